@@ -1,0 +1,28 @@
+// CP932 (Shift_JIS with the Windows extensions) at the file boundary; UTF-8 in memory.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+struct Cp932Encoded {
+    std::string bytes;        // the CP932 bytes of every character that could be encoded
+    std::string unencodable;  // the characters (UTF-8) that CP932 cannot hold, in order
+    bool ok() const { return unencodable.empty(); }
+};
+
+// UTF-8 to CP932. Characters without a CP932 code are left out of `bytes` and listed in
+// `unencodable`; nothing is replaced by "?".
+Cp932Encoded encodeCp932(std::string_view utf8);
+
+// UTF-8 to CP932; throws VbError(52) naming the first character that cannot be encoded.
+std::string toCp932(std::string_view utf8);
+
+// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
+std::string fromCp932(std::string_view bytes);
+
+// Number of bytes the text takes in CP932 (unencodable characters count 2).
+int cp932Length(std::string_view utf8);
+
+}  // namespace vb

@@ -1,0 +1,80 @@
+// Qt implementations of the shared services.
+#include "common/ui/qt_services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+
+namespace vb {
+
+void QtMessageService::beep() { QApplication::beep(); }
+
+Answer QtMessageService::show(const MessageRequest& r) {
+    QMessageBox box(parent_);
+    box.setWindowTitle(QString::fromStdString(r.title));
+    box.setText(QString::fromStdString(r.text));
+    switch (r.icon) {
+        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::Question: box.setIcon(QMessageBox::Question); break;
+        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Icon::Information: box.setIcon(QMessageBox::Information); break;
+        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B {
+        QMessageBox::StandardButton button;
+        Answer answer;
+    };
+    std::vector<B> buttons;
+    switch (r.buttons) {
+        case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
+        case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+        case Buttons::YesNoCancel:
+            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+        case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        case Buttons::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+            break;
+    }
+    QMessageBox::StandardButtons all;
+    for (const B& b : buttons) all |= b.button;
+    box.setStandardButtons(all);
+    int def = std::clamp(r.defaultButton, 1, static_cast<int>(buttons.size())) - 1;
+    box.setDefaultButton(buttons[static_cast<size_t>(def)].button);
+    box.setEscapeButton(buttons.size() == 1 ? buttons[0].button : QMessageBox::Cancel);
+    int result = box.exec();
+    for (const B& b : buttons)
+        if (result == b.button) return b.answer;
+    return buttons.size() == 1 ? buttons[0].answer : Answer::Cancel;
+}
+
+bool QtProcessLauncher::startDetached(const std::string& program, const std::vector<std::string>& arguments,
+                                      const std::string& workingFolder) {
+    QStringList args;
+    for (const std::string& a : arguments) args << QString::fromStdString(a);
+    return QProcess::startDetached(QString::fromStdString(program), args, QString::fromStdString(workingFolder));
+}
+
+bool QtDesktopService::openUrl(const std::string& urlOrPath) {
+    QString s = QString::fromStdString(urlOrPath);
+    QUrl url = QFileInfo::exists(s) ? QUrl::fromLocalFile(s) : QUrl(s);
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtUiHost::pointerIsHourglass() {
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+void QtUiHost::setPointerArrowHourglass() { QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor)); }
+
+void QtUiHost::enableMainWindow() {
+    if (main_) main_->setEnabled(true);
+}
+
+}  // namespace vb

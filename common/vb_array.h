@@ -1,0 +1,104 @@
+// An array with explicit bounds per index, rank 1 to 4, re-sized (and emptied) by ReDim,
+// with every access checked: a wrong index or rank throws VbError(9).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+#include "common/vb_error.h"
+
+namespace vb {
+
+struct Bounds {
+    int lo;
+    int hi;
+};
+
+template <class T>
+class VbArray {
+public:
+    static constexpr int kMaxRank = 4;
+
+    VbArray() = default;
+    VbArray(std::initializer_list<Bounds> dims) { ReDim(dims); }
+
+    // Re-sizes to the given bounds; every element becomes T{} (0 or empty).
+    void ReDim(std::initializer_list<Bounds> dims) {
+        if (dims.size() < 1 || dims.size() > kMaxRank) throwError(kErrSubscript);
+        rank_ = static_cast<int>(dims.size());
+        std::size_t total = 1;
+        int d = 0;
+        for (const Bounds& b : dims) {
+            if (b.hi < b.lo) throwError(kErrSubscript);
+            lo_[d] = b.lo;
+            len_[d] = b.hi - b.lo + 1;
+            total *= static_cast<std::size_t>(len_[d]);
+            ++d;
+        }
+        data_.assign(total, T{});
+    }
+
+    // Sets every element back to T{} keeping the bounds.
+    void clear() { std::fill(data_.begin(), data_.end(), T{}); }
+
+    int rank() const { return rank_; }
+    int LBound(int dim = 1) const { return lo_[checkDim(dim)]; }
+    int UBound(int dim = 1) const {
+        int d = checkDim(dim);
+        return lo_[d] + len_[d] - 1;
+    }
+    std::size_t size() const { return data_.size(); }
+    bool empty() const { return data_.empty(); }
+
+    // True when the indexes are inside the current bounds and rank.
+    template <class... I>
+    bool inBounds(I... idx) const {
+        if (static_cast<int>(sizeof...(I)) != rank_) return false;
+        const int ix[] = {static_cast<int>(idx)...};
+        for (int d = 0; d < rank_; ++d)
+            if (ix[d] < lo_[d] || ix[d] >= lo_[d] + len_[d]) return false;
+        return true;
+    }
+
+    template <class... I>
+    T& operator()(I... idx) {
+        return data_[offset(static_cast<int>(idx)...)];
+    }
+    template <class... I>
+    const T& operator()(I... idx) const {
+        return data_[offset(static_cast<int>(idx)...)];
+    }
+
+    // Raw storage, first index fastest.
+    const std::vector<T>& raw() const { return data_; }
+    std::vector<T>& raw() { return data_; }
+
+private:
+    int checkDim(int dim) const {
+        if (dim < 1 || dim > rank_) throwError(kErrSubscript);
+        return dim - 1;
+    }
+    template <class... I>
+    std::size_t offset(I... idx) const {
+        static_assert(sizeof...(I) >= 1 && sizeof...(I) <= kMaxRank);
+        if (static_cast<int>(sizeof...(I)) != rank_) throwError(kErrSubscript);
+        const int ix[] = {idx...};
+        std::size_t off = 0, stride = 1;
+        for (int d = 0; d < rank_; ++d) {
+            int rel = ix[d] - lo_[d];
+            if (rel < 0 || rel >= len_[d]) throwError(kErrSubscript);
+            off += static_cast<std::size_t>(rel) * stride;
+            stride *= static_cast<std::size_t>(len_[d]);
+        }
+        return off;
+    }
+
+    int rank_ = 0;
+    std::array<int, kMaxRank> lo_{};
+    std::array<int, kMaxRank> len_{};
+    std::vector<T> data_;
+};
+
+}  // namespace vb

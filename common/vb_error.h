@@ -1,0 +1,44 @@
+// Run-time errors in the classic numbering, thrown by checked operations and the file layer.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace vb {
+
+// Error numbers used across the suite.
+enum ErrorNumber : int {
+    kErrOverflow = 6,
+    kErrOutOfMemory = 7,
+    kErrSubscript = 9,
+    kErrDivisionByZero = 11,
+    kErrBadFileName = 52,
+    kErrFileNotFound = 53,
+    kErrDeviceIO = 57,
+    kErrDiskFull = 61,
+    kErrPastEnd = 62,
+    kErrDeviceUnavailable = 68,
+    kErrPermission = 70,
+    kErrDiskNotReady = 71,
+    kErrPathNotFound = 76,
+    kErrSaveToFile = 31036,
+    kErrLoadFromFile = 31037,
+};
+
+class VbError : public std::runtime_error {
+public:
+    explicit VbError(int number, const std::string& what = {})
+        : std::runtime_error(what.empty() ? "run-time error " + std::to_string(number) : what),
+          number_(number) {}
+    int number() const { return number_; }
+
+private:
+    int number_;
+};
+
+[[noreturn]] inline void throwError(int number, const std::string& what = {}) {
+    throw VbError(number, what);
+}
+
+}  // namespace vb

@@ -1,0 +1,26 @@
+// Number text in the classic forms: Val, Str, the bare numbers of Write #, and Format patterns.
+// Always locale-independent ("." is the decimal sign).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// Reads the longest leading number of the text the classic way: blanks, tabs and line feeds are
+// skipped anywhere, "&H" and "&O" prefixes give hexadecimal and octal, "E" or "D" an exponent;
+// reading stops at the first other character. No number gives 0.
+double Val(std::string_view text);
+
+// Number text without the sign blank: ".5", "-.25", "1.2E+07", "3". `single` uses the seven
+// significant digits of a Single, otherwise fifteen as for a Double.
+std::string numberText(double v, bool single = false);
+
+// Str: numberText with a leading blank for a value that is not negative.
+std::string Str(double v, bool single = false);
+
+// Format with a numeric pattern of "0", "#", "." and "," plus literal characters, e.g.
+// "###0.00", "#0.0", "####0", "00", "#####". Halves round away from zero.
+std::string Format(double v, std::string_view pattern);
+
+}  // namespace vb

@@ -1,0 +1,51 @@
+// The sequential text files of the classic run time: Write # and Print # output, Input # and
+// Line Input # reading. Files are CP932 with CRLF line ends; numbers never depend on the locale.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vb {
+
+// One item of a Write # or Print # list. A float is a Single (seven significant digits).
+using TextItem = std::variant<std::string, const char*, int, double, float>;
+
+class TextWriter {
+public:
+    // Write #: strings in double quotes, numbers bare, separated by commas, then CRLF.
+    void write(std::initializer_list<TextItem> items);
+    // Print # with ";" between items: strings as they are, a number with its sign blank (or
+    // "-") and one trailing blank, then CRLF.
+    void print(std::initializer_list<TextItem> items);
+    // The CP932 bytes written so far. Throws VbError(52) if a text cannot be held in CP932.
+    const std::string& bytes() const { return out_; }
+
+private:
+    std::string out_;
+};
+
+class TextReader {
+public:
+    // `bytes` are the whole file in CP932.
+    explicit TextReader(std::string bytes) : in_(std::move(bytes)) {}
+
+    // True when nothing but the end of the file is left (a final line end counts as nothing).
+    bool eof() const;
+    // Input # into a String: a quoted field without its quotes, or an unquoted field up to the
+    // next comma or line end with blanks trimmed. Past the end: VbError(62).
+    std::string inputString();
+    // Input # into a number (Val of the field; an empty field is 0).
+    double inputNumber();
+    // Line Input #: the rest of the current line without its line end. Past the end: VbError(62).
+    std::string lineInput();
+
+private:
+    std::string rawField();
+    void skipBlanks();
+    std::string in_;
+    size_t pos_ = 0;
+};
+
+}  // namespace vb

@@ -1,0 +1,104 @@
+// Integer, Long and Single semantics: checked stores, half-to-even rounding, bit-pattern stores,
+// and the conversion functions CInt, CLng, Int and Fix.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "common/vb_error.h"
+
+namespace vb {
+
+using Single = float;
+
+// Round half to even, as every float-to-integer store does.
+inline double roundHalfEven(double v) { return std::nearbyint(v); }
+
+template <class Target>
+Target checkedStore(double v) {
+    if (!std::isfinite(v)) throwError(kErrOverflow);
+    double r = roundHalfEven(v);
+    if (r < static_cast<double>(std::numeric_limits<Target>::min()) ||
+        r > static_cast<double>(std::numeric_limits<Target>::max()))
+        throwError(kErrOverflow);
+    return static_cast<Target>(r);
+}
+
+template <class Target>
+Target checkedStore(long long v) {
+    if (v < std::numeric_limits<Target>::min() || v > std::numeric_limits<Target>::max())
+        throwError(kErrOverflow);
+    return static_cast<Target>(v);
+}
+
+// A 16-bit Integer table cell or variable. Arithmetic happens in int; every store is checked.
+template <class Rep>
+class CheckedInt {
+public:
+    constexpr CheckedInt() = default;
+    template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+    CheckedInt(T v) : v_(checkedIntegral(v)) {}
+    template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
+    CheckedInt(T v) : CheckedInt(static_cast<std::underlying_type_t<T>>(v)) {}
+    template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
+    CheckedInt(T v) : v_(checkedStore<Rep>(static_cast<double>(v))) {}
+    template <class R2, class = std::enable_if_t<!std::is_same_v<R2, Rep>>>
+    CheckedInt(CheckedInt<R2> o) : CheckedInt(static_cast<long long>(o.value())) {}
+
+    // Stores a bit pattern unchanged (Shift_JIS codes, packed flags).
+    static CheckedInt fromBits(std::make_unsigned_t<Rep> bits) {
+        CheckedInt c;
+        c.v_ = std::bit_cast<Rep>(bits);
+        return c;
+    }
+    std::make_unsigned_t<Rep> bits() const { return std::bit_cast<std::make_unsigned_t<Rep>>(v_); }
+
+    operator int() const { return v_; }
+    Rep value() const { return v_; }
+
+    CheckedInt& operator+=(int d) { return *this = CheckedInt(static_cast<long long>(v_) + d); }
+    CheckedInt& operator-=(int d) { return *this = CheckedInt(static_cast<long long>(v_) - d); }
+    CheckedInt& operator++() { return *this += 1; }
+    CheckedInt& operator--() { return *this -= 1; }
+
+private:
+    template <class T>
+    static Rep checkedIntegral(T v) {
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v > static_cast<unsigned long long>(std::numeric_limits<Rep>::max()))
+                throwError(kErrOverflow);
+            return static_cast<Rep>(v);
+        } else {
+            return checkedStore<Rep>(static_cast<long long>(v));
+        }
+    }
+    Rep v_ = 0;
+};
+
+using Integer = CheckedInt<int16_t>;
+using Long = CheckedInt<int32_t>;
+
+// CInt / CLng: round half to even, overflow is error 6.
+inline int16_t CInt(double v) { return checkedStore<int16_t>(v); }
+inline int32_t CLng(double v) { return checkedStore<int32_t>(v); }
+// Int: the largest whole number not above v. Fix: v truncated toward zero.
+inline double Int(double v) { return std::floor(v); }
+inline double Fix(double v) { return std::trunc(v); }
+
+// Integer division and Mod as the classic operators: both operands rounded to whole numbers
+// first, quotient truncated toward zero, remainder with the sign of the dividend.
+inline long long IDiv(double a, double b) {
+    long long x = checkedStore<int32_t>(a), y = checkedStore<int32_t>(b);
+    if (y == 0) throwError(kErrDivisionByZero);
+    return x / y;
+}
+inline long long Mod(double a, double b) {
+    long long x = checkedStore<int32_t>(a), y = checkedStore<int32_t>(b);
+    if (y == 0) throwError(kErrDivisionByZero);
+    return x % y;
+}
+
+}  // namespace vb

@@ -1,0 +1,157 @@
+// The open drawing set and the working state shared by every editor, view and output: the
+// drawing tables with their counters, the settings tables and the program-wide values.
+// One object, owned by the application and passed by reference; no globals.
+#pragma once
+
+#include <string>
+
+#include "common/vb_array.h"
+#include "common/vb_types.h"
+
+namespace brak {
+
+using vb::Integer;
+using vb::Long;
+using vb::Single;
+using vb::VbArray;
+
+constexpr int kFloors = 5;
+constexpr int kFaces = 4;
+constexpr int kPlanElemLimit = 3000;
+constexpr int kKigoElemLimit = 4500;
+constexpr int kRoomElemLimit = 1000;
+constexpr int kCgPanelMax = 3000;
+
+// EditMode codes.
+enum EditModeCode : int {
+    kModePlan = 0,
+    kModeRooms = 1,
+    kModeFittings = 2,
+    kModeSymbols = 3,
+    kModeRoof = 4,
+    kModeElevation = 5,
+    kModeDetail = 20,
+    kModePlotStandard = 90,
+    kModeDxfStandard = 91,
+    kModePlotDetail = 92,
+    kModeDxfDetail = 93,
+    kModeNone = 99,
+};
+
+// PickStyle codes: the figure drawn while picking and how clicks are collected.
+enum PickStyleCode : int {
+    kPickNone = 0,
+    kPickLine = 1,
+    kPickRect = 2,
+    kPickThreePoint = 3,
+    kPickCircle = 4,
+    kPickPlacementBox = 5,
+    kPickPolyline = 6,
+    kPickRoof = 7,
+};
+
+// ReqCode values.
+enum ReqCodeValue : int {
+    kReqPlanSet = 0,
+    kReqGoOnEditing = 1,
+    kReqElevation = 2,
+    kReqEditStored = 3,
+    kReqDxfPass = 8,
+    kReqDetail = 16,
+    kReqSavePlan = 100,
+    kReqSaveElevation = 300,
+    kReqSaveDetail = 1100,
+};
+
+// PaletteKind: the docked tool window.
+enum PaletteKindCode : int {
+    kPaletteNone = 0,
+    kPaletteHeim = 1,
+    kPaletteHeya = 2,
+    kPaletteTategu = 3,
+    kPaletteKigo = 4,
+    kPaletteYane = 5,
+    kPaletteRitu = 6,
+    kPaletteHSsk = 13,
+};
+
+struct AppState {
+    // Tables of the drawing set.
+    VbArray<Integer> PlanElem;      // (field 1-9, floor, element)
+    VbArray<Integer> PlanElemNext;  // (1, floor)
+    VbArray<Integer> KigoElem;      // (field 1-8, floor, element)
+    VbArray<Integer> KigoElemNext;  // (1, floor)
+    VbArray<Integer> RoomElem;      // (field 1-8, floor, element)
+    VbArray<Integer> RoomElemNext;  // (floor)
+    VbArray<Integer> YaneLine;      // (1, field 1-10, element)
+    VbArray<Integer> YaneFace;      // (1, field 1-9, element)
+    VbArray<Integer> YaneCount;     // (1, 1, k): 1 YaneLine next, 2 YaneFace next, 3 header value
+    VbArray<Integer> YaneWork;      // work table of the roof editor, the save and the outputs
+    VbArray<Integer> DrawElem;      // (face or floor, field 1-5, element)
+    VbArray<Integer> DrawElemNext;  // (face or floor)
+    VbArray<Single> CgPanel;        // (field 1-10, floor, panel 0-3000)
+    VbArray<std::string> CgPanelFile;  // (floor, panel 0-3000)
+    VbArray<Integer> CgPanelNext;   // (floor): number of panels
+    VbArray<Single> FloorArea;      // (floor), square metres
+
+    // Settings tables.
+    VbArray<Integer> PlanSetting;   // (1-15)
+    VbArray<Integer> DwgParam;      // (1, 1-15)
+    VbArray<std::string> EnvSetting;  // (1-10)
+    VbArray<Integer> SheetLayout;   // (row, column)
+    VbArray<Integer> CgPanelInput;  // (1-4)
+    VbArray<Single> CgPanelSize;    // current panel parameters
+
+    // Program-wide values.
+    Integer EditMode = kModeNone;
+    Integer InputItem = 0;
+    Integer PickPhase = 0;
+    Integer PickStyle = 0;
+    Integer CrossShown = 0;
+    Single CursorX = 0;
+    Single CursorY = 0;
+    VbArray<Single> PickX{{0, 20}};
+    VbArray<Single> PickY{{0, 20}};
+    VbArray<Single> SavedPickX{{0, 20}};
+    VbArray<Single> SavedPickY{{0, 20}};
+    VbArray<Integer> SavedCmd{{0, 3}};
+    Integer CurFloor = 1;
+    Integer ModuleMm = 1820;
+    Single ViewScale = 1.0f;
+    std::string FileName;
+    Integer ReqCode = 0;
+    Integer DlgCode = 0;
+    std::string DlgText;
+    Integer CloseOk = 0;
+    std::string PromptText;
+    std::string AppDir;  // program folder, ending in "/"
+    Integer PaletteKind = 0;
+    Integer PitchIndex = 1;
+    Integer CanvasOpen = 0;
+    std::string HelpPath;
+    Single YaneParam = 0;
+    Integer CgPanelMode = 0;
+    std::string CgWallBmpDef;
+    std::string CgGateBmp;
+    std::string CgWallBmp;
+    std::string CgDxfPath;
+    Integer SxfLineWidth = 0;
+    Integer ExportFormat = 0;
+    Long ShellResult = 0;
+
+    AppState();
+};
+
+// Start-up: creates every table with its start-up bounds and values and sets the defaults of
+// the project settings; `appDir` is the program folder ending in "/".
+void setupStartupTables(AppState& s, const std::string& appDir);
+
+// Empties the plan tables to the bounds the plan editors open with: counters to 1, areas to 0,
+// element tables re-sized empty (shared by opening a plan editor and reloading after a save).
+void emptyPlanTables(AppState& s);
+
+// The element kind of a plan element code (code Mod 100) and its bay-window flag.
+inline int planElemKind(int code) { return code % 100; }
+inline bool isBayWindowVariant(int code) { return (code / 100) % 10 == 3; }
+
+}  // namespace brak

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Install what is missing, build, and start Brakmoor.
+set -euo pipefail
+SUITE_ROOT=$(cd "$(dirname "$0")" && pwd)
+. "$SUITE_ROOT/scripts/common.sh"
+suite_install
+suite_build "$SUITE_ROOT/build"
+if [ -x "$SUITE_ROOT/build/apps/brakmoor" ]; then
+  exec "$SUITE_ROOT/build/apps/brakmoor" "$@"
+fi
+echo "Built; Brakmoor itself is not part of this build yet."

@@ -1,0 +1,106 @@
+// Safe saves, the case-insensitive resolver, the program folder and the set-name check.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/files.h"
+#include "common/vb_error.h"
+
+using namespace vb;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/suite-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path path;
+};
+
+void writeFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(SafeSave, WritesWholeContent) {
+    TempDir d;
+    safeSave(d.path / "A.M1", std::string("abc\0def", 7));
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), std::string("abc\0def", 7));
+    safeSave(d.path / "A.M1", "new");
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), "new");
+}
+
+TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
+    TempDir d;
+    writeFile(d.path / "A.M1", "old content");
+    EXPECT_THROW(safeSave(d.path / "A.M1", std::string(100000, 'x'), [] { throwError(kErrDiskFull); }), VbError);
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(errorOf([&] { safeSave(d.path / "missing" / "A.M1", "x"); }), 76);
+}
+
+TEST(ReadWholeFile, MissingAndOversize) {
+    TempDir d;
+    EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "none"); }), 53);
+    EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "nodir" / "none"); }), 76);
+    writeFile(d.path / "big", std::string(100, 'x'));
+    EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "big", 99); }), 31037);
+}
+
+TEST(Resolver, ExactFirstThenUniqueCaseInsensitive) {
+    TempDir d;
+    writeFile(d.path / "muprset.ISU", "1");
+    EXPECT_EQ(resolveFile(d.path, "Muprset.isu")->filename(), "muprset.ISU");
+    EXPECT_EQ(filePath(d.path, "Muprset.isu").filename(), "muprset.ISU");
+    EXPECT_EQ(filePath(d.path, "NEW.M1").filename(), "NEW.M1");
+    writeFile(d.path / "MUPRSET.isu", "2");
+    EXPECT_FALSE(resolveFile(d.path, "Muprset.isu"));  // ambiguous
+    EXPECT_EQ(resolveFile(d.path, "MUPRSET.isu")->filename(), "MUPRSET.isu");  // exact wins
+}
+
+TEST(Paths, StoredSeparatorsAndTrailingSlash) {
+    EXPECT_EQ(fromStoredPath("C:\\DATA\\A.DXF"), "C:/DATA/A.DXF");
+    EXPECT_EQ(withTrailingSlash("/data"), "/data/");
+    EXPECT_EQ(withTrailingSlash("/data/"), "/data/");
+    EXPECT_EQ(withTrailingSlash(""), "");
+}
+
+TEST(SetName, OnlySafeShortNamesGoIntoPaths) {
+    for (const char* ok : {"A", "HOUSE1", "ｱｲｳｴｵｶ", "a-b_c", "K 1"}) EXPECT_TRUE(isValidSetName(ok)) << ok;
+    for (const char* bad : {"", "HOUSE12", "../x", "a/b", "a\\b", ".hid", "..", "和室", " A", "A ", "a:b",
+                            "a*", "a\tb", "A\nB", "ｱｲｳｴｵｶｷ"})
+        EXPECT_FALSE(isValidSetName(bad)) << bad;
+}
+
+TEST(ProgramFolder, EnvironmentWinsAndFolderIsSeeded) {
+    TempDir d;
+    setenv("SUITE_TEST_HOME", (d.path / "home").c_str(), 1);
+    std::string home = programFolder("SUITE_TEST_HOME", "x");
+    EXPECT_EQ(home, (d.path / "home").string() + "/");
+    EXPECT_TRUE(fs::is_directory(home));
+
+    fs::create_directories(d.path / "res" / "sub");
+    writeFile(d.path / "res" / "MUHDAT.vtn", "lib");
+    writeFile(d.path / "res" / "sub" / "b.txt", "b");
+    fs::create_symlink("/etc/passwd", d.path / "res" / "link");
+    writeFile(fs::path(home) / "MUHDAT.vtn", "user's own");
+    seedFolder(d.path / "res", home);
+    EXPECT_EQ(readWholeFile(fs::path(home) / "MUHDAT.vtn"), "user's own");
+    EXPECT_EQ(readWholeFile(fs::path(home) / "sub" / "b.txt"), "b");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(home) / "link")));
+    unsetenv("SUITE_TEST_HOME");
+}

@@ -1,0 +1,119 @@
+// CP932, fixed-size records and the sequential text files at byte level.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "common/cp932.h"
+#include "common/record_file.h"
+#include "common/vb_error.h"
+#include "common/vb_text.h"
+
+using namespace vb;
+
+TEST(Cp932, RoundTripsTheCharactersOfTheDrawings) {
+    struct Case {
+        const char* utf8;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"～", "\x81\x60"}, {"㎡", "\x87\x75"}, {"ｱｲｳ", "\xB1\xB2\xB3"},
+                          {"和室", "\x98\x61\x8E\xBA"}, {"①", "\x87\x40"}, {"ＷＣ", "\x82\x76\x82\x62"},
+                          {"A1", "A1"}, {"－", "\x81\x7C"}}) {
+        Cp932Encoded e = encodeCp932(c.utf8);
+        EXPECT_TRUE(e.ok()) << c.utf8;
+        EXPECT_EQ(e.bytes, c.bytes) << c.utf8;
+        EXPECT_EQ(fromCp932(c.bytes), c.utf8);
+    }
+}
+
+TEST(Cp932, UnencodableTextIsReportedNeverReplaced) {
+    Cp932Encoded e = encodeCp932("a😀b€");
+    EXPECT_FALSE(e.ok());
+    EXPECT_EQ(e.bytes, "ab");
+    EXPECT_EQ(e.unencodable, "😀€");
+    EXPECT_THROW(toCp932("😀"), VbError);
+    EXPECT_EQ(cp932Length("ｱ和a"), 4);
+    // Damaged bytes decode to the replacement character, never abort.
+    EXPECT_EQ(fromCp932("A\x81"), "A\xEF\xBF\xBD");
+}
+
+TEST(RecordFile, LittleEndianValuesInNumberedRecords) {
+    RecordFile f(8);
+    f.setValue(2, 1, 0x1234);
+    f.setValue(2, 4, -2);
+    ASSERT_EQ(f.bytes().size(), 16u);
+    EXPECT_EQ(f.bytes()[8], 0x34);
+    EXPECT_EQ(f.bytes()[9], 0x12);
+    EXPECT_EQ(f.bytes()[14], 0xFE);
+    EXPECT_EQ(f.bytes()[15], 0xFF);
+    EXPECT_EQ(f.value(1, 1), 0);  // grown with zero records
+    EXPECT_EQ(f.value(2, 4), -2);
+    f.setBytes(1, 2, "AB");
+    EXPECT_EQ(f.bytesAt(1, 2, 2), "AB");
+    EXPECT_THROW(f.setValue(1, 5, 0), VbError);  // past the record
+}
+
+TEST(RecordFile, PartialTrailingRecordIsIgnored) {
+    std::vector<uint8_t> bytes(8 + 5, 0x11);
+    RecordFile f(bytes, 8);
+    EXPECT_EQ(f.recordCount(), 1);
+    EXPECT_FALSE(f.hasRecord(2));
+    EXPECT_EQ(f.value(2, 1), 0);
+    EXPECT_EQ(f.value(1, 1), 0x1111);
+}
+
+TEST(TextFiles, WriteQuotesStringsAndWritesNumbersBare) {
+    TextWriter w;
+    w.write({"C:\\DATA\\"});
+    w.write({std::string("㎡"), 1820, 0.5, -0.25, 1.5f});
+    w.write({});
+    EXPECT_EQ(w.bytes(), "\"C:\\DATA\\\"\r\n\"\x87\x75\",1820,.5,-.25,1.5\r\n\r\n");
+}
+
+TEST(TextFiles, PrintSpacesNumbers) {
+    TextWriter w;
+    w.print({1820, -5, "x"});
+    w.print({"ab"});
+    EXPECT_EQ(w.bytes(), " 1820 -5 x\r\nab\r\n");
+}
+
+TEST(TextFiles, InputSplitsOnCommasOutsideQuotes) {
+    TextReader r("\"a,b\",  12 , .5\r\n\"\x98\x61\x8E\xBA\"\r\n\r\nplain text \r\n-1.2E+07");
+    EXPECT_EQ(r.inputString(), "a,b");
+    EXPECT_EQ(r.inputNumber(), 12);
+    EXPECT_EQ(r.inputNumber(), 0.5);
+    EXPECT_EQ(r.inputString(), "和室");
+    EXPECT_EQ(r.inputString(), "");  // the empty line
+    EXPECT_EQ(r.inputString(), "plain text");
+    EXPECT_FALSE(r.eof());
+    EXPECT_EQ(r.inputNumber(), -1.2e7);
+    EXPECT_TRUE(r.eof());
+    try {
+        r.inputString();
+        FAIL();
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number(), 62);
+    }
+}
+
+TEST(TextFiles, UnclosedQuoteAndLineInput) {
+    TextReader r("first line\r\n\"open");
+    EXPECT_EQ(r.lineInput(), "first line");
+    EXPECT_EQ(r.inputString(), "open");
+    EXPECT_TRUE(r.eof());
+    EXPECT_TRUE(TextReader("").eof());
+    EXPECT_TRUE(TextReader("\r\n").eof());
+}
+
+TEST(TextFiles, NumbersDoNotFollowTheLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale";
+    TextWriter w;
+    w.write({0.5, 1.25f});
+    TextReader r("1.5,2.25");
+    double a = r.inputNumber(), b = r.inputNumber();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(w.bytes(), ".5,1.25\r\n");
+    EXPECT_EQ(a, 1.5);
+    EXPECT_EQ(b, 2.25);
+}

@@ -1,0 +1,191 @@
+// Tables, numbers and error numbers of the shared runtime.
+#include <gtest/gtest.h>
+
+#include "common/steps.h"
+#include "common/vb_array.h"
+#include "common/vb_format.h"
+#include "common/vb_types.h"
+
+using namespace vb;
+
+namespace {
+
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const VbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(VbArray, BoundsAreCheckedOnEveryIndexAndRank) {
+    VbArray<Integer> a({{1, 9}, {1, 5}, {0, 3010}});
+    a(9, 5, 3010) = 7;
+    a(1, 1, 0) = 3;
+    EXPECT_EQ(a(9, 5, 3010), 7);
+    EXPECT_EQ(a.LBound(3), 0);
+    EXPECT_EQ(a.UBound(3), 3010);
+    EXPECT_EQ(errorOf([&] { a(10, 1, 1); }), 9);
+    EXPECT_EQ(errorOf([&] { a(0, 1, 1); }), 9);
+    EXPECT_EQ(errorOf([&] { a(1, 6, 1); }), 9);
+    EXPECT_EQ(errorOf([&] { a(1, 1, 3011); }), 9);
+    EXPECT_EQ(errorOf([&] { a(1, 1); }), 9);  // wrong rank
+    EXPECT_EQ(errorOf([&] { a.UBound(4); }), 9);
+}
+
+TEST(VbArray, ReDimChangesRankAndEmpties) {
+    VbArray<Integer> a({{1, 8}, {1, 5}, {1, 10}});
+    a(2, 3, 4) = 12;
+    a.ReDim({{1, 8}, {1, 3010}});
+    EXPECT_EQ(a.rank(), 2);
+    EXPECT_EQ(a(2, 3), 0);
+    EXPECT_EQ(errorOf([&] { a(2, 3, 4); }), 9);
+    a(8, 3010) = 1;
+    a.ReDim({{0, 1}, {0, 1}, {0, 1}, {0, 1}});
+    EXPECT_EQ(a.rank(), 4);
+    EXPECT_EQ(a(1, 1, 1, 1), 0);
+    EXPECT_EQ(errorOf([&] { a.ReDim({{2, 1}}); }), 9);
+
+    VbArray<std::string> s({{1, 3}});
+    s(2) = "x";
+    s.ReDim({{1, 3}});
+    EXPECT_EQ(s(2), "");
+}
+
+TEST(VbArray, FirstIndexIsFastest) {
+    VbArray<Integer> a({{1, 3}, {1, 2}});
+    a(2, 1) = 5;
+    a(1, 2) = 9;
+    EXPECT_EQ(a.raw()[1], 5);
+    EXPECT_EQ(a.raw()[3], 9);
+}
+
+TEST(Integer, StoresAreCheckedAndRoundHalfToEven) {
+    struct Case {
+        double in;
+        int out;
+    };
+    for (Case c : {Case{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
+                   {32767.4, 32767}, {-32768.0, -32768}}) {
+        Integer i = c.in;
+        EXPECT_EQ(i, c.out) << c.in;
+        EXPECT_EQ(CInt(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(errorOf([] { Integer i = 32767.5; (void)i; }), 6);  // rounds to 32768
+    EXPECT_EQ(errorOf([] { Integer i = 40000; (void)i; }), 6);
+    EXPECT_EQ(errorOf([] { Integer i = -32769; (void)i; }), 6);
+    EXPECT_EQ(errorOf([] { Integer i = std::nan(""); (void)i; }), 6);
+    Integer k = 32766;
+    ++k;
+    EXPECT_EQ(errorOf([&] { ++k; }), 6);
+    EXPECT_EQ(k, 32767);  // a refused store leaves the old value
+    EXPECT_EQ(CLng(2147483647.4), 2147483647);
+    EXPECT_EQ(errorOf([] { CLng(3e9); }), 6);
+}
+
+TEST(Integer, BitPatternStores) {
+    Integer sjis = Integer::fromBits(0x82A0);
+    EXPECT_EQ(sjis, static_cast<int16_t>(0x82A0));
+    EXPECT_LT(sjis, 0);
+    EXPECT_EQ(sjis.bits(), 0x82A0);
+}
+
+TEST(Numbers, IntFixDivMod) {
+    EXPECT_EQ(Int(-2.5), -3);
+    EXPECT_EQ(Fix(-2.5), -2);
+    EXPECT_EQ(Int(2.7), 2);
+    EXPECT_EQ(IDiv(7, 2), 3);
+    EXPECT_EQ(IDiv(-7, 2), -3);
+    EXPECT_EQ(Mod(-7, 3), -1);
+    EXPECT_EQ(Mod(1303, 100), 3);
+    EXPECT_EQ(IDiv(2.5, 1), 2);  // operands rounded half to even first
+    EXPECT_EQ(errorOf([] { IDiv(1, 0); }), 11);
+}
+
+TEST(Numbers, ValReadsTheClassicForms) {
+    struct Case {
+        const char* text;
+        double v;
+    };
+    for (Case c : {Case{".5", 0.5}, {"-.25", -0.25}, {"1.2E+07", 1.2e7}, {" 1 2 3", 123}, {"12abc", 12},
+                   {"abc", 0}, {"", 0}, {"&H7FFF", 32767}, {"&HFFFF", -1}, {"&O17", 15}, {"3D2", 300},
+                   {"1e", 1}, {"--1", 0}, {"+4", 4}, {"1.5.5", 1.5}}) {
+        EXPECT_DOUBLE_EQ(Val(c.text), c.v) << c.text;
+    }
+}
+
+TEST(Numbers, StrAndNumberText) {
+    EXPECT_EQ(Str(53), " 53");
+    EXPECT_EQ(Str(-5), "-5");
+    EXPECT_EQ(Str(0.5), " .5");
+    EXPECT_EQ(Str(-0.25), "-.25");
+    EXPECT_EQ(numberText(1.2e7), "12000000");
+    EXPECT_EQ(numberText(1.5e20), "1.5E+20");
+    EXPECT_EQ(numberText(0.00001), "1E-05");
+    EXPECT_EQ(numberText(0.0001), ".0001");
+    EXPECT_EQ(numberText(0.1f, true), ".1");
+    EXPECT_EQ(numberText(1.2e7f, true), "1.2E+07");
+    EXPECT_EQ(numberText(1820), "1820");
+    EXPECT_EQ(numberText(0), "0");
+}
+
+TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {
+    struct Case {
+        double v;
+        const char* pattern;
+        const char* text;
+    };
+    for (Case c : {Case{12.345, "###0.00", "12.35"}, {0, "###0.00", "0.00"}, {2.675, "###0.00", "2.68"},
+                   {1234.5, "###0.00", "1234.50"}, {0.25, "#0.0", "0.3"}, {-0.25, "#0.0", "-0.3"},
+                   {910, "####0", "910"}, {0, "#####", ""}, {7, "00", "07"}, {2.5, "##0", "3"},
+                   {-0.01, "#0.0", "0.0"}, {1234567, "#,##0", "1,234,567"}, {4, "#0.0", "4.0"}}) {
+        EXPECT_EQ(Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+    }
+}
+
+TEST(Steps, RetryContinueAndLeave) {
+    std::vector<int> answers;
+    std::vector<int16_t> reported;
+    auto reporter = [&](int16_t n) {
+        reported.push_back(n);
+        int a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    int tries = 0, after = 0;
+    answers = {1, 1, 2};
+    Steps steps(reporter);
+    EXPECT_FALSE(steps([&] { ++tries; throwError(61); }));
+    EXPECT_TRUE(steps([&] { ++after; }));
+    EXPECT_EQ(tries, 3);  // retried twice, then continued
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(reported, (std::vector<int16_t>{61, 61, 61}));
+
+    answers = {0};
+    Steps leave(reporter);
+    leave([] { throwError(53); });
+    EXPECT_TRUE(leave.left());
+    EXPECT_FALSE(leave([&] { ++after; }));
+    EXPECT_EQ(after, 1);
+
+    // A failed branch condition continued after counts as taken.
+    answers = {2};
+    Steps cond(reporter);
+    EXPECT_TRUE(cond.when([]() -> bool { throwError(6); }));
+}
+
+TEST(Steps, GuardKeepsEveryExceptionOut) {
+    std::vector<int16_t> reported;
+    auto reporter = [&](int16_t n) {
+        reported.push_back(n);
+        return 0;
+    };
+    guardEvent(reporter, [] { throwError(76); });
+    guardEvent(reporter, [] { throw std::bad_alloc(); });
+    guardEvent(reporter, [] { throw std::logic_error("ours"); });
+    guardEvent(reporter, [] { throw 5; });
+    EXPECT_EQ(reported, (std::vector<int16_t>{76, 7, 0, 0}));
+}
