@@ -1,10 +1,21 @@
 # Helpers shared by every folder's CMakeLists.
 
-# suite_test(NAME name SOURCES ... LIBS ...)
-# One GoogleTest program, run by CTest offscreen with a private program folder.
+# suite_test(NAME name SOURCES ... LIBS ... [SANITIZE] [TIMEOUT s])
+# One GoogleTest program, run by CTest offscreen. SANITIZE marks the programs that the
+# sanitizer build (SUITE_SANITIZE, see test.sh) builds and runs; that build skips the others.
+if(SUITE_SANITIZE)
+  add_custom_target(sanitized_tests)
+endif()
 function(suite_test)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(SUITE_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  if(SUITE_SANITIZE)
+    add_dependencies(sanitized_tests ${T_NAME})
+  endif()
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core)
   target_compile_definitions(${T_NAME} PRIVATE SUITE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
@@ -24,4 +35,21 @@ function(suite_bench)
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# suite_fuzz(NAME name SOURCES ... LIBS ...): a libFuzzer target, built only by the fuzz build
+# (SUITE_FUZZ with clang, see test.sh). Its seed inputs live in tests/data/fuzz/<name>/.
+if(SUITE_FUZZ)
+  add_custom_target(fuzz_targets)
+endif()
+function(suite_fuzz)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT SUITE_FUZZ)
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_SOURCES})
+  target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  add_dependencies(fuzz_targets ${F_NAME})
 endfunction()

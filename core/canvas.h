@@ -1,0 +1,90 @@
+// The drawing surface every editor and view draws on: the picture-box semantics of the drawing
+// window (user scale, current point, colours, draw width, style and mode, lines, boxes,
+// circles and arcs, points, text, flood fill). Implemented over a QImage for the windows and
+// by a recorder of the calls for tests.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "core/codes.h"
+
+namespace brak {
+
+// Line styles of the picture: 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot.
+enum class DrawStyle { Solid = 0, Dash = 1, Dot = 2, DashDot = 3, DashDotDot = 4 };
+// Copy overwrites pixels; NotXor inverts each pixel of the figure exactly once, so drawing the
+// same figure twice restores the picture bit for bit.
+enum class DrawMode { Copy, NotXor };
+enum class FillStyle { Transparent, Solid };
+
+struct UserScale {
+    double left = 0, top = 0, width = 1, height = 1;
+};
+
+struct FontSpec {
+    QString family = QStringLiteral("ＭＳ ゴシック");
+    double pointSize = 9;
+    bool bold = false;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Size of the picture in device pixels, and the user scale laid over it.
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    virtual void setScale(const UserScale& s) = 0;
+    virtual UserScale scale() const = 0;
+
+    virtual void setForeColor(Rgb c) = 0;
+    virtual Rgb foreColor() const = 0;
+    virtual void setFillColor(Rgb c) = 0;
+    virtual void setFillStyle(FillStyle f) = 0;
+    virtual void setDrawWidth(int pixels) = 0;
+    virtual int drawWidth() const = 0;
+    virtual void setDrawStyle(DrawStyle s) = 0;
+    virtual DrawStyle drawStyle() const = 0;
+    virtual void setDrawMode(DrawMode m) = 0;
+    virtual DrawMode drawMode() const = 0;
+    virtual void setFont(const FontSpec& f) = 0;
+
+    // Current point in user units; lines, boxes, circles and text move it.
+    virtual double currentX() const = 0;
+    virtual double currentY() const = 0;
+    virtual void setCurrent(double x, double y) = 0;
+
+    // Clears to the background, exactly white, and puts the current point at the top left.
+    virtual void cls() = 0;
+    // Line from (x1, y1) to (x2, y2); the current point becomes the end.
+    virtual void line(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    // Line from the current point.
+    virtual void lineTo(double x, double y, Rgb c) = 0;
+    // Outline of the axis-parallel box with opposite corners; current point = second corner.
+    virtual void box(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    // The same box filled, outline included, in one colour.
+    virtual void filledBox(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    // Circle, or arc from `start` to `end` (radians, counter-clockwise from the positive x axis
+    // as seen on the screen; a negative angle also draws the radius to that end). The radius is
+    // in x units; `aspect` is height over width. The current point becomes the centre.
+    virtual void circle(double cx, double cy, double r, Rgb c, std::optional<double> start = {},
+                        std::optional<double> end = {}, double aspect = 1.0) = 0;
+    virtual void pset(double x, double y, Rgb c) = 0;
+    // Text in the fore colour with the top of its cell at the current point; afterwards the
+    // current point is just right of the text.
+    virtual void print(const QString& text) = 0;
+    virtual double textWidth(const QString& text) const = 0;
+    virtual double textHeight(const QString& text) const = 0;
+    // Fills outward from (x, y) with the fill colour up to pixels of `border`.
+    virtual void floodFill(double x, double y, Rgb border) = 0;
+    // Colour of the pixel at (x, y); nothing outside the picture.
+    virtual std::optional<Rgb> point(double x, double y) const = 0;
+    // Draws a picture stretched over the box (x, y, w, h) in user units.
+    virtual void drawImage(const QImage& image, double x, double y, double w, double h) = 0;
+};
+
+}  // namespace brak
