@@ -33,4 +33,4 @@ if command -v clang++ >/dev/null && grep -rqs --include=CMakeLists.txt 'suite_fu
     rm -rf "$work" "$work.log"
   done
 fi
-echo "all checks passed"
+

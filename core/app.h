@@ -1,0 +1,60 @@
+// The application object: the open drawing set and working state, the desktop services, the
+// drawing window's canvas and the main window's visible state (message line, status label,
+// menu states). Logic changes these; the windows show them. Created once in main(), passed by
+// reference; every test builds its own.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/app_state.h"
+#include "core/canvas.h"
+#include "core/error_reporter.h"
+#include "core/services.h"
+
+namespace brak {
+
+// What the main window shows, kept as plain state so that menu transitions and prompts can be
+// checked without a window. Menu items are named as in the main window ("Fmenu2", "Vmenu6" …).
+struct MainWindowState {
+    std::string Msg;       // the message line
+    std::string Label2_5;  // floor or face, and area
+    std::map<std::string, bool> enabled;
+    std::map<std::string, bool> visible;
+    std::map<std::string, bool> checked;
+
+    bool isEnabled(const std::string& item) const {
+        auto it = enabled.find(item);
+        return it == enabled.end() || it->second;
+    }
+};
+
+class App {
+public:
+    explicit App(Services services) : svc(services) {}
+
+    AppState s;
+    Services svc;
+    // The drawing window's picture; null while the drawing window is closed.
+    Canvas* canvas = nullptr;
+    MainWindowState main;
+    // Called after logic changed what the main window shows.
+    std::function<void()> onMainStateChanged;
+
+    int errCheck(int16_t number) { return ErrCheck(svc, number); }
+    vb::ErrorReporter reporter() { return errorReporter(svc); }
+
+    void setMsg(const std::string& text) {
+        main.Msg = text;
+        if (onMainStateChanged) onMainStateChanged();
+    }
+    void beep() { svc.messages.beep(); }
+    // Beep, then a box; the program's own questions and warnings all go this way.
+    vb::Answer ask(const vb::MessageRequest& r) {
+        svc.messages.beep();
+        return svc.messages.show(r);
+    }
+};
+
+}  // namespace brak
