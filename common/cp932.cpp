@@ -14,9 +14,10 @@ namespace vb {
 namespace {
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) throwError(kErrOutOfMemory, "iconv cannot convert CP932");
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            throwError(kErrOutOfMemory, "iconv cannot convert CP932");
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter&) = delete;
@@ -43,7 +44,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -97,7 +98,8 @@ std::string fromCp932(std::string_view bytes) {
 int cp932Length(std::string_view utf8) {
     Cp932Encoded e = encodeCp932(utf8);
     int extra = 0;
-    for (size_t i = 0; i < e.unencodable.size(); i += utf8Len(static_cast<unsigned char>(e.unencodable[i])))
+    for (size_t i = 0; i < e.unencodable.size();
+         i += utf8Len(static_cast<unsigned char>(e.unencodable[i])))
         extra += 2;
     return static_cast<int>(e.bytes.size()) + extra;
 }

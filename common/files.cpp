@@ -23,19 +23,27 @@ namespace {
 
 int errorFromErrno(int e) {
     switch (e) {
-        case ENOENT: return kErrPathNotFound;
-        case ENOTDIR: return kErrPathNotFound;
+        case ENOENT:
+            return kErrPathNotFound;
+        case ENOTDIR:
+            return kErrPathNotFound;
         case EACCES:
         case EPERM:
-        case EROFS: return kErrPermission;
+        case EROFS:
+            return kErrPermission;
         case ENOSPC:
-        case EDQUOT: return kErrDiskFull;
-        case ENOMEM: return kErrOutOfMemory;
-        default: return kErrDeviceIO;
+        case EDQUOT:
+            return kErrDiskFull;
+        case ENOMEM:
+            return kErrOutOfMemory;
+        default:
+            return kErrDeviceIO;
     }
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -50,10 +58,11 @@ std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
     std::error_code ec;
     auto st = fs::status(path, ec);
     if (ec || !fs::exists(st)) {
-        throwError(fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)
-                  ? kErrFileNotFound
-                  : kErrPathNotFound,
-              path.string());
+        throwError(
+            fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)
+                ? kErrFileNotFound
+                : kErrPathNotFound,
+            path.string());
     }
     if (fs::is_directory(st)) throwError(kErrFileNotFound, path.string());
     auto size = fs::file_size(path, ec);

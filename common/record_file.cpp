@@ -42,7 +42,8 @@ std::string RecordFile::bytesAt(int rec, int offset, int count) const {
     if (count < 0 || offset + count > len_) throwError(kErrBadFileName);
     size_t pos = position(rec, offset);
     if (!hasRecord(rec)) return std::string(static_cast<size_t>(count), '\0');
-    return std::string(reinterpret_cast<const char*>(bytes_.data() + pos), static_cast<size_t>(count));
+    return std::string(reinterpret_cast<const char*>(bytes_.data() + pos),
+                       static_cast<size_t>(count));
 }
 
 void RecordFile::setBytes(int rec, int offset, std::string_view data) {

@@ -10,7 +10,7 @@
 namespace vb {
 
 class RecordFile {
-public:
+  public:
     // `bytes` is the whole file; records are numbered from 1. A partial trailing record is
     // not a record: it is ignored on reading and kept as it is until a write reaches it.
     RecordFile(std::vector<uint8_t> bytes, int recordLength);
@@ -33,7 +33,7 @@ public:
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-private:
+  private:
     size_t position(int rec, int offset) const;
     void ensure(size_t size);
 

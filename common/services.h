@@ -23,7 +23,7 @@ struct MessageRequest {
 };
 
 class MessageService {
-public:
+  public:
     virtual ~MessageService() = default;
     virtual void beep() = 0;
     // Modal box; closing it without a button answers Cancel (or Ok for an OK-only box).
@@ -31,29 +31,30 @@ public:
 };
 
 class ProcessLauncher {
-public:
+  public:
     virtual ~ProcessLauncher() = default;
     // Starts `program` with `arguments` (never through a shell); nothing waits for it.
-    virtual bool startDetached(const std::string& program, const std::vector<std::string>& arguments,
+    virtual bool startDetached(const std::string& program,
+                               const std::vector<std::string>& arguments,
                                const std::string& workingFolder = {}) = 0;
 };
 
 class DesktopService {
-public:
+  public:
     virtual ~DesktopService() = default;
     // Opens a document or address with the desktop's own handler.
     virtual bool openUrl(const std::string& urlOrPath) = 0;
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual std::chrono::system_clock::time_point now() = 0;
 };
 
 // The application-wide pointer and window state an error box restores.
 class UiHost {
-public:
+  public:
     virtual ~UiHost() = default;
     virtual bool pointerIsHourglass() = 0;
     virtual void setPointerArrowHourglass() = 0;

@@ -30,7 +30,7 @@ inline int16_t errorNumberOf(std::exception_ptr e) {
 }
 
 class Steps {
-public:
+  public:
     explicit Steps(ErrorReporter reporter) : reporter_(std::move(reporter)) {}
 
     // Runs one step. True when it completed; false when it failed and the procedure goes on
@@ -63,7 +63,7 @@ public:
 
     bool left() const { return left_; }
 
-private:
+  private:
     ErrorReporter reporter_;
     bool left_ = false;
 };

@@ -18,7 +18,7 @@ struct Bounds {
 
 template <class T>
 class VbArray {
-public:
+  public:
     static constexpr int kMaxRank = 4;
 
     VbArray() = default;
@@ -75,7 +75,7 @@ public:
     const std::vector<T>& raw() const { return data_; }
     std::vector<T>& raw() { return data_; }
 
-private:
+  private:
     int checkDim(int dim) const {
         if (dim < 1 || dim > rank_) throwError(kErrSubscript);
         return dim - 1;

@@ -27,13 +27,13 @@ enum ErrorNumber : int {
 };
 
 class VbError : public std::runtime_error {
-public:
+  public:
     explicit VbError(int number, const std::string& what = {})
         : std::runtime_error(what.empty() ? "run-time error " + std::to_string(number) : what),
           number_(number) {}
     int number() const { return number_; }
 
-private:
+  private:
     int number_;
 };
 

@@ -10,7 +10,9 @@ namespace vb {
 
 namespace {
 
-bool isSkippable(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSkippable(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 double radixValue(std::string_view t, size_t i, int radix) {
     long long v = 0;
@@ -19,10 +21,14 @@ double radixValue(std::string_view t, size_t i, int radix) {
         char c = t[i];
         if (isSkippable(c)) continue;
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            break;
         if (d >= radix) break;
         any = true;
         v = v * radix + d;
@@ -53,8 +59,10 @@ double Val(std::string_view t) {
             clean += c;
         } else if (c >= '0' && c <= '9') {
             clean += c;
-            if (expo) expDigits = true;
-            else digits = true;
+            if (expo)
+                expDigits = true;
+            else
+                digits = true;
         } else if (c == '.' && !point && !expo) {
             clean += c;
             point = true;
@@ -68,7 +76,8 @@ double Val(std::string_view t) {
     }
     if (!digits) return 0;
     if (expo && !expDigits) {
-        while (!clean.empty() && (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-'))
+        while (!clean.empty() &&
+               (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-'))
             clean.pop_back();
     }
     double v = std::strtod(clean.c_str(), nullptr);
@@ -100,7 +109,8 @@ std::string numberText(double v, bool single) {
         out = "." + std::string(static_cast<size_t>(-exp10 - 1), '0') + mant;
     } else {
         if (static_cast<int>(mant.size()) <= exp10 + 1) {
-            out = mant + std::string(static_cast<size_t>(exp10 + 1 - static_cast<int>(mant.size())), '0');
+            out = mant +
+                  std::string(static_cast<size_t>(exp10 + 1 - static_cast<int>(mant.size())), '0');
         } else {
             out = mant.substr(0, static_cast<size_t>(exp10 + 1)) + "." +
                   mant.substr(static_cast<size_t>(exp10 + 1));
@@ -118,7 +128,8 @@ std::string Format(double v, std::string_view pattern) {
     // Split the pattern into the integer placeholders, decimal placeholders and literals.
     size_t point = pattern.find('.');
     std::string_view intPart = pattern.substr(0, point);
-    std::string_view fracPart = point == std::string_view::npos ? std::string_view{} : pattern.substr(point + 1);
+    std::string_view fracPart =
+        point == std::string_view::npos ? std::string_view{} : pattern.substr(point + 1);
     int fracDigits = 0, fracZeros = 0, intZeros = 0;
     bool grouping = false;
     for (char c : fracPart) {
@@ -143,7 +154,9 @@ std::string Format(double v, std::string_view pattern) {
     std::snprintf(buf, sizeof buf, "%.0f", scaled);
     std::string digits(buf);
     if (static_cast<int>(digits.size()) <= fracDigits)
-        digits = std::string(static_cast<size_t>(fracDigits + 1 - static_cast<int>(digits.size())), '0') + digits;
+        digits = std::string(static_cast<size_t>(fracDigits + 1 - static_cast<int>(digits.size())),
+                             '0') +
+                 digits;
     std::string ip = digits.substr(0, digits.size() - static_cast<size_t>(fracDigits));
     std::string fp = digits.substr(digits.size() - static_cast<size_t>(fracDigits));
     // Integer digits: no leading zeros beyond those the pattern forces.
@@ -162,12 +175,15 @@ std::string Format(double v, std::string_view pattern) {
         ip = g;
     }
     // Trailing optional decimals are dropped.
-    while (static_cast<int>(fp.size()) > fracZeros && !fp.empty() && fp.back() == '0') fp.pop_back();
+    while (static_cast<int>(fp.size()) > fracZeros && !fp.empty() && fp.back() == '0')
+        fp.pop_back();
     // Literal characters before the first placeholder and after the last stay in place.
     size_t first = pattern.find_first_of("0#");
     size_t last = pattern.find_last_of("0#.");
-    std::string prefix = first == std::string_view::npos ? "" : std::string(pattern.substr(0, first));
-    std::string suffix = last == std::string_view::npos ? "" : std::string(pattern.substr(last + 1));
+    std::string prefix =
+        first == std::string_view::npos ? "" : std::string(pattern.substr(0, first));
+    std::string suffix =
+        last == std::string_view::npos ? "" : std::string(pattern.substr(last + 1));
     std::string body = ip;
     if (point != std::string_view::npos) body += "." + fp;
     return (neg && scaled != 0 ? "-" : "") + prefix + body + suffix;

@@ -37,8 +37,10 @@ void TextWriter::write(std::initializer_list<TextItem> items) {
     for (const TextItem& item : items) {
         if (!first) line += ',';
         first = false;
-        if (isText(item)) line += "\"" + toCp932(textOf(item)) + "\"";
-        else line += numberItem(item);
+        if (isText(item))
+            line += "\"" + toCp932(textOf(item)) + "\"";
+        else
+            line += numberItem(item);
     }
     out_ += line + "\r\n";
 }
@@ -82,7 +84,8 @@ std::string TextReader::rawField() {
         field = in_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close < in_.size() ? close + 1 : close;
         // Anything up to the delimiter after a closing quote is dropped.
-        while (pos_ < in_.size() && in_[pos_] != ',' && in_[pos_] != '\r' && in_[pos_] != '\n') ++pos_;
+        while (pos_ < in_.size() && in_[pos_] != ',' && in_[pos_] != '\r' && in_[pos_] != '\n')
+            ++pos_;
     } else {
         size_t end = in_.find_first_of(",\r\n", pos_);
         if (end == std::string::npos) end = in_.size();
@@ -94,9 +97,13 @@ std::string TextReader::rawField() {
     return field;
 }
 
-std::string TextReader::inputString() { return fromCp932(rawField()); }
+std::string TextReader::inputString() {
+    return fromCp932(rawField());
+}
 
-double TextReader::inputNumber() { return Val(rawField()); }
+double TextReader::inputNumber() {
+    return Val(rawField());
+}
 
 std::string TextReader::lineInput() {
     if (pos_ >= in_.size()) throwError(kErrPastEnd);

@@ -13,7 +13,7 @@ namespace vb {
 using TextItem = std::variant<std::string, const char*, int, double, float>;
 
 class TextWriter {
-public:
+  public:
     // Write #: strings in double quotes, numbers bare, separated by commas, then CRLF.
     void write(std::initializer_list<TextItem> items);
     // Print # with ";" between items: strings as they are, a number with its sign blank (or
@@ -22,12 +22,12 @@ public:
     // The CP932 bytes written so far. Throws VbError(52) if a text cannot be held in CP932.
     const std::string& bytes() const { return out_; }
 
-private:
+  private:
     std::string out_;
 };
 
 class TextReader {
-public:
+  public:
     // `bytes` are the whole file in CP932.
     explicit TextReader(std::string bytes) : in_(std::move(bytes)) {}
 
@@ -41,7 +41,7 @@ public:
     // Line Input #: the rest of the current line without its line end. Past the end: VbError(62).
     std::string lineInput();
 
-private:
+  private:
     std::string rawField();
     void skipBlanks();
     std::string in_;

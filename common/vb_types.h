@@ -15,7 +15,9 @@ namespace vb {
 using Single = float;
 
 // Round half to even, as every float-to-integer store does.
-inline double roundHalfEven(double v) { return std::nearbyint(v); }
+inline double roundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 
 template <class Target>
 Target checkedStore(double v) {
@@ -37,7 +39,7 @@ Target checkedStore(long long v) {
 // A 16-bit Integer table cell or variable. Arithmetic happens in int; every store is checked.
 template <class Rep>
 class CheckedInt {
-public:
+  public:
     constexpr CheckedInt() = default;
     template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
     CheckedInt(T v) : v_(checkedIntegral(v)) {}
@@ -64,7 +66,7 @@ public:
     CheckedInt& operator++() { return *this += 1; }
     CheckedInt& operator--() { return *this -= 1; }
 
-private:
+  private:
     template <class T>
     static Rep checkedIntegral(T v) {
         if constexpr (std::is_unsigned_v<T>) {
@@ -82,11 +84,19 @@ using Integer = CheckedInt<int16_t>;
 using Long = CheckedInt<int32_t>;
 
 // CInt / CLng: round half to even, overflow is error 6.
-inline int16_t CInt(double v) { return checkedStore<int16_t>(v); }
-inline int32_t CLng(double v) { return checkedStore<int32_t>(v); }
+inline int16_t CInt(double v) {
+    return checkedStore<int16_t>(v);
+}
+inline int32_t CLng(double v) {
+    return checkedStore<int32_t>(v);
+}
 // Int: the largest whole number not above v. Fix: v truncated toward zero.
-inline double Int(double v) { return std::floor(v); }
-inline double Fix(double v) { return std::trunc(v); }
+inline double Int(double v) {
+    return std::floor(v);
+}
+inline double Fix(double v) {
+    return std::trunc(v);
+}
 
 // Integer division and Mod as the classic operators: both operands rounded to whole numbers
 // first, quotient truncated toward zero, remainder with the sign of the dividend.

@@ -31,7 +31,7 @@ struct MainWindowState {
 };
 
 class App {
-public:
+  public:
     explicit App(Services services) : svc(services) {}
 
     AppState s;

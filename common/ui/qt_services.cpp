@@ -11,18 +11,30 @@
 
 namespace vb {
 
-void QtMessageService::beep() { QApplication::beep(); }
+void QtMessageService::beep() {
+    QApplication::beep();
+}
 
 Answer QtMessageService::show(const MessageRequest& r) {
     QMessageBox box(parent_);
     box.setWindowTitle(QString::fromStdString(r.title));
     box.setText(QString::fromStdString(r.text));
     switch (r.icon) {
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case Icon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Icon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Icon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case Icon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct B {
         QMessageBox::StandardButton button;
@@ -30,15 +42,27 @@ Answer QtMessageService::show(const MessageRequest& r) {
     };
     std::vector<B> buttons;
     switch (r.buttons) {
-        case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
-        case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
-        case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
-        case Buttons::YesNoCancel:
-            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        case Buttons::Ok:
+            buttons = {{QMessageBox::Ok, Answer::Ok}};
             break;
-        case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+        case Buttons::OkCancel:
+            buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+        case Buttons::YesNo:
+            buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
+            break;
+        case Buttons::YesNoCancel:
+            buttons = {{QMessageBox::Yes, Answer::Yes},
+                       {QMessageBox::No, Answer::No},
+                       {QMessageBox::Cancel, Answer::Cancel}};
+            break;
+        case Buttons::RetryCancel:
+            buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
+            break;
         case Buttons::AbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
+            buttons = {{QMessageBox::Abort, Answer::Abort},
+                       {QMessageBox::Retry, Answer::Retry},
+                       {QMessageBox::Ignore, Answer::Ignore}};
             break;
     }
     QMessageBox::StandardButtons all;
@@ -53,11 +77,13 @@ Answer QtMessageService::show(const MessageRequest& r) {
     return buttons.size() == 1 ? buttons[0].answer : Answer::Cancel;
 }
 
-bool QtProcessLauncher::startDetached(const std::string& program, const std::vector<std::string>& arguments,
+bool QtProcessLauncher::startDetached(const std::string& program,
+                                      const std::vector<std::string>& arguments,
                                       const std::string& workingFolder) {
     QStringList args;
     for (const std::string& a : arguments) args << QString::fromStdString(a);
-    return QProcess::startDetached(QString::fromStdString(program), args, QString::fromStdString(workingFolder));
+    return QProcess::startDetached(QString::fromStdString(program), args,
+                                   QString::fromStdString(workingFolder));
 }
 
 bool QtDesktopService::openUrl(const std::string& urlOrPath) {
@@ -71,7 +97,9 @@ bool QtUiHost::pointerIsHourglass() {
     return c && c->shape() == Qt::WaitCursor;
 }
 
-void QtUiHost::setPointerArrowHourglass() { QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor)); }
+void QtUiHost::setPointerArrowHourglass() {
+    QApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+}
 
 void QtUiHost::enableMainWindow() {
     if (main_) main_->setEnabled(true);

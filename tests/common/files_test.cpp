@@ -12,7 +12,7 @@ using namespace vb;
 namespace {
 
 class TempDir {
-public:
+  public:
     TempDir() {
         char tmpl[] = "/tmp/suite-test-XXXXXX";
         path = mkdtemp(tmpl);
@@ -21,7 +21,9 @@ public:
     fs::path path;
 };
 
-void writeFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void writeFile(const fs::path& p, const std::string& s) {
+    std::ofstream(p, std::ios::binary) << s;
+}
 
 int errorOf(const std::function<void()>& f) {
     try {
@@ -45,7 +47,9 @@ TEST(SafeSave, WritesWholeContent) {
 TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
     TempDir d;
     writeFile(d.path / "A.M1", "old content");
-    EXPECT_THROW(safeSave(d.path / "A.M1", std::string(100000, 'x'), [] { throwError(kErrDiskFull); }), VbError);
+    EXPECT_THROW(
+        safeSave(d.path / "A.M1", std::string(100000, 'x'), [] { throwError(kErrDiskFull); }),
+        VbError);
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
     int entries = 0;
     for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
@@ -68,7 +72,7 @@ TEST(Resolver, ExactFirstThenUniqueCaseInsensitive) {
     EXPECT_EQ(filePath(d.path, "Muprset.isu").filename(), "muprset.ISU");
     EXPECT_EQ(filePath(d.path, "NEW.M1").filename(), "NEW.M1");
     writeFile(d.path / "MUPRSET.isu", "2");
-    EXPECT_FALSE(resolveFile(d.path, "Muprset.isu"));  // ambiguous
+    EXPECT_FALSE(resolveFile(d.path, "Muprset.isu"));                          // ambiguous
     EXPECT_EQ(resolveFile(d.path, "MUPRSET.isu")->filename(), "MUPRSET.isu");  // exact wins
 }
 
@@ -80,9 +84,10 @@ TEST(Paths, StoredSeparatorsAndTrailingSlash) {
 }
 
 TEST(SetName, OnlySafeShortNamesGoIntoPaths) {
-    for (const char* ok : {"A", "HOUSE1", "ｱｲｳｴｵｶ", "a-b_c", "K 1"}) EXPECT_TRUE(isValidSetName(ok)) << ok;
-    for (const char* bad : {"", "HOUSE12", "../x", "a/b", "a\\b", ".hid", "..", "和室", " A", "A ", "a:b",
-                            "a*", "a\tb", "A\nB", "ｱｲｳｴｵｶｷ"})
+    for (const char* ok : {"A", "HOUSE1", "ｱｲｳｴｵｶ", "a-b_c", "K 1"})
+        EXPECT_TRUE(isValidSetName(ok)) << ok;
+    for (const char* bad : {"", "HOUSE12", "../x", "a/b", "a\\b", ".hid", "..", "和室", " A", "A ",
+                            "a:b", "a*", "a\tb", "A\nB", "ｱｲｳｴｵｶｷ"})
         EXPECT_FALSE(isValidSetName(bad)) << bad;
 }
 

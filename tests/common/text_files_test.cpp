@@ -15,9 +15,14 @@ TEST(Cp932, RoundTripsTheCharactersOfTheDrawings) {
         const char* utf8;
         std::string bytes;
     };
-    for (const Case& c : {Case{"～", "\x81\x60"}, {"㎡", "\x87\x75"}, {"ｱｲｳ", "\xB1\xB2\xB3"},
-                          {"和室", "\x98\x61\x8E\xBA"}, {"①", "\x87\x40"}, {"ＷＣ", "\x82\x76\x82\x62"},
-                          {"A1", "A1"}, {"－", "\x81\x7C"}}) {
+    for (const Case& c : {Case{"～", "\x81\x60"},
+                          {"㎡", "\x87\x75"},
+                          {"ｱｲｳ", "\xB1\xB2\xB3"},
+                          {"和室", "\x98\x61\x8E\xBA"},
+                          {"①", "\x87\x40"},
+                          {"ＷＣ", "\x82\x76\x82\x62"},
+                          {"A1", "A1"},
+                          {"－", "\x81\x7C"}}) {
         Cp932Encoded e = encodeCp932(c.utf8);
         EXPECT_TRUE(e.ok()) << c.utf8;
         EXPECT_EQ(e.bytes, c.bytes) << c.utf8;

@@ -68,16 +68,39 @@ TEST(Integer, StoresAreCheckedAndRoundHalfToEven) {
         double in;
         int out;
     };
-    for (Case c : {Case{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
-                   {32767.4, 32767}, {-32768.0, -32768}}) {
+    for (Case c : {Case{2.5, 2},
+                   {3.5, 4},
+                   {-2.5, -2},
+                   {-3.5, -4},
+                   {0.5, 0},
+                   {1.5, 2},
+                   {2.4999, 2},
+                   {32767.4, 32767},
+                   {-32768.0, -32768}}) {
         Integer i = c.in;
         EXPECT_EQ(i, c.out) << c.in;
         EXPECT_EQ(CInt(c.in), c.out) << c.in;
     }
-    EXPECT_EQ(errorOf([] { Integer i = 32767.5; (void)i; }), 6);  // rounds to 32768
-    EXPECT_EQ(errorOf([] { Integer i = 40000; (void)i; }), 6);
-    EXPECT_EQ(errorOf([] { Integer i = -32769; (void)i; }), 6);
-    EXPECT_EQ(errorOf([] { Integer i = std::nan(""); (void)i; }), 6);
+    EXPECT_EQ(errorOf([] {
+                  Integer i = 32767.5;
+                  (void)i;
+              }),
+              6);  // rounds to 32768
+    EXPECT_EQ(errorOf([] {
+                  Integer i = 40000;
+                  (void)i;
+              }),
+              6);
+    EXPECT_EQ(errorOf([] {
+                  Integer i = -32769;
+                  (void)i;
+              }),
+              6);
+    EXPECT_EQ(errorOf([] {
+                  Integer i = std::nan("");
+                  (void)i;
+              }),
+              6);
     Integer k = 32766;
     ++k;
     EXPECT_EQ(errorOf([&] { ++k; }), 6);
@@ -110,9 +133,21 @@ TEST(Numbers, ValReadsTheClassicForms) {
         const char* text;
         double v;
     };
-    for (Case c : {Case{".5", 0.5}, {"-.25", -0.25}, {"1.2E+07", 1.2e7}, {" 1 2 3", 123}, {"12abc", 12},
-                   {"abc", 0}, {"", 0}, {"&H7FFF", 32767}, {"&HFFFF", -1}, {"&O17", 15}, {"3D2", 300},
-                   {"1e", 1}, {"--1", 0}, {"+4", 4}, {"1.5.5", 1.5}}) {
+    for (Case c : {Case{".5", 0.5},
+                   {"-.25", -0.25},
+                   {"1.2E+07", 1.2e7},
+                   {" 1 2 3", 123},
+                   {"12abc", 12},
+                   {"abc", 0},
+                   {"", 0},
+                   {"&H7FFF", 32767},
+                   {"&HFFFF", -1},
+                   {"&O17", 15},
+                   {"3D2", 300},
+                   {"1e", 1},
+                   {"--1", 0},
+                   {"+4", 4},
+                   {"1.5.5", 1.5}}) {
         EXPECT_DOUBLE_EQ(Val(c.text), c.v) << c.text;
     }
 }
@@ -138,10 +173,19 @@ TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {
         const char* pattern;
         const char* text;
     };
-    for (Case c : {Case{12.345, "###0.00", "12.35"}, {0, "###0.00", "0.00"}, {2.675, "###0.00", "2.68"},
-                   {1234.5, "###0.00", "1234.50"}, {0.25, "#0.0", "0.3"}, {-0.25, "#0.0", "-0.3"},
-                   {910, "####0", "910"}, {0, "#####", ""}, {7, "00", "07"}, {2.5, "##0", "3"},
-                   {-0.01, "#0.0", "0.0"}, {1234567, "#,##0", "1,234,567"}, {4, "#0.0", "4.0"}}) {
+    for (Case c : {Case{12.345, "###0.00", "12.35"},
+                   {0, "###0.00", "0.00"},
+                   {2.675, "###0.00", "2.68"},
+                   {1234.5, "###0.00", "1234.50"},
+                   {0.25, "#0.0", "0.3"},
+                   {-0.25, "#0.0", "-0.3"},
+                   {910, "####0", "910"},
+                   {0, "#####", ""},
+                   {7, "00", "07"},
+                   {2.5, "##0", "3"},
+                   {-0.01, "#0.0", "0.0"},
+                   {1234567, "#,##0", "1,234,567"},
+                   {4, "#0.0", "4.0"}}) {
         EXPECT_EQ(Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
     }
 }
@@ -158,7 +202,10 @@ TEST(Steps, RetryContinueAndLeave) {
     int tries = 0, after = 0;
     answers = {1, 1, 2};
     Steps steps(reporter);
-    EXPECT_FALSE(steps([&] { ++tries; throwError(61); }));
+    EXPECT_FALSE(steps([&] {
+        ++tries;
+        throwError(61);
+    }));
     EXPECT_TRUE(steps([&] { ++after; }));
     EXPECT_EQ(tries, 3);  // retried twice, then continued
     EXPECT_EQ(after, 1);

@@ -12,11 +12,12 @@
 namespace testing_support {
 
 class ScriptedMessages : public vb::MessageService {
-public:
+  public:
     void beep() override { ++beeps; }
     vb::Answer show(const vb::MessageRequest& r) override {
         shown.push_back(r);
-        if (answers.empty()) return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
+        if (answers.empty())
+            return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
         vb::Answer a = answers.front();
         answers.pop_front();
         return a;
@@ -27,7 +28,7 @@ public:
 };
 
 class RecordingLauncher : public vb::ProcessLauncher {
-public:
+  public:
     struct Start {
         std::string program;
         std::vector<std::string> arguments;
@@ -43,7 +44,7 @@ public:
 };
 
 class RecordingDesktop : public vb::DesktopService {
-public:
+  public:
     bool openUrl(const std::string& url) override {
         opened.push_back(url);
         return result;
@@ -53,13 +54,13 @@ public:
 };
 
 class FakeClock : public vb::Clock {
-public:
+  public:
     std::chrono::system_clock::time_point now() override { return t; }
     std::chrono::system_clock::time_point t{};
 };
 
 class FakeUiHost : public vb::UiHost {
-public:
+  public:
     bool pointerIsHourglass() override { return hourglass; }
     void setPointerArrowHourglass() override {
         hourglass = false;

@@ -11,7 +11,8 @@ namespace testing_support {
 
 struct TestApp {
     FakeServices fakes;
-    brak::App app{brak::Services{fakes.messages, fakes.processes, fakes.desktop, fakes.clock, fakes.ui}};
+    brak::App app{
+        brak::Services{fakes.messages, fakes.processes, fakes.desktop, fakes.clock, fakes.ui}};
     brak::RecordingCanvas canvas;
 
     explicit TestApp(const std::string& appDir = "/tmp/brakmoor-test/") {
