@@ -1,0 +1,40 @@
+// Preparing a registered symbol for drawing or placing, and turning it by quarter turns: the
+// rows are taken relative to the frame's first corner, and each quarter turn maps a point
+// (x, y) of a W × H frame to (y, W − x), keeping element ends in order.
+#pragma once
+
+#include "symbols/symbol_library.h"
+
+namespace brak {
+
+// Frame size in drawing units (a tenth of a plan coordinate), rounded half to even.
+struct FrameSize {
+    int dx = 0;
+    int dy = 0;
+};
+
+// True for the plan codes whose fields 3-4 are not a point (column, half columns).
+bool isColumnWithoutSecondPoint(int code);
+
+// Swaps the hinge digit (0 ↔ 1; 2, a double door, stays) and the side digit of a door,
+// single sliding door or folding door attribute.
+int flippedDoorDigits(int attr);
+
+// Plan symbol: moves every row to the frame's first corner and gives the frame size.
+FrameSize preparePlanSymbol(SymbolRows& rows);
+// One more quarter turn of a prepared plan symbol.
+void turnPlanSymbol(SymbolRows& rows, FrameSize& size);
+
+// The scale of drafting symbols: (2000 / module) × (48 / 50).
+double draftSymbolScale(int moduleMm);
+// Drafting symbol: scales it about the frame centre, moves it to the frame's first corner and
+// gives the frame size.
+FrameSize prepareDraftSymbol(SymbolRows& rows, int moduleMm);
+// One more quarter turn of a prepared drafting symbol; arcs advance by 1571 thousandths of a
+// radian, a full circle (end code ending in 4) keeps its angles.
+void turnDraftSymbol(SymbolRows& rows, FrameSize& size);
+
+// End angle of a drafting arc row in radians, from its end code.
+double arcEndAngle(int endCode);
+
+}  // namespace brak
