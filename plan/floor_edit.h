@@ -1,0 +1,37 @@
+// Table work of the plan editor's floor commands: copying the current floor onto another,
+// finding the elements a delete pick hits, and the area of a clicked outline.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+
+namespace brak {
+
+// Live entries (field 5 of 1 or more) of the current floor's drafting elements, rooms and plan
+// elements, in that order of tables.
+struct FloorLiveCounts {
+    int kigo = 0, room = 0, plan = 0;
+};
+FloorLiveCounts liveEntries(const AppState& s, int floor);
+
+// Whether the live entries of `from` fit after the entries of `to` in every table.
+bool floorCopyFits(const AppState& s, int from, int to);
+
+// Appends every live entry of the current floor to floor `to`, packed and in order, copies the
+// floor area and makes `to` the current floor. The caller checks floorCopyFits first; a copy
+// that would not fit changes nothing and returns false.
+bool copyFloor(AppState& s, int to);
+
+// Plan elements of the current floor hit by a one-point delete at (a, b), or lying wholly inside
+// the rectangle (x1, y1)-(x2, y2) for a range delete, in ascending index order. Coordinates in
+// stored units.
+std::vector<int> planElemsAtPoint(const AppState& s, int a, int b);
+std::vector<int> planElemsInRange(const AppState& s, int x1, int y1, int x2, int y2);
+
+// Area in square metres of the closed outline of picks 1 … phase − 1 (pick `phase` repeats
+// pick 1), canvas units as the picks hold them.
+double outlineArea(const AppState& s, int phase);
+
+}  // namespace brak
