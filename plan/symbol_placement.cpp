@@ -1,0 +1,122 @@
+// Registered plan symbol placement.
+#include "plan/symbol_placement.h"
+
+#include <algorithm>
+
+#include "common/vb_format.h"
+
+namespace brak {
+
+int symbolAngleOfCaption(const std::string& caption) {
+    double v = vb::Val(caption);
+    if (v < 0 || v > 270) return 0;
+    int a = vb::CInt(v);
+    return a;
+}
+
+std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,
+                                           const std::string& symbolCaption,
+                                           const std::string& angleCaption) {
+    LoadedSymbol sym;
+    sym.number = symbolNumberOfCaption(symbolCaption);
+    if (sym.number == 0) return std::nullopt;
+    library.takePlanRows(sym.number, sym.rows);
+    if (sym.rows.taken() == 0) return sym;
+    sym.angle = symbolAngleOfCaption(angleCaption);
+    sym.size = preparePlanSymbol(sym.rows);
+    // The picker writes only 0, 90, 180 or 270: whole quarter turns.
+    int quarters = (sym.angle / 90) % 4;
+    for (int q = 0; q < quarters; ++q) turnPlanSymbol(sym.rows, sym.size);
+    return sym;
+}
+
+void setPlacementBox(AppState& s, const LoadedSymbol& sym) {
+    float w = static_cast<float>(sym.size.dx), h = static_cast<float>(sym.size.dy);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    switch (sym.angle) {
+        case 0:
+            y1 = h, x2 = w;
+            break;
+        case 90:
+            x1 = w, y1 = h;
+            break;
+        case 180:
+            x1 = w, y2 = h;
+            break;
+        default:
+            x2 = w, y2 = h;
+            break;
+    }
+    s.PickX(1) = x1;
+    s.PickY(1) = y1;
+    s.PickX(2) = x2;
+    s.PickY(2) = y2;
+}
+
+void placementAnchor(const AppState& s, const LoadedSymbol& sym, int& x, int& y) {
+    double cx = s.CursorX, cy = s.CursorY;
+    switch (sym.angle) {
+        case 0:
+            cy -= s.PickY(1);
+            break;
+        case 90:
+            cx -= s.PickX(1);
+            cy -= s.PickY(1);
+            break;
+        case 180:
+            cx -= s.PickX(1);
+            break;
+        default:
+            break;
+    }
+    x = vb::CInt(cx) * 10;
+    y = vb::CInt(cy) * 10;
+}
+
+std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, int x, int y) {
+    std::vector<PlacedItem> placed;
+    int f = s.CurFloor;
+    const int planEnd = std::min(kPlanElemLimit, s.PlanElem.UBound(3));
+    const int kigoEnd = std::min(kKigoElemLimit, s.KigoElem.UBound(3));
+    auto store = [&](int i, int x1, int y1, int x2, int y2, int code, int attr) {
+        s.PlanElem(1, f, i) = x1;
+        s.PlanElem(2, f, i) = y1;
+        s.PlanElem(3, f, i) = x2;
+        s.PlanElem(4, f, i) = y2;
+        s.PlanElem(5, f, i) = code;
+        s.PlanElem(6, f, i) = attr;
+        s.PlanElem(7, f, i) = 0;
+        s.PlanElemNext(1, f) = i + 1;
+        s.DwgParam(1, 15) = 1;
+        placed.push_back({false, i});
+    };
+    const SymbolRows& r = sym.rows;
+    for (int k = 2; k < r.count; ++k) {
+        int code = r.f(5, k), attr = r.f(6, k);
+        int ex1 = r.f(1, k) + x, ey1 = r.f(2, k) + y, ex2 = r.f(3, k) + x, ey2 = r.f(4, k) + y;
+        if (isColumnWithoutSecondPoint(code)) ex2 = ey2 = 0;
+        if (code % 100 == 19) {
+            int i = s.KigoElemNext(1, f);
+            if (i > kigoEnd) continue;
+            for (int fld : {1, 2, 3, 4})
+                s.KigoElem(fld, f, i) = fld == 1 ? ex1 : fld == 2 ? ey1 : fld == 3 ? ex2 : ey2;
+            s.KigoElem(5, f, i) = 1;
+            s.KigoElemNext(1, f) = i + 1;
+            placed.push_back({true, i});
+            continue;
+        }
+        int i = s.PlanElemNext(1, f);
+        if (i >= kPlanElemLimit || i > planEnd) continue;
+        store(i, ex1, ey1, ex2, ey2, code, attr);
+        s.PlanElem(9, f, i) = k == 2 ? sym.number : 999;
+        if (code % 1000 == 1 && s.PlanSetting(7) == 1) {
+            int column = (code / 10) * 10 + 3;
+            // Corner columns go in only where the table has room for them.
+            if (i + 1 <= planEnd) store(i + 1, ex1, ey1, 0, 0, column, attr);
+            if (i + 2 <= planEnd) store(i + 2, ex2, ey2, 0, 0, column, attr);
+        }
+    }
+    return placed;
+}
+
+}  // namespace brak
