@@ -1,6 +1,7 @@
 // End order, door digits, inner shoji and adding elements.
 #include <gtest/gtest.h>
 
+#include "plan/heim_prompt.h"
 #include "plan/plan_elements.h"
 #include "support/test_app.h"
 
@@ -98,4 +99,25 @@ TEST(PlanElements, SlidingDoorUnderAClick) {
     EXPECT_FALSE(slidingDoorAt(f.s, 0, 700));
     EXPECT_FALSE(slidingDoorAt(f.s, 1500, 2001));
     EXPECT_DOUBLE_EQ(wallHalfWidth(f.s), 2.6);
+}
+
+TEST(HeimPrompt, ObjectStepAndEnding) {
+    struct Case {
+        int item, phase;
+        const char* text;
+    };
+    for (Case c : {Case{0, 0, "対角の始点を指示してください。"},
+                   {2, 1, "円の半径の位置を指示してください。"},
+                   {30, 0, "ドアの丁番の取付け側を指示してください。"},
+                   {36, 2, "ドアの開き勝手の方向を指示してください。"},
+                   {29, 5, "折り戸の前側の方向を指示してください。"},
+                   {24, 0, "内障子を付ける引違戸を指示してください。"},
+                   {15, 1, "柱の入力位置を指示してください。"},
+                   {39, 0, "登録記号を入れる位置を指示してください。"},
+                   {40, 0, "削除するものを指示してください。"},
+                   {41, 0, ""},
+                   {42, 1, ""},
+                   {88, 0, ""},
+                   {50, 0, ""}})
+        EXPECT_EQ(heimPromptText(c.item, c.phase), c.text) << c.item << "/" << c.phase;
 }
