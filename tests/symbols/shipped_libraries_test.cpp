@@ -27,7 +27,9 @@ TEST(ShippedLibraries, EveryNamedSymbolHasAFrameAndRows) {
             int x2 = lib == SymbolLibrary::Plan ? 3 : 4, y2 = lib == SymbolLibrary::Plan ? 4 : 5;
             EXPECT_LE(rows.f(1, 1), rows.f(x2, 1));
             EXPECT_LE(rows.f(2, 1), rows.f(y2, 1));
-            if (lib != SymbolLibrary::Plan) EXPECT_LE(rows.f(7, 1), 4);
+            if (lib != SymbolLibrary::Plan) {
+                EXPECT_LE(rows.f(7, 1), 4);
+            }
         }
         EXPECT_GE(named, 6);
     }
