@@ -9,7 +9,7 @@
 namespace brak {
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     RecordingCanvas(int w = 1600, int h = 1000) : w_(w), h_(h) {}
 
     // One line per call, e.g. "line 0.5 1 12.3 4 #000000", "box …", "circle 10 10 5 #008080",
@@ -50,8 +50,8 @@ public:
     void lineTo(double x, double y, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
-    void circle(double cx, double cy, double r, Rgb c, std::optional<double> start, std::optional<double> end,
-                double aspect) override;
+    void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,
+                std::optional<double> end, double aspect) override;
     void pset(double x, double y, Rgb c) override;
     void print(const QString& text) override;
     // Text is measured as 1 unit a byte of its CP932 form, 2 units high.
@@ -65,7 +65,7 @@ public:
     static std::string hex(Rgb c);
     static std::string num(double v);
 
-private:
+  private:
     void record(std::string text);
     int w_, h_;
     UserScale scale_;
