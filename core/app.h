@@ -37,7 +37,7 @@ struct MainWindowState {
 struct DrawingWindowState;
 
 class App {
-  public:
+public:
     explicit App(Services services) : svc(services) {}
 
     AppState s;

@@ -91,16 +91,16 @@ struct AppState {
     VbArray<Integer> DrawElemNext;  // (face or floor)
     VbArray<Single> CgPanel;        // (field 1-10, floor, panel 0-3000)
     VbArray<std::string> CgPanelFile;  // (floor, panel 0-3000)
-    VbArray<Integer> CgPanelNext;      // (floor): number of panels
-    VbArray<Single> FloorArea;         // (floor), square metres
+    VbArray<Integer> CgPanelNext;   // (floor): number of panels
+    VbArray<Single> FloorArea;      // (floor), square metres
 
     // Settings tables.
-    VbArray<Integer> PlanSetting;     // (1-15)
-    VbArray<Integer> DwgParam;        // (1, 1-15)
+    VbArray<Integer> PlanSetting;   // (1-15)
+    VbArray<Integer> DwgParam;      // (1, 1-15)
     VbArray<std::string> EnvSetting;  // (1-10)
-    VbArray<Integer> SheetLayout;     // (row, column)
-    VbArray<Integer> CgPanelInput;    // (1-4)
-    VbArray<Single> CgPanelSize;      // current panel parameters
+    VbArray<Integer> SheetLayout;   // (row, column)
+    VbArray<Integer> CgPanelInput;  // (1-4)
+    VbArray<Single> CgPanelSize;    // current panel parameters
 
     // Program-wide values.
     Integer EditMode = kModeNone;
@@ -151,11 +151,7 @@ void setupStartupTables(AppState& s, const std::string& appDir);
 void emptyPlanTables(AppState& s);
 
 // The element kind of a plan element code (code Mod 100) and its bay-window flag.
-inline int planElemKind(int code) {
-    return code % 100;
-}
-inline bool isBayWindowVariant(int code) {
-    return (code / 100) % 10 == 3;
-}
+inline int planElemKind(int code) { return code % 100; }
+inline bool isBayWindowVariant(int code) { return (code / 100) % 10 == 3; }
 
 }  // namespace brak

@@ -32,7 +32,7 @@ struct FontSpec {
 };
 
 class Canvas {
-  public:
+public:
     virtual ~Canvas() = default;
 
     // Size of the picture in device pixels, and the user scale laid over it.

@@ -8,22 +8,10 @@ namespace brak {
 namespace {
 
 constexpr std::array<Rgb, 16> kPalette{{
-    {0, 0, 0},
-    {0, 0, 128},
-    {0, 128, 0},
-    {0, 128, 128},
-    {128, 0, 0},
-    {128, 0, 128},
-    {128, 128, 0},
-    {192, 192, 192},
-    {128, 128, 128},
-    {0, 0, 255},
-    {0, 255, 0},
-    {0, 255, 255},
-    {255, 0, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {255, 255, 255},
+    {0, 0, 0},       {0, 0, 128},     {0, 128, 0},     {0, 128, 128},
+    {128, 0, 0},     {128, 0, 128},   {128, 128, 0},   {192, 192, 192},
+    {128, 128, 128}, {0, 0, 255},     {0, 255, 0},     {0, 255, 255},
+    {255, 0, 0},     {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
 }};
 
 constexpr std::array<RoomKindInfo, kRoomKinds> kRooms{{
@@ -37,17 +25,15 @@ constexpr std::array<RoomKindInfo, kRoomKinds> kRooms{{
     {"その他", {255, 204, 255}},
 }};
 
-constexpr std::array<std::string_view, 7> kRoofLines{"鼻隠し", "破風", "棟",    "隅棟",
-                                                     "入隅",   "壁付", "昇壁付"};
+constexpr std::array<std::string_view, 7> kRoofLines{
+    "鼻隠し", "破風", "棟", "隅棟", "入隅", "壁付", "昇壁付"};
 
-constexpr std::array<std::string_view, 6> kStructs{"木造", "２×４",  "鉄骨",
-                                                   "ＲＣ", "ＳＲＣ", "組積造"};
+constexpr std::array<std::string_view, 6> kStructs{
+    "木造", "２×４", "鉄骨", "ＲＣ", "ＳＲＣ", "組積造"};
 
 }  // namespace
 
-Rgb paletteColor(int index) {
-    return kPalette[static_cast<size_t>(index & 15)];
-}
+Rgb paletteColor(int index) { return kPalette[static_cast<size_t>(index & 15)]; }
 
 std::optional<RoomKindInfo> roomKind(int kind) {
     if (kind < 1 || kind > kRoomKinds) return std::nullopt;
@@ -64,20 +50,14 @@ std::string_view structKindName(int kind) {
     return kStructs[static_cast<size_t>(kind - 1)];
 }
 
-int normalizedPaperCode(int code) {
-    return (code >= 1 && code <= 3) ? code : 4;
-}
+int normalizedPaperCode(int code) { return (code >= 1 && code <= 3) ? code : 4; }
 
 double paperSheetScale(int code) {
     switch (normalizedPaperCode(code)) {
-        case 1:
-            return 0.4994;
-        case 2:
-            return 0.707;
-        case 3:
-            return 1.0;
-        default:
-            return 1.4157;
+        case 1: return 0.4994;
+        case 2: return 0.707;
+        case 3: return 1.0;
+        default: return 1.4157;
     }
 }
 

@@ -11,9 +11,7 @@ namespace brak {
 struct Rgb {
     uint8_t r, g, b;
     constexpr bool operator==(const Rgb&) const = default;
-    constexpr uint32_t argb() const {
-        return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
-    }
+    constexpr uint32_t argb() const { return 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | b; }
 };
 
 // Classic palette colour 0 to 15.

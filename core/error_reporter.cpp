@@ -17,46 +17,31 @@ struct Entry {
 Entry lookup(int16_t n) {
     switch (n) {
         case 6:
-        case 11:
-            return {"データに間違いがあります。データの内容を確認して下さい。", BoxKind::Ok};
+        case 11: return {"データに間違いがあります。データの内容を確認して下さい。", BoxKind::Ok};
         case 7:
         case 14:
         case 28:
         case 322:
         case 735:
-        case 31001:
-            return {"メモリまたはテンポラリ領域が不足しています｡", BoxKind::Ok};
-        case 52:
-            return {"ファイル名に誤りがあります。確認して下さい。", BoxKind::Ok};
-        case 53:
-            return {"ファイルまたはプログラムが見つかりません。", BoxKind::Ok};
-        case 57:
-            return {"デバイス I/O エラーです。", BoxKind::AbortRetryIgnore};
-        case 61:
-            return {"ディスクの空き容量が不足しています｡", BoxKind::RetryCancel};
-        case 62:
-            return {"ファイルにこれ以上データがありません｡", BoxKind::Ok};
+        case 31001: return {"メモリまたはテンポラリ領域が不足しています｡", BoxKind::Ok};
+        case 52: return {"ファイル名に誤りがあります。確認して下さい。", BoxKind::Ok};
+        case 53: return {"ファイルまたはプログラムが見つかりません。", BoxKind::Ok};
+        case 57: return {"デバイス I/O エラーです。", BoxKind::AbortRetryIgnore};
+        case 61: return {"ディスクの空き容量が不足しています｡", BoxKind::RetryCancel};
+        case 62: return {"ファイルにこれ以上データがありません｡", BoxKind::Ok};
         case 68:
-        case 71:
-            return {"ディスク・デバイスが準備されていません｡", BoxKind::RetryCancel};
-        case 70:
-            return {"書き込みできません｡", BoxKind::RetryCancel};
-        case 76:
-            return {"指定されたパスが存在しないか、不正です。", BoxKind::Ok};
-        case 31036:
-            return {"ファイルへの書き込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
-        case 31037:
-            return {"ファイルの読み込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
-        default:
-            return {"", BoxKind::Ok};
+        case 71: return {"ディスク・デバイスが準備されていません｡", BoxKind::RetryCancel};
+        case 70: return {"書き込みできません｡", BoxKind::RetryCancel};
+        case 76: return {"指定されたパスが存在しないか、不正です。", BoxKind::Ok};
+        case 31036: return {"ファイルへの書き込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
+        case 31037: return {"ファイルの読み込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
+        default: return {"", BoxKind::Ok};
     }
 }
 
 }  // namespace
 
-std::string errorMessage(int16_t number) {
-    return lookup(number).message;
-}
+std::string errorMessage(int16_t number) { return lookup(number).message; }
 
 int ErrCheck(Services& services, int16_t number) {
     int answer = 2;

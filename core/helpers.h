@@ -9,9 +9,7 @@
 
 namespace brak {
 
-inline void SwapInt(vb::Integer& a, vb::Integer& b) {
-    std::swap(a, b);
-}
+inline void SwapInt(vb::Integer& a, vb::Integer& b) { std::swap(a, b); }
 template <class T>
 void SwapVar(T& a, T& b) {
     std::swap(a, b);

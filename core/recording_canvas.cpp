@@ -94,8 +94,8 @@ void RecordingCanvas::floodFill(double x, double y, Rgb border) {
 }
 
 void RecordingCanvas::drawImage(const QImage& image, double x, double y, double w, double h) {
-    record("image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + " " +
-           num(x) + " " + num(y) + " " + num(w) + " " + num(h));
+    record("image " + std::to_string(image.width()) + "x" + std::to_string(image.height()) + " " + num(x) + " " +
+           num(y) + " " + num(w) + " " + num(h));
 }
 
 }  // namespace brak

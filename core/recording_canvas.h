@@ -9,7 +9,7 @@
 namespace brak {
 
 class RecordingCanvas : public Canvas {
-  public:
+public:
     RecordingCanvas(int w = 1600, int h = 1000) : w_(w), h_(h) {}
 
     // One line per call, e.g. "line 0.5 1 12.3 4 #000000", "box …", "circle 10 10 5 #008080",
@@ -65,7 +65,7 @@ class RecordingCanvas : public Canvas {
     static std::string hex(Rgb c);
     static std::string num(double v);
 
-  private:
+private:
     void record(std::string text);
     int w_, h_;
     UserScale scale_;

@@ -20,7 +20,7 @@ namespace brak {
 
 class FormSakuz : public QWidget, private DrawingWindowHost {
     Q_OBJECT
-  public:
+public:
     // The Load event: CloseOk 0, CanvasOpen 1; the window's picture becomes app.canvas.
     FormSakuz(App& app, QWidget* parent = nullptr);
     ~FormSakuz() override;
@@ -54,11 +54,11 @@ class FormSakuz : public QWidget, private DrawingWindowHost {
     QScrollBar* horizontalBar() const { return hScroll_; }
     QScrollBar* verticalBar() const { return vScroll_; }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-  private:
+private:
     friend class CanvasView;
     void beginWait() override;
     void endWait() override;

@@ -50,13 +50,10 @@ TEST(ErrCheck, AnswersByBoxKind) {
         int answer;
         vb::Buttons buttons;
     };
-    for (Case c : {Case{61, Answer::Retry, 1, vb::Buttons::RetryCancel},
-                   {61, Answer::Cancel, 0, vb::Buttons::RetryCancel},
-                   {70, Answer::Retry, 1, vb::Buttons::RetryCancel},
-                   {57, Answer::Ignore, 2, vb::Buttons::AbortRetryIgnore},
+    for (Case c : {Case{61, Answer::Retry, 1, vb::Buttons::RetryCancel}, {61, Answer::Cancel, 0, vb::Buttons::RetryCancel},
+                   {70, Answer::Retry, 1, vb::Buttons::RetryCancel}, {57, Answer::Ignore, 2, vb::Buttons::AbortRetryIgnore},
                    {31036, Answer::Retry, 1, vb::Buttons::AbortRetryIgnore},
-                   {31037, Answer::Abort, 0, vb::Buttons::AbortRetryIgnore},
-                   {6, Answer::Ok, 0, vb::Buttons::Ok}}) {
+                   {31037, Answer::Abort, 0, vb::Buttons::AbortRetryIgnore}, {6, Answer::Ok, 0, vb::Buttons::Ok}}) {
         World w;
         w.f.messages.answers = {c.press};
         EXPECT_EQ(ErrCheck(w.svc, c.number), c.answer) << c.number;
@@ -73,10 +70,7 @@ TEST(ErrCheck, RetriedStepShowsTheBoxEachTime) {
     w.f.messages.answers = {Answer::Retry, Answer::Retry, Answer::Cancel};
     vb::Steps steps(errorReporter(w.svc));
     int tries = 0;
-    steps([&] {
-        ++tries;
-        vb::throwError(61);
-    });
+    steps([&] { ++tries; vb::throwError(61); });
     EXPECT_EQ(tries, 3);
     EXPECT_EQ(w.f.messages.shown.size(), 3u);
     EXPECT_TRUE(steps.left());
