@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/app_state.h"
@@ -20,6 +21,8 @@ namespace brak {
 struct MainWindowState {
     std::string Msg;       // the message line
     std::string Label2_5;  // floor or face, and area
+    // Pointer readouts of the drawing window: X, Y and T in whole millimetres.
+    std::string Label2_2, Label2_3, Label2_4;
     std::map<std::string, bool> enabled;
     std::map<std::string, bool> visible;
     std::map<std::string, bool> checked;
@@ -29,6 +32,9 @@ struct MainWindowState {
         return it == enabled.end() || it->second;
     }
 };
+
+// The drawing window's view, pointer figures and per-mode handlers (core/view.h).
+struct DrawingWindowState;
 
 class App {
   public:
@@ -41,6 +47,8 @@ class App {
     MainWindowState main;
     // Called after logic changed what the main window shows.
     std::function<void()> onMainStateChanged;
+    // Created on first use by drawingWindowState(app) (core/view.h).
+    std::shared_ptr<DrawingWindowState> drawingWindow;
 
     int errCheck(int16_t number) { return ErrCheck(svc, number); }
     vb::ErrorReporter reporter() { return errorReporter(svc); }

@@ -38,6 +38,10 @@ class Canvas {
     // Size of the picture in device pixels, and the user scale laid over it.
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
+    // Re-sizes the picture (the drawing window's views change its size); what was drawn is
+    // kept where the two sizes overlap, the rest is background. A canvas of a fixed size
+    // ignores it.
+    virtual void setPixelSize(int /*width*/, int /*height*/) {}
     virtual void setScale(const UserScale& s) = 0;
     virtual UserScale scale() const = 0;
 

@@ -20,6 +20,10 @@ class RecordingCanvas : public Canvas {
 
     int pixelWidth() const override { return w_; }
     int pixelHeight() const override { return h_; }
+    void setPixelSize(int w, int h) override {
+        w_ = w;
+        h_ = h;
+    }
     void setScale(const UserScale& s) override { scale_ = s; }
     UserScale scale() const override { return scale_; }
     void setForeColor(Rgb c) override { fore_ = c; }

@@ -1,0 +1,50 @@
+// The drawing bitmap: the drawing (or a picked region of it) drawn at a bitmap's size, saved
+// as "無題.bmp" in the BMP folder, and the paint program started on it (BmpSaku, PACALL).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/canvas.h"
+
+namespace brak {
+
+struct ViewGeometry;
+
+constexpr const char* kBitmapFileName = "無題.bmp";
+
+// The items of Muprset.isu (at most 14, fewer when the file ends early); an empty file is
+// created when there is none, as every reader of it does.
+std::vector<std::string> readSettingItems(const std::string& appDir);
+// The bitmap's path: the BMP folder (item 3), else the data folder, with "/" appended when
+// needed; the bare name when both are empty.
+std::string bitmapPath(const std::string& bmpFolder, const std::string& dataFolder);
+
+struct BitmapSize {
+    int width, height;
+};
+// Sizes of the region tool by list position: 0 600 × 424, 1 1000 × 707, other 1500 × 1061.
+BitmapSize regionBitmapSize(int listIndex);
+// The region (x1, y1)-(x2, y2) in any order, fitted to the bitmap's proportions by moving
+// its right or bottom edge.
+UserScale regionBitmapScale(double x1, double y1, double x2, double y2, BitmapSize size);
+
+// The window bitmap: the picture's size (pixels) and scale for what the window shows.
+struct WindowBitmap {
+    int width, height;
+    UserScale scale;
+};
+WindowBitmap windowBitmapGeometry(const ViewGeometry& view, const UserScale& current);
+
+// FormSakuz.BmpSaku: asks, draws the bitmap, saves it and starts the paint program on it.
+void BmpSaku(App& app);
+// FormSakuz.PACALL: starts the first paint program present (Hurlaven, then Pennwyl) with the
+// bitmap's path as its one argument; says so when none can be started.
+void PACALL(App& app, const std::string& bitmapFile);
+
+// The message texts of a failed paint launch.
+constexpr const char* kPaintMissingText = "ぺいんとプログラムが見つかりません｡";
+constexpr const char* kPaintFailedText = "ぺいんとプログラムを起動できません｡";
+
+}  // namespace brak

@@ -1,0 +1,223 @@
+// The drawing window: controls, their placing, and the events forwarded to the view and
+// click-road logic inside the event guard.
+#include "core/ui/drawing_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+
+#include "common/steps.h"
+#include "core/drawing_bitmap.h"
+
+namespace brak {
+
+namespace {
+
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+}  // namespace
+
+// The canvas picture Picture3: shows the QImage and hands the mouse to the window.
+class CanvasView : public QWidget {
+public:
+    CanvasView(FormSakuz* form, QWidget* parent) : QWidget(parent), form_(form) {
+        setObjectName(QStringLiteral("Picture3"));
+        setMouseTracking(true);
+        setCursor(Qt::CrossCursor);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawImage(0, 0, form_->canvas_.image());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        form_->mouseMoved(e->position().x(), e->position().y());
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        int button = e->button() == Qt::LeftButton    ? kButtonLeft
+                     : e->button() == Qt::RightButton ? kButtonRight
+                                                      : kButtonMiddle;
+        form_->mousePressed(button);
+    }
+
+private:
+    FormSakuz* form_;
+};
+
+FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setWindowTitle(QStringLiteral("平面図作成"));
+    setObjectName(QStringLiteral("FormSakuz"));
+
+    pictureView_ = new CanvasView(this, this);
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QStringLiteral("Picture2"));
+    toolbar_->setAutoFillBackground(true);
+    command1_ = new QPushButton(QStringLiteral("全  体"), toolbar_);
+    command2_ = new QPushButton(QStringLiteral("拡  大"), toolbar_);
+    command3_ = new QPushButton(QStringLiteral("再表示"), toolbar_);
+    int x = 0;
+    for (QPushButton* b : {command1_, command2_, command3_}) {
+        b->setGeometry(px(x), 0, px(960), px(250));
+        b->setCursor(Qt::ArrowCursor);
+        b->setFocusPolicy(Qt::NoFocus);
+        x += 960;
+    }
+    hScroll_ = new QScrollBar(Qt::Horizontal, toolbar_);
+    barHolder_ = new QWidget(this);
+    barHolder_->setObjectName(QStringLiteral("Picture4"));
+    barHolder_->setAutoFillBackground(true);
+    vScroll_ = new QScrollBar(Qt::Vertical, barHolder_);
+    toolbar_->raise();
+    barHolder_->raise();
+
+    connect(command1_, &QPushButton::clicked, this, [this] { wholeView(); });
+    connect(command2_, &QPushButton::clicked, this, [this] { zoomWindow(); });
+    connect(command3_, &QPushButton::clicked, this, [this] { redisplay(); });
+    connect(hScroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { guarded([&] { setHorizontalScroll(app_, v); }); });
+    connect(vScroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { guarded([&] { setVerticalScroll(app_, v); }); });
+
+    // Load: the picture becomes the application's canvas.
+    DrawingWindowState& w = drawingWindowState(app_);
+    w.host = this;
+    if (QCoreApplication::instance()) {
+        std::string own = QCoreApplication::applicationDirPath().toStdString();
+        if (std::find(w.programFolders.begin(), w.programFolders.end(), own) ==
+            w.programFolders.end())
+            w.programFolders.push_back(own);
+    }
+    canvas_.onChanged = [this] { pictureView_->update(); };
+    app_.canvas = &canvas_;
+    app_.s.CloseOk = 0;
+    app_.s.CanvasOpen = 1;
+    resize(px(9000), px(6000));
+    viewChanged();
+}
+
+FormSakuz::~FormSakuz() {
+    canvas_.onChanged = nullptr;
+    if (app_.canvas == &canvas_) app_.canvas = nullptr;
+    if (app_.drawingWindow && app_.drawingWindow->host == this) app_.drawingWindow->host = nullptr;
+    while (waitDepth_ > 0) endWait();
+}
+
+template <class F>
+void FormSakuz::guarded(F&& f) {
+    vb::guardEvent(app_.reporter(), std::forward<F>(f));
+}
+
+void FormSakuz::DspInit() {
+    brak::DspInit(app_);
+}
+void FormSakuz::ReDsp() {
+    brak::ReDsp(app_);
+}
+void FormSakuz::Croff() {
+    brak::Croff(app_);
+}
+void FormSakuz::BmpSaku() {
+    brak::BmpSaku(app_);
+}
+void FormSakuz::PACALL(std::string& bitmapFile) {
+    brak::PACALL(app_, bitmapFile);
+}
+void FormSakuz::CmdRestore() {
+    brak::CmdRestore(app_);
+}
+void FormSakuz::ZentaiDsp() {
+    brak::ZentaiDsp(app_);
+}
+void FormSakuz::Bai2Dsp() {
+    brak::Bai2Dsp(app_);
+}
+
+void FormSakuz::SakuzOpen() {
+    layoutBars();
+    SakuzOpenView(app_);
+    show();
+}
+
+void FormSakuz::wholeView() {
+    guarded([&] { wholeViewButton(app_); });
+}
+void FormSakuz::zoomWindow() {
+    guarded([&] { zoomCommand(app_); });
+}
+void FormSakuz::redisplay() {
+    guarded([&] { brak::redisplayButton(app_); });
+}
+
+void FormSakuz::mouseMoved(double x, double y) {
+    guarded([&] { SakuzTrack(app_, canvas_.fromPixelX(x), canvas_.fromPixelY(y)); });
+}
+
+void FormSakuz::mousePressed(int button) {
+    guarded([&] { SakuzPick(app_, button); });
+}
+
+void FormSakuz::beginWait() {
+    if (waitDepth_++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setEnabled(false);
+    }
+}
+
+void FormSakuz::endWait() {
+    if (waitDepth_ > 0 && --waitDepth_ == 0) {
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+    }
+}
+
+void FormSakuz::layoutBars() {
+    // Picture2 along the top (300 twips), Picture4 down the right (300 twips) below it.
+    const int w = width(), h = height();
+    const int barH = px(300);
+    toolbar_->setGeometry(0, 0, w, barH);
+    hScroll_->setGeometry(px(2880), 0, std::max(0, w - px(2920)), px(250));
+    barHolder_->setGeometry(w - px(300), barH, px(300), std::max(0, h - barH));
+    vScroll_->setGeometry(0, 0, px(250), std::max(0, barHolder_->height() - px(40)));
+}
+
+void FormSakuz::viewChanged() {
+    const ViewGeometry& g = drawingWindowState(app_).view;
+    pictureView_->setGeometry(px(g.picLeft), px(g.picTop), canvas_.pixelWidth(),
+                              canvas_.pixelHeight());
+    for (auto [bar, model] : {std::pair{hScroll_, &g.h}, std::pair{vScroll_, &g.v}}) {
+        QSignalBlocker block(bar);
+        bar->setRange(model->min, model->max);
+        bar->setPageStep(model->largeChange);
+        bar->setValue(model->value);
+    }
+    pictureView_->update();
+}
+
+void FormSakuz::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    ViewGeometry& g = drawingWindowState(app_).view;
+    g.formWidth = width() * kTwipsPerPixel;
+    g.formHeight = height() * kTwipsPerPixel;
+    layoutBars();
+}
+
+void FormSakuz::closeEvent(QCloseEvent* e) {
+    bool mayClose = false;
+    guarded([&] { mayClose = drawingWindowMayClose(app_); });
+    if (mayClose)
+        e->accept();
+    else
+        e->ignore();
+}
+
+}  // namespace brak

@@ -1,0 +1,323 @@
+// The drawing window's views: whole view, double-size view, zoom window, scrolling, the full
+// redisplay and the canvas clear with its grid.
+#include "core/view.h"
+
+#include <cmath>
+
+#include "common/steps.h"
+#include "common/vb_types.h"
+
+namespace brak {
+
+DrawingWindowState& drawingWindowState(App& app) {
+    if (!app.drawingWindow) app.drawingWindow = std::make_shared<DrawingWindowState>();
+    return *app.drawingWindow;
+}
+
+ClickDispatcher& dispatcher(App& app) {
+    return drawingWindowState(app).modes;
+}
+
+double Snap48(double v) {
+    return static_cast<double>(vb::IDiv(v, 48) * 48);
+}
+
+int pictureWidthPixels(const ViewGeometry& g) {
+    return std::max(1, static_cast<int>(std::lround(g.picWidth / kTwipsPerPixel)));
+}
+int pictureHeightPixels(const ViewGeometry& g) {
+    return std::max(1, static_cast<int>(std::lround(g.picHeight / kTwipsPerPixel)));
+}
+
+namespace {
+
+// The hourglass and a disabled drawing window for the length of a view change; restored on
+// every way out, also when the error reporter ends the procedure.
+class WaitScope {
+public:
+    explicit WaitScope(App& app) : host_(drawingWindowState(app).host) {
+        if (host_) host_->beginWait();
+    }
+    ~WaitScope() {
+        if (host_) host_->endWait();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+    DrawingWindowHost* host_;
+};
+
+void horizontalChange(App& app) {
+    ViewGeometry& g = drawingWindowState(app).view;
+    if (app.s.ViewScale > 0) g.picLeft = -(g.picWidth / 200) * g.h.value;
+}
+
+void verticalChange(App& app) {
+    ViewGeometry& g = drawingWindowState(app).view;
+    if (app.s.ViewScale > 0) g.picTop = 250 - (g.picHeight / 200) * g.v.value;
+}
+
+// Min and Max as the scroll bar takes them: a value outside the new range is moved into it,
+// which runs the change handler.
+void setRange(App& app, ScrollBarModel& bar, int min, int max, void (*change)(App&)) {
+    bar.min = min;
+    if (bar.value < min) {
+        bar.value = min;
+        change(app);
+    }
+    bar.max = max;
+    if (bar.value > max) {
+        bar.value = max;
+        change(app);
+    }
+}
+
+void setValue(App& app, ScrollBarModel& bar, int value, void (*change)(App&)) {
+    value = std::clamp(value, std::min(bar.min, bar.max), std::max(bar.min, bar.max));
+    if (value == bar.value) return;
+    bar.value = value;
+    change(app);
+}
+
+// Gives the canvas the picture's size; pointer figures drawn at the old size are forgotten.
+void applyPictureSize(App& app) {
+    DrawingWindowState& w = drawingWindowState(app);
+    if (app.canvas) {
+        app.canvas->setPixelSize(pictureWidthPixels(w.view), pictureHeightPixels(w.view));
+        forgetPointerFigures(app);
+    }
+}
+
+void setScale(App& app, const UserScale& s) {
+    if (app.canvas) app.canvas->setScale(s);
+}
+
+void notifyView(App& app) {
+    if (DrawingWindowHost* h = drawingWindowState(app).host) h->viewChanged();
+}
+
+}  // namespace
+
+void DspInit(App& app) {
+    if (Canvas* c = app.canvas) {
+        c->cls();
+        forgetPointerFigures(app);
+        c->setDrawStyle(DrawStyle::Dot);
+        const UserScale sc = c->scale();
+        const double L = sc.left, W = sc.width, T = sc.top, H = sc.height;
+        // The loop bounds are 16-bit Integers, as the grid loops always were.
+        const int y0 = vb::CInt(T), y1 = vb::CInt(T + H), x0 = vb::CInt(L), x1 = vb::CInt(L + W);
+        for (int y = y0; y <= y1; y += 48) c->line(L, y, L + W, y, kGridColor);
+        for (int x = x0; x <= x1; x += 48) c->line(x, T, x, T + H, kGridColor);
+        c->setDrawStyle(DrawStyle::Solid);
+    }
+    app.s.PickPhase = 0;
+    app.s.CrossShown = 0;
+}
+
+void ZentaiDsp(App& app) {
+    WaitScope wait(app);
+    ViewGeometry& g = drawingWindowState(app).view;
+    vb::Steps step(app.reporter());
+    step([&] { app.s.ViewScale = 0; });
+    step([&] {
+        g.picWidth = Snap48(g.formWidth - 300);
+        g.picHeight = Snap48((g.formWidth - 300) * 0.7);
+    });
+    step([&] {
+        g.picTop = 250;
+        g.picLeft = 0;
+    });
+    step([&] {
+        setRange(app, g.v, 0, 0, verticalChange);
+        setValue(app, g.v, 0, verticalChange);
+        setRange(app, g.h, 0, 0, horizontalChange);
+        setValue(app, g.h, 0, horizontalChange);
+    });
+    step([&] {
+        applyPictureSize(app);
+        setScale(app, kWholeArea);
+    });
+    notifyView(app);
+}
+
+void Bai2Dsp(App& app) {
+    WaitScope wait(app);
+    ViewGeometry& g = drawingWindowState(app).view;
+    vb::Steps step(app.reporter());
+    step([&] { app.s.ViewScale = 2; });
+    step([&] {
+        g.picWidth = Snap48((g.formWidth - 300) * 2);
+        g.picHeight = Snap48((g.formWidth - 300) * 2 * 0.7);
+    });
+    step([&] {
+        g.picTop = -0.25 * g.picHeight;
+        g.picLeft = -0.25 * g.picWidth;
+    });
+    step([&] {
+        setRange(app, g.v, 0, 100, verticalChange);
+        setValue(app, g.v, 50, verticalChange);
+        setRange(app, g.h, 0, 100, horizontalChange);
+        setValue(app, g.h, 50, horizontalChange);
+        g.v.largeChange = 100;
+        g.h.largeChange = 100;
+    });
+    step([&] {
+        applyPictureSize(app);
+        setScale(app, kWholeArea);
+    });
+    notifyView(app);
+}
+
+UserScale zoomWindowScale(double px, double py, double cx, double cy, const UserScale& current,
+                          double ratio, bool& wholeArea) {
+    const double SL = current.left, ST = current.top;
+    if (cx - px < cy - py) cx = px + (cy - py);
+    double x1 = SL + Snap48(px - SL - 2), y1 = ST + Snap48(py - ST + 47);
+    double x2 = SL + Snap48(cx - SL + 49), y2 = ST + Snap48(cy - ST + 47);
+    const double r = ratio;
+    if (y2 - y1 > x2 - x1) {
+        if (y2 - y1 < 48) y2 += 48;
+        double d = y2 - y1;
+        y1 -= d / 2;
+        y2 += d / 2;
+        x1 -= d / 2;
+        x2 = x1 + r * (y2 - y1);
+    } else {
+        if (x2 - x1 < 144) x2 = x1 + 144;
+        double d = x2 - x1;
+        x1 -= d / 2;
+        x2 += d / 2;
+        y1 -= d / 2;
+        y2 = y1 + (x2 - x1) / r;
+    }
+    double sx = SL + Snap48(x1 - SL + 47) - x1, sy = ST + Snap48(y1 - ST + 47) - y1;
+    x1 += sx;
+    x2 += sx;
+    y1 += sy;
+    y2 += sy;
+    wholeArea = x2 - x1 >= kWholeWidth || y2 - y1 >= kWholeHeight;
+    if (wholeArea) return kWholeArea;
+    const double right = kWholeLeft + kWholeWidth, bottom = kWholeTop + kWholeHeight;
+    if (x1 < kWholeLeft) {
+        x2 += kWholeLeft - x1;
+        x1 = kWholeLeft;
+    } else if (x2 > right) {
+        x1 -= x2 - right;
+        x2 = right;
+    }
+    if (y1 < kWholeTop) {
+        y2 += kWholeTop - y1;
+        y1 = kWholeTop;
+    } else if (y2 > bottom) {
+        y1 -= y2 - bottom;
+        y2 = bottom;
+    }
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+void KakudaiWin(App& app) {
+    WaitScope wait(app);
+    AppState& s = app.s;
+    ViewGeometry& g = drawingWindowState(app).view;
+    vb::Steps step(app.reporter());
+    bool wasWhole = false, wholeArea = false;
+    UserScale window;
+    step([&] {
+        if (s.PickX(1) > s.CursorX) std::swap(s.PickX(1), s.CursorX);
+        if (s.PickY(1) > s.CursorY) std::swap(s.PickY(1), s.CursorY);
+    });
+    step([&] {
+        wasWhole = s.ViewScale == 0;
+        s.ViewScale = 2;
+    });
+    step([&] {
+        if (s.CursorX - s.PickX(1) < s.CursorY - s.PickY(1))
+            s.CursorX = s.PickX(1) + (s.CursorY - s.PickY(1));
+    });
+    step([&] {
+        UserScale current = app.canvas ? app.canvas->scale() : kWholeArea;
+        window = zoomWindowScale(s.PickX(1), s.PickY(1), s.CursorX, s.CursorY, current,
+                                 g.picWidth / g.picHeight, wholeArea);
+        if (wholeArea) s.ViewScale = 1;
+    });
+    step([&] {
+        if (wasWhole) {
+            g.picWidth *= 2;
+            g.picHeight *= 2;
+        }
+    });
+    step([&] {
+        setRange(app, g.v, 0, 100, verticalChange);
+        setRange(app, g.h, 0, 100, horizontalChange);
+        setValue(app, g.h, 50, horizontalChange);
+        setValue(app, g.v, 50, verticalChange);
+        g.h.largeChange = 100;
+        g.v.largeChange = 100;
+    });
+    step([&] {
+        g.picTop = -(g.picHeight / 200) * g.v.value;
+        g.picLeft = -(g.picWidth / 200) * g.h.value;
+    });
+    step([&] {
+        applyPictureSize(app);
+        setScale(app, window);
+    });
+    notifyView(app);
+    step([&] { drawingWindowState(app).modes.modeRedraw(app); });
+    step([&] { CmdRestore(app); });
+}
+
+void ReDsp(App& app) {
+    app.s.ViewScale = 0;
+    ZentaiDsp(app);
+    drawingWindowState(app).modes.modeRedraw(app);
+}
+
+void SakuzOpenView(App& app) {
+    app.s.ViewScale = 0;
+    Bai2Dsp(app);
+}
+
+void wholeViewButton(App& app) {
+    if (app.s.InputItem == kItemZoomWindow) CmdRestore(app);
+    if (app.s.ViewScale > 0) {
+        app.s.ViewScale = 0;
+        ZentaiDsp(app);
+        drawingWindowState(app).modes.modeRedraw(app);
+    }
+}
+
+void redisplayButton(App& app) {
+    WaitScope wait(app);
+    if (app.s.InputItem == kItemZoomWindow) CmdRestore(app);
+    drawingWindowState(app).modes.modeRedraw(app);
+}
+
+void setHorizontalScroll(App& app, int value) {
+    ViewGeometry& g = drawingWindowState(app).view;
+    setValue(app, g.h, value, horizontalChange);
+    notifyView(app);
+}
+
+void setVerticalScroll(App& app, int value) {
+    ViewGeometry& g = drawingWindowState(app).view;
+    setValue(app, g.v, value, verticalChange);
+    notifyView(app);
+}
+
+bool drawingWindowMayClose(App& app) {
+    if (app.s.CloseOk != 0) return true;
+    vb::Answer a = app.ask({"終了してよろしいですか？", "MorvanePro の終了", vb::Buttons::YesNo,
+                            vb::Icon::Question, 2});
+    if (a != vb::Answer::Yes) {
+        app.s.CloseOk = 0;
+        return false;
+    }
+    app.s.CloseOk = 1;
+    app.s.CanvasOpen = 0;
+    return true;
+}
+
+}  // namespace brak

@@ -1,0 +1,110 @@
+// The drawing window's views in logic: the picture's place and size inside the window (twips,
+// 15 to a pixel), the two scroll bars, the whole view, the double-size view, the zoom window,
+// the full redisplay and the canvas clear with its planning grid (DspInit). The window shows
+// what these leave; tests run them without one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/app.h"
+#include "core/canvas.h"
+#include "core/click_dispatch.h"
+
+namespace brak {
+
+constexpr double kTwipsPerPixel = 15;
+// The whole-area window every view stays inside.
+constexpr double kWholeLeft = -976, kWholeTop = -489, kWholeWidth = 2592, kWholeHeight = 1824;
+constexpr UserScale kWholeArea{kWholeLeft, kWholeTop, kWholeWidth, kWholeHeight};
+constexpr Rgb kGridColor{204, 204, 204};
+
+// A scroll bar as the window's code sees it: assigning a value, or a range that moves the
+// value, runs its change handler.
+struct ScrollBarModel {
+    int min = 0, max = 100, value = 50, largeChange = 100;
+};
+
+// Sizes and places in twips.
+struct ViewGeometry {
+    double formWidth = 9000, formHeight = 6000;                           // the drawing window
+    double picLeft = 0, picTop = 240, picWidth = 5775, picHeight = 4335;  // the canvas picture
+    ScrollBarModel h, v;
+};
+
+// What the window does for the views: the hourglass and a disabled window while a view
+// changes, and showing a changed geometry.
+class DrawingWindowHost {
+public:
+    virtual ~DrawingWindowHost() = default;
+    virtual void beginWait() = 0;
+    virtual void endWait() = 0;
+    virtual void viewChanged() = 0;
+};
+
+// A figure that follows the pointer, drawn with the not-XOR pen and still on the canvas.
+struct PointerFigure {
+    enum Kind { Line, Box, Circle } kind;
+    double x1, y1, x2, y2;  // ends, corners, or centre and radius in x2
+    Rgb color;
+    enum Role { Cross, Rubber, Fixed } role;
+    bool sameShape(const PointerFigure& o) const {
+        return kind == o.kind && x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 &&
+               color == o.color;
+    }
+};
+
+// The drawing window's state that is not in AppState, one per App.
+struct DrawingWindowState {
+    ClickDispatcher modes;
+    ViewGeometry view;
+    DrawingWindowHost* host = nullptr;
+    // Pointer figures on `figuresCanvas`, so that they are removed exactly.
+    std::vector<PointerFigure> figures;
+    const Canvas* figuresCanvas = nullptr;
+    // Folders searched for the paint programs after AppDir (the programs' own folder).
+    std::vector<std::string> programFolders;
+    // List position of the symbols tool window's "画像ｻｲｽﾞ" box, which that window writes
+    // (it opens on 1, "1000 X 707").
+    int bitmapSizeIndex = 1;
+};
+
+DrawingWindowState& drawingWindowState(App& app);
+
+// Snap48: rounded (halves to even), divided by 48 dropping the remainder, times 48.
+double Snap48(double v);
+
+// The pure arithmetic of the zoom window (KakudaiWin steps 4 to 9): the corners already
+// ordered (x1 <= x2, y1 <= y2), the current user scale and the picture's width over height.
+// `wholeArea` tells whether the window was widened to the whole area.
+UserScale zoomWindowScale(double px, double py, double cx, double cy, const UserScale& current,
+                          double ratio, bool& wholeArea);
+
+// FormSakuz.DspInit: clears the canvas, draws the grid, PickPhase and CrossShown 0.
+void DspInit(App& app);
+// ZentaiDsp, Bai2Dsp, KakudaiWin of the drawing window.
+void ZentaiDsp(App& app);
+void Bai2Dsp(App& app);
+void KakudaiWin(App& app);
+// FormSakuz.ReDsp: whole view, then the mode redraw.
+void ReDsp(App& app);
+// SakuzOpen without the placing: the double-size view of a freshly opened window.
+void SakuzOpenView(App& app);
+// The buttons "全  体" and "再表示".
+void wholeViewButton(App& app);
+void redisplayButton(App& app);
+// A user's scroll to `value`.
+void setHorizontalScroll(App& app, int value);
+void setVerticalScroll(App& app, int value);
+// Unload of the drawing window: true when it may close (asks while CloseOk is 0).
+bool drawingWindowMayClose(App& app);
+// The picture's size in device pixels.
+int pictureWidthPixels(const ViewGeometry& g);
+int pictureHeightPixels(const ViewGeometry& g);
+
+// Removes every pointer figure from the canvas (the figures of another canvas are dropped).
+void erasePointerFigures(App& app);
+// Forgets the pointer figures without drawing (the canvas was cleared or re-sized).
+void forgetPointerFigures(App& app);
+
+}  // namespace brak

@@ -1,0 +1,309 @@
+// The QImage canvas: background, scale, line styles and widths, the not-XOR pen, boxes, arcs
+// in the screen's counter-clockwise sense, text placement and the bounded border fill.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <random>
+
+#include "core/qimage_canvas.h"
+
+using namespace brak;
+
+namespace {
+
+// Text needs Qt's font database, hence a GUI application (offscreen under CTest).
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test_core";
+            static char* argv[] = {name, nullptr};
+            app_ = new QGuiApplication(argc, argv);
+        }
+    }
+
+private:
+    QGuiApplication* app_ = nullptr;
+};
+[[maybe_unused]] auto* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+constexpr Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kMaroon{128, 0, 0},
+    kBlue{0, 0, 255};
+
+// A 200 × 100 pixel canvas, one unit a pixel.
+struct Pixels : QImageCanvas {
+    Pixels() : QImageCanvas(200, 100) {
+        setScale({0, 0, 200, 100});
+        cls();
+    }
+    Rgb at(int x, int y) const { return *point(x, y); }
+    bool ink(int x, int y) const { return at(x, y) != kWhite; }
+};
+
+TEST(Canvas, BackgroundIsExactlyWhiteAndScaleMapsUnitsToPixels) {
+    QImageCanvas c(100, 50);
+    c.setScale({-976, -489, 2592, 1824});
+    c.cls();
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 100; ++x) ASSERT_EQ(c.image().pixel(x, y), 0xFFFFFFFFu);
+    EXPECT_DOUBLE_EQ(c.currentX(), -976);
+    EXPECT_DOUBLE_EQ(c.currentY(), -489);
+    // The middle of the whole area is the middle of the picture.
+    c.pset(-976 + 2592 / 2.0, -489 + 1824 / 2.0, kBlack);
+    EXPECT_EQ(c.image().pixel(50, 25), 0xFF000000u);
+    EXPECT_FALSE(c.point(-977 - 30, 0).has_value());
+    EXPECT_NEAR(c.fromPixelX(c.toPixelX(123.5)), 123.5, 1e-9);
+}
+
+TEST(Canvas, LineStylesAreDistinctPatterns) {
+    const std::vector<std::pair<DrawStyle, std::vector<int>>> runs = {
+        {DrawStyle::Solid, {}},
+        {DrawStyle::Dash, {18, 6}},
+        {DrawStyle::Dot, {3, 3}},
+        {DrawStyle::DashDot, {9, 6, 3, 6}},
+        {DrawStyle::DashDotDot, {9, 3, 3, 3, 3, 3}},
+    };
+    std::vector<std::string> seen;
+    for (const auto& [style, pattern] : runs) {
+        Pixels c;
+        c.setDrawStyle(style);
+        c.line(0, 10, 199, 10, kBlack);
+        std::string row;
+        for (int x = 0; x < 200; ++x) row += c.ink(x, 10) ? '#' : '.';
+        if (pattern.empty()) {
+            EXPECT_EQ(row, std::string(200, '#'));
+        } else {
+            std::string expect;
+            for (size_t i = 0; expect.size() < 200; i = (i + 1) % pattern.size())
+                expect += std::string(size_t(pattern[i]), i % 2 ? '.' : '#');
+            EXPECT_EQ(row, expect.substr(0, 200)) << int(style);
+        }
+        EXPECT_FALSE(c.ink(5, 9));
+        EXPECT_FALSE(c.ink(5, 11));
+        seen.push_back(row);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+}
+
+TEST(Canvas, WideLinesAreSolidAndThick) {
+    Pixels c;
+    c.setDrawWidth(3);
+    c.setDrawStyle(DrawStyle::Dot);  // styles only apply to one-pixel lines
+    c.line(20, 50, 180, 50, kBlack);
+    for (int x = 20; x <= 180; ++x)
+        for (int y = 49; y <= 51; ++y) ASSERT_TRUE(c.ink(x, y)) << x << "," << y;
+    EXPECT_FALSE(c.ink(100, 47));
+    EXPECT_FALSE(c.ink(100, 53));
+}
+
+TEST(Canvas, LineEndsAndCurrentPoint) {
+    Pixels c;
+    c.line(10, 10, 30, 20, kRed);
+    EXPECT_EQ(c.at(10, 10), kRed);
+    EXPECT_EQ(c.at(30, 20), kRed);
+    EXPECT_DOUBLE_EQ(c.currentX(), 30);
+    c.lineTo(30, 40, kBlue);
+    EXPECT_EQ(c.at(30, 40), kBlue);
+    EXPECT_EQ(c.at(30, 30), kBlue);
+    // A line far outside the picture is clipped, not walked.
+    c.line(-1e9, 60, 1e9, 60, kBlack);
+    EXPECT_TRUE(c.ink(0, 60));
+    EXPECT_TRUE(c.ink(199, 60));
+}
+
+TEST(Canvas, NotXorShowsThePenOnWhiteAndTogglesEachPixelOnce) {
+    Pixels c;
+    c.setDrawMode(DrawMode::NotXor);
+    c.box(20, 20, 60, 50, kMaroon);
+    // Every pixel of the outline, corners included, is inverted exactly once.
+    for (auto [x, y] : {std::pair{20, 20}, {60, 20}, {60, 50}, {20, 50}, {40, 20}, {20, 35}})
+        EXPECT_EQ(c.at(x, y), kMaroon) << x << "," << y;
+    EXPECT_EQ(c.at(40, 35), kWhite);
+    c.box(20, 20, 60, 50, kMaroon);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(c.at(x, y), kWhite);
+}
+
+TEST(Canvas, EveryFigureDrawnTwiceWithNotXorRestoresThePicture) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-20, 220);
+    Pixels c;
+    // A busy drawing underneath, in the copy pen.
+    for (int i = 0; i < 40; ++i)
+        c.line(u(rng), u(rng) / 2, u(rng), u(rng) / 2, Rgb{uint8_t(i * 6), 80, 200});
+    c.filledBox(50, 30, 90, 70, Rgb{0, 128, 128});
+    const QImage before = c.image().copy();
+    c.setDrawMode(DrawMode::NotXor);
+    auto figures = [&](std::mt19937 g) {
+        std::uniform_real_distribution<double> v(-20, 220);
+        for (int i = 0; i < 30; ++i) {
+            c.setDrawWidth(1 + i % 3);
+            c.setDrawStyle(static_cast<DrawStyle>(i % 5));
+            c.line(v(g), v(g) / 2, v(g), v(g) / 2, kMaroon);
+            c.box(v(g), v(g) / 2, v(g), v(g) / 2, kRed);
+            c.circle(v(g), v(g) / 2, v(g) / 4, kBlue, {}, {}, 1.0);
+            c.circle(v(g), v(g) / 2, v(g) / 4, kBlack, -0.3, -2.5, 0.6);
+            c.filledBox(v(g), v(g) / 2, v(g), v(g) / 2, kRed);
+            c.pset(v(g), v(g) / 2, kBlack);
+        }
+        c.setCurrent(30, 40);
+        c.print(QStringLiteral("和室 6帖"));
+    };
+    figures(std::mt19937(99));
+    EXPECT_NE(c.image(), before);
+    figures(std::mt19937(99));
+    EXPECT_EQ(c.image(), before);
+}
+
+TEST(Canvas, ArcsRunCounterClockwiseOnTheScreen) {
+    Pixels c;
+    c.circle(100, 50, 40, kBlack, 0.0, M_PI / 2, 1.0);
+    // From the positive x axis up to the top: the upper right quarter only.
+    EXPECT_TRUE(c.ink(140, 50));
+    EXPECT_TRUE(c.ink(100, 10));
+    EXPECT_TRUE(c.ink(128, 22));  // 45° up and right
+    EXPECT_FALSE(c.ink(128, 78));
+    EXPECT_FALSE(c.ink(72, 22));
+    EXPECT_FALSE(c.ink(60, 50));
+    EXPECT_FALSE(c.ink(100, 90));
+    EXPECT_FALSE(c.ink(120, 50));  // no radius for positive angles
+
+    Pixels w;  // from 3/2 π to π/2 the arc passes through 0: the right half
+    w.circle(100, 50, 40, kBlack, 1.5 * M_PI, M_PI / 2, 1.0);
+    EXPECT_TRUE(w.ink(140, 50));
+    EXPECT_FALSE(w.ink(60, 50));
+}
+
+TEST(Canvas, NegativeAnglesDrawTheRadius) {
+    Pixels c;
+    c.circle(100, 50, 40, kBlack, -0.000001, -M_PI, 1.0);
+    EXPECT_TRUE(c.ink(120, 50));  // radius to the start at 0
+    EXPECT_TRUE(c.ink(80, 50));   // radius to the end at π
+    EXPECT_TRUE(c.ink(100, 10));  // the upper half
+    EXPECT_FALSE(c.ink(100, 90));
+}
+
+TEST(Canvas, CircleRadiusIsInXUnitsAndAspectIsHeightOverWidth) {
+    QImageCanvas c(200, 200);
+    c.setScale({0, 0, 100, 50});  // 2 pixels a unit across, 4 down
+    c.cls();
+    c.circle(50, 25, 20, kBlack, {}, {}, 1.0);
+    // 20 x units = 40 pixels in both directions: round on the screen.
+    EXPECT_EQ(*c.point(50 + 20, 25), kBlack);
+    EXPECT_EQ(c.image().pixel(100, 60), 0xFF000000u);
+    EXPECT_EQ(c.image().pixel(100, 140), 0xFF000000u);
+    c.cls();
+    c.circle(50, 25, 20, kBlack, {}, {}, 0.5);
+    EXPECT_EQ(c.image().pixel(140, 100), 0xFF000000u);
+    EXPECT_EQ(c.image().pixel(100, 80), 0xFF000000u);
+    EXPECT_EQ(c.image().pixel(100, 60), 0xFFFFFFFFu);
+    c.cls();
+    c.circle(50, 25, 20, kBlack, {}, {}, 2.0);  // above 1 the radius is the height
+    EXPECT_EQ(c.image().pixel(100, 60), 0xFF000000u);
+    EXPECT_EQ(c.image().pixel(120, 100), 0xFF000000u);
+}
+
+TEST(Canvas, FilledBoxCoversItsOutline) {
+    Pixels c;
+    c.filledBox(30, 40, 10, 20, kRed);  // corners in any order
+    for (int y = 20; y <= 40; ++y)
+        for (int x = 10; x <= 30; ++x) ASSERT_EQ(c.at(x, y), kRed);
+    EXPECT_EQ(c.at(9, 30), kWhite);
+    EXPECT_EQ(c.at(31, 30), kWhite);
+    EXPECT_EQ(c.at(20, 19), kWhite);
+    EXPECT_EQ(c.at(20, 41), kWhite);
+}
+
+TEST(Canvas, SolidFillStyleFillsBoxesAndCircles) {
+    Pixels c;
+    c.setFillStyle(FillStyle::Solid);
+    c.setFillColor(kBlue);
+    c.box(10, 10, 40, 40, kBlack);
+    EXPECT_EQ(c.at(25, 25), kBlue);
+    EXPECT_EQ(c.at(10, 25), kBlack);
+    c.circle(100, 50, 20, kBlack, {}, {}, 1.0);
+    EXPECT_EQ(c.at(100, 50), kBlue);
+    EXPECT_EQ(c.at(120, 50), kBlack);
+}
+
+TEST(Canvas, FloodFillStopsAtTheBorderColour) {
+    Pixels c;
+    c.box(20, 20, 80, 60, kBlack);
+    c.line(0, 80, 199, 80, kRed);  // another colour is no border
+    c.setFillColor(kBlue);
+    c.floodFill(50, 40, kBlack);
+    EXPECT_EQ(c.at(21, 21), kBlue);
+    EXPECT_EQ(c.at(79, 59), kBlue);
+    EXPECT_EQ(c.at(20, 40), kBlack);
+    EXPECT_EQ(c.at(19, 40), kWhite);
+    EXPECT_EQ(c.at(100, 90), kWhite);
+
+    // Outside every border: the fill runs to the edges of the picture and stops there,
+    // crossing the red line, leaving the black outline and what it encloses.
+    c.setFillColor(kMaroon);
+    c.floodFill(150, 10, kBlack);
+    EXPECT_EQ(c.at(0, 0), kMaroon);
+    EXPECT_EQ(c.at(199, 99), kMaroon);
+    EXPECT_EQ(c.at(100, 80), kMaroon);
+    EXPECT_EQ(c.at(50, 40), kBlue);
+    EXPECT_EQ(c.at(20, 20), kBlack);
+
+    const QImage before = c.image().copy();
+    c.floodFill(20, 20, kBlack);  // on the border: nothing
+    c.floodFill(-5, 10, kBlack);  // outside the picture: nothing
+    c.floodFill(300, 10, kBlack);
+    EXPECT_EQ(c.image(), before);
+}
+
+TEST(Canvas, FloodFillOfALargeOpenPictureIsBounded) {
+    QImageCanvas c(1600, 1100);
+    c.setScale({-976, -489, 2592, 1824});
+    c.cls();
+    c.setFillColor(kBlue);
+    c.floodFill(0, 0, kBlack);
+    EXPECT_EQ(c.image().pixel(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(c.image().pixel(1599, 1099), 0xFF0000FFu);
+}
+
+TEST(Canvas, TextHangsFromTheCurrentPoint) {
+    Pixels c;
+    c.setFont({QStringLiteral("ＭＳ ゴシック"), 9, false});
+    c.setForeColor(kBlack);
+    c.setCurrent(20, 30);
+    const double w = c.textWidth(QStringLiteral("居間")), h = c.textHeight(QStringLiteral("居間"));
+    EXPECT_GT(w, 15);
+    EXPECT_GT(h, 8);
+    c.print(QStringLiteral("居間"));
+    EXPECT_DOUBLE_EQ(c.currentX(), 20 + w);
+    EXPECT_DOUBLE_EQ(c.currentY(), 30);
+    int inkTop = 100, inkBottom = -1, inkLeft = 200, inkRight = -1;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (c.ink(x, y)) {
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y);
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    EXPECT_GE(inkTop, 30);
+    EXPECT_LE(inkBottom, 30 + h);
+    EXPECT_GE(inkLeft, 20);
+    EXPECT_LE(inkRight, 20 + w);
+}
+
+TEST(Canvas, ResizeKeepsTheOverlap) {
+    Pixels c;
+    c.pset(5, 5, kRed);
+    c.pset(150, 5, kRed);
+    c.setPixelSize(100, 200);
+    EXPECT_EQ(c.pixelWidth(), 100);
+    EXPECT_EQ(c.pixelHeight(), 200);
+    EXPECT_EQ(c.image().pixel(5, 5), kRed.argb());
+    EXPECT_EQ(c.image().pixel(50, 150), 0xFFFFFFFFu);
+}
+
+}  // namespace

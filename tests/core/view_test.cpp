@@ -1,0 +1,242 @@
+// The drawing window's views: the opening double-size view, the whole view, the zoom window
+// (ordering, squaring, widening, clamping, whole area), scrolling, the grid and the buttons.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "core/view.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+struct ViewWorld : testing_support::TestApp {
+    int redraws = 0;
+    ViewWorld() {
+        app.s.EditMode = kModePlan;
+        dispatcher(app).setRedraw(kModePlan, [this](App& a) {
+            ++redraws;
+            DspInit(a);
+        });
+        geo().formWidth = 9300;  // a window of 9300 twips: 9000 usable
+        geo().formHeight = 6000;
+    }
+    ViewGeometry& geo() { return drawingWindowState(app).view; }
+    UserScale scale() { return canvas.scale(); }
+    void zoom(double x1, double y1, double x2, double y2) {
+        app.s.PickX(1) = float(x1);
+        app.s.PickY(1) = float(y1);
+        app.s.CursorX = float(x2);
+        app.s.CursorY = float(y2);
+        KakudaiWin(app);
+    }
+};
+
+void expectScale(const UserScale& s, double l, double t, double w, double h) {
+    EXPECT_NEAR(s.left, l, 1e-6);
+    EXPECT_NEAR(s.top, t, 1e-6);
+    EXPECT_NEAR(s.width, w, 1e-6);
+    EXPECT_NEAR(s.height, h, 1e-6);
+}
+
+TEST(View, Snap48RoundsThenDropsTheRemainder) {
+    EXPECT_EQ(Snap48(47.4), 48 * 0 + 0);
+    EXPECT_EQ(Snap48(47.6), 48);
+    EXPECT_EQ(Snap48(95.5), 96);    // 95.5 rounds to 96 (even)
+    EXPECT_EQ(Snap48(94.5), 48);    // 94.5 rounds to 94
+    EXPECT_EQ(Snap48(-47.6), -48);  // towards zero after rounding
+    EXPECT_EQ(Snap48(-47.4), 0);
+}
+
+TEST(View, OpeningShowsTheDoubleSizeViewCentred) {
+    // Main window 11080 wide: the drawing window gets 11080 − 1780 = 9300.
+    ViewWorld w;
+    SakuzOpenView(w.app);
+    EXPECT_EQ(w.app.s.ViewScale, 2.0f);
+    EXPECT_EQ(w.geo().picWidth, Snap48((11080 - 1780 - 300) * 2.0));
+    EXPECT_EQ(w.geo().picHeight, Snap48(9000 * 2 * 0.7));
+    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
+    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);  // the bars stood at 50 already
+    EXPECT_EQ(w.canvas.pixelWidth(), 1200);
+    expectScale(w.scale(), -976, -489, 2592, 1824);
+    EXPECT_EQ(w.geo().h.max, 100);
+    EXPECT_EQ(w.geo().v.value, 50);
+}
+
+TEST(View, WholeViewFollowsTheWidthAndLocksTheBars) {
+    ViewWorld w;
+    SakuzOpenView(w.app);
+    ZentaiDsp(w.app);
+    EXPECT_EQ(w.app.s.ViewScale, 0.0f);
+    EXPECT_EQ(w.geo().picWidth, 8976);  // 9000 / 48 drops its remainder
+    EXPECT_EQ(w.geo().picHeight, Snap48(6300));
+    EXPECT_EQ(w.geo().picTop, 250);
+    EXPECT_EQ(w.geo().picLeft, 0);
+    for (const ScrollBarModel* b : {&w.geo().h, &w.geo().v}) {
+        EXPECT_EQ(b->min, 0);
+        EXPECT_EQ(b->max, 0);
+        EXPECT_EQ(b->value, 0);
+    }
+    expectScale(w.scale(), -976, -489, 2592, 1824);
+    // Scrolling does nothing in the whole view.
+    setHorizontalScroll(w.app, 30);
+    EXPECT_EQ(w.geo().picLeft, 0);
+    // Back to double size: the vertical bar's change handler runs, so the top is 250 − H / 4.
+    Bai2Dsp(w.app);
+    EXPECT_EQ(w.geo().picTop, 250 - w.geo().picHeight / 4);
+    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
+}
+
+TEST(View, ScrollingMovesTheZoomedPicture) {
+    ViewWorld w;
+    SakuzOpenView(w.app);
+    setHorizontalScroll(w.app, 100);
+    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 2);
+    setVerticalScroll(w.app, 0);
+    EXPECT_EQ(w.geo().picTop, 250);
+    setVerticalScroll(w.app, 100);
+    EXPECT_EQ(w.geo().picTop, 250 - w.geo().picHeight / 2);
+}
+
+TEST(View, ZoomWindowArithmetic) {
+    const UserScale whole = kWholeArea;
+    const double r = 8976.0 / 6288.0;  // the whole-view picture of a 9300-twip window
+    bool all = false;
+    // A small box: widened to 144, doubled, put on the grid.
+    expectScale(zoomWindowScale(0, 0, 96, 48, whole, r, all), -64, -9, 288, 288 / r);
+    EXPECT_FALSE(all);
+    // Narrower than 144 after snapping: the window is 288 wide all the same.
+    UserScale narrow = zoomWindowScale(0, 0, 10, 5, whole, r, all);
+    EXPECT_NEAR(narrow.width, 288, 1e-9);
+    // A box higher than wide becomes square first.
+    UserScale tall = zoomWindowScale(0, 0, 48, 480, whole, r, all);
+    EXPECT_NEAR(tall.width / tall.height, r, 1e-9);
+    EXPECT_GE(tall.width, 480 * 2);
+    // Left of −976: moved right, width kept.
+    UserScale left = zoomWindowScale(-970, 0, -900, 40, whole, r, all);
+    EXPECT_EQ(left.left, -976);
+    EXPECT_NEAR(left.width, narrow.width, 1e-9);
+    // Right of 1616: moved left to end there.
+    UserScale right = zoomWindowScale(1500, 0, 1600, 40, whole, r, all);
+    EXPECT_NEAR(right.left + right.width, 1616, 1e-9);
+    // Big enough: the whole area.
+    expectScale(zoomWindowScale(-900, -400, 500, 100, whole, r, all), -976, -489, 2592, 1824);
+    EXPECT_TRUE(all);
+}
+
+TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
+    ViewWorld w;
+    ReDsp(w.app);
+    const double wholeW = w.geo().picWidth, wholeH = w.geo().picHeight;
+    // A line command half-way, interrupted by the zoom command.
+    w.app.s.InputItem = 3;
+    w.app.s.PickStyle = kPickLine;
+    w.app.s.PickPhase = 1;
+    w.app.s.PickX(1) = 100;
+    w.app.s.PickY(1) = 200;
+    zoomCommand(w.app);
+    EXPECT_EQ(w.app.s.InputItem, kItemZoomWindow);
+    EXPECT_EQ(w.app.s.PitchIndex, 0);
+    w.redraws = 0;
+    w.zoom(96, 48, 0, 0);  // picked from bottom right to top left
+    expectScale(w.scale(), -64, -9, 288, 288 / (wholeW / wholeH));
+    EXPECT_EQ(w.app.s.ViewScale, 2.0f);
+    EXPECT_EQ(w.geo().picWidth, wholeW * 2);
+    EXPECT_EQ(w.geo().picHeight, wholeH * 2);
+    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
+    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);
+    EXPECT_EQ(w.geo().h.value, 50);
+    EXPECT_EQ(w.geo().v.max, 100);
+    EXPECT_EQ(w.redraws, 1);
+    // The interrupted command continues with its first pick.
+    EXPECT_EQ(w.app.s.InputItem, 3);
+    EXPECT_EQ(w.app.s.PickStyle, kPickLine);
+    EXPECT_EQ(w.app.s.PickPhase, 1);
+    EXPECT_EQ(w.app.s.PickX(1), 100.0f);
+
+    // A second zoom keeps the picture's size and re-centres the bars.
+    setHorizontalScroll(w.app, 10);
+    w.zoom(0, 0, 20, 20);
+    EXPECT_EQ(w.geo().picWidth, wholeW * 2);
+    EXPECT_EQ(w.geo().h.value, 50);
+}
+
+TEST(View, ZoomToTheWholeAreaAndBackWithTheWholeButton) {
+    ViewWorld w;
+    ReDsp(w.app);
+    w.zoom(-900, -400, 1500, 1000);
+    EXPECT_EQ(w.app.s.ViewScale, 1.0f);
+    expectScale(w.scale(), -976, -489, 2592, 1824);
+    w.redraws = 0;
+    wholeViewButton(w.app);
+    EXPECT_EQ(w.app.s.ViewScale, 0.0f);
+    EXPECT_EQ(w.geo().picTop, 250);
+    EXPECT_EQ(w.redraws, 1);
+    // In the whole view the button does nothing.
+    wholeViewButton(w.app);
+    EXPECT_EQ(w.redraws, 1);
+}
+
+TEST(View, ButtonsGiveAWaitingZoomCommandBack) {
+    ViewWorld w;
+    ReDsp(w.app);
+    w.app.s.InputItem = 7;
+    w.app.s.PickStyle = kPickRect;
+    zoomCommand(w.app);
+    ASSERT_EQ(w.app.s.InputItem, kItemZoomWindow);
+    w.redraws = 0;
+    redisplayButton(w.app);
+    EXPECT_EQ(w.app.s.InputItem, 7);
+    EXPECT_EQ(w.redraws, 1);
+    zoomCommand(w.app);
+    wholeViewButton(w.app);
+    EXPECT_EQ(w.app.s.InputItem, 7);
+}
+
+TEST(View, DspInitClearsAndDrawsTheGridEvery48Units) {
+    ViewWorld w;
+    ZentaiDsp(w.app);
+    w.app.s.PickPhase = 3;
+    w.app.s.CrossShown = 1;
+    w.canvas.clear();
+    DspInit(w.app);
+    int horizontal = 0, vertical = 0;
+    ASSERT_EQ(w.canvas.calls.front(), "cls");
+    for (const std::string& c : w.canvas.calls) {
+        double x1, y1, x2, y2;
+        if (std::sscanf(c.c_str(), "line %lf %lf %lf %lf #cccccc dot", &x1, &y1, &x2, &y2) != 4)
+            continue;
+        if (y1 == y2 && x1 == -976 && x2 == 1616) ++horizontal;
+        if (x1 == x2 && y1 == -489 && y2 == 1335) ++vertical;
+    }
+    EXPECT_EQ(horizontal, 39);
+    EXPECT_EQ(vertical, 55);
+    EXPECT_EQ(w.canvas.calls[1], "line -976 -489 1616 -489 #cccccc dot");
+    EXPECT_EQ(w.canvas.calls.back(), "line 1616 -489 1616 1335 #cccccc dot");
+    EXPECT_EQ(w.canvas.drawStyle(), DrawStyle::Solid);
+    EXPECT_EQ(w.app.s.PickPhase, 0);
+    EXPECT_EQ(w.app.s.CrossShown, 0);
+}
+
+TEST(View, ClosingAsksWhileCloseOkIsZero) {
+    ViewWorld w;
+    w.app.s.CloseOk = 0;
+    w.app.s.CanvasOpen = 1;
+    w.fakes.messages.answers = {vb::Answer::No};
+    EXPECT_FALSE(drawingWindowMayClose(w.app));
+    EXPECT_EQ(w.app.s.CanvasOpen, 1);
+    ASSERT_EQ(w.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(w.fakes.messages.shown[0].text, "終了してよろしいですか？");
+    EXPECT_EQ(w.fakes.messages.shown[0].title, "MorvanePro の終了");
+    EXPECT_EQ(w.fakes.messages.shown[0].defaultButton, 2);
+    EXPECT_EQ(w.fakes.messages.beeps, 1);
+    w.fakes.messages.answers = {vb::Answer::Yes};
+    EXPECT_TRUE(drawingWindowMayClose(w.app));
+    EXPECT_EQ(w.app.s.CloseOk, 1);
+    EXPECT_EQ(w.app.s.CanvasOpen, 0);
+    EXPECT_TRUE(drawingWindowMayClose(w.app));  // CloseOk 1: no question
+    EXPECT_EQ(w.fakes.messages.shown.size(), 2u);
+}
+
+}  // namespace
