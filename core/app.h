@@ -41,6 +41,9 @@ public:
     MainWindowState main;
     // Called after logic changed what the main window shows.
     std::function<void()> onMainStateChanged;
+    // The CG-panel drawer that the symbol view calls for panel `PickPhase` of `CurFloor`; set
+    // by the CG-panel subsystem, empty until then.
+    std::function<void(App&)> CgPanelDsp;
 
     int errCheck(int16_t number) { return ErrCheck(svc, number); }
     vb::ErrorReporter reporter() { return errorReporter(svc); }
