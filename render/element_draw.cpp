@@ -12,6 +12,7 @@
 namespace brak {
 
 void PlanElemDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -27,6 +28,7 @@ void PlanElemDraw(App& app) {
 }
 
 void KigoElemDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -80,6 +82,7 @@ void KigoElemDraw(App& app) {
 }
 
 void KigoRedraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);

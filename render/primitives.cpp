@@ -67,6 +67,7 @@ void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end
 }
 
 void DspInit(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     Canvas& c = *app.canvas;
     c.cls();
     c.setDrawStyle(DrawStyle::Dot);

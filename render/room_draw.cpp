@@ -57,6 +57,7 @@ void drawOutlineEntry(App& app, const int (&f)[9]) {
 }
 
 void RoomDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -126,6 +127,7 @@ void writeOpeningNumber(App& app, int number, double x1, double y1, double x2, d
 }
 
 void RoomNameView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     const int fl = s.CurFloor;
     int number = 1;

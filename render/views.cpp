@@ -50,6 +50,7 @@ std::string floorAreaLabel(const AppState& s) {
 }
 
 void PlanRedraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -88,6 +89,7 @@ void PlanRedraw(App& app) {
 }
 
 void PlanView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     drawRooms(app);
     drawPlanElems(app);
     drawKigoElems(app);
@@ -95,6 +97,7 @@ void PlanView(App& app) {
 }
 
 void RoomView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     drawRooms(app);
     drawPlanElems(app);
@@ -108,6 +111,7 @@ void RoomView(App& app) {
 }
 
 void KigoView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     drawRooms(app);
     drawPlanElems(app);
@@ -121,6 +125,7 @@ void KigoView(App& app) {
 }
 
 void TateguView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     const int fl = s.CurFloor;
@@ -152,6 +157,7 @@ void TateguView(App& app) {
 }
 
 void GhostFloorDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -204,6 +210,7 @@ void ShowFloorBelow(App& app) {
 }
 
 void YaneView(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     const int fl = s.CurFloor;
@@ -267,6 +274,7 @@ void YaneView(App& app) {
 }
 
 void YaneLineDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
@@ -300,6 +308,7 @@ void YaneLineDraw(App& app) {
 }
 
 void YaneOverlay(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);

@@ -224,3 +224,16 @@ TEST(YaneView, TriangleOfTheFloorAboveFilledInBlue) {
     EXPECT_EQ(w.calls(), (Calls{"line 0 0 60 0 #808080", "lineto 0 60 #808080",
                                 "lineto 0 0 #808080", "fill 20 20 border #808080 #000080"}));
 }
+
+TEST(PlanRedraw, NothingWhileTheDrawingWindowIsClosed) {
+    World w;
+    w.plan(100, 200, 500, 200, 1);
+    w.app.canvas = nullptr;
+    for (int mode : {0, 1, 2, 3, 4}) {
+        w.s().EditMode = mode;
+        PlanRedraw(w.app);
+    }
+    GhostFloorDraw(w.app);
+    YaneOverlay(w.app);
+    EXPECT_TRUE(w.calls().empty());
+}
