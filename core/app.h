@@ -49,6 +49,9 @@ class App {
     std::function<void()> onMainStateChanged;
     // Created on first use by drawingWindowState(app) (core/view.h).
     std::shared_ptr<DrawingWindowState> drawingWindow;
+    // The CG-panel drawer that the symbol view calls for panel `PickPhase` of `CurFloor`; set
+    // by the CG-panel subsystem, empty until then.
+    std::function<void(App&)> CgPanelDsp;
 
     int errCheck(int16_t number) { return ErrCheck(svc, number); }
     vb::ErrorReporter reporter() { return errorReporter(svc); }

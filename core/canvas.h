@@ -56,6 +56,8 @@ class Canvas {
     virtual void setDrawMode(DrawMode m) = 0;
     virtual DrawMode drawMode() const = 0;
     virtual void setFont(const FontSpec& f) = 0;
+    // The font last set (drawers save and restore its size around their texts).
+    virtual FontSpec font() const { return FontSpec{}; }
 
     // Current point in user units; lines, boxes, circles and text move it.
     virtual double currentX() const = 0;

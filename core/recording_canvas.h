@@ -37,7 +37,7 @@ class RecordingCanvas : public Canvas {
     void setDrawMode(DrawMode m) override { mode_ = m; }
     DrawMode drawMode() const override { return mode_; }
     void setFont(const FontSpec& f) override { font_ = f; }
-    const FontSpec& font() const { return font_; }
+    FontSpec font() const override { return font_; }
     double currentX() const override { return cx_; }
     double currentY() const override { return cy_; }
     void setCurrent(double x, double y) override {

@@ -1,0 +1,163 @@
+// Full redraws of one floor with every table at its limit (3000 plan elements, 4500 drafting
+// elements, 1000 rooms, a full floor above, 500 roof lines, 1500 roof faces), in each view,
+// against the recording canvas and against a canvas that does nothing (the drawing logic's
+// own cost).
+#include <benchmark/benchmark.h>
+
+#include "render/views.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+// A canvas that draws nothing.
+class NullCanvas : public Canvas {
+  public:
+    int pixelWidth() const override { return 1600; }
+    int pixelHeight() const override { return 1000; }
+    void setScale(const UserScale& s) override { scale_ = s; }
+    UserScale scale() const override { return scale_; }
+    void setForeColor(Rgb c) override { fore_ = c; }
+    Rgb foreColor() const override { return fore_; }
+    void setFillColor(Rgb) override {}
+    void setFillStyle(FillStyle) override {}
+    void setDrawWidth(int) override {}
+    int drawWidth() const override { return 1; }
+    void setDrawStyle(DrawStyle s) override { style_ = s; }
+    DrawStyle drawStyle() const override { return style_; }
+    void setDrawMode(DrawMode m) override { mode_ = m; }
+    DrawMode drawMode() const override { return mode_; }
+    void setFont(const FontSpec& f) override { font_ = f; }
+    FontSpec font() const override { return font_; }
+    double currentX() const override { return x_; }
+    double currentY() const override { return y_; }
+    void setCurrent(double x, double y) override {
+        x_ = x;
+        y_ = y;
+    }
+    void cls() override {}
+    void line(double, double, double x2, double y2, Rgb) override { setCurrent(x2, y2); }
+    void lineTo(double x, double y, Rgb) override { setCurrent(x, y); }
+    void box(double, double, double x2, double y2, Rgb) override { setCurrent(x2, y2); }
+    void filledBox(double, double, double x2, double y2, Rgb) override { setCurrent(x2, y2); }
+    void circle(double cx, double cy, double, Rgb, std::optional<double>, std::optional<double>,
+                double) override {
+        setCurrent(cx, cy);
+    }
+    void pset(double x, double y, Rgb) override { setCurrent(x, y); }
+    void print(const QString&) override {}
+    double textWidth(const QString& t) const override { return t.size(); }
+    double textHeight(const QString&) const override { return 2; }
+    void floodFill(double, double, Rgb) override {}
+    std::optional<Rgb> point(double, double) const override { return Rgb{255, 255, 255}; }
+    void drawImage(const QImage&, double, double, double, double) override {}
+
+  private:
+    UserScale scale_{0, 0, 2640, 1870};
+    Rgb fore_{0, 0, 0};
+    DrawStyle style_ = DrawStyle::Solid;
+    DrawMode mode_ = DrawMode::Copy;
+    FontSpec font_;
+    double x_ = 0, y_ = 0;
+};
+
+struct FullFloor {
+    testing_support::TestApp t;
+    NullCanvas null;
+
+    FullFloor() {
+        AppState& s = t.s();
+        emptyPlanTables(s);
+        s.PlanSetting(8) = 105;
+        s.PlanSetting(9) = 2;
+        s.CurFloor = 1;
+        s.ViewScale = 1.0f;
+        s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 500}});
+        s.YaneFace.ReDim({{1, 1}, {1, 9}, {1, 1500}});
+        s.DrawElem.ReDim({{1, 2}, {1, 100}});
+        s.DrawElemNext.ReDim({{1, 5}});
+        t.canvas.setScale({0, 0, 2640, 1870});
+        // Every kind in turn, each element on a 96-unit module grid cell.
+        const int kinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,
+                             11, 12, 13, 14, 15, 16, 17, 18, 301, 304};
+        for (int i = 1; i <= kPlanElemLimit; ++i) {
+            const int kind = kinds[i % 20];
+            const int x = (i % 25) * 960, y = ((i / 25) % 18) * 960;
+            const bool column = kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+            const int v[] = {x,
+                             y,
+                             column ? 0 : x + 960,
+                             column ? 0 : (i % 7 == 0 ? y + 480 : y),
+                             kind,
+                             kind >= 12 ? 150 : (i % 3) * 10000 + (i % 4) * 1000 + i % 44,
+                             kind >= 12 ? 200 : i % 3 - 1};
+            for (int f = 0; f < 7; ++f) s.PlanElem(f + 1, 1, i) = v[f];
+        }
+        s.PlanElemNext(1, 1) = kPlanElemLimit + 1;
+        const int kigoCodes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 7276, 3005};
+        for (int i = 1; i <= kKigoElemLimit; ++i) {
+            const int code = kigoCodes[i % 16];
+            const int x = (i % 50) * 480, y = ((i / 50) % 36) * 480;
+            int v[] = {x, y, x + 960, y + 480, code};
+            if (code == 9)
+                v[2] = i % 5, v[3] = static_cast<int16_t>(0x8250 + i % 20);  // full-width digits
+            if (code == 10) v[2] = (i % 2) * 10 + i % 10, v[3] = 182;
+            if (code >= 1000) v[2] = 300, v[3] = 0;
+            for (int f = 0; f < 5; ++f) s.KigoElem(f + 1, 1, i) = v[f];
+        }
+        s.KigoElemNext(1, 1) = kKigoElemLimit + 1;
+        for (int floor = 1; floor <= 2; ++floor) {
+            for (int i = 1; i <= kRoomElemLimit; ++i) {
+                const int x = (i % 40) * 600, y = ((i / 40) % 25) * 600;
+                const bool triangle = i % 5 == 0;
+                const int v[] = {
+                    x,          y, x + 600, triangle ? y : y + 600,
+                    1 + i % 22, x, y + 600, (triangle ? 10000 : 0) + (i % 9) * 10 + i % 10};
+                for (int f = 0; f < 8; ++f) s.RoomElem(f + 1, floor, i) = v[f];
+            }
+            s.RoomElemNext(floor) = kRoomElemLimit + 1;
+        }
+        for (int i = 1; i <= 500; ++i) {
+            const int v[] = {i * 40, 0, 0, i * 40, 9000, 0, 1 + i % 7, 1};
+            for (int f = 0; f < 8; ++f) s.YaneLine(1, f + 1, i) = v[f];
+        }
+        s.YaneCount(1, 1, 1) = 501;
+        for (int k = 1; k <= 1500; ++k) {
+            const int v[] = {k * 10, 0, 0, k * 10, 9000, 0, 1, 1};
+            for (int f = 0; f < 8; ++f) s.YaneFace(1, f + 1, k) = v[f];
+        }
+        s.YaneCount(1, 1, 2) = 1501;
+    }
+};
+
+void redraw(benchmark::State& state, bool recording) {
+    FullFloor w;
+    App& app = w.t.app;
+    app.canvas = recording ? static_cast<Canvas*>(&w.t.canvas) : &w.null;
+    app.s.EditMode = static_cast<Integer>(state.range(0));
+    app.s.InputItem = app.s.EditMode == kModeRooms ? 27 : 0;
+    size_t calls = 0;
+    for (auto _ : state) {
+        w.t.canvas.clear();
+        PlanRedraw(app);
+        calls = w.t.canvas.calls.size();
+        benchmark::DoNotOptimize(app.s.PickPhase);
+    }
+    if (recording) state.counters["calls"] = static_cast<double>(calls);
+}
+
+void BM_RedrawRecording(benchmark::State& state) {
+    redraw(state, true);
+}
+void BM_RedrawNullCanvas(benchmark::State& state) {
+    redraw(state, false);
+}
+
+// Edit modes: 0 plan, 1 rooms (with room names), 2 fittings, 3 symbols, 4 roof.
+BENCHMARK(BM_RedrawRecording)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawNullCanvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,164 @@
+// Plan element and drafting element drawing.
+#include "render/element_draw.h"
+
+#include <cstdio>
+
+#include "common/cp932.h"
+#include "common/vb_format.h"
+#include "render/digits.h"
+#include "render/primitives.h"
+#include "render/shapes.h"
+
+namespace brak {
+
+void PlanElemDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
+    AppState& s = app.s;
+    Canvas& c = *app.canvas;
+    c.setDrawMode(DrawMode::Copy);
+    const double w = WallHalfWidth(s);
+    const int f = s.CurFloor, i = s.PickPhase;
+    ShapeCorners k = shapeCorners(s, f, i);
+    const int a = s.PlanElem(6, f, i), b = s.PlanElem(7, f, i);
+    const int code = s.PlanElem(5, f, i);
+    const int colour = isBayWindowVariant(code) ? 3 : 0;
+    const int kind = planElemKind(code);
+    const ShapeColours plan{colour, 6, colour, 6, colour, 6, 5, 3};
+    drawElementShape(c, kind, k, a, b, w, s.ModuleMm, plan, shapeOptions(s));
+}
+
+void KigoElemDraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
+    AppState& s = app.s;
+    Canvas& c = *app.canvas;
+    c.setDrawMode(DrawMode::Copy);
+    const int f = s.CurFloor, i = s.PickPhase;
+    const int code = s.KigoElem(5, f, i);
+    if (code <= 0) return;
+    Integer f1 = s.KigoElem(1, f, i), f2 = s.KigoElem(2, f, i), f3 = s.KigoElem(3, f, i),
+            f4 = s.KigoElem(4, f, i);
+    const bool cg = s.CgPanelMode != 0;
+    if (code >= 1000) {
+        if (cg && f3 == 20) return;
+        ArcOrCircle(app, f1, f2, f3, f4, code, 3);
+        return;
+    }
+    switch (code) {
+        case 1:
+        case 5:
+        case 6:
+        case 7:
+        case 13:
+        case 16:
+            LineSolid(c, f1, f2, f3, f4, 3);
+            break;
+        case 2:
+            LineDot(c, f1, f2, f3, f4, 3);
+            break;
+        case 3:
+            LineDashDot(c, f1, f2, f3, f4, 3);
+            break;
+        case 4:
+            if (!cg) LineSolid(c, f1, f2, f3, f4, 0);
+            break;
+        case 9:
+            GlyphDraw(app, f1, f2, f3, f4);
+            break;
+        case 10:
+            if (!cg) DimFigureDraw(app, f1, f2, f3, f4);
+            break;
+        case 11:
+            LineSolid(c, f1, f2, f3, f4, 2);
+            break;
+        case 12:
+            LineSolid(c, f1, f2, f3, f4, 6);
+            break;
+        case 14:
+            BoxDraw(c, f1, f2, f3, f4, 3);
+            break;
+        default:
+            break;
+    }
+}
+
+void KigoRedraw(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
+    AppState& s = app.s;
+    Canvas& c = *app.canvas;
+    c.setDrawMode(DrawMode::Copy);
+    const Integer kept = s.PickPhase;
+    const int f = s.CurFloor, last = s.KigoElemNext(1, f) - 1;
+    for (int i = 1; i <= last; ++i) {
+        s.PickPhase = i;
+        const int code = s.KigoElem(5, f, i);
+        if (code == 4) {
+            LineSolid(c, s.KigoElem(1, f, i), s.KigoElem(2, f, i), s.KigoElem(3, f, i),
+                      s.KigoElem(4, f, i), 0);
+        } else if (code == 10) {
+            Integer x = s.KigoElem(1, f, i), y = s.KigoElem(2, f, i);
+            DimFigureDraw(app, x, y, s.KigoElem(3, f, i), s.KigoElem(4, f, i));
+        }
+    }
+    s.PickPhase = kept;
+}
+
+void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode) {
+    AppState& s = app.s;
+    Canvas& c = *app.canvas;
+    x = rnd(x / 10.0);
+    y = rnd(y / 10.0);
+    // The code as an unsigned 16-bit pattern: one byte 1 to 255, else a two-byte character.
+    const unsigned bits = static_cast<uint16_t>(charCode);
+    const int v = static_cast<int16_t>(bits);
+    const int b = (v >= 1 && v <= 255) ? 2 : 1;
+    x = int(x) + position * 15;
+    if (s.ViewScale > 0) {
+        FontSpec font = c.font();
+        if (s.ViewScale == 2.0f)
+            font.pointSize = 10;
+        else if (s.ViewScale == 1.0f)
+            font.pointSize = 8;
+        font.family = QStringLiteral("ＭＳ ゴシック");
+        c.setFont(font);
+        c.setCurrent(x, y - 14);
+        std::string bytes;
+        if (bits > 0xFF) bytes.push_back(static_cast<char>(bits >> 8));
+        if (bits != 0) bytes.push_back(static_cast<char>(bits & 0xFF));
+        // A code that is no character of the code page prints nothing.
+        const std::string text = vb::fromCp932(bytes);
+        if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
+            c.print(QString::fromStdString(text));
+    }
+    if (s.InputItem != 61)
+        BoxDraw(c, x * 10.0, (y - 14) * 10.0, rnd(x + 13.0 / b) * 10, y * 10.0, 5);
+}
+
+void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4) {
+    const int o = c3 / 10;
+    // Computed wide: a field 4 beyond 3276 from a damaged file still draws its digits.
+    const int n = c4 * 10 + c3 % 10;
+    y = rnd(y / 10.0);
+    x = rnd(x / 10.0);
+    const std::string t = vb::Str(n);
+    const int len = static_cast<int>(t.size());
+    for (int i = 2; i <= len; ++i) {
+        const int off = static_cast<int>(rnd(-(len - 1) / 2.0 * 7 + (i - 2) * 7));
+        const char ch = t[static_cast<size_t>(i - 1)];
+        if (ch < '0' || ch > '9') continue;
+        if (o == 1)
+            DigitDraw(*app.canvas, o, x - 10, y - off - 7, ch - '0', 8);
+        else
+            DigitDraw(*app.canvas, o, x + off, y - 10, ch - '0', 8);
+    }
+}
+
+void ArcOrCircle(App& app, double cx, double cy, double r, int startCode, int code, int colour) {
+    const float start = static_cast<float>(startCode / 1000.0);
+    const float end = static_cast<float>((code - 1005) / 1000.0);
+    if (start == 0 && end > 6.27f)
+        CircleDraw(*app.canvas, cx, cy, r, colour);
+    else
+        ArcDraw(*app.canvas, cx, cy, r, start, end, colour);
+}
+
+}  // namespace brak

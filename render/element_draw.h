@@ -1,0 +1,26 @@
+// Drawing of single entries of the element tables of the current floor: a plan element through
+// its shape drawer, a drafting element by its code (lines, characters, dimension figures,
+// rectangles, arcs and circles), and the decoders of the packed drafting fields.
+#pragma once
+
+#include "core/app.h"
+
+namespace brak {
+
+// Draws PlanElem(·, CurFloor, PickPhase).
+void PlanElemDraw(App& app);
+// Draws KigoElem(·, CurFloor, PickPhase).
+void KigoElemDraw(App& app);
+// Draws the dimension lines and figures of CurFloor once more (also while CgPanelMode hides
+// them); PickPhase is kept.
+void KigoRedraw(App& app);
+
+// One character of a text: x, y stored units on entry, the character's canvas position on
+// return.
+void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode);
+// A dimension figure from fields 3 and 4 of its entry; x, y become canvas units.
+void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4);
+// An arc or a full circle of a drafting element of code 1000 and above.
+void ArcOrCircle(App& app, double cx, double cy, double r, int startCode, int code, int colour);
+
+}  // namespace brak

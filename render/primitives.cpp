@@ -1,0 +1,111 @@
+// The plan's canvas primitives and the redraw's canvas set-up.
+#include "render/primitives.h"
+
+#include <cmath>
+
+namespace brak {
+
+namespace {
+
+inline double canvasUnits(double stored) {
+    return static_cast<float>(stored / 10.0);
+}
+
+void styledLine(Canvas& c, DrawStyle style, double x1, double y1, double x2, double y2,
+                int colour) {
+    c.setDrawStyle(style);
+    c.line(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2), planColor(colour));
+    c.setDrawStyle(DrawStyle::Solid);
+}
+
+}  // namespace
+
+Rgb planColor(int index) {
+    return index >= 0 && index <= 15 ? paletteColor(index) : paletteColor(0);
+}
+
+double WallHalfWidth(const AppState& s) {
+    return std::floor(96.0 / s.ModuleMm * s.PlanSetting(8)) / 2 + 0.1;
+}
+
+void LineSolid(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    c.line(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2), planColor(colour));
+}
+
+void LineTo(Canvas& c, double x, double y, int colour) {
+    c.lineTo(canvasUnits(x), canvasUnits(y), planColor(colour));
+}
+
+void LineDot(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    styledLine(c, DrawStyle::Dot, x1, y1, x2, y2, colour);
+}
+
+void LineDashDot(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    styledLine(c, DrawStyle::DashDot, x1, y1, x2, y2, colour);
+}
+
+void LineDashDotDot(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    styledLine(c, DrawStyle::DashDotDot, x1, y1, x2, y2, colour);
+}
+
+void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    c.box(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2), planColor(colour));
+}
+
+void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
+    c.filledBox(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2),
+                planColor(colour));
+}
+
+void CircleDraw(Canvas& c, double cx, double cy, double r, int colour) {
+    c.circle(canvasUnits(cx), canvasUnits(cy), canvasUnits(r), planColor(colour));
+}
+
+void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end, int colour) {
+    c.circle(canvasUnits(cx), canvasUnits(cy), canvasUnits(r), planColor(colour),
+             static_cast<float>(start), static_cast<float>(end));
+}
+
+void DspInit(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
+    Canvas& c = *app.canvas;
+    c.cls();
+    c.setDrawStyle(DrawStyle::Dot);
+    const UserScale sc = c.scale();
+    const Rgb grid{204, 204, 204};
+    const int top = static_cast<int>(rnd(sc.top)),
+              bottom = static_cast<int>(rnd(sc.top + sc.height));
+    for (int y = top; y <= bottom; y += 48) c.line(sc.left, y, sc.left + sc.width, y, grid);
+    const int left = static_cast<int>(rnd(sc.left)),
+              right = static_cast<int>(rnd(sc.left + sc.width));
+    for (int x = left; x <= right; x += 48) c.line(x, sc.top, x, sc.top + sc.height, grid);
+    c.setDrawStyle(DrawStyle::Solid);
+    app.s.PickPhase = 0;
+    app.s.CrossShown = 0;
+}
+
+void fillTriangle(Canvas& c, const double (&px)[3], const double (&py)[3], double sx, double sy,
+                  Rgb fill, Rgb border) {
+    // The seed must stand at least a pixel and a half inside every side, so that it is neither
+    // outside the triangle nor on its drawn outline.
+    const UserScale sc = c.scale();
+    const double pixel = std::max(std::abs(sc.width) / std::max(1, c.pixelWidth()),
+                                  std::abs(sc.height) / std::max(1, c.pixelHeight()));
+    const double area2 = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    if (!(std::abs(area2) > 0)) return;
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3;
+        const double ex = px[j] - px[k], ey = py[j] - py[k];
+        const double len = std::hypot(ex, ey);
+        // Signed distance of the seed from side k, positive towards the triangle's inside.
+        const double d = (ex * (sy - py[k]) - ey * (sx - px[k])) / len * (area2 > 0 ? 1 : -1);
+        if (!(d >= 1.5 * pixel)) return;
+    }
+    c.setFillStyle(FillStyle::Solid);
+    c.setFillColor(fill);
+    c.floodFill(sx, sy, border);
+    c.setFillColor(Rgb{0, 0, 0});
+    c.setFillStyle(FillStyle::Transparent);
+}
+
+}  // namespace brak

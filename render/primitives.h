@@ -1,0 +1,48 @@
+// The plan's canvas primitives: lines in four styles, boxes, filled boxes, circles and arcs,
+// taking stored units (ten to a canvas unit) and palette colours; the canvas set-up of a
+// redraw (clear and grid) and the values every drawer shares.
+#pragma once
+
+#include "core/app.h"
+#include "core/canvas.h"
+
+namespace brak {
+
+// Palette colour of an index 0 to 15; any other index (a caller that passed a value that is no
+// colour) draws black.
+Rgb planColor(int index);
+
+// Nearest integer, halves to the even one.
+inline double rnd(double v) {
+    return vb::roundHalfEven(v);
+}
+
+// Half the wall thickness in canvas units: Int(96 / ModuleMm × PlanSetting(8)) / 2 + 0.1.
+double WallHalfWidth(const AppState& s);
+
+// Primitives over stored units: every coordinate and radius is divided by 10 (as a Single);
+// angles are radians, counter-clockwise on the screen from the positive x axis.
+void LineSolid(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void LineTo(Canvas& c, double x, double y, int colour);
+void LineDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void LineDashDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void LineDashDotDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+void CircleDraw(Canvas& c, double cx, double cy, double r, int colour);
+void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end, int colour);
+
+// FormSakuz.DspInit: clears the canvas, draws the dotted planning grid in RGB(204, 204, 204)
+// every 48 canvas units from the left and top of the visible scale, sets the line style back
+// to solid, PickPhase and CrossShown to 0. A canvas-only operation; the drawing window and
+// every redraw call it.
+void DspInit(App& app);
+
+// Fills a triangle (canvas units) from the seed (sx, sy) outward to pixels of `border`, with
+// `fill`. The fill is made only when the seed lies inside the triangle clear of its outline
+// pixels, so a sliver triangle whose seed falls outside it is left unfilled instead of
+// flooding the drawing around it. Leaves the fill style transparent and the fill colour black.
+void fillTriangle(Canvas& c, const double (&px)[3], const double (&py)[3], double sx, double sy,
+                  Rgb fill, Rgb border);
+
+}  // namespace brak
