@@ -98,8 +98,4 @@ AddOutcome addPlanElement(AppState& s, const WorkingElement& e) {
     return {AddResult::Added, n};
 }
 
-double wallHalfWidth(const AppState& s) {
-    return std::floor(96.0 / s.ModuleMm * s.PlanSetting(8)) / 2 + 0.1;
-}
-
 }  // namespace brak

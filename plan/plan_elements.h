@@ -44,7 +44,4 @@ struct AddOutcome {
 // An added element marks the plan changed.
 AddOutcome addPlanElement(AppState& s, const WorkingElement& e);
 
-// The wall half-width in canvas units the shape drawers take: Int(96 / module × wall) / 2 + 0.1.
-double wallHalfWidth(const AppState& s);
-
 }  // namespace brak

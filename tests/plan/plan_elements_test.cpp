@@ -98,7 +98,6 @@ TEST(PlanElements, SlidingDoorUnderAClick) {
     EXPECT_EQ(slidingDoorAt(f.s, 1500, 2000), 3);  // the lower index of two
     EXPECT_FALSE(slidingDoorAt(f.s, 0, 700));
     EXPECT_FALSE(slidingDoorAt(f.s, 1500, 2001));
-    EXPECT_DOUBLE_EQ(wallHalfWidth(f.s), 2.6);
 }
 
 TEST(HeimPrompt, ObjectStepAndEnding) {
