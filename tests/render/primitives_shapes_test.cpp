@@ -322,3 +322,21 @@ TEST(Attributes, DigitsDecodeAndEncode) {
     EXPECT_EQ(attr::fittingState(-2000), attr::FittingState::Interior);
     EXPECT_EQ(attr::fittingHeight(-2000), 2000);
 }
+
+TEST(Shapes, SlopedRainShutterBox) {
+    World w;
+    // Ordered, set 7 (kind 3): beyond P2 on the −n side, 44 along the line and 12 across.
+    ElemShape2(w.c(), 0, 0, 30, 40, 2007, 0, 2.5, 0);
+    const Calls c = w.calls();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(Calls(c.begin() + 3, c.end()),
+              (Calls{"line 56 75 65 68 #000000", "line 39 33 65 68 #000000",
+                     "line 34 36 60 72 #000000 dot"}));
+}
+
+TEST(Shapes, FoldingDoorWithAModuleInItsColourSlotDrawsBlack) {
+    World w;
+    ElemShape11(w.c(), 0, 0, 96, 0, 0, 1820, 12);
+    EXPECT_EQ(w.calls(), (Calls{"line 0 0 96 0 #000000 dot", "line 2 0 26 -24 #ff0000",
+                                "line 26 -24 50 0 #ff0000"}));
+}

@@ -237,3 +237,59 @@ TEST(PlanRedraw, NothingWhileTheDrawingWindowIsClosed) {
     YaneOverlay(w.app);
     EXPECT_TRUE(w.calls().empty());
 }
+
+// Tables with arbitrary 16-bit contents (a damaged drawing set) draw in every view without a
+// crash or a hang; the only way out besides finishing is a run-time error for the caller.
+TEST(PlanRedraw, ArbitraryTableContentsNeverCrash) {
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int16_t>(seed >> 16);
+    };
+    for (int round = 0; round < 20; ++round) {
+        World w;
+        w.canvas.setScale({0, 0, 2640, 1870});
+        w.s().YaneLine.ReDim({{1, 1}, {1, 10}, {1, 50}});
+        w.s().YaneFace.ReDim({{1, 1}, {1, 9}, {1, 50}});
+        w.s().DrawElem.ReDim({{1, 2}, {1, 100}});
+        w.s().DrawElemNext.ReDim({{1, 5}});
+        for (int floor = 1; floor <= 2; ++floor) {
+            for (int i = 1; i <= 60; ++i) {
+                for (int f = 1; f <= 9; ++f)
+                    w.s().PlanElem(f, floor, i) = Integer::fromBits(uint16_t(next()));
+                for (int f = 1; f <= 8; ++f)
+                    w.s().KigoElem(f, floor, i) = Integer::fromBits(uint16_t(next()));
+                for (int f = 1; f <= 8; ++f)
+                    w.s().RoomElem(f, floor, i) = Integer::fromBits(uint16_t(next()));
+            }
+            // Small codes now and then, so that every drawer is reached.
+            for (int i = 1; i <= 60; i += 2) {
+                w.s().PlanElem(5, floor, i) = 1 + (uint16_t(next()) % 18) + (i % 4 == 1 ? 300 : 0);
+                w.s().KigoElem(5, floor, i) = 1 + uint16_t(next()) % 16;
+                w.s().RoomElem(5, floor, i) = uint16_t(next()) % 24;
+            }
+            w.s().PlanElemNext(1, floor) = 61;
+            w.s().KigoElemNext(1, floor) = 61;
+            w.s().RoomElemNext(floor) = 61;
+        }
+        for (int i = 1; i <= 50; ++i) {
+            for (int f = 1; f <= 10; ++f)
+                w.s().YaneLine(1, f, i) = Integer::fromBits(uint16_t(next()));
+            for (int f = 1; f <= 9; ++f)
+                w.s().YaneFace(1, f, i) = Integer::fromBits(uint16_t(next()));
+        }
+        w.s().YaneCount(1, 1, 1) = 51;
+        w.s().YaneCount(1, 1, 2) = 51;
+        for (int mode : {0, 1, 2, 3, 4}) {
+            w.s().EditMode = mode;
+            w.s().InputItem = mode == 1 ? 27 : 0;
+            try {
+                PlanRedraw(w.app);
+                GhostFloorDraw(w.app);
+                YaneOverlay(w.app);
+            } catch (const vb::VbError&) {
+            }
+        }
+    }
+    SUCCEED();
+}
