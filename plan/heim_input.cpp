@@ -22,9 +22,24 @@ using vb::CInt;
 
 bool ordersEnds(int item) {
     switch (item) {
-        case 0: case 1: case 3: case 4: case 5: case 6: case 7: case 8:
-        case 10: case 11: case 31: case 32: case 33: case 37: case 38: return true;
-        default: return false;
+        case 0:
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 31:
+        case 32:
+        case 33:
+        case 37:
+        case 38:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -78,8 +93,12 @@ struct Click {
         Canvas* c = canvas();
         if (!c) return;
         switch (static_cast<int>(s.InputItem)) {
-            case 0: BoxDraw(*c, e.x1, e.y1, e.x2, e.y2, 6); break;
-            case 1: LineDot(*c, e.x1, e.y1, e.x2, e.y2, 6); break;
+            case 0:
+                BoxDraw(*c, e.x1, e.y1, e.x2, e.y2, 6);
+                break;
+            case 1:
+                LineDot(*c, e.x1, e.y1, e.x2, e.y2, 6);
+                break;
             default:
                 CircleDraw(*c, s.PickX(1) * 10.0, s.PickY(1) * 10.0, s.PickX(2) * 10.0, 6);
                 s.PickX(2) = 0;
@@ -138,11 +157,18 @@ struct Click {
         auto hit = slidingDoorAt(s, e.x1, e.y1);
         if (!hit) return true;
         int f = s.CurFloor, i = *hit;
-        WorkingElement door{s.PlanElem(1, f, i), s.PlanElem(2, f, i), s.PlanElem(3, f, i), s.PlanElem(4, f, i), 2,
-                            false, 0, 0};
+        WorkingElement door{s.PlanElem(1, f, i),
+                            s.PlanElem(2, f, i),
+                            s.PlanElem(3, f, i),
+                            s.PlanElem(4, f, i),
+                            2,
+                            false,
+                            0,
+                            0};
         app.beep();
         vb::MessageRequest q;
-        q.text = std::string("◎取付け方向は") + (door.x1 == door.x2 ? "左側ですか？" : "下側ですか？");
+        q.text =
+            std::string("◎取付け方向は") + (door.x1 == door.x2 ? "左側ですか？" : "下側ですか？");
         q.title = "取付け方向";
         q.buttons = vb::Buttons::YesNo;
         bool yes = app.svc.messages.show(q) == vb::Answer::Yes;
@@ -158,7 +184,8 @@ struct Click {
         AddOutcome out = addPlanElement(s, e);
         if (out.result == AddResult::Duplicate) app.beep();
         if (Canvas* c = canvas())
-            ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2, w, 0);
+            ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2, w,
+                       0);
         return true;
     }
 
@@ -184,8 +211,10 @@ struct Click {
         int phase = s.PickPhase;
         if (Canvas* c = canvas())
             for (int i = 1; i < phase && i < 20; ++i)
-                LineSolid(*c, s.PickX(i) * 10.0, s.PickY(i) * 10.0, s.PickX(i + 1) * 10.0, s.PickY(i + 1) * 10.0, 13);
-        s.FloorArea(s.CurFloor) = static_cast<float>(s.FloorArea(s.CurFloor) + outlineArea(s, phase));
+                LineSolid(*c, s.PickX(i) * 10.0, s.PickY(i) * 10.0, s.PickX(i + 1) * 10.0,
+                          s.PickY(i + 1) * 10.0, 13);
+        s.FloorArea(s.CurFloor) =
+            static_cast<float>(s.FloorArea(s.CurFloor) + outlineArea(s, phase));
         app.main.Label2_5 = floorAreaLabel(s);
         if (app.onMainStateChanged) app.onMainStateChanged();
     }
@@ -242,8 +271,10 @@ struct Click {
         int keep = s.PickPhase;
         for (const PlacedItem& p : placePlanSymbol(s, *sym, x, y)) {
             s.PickPhase = p.index;
-            if (p.drafting) KigoElemDraw(app);
-            else PlanElemDraw(app);
+            if (p.drafting)
+                KigoElemDraw(app);
+            else
+                PlanElemDraw(app);
         }
         s.PickPhase = keep;
         return true;
@@ -279,7 +310,9 @@ struct Click {
         } else if (item == 42) {
             area();
         } else if (item == kItemMirrorTopBottom || item == kItemMirrorLeftRight) {
-            mirrorFloor(s, item == kItemMirrorLeftRight ? MirrorAxis::LeftRight : MirrorAxis::TopBottom, steps);
+            mirrorFloor(
+                s, item == kItemMirrorLeftRight ? MirrorAxis::LeftRight : MirrorAxis::TopBottom,
+                steps);
         } else if (item == kItemFloorCopy) {
             floorCopy();
         }
@@ -310,7 +343,8 @@ WorkingElement workingElement(const AppState& s) {
             e.x2 = st(s.PickX(2));
             e.y2 = st(s.PickY(2));
             break;
-        default: break;
+        default:
+            break;
     }
     int item = s.InputItem;
     int style = s.PickStyle;

@@ -66,24 +66,6 @@ void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end
              static_cast<float>(start), static_cast<float>(end));
 }
 
-void DspInit(App& app) {
-    if (!app.canvas) return;  // the drawing window is closed
-    Canvas& c = *app.canvas;
-    c.cls();
-    c.setDrawStyle(DrawStyle::Dot);
-    const UserScale sc = c.scale();
-    const Rgb grid{204, 204, 204};
-    const int top = static_cast<int>(rnd(sc.top)),
-              bottom = static_cast<int>(rnd(sc.top + sc.height));
-    for (int y = top; y <= bottom; y += 48) c.line(sc.left, y, sc.left + sc.width, y, grid);
-    const int left = static_cast<int>(rnd(sc.left)),
-              right = static_cast<int>(rnd(sc.left + sc.width));
-    for (int x = left; x <= right; x += 48) c.line(x, sc.top, x, sc.top + sc.height, grid);
-    c.setDrawStyle(DrawStyle::Solid);
-    app.s.PickPhase = 0;
-    app.s.CrossShown = 0;
-}
-
 void fillTriangle(Canvas& c, const double (&px)[3], const double (&py)[3], double sx, double sy,
                   Rgb fill, Rgb border) {
     // The seed must stand at least a pixel and a half inside every side, so that it is neither

@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "core/canvas.h"
+#include "core/view.h"  // DspInit, the drawing window's canvas clear and grid
 
 namespace brak {
 
@@ -31,12 +32,6 @@ void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void CircleDraw(Canvas& c, double cx, double cy, double r, int colour);
 void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end, int colour);
-
-// FormSakuz.DspInit: clears the canvas, draws the dotted planning grid in RGB(204, 204, 204)
-// every 48 canvas units from the left and top of the visible scale, sets the line style back
-// to solid, PickPhase and CrossShown to 0. A canvas-only operation; the drawing window and
-// every redraw call it.
-void DspInit(App& app);
 
 // Fills a triangle (canvas units) from the seed (sx, sy) outward to pixels of `border`, with
 // `fill`. The fill is made only when the seed lies inside the triangle clear of its outline
