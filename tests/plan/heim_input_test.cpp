@@ -1,0 +1,264 @@
+// The plan editor's click processor along its worked examples.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "plan/heim_input.h"
+#include "render/views.h"
+#include "support/test_app.h"
+
+using namespace brak;
+using vb::Answer;
+
+namespace {
+
+struct Editor {
+    testing_support::TestApp t;
+    App& app = t.app;
+    AppState& s = t.s();
+    HeimPalette palette;
+    Editor() {
+        emptyPlanTables(s);
+        s.EditMode = 0;
+    }
+    // Two picks in canvas units, as the drawing window hands them over.
+    void line(int item, float x1, float y1, float x2, float y2, int style = kPickLine) {
+        s.InputItem = item;
+        s.PickStyle = style;
+        s.PickX(1) = x1;
+        s.PickY(1) = y1;
+        s.CursorX = x2;
+        s.CursorY = y2;
+        s.PickPhase = 1;
+        HeimInput(app, palette);
+    }
+    void three(int item, float x1, float y1, float x2, float y2, float x3, float y3) {
+        s.InputItem = item;
+        s.PickStyle = kPickThreePoint;
+        s.PickX(1) = x1;
+        s.PickY(1) = y1;
+        s.PickX(2) = x2;
+        s.PickY(2) = y2;
+        s.CursorX = x3;
+        s.CursorY = y3;
+        HeimInput(app, palette);
+    }
+    void point(int item, float x, float y, int style = kPickNone) {
+        s.InputItem = item;
+        s.PickStyle = style;
+        s.CursorX = x;
+        s.CursorY = y;
+        HeimInput(app, palette);
+    }
+    std::array<int, 7> elem(int i) const {
+        std::array<int, 7> a{};
+        for (int k = 1; k <= 7; ++k) a[static_cast<size_t>(k - 1)] = s.PlanElem(k, 1, i);
+        return a;
+    }
+    int count() const { return s.PlanElemNext(1, 1) - 1; }
+    int beeps() const { return t.fakes.messages.beeps; }
+};
+
+using A7 = std::array<int, 7>;
+
+}  // namespace
+
+TEST(HeimInput, WallsAreStoredWithTheirEndsInOrder) {
+    Editor e;
+    e.line(3, 300, 200, 100, 200);
+    e.line(3, 400, 300, 400, 100);
+    e.line(3, 200, 100, 100, 300);
+    e.line(9, 300, 500, 100, 500);  // 補正外壁 keeps the pick order
+    e.line(6, 300, 600, 100, 600);
+    EXPECT_EQ(e.elem(1), (A7{1000, 2000, 3000, 2000, 1, 0, 0}));
+    EXPECT_EQ(e.elem(2), (A7{4000, 1000, 4000, 3000, 1, 0, 0}));
+    EXPECT_EQ(e.elem(3), (A7{1000, 3000, 2000, 1000, 1, 0, 0}));
+    EXPECT_EQ(e.elem(4), (A7{3000, 5000, 1000, 5000, 308, 0, 0}));
+    EXPECT_EQ(e.elem(5), (A7{1000, 6000, 3000, 6000, 8, 0, 0}));
+    EXPECT_EQ(e.s.PickPhase, 0);
+    EXPECT_EQ(e.s.DwgParam(1, 15), 1);
+    EXPECT_FALSE(e.t.canvas.calls.empty());  // each stored element is drawn
+}
+
+TEST(HeimInput, DuplicatesAndCornerColumns) {
+    Editor e;
+    e.line(3, 100, 200, 300, 200);
+    e.line(3, 100, 200, 300, 200);
+    EXPECT_EQ(e.count(), 1);
+    EXPECT_EQ(e.beeps(), 1);
+    e.line(8, 100, 200, 300, 200);  // 出窓壁 on the same ends is a duplicate too
+    EXPECT_EQ(e.count(), 1);
+    EXPECT_EQ(e.beeps(), 2);
+    e.line(4, 300, 200, 300, 400);  // columns at both ends
+    EXPECT_EQ(e.count(), 4);
+    EXPECT_EQ(e.elem(3), (A7{3000, 2000, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(e.elem(4), (A7{3000, 4000, 0, 0, 3, 0, 0}));
+    e.line(4, 300, 400, 300, 200);  // the same again: the wall is a duplicate, the columns silent
+    EXPECT_EQ(e.beeps(), 3);
+    e.line(5, 500, 600, 400, 600);  // 柱＋壁 right to left: the column at the first click
+    EXPECT_EQ(e.elem(5), (A7{4000, 6000, 5000, 6000, 1, 0, 0}));
+    EXPECT_EQ(e.elem(6), (A7{5000, 6000, 0, 0, 3, 0, 0}));
+}
+
+TEST(HeimInput, FullFloorShowsTheCapacityMessage) {
+    Editor e;
+    e.s.PlanElemNext(1, 1) = 3000;  // 2999 in use
+    e.line(4, 100, 200, 300, 200);
+    EXPECT_EQ(e.s.PlanElemNext(1, 1), 3001);  // the wall went in, then the first column failed
+    ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(e.t.fakes.messages.shown[0].text, "データの容量に達しました｡保存して終って下さい｡");
+    EXPECT_EQ(e.t.fakes.messages.shown[0].title, "平面図入力エラー");
+    e.line(3, 100, 300, 300, 300);
+    EXPECT_EQ(e.s.PlanElemNext(1, 1), 3001);
+    EXPECT_EQ(e.t.fakes.messages.shown.size(), 2u);
+}
+
+TEST(HeimInput, ColumnsSlidingDoorsAndFittings) {
+    Editor e;
+    e.palette.sizeText[0] = "120";
+    e.palette.sizeText[1] = "300";
+    e.point(16, 100, 100, kPickPlacementBox);  // □型柱: 横 then 縦
+    EXPECT_EQ(e.elem(1), (A7{1000, 1000, 0, 0, 14, 300, 120}));
+    e.point(12, 200, 100, kPickPlacementBox);
+    EXPECT_EQ(e.elem(2), (A7{2000, 1000, 2000, 1000, 9, 0, 0}));
+    for (const char* bad : {"", "0", "9", "1000"}) {
+        e.palette.sizeText[0] = bad;
+        e.point(17, 300, 100, kPickPlacementBox);
+    }
+    EXPECT_EQ(e.count(), 2);
+    EXPECT_EQ(e.beeps(), 0);  // a bad size stores nothing and says nothing
+    e.line(22, 300, 200, 100, 200);
+    EXPECT_EQ(e.elem(3), (A7{3000, 2000, 1000, 2000, 2, 3000, 0}));
+    e.line(27, 100, 300, 300, 300);
+    EXPECT_EQ(e.elem(4), (A7{1000, 3000, 3000, 3000, 302, 4000, 0}));
+    e.three(30, 300, 400, 100, 400, 200, 390);  // door right to left, third pick above
+    EXPECT_EQ(e.elem(5), (A7{1000, 4000, 3000, 4000, 4, 10000, 0}));
+    e.three(37, 300, 500, 100, 500, 200, 510);  // 出窓両開ﾄﾞｱ
+    EXPECT_EQ(e.elem(6), (A7{1000, 5000, 3000, 5000, 304, 21000, 0}));
+    e.line(33, 300, 600, 100, 600);
+    EXPECT_EQ(e.elem(7), (A7{1000, 6000, 3000, 6000, 7, 0, 0}));
+}
+
+TEST(HeimInput, GuideLinesAreDrawnNotStored) {
+    Editor e;
+    e.s.PickX(2) = 12;  // the rubber band's radius
+    e.line(2, 100, 100, 112, 100, kPickCircle);
+    EXPECT_EQ(e.count(), 0);
+    EXPECT_EQ(e.t.canvas.calls.back(), "circle 100 100 12 #808000");
+    EXPECT_EQ(e.s.PickX(2), 0);
+    e.line(1, 100, 100, 50, 50);
+    EXPECT_EQ(e.t.canvas.calls.back(), "line 50 50 100 100 #808000 dot");
+}
+
+TEST(HeimInput, InnerShojiPairsTheDoor) {
+    for (bool yes : {true, false}) {
+        Editor e;
+        e.line(21, 400, 100, 400, 300);
+        e.t.fakes.messages.answers = {yes ? Answer::Yes : Answer::No};
+        e.point(24, 400, 200);
+        ASSERT_EQ(e.count(), 2);
+        EXPECT_EQ(e.t.fakes.messages.shown.back().text, "◎取付け方向は左側ですか？");
+        EXPECT_EQ(e.elem(2)[0], yes ? 3960 : 4040);
+        EXPECT_EQ(e.elem(2)[5], yes ? 22000 : 12000);
+        EXPECT_EQ(e.elem(1)[5], yes ? 12000 : 22000);
+    }
+    Editor miss;
+    miss.line(21, 400, 100, 400, 300);
+    miss.point(24, 500, 200);
+    EXPECT_EQ(miss.count(), 1);
+    EXPECT_TRUE(miss.t.fakes.messages.shown.empty());
+}
+
+TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
+    Editor e;
+    e.line(4, 100, 200, 300, 200);  // a wall with columns at both ends
+    e.t.canvas.clear();
+    int before = e.beeps();
+    e.point(40, 100, 200);
+    EXPECT_EQ(e.beeps() - before, 2);  // the wall and its column
+    EXPECT_EQ(e.s.PlanElem(5, 1, 1), 0);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 2), 0);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 3), 3);
+    EXPECT_EQ(e.s.PlanElemNext(1, 1), 4);
+    for (const auto& call : e.t.canvas.calls) {
+        if (call.rfind("line", 0) == 0 || call.rfind("box", 0) == 0) {
+            EXPECT_NE(call.find("#ffffff"), std::string::npos) << call;
+        }
+    }
+    e.line(41, 400, 300, 200, 100, kPickRect);  // dragged from the lower right
+    EXPECT_EQ(e.s.PlanElem(5, 1, 3), 0);
+}
+
+TEST(HeimInput, AreaAddsToTheFloorAndWritesTheLabel) {
+    Editor e;
+    e.s.InputItem = 42;
+    e.s.PickStyle = kPickPolyline;
+    const float pts[5][2] = {{0, 0}, {96, 0}, {96, 96}, {0, 96}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+        e.s.PickX(i + 1) = pts[i][0];
+        e.s.PickY(i + 1) = pts[i][1];
+    }
+    e.s.PickPhase = 5;
+    HeimInput(e.app, e.palette);
+    EXPECT_NEAR(e.s.FloorArea(1), 3.3124, 1e-5);
+    EXPECT_EQ(e.app.main.Label2_5, " 1階 3.31㎡");
+    EXPECT_EQ(e.s.PickPhase, 0);
+    EXPECT_EQ(e.s.DwgParam(1, 15), 0);
+}
+
+TEST(HeimInput, FloorCopyAsksUntilAValidFloor) {
+    Editor e;
+    e.s.PlanSetting(9) = 2;
+    e.line(3, 100, 200, 300, 200);
+    std::vector<std::string> answers = {"1", "3", "2"};
+    e.palette.chooseFloor = [&](App& app) {
+        app.s.DlgText = answers.front();
+        answers.erase(answers.begin());
+    };
+    e.s.InputItem = kItemFloorCopy;
+    HeimInput(e.app, e.palette);
+    EXPECT_EQ(e.s.CurFloor, 2);
+    EXPECT_EQ(e.s.PlanElemNext(1, 2), 2);
+    EXPECT_EQ(e.beeps(), 2);  // the current floor and a floor above the house were refused
+
+    e.palette.chooseFloor = [](App& app) { app.s.DlgText.clear(); };
+    HeimInput(e.app, e.palette);  // cancelled: nothing changes
+    EXPECT_EQ(e.s.CurFloor, 2);
+}
+
+TEST(HeimInput, MissingSymbolLibraryIsReported) {
+    Editor e;  // the test program folder has no libraries
+    e.palette.symbolCaption = "01浴室";
+    e.s.InputItem = kItemSymbolLoad;
+    HeimInput(e.app, e.palette);
+    ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(e.t.fakes.messages.shown[0].title, "エラー確認");
+    EXPECT_EQ(
+        e.t.fakes.messages.shown[0].text.rfind("ファイルまたはプログラムが見つかりません。", 0),
+        0u);
+}
+
+TEST(HeimInput, ShippedSymbolLoadsAndPlacesAfterConfirmation) {
+    Editor e;
+    e.s.AppDir = SUITE_RESOURCES_DIR "/";
+    e.palette.symbolCaption = "01浴室";
+    e.palette.angleCaption = "0";
+    e.s.InputItem = kItemSymbolLoad;
+    HeimInput(e.app, e.palette);
+    EXPECT_EQ(e.s.PickX(2), 96);  // a one-module box to the right of the cursor
+    EXPECT_EQ(e.s.PickY(1), 96);
+    e.s.InputItem = kItemSymbolPlace;
+    e.s.PickStyle = kPickPlacementBox;
+    e.s.CursorX = 192;
+    e.s.CursorY = 288;
+    e.t.fakes.messages.answers = {Answer::No};
+    HeimInput(e.app, e.palette);
+    EXPECT_EQ(e.count(), 0);
+    e.t.fakes.messages.answers = {Answer::Yes};
+    HeimInput(e.app, e.palette);
+    EXPECT_EQ(e.t.fakes.messages.shown.back().text, "選んだ記号を入れますか？");
+    // Four walls with their corner columns (a wooden house) and the sliding door.
+    EXPECT_EQ(e.count(), 4 * 3 + 1);
+    EXPECT_EQ(e.elem(1), (A7{1920, 1920, 2880, 1920, 1, 0, 0}));
+    EXPECT_EQ(e.s.PlanElem(9, 1, 1), 1);
+}
