@@ -69,9 +69,12 @@ TEST(Bitmap, RegionsAreFittedToTheBitmapFromTheTopLeft) {
     EXPECT_EQ(regionBitmapSize(1).width, 1000);
     EXPECT_EQ(regionBitmapSize(-1).width, 1500);
     EXPECT_EQ(regionBitmapSize(2).height, 1061);
-    for (Case c : {Case{0, 0, 200, 100, 200, 200 * 424.0 / 600}, {10, 20, 110, 110, 100, 100 * 424.0 / 600},
-                   {0, 0, 90, 100, 100 * 600.0 / 424, 100}, {110, 110, 10, 20, 100, 100 * 424.0 / 600},
-                   {5, 5, 5, 105, 100 * 600.0 / 424, 100}, {5, 5, 105, 5, 100, 100 * 424.0 / 600}}) {
+    for (Case c : {Case{0, 0, 200, 100, 200, 200 * 424.0 / 600},
+                   {10, 20, 110, 110, 100, 100 * 424.0 / 600},
+                   {0, 0, 90, 100, 100 * 600.0 / 424, 100},
+                   {110, 110, 10, 20, 100, 100 * 424.0 / 600},
+                   {5, 5, 5, 105, 100 * 600.0 / 424, 100},
+                   {5, 5, 105, 5, 100, 100 * 424.0 / 600}}) {
         UserScale s = regionBitmapScale(c.x1, c.y1, c.x2, c.y2, small);
         EXPECT_EQ(s.left, std::min(c.x1, c.x2));
         EXPECT_EQ(s.top, std::min(c.y1, c.y2));
@@ -93,7 +96,7 @@ TEST(Bitmap, TheWindowBitmapStartsAtTheVisibleGridLine) {
     WindowBitmap b = windowBitmapGeometry(g, {-976, -489, 6000, 4200});
     EXPECT_EQ(b.scale.left, 2000);  // |−1500 × 6000 ÷ 3000| − 976 = 2024, on the grid 2000
     EXPECT_EQ(b.scale.top, -489);   // not scrolled: the old top, aligned
-    EXPECT_EQ(b.width, 598);  // 8976 twips, 598.4 pixels
+    EXPECT_EQ(b.width, 598);        // 8976 twips, 598.4 pixels
     EXPECT_NEAR(b.scale.width, 6000 * 8976.0 / 3000, 1e-9);
     EXPECT_NEAR(b.scale.height, 4200 * Snap48(9000 * 0.7) / 2100, 1e-9);
     g.picLeft = 0;
