@@ -149,6 +149,7 @@ void FormSakuz::SakuzOpen() {
 }
 
 void FormSakuz::wholeView() {
+    syncFormSize();
     guarded([&] { wholeViewButton(app_); });
 }
 void FormSakuz::zoomWindow() {
@@ -203,12 +204,17 @@ void FormSakuz::viewChanged() {
     pictureView_->update();
 }
 
-void FormSakuz::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
+void FormSakuz::syncFormSize() {
     ViewGeometry& g = drawingWindowState(app_).view;
     g.formWidth = width() * kTwipsPerPixel;
     g.formHeight = height() * kTwipsPerPixel;
+}
+
+void FormSakuz::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    syncFormSize();
     layoutBars();
+    emit resized();
 }
 
 void FormSakuz::closeEvent(QCloseEvent* e) {

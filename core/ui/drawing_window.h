@@ -54,6 +54,10 @@ public:
     QScrollBar* horizontalBar() const { return hScroll_; }
     QScrollBar* verticalBar() const { return vScroll_; }
 
+signals:
+    // The window changed its size; the host redraws with ReDsp while CanvasOpen is 1.
+    void resized();
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -64,6 +68,7 @@ private:
     void endWait() override;
     void viewChanged() override;
     void layoutBars();
+    void syncFormSize();
     void mouseMoved(double px, double py);
     void mousePressed(int button);
     template <class F>

@@ -1,0 +1,155 @@
+// The real drawing window offscreen: moves and clicks with QTest reach the registered click
+// handler with the snapped point; the toolbar's views, the scroll bars and the close question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "common/vb_types.h"
+#include "core/ui/drawing_window.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+class WidgetsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "test_core_ui";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+};
+[[maybe_unused]] auto* const kWidgets = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
+
+struct Handled {
+    float cx, cy, p1x, p1y;
+};
+
+struct WindowWorld : testing_support::TestApp {
+    std::vector<Handled> handled;
+    int redraws = 0;
+    FormSakuz form{app, nullptr};
+    WindowWorld() {
+        app.s.EditMode = kModePlan;
+        app.s.PitchIndex = 0;  // "1/1": 48 units
+        form.dispatcher().setClickHandler(kModePlan, [this](App& a) {
+            handled.push_back({a.s.CursorX, a.s.CursorY, a.s.PickX(1), a.s.PickY(1)});
+        });
+        form.dispatcher().setRedraw(kModePlan, [this](App& a) {
+            ++redraws;
+            DspInit(a);
+        });
+        form.resize(640, 420);
+        form.SakuzOpen();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ReDsp(app);  // the whole view, drawn
+    }
+    QWidget* picture() { return form.canvasWidget(); }
+    // A point of the picture's visible middle, in its own pixels.
+    QPoint middle(int dx = 0, int dy = 0) {
+        QPoint inForm(form.width() / 2 + dx, form.height() / 2 + dy);
+        return picture()->mapFrom(&form, inForm);
+    }
+    // The snapped position the window should compute for a pixel of the picture.
+    std::pair<float, float> snapped(QPoint p) {
+        UserScale s = form.picture().scale();
+        double x = form.picture().fromPixelX(p.x()), y = form.picture().fromPixelY(p.y());
+        return {float(s.left + vb::IDiv(x - s.left + 47, 48) * 48),
+                float(s.top + vb::IDiv(y - s.top + 47, 48) * 48)};
+    }
+};
+
+bool hasColour(const QImage& image, QRgb colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour) return true;
+    return false;
+}
+
+TEST(DrawingWindow, MovesAndClicksReachTheModeHandlerWithTheSnappedPoint) {
+    WindowWorld w;
+    EXPECT_EQ(w.form.windowTitle(), QStringLiteral("平面図作成"));
+    EXPECT_EQ(w.app.canvas, &w.form.picture());
+    EXPECT_EQ(w.app.s.CanvasOpen, 1);
+    const QImage drawn = w.form.picture().image().copy();
+    Croff(w.app);
+    w.app.s.InputItem = 0;
+    w.app.s.PickStyle = kPickLine;
+    w.app.s.PickPhase = 0;
+
+    QPoint a = w.middle(-60, -40), b = w.middle(70, 50);
+    QTest::mouseMove(w.picture(), a);
+    EXPECT_EQ(w.app.s.CrossShown, 1);
+    EXPECT_TRUE(hasColour(w.form.picture().image(), 0xFFFF0000u));  // the red cross-hair
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, a);
+    EXPECT_EQ(w.app.s.PickPhase, 1);
+    QTest::mouseMove(w.picture(), b);
+    EXPECT_NE(w.app.main.Label2_4, "0");  // the length from the first pick
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, b);
+
+    ASSERT_EQ(w.handled.size(), 1u);
+    auto [ax, ay] = w.snapped(a);
+    auto [bx, by] = w.snapped(b);
+    EXPECT_EQ(w.handled[0].p1x, ax);
+    EXPECT_EQ(w.handled[0].p1y, ay);
+    EXPECT_EQ(w.handled[0].cx, bx);
+    EXPECT_EQ(w.handled[0].cy, by);
+    EXPECT_EQ(w.app.s.PickPhase, 0);
+    // Cross-hair and rubber band are gone again, bit for bit.
+    EXPECT_EQ(w.form.picture().image(), drawn);
+}
+
+TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
+    WindowWorld w;
+    EXPECT_EQ(w.form.wholeButton()->text(), QStringLiteral("全  体"));
+    EXPECT_EQ(w.form.zoomButton()->text(), QStringLiteral("拡  大"));
+    EXPECT_EQ(w.form.redisplayButton()->text(), QStringLiteral("再表示"));
+    EXPECT_EQ(w.form.horizontalBar()->maximum(), 0);
+    const QSize whole = w.picture()->size();
+
+    QTest::mouseClick(w.form.zoomButton(), Qt::LeftButton);
+    EXPECT_EQ(w.app.s.InputItem, kItemZoomWindow);
+    QPoint a = w.middle(-30, -20), b = w.middle(30, 20);
+    QTest::mouseMove(w.picture(), a);
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(w.picture(), b);
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, b);
+    EXPECT_EQ(w.app.s.ViewScale, 2.0f);
+    EXPECT_NEAR(w.picture()->width(), whole.width() * 2, 1);  // twice the twips, rounded to pixels
+    EXPECT_EQ(w.form.horizontalBar()->maximum(), 100);
+    EXPECT_EQ(w.form.horizontalBar()->value(), 50);
+    EXPECT_EQ(w.app.s.InputItem, 0);
+    EXPECT_TRUE(w.handled.empty());
+
+    const int left = w.picture()->x();
+    w.form.horizontalBar()->setValue(100);
+    EXPECT_LT(w.picture()->x(), left);
+
+    const int redraws = w.redraws;
+    QTest::mouseClick(w.form.wholeButton(), Qt::LeftButton);
+    EXPECT_EQ(w.app.s.ViewScale, 0.0f);
+    EXPECT_EQ(w.picture()->size(), whole);
+    EXPECT_EQ(w.redraws, redraws + 1);
+    QTest::mouseClick(w.form.redisplayButton(), Qt::LeftButton);
+    EXPECT_EQ(w.redraws, redraws + 2);
+}
+
+TEST(DrawingWindow, ClosingAsksFirst) {
+    WindowWorld w;
+    w.fakes.messages.answers = {vb::Answer::No};
+    EXPECT_FALSE(w.form.close());
+    EXPECT_TRUE(w.form.isVisible());
+    EXPECT_EQ(w.app.s.CanvasOpen, 1);
+    w.fakes.messages.answers = {vb::Answer::Yes};
+    EXPECT_TRUE(w.form.close());
+    EXPECT_EQ(w.app.s.CanvasOpen, 0);
+}
+
+}  // namespace
