@@ -2,6 +2,7 @@
 #include "core/ui/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -323,10 +324,22 @@ void MDIHForm::Load() {
         combo1_->setCurrentIndex(1);
         app_.s.PitchIndex = 1;
         mainWindowLoadState(app_);
-        if (place.maximized)
+        if (place.maximized) {
             showMaximized();
-        else
-            showNormal();
+            return;
+        }
+        showNormal();
+        // Now that the frame is known, keep the whole frame on the screen as well.
+        QRect frame = frameGeometry();
+        if (!avail.contains(frame)) {
+            int dw = frame.width() - width(), dh = frame.height() - height();
+            int w = std::min(width(), avail.width() - dw), h = std::min(height(), avail.height() - dh);
+            resize(w, h);
+            frame = frameGeometry();
+            int x = std::clamp(frame.x(), avail.x(), avail.right() + 1 - frame.width());
+            int y = std::clamp(frame.y(), avail.y(), avail.bottom() + 1 - frame.height());
+            move(x, y);
+        }
     });
 }
 
