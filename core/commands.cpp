@@ -29,7 +29,9 @@ struct Restore {
     ~Restore() { ref = saved; }
 };
 
-bool isPlanMode(int mode) { return mode >= kModePlan && mode <= kModeRoof; }
+bool isPlanMode(int mode) {
+    return mode >= kModePlan && mode <= kModeRoof;
+}
 
 }  // namespace
 
@@ -150,13 +152,16 @@ void MainCommands::Emenu4() {
 }
 
 // Floors a set can move through: its number of floors, never more than the tables hold.
-static int floorCount(const AppState& s) { return std::clamp<int>(s.PlanSetting(9), 1, kFloors); }
+static int floorCount(const AppState& s) {
+    return std::clamp<int>(s.PlanSetting(9), 1, kFloors);
+}
 
 void MainCommands::floorMoved() {
     AppState& s = app_.s;
     int n = s.CurFloor;
     if (s.EditMode == kModeRoof) {
-        if (hooks.roofHeightsShown) hooks.roofHeightsShown(vb::Format(s.PlanSetting(n + 1), "####0"));
+        if (hooks.roofHeightsShown)
+            hooks.roofHeightsShown(vb::Format(s.PlanSetting(n + 1), "####0"));
     } else if (s.EditMode == kModeSymbols && s.InputItem >= 17 && s.InputItem <= 19) {
         int level = n == 1 ? int(s.PlanSetting(1)) : s.PlanSetting(1) + s.PlanSetting(n);
         int top = s.PlanSetting(1) + s.PlanSetting(n + 1);
@@ -165,7 +170,8 @@ void MainCommands::floorMoved() {
         s.CgPanelInput(3) = level;
         s.CgPanelInput(4) = level;
         std::array<std::string, 4> boxes;
-        for (int k = 1; k <= 4; ++k) boxes[static_cast<size_t>(k - 1)] = std::to_string(s.CgPanelInput(k) - level);
+        for (int k = 1; k <= 4; ++k)
+            boxes[static_cast<size_t>(k - 1)] = std::to_string(s.CgPanelInput(k) - level);
         if (hooks.cgPanelBoxesShown) hooks.cgPanelBoxesShown(boxes);
     }
 }
@@ -204,27 +210,46 @@ void MainCommands::ghostFloor(int delta) {
     call(hooks.ghostFloorDraw);
 }
 
-void MainCommands::Vmenu2() { moveFloor(+1); }
-void MainCommands::Vmenu3() { moveFloor(-1); }
-void MainCommands::Vmenu4() { moveFace(+1); }
-void MainCommands::Vmenu5() { moveFace(-1); }
-void MainCommands::Vmenu6() { ghostFloor(+1); }
-void MainCommands::Vmenu7() { ghostFloor(-1); }
+void MainCommands::Vmenu2() {
+    moveFloor(+1);
+}
+void MainCommands::Vmenu3() {
+    moveFloor(-1);
+}
+void MainCommands::Vmenu4() {
+    moveFace(+1);
+}
+void MainCommands::Vmenu5() {
+    moveFace(-1);
+}
+void MainCommands::Vmenu6() {
+    ghostFloor(+1);
+}
+void MainCommands::Vmenu7() {
+    ghostFloor(-1);
+}
 
 void MainCommands::Vmenu8() {
     int mode = app_.s.EditMode;
     if (mode >= kModePlan && mode <= kModeSymbols) call(hooks.yaneOverlay);
 }
 
-void MainCommands::Smenu1() { call(hooks.openEnvSettings); }
-void MainCommands::Smenu3() { startPaintProgram(app_, {}); }
-void MainCommands::Smenu4() { call(hooks.openDataManager); }
+void MainCommands::Smenu1() {
+    call(hooks.openEnvSettings);
+}
+void MainCommands::Smenu3() {
+    startPaintProgram(app_, {});
+}
+void MainCommands::Smenu4() {
+    call(hooks.openDataManager);
+}
 
 void MainCommands::Hmenu1() {
     // The help file is opened with the desktop's handler when it is there; absent, nothing.
     vb::fs::path path(app_.s.HelpPath);
     if (path.empty()) return;
-    std::optional<vb::fs::path> found = vb::resolveFile(path.parent_path(), path.filename().string());
+    std::optional<vb::fs::path> found =
+        vb::resolveFile(path.parent_path(), path.filename().string());
     if (found && vb::fs::is_regular_file(*found)) app_.svc.desktop.openUrl(found->string());
 }
 
@@ -233,7 +258,9 @@ void MainCommands::Hmenu3() {
     app_.s.ShellResult = app_.svc.desktop.openUrl(homePageAddress) ? 42 : 0;
 }
 
-void MainCommands::Hmenu2() { call(hooks.showAbout); }
+void MainCommands::Hmenu2() {
+    call(hooks.showAbout);
+}
 
 bool MainCommands::run(const std::string& item) {
     static const std::map<std::string, void (*)(MainCommands&)> table = {

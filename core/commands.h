@@ -28,9 +28,9 @@ struct CommandHooks {
     std::function<DrawingWindowHost*()> drawingWindow;
 
     // Dialogs of the drawing-set subsystem.
-    std::function<void()> openFileDialog;     // FormFile, modal ("ファイル名設定")
-    std::function<void()> openEnvSettings;    // FormPRset, modeless ("環境設定", first start)
-    std::function<void()> openDataManager;    // FormData, modal ("ﾃﾞｰﾀ管理")
+    std::function<void()> openFileDialog;   // FormFile, modal ("ファイル名設定")
+    std::function<void()> openEnvSettings;  // FormPRset, modeless ("環境設定", first start)
+    std::function<void()> openDataManager;  // FormData, modal ("ﾃﾞｰﾀ管理")
     // Loads the plan set named by FileName with ReqCode 0 (ZumenRead).
     std::function<void()> loadPlanSet;
 
@@ -76,14 +76,15 @@ struct CommandHooks {
 };
 
 class MainCommands {
-public:
+  public:
     MainCommands(App& app, CommandHooks hooks) : app_(app), hooks(std::move(hooks)) {}
 
     // File menu and launcher.
-    void Fmenu1();             // ファイル名設定
-    void enterPlanMode(int mode);  // Fmenu20 (1), Fmenu21 (0), Fmenu22 (2), Fmenu23 (3), Fmenu24 (4)
-    void Fmenu3();             // 立面図作成
-    void Fmenu11();            // 平面詳細図作成
+    void Fmenu1();  // ファイル名設定
+    void enterPlanMode(
+        int mode);               // Fmenu20 (1), Fmenu21 (0), Fmenu22 (2), Fmenu23 (3), Fmenu24 (4)
+    void Fmenu3();               // 立面図作成
+    void Fmenu11();              // 平面詳細図作成
     void enterOutput(int mode);  // Pmenu11 (90), Pmenu21 (91), Pmenu12 (92), Pmenu22 (93)
     void PlanDataInit();
     // Runs the command of a launcher button 0 to 13.
@@ -120,16 +121,18 @@ public:
 
     App& app() { return app_; }
 
-private:
+  private:
     void floorMoved();
     void moveFloor(int delta);
     void ghostFloor(int delta);
     void moveFace(int delta);
-    DrawingWindowHost* drawing() const { return hooks.drawingWindow ? hooks.drawingWindow() : nullptr; }
+    DrawingWindowHost* drawing() const {
+        return hooks.drawingWindow ? hooks.drawingWindow() : nullptr;
+    }
 
     App& app_;
 
-public:
+  public:
     CommandHooks hooks;
 };
 

@@ -6,7 +6,7 @@
 namespace brak {
 
 class DrawingWindowHost {
-public:
+  public:
     virtual ~DrawingWindowHost() = default;
     // Clears the canvas and draws its grid.
     virtual void DspInit() = 0;

@@ -15,9 +15,13 @@ std::string sojinInitial(const std::string& dlgText) {
     return out;
 }
 
-std::string sojinAnswer(const std::string& dlgText) { return dlgText.empty() ? "0" : dlgText; }
+std::string sojinAnswer(const std::string& dlgText) {
+    return dlgText.empty() ? "0" : dlgText;
+}
 
-bool sojinAccepts(char32_t c) { return (c >= U'0' && c <= U'9') || c == 8; }
+bool sojinAccepts(char32_t c) {
+    return (c >= U'0' && c <= U'9') || c == 8;
+}
 
 std::array<bool, 5> kaiFloorsEnabled(int curFloor, int floorCount) {
     std::array<bool, 5> on{};

@@ -18,7 +18,8 @@ namespace {
 
 // One line as a whole number: blanks around a plain decimal number; anything else is unset.
 std::optional<int> lineValue(const std::string& line) {
-    static const std::regex number(R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?[ \t]*$)");
+    static const std::regex number(
+        R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?[ \t]*$)");
     if (!std::regex_match(line, number)) return std::nullopt;
     double v = vb::roundHalfEven(vb::Val(line));
     if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
@@ -86,10 +87,11 @@ std::string windowPlaceText(int state, double top, double left, double height, d
     return out.bytes();
 }
 
-bool writeWindowPlace(const std::string& appDir, int state, double top, double left,
-                      double height, double width) {
+bool writeWindowPlace(const std::string& appDir, int state, double top, double left, double height,
+                      double width) {
     try {
-        vb::safeSave(vb::filePath(appDir, "ZKMA.siz"), windowPlaceText(state, top, left, height, width));
+        vb::safeSave(vb::filePath(appDir, "ZKMA.siz"),
+                     windowPlaceText(state, top, left, height, width));
         return true;
     } catch (...) {
         return false;

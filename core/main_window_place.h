@@ -12,7 +12,7 @@ namespace brak {
 constexpr int kTwipsPerPixel = 15;
 
 struct SavedWindowPlace {
-    std::optional<int> state;  // 0 normal, 1 minimized, 2 maximized
+    std::optional<int> state;                     // 0 normal, 1 minimized, 2 maximized
     std::optional<int> top, left, height, width;  // twips
 };
 
@@ -38,7 +38,7 @@ WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& avai
 // The file text for a window state and geometry in twips (numeric print form, CRLF).
 std::string windowPlaceText(int state, double top, double left, double height, double width);
 // Writes ZKMA.siz safely; false when it cannot be written.
-bool writeWindowPlace(const std::string& appDir, int state, double top, double left,
-                      double height, double width);
+bool writeWindowPlace(const std::string& appDir, int state, double top, double left, double height,
+                      double width);
 
 }  // namespace brak

@@ -31,7 +31,9 @@ const std::vector<std::string>& menuItemNames() {
     return names;
 }
 
-std::string launcherButtonName(int index) { return "Command1(" + std::to_string(index) + ")"; }
+std::string launcherButtonName(int index) {
+    return "Command1(" + std::to_string(index) + ")";
+}
 
 void mainWindowLoadState(App& app) {
     for (const std::string& item : menuItemNames()) {
@@ -93,14 +95,22 @@ void newSetMenus(App& app, bool setNamed) {
 
 int paletteKindOf(int editMode) {
     switch (editMode) {
-        case kModePlan: return kPaletteHeim;
-        case kModeRooms: return kPaletteHeya;
-        case kModeFittings: return kPaletteTategu;
-        case kModeSymbols: return kPaletteKigo;
-        case kModeRoof: return kPaletteYane;
-        case kModeElevation: return kPaletteRitu;
-        case kModeDetail: return kPaletteHSsk;
-        default: return kPaletteNone;
+        case kModePlan:
+            return kPaletteHeim;
+        case kModeRooms:
+            return kPaletteHeya;
+        case kModeFittings:
+            return kPaletteTategu;
+        case kModeSymbols:
+            return kPaletteKigo;
+        case kModeRoof:
+            return kPaletteYane;
+        case kModeElevation:
+            return kPaletteRitu;
+        case kModeDetail:
+            return kPaletteHSsk;
+        default:
+            return kPaletteNone;
     }
 }
 
@@ -108,12 +118,18 @@ namespace {
 
 const char* checkedItemOf(int editMode) {
     switch (editMode) {
-        case kModePlan: return "Fmenu21";
-        case kModeRooms: return "Fmenu20";
-        case kModeFittings: return "Fmenu22";
-        case kModeSymbols: return "Fmenu23";
-        case kModeRoof: return "Fmenu24";
-        default: return nullptr;
+        case kModePlan:
+            return "Fmenu21";
+        case kModeRooms:
+            return "Fmenu20";
+        case kModeFittings:
+            return "Fmenu22";
+        case kModeSymbols:
+            return "Fmenu23";
+        case kModeRoof:
+            return "Fmenu24";
+        default:
+            return nullptr;
     }
 }
 
@@ -139,10 +155,10 @@ void paletteOpened(App& app, int editMode) {
                    true);
             break;
         case kModeRoof:
-            enable(app,
-                   {"Fmenu2", "Fmenu12", "Fmenu13", "Emenu4", "Vmenu2", "Vmenu3", "Vmenu6",
-                    "Vmenu7"},
-                   true);
+            enable(
+                app,
+                {"Fmenu2", "Fmenu12", "Fmenu13", "Emenu4", "Vmenu2", "Vmenu3", "Vmenu6", "Vmenu7"},
+                true);
             app.main.enabled["Vmenu8"] = false;
             break;
         case kModeElevation:
@@ -151,7 +167,8 @@ void paletteOpened(App& app, int editMode) {
         case kModeDetail:
             enable(app, {"Fmenu12", "Fmenu13", "Emenu4", "Vmenu2", "Vmenu3"}, true);
             break;
-        default: break;
+        default:
+            break;
     }
     if (const char* item = checkedItemOf(editMode)) app.main.checked[item] = true;
     notifyMain(app);
@@ -176,9 +193,13 @@ std::string planFloorLabel(const App& app, int floor) {
     return vb::Str(floor) + "階 " + vb::Format(app.s.FloorArea(floor), "###0.00") + "㎡";
 }
 
-std::string elevationFaceLabel(int face) { return vb::Str(face) + "面"; }
+std::string elevationFaceLabel(int face) {
+    return vb::Str(face) + "面";
+}
 
-std::string detailFloorLabel(int floor) { return vb::Str(floor) + "階 "; }
+std::string detailFloorLabel(int floor) {
+    return vb::Str(floor) + "階 ";
+}
 
 void setFloorLabel(App& app, const std::string& text) {
     app.main.Label2_5 = text;

@@ -51,8 +51,8 @@ std::string launcherButtonName(int index);
 
 // Label2(5) in its three forms.
 std::string planFloorLabel(const App& app, int floor);  // " 2階 12.34㎡"
-std::string elevationFaceLabel(int face);                // " 3面"
-std::string detailFloorLabel(int floor);                 // " 1階 "
+std::string elevationFaceLabel(int face);               // " 3面"
+std::string detailFloorLabel(int floor);                // " 1階 "
 void setFloorLabel(App& app, const std::string& text);
 
 }  // namespace brak

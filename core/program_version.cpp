@@ -13,8 +13,12 @@ std::string mainCaption(int major, int minor) {
     return std::string(kProgramTitle) + "  " + versionNumber(major, minor);
 }
 
-std::string versionLabel(int major, int minor) { return "ﾊﾞｰｼﾞｮﾝ " + versionNumber(major, minor); }
+std::string versionLabel(int major, int minor) {
+    return "ﾊﾞｰｼﾞｮﾝ " + versionNumber(major, minor);
+}
 
-std::string versionWindowCaption() { return std::string(kProgramTitle) + "のﾊﾞｰｼﾞｮﾝ情報"; }
+std::string versionWindowCaption() {
+    return std::string(kProgramTitle) + "のﾊﾞｰｼﾞｮﾝ情報";
+}
 
 }  // namespace brak

@@ -14,12 +14,15 @@
 
 namespace brak {
 
-std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder, const std::string& appDir) {
+std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
+                                            const std::string& appDir) {
     QDir().mkpath(QString::fromStdString(lockFolder));
-    QByteArray key = QCryptographicHash::hash(QByteArray::fromStdString(appDir), QCryptographicHash::Sha1)
-                         .toHex()
-                         .left(16);
-    QString path = QDir(QString::fromStdString(lockFolder)).filePath("brakmoor-" + QString::fromLatin1(key) + ".lock");
+    QByteArray key =
+        QCryptographicHash::hash(QByteArray::fromStdString(appDir), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    QString path = QDir(QString::fromStdString(lockFolder))
+                       .filePath("brakmoor-" + QString::fromLatin1(key) + ".lock");
     auto lock = std::make_unique<QLockFile>(path);
     // A lock is never stale by age: a copy that waits on its splash still holds it. One left by
     // a copy that died is taken over, since its process no longer runs.
@@ -77,12 +80,13 @@ bool runStartup(App& app, const std::string& appDir, const StartupHooks& hooks) 
     step([&] { waitSplash(app.svc.clock, shown, hooks.sleep); });
     run(hooks.hideSplash);
     step([&] { s.AppDir = appDir; });
-    step([&] { setupStartupTables(s, appDir); });
     if (step.left()) {
         if (hooks.hideSplash) hooks.hideSplash();
         return false;
     }
+    // The main window's Load needs only the program folder; the tables come after it.
     run(hooks.showMainWindow);
+    step([&] { setupStartupTables(s, appDir); });
     step([&] { s.EnvSetting(1) = readDataFolder(appDir); });
     step([&] { disableDrawingMenus(app); });
     run(hooks.enableMainWindow);

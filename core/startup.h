@@ -16,7 +16,8 @@ namespace brak {
 
 // The lock that keeps a second copy from starting, in `lockFolder` (the user's runtime
 // folder), one per program folder. Null when another copy holds it, also one still starting.
-std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder, const std::string& appDir);
+std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
+                                            const std::string& appDir);
 
 constexpr std::chrono::seconds kSplashTime{5};
 
@@ -31,10 +32,10 @@ void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,
 std::string readDataFolder(const std::string& appDir);
 
 struct StartupHooks {
-    std::function<void()> showSplash;  // shown, not modal, and painted once
-    std::function<void()> hideSplash;  // hidden and unloaded
+    std::function<void()> showSplash;                      // shown, not modal, and painted once
+    std::function<void()> hideSplash;                      // hidden and unloaded
     std::function<void(std::chrono::milliseconds)> sleep;  // blocks; takes no input
-    std::function<void()> showMainWindow;   // MDIHForm shown; its Load runs
+    std::function<void()> showMainWindow;                  // MDIHForm shown; its Load runs
     std::function<void()> enableMainWindow;
     std::function<void()> openEnvSettings;  // FormPRset, modeless, when no data folder is set
 };

@@ -62,7 +62,9 @@ bool isEnter(QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -150,17 +152,20 @@ FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox
     setObjectName("FormKai");
     setWindowTitle(QString::fromUtf8("複写する階選択"));
     placeDialog(this, 3825, 765 + 300, true);
-    QLabel* l1 = label(this, "現在の階を複写する階を選んで下さい。", twipsRect(120, 120, 3495, 255));
+    QLabel* l1 =
+        label(this, "現在の階を複写する階を選んで下さい。", twipsRect(120, 120, 3495, 255));
     l1->setFont(gothic(9.75));
     static const char* const captions[5] = {"１階", "２階", "３階", "４階", "５階"};
     std::array<bool, 5> on{};
-    vb::guardEvent(app_.reporter(), [&] { on = kaiFloorsEnabled(app_.s.CurFloor, app_.s.PlanSetting(9)); });
+    vb::guardEvent(app_.reporter(),
+                   [&] { on = kaiFloorsEnabled(app_.s.CurFloor, app_.s.PlanSetting(9)); });
     for (int i = 0; i < 5; ++i) {
         std::string name = "Command1(" + std::to_string(i) + ")";
-        Command1[i] = button(this, name.c_str(), captions[i], twipsRect(120 + 600 * i, 360, 615, 375));
+        Command1[i] =
+            button(this, name.c_str(), captions[i], twipsRect(120 + 600 * i, 360, 615, 375));
         Command1[i]->setEnabled(on[static_cast<size_t>(i)]);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] {
-            app_.s.DlgText = std::to_string(i + 1);
+            vb::guardEvent(app_.reporter(), [&] { app_.s.DlgText = std::to_string(i + 1); });
             accept();
         });
     }

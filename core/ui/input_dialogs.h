@@ -15,62 +15,62 @@ namespace brak {
 
 class FormMojin : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormMojin(App& app, QWidget* parent = nullptr);
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
-private:
+  private:
     App& app_;
 };
 
 class FormSojin : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormSojin(App& app, QWidget* parent = nullptr);
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
-private:
+  private:
     App& app_;
 };
 
 class FormKai : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormKai(App& app, QWidget* parent = nullptr);
     QPushButton* Command1[5] = {};
     QPushButton* Command2 = nullptr;
 
-protected:
+  protected:
     void reject() override;
 
-private:
+  private:
     App& app_;
 };
 
 class FormDansu : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormDansu(App& app, QWidget* parent = nullptr);
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
 
-protected:
+  protected:
     // The step count has no cancel: Esc and the close box do nothing.
     void reject() override {}
 
-private:
+  private:
     void ok();
     App& app_;
 };

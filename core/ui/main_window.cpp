@@ -2,7 +2,6 @@
 #include "core/ui/main_window.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/steps.h"
 #include "core/main_window_place.h"
@@ -28,7 +28,9 @@ namespace brak {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 QLabel* placedLabel(QWidget* parent, const char* text, int x, int w, int h, bool framed,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -162,7 +164,8 @@ void MDIHForm::buildMenus() {
     addItem(f2, "Fmenu22", "建具設定");
     addItem(f2, "Fmenu23", "記号入力");
     addItem(f2, "Fmenu24", "屋根伏図入力");
-    for (const char* n : {"Fmenu20", "Fmenu21", "Fmenu22", "Fmenu23", "Fmenu24"}) items_[n]->setCheckable(true);
+    for (const char* n : {"Fmenu20", "Fmenu21", "Fmenu22", "Fmenu23", "Fmenu24"})
+        items_[n]->setCheckable(true);
     addItem(f, "Fmenu3", "立面図作成");
     addItem(f, "Fmenu11", "平面詳細図作成");
     f->addSeparator();
@@ -224,7 +227,8 @@ void MDIHForm::buildTopStrip(QWidget* strip) {
     placedLabel(strip, "ﾋﾟｯﾁ", 2160, 495, h, false);
     combo1_ = new QComboBox(strip);
     combo1_->setObjectName("Combo1");
-    for (const char* t : {"1/1", "1/2", "1/4", "1/6", "1/12", "1/24", "ﾌﾘｰ"}) combo1_->addItem(QString::fromUtf8(t));
+    for (const char* t : {"1/1", "1/2", "1/4", "1/6", "1/12", "1/24", "ﾌﾘｰ"})
+        combo1_->addItem(QString::fromUtf8(t));
     combo1_->setGeometry(twipsToPixels(2640), 1, twipsToPixels(735), h + 2);
     connect(combo1_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         vb::guardEvent(app_.reporter(), [&] { app_.s.PitchIndex = index; });
@@ -247,7 +251,8 @@ void MDIHForm::buildLauncher(QWidget* panel) {
     auto* image1 = new QLabel(panel);
     image1->setObjectName("Image1");
     image1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    image1->setGeometry(twipsToPixels(2520), twipsToPixels(240), twipsToPixels(3030), twipsToPixels(825));
+    image1->setGeometry(twipsToPixels(2520), twipsToPixels(240), twipsToPixels(3030),
+                        twipsToPixels(825));
     image1->setPixmap(titlePicture(image1->size()));
     auto* label5 = new QLabel(panel);
     label5->setObjectName("Label5");
@@ -264,7 +269,8 @@ void MDIHForm::buildLauncher(QWidget* panel) {
         return b;
     };
     QPushButton* b0 = button(panel, 0, "ファイル名設定");
-    b0->setGeometry(twipsToPixels(360), twipsToPixels(1200), twipsToPixels(2055), twipsToPixels(375));
+    b0->setGeometry(twipsToPixels(360), twipsToPixels(1200), twipsToPixels(2055),
+                    twipsToPixels(375));
 
     struct Frame {
         const char* name;
@@ -273,8 +279,16 @@ void MDIHForm::buildLauncher(QWidget* panel) {
         std::initializer_list<std::pair<int, const char*>> buttons;
     };
     const Frame frames[] = {
-        {"Frame1", "平面図作成", 360, 1800, 5,
-         {{1, "部屋割付設定"}, {2, "図面入力"}, {3, "建具設定"}, {4, "記号入力"}, {5, "屋根伏図入力"}}},
+        {"Frame1",
+         "平面図作成",
+         360,
+         1800,
+         5,
+         {{1, "部屋割付設定"},
+          {2, "図面入力"},
+          {3, "建具設定"},
+          {4, "記号入力"},
+          {5, "屋根伏図入力"}}},
         {"Frame2", "その他図面", 2160, 1800, 2, {{6, "立面図作成"}, {7, "平面詳細図作成"}}},
         {"Frame3", "機能", 3960, 1800, 2, {{8, "3D-CG作成"}, {9, "ぺいんと起動"}}},
         {"Frame4", "用紙への出力", 5760, 1800, 2, {{10, "標準図面出力"}, {11, "平面詳細図出力"}}},
@@ -284,7 +298,8 @@ void MDIHForm::buildLauncher(QWidget* panel) {
         auto* box = new QGroupBox(QString::fromUtf8(fr.caption), panel);
         box->setObjectName(fr.name);
         int height = 240 + (fr.count - 1) * 360 + 375 + 120;
-        box->setGeometry(twipsToPixels(fr.x), twipsToPixels(fr.y), twipsToPixels(1815), twipsToPixels(height));
+        box->setGeometry(twipsToPixels(fr.x), twipsToPixels(fr.y), twipsToPixels(1815),
+                         twipsToPixels(height));
         int row = 0;
         for (const auto& [index, caption] : fr.buttons) {
             QPushButton* b = button(box, index, caption);
@@ -304,7 +319,8 @@ void MDIHForm::buildBottomStrip(QWidget* strip) {
     msg_->setFrame(false);
     msg_->setFocusPolicy(Qt::NoFocus);
     msg_->setGeometry(twipsToPixels(500), 2, twipsToPixels(6390), h);
-    QLabel* label3 = placedLabel(strip, "住宅設計 MorvanePro", 7200, 2400, h, true, Qt::AlignCenter);
+    QLabel* label3 =
+        placedLabel(strip, "住宅設計 MorvanePro", 7200, 2400, h, true, Qt::AlignCenter);
     label3->setObjectName("Label3");
     QFont f = label3->font();
     f.setPointSize(9);
@@ -333,7 +349,8 @@ void MDIHForm::Load() {
         QRect frame = frameGeometry();
         if (!avail.contains(frame)) {
             int dw = frame.width() - width(), dh = frame.height() - height();
-            int w = std::min(width(), avail.width() - dw), h = std::min(height(), avail.height() - dh);
+            int w = std::min(width(), avail.width() - dw),
+                h = std::min(height(), avail.height() - dh);
             resize(w, h);
             frame = frameGeometry();
             int x = std::clamp(frame.x(), avail.x(), avail.right() + 1 - frame.width());
@@ -343,8 +360,12 @@ void MDIHForm::Load() {
     });
 }
 
-void MDIHForm::ZMset0() { brak::ZMset0(app_); }
-void MDIHForm::ZMset1() { brak::ZMset1(app_); }
+void MDIHForm::ZMset0() {
+    brak::ZMset0(app_);
+}
+void MDIHForm::ZMset1() {
+    brak::ZMset1(app_);
+}
 
 QAction* MDIHForm::menuItem(const std::string& name) const {
     auto it = items_.find(name);
@@ -366,7 +387,8 @@ void MDIHForm::refresh() {
         if (auto it = m.enabled.find(name); it != m.enabled.end()) action->setEnabled(it->second);
         if (auto it = m.visible.find(name); it != m.visible.end()) action->setVisible(it->second);
         if (action->isCheckable())
-            if (auto it = m.checked.find(name); it != m.checked.end()) action->setChecked(it->second);
+            if (auto it = m.checked.find(name); it != m.checked.end())
+                action->setChecked(it->second);
     }
     for (int i = 0; i < 14; ++i) buttons_[i]->setEnabled(m.isEnabled(launcherButtonName(i)));
     picture3_->setVisible(launcherShown(app_));
@@ -379,8 +401,11 @@ void MDIHForm::refresh() {
     label5->setText(name.empty() ? QString::fromUtf8("※最初にファイル名を設定して下さい。")
                                  : QString::fromUtf8("ファイル名：") + q(name));
     label5->adjustSize();
+    for (const auto& [control, value] : m.text)
+        if (QLabel* l = label(control)) l->setText(q(value));
     int pitch = app_.s.PitchIndex;
-    if (pitch >= 0 && pitch < combo1_->count() && combo1_->currentIndex() != pitch) combo1_->setCurrentIndex(pitch);
+    if (pitch >= 0 && pitch < combo1_->count() && combo1_->currentIndex() != pitch)
+        combo1_->setCurrentIndex(pitch);
     // With a tool window or the drawing window open the main window keeps a working size.
     bool working = app_.s.PaletteKind != 0 || app_.s.CanvasOpen != 0;
     setMinimumSize(working ? QSize(twipsToPixels(6000), twipsToPixels(5000)) : QSize(0, 0));
@@ -488,8 +513,8 @@ void MDIHForm::closeEvent(QCloseEvent* event) {
     bool close = true;
     vb::guardEvent(app_.reporter(), [&] {
         if (app_.s.CloseOk == 0) {
-            vb::Answer a = app_.ask({"終了してよろしいですか？", "MorvanePro の終了", vb::Buttons::YesNo,
-                                     vb::Icon::Question, 2});
+            vb::Answer a = app_.ask({"終了してよろしいですか？", "MorvanePro の終了",
+                                     vb::Buttons::YesNo, vb::Icon::Question, 2});
             if (a != vb::Answer::Yes) {
                 app_.s.CloseOk = 0;
                 close = false;
@@ -511,7 +536,10 @@ void MDIHForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // The main window is never left minimized.
     if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); showNormal(); });
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            showNormal();
+        });
 }
 
 void MDIHForm::resizeEvent(QResizeEvent* event) {

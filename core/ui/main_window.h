@@ -26,11 +26,13 @@ class QVBoxLayout;
 
 namespace brak {
 
-constexpr int twipsToPixels(int twips) { return twips / 15; }
+constexpr int twipsToPixels(int twips) {
+    return twips / 15;
+}
 
 class MDIHForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Makes the drawing window FormSakuz; the widget must also be a DrawingWindowHost.
     using DrawingWindowFactory = std::function<QWidget*(App&, QWidget* parent)>;
     // Makes the tool window (palette) of a plan edit mode 0 to 4.
@@ -47,7 +49,9 @@ public:
     void ZMset1();
 
     // The drawing window: created by the factory and placed beside the tool column.
-    void setDrawingWindowFactory(DrawingWindowFactory factory) { drawingFactory_ = std::move(factory); }
+    void setDrawingWindowFactory(DrawingWindowFactory factory) {
+        drawingFactory_ = std::move(factory);
+    }
     void SakuzOpen();
     void SakuzClose();
     DrawingWindowHost* drawingWindow() const { return host_; }
@@ -79,12 +83,12 @@ public:
     // Shows App::main: menu states, launcher, labels, message line, pitch.
     void refresh();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildTopStrip(QWidget* strip);
     void buildLauncher(QWidget* panel);

@@ -41,8 +41,9 @@ void FormLogo::paintEvent(QPaintEvent*) {
     for (int x = 12; x < h; x += 12) p.drawLine(x, 12, x, h - 12);
     for (int y = 12; y < h; y += 12) p.drawLine(12, y, h - 12, y);
     p.setPen(QPen(QColor(0, 0, 128), 3));
-    QPolygon house({QPoint(24, h / 2), QPoint(h / 2, 20), QPoint(h - 24, h / 2), QPoint(h - 32, h / 2),
-                    QPoint(h - 32, h - 24), QPoint(32, h - 24), QPoint(32, h / 2)});
+    QPolygon house({QPoint(24, h / 2), QPoint(h / 2, 20), QPoint(h - 24, h / 2),
+                    QPoint(h - 32, h / 2), QPoint(h - 32, h - 24), QPoint(32, h - 24),
+                    QPoint(32, h / 2)});
     p.drawPolygon(house);
     QFont title(vb::fontFamilyFor("ＭＳ Ｐゴシック"));
     title.setPixelSize(h / 4);

@@ -8,12 +8,12 @@ namespace brak {
 
 class FormLogo : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FormLogo(QWidget* parent = nullptr);
     // Centres the window on its screen (the Load event).
     void centre();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

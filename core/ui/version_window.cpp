@@ -57,9 +57,10 @@ frmAbout::frmAbout(QWidget* parent)
     lblDisclaimer->setGeometry(twipsRect(240, 2040, 4455, 1065));
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDisclaimer->setText(QString::fromUtf8(
-        "警告：このプログラムは著作権法および国際条約により保護されています。"
-        "このプログラムの全部または一部を無断で複製したり配布したりすることは、法律で禁じられています。"));
+    lblDisclaimer->setText(
+        QString::fromUtf8("警告：このプログラムは著作権法および国際条約により保護されています。"
+                          "このプログラムの全部または一部を無断で複製したり配布したりすることは、法"
+                          "律で禁じられています。"));
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");

@@ -10,13 +10,13 @@ namespace brak {
 
 class frmAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmAbout(QWidget* parent = nullptr);
     QLabel* lblVersion = nullptr;
     QLabel* lblDisclaimer = nullptr;
     QPushButton* cmdOK = nullptr;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

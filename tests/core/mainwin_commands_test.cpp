@@ -40,7 +40,9 @@ struct Commands : ::testing::Test {
             log.push_back("SakuzOpen");
             s.CanvasOpen = 1;
         };
-        h.drawingWindow = [this]() -> DrawingWindowHost* { return s.CanvasOpen ? &drawing : nullptr; };
+        h.drawingWindow = [this]() -> DrawingWindowHost* {
+            return s.CanvasOpen ? &drawing : nullptr;
+        };
         h.loadPlanSet = [this] { log.push_back("ZumenRead " + std::to_string(s.ReqCode)); };
         for (int mode = 0; mode <= 4; ++mode) {
             h.palettes[static_cast<size_t>(mode)].open = [this, mode] {
@@ -113,7 +115,8 @@ TEST_F(Commands, SwitchingPlanModesSwapsPalettesWithoutReloading) {
 TEST_F(Commands, PlanCommandsBeepInOtherModesAndChangeNothing) {
     for (int mode : {kModeElevation, kModeDetail, kModePlotStandard, kModeDxfDetail}) {
         s.EditMode = mode;
-        for (const char* item : {"Fmenu20", "Fmenu21", "Fmenu22", "Fmenu23", "Fmenu24"}) c.run(item);
+        for (const char* item : {"Fmenu20", "Fmenu21", "Fmenu22", "Fmenu23", "Fmenu24"})
+            c.run(item);
         EXPECT_EQ(s.EditMode, mode);
     }
     EXPECT_EQ(t.fakes.messages.beeps, 4 * 5);
@@ -264,8 +267,8 @@ TEST_F(Commands, FloorCopyAndMirrorsRestoreTheToolAndBeepOnce) {
     c.run("Emenu1");
     c.run("Emenu2");
     c.run("Emenu3");
-    EXPECT_EQ(log, (Log{"HeimInput 45", "PlanRedraw 1", "HeimInput 44", "PlanRedraw 1", "HeimInput 43",
-                        "PlanRedraw 1"}));
+    EXPECT_EQ(log, (Log{"HeimInput 45", "PlanRedraw 1", "HeimInput 44", "PlanRedraw 1",
+                        "HeimInput 43", "PlanRedraw 1"}));
     EXPECT_EQ(s.InputItem, 7);
     EXPECT_EQ(t.fakes.messages.beeps, 3);
 }
@@ -338,7 +341,8 @@ TEST_F(Commands, HomePageSettingIsReadFromTheProgramFolder) {
 }
 
 TEST_F(Commands, DialogsAndSavingGoThroughTheirHooks) {
-    for (const char* item : {"Smenu1", "Smenu4", "Hmenu2", "Fmenu12", "Fmenu13", "Fmenu15", "Fmenu17"})
+    for (const char* item :
+         {"Smenu1", "Smenu4", "Hmenu2", "Fmenu12", "Fmenu13", "Fmenu15", "Fmenu17"})
         EXPECT_TRUE(c.run(item)) << item;  // unwired: harmless
     c.hooks.openEnvSettings = [this] { log.push_back("FormPRset"); };
     c.hooks.openDataManager = [this] { log.push_back("FormData"); };

@@ -22,7 +22,8 @@ TEST(InputDialogLogic, FloorButtons) {
 }
 
 TEST(InputDialogLogic, StepCount) {
-    for (const char* bad : {"0", "20", "abc", "1e9", "", "-3", "0.4"}) EXPECT_FALSE(dansuAnswer(bad)) << bad;
+    for (const char* bad : {"0", "20", "abc", "1e9", "", "-3", "0.4"})
+        EXPECT_FALSE(dansuAnswer(bad)) << bad;
     EXPECT_EQ(dansuAnswer("19"), " 19");
     EXPECT_EQ(dansuAnswer("7.5"), " 8");
     EXPECT_EQ(dansuAnswer("6.5"), " 6");

@@ -20,9 +20,9 @@ struct MenuStates : ::testing::Test {
 
 const char* const kAlwaysOn[] = {"Smenu1", "Smenu3", "Smenu4", "Hmenu1", "Hmenu2", "Hmenu3"};
 const char* const kDrawingItems[] = {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu12", "Fmenu13",
-                                     "Emenu1", "Emenu2", "Emenu3", "Emenu4", "Vmenu2",
-                                     "Vmenu3", "Vmenu4", "Vmenu5", "Vmenu6", "Vmenu7",
-                                     "Vmenu8", "Pmenu1", "Pmenu2", "Fmenu15"};
+                                     "Emenu1", "Emenu2", "Emenu3",  "Emenu4",  "Vmenu2",
+                                     "Vmenu3", "Vmenu4", "Vmenu5",  "Vmenu6",  "Vmenu7",
+                                     "Vmenu8", "Pmenu1", "Pmenu2",  "Fmenu15"};
 
 }  // namespace
 
@@ -45,7 +45,8 @@ TEST_F(MenuStates, ChoosingASetOpensTheDrawingsOutputsAndLauncher) {
     setChosenMenus(app);
     for (const char* item : {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Pmenu1", "Pmenu2"})
         EXPECT_TRUE(on(item)) << item;
-    for (const char* item : {"Fmenu12", "Fmenu13", "Emenu1", "Vmenu2"}) EXPECT_FALSE(on(item)) << item;
+    for (const char* item : {"Fmenu12", "Fmenu13", "Emenu1", "Vmenu2"})
+        EXPECT_FALSE(on(item)) << item;
     for (int i = 1; i <= 13; ++i) EXPECT_TRUE(on(launcherButtonName(i).c_str())) << i;
 }
 
@@ -79,7 +80,8 @@ TEST_F(MenuStates, ZMset0ThenZMset1LeavesSavingEditAndViewOffEvenAfterAPalette) 
 
     paletteClosed(app, kModePlan);
     EXPECT_FALSE(app.main.checked["Fmenu21"]);
-    for (const char* item : {"Fmenu1", "Fmenu2", "Fmenu3", "Fmenu14", "Pmenu1", "Pmenu2", "Fmenu11"})
+    for (const char* item :
+         {"Fmenu1", "Fmenu2", "Fmenu3", "Fmenu14", "Pmenu1", "Pmenu2", "Fmenu11"})
         EXPECT_TRUE(on(item)) << item;
     for (const char* item : {"Fmenu12", "Fmenu13", "Emenu1", "Emenu2", "Emenu3", "Emenu4", "Vmenu2",
                              "Vmenu3", "Vmenu4", "Vmenu5", "Vmenu6", "Vmenu7", "Vmenu8"})

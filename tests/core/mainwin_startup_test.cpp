@@ -34,7 +34,9 @@ struct Startup : ::testing::Test {
         hooks.enableMainWindow = [this] { log.push_back("enable"); };
         hooks.openEnvSettings = [this] { log.push_back("FormPRset"); };
     }
-    void writeSettings(const std::string& bytes) { std::ofstream(appDir + "Muprset.isu", std::ios::binary) << bytes; }
+    void writeSettings(const std::string& bytes) {
+        std::ofstream(appDir + "Muprset.isu", std::ios::binary) << bytes;
+    }
     std::string settingsBytes() { return vb::readWholeFile(appDir + "Muprset.isu"); }
 };
 
@@ -134,7 +136,8 @@ TEST_F(Startup, SecondCopyIsRefusedWhileTheFirstHoldsTheLock) {
     auto first = takeInstanceLock(lockDir, appDir);
     ASSERT_TRUE(first);
     EXPECT_FALSE(takeInstanceLock(lockDir, appDir));
-    EXPECT_TRUE(takeInstanceLock(lockDir, appDir + "other/")) << "another program folder is another program";
+    EXPECT_TRUE(takeInstanceLock(lockDir, appDir + "other/"))
+        << "another program folder is another program";
     first.reset();
     EXPECT_TRUE(takeInstanceLock(lockDir, appDir));
 }

@@ -87,10 +87,16 @@ TEST_F(MainWindow, StateChangesReachTheControls) {
     EXPECT_TRUE(w->menuItem("Fmenu21")->isChecked());
     EXPECT_EQ(w->msg()->text(), QString::fromUtf8("◎始点を指示して下さい｡"));
     QTest::keyClicks(w->msg(), "x");
-    EXPECT_EQ(w->msg()->text(), QString::fromUtf8("◎始点を指示して下さい｡")) << "the message line is locked";
+    EXPECT_EQ(w->msg()->text(), QString::fromUtf8("◎始点を指示して下さい｡"))
+        << "the message line is locked";
     paletteClosed(app(), kModePlan);
     EXPECT_FALSE(w->menuItem("Emenu1")->isEnabled());
     EXPECT_EQ(w->msg()->text(), "");
+    app().main.text["Label2(2)"] = "1820";
+    app().main.text["Label2(4)"] = "2574";
+    notifyMain(app());
+    EXPECT_EQ(w->label("Label2(2)")->text(), "1820");
+    EXPECT_EQ(w->label("Label2(4)")->text(), "2574");
     w->pitchBox()->setCurrentIndex(4);
     emit w->pitchBox()->activated(4);
     EXPECT_EQ(app().s.PitchIndex, 4);
@@ -106,8 +112,8 @@ TEST_F(MainWindow, SavedPlaceIsRestoredFittedToTheScreen) {
     open();
     EXPECT_TRUE(screen.contains(w->frameGeometry()))
         << "a file from a wider screen still opens on this one: " << w->geometry().x() << ","
-        << w->geometry().y() << " " << w->geometry().width() << "x" << w->geometry().height() << " in "
-        << screen.width() << "x" << screen.height();
+        << w->geometry().y() << " " << w->geometry().width() << "x" << w->geometry().height()
+        << " in " << screen.width() << "x" << screen.height();
     w.reset();
     std::ofstream(appDir + "ZKMA.siz") << " 2 \r\n 0 \r\n 0 \r\n 6000 \r\n 9000 \r\n";
     open();

@@ -103,19 +103,21 @@ TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
     EXPECT_EQ(app.s.EditMode, kModeNone);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("MorvanePro  3.91"));
 
-    EXPECT_EQ(captions(w->menuBar()->actions()),
-              QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "出力(&P)", "ツール(&S)", "ヘルプ(&H)"}));
+    EXPECT_EQ(
+        captions(w->menuBar()->actions()),
+        QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "出力(&P)", "ツール(&S)", "ヘルプ(&H)"}));
     EXPECT_EQ(captions(w->menuItem("Fmenu")->menu()->actions()),
               QStringList({"ファイル名設定", "-", "平面図作成", "立面図作成", "平面詳細図作成", "-",
-                           "3D-CG作成", "-", "上書き保存する", "保存して作図終了", "作図を中止する", "-",
-                           "MorvaneProの終了"}));
+                           "3D-CG作成", "-", "上書き保存する", "保存して作図終了", "作図を中止する",
+                           "-", "MorvaneProの終了"}));
     EXPECT_EQ(captions(w->menuItem("Fmenu2")->menu()->actions()),
               QStringList({"部屋割付設定", "図面入力", "建具設定", "記号入力", "屋根伏図入力"}));
     EXPECT_EQ(captions(w->menuItem("Hmenu")->menu()->actions()),
               QStringList({"操作・機能説明", "KOVALホームのHomePage", "-", "バージョン情報"}));
-    const char* launcher[14] = {"ファイル名設定", "部屋割付設定", "図面入力", "建具設定", "記号入力",
-                                "屋根伏図入力", "立面図作成", "平面詳細図作成", "3D-CG作成", "ぺいんと起動",
-                                "標準図面出力", "平面詳細図出力", "標準図面変換", "平面詳細図変換"};
+    const char* launcher[14] = {"ファイル名設定", "部屋割付設定",  "図面入力",     "建具設定",
+                                "記号入力",       "屋根伏図入力",  "立面図作成",   "平面詳細図作成",
+                                "3D-CG作成",      "ぺいんと起動",  "標準図面出力", "平面詳細図出力",
+                                "標準図面変換",   "平面詳細図変換"};
     for (int i = 0; i < 14; ++i) {
         EXPECT_EQ(w->launcherButton(i)->text(), QString::fromUtf8(launcher[i])) << i;
         EXPECT_EQ(w->launcherButton(i)->isEnabled(), i == 0) << i;
@@ -181,7 +183,8 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     ASSERT_TRUE(alone.waitForStarted(3000));
     EXPECT_FALSE(alone.waitForFinished(2000)) << "the splash is showing";
     EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu"));
-    EXPECT_FALSE(takeInstanceLock(runtime.path().toStdString(), appDir)) << "it holds the lock already";
+    EXPECT_FALSE(takeInstanceLock(runtime.path().toStdString(), appDir))
+        << "it holds the lock already";
     EXPECT_FALSE(alone.waitForFinished(5000));
     EXPECT_TRUE(vb::fs::exists(appDir + "Muprset.isu"));
     alone.kill();
