@@ -37,7 +37,10 @@ QLabel* placedLabel(QWidget* parent, const char* text, int x, int w, int h, bool
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->setGeometry(twipsToPixels(x), 2, twipsToPixels(w), h);
     l->setAlignment(align);
-    if (framed) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (framed)
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    else
+        l->resize(std::max(l->width(), l->sizeHint().width()), h);  // fixed captions stay whole
     return l;
 }
 
@@ -320,7 +323,7 @@ void MDIHForm::buildBottomStrip(QWidget* strip) {
     msg_->setFocusPolicy(Qt::NoFocus);
     msg_->setGeometry(twipsToPixels(500), 2, twipsToPixels(6390), h);
     QLabel* label3 =
-        placedLabel(strip, "住宅設計 MorvanePro", 7200, 2400, h, true, Qt::AlignCenter);
+        placedLabel(strip, "住宅設計CAD", 7200, 1500, h, true, Qt::AlignCenter);
     label3->setObjectName("Label3");
     QFont f = label3->font();
     f.setPointSize(9);
