@@ -14,8 +14,10 @@
 namespace brak {
 
 // One plan editor's tool window (FormHeim, FormHeya, FormTategu, FormKigo with FormKicg,
-// FormYane): opening loads, places (Top 0, Left 0, height of the column) and shows it; the
-// palette itself then calls paletteOpened (core/menu_states.h). Closing hides and unloads it.
+// FormYane): opening loads, places (Top 0, Left 0, height of the column) and shows it (for
+// mode 3 FormKicg is loaded and placed as well but stays hidden); the palette itself then calls
+// paletteOpened (core/menu_states.h). Closing hides and unloads it (mode 3: both), and the
+// palette calls paletteClosed as it goes. MDIHForm::setPaletteFactory fills these.
 struct PaletteHooks {
     std::function<void()> open;
     std::function<void()> close;

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     options.onMainWindow = [&](brak::MDIHForm& w) {
         messages.setParent(&w);
         ui.setMainWindow(&w);
+        // The drawing window, the editors' palettes and the drawing-set dialogs join here:
+        // w.setDrawingWindowFactory(…), w.setPaletteFactory(mode, …), w.hooks().openFileDialog …
     };
     auto window = brak::startMainWindow(app, options);
     if (!window) return 0;
