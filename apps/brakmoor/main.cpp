@@ -1,0 +1,40 @@
+// Brakmoor: one copy per program folder, then the splash and the main window.
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "common/files.h"
+#include "common/fonts.h"
+#include "common/ui/qt_services.h"
+#include "core/startup.h"
+#include "core/ui/main_window_start.h"
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    const std::string appDir = vb::programFolder();
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) runtime = QDir::tempPath();
+    auto lock = brak::takeInstanceLock(runtime.toStdString(), appDir);
+    if (!lock) return 0;  // another copy runs: end at once, without a window or a message
+
+    vb::installFontSubstitutions();
+    vb::seedFolder((QCoreApplication::applicationDirPath() + "/resources").toStdString(), appDir);
+    vb::QtMessageService messages;
+    vb::QtProcessLauncher processes;
+    vb::QtDesktopService desktop;
+    vb::SystemClock clock;
+    vb::QtUiHost ui;
+    brak::App app(brak::Services{messages, processes, desktop, clock, ui});
+
+    brak::WindowStartOptions options;
+    options.appDir = appDir;
+    options.onMainWindow = [&](brak::MDIHForm& w) {
+        messages.setParent(&w);
+        ui.setMainWindow(&w);
+        // The drawing window, the editors' palettes and the drawing-set dialogs join here:
+        // w.setDrawingWindowFactory(…), w.setPaletteFactory(mode, …), w.hooks().openFileDialog …
+    };
+    auto window = brak::startMainWindow(app, options);
+    if (!window) return 0;
+    return qapp.exec();
+}

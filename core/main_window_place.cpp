@@ -1,0 +1,101 @@
+// ZKMA.siz: reading, fitting to the screen and writing the main window's place.
+#include "core/main_window_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <regex>
+
+#include "common/files.h"
+#include "common/vb_format.h"
+#include "common/vb_text.h"
+#include "common/vb_types.h"
+
+namespace brak {
+
+namespace {
+
+// One line as a whole number: blanks around a plain decimal number; anything else is unset.
+std::optional<int> lineValue(const std::string& line) {
+    static const std::regex number(
+        R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?[ \t]*$)");
+    if (!std::regex_match(line, number)) return std::nullopt;
+    double v = vb::roundHalfEven(vb::Val(line));
+    if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
+        v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int>(v);
+}
+
+constexpr PixelRect kDesignPlace{630 / kTwipsPerPixel, 2280 / kTwipsPerPixel, 8985 / kTwipsPerPixel,
+                                 6780 / kTwipsPerPixel};
+
+}  // namespace
+
+SavedWindowPlace parseWindowPlace(const std::string& bytes) {
+    SavedWindowPlace p;
+    vb::TextReader in(bytes);
+    std::optional<int>* slots[5] = {&p.state, &p.top, &p.left, &p.height, &p.width};
+    for (int i = 0; i < 5; ++i) {
+        if (in.eof()) break;
+        *slots[i] = lineValue(in.lineInput());
+    }
+    if (p.state && (*p.state < 0 || *p.state > 2)) p.state.reset();
+    if (p.height && *p.height <= 0) p.height.reset();
+    if (p.width && *p.width <= 0) p.width.reset();
+    return p;
+}
+
+SavedWindowPlace readWindowPlace(const std::string& appDir) {
+    try {
+        std::optional<vb::fs::path> path = vb::resolveFile(appDir, "ZKMA.siz");
+        if (!path) return {};
+        return parseWindowPlace(vb::readWholeFile(*path, 64 * 1024));
+    } catch (...) {
+        return {};
+    }
+}
+
+WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& available) {
+    WindowPlacement w;
+    w.maximized = saved.state && *saved.state == 2;
+    PixelRect r = kDesignPlace;
+    if (saved.state && *saved.state == 0 && saved.height && saved.width) {
+        r.x = saved.left.value_or(0) / kTwipsPerPixel;
+        r.y = saved.top.value_or(0) / kTwipsPerPixel;
+        r.width = *saved.width / kTwipsPerPixel;
+        r.height = *saved.height / kTwipsPerPixel;
+    }
+    if (available.width > 0 && available.height > 0) {
+        r.width = std::clamp(r.width, std::min(120, available.width), available.width);
+        r.height = std::clamp(r.height, std::min(80, available.height), available.height);
+        r.x = std::clamp(r.x, available.x, available.x + available.width - r.width);
+        r.y = std::clamp(r.y, available.y, available.y + available.height - r.height);
+    }
+    w.rect = r;
+    return w;
+}
+
+std::string windowPlaceText(int state, double top, double left, double height, double width) {
+    vb::TextWriter out;
+    out.print({state});
+    out.print({static_cast<float>(top)});
+    out.print({static_cast<float>(left)});
+    out.print({static_cast<float>(height)});
+    out.print({static_cast<float>(width)});
+    return out.bytes();
+}
+
+bool writeWindowPlace(const std::string& appDir, int state, double top, double left, double height,
+                      double width) {
+    try {
+        vb::safeSave(vb::filePath(appDir, "ZKMA.siz"),
+                     windowPlaceText(state, top, left, height, width));
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace brak

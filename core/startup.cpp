@@ -1,0 +1,99 @@
+// Program start-up: instance lock, splash wait, tables, data folder, first-run settings.
+#include "core/startup.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <cerrno>
+#include <cstdio>
+
+#include "common/files.h"
+#include "common/steps.h"
+#include "common/vb_error.h"
+#include "common/vb_text.h"
+#include "core/menu_states.h"
+
+namespace brak {
+
+std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
+                                            const std::string& appDir) {
+    QDir().mkpath(QString::fromStdString(lockFolder));
+    QByteArray key =
+        QCryptographicHash::hash(QByteArray::fromStdString(appDir), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    QString path = QDir(QString::fromStdString(lockFolder))
+                       .filePath("brakmoor-" + QString::fromLatin1(key) + ".lock");
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock is never stale by age: a copy that waits on its splash still holds it. One left by
+    // a copy that died is taken over, since its process no longer runs.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) return nullptr;
+    return lock;
+}
+
+void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,
+                const std::function<void(std::chrono::milliseconds)>& sleep,
+                std::chrono::milliseconds duration) {
+    using namespace std::chrono;
+    for (;;) {
+        auto elapsed = duration_cast<milliseconds>(clock.now() - start);
+        if (elapsed.count() < 0 || elapsed >= duration) return;
+        if (!sleep) return;
+        sleep(std::min(duration - elapsed, milliseconds(50)));
+    }
+}
+
+namespace {
+
+[[noreturn]] void throwOpenError(int err) {
+    if (err == ENOENT || err == ENOTDIR) vb::throwError(vb::kErrPathNotFound);
+    if (err == EACCES || err == EPERM || err == EROFS) vb::throwError(vb::kErrPermission);
+    vb::throwError(vb::kErrDeviceIO);
+}
+
+}  // namespace
+
+std::string readDataFolder(const std::string& appDir) {
+    vb::fs::path path = vb::filePath(appDir, "Muprset.isu");
+    // Opening for appending creates the file empty and leaves an existing one as it is.
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fclose(f);
+    } else {
+        throwOpenError(errno);
+    }
+    vb::TextReader in(vb::readWholeFile(path, 1u << 20));
+    if (in.eof()) return {};
+    return vb::withTrailingSlash(vb::fromStoredPath(in.inputString()));
+}
+
+bool runStartup(App& app, const std::string& appDir, const StartupHooks& hooks) {
+    AppState& s = app.s;
+    vb::Steps step(app.reporter());
+    auto run = [&](const std::function<void()>& f) {
+        step([&] {
+            if (f) f();
+        });
+    };
+    std::chrono::system_clock::time_point shown{};
+    step([&] { shown = app.svc.clock.now(); });
+    run(hooks.showSplash);
+    step([&] { waitSplash(app.svc.clock, shown, hooks.sleep); });
+    run(hooks.hideSplash);
+    step([&] { s.AppDir = appDir; });
+    if (step.left()) {
+        if (hooks.hideSplash) hooks.hideSplash();
+        return false;
+    }
+    // The main window's Load needs only the program folder; the tables come after it.
+    run(hooks.showMainWindow);
+    step([&] { setupStartupTables(s, appDir); });
+    step([&] { s.EnvSetting(1) = readDataFolder(appDir); });
+    step([&] { disableDrawingMenus(app); });
+    run(hooks.enableMainWindow);
+    bool hasFolder = false;
+    step([&] { hasFolder = !s.EnvSetting(1).empty(); });
+    if (!step.left() && !hasFolder) run(hooks.openEnvSettings);
+    return true;
+}
+
+}  // namespace brak

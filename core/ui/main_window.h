@@ -1,0 +1,120 @@
+// MDIHForm, Brakmoor's main window: the menus, the status strip with the pitch box, the
+// launcher panel, the message line, the tool-window column at the left and the drawing window
+// beside it. It shows what App::main holds and runs the commands of core/commands.h; the
+// drawing window, the palettes and the dialogs of other parts come in through factories and
+// the command hooks.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/app.h"
+#include "core/commands.h"
+#include "core/drawing_window_host.h"
+
+class QAction;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+
+namespace brak {
+
+constexpr int twipsToPixels(int twips) {
+    return twips / 15;
+}
+
+class MDIHForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    // Makes the drawing window FormSakuz; the widget must also be a DrawingWindowHost.
+    using DrawingWindowFactory = std::function<QWidget*(App&, QWidget* parent)>;
+    // Makes the tool window (palette) of a plan edit mode 0 to 4.
+    using PaletteFactory = std::function<QWidget*(App&, QWidget* parent)>;
+
+    explicit MDIHForm(App& app, QWidget* parent = nullptr);
+    ~MDIHForm() override;
+
+    // Load: restores the place from ZKMA.siz (fitted to the screen), sets the caption, the
+    // pitch box, the help path and the start menu states; then shows the window.
+    void Load();
+
+    void ZMset0();
+    void ZMset1();
+
+    // The drawing window: created by the factory and placed beside the tool column.
+    void setDrawingWindowFactory(DrawingWindowFactory factory) {
+        drawingFactory_ = std::move(factory);
+    }
+    void SakuzOpen();
+    void SakuzClose();
+    DrawingWindowHost* drawingWindow() const { return host_; }
+    QWidget* drawingWidget() const { return drawing_; }
+
+    // Tool windows: a factory per plan mode wires the mode's entry command; showPalette puts
+    // any palette (elevation, detailed plan, CG panel …) at the top of the left column.
+    void setPaletteFactory(int editMode, PaletteFactory factory);
+    void showPalette(QWidget* palette);
+    void closePalettes();
+
+    // The end of the program (Fmenu14): ZKMA.siz written, the window closed without a question.
+    void endProgram();
+    // Called when the program ends; quits the application unless replaced (tests).
+    std::function<void()> onProgramEnd;
+
+    MainCommands& commands() { return commands_; }
+    CommandHooks& hooks() { return commands_.hooks; }
+
+    // Controls by name, for the other windows and for tests.
+    QAction* menuItem(const std::string& name) const;
+    QPushButton* launcherButton(int index) const;
+    QLineEdit* msg() const { return msg_; }
+    QComboBox* pitchBox() const { return combo1_; }
+    QLabel* label(const std::string& name) const;  // "Label2(0)" … "Label2(5)", "Label5"
+    QWidget* launcherPanel() const { return picture3_; }
+    QWidget* paletteColumn() const { return column_; }
+
+    // Shows App::main: menu states, launcher, labels, message line, pitch.
+    void refresh();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildTopStrip(QWidget* strip);
+    void buildLauncher(QWidget* panel);
+    void buildBottomStrip(QWidget* strip);
+    QAction* addItem(QMenu* menu, const char* name, const char* caption);
+    void runItem(const std::string& name);
+    void writePlace();
+    void scheduleRedraw();
+
+    App& app_;
+    MainCommands commands_;
+    std::map<std::string, QAction*> items_;
+    std::map<std::string, QLabel*> labels_;
+    QPushButton* buttons_[14] = {};
+    QComboBox* combo1_ = nullptr;
+    QLineEdit* msg_ = nullptr;
+    QWidget* picture3_ = nullptr;
+    QWidget* work_ = nullptr;
+    QHBoxLayout* workLayout_ = nullptr;
+    QWidget* column_ = nullptr;
+    QVBoxLayout* columnLayout_ = nullptr;
+    QWidget* drawing_ = nullptr;
+    DrawingWindowHost* host_ = nullptr;
+    DrawingWindowFactory drawingFactory_;
+    bool ending_ = false;
+    bool redrawPending_ = false;
+};
+
+}  // namespace brak

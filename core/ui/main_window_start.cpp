@@ -1,0 +1,49 @@
+// Start-up with the splash and the main window.
+#include "core/ui/main_window_start.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include "common/steps.h"
+#include "core/commands.h"
+#include "core/startup.h"
+#include "core/ui/splash.h"
+
+namespace brak {
+
+std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& options) {
+    std::unique_ptr<FormLogo> splash;
+    std::unique_ptr<MDIHForm> window;
+    StartupHooks hooks;
+    hooks.showSplash = [&] {
+        splash = std::make_unique<FormLogo>();
+        splash->show();
+        // Let the splash paint once; no input is taken.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    hooks.hideSplash = [&] { splash.reset(); };
+    hooks.sleep = options.sleep ? options.sleep : [](std::chrono::milliseconds d) {
+        QThread::msleep(static_cast<unsigned long>(d.count()));
+    };
+    hooks.showMainWindow = [&] {
+        window = std::make_unique<MDIHForm>(app);
+        window->commands().homePageAddress = readHomePageSetting(options.appDir);
+        if (options.onMainWindow) options.onMainWindow(*window);
+        window->setEnabled(false);
+        window->Load();
+    };
+    hooks.enableMainWindow = [&] {
+        if (window) window->setEnabled(true);
+    };
+    hooks.openEnvSettings = [&] {
+        if (window && window->hooks().openEnvSettings) window->hooks().openEnvSettings();
+    };
+    bool running = false;
+    vb::guardEvent(app.reporter(), [&] { running = runStartup(app, options.appDir, hooks); });
+    splash.reset();
+    if (!running) return nullptr;
+    if (window) window->setEnabled(true);
+    return window;
+}
+
+}  // namespace brak

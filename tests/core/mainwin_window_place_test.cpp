@@ -1,0 +1,87 @@
+// ZKMA.siz: reading damaged and foreign files, fitting to the screen, writing.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "common/files.h"
+#include "core/main_window_place.h"
+
+using namespace brak;
+
+namespace {
+const PixelRect kScreen{0, 0, 1920, 1080};
+}
+
+TEST(WindowPlace, ReadsTheFiveValuesAndDropsWhatIsOutOfRange) {
+    struct Case {
+        const char* file;
+        std::optional<int> state, top, left, height, width;
+    };
+    const Case cases[] = {
+        {"", {}, {}, {}, {}, {}},
+        {" 0 \r\n", 0, {}, {}, {}, {}},
+        {" 0 \r\n 1200 \r\n 900 \r\n", 0, 1200, 900, {}, {}},
+        {" 0 \r\n-150 \r\n-300 \r\n 6000 \r\n 9000 \r\n", 0, -150, -300, 6000, 9000},
+        {" 3 \r\n 0 \r\n 0 \r\n 0 \r\n-5 \r\n", {}, 0, 0, {}, {}},
+        {"-1 \r\n 0 \r\n 0 \r\n 6000 \r\n 9000 \r\n", {}, 0, 0, 6000, 9000},
+        // A window wider than a 16-bit value, as a wide screen writes it.
+        {" 0 \r\n 0 \r\n 0 \r\n 16200 \r\n 57600 \r\n", 0, 0, 0, 16200, 57600},
+        {" 0 \r\n 0 \r\n 0 \r\n 1E+30 \r\n 99999999999 \r\n", 0, 0, 0, {}, {}},
+        {"abc\r\n 0 \r\n 0 \r\n 6000.5 \r\n 9000 \r\n", {}, 0, 0, 6000, 9000},
+        {" 2\n 15\n 30\n 4500\n 6000", 2, 15, 30, 4500, 6000},
+    };
+    for (const Case& c : cases) {
+        SavedWindowPlace p = parseWindowPlace(c.file);
+        EXPECT_EQ(p.state, c.state) << c.file;
+        EXPECT_EQ(p.top, c.top) << c.file;
+        EXPECT_EQ(p.left, c.left) << c.file;
+        EXPECT_EQ(p.height, c.height) << c.file;
+        EXPECT_EQ(p.width, c.width) << c.file;
+    }
+}
+
+TEST(WindowPlace, PlacementOnTheScreen) {
+    struct Case {
+        SavedWindowPlace saved;
+        bool maximized;
+        PixelRect rect;
+    };
+    const PixelRect design{42, 152, 599, 452};
+    const Case cases[] = {
+        {{}, false, design},
+        {{2, 0, 0, 6000, 9000}, true, design},
+        {{0, 1500, 3000, {}, 9000}, false, design},
+        {{1, 1500, 3000, 6000, 9000}, false, design},
+        {{0, 1500, 3000, 6000, 9000}, false, {200, 100, 600, 400}},
+        // Wider and taller than the screen: shrunk to it.
+        {{0, 0, 0, 16200 * 2, 57600}, false, {0, 0, 1920, 1080}},
+        // Off the screen to the left and below: moved back onto it.
+        {{0, 90000, -90000, 6000, 9000}, false, {0, 680, 600, 400}},
+        {{0, -4500, 45000, 6000, 9000}, false, {1320, 0, 600, 400}},
+    };
+    for (const Case& c : cases) {
+        WindowPlacement w = placeWindow(c.saved, kScreen);
+        EXPECT_EQ(w.maximized, c.maximized);
+        EXPECT_EQ(w.rect.x, c.rect.x);
+        EXPECT_EQ(w.rect.y, c.rect.y);
+        EXPECT_EQ(w.rect.width, c.rect.width);
+        EXPECT_EQ(w.rect.height, c.rect.height);
+    }
+}
+
+TEST(WindowPlace, WrittenInPrintFormAndReadBack) {
+    EXPECT_EQ(windowPlaceText(0, -15, 630, 6780, 38400.5),
+              " 0 \r\n-15 \r\n 630 \r\n 6780 \r\n 38400.5 \r\n");
+    QTemporaryDir dir;
+    std::string appDir = dir.path().toStdString() + "/";
+    EXPECT_FALSE(readWindowPlace(appDir).state);
+    ASSERT_TRUE(writeWindowPlace(appDir, 0, 300, 450, 16200, 38400));
+    SavedWindowPlace p = readWindowPlace(appDir);
+    EXPECT_EQ(p.state, 0);
+    EXPECT_EQ(p.width, 38400);
+    WindowPlacement w = placeWindow(p, {0, 0, 2560, 1440});
+    EXPECT_EQ(w.rect.width, 2560);
+    EXPECT_EQ(w.rect.height, 1080);
+    EXPECT_FALSE(writeWindowPlace(appDir + "missing/", 0, 0, 0, 1, 1));
+}

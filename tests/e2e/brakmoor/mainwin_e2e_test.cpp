@@ -1,0 +1,193 @@
+// Brakmoor from its start: the splash, the main window with its Japanese menus and launcher,
+// menu commands chosen with the mouse, the end of the program; and the second copy refused.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "common/files.h"
+#include "core/main_window_place.h"
+#include "core/menu_states.h"
+#include "core/startup.h"
+#include "core/ui/main_window_start.h"
+#include "core/ui/splash.h"
+#include "core/ui/version_window.h"
+#include "support/fakes.h"
+
+using namespace brak;
+using namespace std::chrono;
+
+namespace {
+
+void ensureQtApp() {
+    static int argc = 1;
+    static char name[] = "e2e_brakmoor";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+void whenModal(std::function<void(QWidget*)> act, int tries = 300) {
+    QTimer::singleShot(10, [act, tries] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            act(w);
+        else if (tries > 0)
+            whenModal(act, tries - 1);
+    });
+}
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList out;
+    for (QAction* a : actions) out << (a->isSeparator() ? QString("-") : a->text());
+    return out;
+}
+
+// Opens a menu of the menu bar with the mouse and clicks one of its items.
+void chooseMenuItem(MDIHForm& w, const char* menuName, const char* itemName) {
+    QMenuBar* bar = w.menuBar();
+    QAction* menuAction = w.menuItem(menuName);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+    QMenu* menu = menuAction->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << menuName;
+    QAction* item = w.menuItem(itemName);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+struct Brakmoor : ::testing::Test {
+    QTemporaryDir home;
+    std::string appDir = home.path().toStdString() + "/";
+    testing_support::FakeServices fakes;
+    App app{Services{fakes.messages, fakes.processes, fakes.desktop, fakes.clock, fakes.ui}};
+    void SetUp() override { ensureQtApp(); }
+};
+
+}  // namespace
+
+TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
+    bool splashSeen = false;
+    int settingsOpened = 0, fileDialogs = 0;
+    WindowStartOptions options;
+    options.appDir = appDir;
+    options.sleep = [&](milliseconds d) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (qobject_cast<FormLogo*>(top) && top->isVisible()) splashSeen = true;
+        fakes.clock.t += d;
+    };
+    options.onMainWindow = [&](MDIHForm& w) {
+        w.hooks().openEnvSettings = [&] { ++settingsOpened; };
+        // Stands in for the drawing-set dialog: a set is chosen and the launcher comes back.
+        w.hooks().openFileDialog = [&] {
+            ++fileDialogs;
+            app.s.FileName = "TEST01";
+            setChosenMenus(app);
+            showLauncher(app, true);
+        };
+        w.onProgramEnd = [] {};
+    };
+    auto start = fakes.clock.t;
+    std::unique_ptr<MDIHForm> w = startMainWindow(app, options);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(splashSeen);
+    EXPECT_EQ(fakes.clock.t - start, seconds(5));
+    for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<FormLogo*>(top));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(settingsOpened, 1) << "first run: no data folder yet";
+    EXPECT_EQ(app.s.EditMode, kModeNone);
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("MorvanePro  3.91"));
+
+    EXPECT_EQ(
+        captions(w->menuBar()->actions()),
+        QStringList({"ﾌｧｲﾙ(&F)", "編集(&E)", "表示(&V)", "出力(&P)", "ツール(&S)", "ヘルプ(&H)"}));
+    EXPECT_EQ(captions(w->menuItem("Fmenu")->menu()->actions()),
+              QStringList({"ファイル名設定", "-", "平面図作成", "立面図作成", "平面詳細図作成", "-",
+                           "3D-CG作成", "-", "上書き保存する", "保存して作図終了", "作図を中止する",
+                           "-", "MorvaneProの終了"}));
+    EXPECT_EQ(captions(w->menuItem("Fmenu2")->menu()->actions()),
+              QStringList({"部屋割付設定", "図面入力", "建具設定", "記号入力", "屋根伏図入力"}));
+    EXPECT_EQ(captions(w->menuItem("Hmenu")->menu()->actions()),
+              QStringList({"操作・機能説明", "KOVALホームのHomePage", "-", "バージョン情報"}));
+    const char* launcher[14] = {"ファイル名設定", "部屋割付設定",  "図面入力",     "建具設定",
+                                "記号入力",       "屋根伏図入力",  "立面図作成",   "平面詳細図作成",
+                                "3D-CG作成",      "ぺいんと起動",  "標準図面出力", "平面詳細図出力",
+                                "標準図面変換",   "平面詳細図変換"};
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(w->launcherButton(i)->text(), QString::fromUtf8(launcher[i])) << i;
+        EXPECT_EQ(w->launcherButton(i)->isEnabled(), i == 0) << i;
+    }
+    EXPECT_FALSE(w->menuItem("Vmenu2")->isEnabled());
+
+    // Help › version information, closed with Esc.
+    QString version, caption;
+    whenModal([&](QWidget* m) {
+        auto* about = qobject_cast<frmAbout*>(m);
+        ASSERT_TRUE(about);
+        caption = about->windowTitle();
+        version = about->lblVersion->text();
+        QTest::keyClick(about, Qt::Key_Escape);
+    });
+    chooseMenuItem(*w, "Hmenu", "Hmenu2");
+    EXPECT_EQ(caption, QString::fromUtf8("MorvaneProのﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(version, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ 3.91"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The first launcher button chooses the drawing set; the rest of the launcher opens up.
+    QTest::mouseClick(w->launcherButton(0), Qt::LeftButton);
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_EQ(w->label("Label5")->text(), QString::fromUtf8("ファイル名：TEST01"));
+    for (int i = 1; i <= 13; ++i) EXPECT_TRUE(w->launcherButton(i)->isEnabled()) << i;
+    EXPECT_TRUE(w->menuItem("Fmenu2")->isEnabled());
+    // "図面入力" whose editor is not part of this build changes nothing.
+    QTest::mouseClick(w->launcherButton(2), Qt::LeftButton);
+    EXPECT_EQ(app.s.EditMode, kModeNone);
+    EXPECT_TRUE(w->launcherPanel()->isVisible());
+
+    // File › end: the place is written, no question.
+    chooseMenuItem(*w, "Fmenu", "Fmenu14");
+    EXPECT_TRUE(fakes.messages.shown.empty());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(readWindowPlace(appDir).state, 0);
+}
+
+#ifdef BRAKMOOR_EXE
+TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
+    QTemporaryDir runtime;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRAKMOOR_HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    // The first copy is still on its splash: it holds the lock.
+    auto lock = takeInstanceLock(runtime.path().toStdString(), appDir);
+    ASSERT_TRUE(lock);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(BRAKMOOR_EXE, {});
+    ASSERT_TRUE(second.waitForFinished(3000)) << "a second copy must end at once";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu")) << "it started nothing";
+    lock.reset();
+
+    // Alone, the program starts: after its splash the settings file exists and it keeps running.
+    QProcess alone;
+    alone.setProcessEnvironment(env);
+    alone.start(BRAKMOOR_EXE, {});
+    ASSERT_TRUE(alone.waitForStarted(3000));
+    EXPECT_FALSE(alone.waitForFinished(2000)) << "the splash is showing";
+    EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu"));
+    EXPECT_FALSE(takeInstanceLock(runtime.path().toStdString(), appDir))
+        << "it holds the lock already";
+    EXPECT_FALSE(alone.waitForFinished(5000));
+    EXPECT_TRUE(vb::fs::exists(appDir + "Muprset.isu"));
+    alone.kill();
+    alone.waitForFinished(3000);
+}
+#endif
