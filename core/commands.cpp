@@ -43,7 +43,7 @@ void MainCommands::Fmenu1() {
     if (!hooks.openFileDialog) return;
     showLauncher(app_, false);
     if (app_.s.CanvasOpen == 1)
-        if (DrawingWindowHost* d = drawing()) d->Croff();
+        if (DrawingWindowCommands* d = drawing()) d->Croff();
     app_.s.PickPhase = 0;
     hooks.openFileDialog();
 }
@@ -78,7 +78,7 @@ void MainCommands::PlanDataInit() {
     vb::Steps step(app_.reporter());
     step([&] { call(hooks.sakuzOpen); });
     step([&] {
-        if (DrawingWindowHost* d = drawing()) d->DspInit();
+        if (DrawingWindowCommands* d = drawing()) d->DspInit();
     });
     step([&] { s.EditMode = kModePlan; });
     step([&] { emptyPlanTables(s); });
@@ -136,7 +136,7 @@ void MainCommands::planEditCommand(int inputItem) {
 
 void MainCommands::Emenu4() {
     AppState& s = app_.s;
-    DrawingWindowHost* d = drawing();
+    DrawingWindowCommands* d = drawing();
     if (d) d->Croff();
     Integer saved = s.InputItem;
     s.PickPhase = 0;

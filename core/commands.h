@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/app.h"
-#include "core/drawing_window_host.h"
+#include "core/drawing_window_commands.h"
 
 namespace brak {
 
@@ -27,7 +27,7 @@ struct CommandHooks {
     // The drawing window: opened and placed beside the tool column (SakuzOpen); the open one
     // or null.
     std::function<void()> sakuzOpen;
-    std::function<DrawingWindowHost*()> drawingWindow;
+    std::function<DrawingWindowCommands*()> drawingWindow;
 
     // Dialogs of the drawing-set subsystem.
     std::function<void()> openFileDialog;   // FormFile, modal ("ファイル名設定")
@@ -128,7 +128,7 @@ class MainCommands {
     void moveFloor(int delta);
     void ghostFloor(int delta);
     void moveFace(int delta);
-    DrawingWindowHost* drawing() const {
+    DrawingWindowCommands* drawing() const {
         return hooks.drawingWindow ? hooks.drawingWindow() : nullptr;
     }
 

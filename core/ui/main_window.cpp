@@ -432,7 +432,7 @@ void MDIHForm::SakuzOpen() {
     QWidget* w = drawingFactory_(app_, work_);
     if (!w) return;
     drawing_ = w;
-    host_ = dynamic_cast<DrawingWindowHost*>(w);
+    host_ = dynamic_cast<DrawingWindowCommands*>(w);
     connect(w, &QObject::destroyed, this, [this] {
         drawing_ = nullptr;
         host_ = nullptr;

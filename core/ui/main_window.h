@@ -13,7 +13,7 @@
 
 #include "core/app.h"
 #include "core/commands.h"
-#include "core/drawing_window_host.h"
+#include "core/drawing_window_commands.h"
 
 class QAction;
 class QComboBox;
@@ -33,7 +33,7 @@ constexpr int twipsToPixels(int twips) {
 class MDIHForm : public QMainWindow {
     Q_OBJECT
   public:
-    // Makes the drawing window FormSakuz; the widget must also be a DrawingWindowHost.
+    // Makes the drawing window FormSakuz; the widget must also be a DrawingWindowCommands.
     using DrawingWindowFactory = std::function<QWidget*(App&, QWidget* parent)>;
     // Makes the tool window (palette) of a plan edit mode 0 to 4.
     using PaletteFactory = std::function<QWidget*(App&, QWidget* parent)>;
@@ -54,7 +54,7 @@ class MDIHForm : public QMainWindow {
     }
     void SakuzOpen();
     void SakuzClose();
-    DrawingWindowHost* drawingWindow() const { return host_; }
+    DrawingWindowCommands* drawingWindow() const { return host_; }
     QWidget* drawingWidget() const { return drawing_; }
 
     // Tool windows: a factory per plan mode wires the mode's entry command; showPalette puts
@@ -111,7 +111,7 @@ class MDIHForm : public QMainWindow {
     QWidget* column_ = nullptr;
     QVBoxLayout* columnLayout_ = nullptr;
     QWidget* drawing_ = nullptr;
-    DrawingWindowHost* host_ = nullptr;
+    DrawingWindowCommands* host_ = nullptr;
     DrawingWindowFactory drawingFactory_;
     bool ending_ = false;
     bool redrawPending_ = false;

@@ -12,7 +12,7 @@ using namespace brak;
 
 namespace {
 
-struct RecordingDrawing : DrawingWindowHost {
+struct RecordingDrawing : DrawingWindowCommands {
     std::vector<std::string> calls;
     std::function<void()> onBmpSaku;
     void DspInit() override { calls.push_back("DspInit"); }
@@ -40,7 +40,7 @@ struct Commands : ::testing::Test {
             log.push_back("SakuzOpen");
             s.CanvasOpen = 1;
         };
-        h.drawingWindow = [this]() -> DrawingWindowHost* {
+        h.drawingWindow = [this]() -> DrawingWindowCommands* {
             return s.CanvasOpen ? &drawing : nullptr;
         };
         h.loadPlanSet = [this] { log.push_back("ZumenRead " + std::to_string(s.ReqCode)); };

@@ -23,7 +23,7 @@ using namespace brak;
 
 namespace {
 
-struct FakeDrawing : QWidget, DrawingWindowHost {
+struct FakeDrawing : QWidget, DrawingWindowCommands {
     using QWidget::QWidget;
     int redraws = 0;
     void DspInit() override {}

@@ -5,9 +5,9 @@
 
 namespace brak {
 
-class DrawingWindowHost {
+class DrawingWindowCommands {
   public:
-    virtual ~DrawingWindowHost() = default;
+    virtual ~DrawingWindowCommands() = default;
     // Clears the canvas and draws its grid.
     virtual void DspInit() = 0;
     // Redraws the whole drawing for the current mode (after a resize).
