@@ -110,21 +110,10 @@ void heimFormLoad(App& app, HeimWindowState& w) {
     s.PickStyle = kPickRect;
 }
 
-bool heimFormUnload(App& app, HeimWindowState&) {
-    AppState& s = app.s;
-    if (s.CloseOk == 0) {
-        vb::MessageRequest q;
-        q.text = "終了してよろしいですか？";
-        q.title = "MorvanePro の終了";
-        q.buttons = vb::Buttons::YesNo;
-        q.icon = vb::Icon::Question;
-        q.defaultButton = 2;
-        if (app.ask(q) != vb::Answer::Yes) return false;
-        s.PaletteKind = 0;
-        s.CloseOk = 1;
-    }
+void heimFormUnload(App& app) {
+    // The closing question, when the main window closes, is the main window's; a mode change
+    // closes the palette without one.
     paletteClosed(app, kModePlan);
-    return true;
 }
 
 void heimOptionClick(App& app, HeimWindowState& w, int k) {

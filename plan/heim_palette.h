@@ -29,8 +29,8 @@ const std::array<const char*, 9>& heimOptionCaptions();
 
 // Form_Load: the menus of the plan mode, the default list entries and the guide rectangle.
 void heimFormLoad(App& app, HeimWindowState& w);
-// Form_Unload: false when the user keeps the window (the closing question answered No).
-bool heimFormUnload(App& app, HeimWindowState& w);
+// Form_Unload: the tick of 図面入力 off and the menus of no open tool window.
+void heimFormUnload(App& app);
 // Option1_Click(k).
 void heimOptionClick(App& app, HeimWindowState& w, int k);
 // A list entry chosen in Combo(row + 1).

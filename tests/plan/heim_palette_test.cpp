@@ -115,13 +115,6 @@ TEST(HeimPalette, SizeFieldsAndClosing) {
     EXPECT_EQ(p.t.fakes.messages.beeps, beeps + 1);
     EXPECT_EQ(heimSizeLeft(p.app, p.w), -1);
 
-    p.t.fakes.messages.answers = {Answer::No};
-    EXPECT_FALSE(heimFormUnload(p.app, p.w));
-    EXPECT_EQ(p.t.fakes.messages.shown.back().title, "MorvanePro の終了");
-    EXPECT_TRUE(p.app.main.checked["Fmenu21"]);
-    p.s.CloseOk = 1;  // a mode change closes it without asking
-    size_t asked = p.t.fakes.messages.shown.size();
-    EXPECT_TRUE(heimFormUnload(p.app, p.w));
-    EXPECT_EQ(p.t.fakes.messages.shown.size(), asked);
+    heimFormUnload(p.app);
     EXPECT_FALSE(p.app.main.checked["Fmenu21"]);
 }

@@ -1,0 +1,162 @@
+// The plan input tool window.
+#include "plan/ui/heim_window.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "common/steps.h"
+#include "core/click_dispatch.h"
+
+namespace brak {
+
+namespace {
+
+QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+template <class F>
+void FormHeim::guarded(F&& f) {
+    if (refreshing_) return;
+    vb::guardEvent(app_.reporter(), f);
+    refresh();
+}
+
+FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+    setObjectName("FormHeim");
+    setWindowTitle(QStringLiteral("平面図作成"));
+    setFixedSize(1590 / 15, 4650 / 15);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(222, 222, 222));
+    setPalette(pal);
+
+    static constexpr int kOptionRects[9][4] = {{0, 0, 960, 330},     {0, 315, 1590, 225},  {0, 840, 1590, 225},
+                                               {0, 1880, 1590, 225}, {0, 2415, 1590, 225}, {0, 2940, 1590, 225},
+                                               {0, 3720, 1590, 225}, {0, 3960, 1575, 375}, {0, 4320, 1590, 330}};
+    for (int k = 0; k < 9; ++k) {
+        auto* b = new QRadioButton(QString::fromUtf8(heimOptionCaptions()[static_cast<size_t>(k)]), this);
+        const int* r = kOptionRects[k];
+        b->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        b->setObjectName(QString("Option1(%1)").arg(k));
+        connect(b, &QRadioButton::clicked, this, [this, k] { guarded([&] { heimOptionClick(app_, state_, k); }); });
+        options_[static_cast<size_t>(k)] = b;
+    }
+    static constexpr int kComboRects[5][4] = {
+        {945, 0, 645, 300}, {420, 540, 1170, 300}, {420, 1080, 1170, 300}, {315, 2110, 1275, 300}, {315, 2625, 1275, 300}};
+    for (int row = 0; row < 5; ++row) {
+        auto* c = new QComboBox(this);
+        for (const std::string& e : heimComboEntries()[static_cast<size_t>(row)]) c->addItem(q(e));
+        const int* r = kComboRects[row];
+        c->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        c->setObjectName(QString("Combo%1").arg(row + 1));
+        connect(c, &QComboBox::activated, this,
+                [this, row](int index) { guarded([&] { heimComboClick(app_, state_, row, index); }); });
+        combos_[static_cast<size_t>(row)] = c;
+    }
+    for (int i = 0; i < 2; ++i) {
+        int top = i == 0 ? 1365 : 1575;
+        sizeCaptions_[static_cast<size_t>(i)] = new QLabel(this);
+        sizeCaptions_[static_cast<size_t>(i)]->setGeometry(twips(420, top + 25, 435, 225));
+        sizeCaptions_[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
+        auto* field = new QLineEdit(this);
+        field->setGeometry(twips(840, top, 435, 270));
+        field->setAlignment(Qt::AlignRight);
+        field->setMaxLength(3);
+        field->setObjectName(QString("Text1(%1)").arg(i));
+        field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this,
+                [this, i](const QString& t) { state_.palette.sizeText[static_cast<size_t>(i)] = t.toStdString(); });
+        sizes_[static_cast<size_t>(i)] = field;
+        sizeUnits_[static_cast<size_t>(i)] = new QLabel(QStringLiteral("mm"), this);
+        sizeUnits_[static_cast<size_t>(i)]->setGeometry(twips(1260, top + 105, 330, 225));
+    }
+    label6_ = new QLabel(this);
+    label6_->setObjectName("Label6");
+    label6_->setGeometry(twips(480, 3195, 975, 255));
+    label6_->setFrameShape(QFrame::Box);
+    label6_->setAutoFillBackground(true);
+    label6_->installEventFilter(this);
+    label7_ = new QLabel(this);
+    label7_->setObjectName("Label7");
+    label7_->setGeometry(twips(600, 3480, 315, 255));
+    label7_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* label8 = new QLabel(QStringLiteral("度回転"), this);
+    label8->setGeometry(twips(960, 3480, 615, 255));
+
+    vb::guardEvent(app_.reporter(), [&] {
+        heimFormLoad(app_, state_);
+        ClickDispatcher& d = dispatcher(app_);
+        d.setClickHandler(kModePlan, [this](App& a) { HeimInput(a, state_.palette); });
+        d.setPromptWriter(kModePlan, [](App& a) { HeimPrompt(a); });
+    });
+    refresh();
+}
+
+FormHeim::~FormHeim() {
+    ClickDispatcher& d = dispatcher(app_);
+    d.setClickHandler(kModePlan, nullptr);
+    d.setPromptWriter(kModePlan, nullptr);
+    vb::guardEvent(app_.reporter(), [&] { heimFormUnload(app_); });
+}
+
+void FormHeim::selectOption(int k) {
+    guarded([&] { heimOptionClick(app_, state_, k); });
+}
+
+void FormHeim::refresh() {
+    refreshing_ = true;
+    for (int k = 0; k < 9; ++k) {
+        QRadioButton* b = options_[static_cast<size_t>(k)];
+        b->setAutoExclusive(false);
+        b->setChecked(k == state_.option);
+        b->setAutoExclusive(true);
+    }
+    for (int row = 0; row < 5; ++row) combos_[static_cast<size_t>(row)]->setCurrentIndex(state_.combo[static_cast<size_t>(row)]);
+    for (int i = 0; i < 2; ++i) {
+        bool on = state_.sizeRowEnabled[static_cast<size_t>(i)];
+        sizeCaptions_[static_cast<size_t>(i)]->setText(q(state_.sizeCaption[static_cast<size_t>(i)]));
+        for (QWidget* w : {static_cast<QWidget*>(sizeCaptions_[static_cast<size_t>(i)]),
+                           static_cast<QWidget*>(sizes_[static_cast<size_t>(i)]),
+                           static_cast<QWidget*>(sizeUnits_[static_cast<size_t>(i)])})
+            w->setEnabled(on);
+        if (sizes_[static_cast<size_t>(i)]->text().toStdString() != state_.palette.sizeText[static_cast<size_t>(i)])
+            sizes_[static_cast<size_t>(i)]->setText(q(state_.palette.sizeText[static_cast<size_t>(i)]));
+    }
+    label6_->setText(q(state_.palette.symbolCaption));
+    label7_->setText(q(state_.palette.angleCaption));
+    refreshing_ = false;
+    if (app_.onMainStateChanged) app_.onMainStateChanged();
+}
+
+bool FormHeim::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label6_ && event->type() == QEvent::MouseButtonPress) {
+        guarded([&] { heimSymbolLabelClick(app_, state_); });
+        return true;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (watched != sizes_[static_cast<size_t>(i)]) continue;
+        if (event->type() == QEvent::FocusIn) {
+            guarded([&] { heimSizeFocus(app_); });
+        } else if (event->type() == QEvent::FocusOut) {
+            int back = -1;
+            guarded([&] { back = heimSizeLeft(app_, state_); });
+            if (back >= 0) sizes_[static_cast<size_t>(back)]->setFocus();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            QString t = key->text();
+            bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                           key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab;
+            if (!control && (t.isEmpty() || !heimSizeKeyAccepted(t.at(0).unicode()))) return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brak
