@@ -377,11 +377,15 @@ void QImageCanvas::pset(double x, double y, Rgb c) {
 
 namespace {
 
-int fontPixels(const FontSpec& f) { return std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0))); }
+int fontPixels(const FontSpec& f) {
+    return std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0)));
+}
 
 // Fonts need a GUI application; without one (a tool or a test of pure logic) text is only
 // measured, as half a cell a byte of its CP932 form, and not drawn.
-bool fontsAvailable() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+bool fontsAvailable() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 int fallbackWidth(const QString& text, const FontSpec& f) {
     return static_cast<int>(vb::cp932Length(text.toStdString())) * fontPixels(f) / 2;
