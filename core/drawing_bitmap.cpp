@@ -67,7 +67,7 @@ namespace {
 
 // The visible canvas is put back however the command ends.
 class CanvasSwap {
-public:
+  public:
     CanvasSwap(App& app, Canvas* temporary) : app_(app), kept_(app.canvas) {
         app.canvas = temporary;
     }
@@ -75,13 +75,13 @@ public:
     CanvasSwap(const CanvasSwap&) = delete;
     CanvasSwap& operator=(const CanvasSwap&) = delete;
 
-private:
+  private:
     App& app_;
     Canvas* kept_;
 };
 
 class Hourglass {
-public:
+  public:
     explicit Hourglass(App& app) : host_(drawingWindowState(app).host) {
         if (host_) host_->beginWait();
     }
@@ -91,7 +91,7 @@ public:
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;
 
-private:
+  private:
     DrawingWindowHost* host_;
 };
 

@@ -4,12 +4,14 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "common/cp932.h"
 #include "common/fonts.h"
 
 namespace brak {
@@ -375,9 +377,23 @@ void QImageCanvas::pset(double x, double y, Rgb c) {
 
 namespace {
 
+int fontPixels(const FontSpec& f) {
+    return std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0)));
+}
+
+// Fonts need a GUI application; without one (a tool or a test of pure logic) text is only
+// measured, as half a cell a byte of its CP932 form, and not drawn.
+bool fontsAvailable() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+int fallbackWidth(const QString& text, const FontSpec& f) {
+    return static_cast<int>(vb::cp932Length(text.toStdString())) * fontPixels(f) / 2;
+}
+
 QFont qfontFor(const FontSpec& f) {
     QFont font(vb::fontFamilyFor(f.family));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pointSize * 96.0 / 72.0))));
+    font.setPixelSize(fontPixels(f));
     font.setBold(f.bold);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
@@ -387,6 +403,10 @@ QFont qfontFor(const FontSpec& f) {
 
 void QImageCanvas::print(const QString& text) {
     if (text.isEmpty()) return;
+    if (!fontsAvailable()) {
+        cx_ += textWidth(text);
+        return;
+    }
     QFont font = qfontFor(font_);
     QFontMetrics fm(font);
     int tw = std::max(1, fm.horizontalAdvance(text)), th = std::max(1, fm.height());
@@ -418,11 +438,13 @@ void QImageCanvas::print(const QString& text) {
 }
 
 double QImageCanvas::textWidth(const QString& text) const {
+    if (!fontsAvailable()) return fallbackWidth(text, font_) * scale_.width / image_.width();
     QFontMetrics fm(qfontFor(font_));
     return fm.horizontalAdvance(text) * scale_.width / image_.width();
 }
 
 double QImageCanvas::textHeight(const QString&) const {
+    if (!fontsAvailable()) return (fontPixels(font_) + 2) * scale_.height / image_.height();
     QFontMetrics fm(qfontFor(font_));
     return fm.height() * scale_.height / image_.height();
 }

@@ -34,7 +34,7 @@ namespace {
 // The hourglass and a disabled drawing window for the length of a view change; restored on
 // every way out, also when the error reporter ends the procedure.
 class WaitScope {
-public:
+  public:
     explicit WaitScope(App& app) : host_(drawingWindowState(app).host) {
         if (host_) host_->beginWait();
     }
@@ -44,7 +44,7 @@ public:
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
 
-private:
+  private:
     DrawingWindowHost* host_;
 };
 

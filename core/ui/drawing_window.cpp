@@ -27,7 +27,7 @@ int px(double twips) {
 
 // The canvas picture Picture3: shows the QImage and hands the mouse to the window.
 class CanvasView : public QWidget {
-public:
+  public:
     CanvasView(FormSakuz* form, QWidget* parent) : QWidget(parent), form_(form) {
         setObjectName(QStringLiteral("Picture3"));
         setMouseTracking(true);
@@ -35,7 +35,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.drawImage(0, 0, form_->canvas_.image());
@@ -50,7 +50,7 @@ protected:
         form_->mousePressed(button);
     }
 
-private:
+  private:
     FormSakuz* form_;
 };
 

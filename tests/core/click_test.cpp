@@ -78,7 +78,9 @@ TEST(Click, SnapsToThePitchFromTheScaleWindowsEdge) {
         w.app.s.PitchIndex = c.pitchIndex;
         w.move(c.x, -489 + 0.4);
         EXPECT_FLOAT_EQ(w.app.s.CursorX, float(c.expect)) << c.pitchIndex << " " << c.x;
-        if (c.pitchIndex < 6) EXPECT_FLOAT_EQ(w.app.s.CursorY, -489.0f);
+        if (c.pitchIndex < 6) {
+            EXPECT_FLOAT_EQ(w.app.s.CursorY, -489.0f);
+        }
     }
     // The zoom-window command snaps to 48 whatever the list shows.
     ClickWorld w;
