@@ -27,7 +27,8 @@ int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSl
             if (idx >= live) break;
             for (int f = 1; f <= fieldsPerSlot; ++f) {
                 int n = fieldsPerSlot * (s - 1) + f;
-                uint16_t v = static_cast<uint16_t>(elems[static_cast<size_t>(idx)][static_cast<size_t>(f - 1)]);
+                uint16_t v = static_cast<uint16_t>(
+                    elems[static_cast<size_t>(idx)][static_cast<size_t>(f - 1)]);
                 rec[static_cast<size_t>(2 * n - 2)] = static_cast<char>(v & 0xFF);
                 rec[static_cast<size_t>(2 * n - 1)] = static_cast<char>(v >> 8);
             }
@@ -53,8 +54,12 @@ void ExtentBox::add(int x1, int y1, int x2, int y2) {
 
 namespace {
 
-bool isPlanPointKind(int kind) { return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17); }
-bool isKigoPointCode(int code) { return code == 8 || code == 9 || code == 10 || code == 15 || code == 16; }
+bool isPlanPointKind(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+bool isKigoPointCode(int code) {
+    return code == 8 || code == 9 || code == 10 || code == 15 || code == 16;
+}
 
 }  // namespace
 
@@ -123,12 +128,15 @@ PanelKind unpackPanelKind(double v) {
 
 namespace {
 
-char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 
 std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir) {
-    if (kind == 5 || kind == 6 || path.empty() || appDir.empty() || path.size() < appDir.size()) return path;
+    if (kind == 5 || kind == 6 || path.empty() || appDir.empty() || path.size() < appDir.size())
+        return path;
     for (size_t i = 0; i < appDir.size(); ++i)
         if (upperAscii(path[i]) != upperAscii(appDir[i])) return path;
     return "\\" + path.substr(appDir.size());
@@ -146,11 +154,14 @@ std::string loadedPanelPath(const std::string& stored, int signedMod, const std:
 std::uintmax_t maxFileBytes(const std::string& ext) {
     auto recs = [](int n) { return static_cast<std::uintmax_t>(n + 1) * kRecordBytes - 1; };
     if (ext == ".M1")
-        return recs(1 + kFloors * (runRecords(kPlanElemBound, kSlotsA, false) + runRecords(kKigoElemBound, kSlotsA, false) +
+        return recs(1 + kFloors * (runRecords(kPlanElemBound, kSlotsA, false) +
+                                   runRecords(kKigoElemBound, kSlotsA, false) +
                                    runRecords(kRoomElemBound, kSlotsA, false)));
     if (ext == ".M2")
-        return recs(1 + runRecords(kYaneLineBound, kSlotsA, true) + runRecords(kYaneFaceBound, kSlotsA, true));
-    if (ext == ".M3" || ext == ".M4") return recs(1 + kFaces * runRecords(kElevElemBound, kSlotsB, false));
+        return recs(1 + runRecords(kYaneLineBound, kSlotsA, true) +
+                    runRecords(kYaneFaceBound, kSlotsA, true));
+    if (ext == ".M3" || ext == ".M4")
+        return recs(1 + kFaces * runRecords(kElevElemBound, kSlotsB, false));
     if (ext == ".HS") return recs(1 + kFloors * runRecords(kDetailElemBound, kSlotsB, false));
     return 16u << 20;
 }

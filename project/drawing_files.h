@@ -14,9 +14,9 @@
 namespace brak {
 
 constexpr int kRecordBytes = 256;
-constexpr int kSlotsA = 14;   // ZumenRecA: 14 slots of 9 fields
+constexpr int kSlotsA = 14;  // ZumenRecA: 14 slots of 9 fields
 constexpr int kFieldsA = 9;
-constexpr int kSlotsB = 25;   // ZumenRecB: 25 slots of 5 fields
+constexpr int kSlotsB = 25;  // ZumenRecB: 25 slots of 5 fields
 constexpr int kFieldsB = 5;
 
 // Table bounds the loader fills (the last usable entry of each table).
@@ -36,8 +36,12 @@ using StoredElem = std::array<int16_t, 9>;
 vb::fs::path setFilePath(const AppState& s, const std::string& extension);
 
 // Value n (from 1) of ZumenRecA slot s, field f; of ZumenRecB slot s, field f.
-constexpr int valueA(int slot, int field) { return kFieldsA * (slot - 1) + field; }
-constexpr int valueB(int slot, int field) { return kFieldsB * (slot - 1) + field; }
+constexpr int valueA(int slot, int field) {
+    return kFieldsA * (slot - 1) + field;
+}
+constexpr int valueB(int slot, int field) {
+    return kFieldsB * (slot - 1) + field;
+}
 
 // Number of records a run of `live` stored elements takes. The roof sections count their
 // next-free counter, so they take one slot more.
@@ -76,9 +80,9 @@ inline float decodeFloorArea(int whole, int thousandths) {
 // Packed panel kind of a panel list line, and its reading.
 float packPanelKind(float field10, float kind);
 struct PanelKind {
-    int kind;     // |w Mod 10|
+    int kind;       // |w Mod 10|
     int signedMod;  // w Mod 10 with the sign of w
-    int field10;  // w \ 10, toward zero
+    int field10;    // w \ 10, toward zero
 };
 PanelKind unpackPanelKind(double v);
 

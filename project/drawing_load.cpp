@@ -36,7 +36,9 @@ std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_
     return vb::readWholeFile(path, maxBytes);
 }
 
-std::vector<uint8_t> toBytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> toBytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // A file with no drawing in it (empty, or a header alone) is removed, as nothing refers to it.
 // A file cut inside its first records is damaged.
@@ -72,7 +74,7 @@ OpenedFile openDrawingFile(const AppState& s, const std::string& ext) {
 // Reads runs in file order: each run is the records after the previous SectionEnd up to its
 // own. A SectionEnd of 0 is an empty run.
 class RunReader {
-public:
+  public:
     RunReader(const vb::RecordFile& f, std::string name) : f_(f), name_(std::move(name)) {}
 
     // Calls take(recordIndexInRun, record) for each record of the run.
@@ -84,7 +86,7 @@ public:
         base_ = sectionEnd;
     }
 
-private:
+  private:
     const vb::RecordFile& f_;
     std::string name_;
     int base_ = 1;
@@ -92,8 +94,18 @@ private:
 
 bool isTwoPointKind(int u) {
     switch (u) {
-        case 1: case 2: case 4: case 5: case 6: case 7: case 8: case 11: case 18: return true;
-        default: return false;
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 11:
+        case 18:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -111,7 +123,8 @@ void readPlanFile(AppState& s) {
     int ends[3][6];
     for (int sec = 0; sec < 3; ++sec)
         for (int fl = 0; fl < 6; ++fl) ends[sec][fl] = f.value(1, 9 * sec + 1 + fl);
-    for (int fl = 1; fl <= kFloors; ++fl) s.FloorArea(fl) = decodeFloorArea(f.value(1, 27 + fl), f.value(1, 36 + fl));
+    for (int fl = 1; fl <= kFloors; ++fl)
+        s.FloorArea(fl) = decodeFloorArea(f.value(1, 27 + fl), f.value(1, 36 + fl));
     int module = f.value(1, 46);
     s.ModuleMm = (module < 1800 || module > 2010) ? 1820 : module;
     for (int i = 1; i <= 8; ++i) s.PlanSetting(i) = f.value(1, 54 + i);
@@ -132,7 +145,8 @@ void readPlanFile(AppState& s) {
                 int code = field(rec, sl, 5);
                 if (std::abs(code) < 1) continue;
                 int u = code % 100;
-                if (isTwoPointKind(u) && field(rec, sl, 1) == field(rec, sl, 3) && field(rec, sl, 2) == field(rec, sl, 4))
+                if (isTwoPointKind(u) && field(rec, sl, 1) == field(rec, sl, 3) &&
+                    field(rec, sl, 2) == field(rec, sl, 4))
                     continue;
                 if (u <= 0) continue;
                 int at = s.PlanElemNext(1, fl);
@@ -232,7 +246,8 @@ void readPanelList(AppState& s) {
             if (at > kCgPanelMax) throw DamagedFile{name};
             for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
             s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
-            s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
+            s.CgPanel(10, fl, at) =
+                static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
             s.CgPanelFile(fl, at) = loadedPanelPath(path, m, s.AppDir);
             s.CgPanelNext(fl) = at;
         }
@@ -261,7 +276,8 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail) {
     if (o.state != FileState::Drawing) return false;
     const vb::RecordFile& f = o.rec;
     const std::string name = s.FileName + ext;
-    int ends[5] = {f.value(1, 2), f.value(1, 3), f.value(1, 4), f.value(1, 5), detail ? f.value(1, 7) : 0};
+    int ends[5] = {f.value(1, 2), f.value(1, 3), f.value(1, 4), f.value(1, 5),
+                   detail ? f.value(1, 7) : 0};
     s.DwgParam(1, 1) = f.value(1, 6);
     s.DwgParam(1, 2) = f.value(1, 8);
     bool exists = false;
@@ -305,7 +321,8 @@ bool ZumenRead(App& app) {
                 readRoofFile(staged);
                 readPanelList(staged);
             } else {
-                exists = readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail);
+                exists =
+                    readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail);
             }
         } catch (const DamagedFile& d) {
             damaged = d.file;
@@ -319,8 +336,9 @@ bool ZumenRead(App& app) {
     if (req == kReqPlanSet || !exists) {
         staged.ReqCode = 0;
     } else {
-        vb::Answer a = app.ask({"新規作成しますか？", req == kReqElevation ? "立面図作成" : "平面詳細図作成",
-                                vb::Buttons::YesNo, vb::Icon::None, 2});
+        vb::Answer a =
+            app.ask({"新規作成しますか？", req == kReqElevation ? "立面図作成" : "平面詳細図作成",
+                     vb::Buttons::YesNo, vb::Icon::None, 2});
         staged.ReqCode = a == vb::Answer::Yes ? 0 : 3;
     }
     app.s = std::move(staged);

@@ -35,7 +35,9 @@ vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) 
     return vb::RecordFile(std::vector<uint8_t>(old.begin(), old.end()), kRecordBytes);
 }
 
-std::string asString(const vb::RecordFile& f) { return std::string(f.bytes().begin(), f.bytes().end()); }
+std::string asString(const vb::RecordFile& f) {
+    return std::string(f.bytes().begin(), f.bytes().end());
+}
 
 void putExtent(vb::RecordFile& f, int first, const ExtentBox& b) {
     f.setValue(1, first, static_cast<int16_t>(b.minX));
@@ -72,7 +74,8 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.PlanElemNext(1, fl) - 1, 9, [&](int i, StoredElem& e) {
             if (!s.PlanElem.inBounds(1, fl, i) || s.PlanElem(5, fl, i) % 100 <= 0) return false;
-            for (int k = 1; k <= 9; ++k) e[static_cast<size_t>(k - 1)] = s.PlanElem(k, fl, i).value();
+            for (int k = 1; k <= 9; ++k)
+                e[static_cast<size_t>(k - 1)] = s.PlanElem(k, fl, i).value();
             return true;
         });
         base = ends[0][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
@@ -80,7 +83,8 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.KigoElemNext(1, fl) - 1, 8, [&](int i, StoredElem& e) {
             if (!s.KigoElem.inBounds(1, fl, i) || s.KigoElem(5, fl, i) <= 0) return false;
-            for (int k = 1; k <= 8; ++k) e[static_cast<size_t>(k - 1)] = s.KigoElem(k, fl, i).value();
+            for (int k = 1; k <= 8; ++k)
+                e[static_cast<size_t>(k - 1)] = s.KigoElem(k, fl, i).value();
             return true;
         });
         base = ends[1][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
@@ -88,13 +92,15 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.RoomElemNext(fl) - 1, 8, [&](int i, StoredElem& e) {
             if (!s.RoomElem.inBounds(1, fl, i) || s.RoomElem(5, fl, i) == 0) return false;
-            for (int k = 1; k <= 8; ++k) e[static_cast<size_t>(k - 1)] = s.RoomElem(k, fl, i).value();
+            for (int k = 1; k <= 8; ++k)
+                e[static_cast<size_t>(k - 1)] = s.RoomElem(k, fl, i).value();
             return true;
         });
         base = ends[2][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int sec = 0; sec < 3; ++sec)
-        for (int fl = 0; fl < 6; ++fl) f.setValue(1, 9 * sec + 1 + fl, static_cast<int16_t>(ends[sec][fl]));
+        for (int fl = 0; fl < 6; ++fl)
+            f.setValue(1, 9 * sec + 1 + fl, static_cast<int16_t>(ends[sec][fl]));
     for (int fl = 1; fl <= kFloors; ++fl) {
         StoredArea a = encodeFloorArea(s.FloorArea(fl));
         f.setValue(1, 27 + fl, a.whole);
@@ -126,8 +132,10 @@ std::string buildRoofFile(const AppState& s) {
             return true;
         });
     };
-    int lineEnd = writeRun(f, 1, kSlotsA, kFieldsA, section(s.YaneLine, s.YaneCount(1, 1, 1)), true);
-    int faceEnd = writeRun(f, lineEnd, kSlotsA, kFieldsA, section(s.YaneFace, s.YaneCount(1, 1, 2)), true);
+    int lineEnd =
+        writeRun(f, 1, kSlotsA, kFieldsA, section(s.YaneLine, s.YaneCount(1, 1, 1)), true);
+    int faceEnd =
+        writeRun(f, lineEnd, kSlotsA, kFieldsA, section(s.YaneFace, s.YaneCount(1, 1, 2)), true);
     f.setValue(1, 1, 1);
     f.setValue(1, 2, static_cast<int16_t>(lineEnd));
     f.setValue(1, 3, static_cast<int16_t>(faceEnd));
@@ -145,16 +153,19 @@ std::string buildPanelList(const AppState& s) {
             float kind = s.CgPanel(9, fl, p);
             if (kind <= 0) continue;
             float v = packPanelKind(s.CgPanel(10, fl, p), kind);
-            std::string path = storedPanelPath(s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
-            w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p), s.CgPanel(4, fl, p),
-                     s.CgPanel(5, fl, p), s.CgPanel(6, fl, p), s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
+            std::string path =
+                storedPanelPath(s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
+            w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
+                     s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
+                     s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
         }
     }
     return w.bytes();
 }
 
 // .M3 (faces 1-4) or .HS (floors 1-5).
-std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail, std::array<int, 20>& extents) {
+std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail,
+                          std::array<int, 20>& extents) {
     const int count = detail ? kFloors : kFaces;
     vb::RecordFile f = openForRewrite(setFilePath(s, ext), ext);
     for (int k = 1; k <= count; ++k) recordExtent(extents, k, drawExtent(s, k));
@@ -168,7 +179,8 @@ std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail
         int n = s.DrawElemNext.inBounds(k) ? s.DrawElemNext(k) - 1 : 0;
         auto elems = collect(n, 5, [&](int i, StoredElem& e) {
             if (!s.DrawElem.inBounds(k, 5, i) || s.DrawElem(k, 5, i) <= 0) return false;
-            for (int fl = 1; fl <= 5; ++fl) e[static_cast<size_t>(fl - 1)] = s.DrawElem(k, fl, i).value();
+            for (int fl = 1; fl <= 5; ++fl)
+                e[static_cast<size_t>(fl - 1)] = s.DrawElem(k, fl, i).value();
             return true;
         });
         base = ends[k - 1] = writeRun(f, base, kSlotsB, kFieldsB, elems);
@@ -251,7 +263,8 @@ bool ZumenSave(App& app, const SaveOptions& options) {
         } else if (kind == 3 || kind == 11) {
             bool detail = kind == 11;
             IndexList index = indexListFromBytes(readOrEmpty(indexFile, 16u << 20));
-            files.push_back({setFilePath(s, detail ? ".HS" : ".M3"), buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)});
+            files.push_back({setFilePath(s, detail ? ".HS" : ".M3"),
+                             buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)});
             updateIndexList(index, s, kind, ext, todayYymmdd(app));
             files.push_back({indexFile, indexListBytes(index)});
         }

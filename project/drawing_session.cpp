@@ -10,7 +10,9 @@ namespace brak {
 
 namespace {
 
-bool isPlanMode(int mode) { return mode >= kModePlan && mode <= kModeRoof; }
+bool isPlanMode(int mode) {
+    return mode >= kModePlan && mode <= kModeRoof;
+}
 
 void toLauncherState(App& app, DrawingSessionHooks& hooks) {
     app.s.EditMode = kModeNone;
@@ -43,7 +45,8 @@ bool reloadPlanAfterSave(App& app, DrawingSessionHooks& hooks) {
 
 bool overwriteSave(App& app, DrawingSessionHooks& hooks, const SaveOptions& options) {
     if (!isPlanMode(app.s.EditMode)) return false;
-    if (app.ask({"上書き保存しますか？", "上書き保存確認", vb::Buttons::YesNo, vb::Icon::None, 1}) != vb::Answer::Yes)
+    if (app.ask({"上書き保存しますか？", "上書き保存確認", vb::Buttons::YesNo, vb::Icon::None,
+                 1}) != vb::Answer::Yes)
         return false;
     app.s.ReqCode = kReqSavePlan;
     if (!ZumenSave(app, options)) return false;
@@ -53,12 +56,17 @@ bool overwriteSave(App& app, DrawingSessionHooks& hooks, const SaveOptions& opti
 
 bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options) {
     const int mode = app.s.EditMode;
-    const char* prefix = isPlanMode(mode) ? "平面図" : mode == kModeElevation ? "立面図" : mode == kModeDetail ? "平面詳細図" : nullptr;
+    const char* prefix = isPlanMode(mode)         ? "平面図"
+                         : mode == kModeElevation ? "立面図"
+                         : mode == kModeDetail    ? "平面詳細図"
+                                                  : nullptr;
     if (!prefix) return false;
     for (;;) {
-        std::string text = "保存場所   " + app.s.EnvSetting(1) + "\r\nファイル名 " + app.s.FileName +
+        std::string text = "保存場所   " + app.s.EnvSetting(1) + "\r\nファイル名 " +
+                           app.s.FileName +
                            "\r\nこのまま保存する場合は「はい」変更する場合は「いいえ」。";
-        vb::Answer a = app.ask({text, std::string(prefix) + "保存確認", vb::Buttons::YesNoCancel, vb::Icon::None, 1});
+        vb::Answer a = app.ask(
+            {text, std::string(prefix) + "保存確認", vb::Buttons::YesNoCancel, vb::Icon::None, 1});
         if (a == vb::Answer::Yes) break;
         if (a != vb::Answer::No) return false;
         hooks.showKihonDialog();
@@ -87,13 +95,13 @@ bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options
 
 bool abandonDrawing(App& app, DrawingSessionHooks& hooks) {
     const int mode = app.s.EditMode;
-    const char* title = isPlanMode(mode)              ? "平面図作成"
+    const char* title = isPlanMode(mode)         ? "平面図作成"
                         : mode == kModeElevation ? "立面図作成"
                         : mode == kModeDetail    ? "平面詳細図作成"
                                                  : nullptr;
     if (!title) return false;
-    if (app.ask({"作図内容を保存せず終了してよろしいですか？", title, vb::Buttons::YesNo, vb::Icon::None, 1}) !=
-        vb::Answer::Yes)
+    if (app.ask({"作図内容を保存せず終了してよろしいですか？", title, vb::Buttons::YesNo,
+                 vb::Icon::None, 1}) != vb::Answer::Yes)
         return false;
     app.s.CloseOk = 1;
     if (isPlanMode(mode)) hideOverwriteItem(app);
@@ -122,8 +130,10 @@ bool start3dCg(App& app, DrawingSessionHooks& hooks, const SaveOptions& options)
     const char* program = sizeOf("VRENTHS.EXE") != 0 ? "VRENTHS.EXE" : "VRENT.EXE";
     std::string argument = app.s.EnvSetting(1) + app.s.FileName;
     if (sizeOf(program) == 0 ||
-        !app.svc.processes.startDetached(vb::filePath(vb::fs::path(app.s.AppDir), program).string(), {argument})) {
-        app.ask({"3D-CG作成プログラムが見つかりません。", "3D-CG作成", vb::Buttons::Ok, vb::Icon::Exclamation});
+        !app.svc.processes.startDetached(vb::filePath(vb::fs::path(app.s.AppDir), program).string(),
+                                         {argument})) {
+        app.ask({"3D-CG作成プログラムが見つかりません。", "3D-CG作成", vb::Buttons::Ok,
+                 vb::Icon::Exclamation});
         return false;
     }
     return true;

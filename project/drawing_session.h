@@ -9,7 +9,7 @@
 namespace brak {
 
 class DrawingSessionHooks {
-public:
+  public:
     virtual ~DrawingSessionHooks() = default;
     // Hides and unloads the palette(s) of the current mode (CloseOk is already 1).
     virtual void closePalettes() = 0;

@@ -14,12 +14,17 @@ namespace brak {
 
 namespace {
 
-vb::fs::path settingsPath(const std::string& appDir) { return vb::fs::path(appDir) / kSettingsFileName; }
+vb::fs::path settingsPath(const std::string& appDir) {
+    return vb::fs::path(appDir) / kSettingsFileName;
+}
 
 // A folder item is usable when it is an absolute local path (not a network path).
-bool usableFolder(const std::string& f) { return f.size() >= 1 && f[0] == '/' && !(f.size() >= 2 && f[1] == '/'); }
+bool usableFolder(const std::string& f) {
+    return f.size() >= 1 && f[0] == '/' && !(f.size() >= 2 && f[1] == '/');
+}
 
-std::string folderItem(const std::string& item, const std::string& appDir, const char* defaultName) {
+std::string folderItem(const std::string& item, const std::string& appDir,
+                       const char* defaultName) {
     std::string f = item;
     if (!usableFolder(f)) {
         f = appDir + defaultName + "/";
@@ -29,7 +34,8 @@ std::string folderItem(const std::string& item, const std::string& appDir, const
     return vb::withTrailingSlash(f);
 }
 
-std::string oneOf(const std::string& item, std::initializer_list<const char*> allowed, const char* fallback) {
+std::string oneOf(const std::string& item, std::initializer_list<const char*> allowed,
+                  const char* fallback) {
     for (const char* a : allowed)
         if (item == a) return item;
     return fallback;
@@ -42,11 +48,14 @@ std::vector<std::string> readSettingsItems(const std::string& appDir) {
     std::error_code ec;
     if (!vb::fs::exists(path, ec)) {
         std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create) vb::throwError(vb::fs::exists(path.parent_path(), ec) ? vb::kErrPermission : vb::kErrPathNotFound);
+        if (!create)
+            vb::throwError(vb::fs::exists(path.parent_path(), ec) ? vb::kErrPermission
+                                                                  : vb::kErrPathNotFound);
     }
     vb::TextReader in(vb::readWholeFile(path, 1u << 20));
     std::vector<std::string> items;
-    while (static_cast<int>(items.size()) < kSettingsItems && !in.eof()) items.push_back(in.inputString());
+    while (static_cast<int>(items.size()) < kSettingsItems && !in.eof())
+        items.push_back(in.inputString());
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         if (!items[i].empty()) items[i] = vb::fromStoredPath(items[i]);
     return items;

@@ -38,6 +38,8 @@ int newSetModule(const std::vector<std::string>& items);
 std::string portDevice(const std::string& portName);
 
 // Whether a port name is a serial port (shows the serial-line settings).
-inline bool isSerialPort(const std::string& portName) { return portName.rfind("COM", 0) == 0; }
+inline bool isSerialPort(const std::string& portName) {
+    return portName.rfind("COM", 0) == 0;
+}
 
 }  // namespace brak

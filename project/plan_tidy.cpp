@@ -55,16 +55,25 @@ void RoomSort(AppState& s) {
             return a.key < b.key;
         });
         for (size_t i = 0; i < rooms.size(); ++i)
-            for (int k = 0; k < 8; ++k) s.RoomElem(k + 1, fl, static_cast<int>(i) + 1) = rooms[i].f[static_cast<size_t>(k)];
+            for (int k = 0; k < 8; ++k)
+                s.RoomElem(k + 1, fl, static_cast<int>(i) + 1) = rooms[i].f[static_cast<size_t>(k)];
     }
 }
 
 namespace {
 
-bool isColumnKind(int k) { return k == 3 || k == 9 || k == 10; }
-bool isPointKind(int k) { return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17); }
-int kindOf(const AppState& s, int fl, int i) { return s.PlanElem(5, fl, i) % 100; }
-bool isWall(int code) { return code % 100 == 1 && (code / 100) % 10 != 3; }
+bool isColumnKind(int k) {
+    return k == 3 || k == 9 || k == 10;
+}
+bool isPointKind(int k) {
+    return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
+}
+int kindOf(const AppState& s, int fl, int i) {
+    return s.PlanElem(5, fl, i) % 100;
+}
+bool isWall(int code) {
+    return code % 100 == 1 && (code / 100) % 10 != 3;
+}
 
 }  // namespace
 
@@ -86,7 +95,8 @@ void ColumnDedup(AppState& s, int floors) {
                 // The distances are 16-bit differences, as stored.
                 Integer dx = static_cast<int>(xa) - static_cast<int>(xb);
                 Integer dy = static_cast<int>(ya) - static_cast<int>(yb);
-                if (std::abs(static_cast<int>(dx)) >= 30 || std::abs(static_cast<int>(dy)) >= 30) continue;
+                if (std::abs(static_cast<int>(dx)) >= 30 || std::abs(static_cast<int>(dy)) >= 30)
+                    continue;
                 if (kb != ka) {
                     s.PlanElem(5, fl, a) = 0;
                     break;
@@ -97,8 +107,8 @@ void ColumnDedup(AppState& s, int floors) {
     }
 }
 
-int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, double& ix,
-              double& iy) {
+int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4, double& ix, double& iy) {
     double dx1 = x2 - x1, dy1 = y2 - y1, dx2 = x4 - x3, dy2 = y4 - y3;
     if (dx2 == 0 && dy2 == 0) {
         ix = x3;
@@ -113,16 +123,21 @@ int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, 
         if (d == 0) return (dx1 * c2 - dx2 * c1 == 0 || dy1 * c2 - dy2 * c1 == 0) ? 2 : 0;
         ix = (dx1 * c2 - dx2 * c1) / d;
         iy = (dy1 * c2 - dy2 * c1) / d;
-        if (ix < std::min(x3, x4) || ix > std::max(x3, x4) || iy < std::min(y3, y4) || iy > std::max(y3, y4)) return 0;
+        if (ix < std::min(x3, x4) || ix > std::max(x3, x4) || iy < std::min(y3, y4) ||
+            iy > std::max(y3, y4))
+            return 0;
     }
-    if (ix < std::min(x1, x2) || ix > std::max(x1, x2) || iy < std::min(y1, y2) || iy > std::max(y1, y2)) return 0;
+    if (ix < std::min(x1, x2) || ix > std::max(x1, x2) || iy < std::min(y1, y2) ||
+        iy > std::max(y1, y2))
+        return 0;
     return 1;
 }
 
 void WallSplit(AppState& s, int floors) {
     for (int fl = 1; fl <= floors; ++fl) {
         for (int w = 1; w <= s.PlanElemNext(1, fl) - 1; ++w) {
-            if (!(s.PlanElemNext(1, fl) <= kPlanElemLimit && isWall(s.PlanElem(5, fl, w)))) continue;
+            if (!(s.PlanElemNext(1, fl) <= kPlanElemLimit && isWall(s.PlanElem(5, fl, w))))
+                continue;
             for (int o = 1; o <= s.PlanElemNext(1, fl) - 1; ++o) {
                 if (o == w || s.PlanElem(5, fl, o) == 0) continue;
                 double x1 = s.PlanElem(1, fl, w), y1 = s.PlanElem(2, fl, w);

@@ -19,7 +19,7 @@ void ColumnDedup(AppState& s, int floors);
 void WallSplit(AppState& s, int floors);
 // 1 when the wall and the other element cross inside both extents (the point in ix, iy),
 // 0 or 2 otherwise.
-int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4, double& ix,
-              double& iy);
+int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+              double y4, double& ix, double& iy);
 
 }  // namespace brak

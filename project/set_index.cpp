@@ -21,7 +21,8 @@ std::string padCut(std::string s, size_t n) {
 }
 
 int16_t le16(const std::string& b, size_t at) {
-    return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+    return static_cast<int16_t>(static_cast<uint8_t>(b[at]) |
+                                (static_cast<uint8_t>(b[at + 1]) << 8));
 }
 
 void putLe16(std::string& b, int16_t v) {
@@ -45,12 +46,18 @@ std::optional<std::string> readIndex(const vb::fs::path& path) {
 
 const char* structureText(int code) {
     switch (code) {
-        case 2: return "2×4";
-        case 3: return "鉄骨";
-        case 4: return "ＲＣ";
-        case 5: return "SRC";
-        case 6: return "組積";
-        default: return "木造";
+        case 2:
+            return "2×4";
+        case 3:
+            return "鉄骨";
+        case 4:
+            return "ＲＣ";
+        case 5:
+            return "SRC";
+        case 6:
+            return "組積";
+        default:
+            return "木造";
     }
 }
 
@@ -88,14 +95,17 @@ std::string IdxEntry::bytes() const {
     return b;
 }
 
-std::string indexKey(const std::string& fileName) { return padCut(vb::encodeCp932(fileName).bytes, 6); }
+std::string indexKey(const std::string& fileName) {
+    return padCut(vb::encodeCp932(fileName).bytes, 6);
+}
 
 std::vector<IdxEntry> parseIndex(const std::string& fileBytes) {
     std::vector<IdxEntry> out;
     size_t records = fileBytes.size() / 256;
     for (size_t r = 0; r < records; ++r)
         for (int j = 0; j < kEntriesPerRecord; ++j)
-            out.push_back(IdxEntry::parse(fileBytes.substr(r * 256 + static_cast<size_t>(j) * kEntryBytes, kEntryBytes)));
+            out.push_back(IdxEntry::parse(
+                fileBytes.substr(r * 256 + static_cast<size_t>(j) * kEntryBytes, kEntryBytes)));
     return out;
 }
 
@@ -210,7 +220,8 @@ bool updateIndexList(IndexList& list, const AppState& s, int kind, const std::ar
     while (n > 1 && zero(n)) --n;
     if (n > s.PlanSetting(9) || n < 2) n = 2;
     entry->floors = static_cast<uint8_t>(n);
-    entry->structure = static_cast<uint8_t>(vb::checkedStore<uint8_t>(static_cast<long long>(s.PlanSetting(7))));
+    entry->structure =
+        static_cast<uint8_t>(vb::checkedStore<uint8_t>(static_cast<long long>(s.PlanSetting(7))));
     entry->module = s.ModuleMm;
     entry->scale = 1;
     entry->date = yymmdd;
@@ -232,7 +243,8 @@ std::string todayYymmdd(App& app) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d%02d%02d", (tm.tm_year % 100 + 100) % 100, (tm.tm_mon + 1) % 100, tm.tm_mday % 100);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", (tm.tm_year % 100 + 100) % 100,
+                  (tm.tm_mon + 1) % 100, tm.tm_mday % 100);
     return buf;
 }
 

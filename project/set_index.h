@@ -24,8 +24,8 @@ struct IdxEntry {
     uint8_t structure = 0;
     int16_t module = 0;
     int16_t scale = 0;
-    std::string date = "000000";                   // 6 bytes
-    std::string flags = std::string(23, '0');      // 23 bytes
+    std::string date = "000000";               // 6 bytes
+    std::string flags = std::string(23, '0');  // 23 bytes
 
     bool inUse() const { return used == '1'; }
     static IdxEntry freedByErase();
@@ -63,8 +63,8 @@ struct IndexList {
 IndexList indexListFromBytes(const std::string& fileBytes);
 // Marks the drawing `kind` (1 plan, 2 roof, 3 elevation, 11 detailed plan) as saved in the
 // set's entry; false when the list has no entry to take.
-bool updateIndexList(IndexList& list, const AppState& s, int kind, const std::array<int, 20>& extents,
-                     const std::string& yymmdd);
+bool updateIndexList(IndexList& list, const AppState& s, int kind,
+                     const std::array<int, 20>& extents, const std::string& yymmdd);
 std::string indexListBytes(const IndexList& list);
 
 // Today as yymmdd from the application clock.

@@ -53,7 +53,8 @@ CopyResult copyDataFolder(App& app, const std::string& from, const std::string& 
     std::error_code ec;
     vb::fs::path src(vb::fromStoredPath(from)), dst(vb::fromStoredPath(to));
     if (vb::fs::equivalent(src, dst, ec) && !ec) return CopyResult::SameFolder;
-    if (vb::fs::weakly_canonical(src, ec) == vb::fs::weakly_canonical(dst, ec)) return CopyResult::SameFolder;
+    if (vb::fs::weakly_canonical(src, ec) == vb::fs::weakly_canonical(dst, ec))
+        return CopyResult::SameFolder;
     vb::Steps steps(app.reporter());
     std::vector<vb::fs::path> files;
     if (!steps([&] {
@@ -61,7 +62,8 @@ CopyResult copyDataFolder(App& app, const std::string& from, const std::string& 
             if (!vb::fs::is_directory(src)) vb::throwError(vb::kErrPathNotFound);
             for (const auto& e : vb::fs::directory_iterator(src)) {
                 auto st = e.symlink_status();
-                if (vb::fs::is_regular_file(st) && e.path().filename().string().front() != '.') files.push_back(e.path());
+                if (vb::fs::is_regular_file(st) && e.path().filename().string().front() != '.')
+                    files.push_back(e.path());
             }
             std::sort(files.begin(), files.end());
         }))
@@ -80,7 +82,8 @@ CopyResult copyDataFolder(App& app, const std::string& from, const std::string& 
             }
         });
         if (permission) {
-            app.ask({"保存先を確認してください。", "書き込み不可", vb::Buttons::Ok, vb::Icon::None});
+            app.ask(
+                {"保存先を確認してください。", "書き込み不可", vb::Buttons::Ok, vb::Icon::None});
             return CopyResult::Stopped;
         }
         if (steps.left()) return CopyResult::Stopped;

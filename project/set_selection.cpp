@@ -12,9 +12,11 @@ namespace brak {
 
 void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons) {
     if (app.s.EditMode == kModeNone) {
-        for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"}) app.main.enabled[m] = drawingMenusEnabled;
+        for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
+            app.main.enabled[m] = drawingMenusEnabled;
         if (launcherButtons)
-            for (int i = 1; i <= 13; ++i) app.main.enabled["Command1(" + std::to_string(i) + ")"] = true;
+            for (int i = 1; i <= 13; ++i)
+                app.main.enabled["Command1(" + std::to_string(i) + ")"] = true;
         app.main.visible["Picture3"] = true;
     }
     if (app.onMainStateChanged) app.onMainStateChanged();
@@ -77,7 +79,8 @@ bool SetSelection::selectedRowEmpty() const {
 }
 
 void SetSelection::warnEmptyRow() {
-    app_.ask({"保存されている位置を選んで下さい。", "ファイル選択", vb::Buttons::Ok, vb::Icon::Exclamation});
+    app_.ask({"保存されている位置を選んで下さい。", "ファイル選択", vb::Buttons::Ok,
+              vb::Icon::Exclamation});
 }
 
 SetSelection::Outcome SetSelection::choose() {
@@ -88,7 +91,8 @@ SetSelection::Outcome SetSelection::choose() {
     const auto& row = page_.rows[static_cast<size_t>(app_.s.PickPhase)];
     std::string name = StrZTrim(row[1]);
     if (!vb::isValidSetName(name)) {
-        app_.ask({"ファイル名「" + name + "」は使えません。", "ファイル選択", vb::Buttons::Ok, vb::Icon::Exclamation});
+        app_.ask({"ファイル名「" + name + "」は使えません。", "ファイル選択", vb::Buttons::Ok,
+                  vb::Icon::Exclamation});
         return Outcome::StayOpen;
     }
     app_.s.EnvSetting(1) = folder_;
@@ -119,7 +123,8 @@ SetSelection::Outcome SetSelection::cancel() {
         showSetChosenState(app_, true);
         return Outcome::Cancelled;
     }
-    app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok, vb::Icon::Exclamation});
+    app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok,
+              vb::Icon::Exclamation});
     return Outcome::StayOpen;
 }
 
@@ -129,11 +134,13 @@ void SetSelection::bulkDelete() {
         return;
     }
     const std::string shown = page_.rows[static_cast<size_t>(app_.s.PickPhase)][1];
-    if (app_.ask({shown + "の全てを削除します。", "ファイル一括削除", vb::Buttons::OkCancel, vb::Icon::None}) != vb::Answer::Ok)
+    if (app_.ask({shown + "の全てを削除します。", "ファイル一括削除", vb::Buttons::OkCancel,
+                  vb::Icon::None}) != vb::Answer::Ok)
         return;
     std::string name = StrZTrim(shown);
     if (!ZumenErase(app_, folder_, name)) {
-        app_.ask({"ファイル名「" + name + "」は使えません。", "ファイル一括削除", vb::Buttons::Ok, vb::Icon::Exclamation});
+        app_.ask({"ファイル名「" + name + "」は使えません。", "ファイル一括削除", vb::Buttons::Ok,
+                  vb::Icon::Exclamation});
         return;
     }
     refresh();
@@ -215,7 +222,8 @@ bool leaveEaveHeight(AppState& s, int i, const std::string& text) {
     if (v < s.PlanSetting(i + 1) || v > 32767) return false;
     s.PlanSetting(i + 2) = v;
     for (int j = i + 1; j <= 4; ++j)
-        if (s.PlanSetting(j + 2) < s.PlanSetting(j + 1)) s.PlanSetting(j + 2) = static_cast<int>(s.PlanSetting(j + 1));
+        if (s.PlanSetting(j + 2) < s.PlanSetting(j + 1))
+            s.PlanSetting(j + 2) = static_cast<int>(s.PlanSetting(j + 1));
     return true;
 }
 
@@ -231,13 +239,15 @@ void repairOnOpen(AppState& s) {
         for (int i = 2; i <= 6; ++i) s.PlanSetting(i) = (i - 1) * 3000;
     if (s.PlanSetting(2) == 0) s.PlanSetting(2) = 3000;
     for (int i = 3; i <= 6; ++i)
-        if (s.PlanSetting(i) < s.PlanSetting(i - 1)) s.PlanSetting(i) = static_cast<int>(s.PlanSetting(i - 1));
+        if (s.PlanSetting(i) < s.PlanSetting(i - 1))
+            s.PlanSetting(i) = static_cast<int>(s.PlanSetting(i - 1));
 }
 
 bool decide(App& app, const std::string& name, const std::string& folder, int structureIndex) {
     std::string trimmed = StrZTrim(name);
     if (trimmed.empty() || !vb::isValidSetName(trimmed)) {
-        app.ask({"ファイル名を6文字以内で入れて下さい。", "基本設定", vb::Buttons::Ok, vb::Icon::Exclamation});
+        app.ask({"ファイル名を6文字以内で入れて下さい。", "基本設定", vb::Buttons::Ok,
+                 vb::Icon::Exclamation});
         return false;
     }
     std::string dir = folder;
@@ -256,7 +266,8 @@ std::string promptFor(const std::string& control, int floorIndex) {
     if (control == "Combo1") return "作成する階数を選択して下さい。";
     if (control == "Text3") return "壁厚(50～400mm)を入れて下さい。";
     if (control == "Text4") return "基礎の高さ(0～5000mm)を入れて下さい。";
-    if (control == "Text5") return " " + std::to_string(floorIndex + 1) + "階の桁高（基礎上端から）を入れて下さい。";
+    if (control == "Text5")
+        return " " + std::to_string(floorIndex + 1) + "階の桁高（基礎上端から）を入れて下さい。";
     return "";
 }
 

@@ -16,7 +16,7 @@ namespace brak {
 void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons = true);
 
 class SetSelection {
-public:
+  public:
     explicit SetSelection(App& app) : app_(app) {}
 
     enum class Outcome { StayOpen, Chosen, NewSet, Cancelled };
@@ -30,7 +30,9 @@ public:
     bool refresh();
     const IndexPage& page() const { return page_; }
     // Count label: empty while the folder has no index.
-    std::string countText() const { return page_.hasIndex ? std::to_string(page_.count) : std::string(); }
+    std::string countText() const {
+        return page_.hasIndex ? std::to_string(page_.count) : std::string();
+    }
     // The cell text as the dialog shows it ("/  /" in the date column of an unlisted page).
     std::string cell(int row, int column) const;
 
@@ -46,7 +48,7 @@ public:
     // Asks, then deletes the selected set with all its files and lists the page again.
     void bulkDelete();
 
-private:
+  private:
     bool selectedRowEmpty() const;
     void warnEmptyRow();
     App& app_;
@@ -62,7 +64,9 @@ char nameKey(char c);
 // from "." to "ﾟ" kept, the rest dropped; cut to 6 characters first.
 std::string cleanName(const std::string& utf8);
 // Numeric fields accept digits only.
-inline bool digitKey(char c) { return c >= '0' && c <= '9'; }
+inline bool digitKey(char c) {
+    return c >= '0' && c <= '9';
+}
 // Field checks on leaving; true when accepted (the value is stored).
 bool leaveModule(AppState& s, const std::string& text);
 bool leaveWallThickness(AppState& s, const std::string& text);

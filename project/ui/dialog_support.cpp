@@ -22,7 +22,8 @@ void centreOnScreen(QWidget* w, int raiseTwips) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     QRect g = screen->availableGeometry();
-    w->move(g.left() + (g.width() - w->width()) / 2, g.top() + (g.height() - w->height()) / 2 - raiseTwips / 15);
+    w->move(g.left() + (g.width() - w->width()) / 2,
+            g.top() + (g.height() - w->height()) / 2 - raiseTwips / 15);
 }
 
 QFont boldFont(double points) {

@@ -17,7 +17,9 @@ namespace brak::ui {
 inline QRect tw(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
-inline QSize twSize(int width, int height) { return QSize(width / 15, height / 15); }
+inline QSize twSize(int width, int height) {
+    return QSize(width / 15, height / 15);
+}
 
 void setBackground(QWidget* w, const QColor& c);
 // Centres the dialog on the screen, `raise` twips above the middle.
@@ -27,20 +29,20 @@ QFont boldFont(double points);
 // A folder list: directories only, one level shown at a time below its root.
 class FolderList : public QTreeView {
     Q_OBJECT
-public:
+  public:
     explicit FolderList(QWidget* parent);
     // Moves to `folder`; false when it does not exist.
     bool setPath(const QString& folder);
     // The current folder, always with a trailing "/".
     QString path() const;
 
-signals:
+  signals:
     void released();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
+  private:
     QFileSystemModel* model_;
 };
 

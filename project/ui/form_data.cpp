@@ -63,13 +63,15 @@ FormData::FormData(App& app, QWidget* parent)
 
 void FormData::start() {
     bool backup = backup_->isChecked();
-    vb::Answer a = app_.ask({backup ? "図面データをバックアップ保存場所に保存しますか？" : "バックアップ保存場所から図面データを復元しますか？",
+    vb::Answer a = app_.ask({backup ? "図面データをバックアップ保存場所に保存しますか？"
+                                    : "バックアップ保存場所から図面データを復元しますか？",
                              "保存・復元　開始確認", vb::Buttons::YesNo, vb::Icon::None});
     if (a != vb::Answer::Yes) return;
     std::string data = app_.s.EnvSetting(1), other = label4_->text().toStdString();
     CopyResult r = backup ? copyDataFolder(app_, data, other) : copyDataFolder(app_, other, data);
     if (r == CopyResult::SameFolder) {
-        app_.ask({"保存場所とバックアップ保存場所が同じフォルダです。", "保存・復元", vb::Buttons::Ok, vb::Icon::Exclamation});
+        app_.ask({"保存場所とバックアップ保存場所が同じフォルダです。", "保存・復元",
+                  vb::Buttons::Ok, vb::Icon::Exclamation});
         return;
     }
     if (r == CopyResult::Done) accept();

@@ -14,7 +14,7 @@ namespace brak::ui {
 
 class FormData : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormData(App& app, QWidget* parent);
 
     QLabel* backupLabel() const { return label4_; }
@@ -22,7 +22,7 @@ public:
     QPushButton* startButton() const { return start_; }
     FolderList* folderList() const { return dir1_; }
 
-private:
+  private:
     void start();
 
     App& app_;

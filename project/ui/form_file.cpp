@@ -17,9 +17,9 @@ struct Column {
     Qt::Alignment align;
 };
 const Column kColumns[11] = {
-    {"No.", 0, 495, Qt::AlignRight},        {"ﾌｧｲﾙ名", 480, 735, Qt::AlignLeft},
-    {"階数", 1200, 495, Qt::AlignHCenter},  {"構造", 1680, 615, Qt::AlignHCenter},
-    {"ﾓｼﾞｭｰﾙ", 2280, 735, Qt::AlignRight},  {"登録日付", 3000, 1095, Qt::AlignHCenter},
+    {"No.", 0, 495, Qt::AlignRight},         {"ﾌｧｲﾙ名", 480, 735, Qt::AlignLeft},
+    {"階数", 1200, 495, Qt::AlignHCenter},   {"構造", 1680, 615, Qt::AlignHCenter},
+    {"ﾓｼﾞｭｰﾙ", 2280, 735, Qt::AlignRight},   {"登録日付", 3000, 1095, Qt::AlignHCenter},
     {"平面図", 4080, 255, Qt::AlignHCenter}, {"屋根伏", 4320, 255, Qt::AlignHCenter},
     {"立面図", 4560, 255, Qt::AlignHCenter}, {"平詳細", 4800, 255, Qt::AlignHCenter},
     {"その他", 5040, 255, Qt::AlignHCenter},
@@ -35,7 +35,9 @@ void setCellColour(QLabel* l, const QColor& c) {
 }  // namespace
 
 FormFile::FormFile(App& app, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app), sel_(app) {
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      app_(app),
+      sel_(app) {
     setWindowTitle(QStringLiteral("ファイル選択"));
     setFixedSize(twSize(7635, 4155));
     setBackground(this, QColor(222, 222, 222));
@@ -71,9 +73,10 @@ FormFile::FormFile(App& app, QWidget* parent)
         const char* caption;
         int left, width;
         bool bold;
-    } buttons[] = {{"Command1", "選　択", 120, 1215, true},  {"Command3", "前ページ", 1560, 975, false},
-                   {"Command2", "次ページ", 2640, 975, false}, {"Command4", "新規作成", 3840, 1215, true},
-                   {"Command5", "中　止", 5280, 975, false},  {"Command6", "一括削除", 6480, 975, false}};
+    } buttons[] = {
+        {"Command1", "選　択", 120, 1215, true},    {"Command3", "前ページ", 1560, 975, false},
+        {"Command2", "次ページ", 2640, 975, false}, {"Command4", "新規作成", 3840, 1215, true},
+        {"Command5", "中　止", 5280, 975, false},   {"Command6", "一括削除", 6480, 975, false}};
     for (const Btn& b : buttons) {
         auto* btn = new QPushButton(QString::fromUtf8(b.caption), this);
         btn->setObjectName(QString::fromUtf8(b.name));
@@ -120,7 +123,8 @@ void FormFile::showPage() {
     count_->setText(QString::fromStdString(sel_.countText()));
     for (int i = 0; i < 12; ++i)
         for (int c = 0; c < 11; ++c)
-            cells_[static_cast<size_t>(i)][static_cast<size_t>(c)]->setText(QString::fromStdString(sel_.cell(i, c)));
+            cells_[static_cast<size_t>(i)][static_cast<size_t>(c)]->setText(
+                QString::fromStdString(sel_.cell(i, c)));
     colourRows();
 }
 
@@ -129,7 +133,9 @@ void FormFile::colourRows() {
         bool selected = i == sel_.selectedRow();
         for (int c = 1; c < 11; ++c)
             setCellColour(cells_[static_cast<size_t>(i)][static_cast<size_t>(c)],
-                          !selected ? QColor(255, 255, 255) : c == 1 ? QColor(0, 255, 0) : QColor(0, 255, 255));
+                          !selected ? QColor(255, 255, 255)
+                          : c == 1  ? QColor(0, 255, 0)
+                                    : QColor(0, 255, 255));
     }
 }
 
@@ -159,7 +165,9 @@ void FormFile::finish(SetSelection::Outcome o) {
     accept();
 }
 
-void FormFile::closeEvent(QCloseEvent* e) { e->ignore(); }
+void FormFile::closeEvent(QCloseEvent* e) {
+    e->ignore();
+}
 
 void FormFile::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) return;  // no way out but the buttons

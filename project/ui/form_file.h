@@ -16,7 +16,7 @@ namespace brak::ui {
 
 class FormFile : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormFile(App& app, QWidget* parent);
     SetSelection::Outcome outcome() const { return outcome_; }
     // Lists the folder shown again (FormFile.IdxRead).
@@ -26,12 +26,12 @@ public:
     QLabel* nameCell(int row) const { return names_[static_cast<size_t>(row)]; }
     QLabel* countLabel() const { return count_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void showPage();
     void colourRows();
     void finish(SetSelection::Outcome o);

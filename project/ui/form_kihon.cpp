@@ -51,7 +51,8 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     label(this, "建物構造", 120, 1350);
     combo2_ = new QComboBox(this);
     combo2_->setGeometry(tw(960, 1320, 855, 300));
-    for (const char* s : {"木造", "２×４", "鉄骨", "ＲＣ", "ＳＲＣ", "組積造"}) combo2_->addItem(QString::fromUtf8(s));
+    for (const char* s : {"木造", "２×４", "鉄骨", "ＲＣ", "ＳＲＣ", "組積造"})
+        combo2_->addItem(QString::fromUtf8(s));
     label(this, "作成階数", 120, 1710);
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -70,8 +71,8 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     const char* floors[5] = {"１階", "２階", "３階", "４階", "５階"};
     for (int i = 0; i < 5; ++i) {
         label2_[static_cast<size_t>(i)] = label(frame, floors[i], 120, 270 + 240 * i);
-        text5_[static_cast<size_t>(i)] =
-            numberField(frame, tw(720, 240 + 240 * i, 540, 240), 6, ("Text5_" + std::to_string(i)).c_str());
+        text5_[static_cast<size_t>(i)] = numberField(frame, tw(720, 240 + 240 * i, 540, 240), 6,
+                                                     ("Text5_" + std::to_string(i)).c_str());
         label2_[static_cast<size_t>(i + 5)] = label(frame, "mm", 1320, 270 + 240 * i);
     }
     auto* decide = new QPushButton(QStringLiteral("決　　　定"), this);
@@ -84,7 +85,8 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     cancel->setGeometry(tw(2280, 3960, 1695, 495));
     cancel->setAutoDefault(false);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_, combo1_, combo2_, decide})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_, combo1_, combo2_, decide})
         w->installEventFilter(this);
     for (QLineEdit* e : text5_) e->installEventFilter(this);
 
@@ -96,7 +98,8 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     connect(decide, &QPushButton::clicked, this, [this] {
         guarded(app_, [&] {
             if (QWidget* f = focusWidget(); f && f != sender()) leave(qobject_cast<QLineEdit*>(f));
-            if (kihon::decide(app_, text1_->text().toStdString(), text6_->text().toStdString(), combo2_->currentIndex()))
+            if (kihon::decide(app_, text1_->text().toStdString(), text6_->text().toStdString(),
+                              combo2_->currentIndex()))
                 accept();
         });
     });
@@ -125,7 +128,9 @@ void FormKihon::showValues() {
     text2_->setText(QString::number(static_cast<int>(s.ModuleMm)));
     text3_->setText(QString::number(static_cast<int>(s.PlanSetting(8))));
     text4_->setText(QString::number(static_cast<int>(s.PlanSetting(1))));
-    for (int i = 0; i < 5; ++i) text5_[static_cast<size_t>(i)]->setText(QString::number(static_cast<int>(s.PlanSetting(i + 2))));
+    for (int i = 0; i < 5; ++i)
+        text5_[static_cast<size_t>(i)]->setText(
+            QString::number(static_cast<int>(s.PlanSetting(i + 2))));
 }
 
 void FormKihon::enableFloors() {
@@ -139,7 +144,8 @@ void FormKihon::enableFloors() {
 
 QString FormKihon::promptOf(QObject* w) const {
     for (int i = 0; i < 5; ++i)
-        if (w == text5_[static_cast<size_t>(i)]) return QString::fromStdString(kihon::promptFor("Text5", i));
+        if (w == text5_[static_cast<size_t>(i)])
+            return QString::fromStdString(kihon::promptFor("Text5", i));
     if (w == combo2_) return QString::fromStdString(kihon::promptFor("Combo2"));
     return QString::fromStdString(kihon::promptFor(w->objectName().toStdString()));
 }
@@ -179,12 +185,13 @@ bool FormKihon::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QString t = k->text();
-        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
-            k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
+            k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)
             return false;
         if (watched == text1_) {
             QChar c = t.at(0);
-            if (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) return false;  // half-width katakana
+            if (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F)
+                return false;  // half-width katakana
             char key = c.unicode() < 0x80 ? kihon::nameKey(static_cast<char>(c.unicode())) : 0;
             if (key == 0) return true;
             if (key != c.unicode()) {

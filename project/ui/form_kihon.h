@@ -14,7 +14,7 @@ namespace brak::ui {
 
 class FormKihon : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormKihon(App& app, QWidget* parent);
 
     QLineEdit* nameField() const { return text1_; }
@@ -23,12 +23,12 @@ public:
     QLineEdit* eaveField(int i) const { return text5_[static_cast<size_t>(i)]; }
     QComboBox* floorsList() const { return combo1_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int r) override;
     void keyPressEvent(QKeyEvent* e) override;
 
-private:
+  private:
     void fill();
     void showValues();
     void enableFloors();

@@ -19,25 +19,33 @@ const std::vector<std::vector<const char*>> kPlotterLists = {
     {"左下端", "中央"},
     {"0.1", "0.025"},
     {"A1", "A2", "A3", "A4"}};
-const std::vector<std::vector<const char*>> kSerialLists = {
-    {"2400", "4800", "9600", "19200"}, {"8", "7"}, {"なし", "奇数", "偶数"}, {"1", "1.5", "2"}, {"なし", "Xon/Xoff", "ﾊｰﾄﾞｳｪｱ"}};
-const char* kPlotterLabels[5] = {"出力ポート", "コマンド種類", "原点位置", "ステップサイズ", "用紙サイズ"};
+const std::vector<std::vector<const char*>> kSerialLists = {{"2400", "4800", "9600", "19200"},
+                                                            {"8", "7"},
+                                                            {"なし", "奇数", "偶数"},
+                                                            {"1", "1.5", "2"},
+                                                            {"なし", "Xon/Xoff", "ﾊｰﾄﾞｳｪｱ"}};
+const char* kPlotterLabels[5] = {"出力ポート", "コマンド種類", "原点位置", "ステップサイズ",
+                                 "用紙サイズ"};
 const char* kSerialLabels[5] = {"転送速度", "データ長", "パリティ", "ｽﾄｯﾌﾟﾋﾞｯﾄ", "ﾌﾛｰ制御"};
 
-void select(QComboBox* c, const std::string& item) { c->setCurrentIndex(c->findText(QString::fromStdString(item))); }
+void select(QComboBox* c, const std::string& item) {
+    c->setCurrentIndex(c->findText(QString::fromStdString(item)));
+}
 
 }  // namespace
 
 FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     setWindowTitle(QStringLiteral("環境設定"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(twSize(5580, 5445));
     setBackground(this, QColor(222, 222, 222));
     auto* frame2 = new QGroupBox(QStringLiteral("データ設定"), this);
     frame2->setGeometry(tw(0, 120, 5535, 2175));
     frame2->setFont(boldFont(9));
     setBackground(frame2, QColor(206, 206, 255));
-    const char* optionCaptions[3] = {"作図データ保存場所", "DXF･SXFファイル保存場所", "ＢＭＰファィル保存場所"};
+    const char* optionCaptions[3] = {"作図データ保存場所", "DXF･SXFファイル保存場所",
+                                     "ＢＭＰファィル保存場所"};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(optionCaptions[i]), frame2);
         o->setGeometry(tw(120, 240 + 520 * i, 3000, 250));
@@ -57,7 +65,8 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     dir1_->setGeometry(tw(3360, 240, 2055, 1500));
     connect(dir1_, &FolderList::released, this, [this] {
         for (int i = 0; i < 3; ++i)
-            if (options_[static_cast<size_t>(i)]->isChecked()) folders_[static_cast<size_t>(i)]->setText(dir1_->path());
+            if (options_[static_cast<size_t>(i)]->isChecked())
+                folders_[static_cast<size_t>(i)]->setText(dir1_->path());
     });
     auto* l1 = new QLabel(QStringLiteral("モジュール初期値"), frame2);
     l1->move(120 / 15, 1830 / 15);
@@ -81,7 +90,8 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         auto* c = new QComboBox(frame1);
         c->setGeometry(tw(1440, 300 + 400 * i, 1455, 300));
         c->setObjectName(QStringLiteral("Combo1_%1").arg(i));
-        for (const char* s : kPlotterLists[static_cast<size_t>(i)]) c->addItem(QString::fromUtf8(s));
+        for (const char* s : kPlotterLists[static_cast<size_t>(i)])
+            c->addItem(QString::fromUtf8(s));
         combo1_[static_cast<size_t>(i)] = c;
         connect(c, &QComboBox::currentIndexChanged, this, [this] { dependentStates(); });
     }
@@ -124,7 +134,8 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         std::vector<std::string> raw;
         if (!steps([&] { raw = readSettingsItems(app_.s.AppDir); })) return;
         std::error_code ec;
-        if (vb::fs::file_size(vb::fs::path(app_.s.AppDir) / kSettingsFileName, ec) == 0) cancel_->hide();
+        if (vb::fs::file_size(vb::fs::path(app_.s.AppDir) / kSettingsFileName, ec) == 0)
+            cancel_->hide();
         SettingsItems items;
         steps([&] { items = repairSettings(raw, app_.s.AppDir); });
         place(items);
@@ -132,9 +143,13 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
 }
 
 void FormPRset::place(const SettingsItems& it) {
-    for (int i = 0; i < 3; ++i) folders_[static_cast<size_t>(i)]->setText(QString::fromStdString(it[static_cast<size_t>(i)]));
-    for (int i = 0; i < 5; ++i) select(combo1_[static_cast<size_t>(i)], it[static_cast<size_t>(3 + i)]);
-    for (int i = 0; i < 5; ++i) select(combo2_[static_cast<size_t>(i)], it[static_cast<size_t>(8 + i)]);
+    for (int i = 0; i < 3; ++i)
+        folders_[static_cast<size_t>(i)]->setText(
+            QString::fromStdString(it[static_cast<size_t>(i)]));
+    for (int i = 0; i < 5; ++i)
+        select(combo1_[static_cast<size_t>(i)], it[static_cast<size_t>(3 + i)]);
+    for (int i = 0; i < 5; ++i)
+        select(combo2_[static_cast<size_t>(i)], it[static_cast<size_t>(8 + i)]);
     text4_->setText(QString::fromStdString(it[13]));
     dependentStates();
 }
@@ -154,9 +169,14 @@ void FormPRset::dependentStates() {
 
 SettingsItems FormPRset::items() const {
     SettingsItems it;
-    for (int i = 0; i < 3; ++i) it[static_cast<size_t>(i)] = folders_[static_cast<size_t>(i)]->text().toStdString();
-    for (int i = 0; i < 5; ++i) it[static_cast<size_t>(3 + i)] = combo1_[static_cast<size_t>(i)]->currentText().toStdString();
-    for (int i = 0; i < 5; ++i) it[static_cast<size_t>(8 + i)] = combo2_[static_cast<size_t>(i)]->currentText().toStdString();
+    for (int i = 0; i < 3; ++i)
+        it[static_cast<size_t>(i)] = folders_[static_cast<size_t>(i)]->text().toStdString();
+    for (int i = 0; i < 5; ++i)
+        it[static_cast<size_t>(3 + i)] =
+            combo1_[static_cast<size_t>(i)]->currentText().toStdString();
+    for (int i = 0; i < 5; ++i)
+        it[static_cast<size_t>(8 + i)] =
+            combo2_[static_cast<size_t>(i)]->currentText().toStdString();
     it[13] = text4_->text().toStdString();
     return it;
 }

@@ -20,7 +20,7 @@ namespace brak::ui {
 
 class FormPRset : public QDialog {
     Q_OBJECT
-public:
+  public:
     FormPRset(App& app, QWidget* parent);
 
     // Called when the dialog closes (after 設定, 取消 or the close box): the main window is
@@ -39,11 +39,11 @@ public:
     // The 14 items as the controls hold them.
     SettingsItems items() const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int r) override;
 
-private:
+  private:
     void place(const SettingsItems& items);
     void dependentStates();
     void store();

@@ -41,7 +41,8 @@ TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
     s.FloorArea(3) = 9.9996f;  // rounds up to the next whole square metre
     for (int i = 1; i <= 15; ++i) setPlan(s, 1, i, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, 0});
     setPlan(s, 3, 1, {0, 0, 96, 0, 1, 105, 0, 0, 0});
-    for (int f = 1; f <= 8; ++f) s.KigoElem(f, 1, 1) = std::array{-100, -50, 2000, 1500, 1, 0, 3, 0}[f - 1];
+    for (int f = 1; f <= 8; ++f)
+        s.KigoElem(f, 1, 1) = std::array{-100, -50, 2000, 1500, 1, 0, 3, 0}[f - 1];
     s.KigoElemNext(1, 1) = 2;
     for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, 1) = std::array{0, 0, 96, 96, 4, 0, 0, 0}[f - 1];
     s.RoomElemNext(1) = 2;
@@ -56,7 +57,8 @@ TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
 
     Records m1(11);
     // SectionEnds: plan floors 1-3 (2 + 1 + 1 records), drafting, rooms.
-    for (auto [v, end] : std::initializer_list<std::pair<int, int>>{{1, 3}, {2, 4}, {3, 5}, {10, 6}, {11, 7}, {12, 8}, {19, 9}, {20, 10}, {21, 11}})
+    for (auto [v, end] : std::initializer_list<std::pair<int, int>>{
+             {1, 3}, {2, 4}, {3, 5}, {10, 6}, {11, 7}, {12, 8}, {19, 9}, {20, 10}, {21, 11}})
         m1.put(1, v, end);
     m1.put(1, 28, 12), m1.put(1, 37, 250);
     m1.put(1, 30, 10), m1.put(1, 39, 0);
@@ -67,7 +69,8 @@ TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
     // Extent of floor 1 over walls and drafting, floor 3 over its one wall.
     m1.put(1, 73, -100), m1.put(1, 74, 2000), m1.put(1, 75, -50), m1.put(1, 76, 1500);
     m1.put(1, 91, 0), m1.put(1, 92, 96), m1.put(1, 93, 0), m1.put(1, 94, 0);
-    for (int i = 1; i <= 15; ++i) m1.slotA(i <= 14 ? 2 : 3, i <= 14 ? i : 1, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, 0});
+    for (int i = 1; i <= 15; ++i)
+        m1.slotA(i <= 14 ? 2 : 3, i <= 14 ? i : 1, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, 0});
     m1.slotA(5, 1, {0, 0, 96, 0, 1, 105, 0, 0, 0});
     m1.slotA(6, 1, {-100, -50, 2000, 1500, 1, 0, 3, 0});
     m1.slotA(9, 1, {0, 0, 96, 96, 4, 0, 0, 0});
@@ -80,10 +83,11 @@ TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
     EXPECT_EQ(slurp(w.file(".CGK")), "");
 
     // Index: one record, the set in entry 1 with plan and roof flags.
-    std::string entry = std::string("1TEST1 ") + char(2) + char(1) + "\x1c\x07" + std::string("\x01\x00", 2) + "260504" +
-                        "11" + std::string(21, '0');
+    std::string entry = std::string("1TEST1 ") + char(2) + char(1) + "\x1c\x07" +
+                        std::string("\x01\x00", 2) + "260504" + "11" + std::string(21, '0');
     std::string idx = entry;
-    for (int j = 0; j < 5; ++j) idx += std::string("0      ") + std::string(6, '\0') + "000000" + std::string(23, '0');
+    for (int j = 0; j < 5; ++j)
+        idx += std::string("0      ") + std::string(6, '\0') + "000000" + std::string(23, '0');
     idx += std::string(4, '\0');
     EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), idx);
 }
@@ -137,7 +141,8 @@ TEST(DrawingFiles, SaveLoadSaveIsByteIdentical) {
     std::map<std::string, std::string> first;
     for (const char* e : {".M1", ".M2", ".CGK"}) first[e] = slurp(w.file(e));
     first["idx"] = slurp(fs::path(w.dataDir) / "MPLNDAT.IDX");
-    EXPECT_NE(vb::fromCp932(first[".CGK"]).find("\"\\CG部品/外壁/壁08-1.bmp\""), std::string::npos) << vb::fromCp932(first[".CGK"]);
+    EXPECT_NE(vb::fromCp932(first[".CGK"]).find("\"\\CG部品/外壁/壁08-1.bmp\""), std::string::npos)
+        << vb::fromCp932(first[".CGK"]);
 
     World again;
     fs::remove_all(again.tmp.path);
@@ -201,7 +206,8 @@ TEST(DrawingFiles, DamagedPlanFilesLoadNothing) {
     std::string oversizeRun = good.substr(0, 256);
     for (int r = 0; r < 230; ++r) {
         std::string rec(256, '\0');
-        for (int sl = 0; sl < 14; ++sl) rec[static_cast<size_t>(18 * sl + 8)] = 3;  // field 5 = column
+        for (int sl = 0; sl < 14; ++sl)
+            rec[static_cast<size_t>(18 * sl + 8)] = 3;  // field 5 = column
         oversizeRun += rec;
     }
     {
@@ -239,7 +245,9 @@ TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
     World w;
     spit(w.file(".M1"), std::string(256, '\0'));
     spit(w.file(".M2"), "");
-    spit(w.file(".CGK"), "1,2,0,0,0,0,0,0,0,0,\"\"\r\n0,5,1,1,1,1,1,1,1,1,\"\"\r\n2,123,1,1,1,1,1,1,1,1,\"\\a.bmp\"\r\n");
+    spit(w.file(".CGK"),
+         "1,2,0,0,0,0,0,0,0,0,\"\"\r\n0,5,1,1,1,1,1,1,1,1,\"\"\r\n2,123,1,1,1,1,1,1,1,1,\"\\a."
+         "bmp\"\r\n");
     w.s.ReqCode = 0;
     ASSERT_TRUE(ZumenRead(w.app));
     EXPECT_FALSE(fs::exists(w.file(".M1")));
@@ -261,11 +269,12 @@ TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
     // Header repairs of the plan file.
     World h;
     Records m1(5);
-    m1.put(1, 1, 2), m1.put(1, 2, 3), m1.put(1, 3, 4), m1.put(1, 10, 5), m1.put(1, 46, 1799), m1.put(1, 64, 7);
-    m1.slotA(2, 1, {5, 5, 5, 5, 1, 0, 0, 0, 0});      // a wall of no length: dropped
-    m1.slotA(2, 2, {5, 5, 5, 5, 3, 0, 0, 0, 0});      // a column: kept
-    m1.slotA(2, 3, {5, 5, 9, 9, -1, 0, 0, 0, 0});     // negative code: dropped
-    m1.slotA(5, 1, {1, 1, 0, 0x2422, 9, 0, 0, 0});    // a glyph with a JIS code
+    m1.put(1, 1, 2), m1.put(1, 2, 3), m1.put(1, 3, 4), m1.put(1, 10, 5), m1.put(1, 46, 1799),
+        m1.put(1, 64, 7);
+    m1.slotA(2, 1, {5, 5, 5, 5, 1, 0, 0, 0, 0});    // a wall of no length: dropped
+    m1.slotA(2, 2, {5, 5, 5, 5, 3, 0, 0, 0, 0});    // a column: kept
+    m1.slotA(2, 3, {5, 5, 9, 9, -1, 0, 0, 0, 0});   // negative code: dropped
+    m1.slotA(5, 1, {1, 1, 0, 0x2422, 9, 0, 0, 0});  // a glyph with a JIS code
     spit(h.file(".M1"), m1.bytes);
     h.s.FileName = "TEST1    ";
     h.s.ReqCode = 0;
@@ -357,6 +366,38 @@ TEST(DrawingFiles, FloorAreaAndPanelKindEncoding) {
     EXPECT_EQ(storedPanelPath("/prog/a/b.bmp", 5, "/prog/"), "/prog/a/b.bmp");
     EXPECT_EQ(loadedPanelPath("\\a.bmp", 5, "/prog/"), "\\a.bmp");
     EXPECT_EQ(loadedPanelPath("\\a.bmp", 1, "/prog/"), "/prog/a.bmp");
+}
+
+}  // namespace
+
+namespace {
+
+// The stored sample set (written by hand from the format tables) loads and saves back
+// unchanged, byte for byte.
+TEST(DrawingFiles, StoredSampleSetRoundTrips) {
+    World w;
+    for (const char* f : {"SAMPLE.M1", "SAMPLE.M2", "SAMPLE.CGK", "SAMPLE.HS"})
+        fs::copy_file(fs::path(SUITE_TEST_DATA) / "project" / f, fs::path(w.dataDir) / f);
+    w.s.FileName = "SAMPLE";
+    w.s.AppDir = w.appDir;
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.PlanElemNext(1, 1), 4);
+    EXPECT_EQ(w.s.CgPanelFile(1, 1), w.appDir + "CG部品/a.bmp");
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    w.t.fakes.messages.answers = {vb::Answer::No};
+    w.s.ReqCode = 16;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.ReqCode, 3);
+    w.s.ReqCode = 1100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    for (const char* f : {"SAMPLE.M1", "SAMPLE.M2", "SAMPLE.CGK", "SAMPLE.HS"})
+        EXPECT_EQ(slurp(fs::path(w.dataDir) / f), slurp(fs::path(SUITE_TEST_DATA) / "project" / f))
+            << f;
+    auto idx = parseIndex(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"));
+    EXPECT_EQ(idx[0].name, "SAMPLE");
+    EXPECT_EQ(idx[0].flags.substr(0, 10), "1100000001");
 }
 
 }  // namespace

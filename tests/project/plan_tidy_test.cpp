@@ -31,11 +31,11 @@ TEST(RoomSort, KindThenLabelAndStableWhenRunTwice) {
     Plan p;
     p.room(1, 3, 21);  // B1
     p.room(2, 2, 0);
-    p.room(3, 3, 11);  // A1
-    p.room(4, 2, 12);  // A2
-    p.room(5, 22, 11);  // その他: key 00, last
+    p.room(3, 3, 11);     // A1
+    p.room(4, 2, 12);     // A2
+    p.room(5, 22, 11);    // その他: key 00, last
     p.room(6, 3, 10023);  // triangle B3
-    p.room(7, 3, 31);  // C1
+    p.room(7, 3, 31);     // C1
     RoomSort(p.s);
     EXPECT_EQ(p.order(), (std::vector<int>{2, 4, 3, 1, 6, 7, 5}));
     RoomSort(p.s);

@@ -19,7 +19,8 @@ struct TempDir {
     fs::path path;
     TempDir() {
         std::random_device rd;
-        path = fs::temp_directory_path() / ("brak-project-" + std::to_string(rd()) + std::to_string(rd()));
+        path = fs::temp_directory_path() /
+               ("brak-project-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(path);
     }
     ~TempDir() {
@@ -78,7 +79,7 @@ inline void buildFixtureSet(brak::AppState& s) {
     // Floor 1: 20 elements, two deleted in the middle.
     for (int i = 1; i <= 20; ++i) setPlan(s, 1, i, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, i});
     s.PlanElem(5, 1, 5) = 0;
-    s.PlanElem(5, 1, 11) = 200;  // code Mod 100 = 0: deleted
+    s.PlanElem(5, 1, 11) = 200;                                  // code Mod 100 = 0: deleted
     setPlan(s, 1, 21, {480, 480, 480, 480, 3, 105, 105, 0, 0});  // a column
     // Floor 2: exactly 14 elements.
     for (int i = 1; i <= 14; ++i) setPlan(s, 2, i, {0, i * 96, 1920, i * 96, 301, 105, 0, 0, 0});

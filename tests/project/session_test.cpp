@@ -81,7 +81,8 @@ TEST(DrawingSession, SaveAndEndAsksAgainAfterTheSettingsDialog) {
     EXPECT_EQ(w.t.fakes.messages.shown[0].title, "平面図保存確認");
     EXPECT_NE(w.t.fakes.messages.shown[1].text.find("ファイル名 OTHER"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(w.dataDir) / "OTHER.M1"));
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"showKihonDialog", "closePalettes", "closeDrawingWindow", "showLauncher"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"showKihonDialog", "closePalettes",
+                                                     "closeDrawingWindow", "showLauncher"}));
     EXPECT_EQ(w.s.EditMode, kModeNone);
     EXPECT_EQ(w.s.CloseOk, 1);
     EXPECT_FALSE(w.app.main.visible["Fmenu17"]);
@@ -115,7 +116,8 @@ TEST(DrawingSession, AbandonWritesNothing) {
     EXPECT_EQ(w.t.fakes.messages.shown.back().title, "立面図作成");
     EXPECT_EQ(w.s.EditMode, kModeNone);
     EXPECT_EQ(w.s.InputItem, 0);
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"closePalettes", "closeDrawingWindow", "showLauncher"}));
+    EXPECT_EQ(hooks.calls,
+              (std::vector<std::string>{"closePalettes", "closeDrawingWindow", "showLauncher"}));
     EXPECT_TRUE(fs::is_empty(w.dataDir));
 }
 
@@ -132,7 +134,8 @@ TEST(DrawingSession, RendererStartsByFileNameWithOneArgument) {
     ASSERT_TRUE(start3dCg(w.app, hooks));
     ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
     EXPECT_EQ(w.t.fakes.processes.starts[0].program, w.appDir + "VRENT.EXE");
-    EXPECT_EQ(w.t.fakes.processes.starts[0].arguments, (std::vector<std::string>{w.dataDir + "TEST1"}));
+    EXPECT_EQ(w.t.fakes.processes.starts[0].arguments,
+              (std::vector<std::string>{w.dataDir + "TEST1"}));
     EXPECT_FALSE(fs::exists(w.file(".M1")));  // not a plan mode: nothing saved
 
     spit(fs::path(w.appDir) / "VRENTHS.EXE", "x");
@@ -149,12 +152,15 @@ TEST(DrawingSession, RendererStartsByFileNameWithOneArgument) {
 
 TEST(SetManagement, BulkDeleteRemovesExactNamesOnly) {
     World w;
-    for (const char* f : {"AB.M1", "AB.M2", "AB.CGK", "AB.S3", "AB.K0", "AB.SS", "ABC.M1", "XAB.M1", "AB.csv"})
+    for (const char* f :
+         {"AB.M1", "AB.M2", "AB.CGK", "AB.S3", "AB.K0", "AB.SS", "ABC.M1", "XAB.M1", "AB.csv"})
         spit(fs::path(w.dataDir) / f, "x");
     w.s.FileName = "CUR";
     ASSERT_TRUE(ZumenErase(w.app, w.dataDir, "AB"));
-    for (const char* f : {"AB.M1", "AB.M2", "AB.CGK", "AB.S3", "AB.K0"}) EXPECT_FALSE(fs::exists(fs::path(w.dataDir) / f)) << f;
-    for (const char* f : {"AB.SS", "ABC.M1", "XAB.M1", "AB.csv"}) EXPECT_TRUE(fs::exists(fs::path(w.dataDir) / f)) << f;
+    for (const char* f : {"AB.M1", "AB.M2", "AB.CGK", "AB.S3", "AB.K0"})
+        EXPECT_FALSE(fs::exists(fs::path(w.dataDir) / f)) << f;
+    for (const char* f : {"AB.SS", "ABC.M1", "XAB.M1", "AB.csv"})
+        EXPECT_TRUE(fs::exists(fs::path(w.dataDir) / f)) << f;
     EXPECT_EQ(w.s.FileName, "CUR");
     EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
     EXPECT_FALSE(ZumenErase(w.app, w.dataDir, "*"));
@@ -181,7 +187,8 @@ TEST(SetManagement, BackupCopiesFilesNotLinksAndRefusesTheSameFolder) {
     EXPECT_FALSE(fs::is_symlink(backup / "B.M2"));
     EXPECT_EQ(slurp(w.tmp.path / "secret"), "secret");
     EXPECT_EQ(copyDataFolder(w.app, w.dataDir, w.dataDir), CopyResult::SameFolder);
-    EXPECT_EQ(copyDataFolder(w.app, w.dataDir, w.appDir + "DATA3/../DATA3/"), CopyResult::SameFolder);
+    EXPECT_EQ(copyDataFolder(w.app, w.dataDir, w.appDir + "DATA3/../DATA3/"),
+              CopyResult::SameFolder);
 }
 
 }  // namespace

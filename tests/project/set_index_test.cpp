@@ -9,7 +9,8 @@ using namespace project_test;
 
 namespace {
 
-IdxEntry used(const std::string& name, const std::string& date = "260504", const std::string& flags = "") {
+IdxEntry used(const std::string& name, const std::string& date = "260504",
+              const std::string& flags = "") {
     IdxEntry e;
     e.used = '1';
     e.name = (name + "      ").substr(0, 6);
@@ -31,7 +32,9 @@ std::string indexOf(const std::vector<IdxEntry>& entries) {
     return out;
 }
 
-std::vector<IdxEntry> freeEntries(int n) { return std::vector<IdxEntry>(static_cast<size_t>(n), IdxEntry{}); }
+std::vector<IdxEntry> freeEntries(int n) {
+    return std::vector<IdxEntry>(static_cast<size_t>(n), IdxEntry{});
+}
 
 TEST(SetIndex, EntryBytesArePackedAt42) {
     IdxEntry e = used("AB", "990415", "1");
@@ -60,11 +63,13 @@ TEST(SetIndex, PagesNumberUsedEntriesOnly) {
     EXPECT_EQ(p.rows[0][5], "1999/04/15");
     EXPECT_EQ(p.rows[1][5], "2018/01/01");
     EXPECT_EQ(p.rows[2][5], "1950/01/01");
-    std::array<std::string, 5> marks0{p.rows[0][6], p.rows[0][7], p.rows[0][8], p.rows[0][9], p.rows[0][10]};
+    std::array<std::string, 5> marks0{p.rows[0][6], p.rows[0][7], p.rows[0][8], p.rows[0][9],
+                                      p.rows[0][10]};
     EXPECT_EQ(marks0, (std::array<std::string, 5>{"★", "★", "★", "★", ""}));
     EXPECT_EQ(p.rows[1][10], "★");
     EXPECT_EQ(p.rows[1][6] + p.rows[1][8], "");
-    for (int c = 6; c <= 10; ++c) EXPECT_EQ(p.rows[2][static_cast<size_t>(c)], "");  // only position 22
+    for (int c = 6; c <= 10; ++c)
+        EXPECT_EQ(p.rows[2][static_cast<size_t>(c)], "");  // only position 22
     for (int c = 0; c < 11; ++c) EXPECT_EQ(p.rows[3][static_cast<size_t>(c)], "");
 
     std::vector<IdxEntry> many;
@@ -122,7 +127,8 @@ TEST(SetIndex, SaveUpdateCompactsAndGrows) {
     std::array<int, 20> ext{};
     // Entries 2 and 5 free, 12 used: the new set goes after the ten used entries.
     std::vector<IdxEntry> e;
-    for (int i = 1; i <= 12; ++i) e.push_back(i == 2 || i == 5 ? IdxEntry{} : used("S" + std::to_string(i)));
+    for (int i = 1; i <= 12; ++i)
+        e.push_back(i == 2 || i == 5 ? IdxEntry{} : used("S" + std::to_string(i)));
     IndexList list = indexListFromBytes(indexOf(e));
     ASSERT_EQ(list.entries.size(), 18u);
     ASSERT_TRUE(updateIndexList(list, s, 1, ext, "260504"));
@@ -141,7 +147,9 @@ TEST(SetIndex, SaveUpdateCompactsAndGrows) {
     EXPECT_EQ(parseIndex(indexListBytes(list))[11].flags.substr(0, 3), "001");
     // Floors from the extents: floors 1-3 drawn lists 3, floor 1 only lists 2.
     list = indexListFromBytes("");
-    for (int k = 1; k <= 3; ++k) ext[static_cast<size_t>(4 * (k - 1) + 1)] = 10, ext[static_cast<size_t>(4 * (k - 1) + 3)] = 10;
+    for (int k = 1; k <= 3; ++k)
+        ext[static_cast<size_t>(4 * (k - 1) + 1)] = 10,
+                                              ext[static_cast<size_t>(4 * (k - 1) + 3)] = 10;
     ASSERT_TRUE(updateIndexList(list, s, 1, ext, "260504"));
     EXPECT_EQ(list.entries[0].floors, 3);
     ext = {};

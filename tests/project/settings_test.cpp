@@ -18,8 +18,9 @@ TEST(EnvSettings, MissingFileIsCreatedEmptyAndRepairedToDefaults) {
     EXPECT_TRUE(fs::exists(d.path / "Muprset.isu"));
     EXPECT_EQ(readDataFolderSetting(app), "");
     SettingsItems it = repairSettings(items, app);
-    SettingsItems expected = {app + "DATA3/", app + "DXF/", app + "BMP/", "LPT1", "プリンタ", "中央", "0.1", "A3",
-                              "9600", "8", "なし", "1", "なし", "1820"};
+    SettingsItems expected = {app + "DATA3/", app + "DXF/", app + "BMP/", "LPT1", "プリンタ",
+                              "中央",         "0.1",        "A3",         "9600", "8",
+                              "なし",         "1",          "なし",       "1820"};
     EXPECT_EQ(it, expected);
     for (const char* f : {"DATA3", "DXF", "BMP"}) EXPECT_TRUE(fs::is_directory(d.path / f)) << f;
     writeSettings(app, it);

@@ -118,8 +118,8 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     EXPECT_EQ(p.folderText(0)->text().toStdString(), w.appDir + "DATA3/");
     EXPECT_FALSE(p.serialFrame()->isVisible());
     EXPECT_FALSE(p.plotterList(0)->isEnabled());  // プリンタ greys the port
-    p.plotterList(1)->setCurrentIndex(0);           // HP-GL
-    p.plotterList(0)->setCurrentIndex(3);           // COM4
+    p.plotterList(1)->setCurrentIndex(0);         // HP-GL
+    p.plotterList(0)->setCurrentIndex(3);         // COM4
     EXPECT_TRUE(p.serialFrame()->isVisible());
     p.plotterList(0)->setCurrentIndex(5);  // LPT2
     EXPECT_FALSE(p.serialFrame()->isVisible());
@@ -154,7 +154,8 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     QTest::mouseClick(d.startButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(slurp(fs::path(w.appDir) / "Backup" / "A.M1"), "plan");
-    EXPECT_EQ(w.t.fakes.messages.shown.back().text, "図面データをバックアップ保存場所に保存しますか？");
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text,
+              "図面データをバックアップ保存場所に保存しますか？");
 }
 
 }  // namespace
