@@ -44,7 +44,7 @@ std::vector<IdxEntry> parseIndex(const std::string& fileBytes);
 struct IndexPage {
     bool hasIndex = false;
     int count = 0;
-    std::array<std::array<std::string, 11>, kIndexRows> rows{};
+    std::array<std::array<std::string, 11>, kIndexRows> rows;
 };
 IndexPage pageFromIndex(const std::string& fileBytes, int offset);
 

@@ -22,8 +22,9 @@ QApplication& qapp() {
     static int argc = 1;
     static char name[] = "test_project_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the application outlives every test and Qt's own exit handling.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 template <class W>
