@@ -3,6 +3,7 @@
 // new last one and reserved header values keep what they held.
 #include "project/drawing_save.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/cp932.h"
@@ -65,7 +66,7 @@ std::vector<StoredElem> collect(int count, int fields, Get&& get) {
 
 // .M1: plan elements, drafting elements and rooms of floors 1 to N, then the header.
 std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
-    const int n = s.PlanSetting(9);
+    const int n = std::min<int>(s.PlanSetting(9), kFloors);
     vb::RecordFile f = openForRewrite(setFilePath(s, ".M1"), ".M1");
     if (f.recordCount() < 1) f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
     for (int fl = 1; fl <= n; ++fl) recordExtent(ext, fl, planExtent(s, fl));
@@ -248,8 +249,9 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             RoomSort(s);
             if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
             if (s.DwgParam(1, 15) == 1) {
-                ColumnDedup(s, s.PlanSetting(9));
-                WallSplit(s, s.PlanSetting(9));
+                int floors = std::min<int>(s.PlanSetting(9), kFloors);
+                ColumnDedup(s, floors);
+                WallSplit(s, floors);
                 clearChangeFlag = true;
             }
             files.push_back({m1, buildPlanFile(s, ext)});

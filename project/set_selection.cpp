@@ -10,8 +10,9 @@
 
 namespace brak {
 
-void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons) {
+void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons, bool cgItem) {
     if (app.s.EditMode == kModeNone) {
+        if (cgItem) app.main.enabled["Fmenu15"] = true;
         for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
             app.main.enabled[m] = drawingMenusEnabled;
         if (launcherButtons)
@@ -103,7 +104,7 @@ SetSelection::Outcome SetSelection::choose() {
     app_.s.PickPhase = 0;
     app_.s.CurFloor = 1;
     app_.main.Label2_5.clear();
-    showSetChosenState(app_, true);
+    showSetChosenState(app_, true, true, true);
     return Outcome::Chosen;
 }
 
@@ -114,13 +115,13 @@ SetSelection::Outcome SetSelection::newSet() {
     app_.s.ModuleMm = newSetModule(items);
     app_.s.EnvSetting(1) = folder_;
     app_.s.FileName.clear();
-    showSetChosenState(app_, true);
+    showSetChosenState(app_, true, true, true);
     return Outcome::NewSet;
 }
 
 SetSelection::Outcome SetSelection::cancel() {
     if (!app_.s.FileName.empty()) {
-        showSetChosenState(app_, true);
+        showSetChosenState(app_, true, true, true);
         return Outcome::Cancelled;
     }
     app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok,

@@ -13,7 +13,9 @@ namespace brak {
 // Enables or disables what needs a chosen set (drawing menus, launcher buttons 1 to 13) and
 // shows the launcher panel; the main window shows FileName and ModuleMm in its status labels
 // when it is told the state changed.
-void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons = true);
+// The selection dialog's closing also enables the 3D-CG item (Fmenu15).
+void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons = true,
+                        bool cgItem = false);
 
 class SetSelection {
   public:
