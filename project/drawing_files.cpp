@@ -1,0 +1,169 @@
+// Record layouts, run packing, extent boxes, floor areas and panel list fields of the set files.
+#include "project/drawing_files.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/vb_error.h"
+#include "common/vb_types.h"
+
+namespace brak {
+
+vb::fs::path setFilePath(const AppState& s, const std::string& extension) {
+    const std::string& folder = s.EnvSetting(1);
+    if (folder.empty()) vb::throwError(vb::kErrPathNotFound);
+    if (!vb::isValidSetName(s.FileName)) vb::throwError(vb::kErrBadFileName);
+    return vb::filePath(vb::fs::path(vb::fromStoredPath(folder)), s.FileName + extension);
+}
+
+int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSlot,
+             const std::vector<StoredElem>& elems, bool roofSection) {
+    const int live = static_cast<int>(elems.size());
+    const int records = runRecords(live, slotsPerRecord, roofSection);
+    for (int r = 1; r <= records; ++r) {
+        std::string rec(kRecordBytes, '\0');
+        for (int s = 1; s <= slotsPerRecord; ++s) {
+            int idx = (r - 1) * slotsPerRecord + (s - 1);
+            if (idx >= live) break;
+            for (int f = 1; f <= fieldsPerSlot; ++f) {
+                int n = fieldsPerSlot * (s - 1) + f;
+                uint16_t v = static_cast<uint16_t>(
+                    elems[static_cast<size_t>(idx)][static_cast<size_t>(f - 1)]);
+                rec[static_cast<size_t>(2 * n - 2)] = static_cast<char>(v & 0xFF);
+                rec[static_cast<size_t>(2 * n - 1)] = static_cast<char>(v >> 8);
+            }
+        }
+        file.setBytes(base + r, 0, rec);
+    }
+    return base + records;
+}
+
+void ExtentBox::add(int x1, int y1, int x2, int y2) {
+    int lx = std::min(x1, x2), hx = std::max(x1, x2);
+    int ly = std::min(y1, y2), hy = std::max(y1, y2);
+    if (!any) {
+        minX = lx, maxX = hx, minY = ly, maxY = hy;
+        any = true;
+        return;
+    }
+    minX = std::min(minX, lx);
+    maxX = std::max(maxX, hx);
+    minY = std::min(minY, ly);
+    maxY = std::max(maxY, hy);
+}
+
+namespace {
+
+bool isPlanPointKind(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+bool isKigoPointCode(int code) {
+    return code == 8 || code == 9 || code == 10 || code == 15 || code == 16;
+}
+
+}  // namespace
+
+ExtentBox planExtent(const AppState& s, int floor) {
+    ExtentBox box;
+    for (int i = 1; i <= s.PlanElemNext(1, floor) - 1; ++i) {
+        if (!s.PlanElem.inBounds(1, floor, i)) break;
+        int kind = s.PlanElem(5, floor, i) % 100;
+        if (kind < 1 || kind > 18) continue;
+        int x1 = s.PlanElem(1, floor, i), y1 = s.PlanElem(2, floor, i);
+        if (isPlanPointKind(kind))
+            box.add(x1, y1, x1, y1);
+        else
+            box.add(x1, y1, s.PlanElem(3, floor, i), s.PlanElem(4, floor, i));
+    }
+    for (int i = 1; i <= s.KigoElemNext(1, floor) - 1; ++i) {
+        if (!s.KigoElem.inBounds(1, floor, i)) break;
+        int code = s.KigoElem(5, floor, i);
+        if (code < 1 || code > 16) continue;
+        int x1 = s.KigoElem(1, floor, i), y1 = s.KigoElem(2, floor, i);
+        if (isKigoPointCode(code))
+            box.add(x1, y1, x1, y1);
+        else
+            box.add(x1, y1, s.KigoElem(3, floor, i), s.KigoElem(4, floor, i));
+    }
+    return box;
+}
+
+ExtentBox drawExtent(const AppState& s, int k) {
+    ExtentBox box;
+    if (!s.DrawElemNext.inBounds(k)) return box;
+    for (int i = 1; i <= s.DrawElemNext(k) - 1; ++i) {
+        if (!s.DrawElem.inBounds(k, 1, i)) break;
+        int code = s.DrawElem(k, 5, i);
+        if (code < 1 || code > 1000) continue;
+        int x1 = s.DrawElem(k, 1, i), y1 = s.DrawElem(k, 2, i);
+        if (code == 11 || code == 12)
+            box.add(x1, y1, x1, y1);
+        else
+            box.add(x1, y1, s.DrawElem(k, 3, i), s.DrawElem(k, 4, i));
+    }
+    return box;
+}
+
+StoredArea encodeFloorArea(float area) {
+    double milli = vb::roundHalfEven(static_cast<double>(area) * 1000.0);
+    long long m = static_cast<long long>(milli);
+    StoredArea a;
+    a.whole = vb::checkedStore<int16_t>(m / 1000);
+    a.thousandths = static_cast<int16_t>(m % 1000);
+    return a;
+}
+
+float packPanelKind(float field10, float kind) {
+    return field10 >= 0 ? 10.0f * field10 + kind : 10.0f * field10 - kind;
+}
+
+PanelKind unpackPanelKind(double v) {
+    int w = vb::checkedStore<int32_t>(v);
+    PanelKind k;
+    k.signedMod = w % 10;
+    k.kind = std::abs(k.signedMod);
+    k.field10 = w / 10;
+    return k;
+}
+
+namespace {
+
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir) {
+    if (kind == 5 || kind == 6 || path.empty() || appDir.empty() || path.size() < appDir.size())
+        return path;
+    for (size_t i = 0; i < appDir.size(); ++i)
+        if (upperAscii(path[i]) != upperAscii(appDir[i])) return path;
+    return "\\" + path.substr(appDir.size());
+}
+
+std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir) {
+    if ((signedMod < 5 || signedMod > 6) && !stored.empty() && stored[0] == '\\') {
+        std::string dir = appDir;
+        if (!dir.empty()) dir.pop_back();
+        return dir + vb::fromStoredPath(stored);
+    }
+    return stored;
+}
+
+std::uintmax_t maxFileBytes(const std::string& ext) {
+    auto recs = [](int n) { return static_cast<std::uintmax_t>(n + 1) * kRecordBytes - 1; };
+    if (ext == ".M1")
+        return recs(1 + kFloors * (runRecords(kPlanElemBound, kSlotsA, false) +
+                                   runRecords(kKigoElemBound, kSlotsA, false) +
+                                   runRecords(kRoomElemBound, kSlotsA, false)));
+    if (ext == ".M2")
+        return recs(1 + runRecords(kYaneLineBound, kSlotsA, true) +
+                    runRecords(kYaneFaceBound, kSlotsA, true));
+    if (ext == ".M3" || ext == ".M4")
+        return recs(1 + kFaces * runRecords(kElevElemBound, kSlotsB, false));
+    if (ext == ".HS") return recs(1 + kFloors * runRecords(kDetailElemBound, kSlotsB, false));
+    return 16u << 20;
+}
+
+}  // namespace brak

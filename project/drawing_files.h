@@ -1,0 +1,97 @@
+// The drawing-set files byte for byte: record layouts, packing of element runs, extent boxes,
+// floor areas, the panel list lines, and where each file of a set lies.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "common/record_file.h"
+#include "core/app_state.h"
+
+namespace brak {
+
+constexpr int kRecordBytes = 256;
+constexpr int kSlotsA = 14;  // ZumenRecA: 14 slots of 9 fields
+constexpr int kFieldsA = 9;
+constexpr int kSlotsB = 25;  // ZumenRecB: 25 slots of 5 fields
+constexpr int kFieldsB = 5;
+
+// Table bounds the loader fills (the last usable entry of each table).
+constexpr int kPlanElemBound = 3010;
+constexpr int kKigoElemBound = 4510;
+constexpr int kRoomElemBound = 1010;
+constexpr int kYaneLineBound = 500;
+constexpr int kYaneFaceBound = 1500;
+constexpr int kElevElemBound = 1500;
+constexpr int kDetailElemBound = 5000;
+
+// One stored element: up to nine 16-bit fields.
+using StoredElem = std::array<int16_t, 9>;
+
+// The path of a file of the open set: data folder, set name, extension. The name must pass
+// isValidSetName (error 52 otherwise) and the folder must be set (error 76).
+vb::fs::path setFilePath(const AppState& s, const std::string& extension);
+
+// Value n (from 1) of ZumenRecA slot s, field f; of ZumenRecB slot s, field f.
+constexpr int valueA(int slot, int field) {
+    return kFieldsA * (slot - 1) + field;
+}
+constexpr int valueB(int slot, int field) {
+    return kFieldsB * (slot - 1) + field;
+}
+
+// Number of records a run of `live` stored elements takes. The roof sections count their
+// next-free counter, so they take one slot more.
+inline int runRecords(int live, int slotsPerRecord, bool roofSection) {
+    return (live + (roofSection ? 1 : 0)) / slotsPerRecord + 1;
+}
+
+// Writes one run of packed elements from record base + 1 on, each record whole (unused slots
+// and the trailing text field zero). Returns the run's SectionEnd.
+int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSlot,
+             const std::vector<StoredElem>& elems, bool roofSection = false);
+
+// Smallest and largest x and y over both end points of every element taken.
+struct ExtentBox {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    void add(int x1, int y1, int x2, int y2);
+    bool zeroSized() const { return maxX - minX == 0 || maxY - minY == 0; }
+};
+
+// Extent of floor `floor` of the plan (plan and drafting elements).
+ExtentBox planExtent(const AppState& s, int floor);
+// Extent of face or floor k of DrawElem.
+ExtentBox drawExtent(const AppState& s, int k);
+
+// Floor area as stored: whole square metres and thousandths (rounded to the thousandth).
+struct StoredArea {
+    int16_t whole;
+    int16_t thousandths;
+};
+StoredArea encodeFloorArea(float area);
+inline float decodeFloorArea(int whole, int thousandths) {
+    return static_cast<float>(whole) + static_cast<float>(thousandths) / 1000.0f;
+}
+
+// Packed panel kind of a panel list line, and its reading.
+float packPanelKind(float field10, float kind);
+struct PanelKind {
+    int kind;       // |w Mod 10|
+    int signedMod;  // w Mod 10 with the sign of w
+    int field10;    // w \ 10, toward zero
+};
+PanelKind unpackPanelKind(double v);
+
+// Panel paths: stored relative to the program folder when they lie in it (kinds other than
+// 5 and 6), made absolute again on reading.
+std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir);
+std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir);
+
+// Largest file each kind of drawing file can be; a larger one is damaged.
+std::uintmax_t maxFileBytes(const std::string& extension);
+
+}  // namespace brak

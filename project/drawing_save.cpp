@@ -1,0 +1,285 @@
+// ZumenSave: the plan set (.M1, .M2, .CGK), the elevation (.M3) or the detailed plan (.HS),
+// then the index entry. Random-access files are rebuilt on the old bytes, so records past the
+// new last one and reserved header values keep what they held.
+#include "project/drawing_save.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/cp932.h"
+#include "common/steps.h"
+#include "common/vb_text.h"
+#include "project/drawing_files.h"
+#include "project/plan_tidy.h"
+#include "project/set_index.h"
+
+namespace brak {
+
+namespace {
+
+struct PendingFile {
+    vb::fs::path path;
+    std::string content;
+};
+
+std::string readOrEmpty(const vb::fs::path& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    if (!vb::fs::exists(path, ec)) {
+        if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
+        return {};
+    }
+    return vb::readWholeFile(path, maxBytes);
+}
+
+vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) {
+    std::string old = readOrEmpty(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u);
+    return vb::RecordFile(std::vector<uint8_t>(old.begin(), old.end()), kRecordBytes);
+}
+
+std::string asString(const vb::RecordFile& f) {
+    return std::string(f.bytes().begin(), f.bytes().end());
+}
+
+void putExtent(vb::RecordFile& f, int first, const ExtentBox& b) {
+    f.setValue(1, first, static_cast<int16_t>(b.minX));
+    f.setValue(1, first + 1, static_cast<int16_t>(b.maxX));
+    f.setValue(1, first + 2, static_cast<int16_t>(b.minY));
+    f.setValue(1, first + 3, static_cast<int16_t>(b.maxY));
+}
+
+void recordExtent(std::array<int, 20>& ext, int k, const ExtentBox& b) {
+    size_t at = static_cast<size_t>(4 * (k - 1));
+    ext[at] = b.minX, ext[at + 1] = b.maxX, ext[at + 2] = b.minY, ext[at + 3] = b.maxY;
+}
+
+template <class Get>
+std::vector<StoredElem> collect(int count, int fields, Get&& get) {
+    std::vector<StoredElem> out;
+    for (int i = 1; i <= count; ++i) {
+        StoredElem e{};
+        if (!get(i, e)) continue;
+        (void)fields;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// .M1: plan elements, drafting elements and rooms of floors 1 to N, then the header.
+std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
+    const int n = std::min<int>(s.PlanSetting(9), kFloors);
+    vb::RecordFile f = openForRewrite(setFilePath(s, ".M1"), ".M1");
+    if (f.recordCount() < 1) f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
+    for (int fl = 1; fl <= n; ++fl) recordExtent(ext, fl, planExtent(s, fl));
+    int ends[3][6] = {};
+    int base = 1;
+    for (int fl = 1; fl <= n; ++fl) {
+        auto elems = collect(s.PlanElemNext(1, fl) - 1, 9, [&](int i, StoredElem& e) {
+            if (!s.PlanElem.inBounds(1, fl, i) || s.PlanElem(5, fl, i) % 100 <= 0) return false;
+            for (int k = 1; k <= 9; ++k)
+                e[static_cast<size_t>(k - 1)] = s.PlanElem(k, fl, i).value();
+            return true;
+        });
+        base = ends[0][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
+    }
+    for (int fl = 1; fl <= n; ++fl) {
+        auto elems = collect(s.KigoElemNext(1, fl) - 1, 8, [&](int i, StoredElem& e) {
+            if (!s.KigoElem.inBounds(1, fl, i) || s.KigoElem(5, fl, i) <= 0) return false;
+            for (int k = 1; k <= 8; ++k)
+                e[static_cast<size_t>(k - 1)] = s.KigoElem(k, fl, i).value();
+            return true;
+        });
+        base = ends[1][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
+    }
+    for (int fl = 1; fl <= n; ++fl) {
+        auto elems = collect(s.RoomElemNext(fl) - 1, 8, [&](int i, StoredElem& e) {
+            if (!s.RoomElem.inBounds(1, fl, i) || s.RoomElem(5, fl, i) == 0) return false;
+            for (int k = 1; k <= 8; ++k)
+                e[static_cast<size_t>(k - 1)] = s.RoomElem(k, fl, i).value();
+            return true;
+        });
+        base = ends[2][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
+    }
+    for (int sec = 0; sec < 3; ++sec)
+        for (int fl = 0; fl < 6; ++fl)
+            f.setValue(1, 9 * sec + 1 + fl, static_cast<int16_t>(ends[sec][fl]));
+    for (int fl = 1; fl <= kFloors; ++fl) {
+        StoredArea a = encodeFloorArea(s.FloorArea(fl));
+        f.setValue(1, 27 + fl, a.whole);
+        f.setValue(1, 36 + fl, a.thousandths);
+    }
+    f.setValue(1, 46, s.ModuleMm.value());
+    f.setValue(1, 47, 10);
+    for (int i = 1; i <= 8; ++i) f.setValue(1, 54 + i, s.PlanSetting(i).value());
+    for (int i = 9; i <= 11; ++i) f.setValue(1, 55 + i, s.PlanSetting(i).value());
+    for (int fl = 1; fl <= kFloors; ++fl) {
+        const int* b = &ext[static_cast<size_t>(4 * (fl - 1))];
+        ExtentBox box{b[0], b[1], b[2], b[3], true};
+        putExtent(f, 73 + 9 * (fl - 1), box);
+    }
+    return asString(f);
+}
+
+// .M2: roof lines and roof faces, then the header.
+std::string buildRoofFile(const AppState& s) {
+    vb::RecordFile f = openForRewrite(setFilePath(s, ".M2"), ".M2");
+    if (f.recordCount() < 1) {
+        f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
+        f.setValue(1, 1, 1);
+    }
+    auto section = [&](const VbArray<Integer>& t, int count) {
+        return collect(count, 9, [&](int i, StoredElem& e) {
+            if (!t.inBounds(1, 7, i) || t(1, 7, i) <= 0) return false;
+            for (int k = 1; k <= 9; ++k) e[static_cast<size_t>(k - 1)] = t(1, k, i).value();
+            return true;
+        });
+    };
+    int lineEnd =
+        writeRun(f, 1, kSlotsA, kFieldsA, section(s.YaneLine, s.YaneCount(1, 1, 1)), true);
+    int faceEnd =
+        writeRun(f, lineEnd, kSlotsA, kFieldsA, section(s.YaneFace, s.YaneCount(1, 1, 2)), true);
+    f.setValue(1, 1, 1);
+    f.setValue(1, 2, static_cast<int16_t>(lineEnd));
+    f.setValue(1, 3, static_cast<int16_t>(faceEnd));
+    f.setValue(1, 4, vb::CInt(static_cast<double>(s.YaneParam) * 10.0));
+    f.setValue(1, 5, s.YaneCount(1, 1, 3).value());
+    return asString(f);
+}
+
+// .CGK: one line per panel of floors 1 to 5.
+std::string buildPanelList(const AppState& s) {
+    vb::TextWriter w;
+    for (int fl = 1; fl <= kFloors; ++fl) {
+        if (s.CgPanelNext(fl) <= 0) continue;
+        for (int p = 1; p <= kCgPanelMax; ++p) {
+            float kind = s.CgPanel(9, fl, p);
+            if (kind <= 0) continue;
+            float v = packPanelKind(s.CgPanel(10, fl, p), kind);
+            std::string path =
+                storedPanelPath(s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
+            w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
+                     s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
+                     s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
+        }
+    }
+    return w.bytes();
+}
+
+// .M3 (faces 1-4) or .HS (floors 1-5).
+std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail,
+                          std::array<int, 20>& extents) {
+    const int count = detail ? kFloors : kFaces;
+    vb::RecordFile f = openForRewrite(setFilePath(s, ext), ext);
+    for (int k = 1; k <= count; ++k) recordExtent(extents, k, drawExtent(s, k));
+    if (f.recordCount() < 1) {
+        f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
+        f.setValue(1, 1, 1);
+    }
+    int ends[5] = {};
+    int base = 1;
+    for (int k = 1; k <= count; ++k) {
+        int n = s.DrawElemNext.inBounds(k) ? s.DrawElemNext(k) - 1 : 0;
+        auto elems = collect(n, 5, [&](int i, StoredElem& e) {
+            if (!s.DrawElem.inBounds(k, 5, i) || s.DrawElem(k, 5, i) <= 0) return false;
+            for (int fl = 1; fl <= 5; ++fl)
+                e[static_cast<size_t>(fl - 1)] = s.DrawElem(k, fl, i).value();
+            return true;
+        });
+        base = ends[k - 1] = writeRun(f, base, kSlotsB, kFieldsB, elems);
+    }
+    f.setValue(1, 1, 1);
+    for (int k = 1; k <= 4; ++k) f.setValue(1, 1 + k, static_cast<int16_t>(ends[k - 1]));
+    f.setValue(1, 6, s.DwgParam(1, 1).value());
+    f.setValue(1, 7, static_cast<int16_t>(detail ? ends[4] : 0));
+    f.setValue(1, 8, s.DwgParam(1, 2).value());
+    for (int k = 1; k <= count; ++k) {
+        const int* b = &extents[static_cast<size_t>(4 * (k - 1))];
+        putExtent(f, 11 + 5 * (k - 1), ExtentBox{b[0], b[1], b[2], b[3], true});
+    }
+    return asString(f);
+}
+
+// Replaces the files in order; when one fails, those already replaced get their old content
+// back (or are removed when they are new) and the error goes on.
+void commitAll(const std::vector<PendingFile>& files, const SaveOptions& options) {
+    struct Previous {
+        vb::fs::path path;
+        std::optional<std::string> content;
+    };
+    std::vector<Previous> done;
+    try {
+        for (const PendingFile& p : files) {
+            Previous prev{p.path, std::nullopt};
+            std::error_code ec;
+            if (vb::fs::exists(p.path, ec)) prev.content = vb::readWholeFile(p.path);
+            if (options.beforeCommit) options.beforeCommit(p.path);
+            vb::safeSave(p.path, p.content);
+            done.push_back(std::move(prev));
+        }
+    } catch (...) {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            try {
+                if (it->content)
+                    vb::safeSave(it->path, *it->content);
+                else
+                    vb::fs::remove(it->path);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+bool ZumenSave(App& app, const SaveOptions& options) {
+    AppState& s = app.s;
+    const int kind = s.ReqCode / 100;
+    s.ReqCode = s.ReqCode % 100;
+    vb::Steps steps(app.reporter());
+    std::vector<PendingFile> files;
+    bool clearChangeFlag = false;
+    bool built = steps([&] {
+        files.clear();
+        std::array<int, 20> ext{};
+        vb::fs::path indexFile =
+            vb::filePath(vb::fs::path(vb::fromStoredPath(s.EnvSetting(1))), kIndexFileName);
+        if (kind == 1) {
+            vb::fs::path m1 = setFilePath(s, ".M1");
+            IndexList index = indexListFromBytes(readOrEmpty(indexFile, 16u << 20));
+            RoomSort(s);
+            if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
+            if (s.DwgParam(1, 15) == 1) {
+                int floors = std::min<int>(s.PlanSetting(9), kFloors);
+                ColumnDedup(s, floors);
+                WallSplit(s, floors);
+                clearChangeFlag = true;
+            }
+            files.push_back({m1, buildPlanFile(s, ext)});
+            std::string date = todayYymmdd(app);
+            updateIndexList(index, s, 1, ext, date);
+            index = indexListFromBytes(indexListBytes(index));
+            files.push_back({setFilePath(s, ".M2"), buildRoofFile(s)});
+            files.push_back({setFilePath(s, ".CGK"), buildPanelList(s)});
+            updateIndexList(index, s, 2, ext, date);
+            files.push_back({indexFile, indexListBytes(index)});
+        } else if (kind == 3 || kind == 11) {
+            bool detail = kind == 11;
+            IndexList index = indexListFromBytes(readOrEmpty(indexFile, 16u << 20));
+            files.push_back({setFilePath(s, detail ? ".HS" : ".M3"),
+                             buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)});
+            updateIndexList(index, s, kind, ext, todayYymmdd(app));
+            files.push_back({indexFile, indexListBytes(index)});
+        }
+    });
+    if (!built) return false;
+    if (files.empty()) return true;
+    if (!steps([&] { commitAll(files, options); })) return false;
+    if (clearChangeFlag) s.DwgParam(1, 15) = 0;
+    if (kind == 11) {
+        s.DrawElem.ReDim({{0, 4}, {0, 5}, {0, 2}});
+        for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
+    }
+    return true;
+}
+
+}  // namespace brak

@@ -1,0 +1,142 @@
+// The File-menu commands that write the drawing back and leave the editor.
+#include "project/drawing_session.h"
+
+#include <system_error>
+
+#include "common/files.h"
+#include "project/drawing_load.h"
+
+namespace brak {
+
+namespace {
+
+bool isPlanMode(int mode) {
+    return mode >= kModePlan && mode <= kModeRoof;
+}
+
+void toLauncherState(App& app, DrawingSessionHooks& hooks) {
+    app.s.EditMode = kModeNone;
+    app.s.PaletteKind = 0;
+    app.s.CanvasOpen = 0;
+    app.s.ViewScale = 1;
+    hooks.showLauncher();
+}
+
+void hideOverwriteItem(App& app) {
+    app.main.visible["Fmenu17"] = false;
+    if (app.onMainStateChanged) app.onMainStateChanged();
+}
+
+}  // namespace
+
+bool reloadPlanAfterSave(App& app, DrawingSessionHooks& hooks) {
+    const int mode = app.s.EditMode, floor = app.s.CurFloor;
+    emptyPlanTables(app.s);
+    app.s.ReqCode = kReqPlanSet;
+    bool ok = ZumenRead(app);
+    app.s.PickPhase = 0;
+    app.s.PickY(2) = 0;
+    app.s.CurFloor = floor;
+    app.s.EditMode = mode;
+    if (mode == kModeRoof) hooks.initRoofWork();
+    if (mode != kModeSymbols) hooks.redrawPlan();
+    return ok;
+}
+
+bool overwriteSave(App& app, DrawingSessionHooks& hooks, const SaveOptions& options) {
+    if (!isPlanMode(app.s.EditMode)) return false;
+    if (app.ask({"上書き保存しますか？", "上書き保存確認", vb::Buttons::YesNo, vb::Icon::None,
+                 1}) != vb::Answer::Yes)
+        return false;
+    app.s.ReqCode = kReqSavePlan;
+    if (!ZumenSave(app, options)) return false;
+    reloadPlanAfterSave(app, hooks);
+    return true;
+}
+
+bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options) {
+    const int mode = app.s.EditMode;
+    const char* prefix = isPlanMode(mode)         ? "平面図"
+                         : mode == kModeElevation ? "立面図"
+                         : mode == kModeDetail    ? "平面詳細図"
+                                                  : nullptr;
+    if (!prefix) return false;
+    for (;;) {
+        std::string text = "保存場所   " + app.s.EnvSetting(1) + "\r\nファイル名 " +
+                           app.s.FileName +
+                           "\r\nこのまま保存する場合は「はい」変更する場合は「いいえ」。";
+        vb::Answer a = app.ask(
+            {text, std::string(prefix) + "保存確認", vb::Buttons::YesNoCancel, vb::Icon::None, 1});
+        if (a == vb::Answer::Yes) break;
+        if (a != vb::Answer::No) return false;
+        hooks.showKihonDialog();
+    }
+    app.s.CloseOk = 1;
+    if (isPlanMode(mode)) {
+        app.s.ReqCode = kReqSavePlan;
+        if (!ZumenSave(app, options)) return false;
+        hideOverwriteItem(app);
+    } else if (mode == kModeElevation) {
+        app.s.ReqCode = kReqSaveElevation;
+        if (!ZumenSave(app, options)) return false;
+    } else {
+        app.s.ReqCode = kReqSaveDetail;
+        if (!ZumenSave(app, options)) return false;
+    }
+    hooks.closePalettes();
+    hooks.closeDrawingWindow();
+    if (mode == kModeDetail) {
+        app.s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 2}});
+        app.s.DrawElemNext.ReDim({{1, kFaces}});
+    }
+    toLauncherState(app, hooks);
+    return true;
+}
+
+bool abandonDrawing(App& app, DrawingSessionHooks& hooks) {
+    const int mode = app.s.EditMode;
+    const char* title = isPlanMode(mode)         ? "平面図作成"
+                        : mode == kModeElevation ? "立面図作成"
+                        : mode == kModeDetail    ? "平面詳細図作成"
+                                                 : nullptr;
+    if (!title) return false;
+    if (app.ask({"作図内容を保存せず終了してよろしいですか？", title, vb::Buttons::YesNo,
+                 vb::Icon::None, 1}) != vb::Answer::Yes)
+        return false;
+    app.s.CloseOk = 1;
+    if (isPlanMode(mode)) hideOverwriteItem(app);
+    hooks.closePalettes();
+    hooks.closeDrawingWindow();
+    app.s.InputItem = 0;
+    toLauncherState(app, hooks);
+    return true;
+}
+
+bool start3dCg(App& app, DrawingSessionHooks& hooks, const SaveOptions& options) {
+    if (app.s.EnvSetting(1).empty() || app.s.FileName.empty()) return false;
+    if (!vb::isValidSetName(app.s.FileName)) return false;
+    if (isPlanMode(app.s.EditMode)) {
+        app.s.ReqCode = kReqSavePlan;
+        if (!ZumenSave(app, options)) return false;
+        reloadPlanAfterSave(app, hooks);
+    }
+    auto sizeOf = [&](const char* name) -> std::uintmax_t {
+        auto found = vb::resolveFile(vb::fs::path(app.s.AppDir), name);
+        std::error_code ec;
+        if (!found || !vb::fs::is_regular_file(*found, ec)) return 0;
+        auto n = vb::fs::file_size(*found, ec);
+        return ec ? 0 : n;
+    };
+    const char* program = sizeOf("VRENTHS.EXE") != 0 ? "VRENTHS.EXE" : "VRENT.EXE";
+    std::string argument = app.s.EnvSetting(1) + app.s.FileName;
+    if (sizeOf(program) == 0 ||
+        !app.svc.processes.startDetached(vb::filePath(vb::fs::path(app.s.AppDir), program).string(),
+                                         {argument})) {
+        app.ask({"3D-CG作成プログラムが見つかりません。", "3D-CG作成", vb::Buttons::Ok,
+                 vb::Icon::Exclamation});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brak

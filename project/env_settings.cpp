@@ -1,0 +1,126 @@
+// Muprset.isu reading, repair and writing; port devices.
+#include "project/env_settings.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/cp932.h"
+#include "common/files.h"
+#include "common/vb_format.h"
+#include "common/vb_text.h"
+#include "common/vb_types.h"
+
+namespace brak {
+
+namespace {
+
+vb::fs::path settingsPath(const std::string& appDir) {
+    return vb::fs::path(appDir) / kSettingsFileName;
+}
+
+// A folder item is usable when it is an absolute local path (not a network path).
+bool usableFolder(const std::string& f) {
+    return f.size() >= 1 && f[0] == '/' && !(f.size() >= 2 && f[1] == '/');
+}
+
+std::string folderItem(const std::string& item, const std::string& appDir,
+                       const char* defaultName) {
+    std::string f = item;
+    if (!usableFolder(f)) {
+        f = appDir + defaultName + "/";
+        std::error_code ec;
+        vb::fs::create_directories(f, ec);
+    }
+    return vb::withTrailingSlash(f);
+}
+
+std::string oneOf(const std::string& item, std::initializer_list<const char*> allowed,
+                  const char* fallback) {
+    for (const char* a : allowed)
+        if (item == a) return item;
+    return fallback;
+}
+
+}  // namespace
+
+std::vector<std::string> readSettingsItems(const std::string& appDir) {
+    vb::fs::path path = settingsPath(appDir);
+    std::error_code ec;
+    if (!vb::fs::exists(path, ec)) {
+        std::ofstream create(path, std::ios::binary | std::ios::app);
+        if (!create)
+            vb::throwError(vb::fs::exists(path.parent_path(), ec) ? vb::kErrPermission
+                                                                  : vb::kErrPathNotFound);
+    }
+    vb::TextReader in(vb::readWholeFile(path, 1u << 20));
+    std::vector<std::string> items;
+    while (static_cast<int>(items.size()) < kSettingsItems && !in.eof())
+        items.push_back(in.inputString());
+    for (size_t i = 0; i < items.size() && i < 3; ++i)
+        if (!items[i].empty()) items[i] = vb::fromStoredPath(items[i]);
+    return items;
+}
+
+SettingsItems repairSettings(const std::vector<std::string>& in, const std::string& appDir) {
+    SettingsItems it;
+    for (size_t i = 0; i < in.size() && i < it.size(); ++i) it[i] = in[i];
+    it[0] = folderItem(it[0], appDir, "DATA3");
+    it[1] = folderItem(it[1], appDir, "DXF");
+    it[2] = folderItem(it[2], appDir, "BMP");
+    std::string port = it[3];
+    port.resize(4, ' ');
+    std::string head = port.substr(0, 3);
+    if (head != "COM" && head != "LPT")
+        port = "LPT1";
+    else if (port[3] < '1' || port[3] > '4')
+        port[3] = '1';
+    it[3] = port;
+    it[4] = oneOf(it[4], {"HP-GL", "GP-GL", "プリンタ"}, "プリンタ");
+    it[5] = oneOf(it[5], {"左下端", "中央"}, "中央");
+    it[6] = oneOf(it[6], {"0.1", "0.025"}, "0.1");
+    it[7] = oneOf(it[7], {"A1", "A2", "A3", "A4"}, "A3");
+    it[8] = oneOf(it[8], {"2400", "4800", "9600", "19200"}, "9600");
+    it[9] = oneOf(it[9], {"8", "7"}, "8");
+    it[10] = oneOf(it[10], {"なし", "奇数", "偶数"}, "なし");
+    it[11] = oneOf(it[11], {"1", "1.5", "2"}, "1");
+    it[12] = oneOf(it[12], {"なし", "Xon/Xoff", "ﾊｰﾄﾞｳｪｱ"}, "なし");
+    double module = vb::Val(it[13]);
+    if (it[13].empty() || module < 1800 || module > 2010) it[13] = "1820";
+    return it;
+}
+
+std::string settingsFileBytes(const SettingsItems& items) {
+    vb::TextWriter w;
+    for (const std::string& item : items) w.write({item});
+    return w.bytes();
+}
+
+void writeSettings(const std::string& appDir, const SettingsItems& items) {
+    vb::safeSave(settingsPath(appDir), settingsFileBytes(items));
+}
+
+std::string readDataFolderSetting(const std::string& appDir) {
+    std::vector<std::string> items = readSettingsItems(appDir);
+    if (items.empty() || items[0].empty()) return {};
+    return vb::withTrailingSlash(items[0]);
+}
+
+int newSetModule(const std::vector<std::string>& items) {
+    std::string m = items.size() >= 14 ? items[13] : std::string();
+    double v = vb::Val(m);
+    if (m.empty() || v < 1800 || v > 2010) return 1820;
+    return vb::CInt(v);
+}
+
+std::string portDevice(const std::string& portName) {
+    if (portName.size() != 4) return {};
+    std::string head = portName.substr(0, 3);
+    char digit = portName[3];
+    if ((head != "COM" && head != "LPT") || digit < '1' || digit > '4') return {};
+    std::string env = "BRAKMOOR_PORT_" + portName;
+    if (const char* dev = std::getenv(env.c_str()); dev && *dev) return dev;
+    int n = digit - '1';
+    return (head == "COM" ? "/dev/ttyS" : "/dev/lp") + std::to_string(n);
+}
+
+}  // namespace brak

@@ -1,0 +1,45 @@
+// The environment settings file Muprset.isu: its 14 items, their repair, the start-up reader
+// of the data folder, the module proposed for a new set, and the plotter port devices.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace brak {
+
+constexpr const char* kSettingsFileName = "Muprset.isu";
+constexpr int kSettingsItems = 14;
+
+using SettingsItems = std::array<std::string, kSettingsItems>;
+
+// Reads up to 14 items (one quoted item a line), stopping at the end of the file; missing
+// items are empty. A missing file is created empty first. Paths read with "\" get "/".
+std::vector<std::string> readSettingsItems(const std::string& appDir);
+
+// The items as the settings dialog shows them: every broken or missing item repaired to its
+// default. Default folders that are missing are created.
+SettingsItems repairSettings(const std::vector<std::string>& items, const std::string& appDir);
+
+// The file's bytes: 14 lines, each the item in double quotes, CP932, CRLF.
+std::string settingsFileBytes(const SettingsItems& items);
+// Writes the file through the safe-save path.
+void writeSettings(const std::string& appDir, const SettingsItems& items);
+
+// Start-up: item 1, the drawing-data folder, with "/" appended when it is not empty.
+std::string readDataFolderSetting(const std::string& appDir);
+
+// Item 14 as the module of a new set: 1820 when it is empty or outside 1800 to 2010.
+int newSetModule(const std::vector<std::string>& items);
+
+// The device that stands for a port name of the settings ("COM1".."COM4", "LPT1".."LPT4"):
+// COMn is /dev/ttyS(n-1) and LPTn /dev/lp(n-1), unless BRAKMOOR_PORT_<name> names another
+// device (a pseudo-terminal in tests). Empty for any other name.
+std::string portDevice(const std::string& portName);
+
+// Whether a port name is a serial port (shows the serial-line settings).
+inline bool isSerialPort(const std::string& portName) {
+    return portName.rfind("COM", 0) == 0;
+}
+
+}  // namespace brak

@@ -1,0 +1,87 @@
+// The logic behind the drawing-set selection dialog and the new-set settings dialog: paging
+// through a folder's index, choosing, starting and deleting sets, and the field rules of the
+// new-set settings. The dialogs are thin shells over these.
+#pragma once
+
+#include <string>
+
+#include "core/app.h"
+#include "project/set_index.h"
+
+namespace brak {
+
+// Enables or disables what needs a chosen set (drawing menus, launcher buttons 1 to 13) and
+// shows the launcher panel; the main window shows FileName and ModuleMm in its status labels
+// when it is told the state changed.
+// The selection dialog's closing also enables the 3D-CG item (Fmenu15).
+void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons = true,
+                        bool cgItem = false);
+
+class SetSelection {
+  public:
+    explicit SetSelection(App& app) : app_(app) {}
+
+    enum class Outcome { StayOpen, Chosen, NewSet, Cancelled };
+
+    // Opening: the data folder (or the program folder when it no longer exists), first page.
+    void open();
+    // The folder whose index is listed; changing it lists it again.
+    void setFolder(const std::string& folder);
+    const std::string& folder() const { return folder_; }
+    // Lists the current page again (count label, rows). False when the listing was left.
+    bool refresh();
+    const IndexPage& page() const { return page_; }
+    // Count label: empty while the folder has no index.
+    std::string countText() const {
+        return page_.hasIndex ? std::to_string(page_.count) : std::string();
+    }
+    // The cell text as the dialog shows it ("/  /" in the date column of an unlisted page).
+    std::string cell(int row, int column) const;
+
+    int selectedRow() const { return app_.s.PickPhase; }
+    void selectRow(int row) { app_.s.PickPhase = row; }
+    // Paging beeps at either end.
+    void nextPage();
+    void previousPage();
+
+    Outcome choose();
+    Outcome newSet();
+    Outcome cancel();
+    // Asks, then deletes the selected set with all its files and lists the page again.
+    void bulkDelete();
+
+  private:
+    bool selectedRowEmpty() const;
+    void warnEmptyRow();
+    App& app_;
+    std::string folder_;
+    IndexPage page_;
+};
+
+// New-set settings: the name field's rules and the checks of the numeric fields.
+namespace kihon {
+// Key filter of the name field: the character to insert (upper-cased), or 0 to reject.
+char nameKey(char c);
+// Rebuilds a name typed or pasted: letters upper-cased, digits, letters and the characters
+// from "." to "ﾟ" kept, the rest dropped; cut to 6 characters first.
+std::string cleanName(const std::string& utf8);
+// Numeric fields accept digits only.
+inline bool digitKey(char c) {
+    return c >= '0' && c <= '9';
+}
+// Field checks on leaving; true when accepted (the value is stored).
+bool leaveModule(AppState& s, const std::string& text);
+bool leaveWallThickness(AppState& s, const std::string& text);
+bool leaveFoundation(AppState& s, const std::string& text);
+// Floor i (0 to 4): at least the floor below (the foundation for floor 1); higher floors are
+// raised to it.
+bool leaveEaveHeight(AppState& s, int i, const std::string& text);
+// Start values repaired as the dialog opens them.
+void repairOnOpen(AppState& s);
+// 決定: false (with the message) when the name is empty or not a valid set name.
+bool decide(App& app, const std::string& name, const std::string& folder, int structureIndex);
+// The prompt of a control.
+std::string promptFor(const std::string& control, int floorIndex = 0);
+}  // namespace kihon
+
+}  // namespace brak

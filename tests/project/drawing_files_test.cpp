@@ -1,0 +1,403 @@
+// Saving and loading drawing sets: the byte layout against a builder written from the format
+// tables, save → load → save identity, damaged files, and a save that fails half-way.
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+#include "project/drawing_files.h"
+#include "project/drawing_load.h"
+#include "project/drawing_save.h"
+#include "project/set_index.h"
+#include "project_fixture.h"
+
+using namespace brak;
+using namespace project_test;
+
+namespace {
+
+// Expected file content written straight from the format tables.
+struct Records {
+    std::string bytes;
+    explicit Records(int n) : bytes(static_cast<size_t>(n) * 256, '\0') {}
+    void put(int rec, int value, int v) {
+        size_t at = static_cast<size_t>(rec - 1) * 256 + static_cast<size_t>(2 * value - 2);
+        bytes[at] = static_cast<char>(v & 0xFF);
+        bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    }
+    // ZumenRecA slot s of record rec gets the fields.
+    void slotA(int rec, int s, std::initializer_list<int> f) {
+        int k = 1;
+        for (int v : f) put(rec, 9 * (s - 1) + k++, v);
+    }
+};
+
+TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
+    World w;
+    AppState& s = w.s;
+    emptyPlanTables(s);
+    s.PlanSetting(9) = 3;
+    s.ModuleMm = 1820;
+    s.PlanSetting(10) = 1820;
+    s.FloorArea(1) = 12.25f;
+    s.FloorArea(3) = 9.9996f;  // rounds up to the next whole square metre
+    for (int i = 1; i <= 15; ++i) setPlan(s, 1, i, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, 0});
+    setPlan(s, 3, 1, {0, 0, 96, 0, 1, 105, 0, 0, 0});
+    for (int f = 1; f <= 8; ++f)
+        s.KigoElem(f, 1, 1) = std::array{-100, -50, 2000, 1500, 1, 0, 3, 0}[f - 1];
+    s.KigoElemNext(1, 1) = 2;
+    for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, 1) = std::array{0, 0, 96, 96, 4, 0, 0, 0}[f - 1];
+    s.RoomElemNext(1) = 2;
+    s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 500}});
+    for (int i = 1; i <= 13; ++i)
+        for (int f = 1; f <= 10; ++f) s.YaneLine(1, f, i) = f == 7 ? 1 : i;
+    s.YaneCount(1, 1, 1) = 14;
+    s.YaneParam = 0.5f;
+    s.YaneCount(1, 1, 3) = 2;
+    s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+
+    Records m1(11);
+    // SectionEnds: plan floors 1-3 (2 + 1 + 1 records), drafting, rooms.
+    for (auto [v, end] : std::initializer_list<std::pair<int, int>>{
+             {1, 3}, {2, 4}, {3, 5}, {10, 6}, {11, 7}, {12, 8}, {19, 9}, {20, 10}, {21, 11}})
+        m1.put(1, v, end);
+    m1.put(1, 28, 12), m1.put(1, 37, 250);
+    m1.put(1, 30, 10), m1.put(1, 39, 0);
+    m1.put(1, 46, 1820), m1.put(1, 47, 10);
+    const int settings[11] = {500, 3000, 6000, 9000, 12000, 15000, 1, 105, 3, 1820, 0};
+    for (int i = 1; i <= 8; ++i) m1.put(1, 54 + i, settings[i - 1]);
+    for (int i = 9; i <= 11; ++i) m1.put(1, 55 + i, settings[i - 1]);
+    // Extent of floor 1 over walls and drafting, floor 3 over its one wall.
+    m1.put(1, 73, -100), m1.put(1, 74, 2000), m1.put(1, 75, -50), m1.put(1, 76, 1500);
+    m1.put(1, 91, 0), m1.put(1, 92, 96), m1.put(1, 93, 0), m1.put(1, 94, 0);
+    for (int i = 1; i <= 15; ++i)
+        m1.slotA(i <= 14 ? 2 : 3, i <= 14 ? i : 1, {i * 48, 0, i * 48, 960, 1, 105, 0, 0, 0});
+    m1.slotA(5, 1, {0, 0, 96, 0, 1, 105, 0, 0, 0});
+    m1.slotA(6, 1, {-100, -50, 2000, 1500, 1, 0, 3, 0});
+    m1.slotA(9, 1, {0, 0, 96, 96, 4, 0, 0, 0});
+    EXPECT_EQ(slurp(w.file(".M1")), m1.bytes);
+
+    Records m2(4);  // header, 13 lines take two records, no face one record
+    m2.put(1, 1, 1), m2.put(1, 2, 3), m2.put(1, 3, 4), m2.put(1, 4, 5), m2.put(1, 5, 2);
+    for (int i = 1; i <= 13; ++i) m2.slotA(2, i, {i, i, i, i, i, i, 1, i, i});
+    EXPECT_EQ(slurp(w.file(".M2")), m2.bytes);
+    EXPECT_EQ(slurp(w.file(".CGK")), "");
+
+    // Index: one record, the set in entry 1 with plan and roof flags.
+    std::string entry = std::string("1TEST1 ") + char(2) + char(1) + "\x1c\x07" +
+                        std::string("\x01\x00", 2) + "260504" + "11" + std::string(21, '0');
+    std::string idx = entry;
+    for (int j = 0; j < 5; ++j)
+        idx += std::string("0      ") + std::string(6, '\0') + "000000" + std::string(23, '0');
+    idx += std::string(4, '\0');
+    EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), idx);
+}
+
+TEST(DrawingFiles, ElevationAndDetailHeaders) {
+    World w;
+    AppState& s = w.s;
+    s.DrawElem.ReDim({{1, 5}, {1, 5}, {1, 5000}});
+    s.DrawElemNext.ReDim({{1, 5}});
+    for (int k = 1; k <= 5; ++k) s.DrawElemNext(k) = 1;
+    for (int i = 1; i <= 25; ++i) {
+        int v[5] = {i, 0, i, 100, 1};
+        for (int f = 1; f <= 5; ++f) s.DrawElem(5, f, i) = v[f - 1];
+    }
+    s.DrawElemNext(5) = 26;
+    s.DwgParam(1, 1) = 10, s.DwgParam(1, 2) = 1820;
+    s.ReqCode = 1100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    std::string hs = slurp(w.file(".HS"));
+    vb::RecordFile hf(std::vector<uint8_t>(hs.begin(), hs.end()), 256);
+    EXPECT_EQ(hf.recordCount(), 7);  // floors 1-4 one record each, floor 5 two
+    EXPECT_EQ(hf.value(1, 2), 2);
+    EXPECT_EQ(hf.value(1, 5), 5);
+    EXPECT_EQ(hf.value(1, 7), 7);
+    EXPECT_EQ(hf.value(1, 6), 10);
+    EXPECT_EQ(hf.value(1, 8), 1820);
+    EXPECT_EQ(hf.value(1, 31), 1);
+    EXPECT_EQ(hf.value(1, 32), 25);
+    EXPECT_EQ(hf.value(1, 33), 0);
+    EXPECT_EQ(hf.value(1, 34), 100);
+    // The detailed plan is released after its save.
+    EXPECT_EQ(s.DrawElem.UBound(3), 2);
+
+    s.ReqCode = 16;
+    w.t.fakes.messages.answers = {vb::Answer::Yes};
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(s.ReqCode, 0);  // make it anew; the drawing stays loaded
+    EXPECT_EQ(s.DrawElemNext(5), 26);
+    EXPECT_EQ(s.DrawElem(5, 1, 25), 25);
+    EXPECT_EQ(w.t.fakes.messages.shown.back().title, "平面詳細図作成");
+}
+
+TEST(DrawingFiles, SaveLoadSaveIsByteIdentical) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.DwgParam(1, 15) = 1;
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    EXPECT_EQ(w.s.DwgParam(1, 15), 0);
+    EXPECT_EQ(w.s.PlanElemNext(1, 1), 23);  // the wall under the column was cut
+    std::map<std::string, std::string> first;
+    for (const char* e : {".M1", ".M2", ".CGK"}) first[e] = slurp(w.file(e));
+    first["idx"] = slurp(fs::path(w.dataDir) / "MPLNDAT.IDX");
+    EXPECT_NE(vb::fromCp932(first[".CGK"]).find("\"\\CG部品/外壁/壁08-1.bmp\""), std::string::npos)
+        << vb::fromCp932(first[".CGK"]);
+
+    World again;
+    fs::remove_all(again.tmp.path);
+    fs::copy(w.tmp.path, again.tmp.path, fs::copy_options::recursive);
+    again.t.app.s.AppDir = w.s.AppDir;
+    again.s.AppDir = w.appDir;
+    again.s.EnvSetting(1) = w.dataDir;
+    again.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(again.app));
+    EXPECT_EQ(again.s.PlanElemNext(1, 1), 21);  // two deleted ones gone
+    EXPECT_EQ(again.s.PlanElemNext(1, 2), 15);
+    EXPECT_EQ(again.s.KigoElem(4, 1, 2).bits(), 0x82A0);
+    EXPECT_EQ(again.s.RoomElemNext(1), 6);
+    EXPECT_EQ(again.s.YaneCount(1, 1, 1), 14);
+    EXPECT_EQ(again.s.YaneCount(1, 1, 2), 4);
+    EXPECT_FLOAT_EQ(again.s.YaneParam, 1.2f);
+    EXPECT_EQ(again.s.CgPanelNext(1), 2);
+    EXPECT_EQ(again.s.CgPanelFile(1, 1), w.s.CgPanelFile(1, 1));
+    EXPECT_EQ(again.s.CgPanel(10, 3, 1), 0);
+    EXPECT_FLOAT_EQ(again.s.FloorArea(2), 40.125f);
+    EXPECT_EQ(again.s.ModuleMm, 1910);
+    again.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(again.app));
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(w.file(e)), first[e]) << e;
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(again.file(e)), first[e]) << e;
+    EXPECT_EQ(slurp(fs::path(again.dataDir) / "MPLNDAT.IDX"), first["idx"]);
+}
+
+TEST(DrawingFiles, ShorterRewriteKeepsOldTrailingRecords) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    std::string before = slurp(w.file(".M1"));
+    for (int i = 1; i <= 21; ++i) w.s.PlanElem(5, 1, i) = 0;
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    std::string after = slurp(w.file(".M1"));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(after.size() - 256), before.substr(before.size() - 256));
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.PlanElemNext(1, 1), 1);
+    EXPECT_EQ(w.s.PlanElemNext(1, 2), 15);
+}
+
+// A damaged file gives a message, changes no table, keeps the file.
+TEST(DrawingFiles, DamagedPlanFilesLoadNothing) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::string good = slurp(w.file(".M1"));
+    auto withValue = [&](int value, int v) {
+        std::string b = good;
+        b[static_cast<size_t>(2 * value - 2)] = static_cast<char>(v & 0xFF);
+        b[static_cast<size_t>(2 * value - 1)] = static_cast<char>((v >> 8) & 0xFF);
+        return b;
+    };
+    // A floor whose run claims more records than the plan table can hold.
+    std::string oversizeRun = good.substr(0, 256);
+    for (int r = 0; r < 230; ++r) {
+        std::string rec(256, '\0');
+        for (int sl = 0; sl < 14; ++sl)
+            rec[static_cast<size_t>(18 * sl + 8)] = 3;  // field 5 = column
+        oversizeRun += rec;
+    }
+    {
+        vb::RecordFile h(std::vector<uint8_t>(oversizeRun.begin(), oversizeRun.end()), 256);
+        h.setValue(1, 1, 231);
+        for (int v : {2, 3, 10, 11, 12, 19, 20, 21}) h.setValue(1, v, 0);
+        oversizeRun.assign(h.bytes().begin(), h.bytes().end());
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"short", good.substr(0, 300)},
+        {"truncated", good.substr(0, good.size() - 512)},
+        {"section end backwards", withValue(2, 1)},
+        {"section end past the file", withValue(21, 4000)},
+        {"oversize file", good + std::string(4u << 20, '\0')},
+        {"run past the table bound", oversizeRun},
+    };
+    for (const Case& c : cases) {
+        World d;
+        spit(d.file(".M1"), c.bytes);
+        setPlan(d.s, 2, 1, {1, 2, 3, 4, 1, 0, 0, 0, 0});
+        d.s.ReqCode = 0;
+        EXPECT_FALSE(ZumenRead(d.app)) << c.what;
+        ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(d.t.fakes.messages.shown[0].text, damagedFileMessage("TEST1.M1")) << c.what;
+        EXPECT_EQ(d.s.PlanElemNext(1, 2), 2) << c.what;
+        EXPECT_EQ(d.s.PlanElem(1, 2, 1), 1) << c.what;
+        EXPECT_EQ(slurp(d.file(".M1")), c.bytes) << c.what;
+    }
+}
+
+TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
+    World w;
+    spit(w.file(".M1"), std::string(256, '\0'));
+    spit(w.file(".M2"), "");
+    spit(w.file(".CGK"),
+         "1,2,0,0,0,0,0,0,0,0,\"\"\r\n0,5,1,1,1,1,1,1,1,1,\"\"\r\n2,123,1,1,1,1,1,1,1,1,\"\\a."
+         "bmp\"\r\n");
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_FALSE(fs::exists(w.file(".M1")));
+    EXPECT_FALSE(fs::exists(w.file(".M2")));
+    EXPECT_FLOAT_EQ(w.s.YaneParam, 0.5f);
+    EXPECT_EQ(w.s.CgPanelNext(1), 1);
+    EXPECT_EQ(w.s.CgPanel(6, 1, 1), 25);  // kind 2 without p6
+    EXPECT_EQ(w.s.CgPanel(10, 1, 1), 25);
+    EXPECT_EQ(w.s.CgPanel(9, 2, 1), 3);
+    EXPECT_EQ(w.s.CgPanel(10, 2, 1), 12);
+    EXPECT_EQ(w.s.CgPanelFile(2, 1), w.appDir.substr(0, w.appDir.size() - 1) + "/a.bmp");
+
+    // A garbled panel list loads nothing.
+    spit(w.file(".CGK"), "1,2,0,0,\"x\r\n9,9,9\r\n");
+    w.s.ReqCode = 0;
+    EXPECT_FALSE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.CgPanelNext(1), 1);
+
+    // Header repairs of the plan file.
+    World h;
+    Records m1(5);
+    m1.put(1, 1, 2), m1.put(1, 2, 3), m1.put(1, 3, 4), m1.put(1, 10, 5), m1.put(1, 46, 1799),
+        m1.put(1, 64, 7);
+    m1.slotA(2, 1, {5, 5, 5, 5, 1, 0, 0, 0, 0});    // a wall of no length: dropped
+    m1.slotA(2, 2, {5, 5, 5, 5, 3, 0, 0, 0, 0});    // a column: kept
+    m1.slotA(2, 3, {5, 5, 9, 9, -1, 0, 0, 0, 0});   // negative code: dropped
+    m1.slotA(5, 1, {1, 1, 0, 0x2422, 9, 0, 0, 0});  // a glyph with a JIS code
+    spit(h.file(".M1"), m1.bytes);
+    h.s.FileName = "TEST1    ";
+    h.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(h.app));
+    EXPECT_EQ(h.s.FileName, "TEST1");
+    EXPECT_EQ(h.s.PlanSetting(9), 3);
+    EXPECT_EQ(h.s.ModuleMm, 1820);
+    EXPECT_EQ(h.s.PlanElemNext(1, 1), 2);
+    EXPECT_EQ(h.s.PlanElem(5, 1, 1), 3);
+    EXPECT_EQ(h.s.KigoElem(4, 1, 1).bits(), 0x82A0);
+}
+
+TEST(DrawingFiles, ElevationQuestionAndMissingFile) {
+    World w;
+    w.s.ReqCode = 2;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.ReqCode, 0);
+    EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+    EXPECT_FALSE(fs::exists(w.file(".M3")));
+
+    w.s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 1500}});
+    for (int f = 1; f <= 5; ++f) w.s.DrawElem(2, f, 1) = std::array{1, 2, 3, 4, 1}[f - 1];
+    w.s.DrawElemNext(2) = 2;
+    w.s.ReqCode = 300;
+    ASSERT_TRUE(ZumenSave(w.app));
+    w.t.fakes.messages.answers = {vb::Answer::No};
+    w.s.ReqCode = 2;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.ReqCode, 3);
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text, "新規作成しますか？");
+    EXPECT_EQ(w.s.DrawElemNext(2), 2);
+    EXPECT_EQ(w.s.YaneLine.UBound(3), 2);
+}
+
+TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    std::map<std::string, std::string> old;
+    for (const char* e : {".M1", ".M2", ".CGK"}) old[e] = slurp(w.file(e));
+    old["idx"] = slurp(fs::path(w.dataDir) / "MPLNDAT.IDX");
+
+    for (int i = 1; i <= 30; ++i) setPlan(w.s, 2, 14 + i, {0, 0, 480, i * 10, 1, 105, 0, 0, 0});
+    SaveOptions failing;
+    failing.beforeCommit = [](const fs::path& p) {
+        if (p.extension() == ".CGK") throw vb::VbError(vb::kErrDiskFull);
+    };
+    w.t.fakes.messages.answers = {vb::Answer::Cancel};  // the reporter's box: leave
+    w.s.ReqCode = 100;
+    EXPECT_FALSE(ZumenSave(w.app, failing));
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(w.file(e)), old[e]) << e;
+    EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
+    EXPECT_EQ(w.s.PlanElemNext(1, 2), 45);  // the edits stay in memory
+    for (const auto& e : fs::directory_iterator(w.dataDir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // A new set whose save fails leaves no file behind.
+    w.s.FileName = "NEW";
+    w.t.fakes.messages.answers = {vb::Answer::Cancel};
+    w.s.ReqCode = 100;
+    EXPECT_FALSE(ZumenSave(w.app, failing));
+    EXPECT_FALSE(fs::exists(fs::path(w.dataDir) / "NEW.M1"));
+    EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
+}
+
+TEST(DrawingFiles, BadNameNeverReachesAPath) {
+    World w;
+    w.s.FileName = "../X";
+    w.t.fakes.messages.answers = {vb::Answer::Cancel};
+    w.s.ReqCode = 100;
+    EXPECT_FALSE(ZumenSave(w.app));
+    EXPECT_FALSE(fs::exists(fs::path(w.appDir) / "X.M1"));
+    w.s.ReqCode = 0;
+    w.t.fakes.messages.answers = {vb::Answer::Cancel};
+    EXPECT_FALSE(ZumenRead(w.app));
+}
+
+TEST(DrawingFiles, FloorAreaAndPanelKindEncoding) {
+    EXPECT_EQ(encodeFloorArea(12.25f).whole, 12);
+    EXPECT_EQ(encodeFloorArea(12.25f).thousandths, 250);
+    EXPECT_EQ(encodeFloorArea(9.9996f).whole, 10);
+    EXPECT_EQ(encodeFloorArea(9.9996f).thousandths, 0);
+    EXPECT_EQ(unpackPanelKind(123).kind, 3);
+    EXPECT_EQ(unpackPanelKind(123).field10, 12);
+    EXPECT_EQ(unpackPanelKind(-32).kind, 2);
+    EXPECT_EQ(unpackPanelKind(-32).field10, -3);
+    EXPECT_EQ(storedPanelPath("/PROG/a/b.bmp", 1, "/prog/"), "\\a/b.bmp");
+    EXPECT_EQ(storedPanelPath("/prog/a/b.bmp", 5, "/prog/"), "/prog/a/b.bmp");
+    EXPECT_EQ(loadedPanelPath("\\a.bmp", 5, "/prog/"), "\\a.bmp");
+    EXPECT_EQ(loadedPanelPath("\\a.bmp", 1, "/prog/"), "/prog/a.bmp");
+}
+
+}  // namespace
+
+namespace {
+
+// The stored sample set (written by hand from the format tables) loads and saves back
+// unchanged, byte for byte.
+TEST(DrawingFiles, StoredSampleSetRoundTrips) {
+    World w;
+    for (const char* f : {"SAMPLE.M1", "SAMPLE.M2", "SAMPLE.CGK", "SAMPLE.HS"})
+        fs::copy_file(fs::path(SUITE_TEST_DATA) / "project" / f, fs::path(w.dataDir) / f);
+    w.s.FileName = "SAMPLE";
+    w.s.AppDir = w.appDir;
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.PlanElemNext(1, 1), 4);
+    EXPECT_EQ(w.s.CgPanelFile(1, 1), w.appDir + "CG部品/a.bmp");
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    w.t.fakes.messages.answers = {vb::Answer::No};
+    w.s.ReqCode = 16;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.ReqCode, 3);
+    w.s.ReqCode = 1100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    for (const char* f : {"SAMPLE.M1", "SAMPLE.M2", "SAMPLE.CGK", "SAMPLE.HS"})
+        EXPECT_EQ(slurp(fs::path(w.dataDir) / f), slurp(fs::path(SUITE_TEST_DATA) / "project" / f))
+            << f;
+    auto idx = parseIndex(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"));
+    EXPECT_EQ(idx[0].name, "SAMPLE");
+    EXPECT_EQ(idx[0].flags.substr(0, 10), "1100000001");
+}
+
+}  // namespace

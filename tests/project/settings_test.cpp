@@ -1,0 +1,84 @@
+// Muprset.isu: parse, repair, exact bytes, the start-up reader and the port devices.
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+#include "project/env_settings.h"
+#include "project_fixture.h"
+
+using namespace brak;
+using namespace project_test;
+
+namespace {
+
+TEST(EnvSettings, MissingFileIsCreatedEmptyAndRepairedToDefaults) {
+    TempDir d;
+    std::string app = d.path.string() + "/";
+    auto items = readSettingsItems(app);
+    EXPECT_TRUE(items.empty());
+    EXPECT_TRUE(fs::exists(d.path / "Muprset.isu"));
+    EXPECT_EQ(readDataFolderSetting(app), "");
+    SettingsItems it = repairSettings(items, app);
+    SettingsItems expected = {app + "DATA3/", app + "DXF/", app + "BMP/", "LPT1", "プリンタ",
+                              "中央",         "0.1",        "A3",         "9600", "8",
+                              "なし",         "1",          "なし",       "1820"};
+    EXPECT_EQ(it, expected);
+    for (const char* f : {"DATA3", "DXF", "BMP"}) EXPECT_TRUE(fs::is_directory(d.path / f)) << f;
+    writeSettings(app, it);
+    std::string expectedBytes;
+    for (const std::string& s : expected) expectedBytes += "\"" + vb::toCp932(s) + "\"\r\n";
+    EXPECT_EQ(slurp(d.path / "Muprset.isu"), expectedBytes);
+    EXPECT_EQ(readDataFolderSetting(app), app + "DATA3/");
+}
+
+TEST(EnvSettings, BrokenItemsAreRepaired) {
+    TempDir d;
+    std::string app = d.path.string() + "/";
+    struct Case {
+        std::vector<std::string> in;
+        size_t item;
+        std::string out;
+    } cases[] = {
+        {{"//server/share/"}, 0, app + "DATA3/"},
+        {{"C:\\DATA\\"}, 0, app + "DATA3/"},
+        {{"/data/sets"}, 0, "/data/sets/"},
+        {{"", "", "", "COM7"}, 3, "COM1"},
+        {{"", "", "", "COM"}, 3, "COM1"},
+        {{"", "", "", "PRN"}, 3, "LPT1"},
+        {{"", "", "", "LPT3"}, 3, "LPT3"},
+        {{"", "", "", "", "HP-GL"}, 4, "HP-GL"},
+        {{"", "", "", "", "hp-gl"}, 4, "プリンタ"},
+        {{"", "", "", "", "", "", "0.25"}, 6, "0.1"},
+        {{"", "", "", "", "", "", "", "", "", "", "", "1.5"}, 11, "1.5"},
+        {{"", "", "", "", "", "", "", "", "", "", "", "", "", "2100"}, 13, "1820"},
+        {{"", "", "", "", "", "", "", "", "", "", "", "", "", "1900"}, 13, "1900"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(repairSettings(c.in, app)[c.item], c.out) << c.in.back();
+}
+
+TEST(EnvSettings, ReadsAtMostFourteenItemsAndStoredSeparators) {
+    TempDir d;
+    std::string app = d.path.string() + "/";
+    std::string bytes = "\"\\sets\\a\"\r\n\"x\"\r\n";
+    for (int i = 0; i < 14; ++i) bytes += "\"" + std::to_string(i) + "\"\r\n";
+    spit(d.path / "Muprset.isu", bytes);
+    auto items = readSettingsItems(app);
+    ASSERT_EQ(items.size(), 14u);
+    EXPECT_EQ(items[0], "/sets/a");
+    EXPECT_EQ(readDataFolderSetting(app), "/sets/a/");
+    EXPECT_EQ(newSetModule(items), 1820);  // item 14 is "11"
+    EXPECT_EQ(newSetModule({}), 1820);
+}
+
+TEST(EnvSettings, PortNamesMapToDevicesInOnePlace) {
+    EXPECT_EQ(portDevice("COM1"), "/dev/ttyS0");
+    EXPECT_EQ(portDevice("COM4"), "/dev/ttyS3");
+    EXPECT_EQ(portDevice("LPT2"), "/dev/lp1");
+    EXPECT_EQ(portDevice("COM5"), "");
+    setenv("BRAKMOOR_PORT_COM2", "/dev/pts/9", 1);
+    EXPECT_EQ(portDevice("COM2"), "/dev/pts/9");
+    unsetenv("BRAKMOOR_PORT_COM2");
+    EXPECT_TRUE(isSerialPort("COM3"));
+    EXPECT_FALSE(isSerialPort("LPT1"));
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The project dialogs along their main roads, driven offscreen with mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "project/set_index.h"
+#include "project/ui/form_data.h"
+#include "project/ui/form_file.h"
+#include "project/ui/form_kihon.h"
+#include "project/ui/form_prset.h"
+#include "project_fixture.h"
+
+using namespace brak;
+using namespace brak::ui;
+using namespace project_test;
+
+namespace {
+
+QApplication& qapp() {
+    static int argc = 1;
+    static char name[] = "test_project_ui";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the application outlives every test and Qt's own exit handling.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+template <class W>
+void showActive(W& w) {
+    qapp();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
+void writeIndex(const std::string& folder, std::initializer_list<const char*> names) {
+    std::string out;
+    int i = 0;
+    for (const char* n : names) {
+        IdxEntry e;
+        e.used = '1';
+        e.name = (std::string(n) + "      ").substr(0, 6);
+        e.module = 1900;
+        e.date = "260101";
+        out += e.bytes();
+        ++i;
+    }
+    for (; i < 6; ++i) out += IdxEntry{}.bytes();
+    out.append(4, '\0');
+    spit(fs::path(folder) / "MPLNDAT.IDX", out);
+}
+
+TEST(ProjectDialogs, FileSelectionChoosesTheClickedSet) {
+    qapp();
+    World w;
+    w.s.FileName.clear();
+    writeIndex(w.dataDir, {"HOUSE", "VILLA"});
+    FormFile f(w.app, nullptr);
+    showActive(f);
+    EXPECT_EQ(f.countLabel()->text(), "2");
+    EXPECT_EQ(f.nameCell(1)->text(), "VILLA ");
+    QTest::mouseClick(f.nameCell(1), Qt::LeftButton);
+    QTest::mouseClick(f.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.outcome(), SetSelection::Outcome::Chosen);
+    EXPECT_EQ(w.s.FileName, "VILLA");
+    EXPECT_EQ(w.s.ModuleMm, 1900);
+    EXPECT_TRUE(w.app.main.visible["Picture3"]);
+
+    // Typing another folder lists it at once.
+    FormFile g(w.app, nullptr);
+    showActive(g);
+    g.folderText()->setText(QString::fromStdString(w.appDir));
+    EXPECT_EQ(g.countLabel()->text(), "");
+    EXPECT_EQ(g.nameCell(0)->text(), "");
+}
+
+TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
+    qapp();
+    World w;
+    w.s.FileName.clear();
+    FormKihon k(w.app, nullptr);
+    showActive(k);
+    k.nameField()->setFocus();
+    EXPECT_EQ(w.app.main.Msg, "ﾌｧｲﾙ名を半角で６文字以内で入れて下さい。");
+    QTest::keyClicks(k.nameField(), "ab.\\1");
+    EXPECT_EQ(k.nameField()->text(), "AB1");
+    k.moduleField()->setFocus();
+    k.moduleField()->selectAll();
+    QTest::keyClicks(k.moduleField(), "17-99");
+    EXPECT_EQ(k.moduleField()->text(), "1799");
+    k.eaveField(0)->setFocus();
+    EXPECT_EQ(w.t.fakes.messages.beeps, 1);
+    EXPECT_EQ(k.moduleField()->text(), "1820");
+    QTest::qWait(10);
+    EXPECT_TRUE(k.moduleField()->hasFocus());
+    k.floorsList()->setCurrentIndex(1);
+    emit k.floorsList()->activated(1);
+    EXPECT_FALSE(k.eaveField(2)->isEnabled());
+    k.folderField()->setText(QString::fromStdString(w.dataDir));
+    QTest::mouseClick(k.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(k.result(), QDialog::Accepted);
+    EXPECT_EQ(w.s.FileName, "AB1");
+    EXPECT_EQ(w.s.PlanSetting(9), 2);
+    EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
+    EXPECT_TRUE(w.app.main.isEnabled("Fmenu2"));
+}
+
+TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
+    qapp();
+    World w;
+    FormPRset p(w.app, nullptr);
+    bool closed = false;
+    p.onClosed = [&] { closed = true; };
+    showActive(p);
+    EXPECT_FALSE(p.cancelButton()->isVisible());  // first run: no 取消
+    EXPECT_EQ(p.folderText(0)->text().toStdString(), w.appDir + "DATA3/");
+    EXPECT_FALSE(p.serialFrame()->isVisible());
+    EXPECT_FALSE(p.plotterList(0)->isEnabled());  // プリンタ greys the port
+    p.plotterList(1)->setCurrentIndex(0);         // HP-GL
+    p.plotterList(0)->setCurrentIndex(3);         // COM4
+    EXPECT_TRUE(p.serialFrame()->isVisible());
+    p.plotterList(0)->setCurrentIndex(5);  // LPT2
+    EXPECT_FALSE(p.serialFrame()->isVisible());
+    QTest::keyClicks(p.folderText(1), "typed");  // folder boxes take no typing
+    EXPECT_EQ(p.folderText(1)->text().toStdString(), w.appDir + "DXF/");
+    QTest::mouseClick(p.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_TRUE(closed);
+    std::string bytes = slurp(fs::path(w.appDir) / "Muprset.isu");
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14);
+    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "\"" + w.appDir + "DATA3/\"");
+    EXPECT_NE(bytes.find("\"LPT2\"\r\n\"HP-GL\""), std::string::npos);
+    EXPECT_EQ(w.s.EnvSetting(1), w.appDir + "DATA3/");
+}
+
+TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
+    qapp();
+    World w;
+    spit(fs::path(w.dataDir) / "A.M1", "plan");
+    FormData d(w.app, nullptr);
+    showActive(d);
+    EXPECT_EQ(d.backupLabel()->text().toStdString(), w.appDir + "Backup/");
+    EXPECT_TRUE(fs::is_directory(fs::path(w.appDir) / "Backup"));
+    QTest::mouseClick(d.option(1), Qt::LeftButton);
+    EXPECT_EQ(d.startButton()->text(), "復元を開始");
+    QTest::mouseClick(d.option(0), Qt::LeftButton);
+    EXPECT_EQ(d.startButton()->text(), "保存の開始");
+    w.t.fakes.messages.answers = {vb::Answer::No};
+    QTest::mouseClick(d.startButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(fs::exists(fs::path(w.appDir) / "Backup" / "A.M1"));
+    w.t.fakes.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(d.startButton(), Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(slurp(fs::path(w.appDir) / "Backup" / "A.M1"), "plan");
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text,
+              "図面データをバックアップ保存場所に保存しますか？");
+}
+
+}  // namespace

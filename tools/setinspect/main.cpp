@@ -1,0 +1,163 @@
+// setinspect FOLDER NAME [--save-to FOLDER]
+// Loads a drawing set through the real loader, prints its tables and header values as plain
+// text, and with --save-to writes it again through the real saver into another folder.
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "common/files.h"
+#include "common/record_file.h"
+#include "core/app.h"
+#include "project/drawing_files.h"
+#include "project/drawing_load.h"
+#include "project/drawing_save.h"
+
+namespace {
+
+// Console stand-ins for the desktop: messages go to stderr; questions keep what is stored.
+struct ConsoleMessages : vb::MessageService {
+    void beep() override {}
+    vb::Answer show(const vb::MessageRequest& r) override {
+        std::cerr << "[" << r.title << "] " << r.text << "\n";
+        if (r.buttons == vb::Buttons::YesNo || r.buttons == vb::Buttons::YesNoCancel)
+            return vb::Answer::No;
+        if (r.buttons == vb::Buttons::AbortRetryIgnore) return vb::Answer::Abort;
+        return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
+    }
+};
+struct NoLauncher : vb::ProcessLauncher {
+    bool startDetached(const std::string&, const std::vector<std::string>&,
+                       const std::string&) override {
+        return false;
+    }
+};
+struct NoDesktop : vb::DesktopService {
+    bool openUrl(const std::string&) override { return false; }
+};
+struct RealClock : vb::Clock {
+    std::chrono::system_clock::time_point now() override {
+        return std::chrono::system_clock::now();
+    }
+};
+struct NoUi : vb::UiHost {
+    bool pointerIsHourglass() override { return false; }
+    void setPointerArrowHourglass() override {}
+    void enableMainWindow() override {}
+};
+
+void printHeader(const std::string& path) {
+    std::error_code ec;
+    if (!vb::fs::exists(path, ec)) return;
+    std::string b = vb::readWholeFile(path);
+    vb::RecordFile f(std::vector<uint8_t>(b.begin(), b.end()), 256);
+    std::printf("header %s (%d records):", vb::fs::path(path).filename().c_str(), f.recordCount());
+    for (int v = 1; v <= 128 && f.hasRecord(1); ++v)
+        if (f.value(1, v) != 0) std::printf(" [%d]=%d", v, f.value(1, v));
+    std::printf("\n");
+}
+
+template <class T>
+void printRow(const char* what, int a, int b, const T& table, int fields, bool fieldFirst) {
+    std::printf("%s %d.%d:", what, a, b);
+    for (int f = 1; f <= fields; ++f)
+        std::printf(" %d", static_cast<int>(fieldFirst ? table(f, a, b) : table(a, f, b)));
+    std::printf("\n");
+}
+
+void printPlan(const brak::AppState& s) {
+    std::printf("module %d  settings", static_cast<int>(s.ModuleMm));
+    for (int i = 1; i <= 11; ++i) std::printf(" %d", static_cast<int>(s.PlanSetting(i)));
+    std::printf("\n");
+    for (int fl = 1; fl <= brak::kFloors; ++fl) {
+        std::printf("floor %d: area %.3f, plan %d, drafting %d, rooms %d, panels %d\n", fl,
+                    s.FloorArea(fl), s.PlanElemNext(1, fl) - 1, s.KigoElemNext(1, fl) - 1,
+                    s.RoomElemNext(fl) - 1, static_cast<int>(s.CgPanelNext(fl)));
+        for (int i = 1; i < s.PlanElemNext(1, fl); ++i)
+            printRow("plan", fl, i, s.PlanElem, 9, true);
+        for (int i = 1; i < s.KigoElemNext(1, fl); ++i)
+            printRow("drafting", fl, i, s.KigoElem, 8, true);
+        for (int i = 1; i < s.RoomElemNext(fl); ++i) printRow("room", fl, i, s.RoomElem, 8, true);
+        for (int p = 1; p <= s.CgPanelNext(fl); ++p) {
+            std::printf("panel %d.%d:", fl, p);
+            for (int f = 1; f <= 10; ++f)
+                std::printf(" %g", static_cast<double>(s.CgPanel(f, fl, p)));
+            std::printf(" \"%s\"\n", s.CgPanelFile(fl, p).c_str());
+        }
+    }
+    std::printf("roof: param %g, lines %d, faces %d, counter3 %d\n",
+                static_cast<double>(s.YaneParam), s.YaneCount(1, 1, 1) - 1,
+                s.YaneCount(1, 1, 2) - 1, static_cast<int>(s.YaneCount(1, 1, 3)));
+    for (int i = 1; i < s.YaneCount(1, 1, 1); ++i) printRow("roofline", 1, i, s.YaneLine, 9, false);
+    for (int i = 1; i < s.YaneCount(1, 1, 2); ++i) printRow("roofface", 1, i, s.YaneFace, 9, false);
+}
+
+void printDraw(const brak::AppState& s, const char* what, int count) {
+    std::printf("%s: param %d %d\n", what, static_cast<int>(s.DwgParam(1, 1)),
+                static_cast<int>(s.DwgParam(1, 2)));
+    for (int k = 1; k <= count; ++k) {
+        std::printf("%s %d: %d elements\n", what, k, s.DrawElemNext(k) - 1);
+        for (int i = 1; i < s.DrawElemNext(k); ++i) {
+            std::printf("elem %d.%d:", k, i);
+            for (int f = 1; f <= 5; ++f) std::printf(" %d", static_cast<int>(s.DrawElem(k, f, i)));
+            std::printf("\n");
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--save-to")) {
+        std::fprintf(stderr, "usage: setinspect FOLDER NAME [--save-to FOLDER]\n");
+        return 2;
+    }
+    ConsoleMessages messages;
+    NoLauncher launcher;
+    NoDesktop desktop;
+    RealClock clock;
+    NoUi ui;
+    brak::App app(brak::Services{messages, launcher, desktop, clock, ui});
+    brak::setupStartupTables(app.s, vb::programFolder());
+    std::string folder = vb::withTrailingSlash(argv[1]);
+    std::string target = argc == 5 ? vb::withTrailingSlash(argv[4]) : std::string();
+    app.s.EnvSetting(1) = folder;
+    app.s.FileName = argv[2];
+    if (!vb::isValidSetName(app.s.FileName)) {
+        std::fprintf(stderr, "not a drawing-set name: %s\n", argv[2]);
+        return 2;
+    }
+    int status = 0;
+    struct Part {
+        const char* ext;
+        int load, save;
+    } parts[] = {{".M1", brak::kReqPlanSet, brak::kReqSavePlan},
+                 {".M3", brak::kReqElevation, brak::kReqSaveElevation},
+                 {".HS", brak::kReqDetail, brak::kReqSaveDetail}};
+    for (const Part& p : parts) {
+        app.s.EnvSetting(1) = folder;
+        printHeader(folder + app.s.FileName + p.ext);
+        if (p.load == brak::kReqPlanSet) printHeader(folder + app.s.FileName + ".M2");
+        bool present = vb::fs::exists(folder + app.s.FileName + p.ext);
+        app.s.ReqCode = p.load;
+        if (!brak::ZumenRead(app)) {
+            std::fprintf(stderr, "loading %s failed\n", p.ext);
+            status = 1;
+            continue;
+        }
+        if (p.load == brak::kReqPlanSet)
+            printPlan(app.s);
+        else if (present)
+            printDraw(app.s, p.load == brak::kReqElevation ? "face" : "floor",
+                      p.load == brak::kReqElevation ? 4 : 5);
+        if (!target.empty() && present) {
+            app.s.EnvSetting(1) = target;
+            app.s.ReqCode = p.save;
+            if (!brak::ZumenSave(app)) {
+                std::fprintf(stderr, "saving %s failed\n", p.ext);
+                status = 1;
+            }
+        }
+    }
+    return status;
+}
