@@ -28,7 +28,6 @@ struct MainWindowState {
     std::map<std::string, bool> checked;
     // Other texts of the main window by control name: "Label2(2)" to "Label2(4)" (pointer
     // position and distances written by the drawing window).
-    std::map<std::string, std::string> text;
 
     bool isEnabled(const std::string& item) const {
         auto it = enabled.find(item);

@@ -5,6 +5,7 @@
 
 #include "common/steps.h"
 #include "common/vb_format.h"
+#include "core/menu_states.h"
 #include "plan/floor_edit.h"
 #include "plan/floor_mirror.h"
 #include "plan/plan_elements.h"
@@ -215,7 +216,7 @@ struct Click {
                           s.PickY(i + 1) * 10.0, 13);
         s.FloorArea(s.CurFloor) =
             static_cast<float>(s.FloorArea(s.CurFloor) + outlineArea(s, phase));
-        app.main.Label2_5 = floorAreaLabel(s);
+        app.main.Label2_5 = planFloorLabel(app, s.CurFloor);
         if (app.onMainStateChanged) app.onMainStateChanged();
     }
 

@@ -146,7 +146,7 @@ void heimOptionClick(App& app, HeimWindowState& w, int k) {
                 q.title = "面積算出";
                 q.buttons = vb::Buttons::YesNo;
                 if (app.ask(q) == vb::Answer::Yes) s.FloorArea(s.CurFloor) = 0;
-                app.main.Label2_5 = floorAreaLabel(s);
+                app.main.Label2_5 = planFloorLabel(app, s.CurFloor);
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "common/vb_format.h"
 #include "core/element_attributes.h"
+#include "core/menu_states.h"
 #include "render/element_draw.h"
 #include "render/primitives.h"
 #include "render/room_draw.h"
@@ -45,10 +46,6 @@ int g(int v) {
 
 }  // namespace
 
-std::string floorAreaLabel(const AppState& s) {
-    return vb::Str(s.CurFloor) + "階 " + vb::Format(s.FloorArea(s.CurFloor), "###0.00") + "㎡";
-}
-
 void PlanRedraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
@@ -60,7 +57,7 @@ void PlanRedraw(App& app) {
     } else {
         DspInit(app);
     }
-    app.main.Label2_5 = floorAreaLabel(s);
+    app.main.Label2_5 = planFloorLabel(app, s.CurFloor);
     if (app.onMainStateChanged) app.onMainStateChanged();
     switch (s.EditMode) {
         case kModeRooms:

@@ -11,8 +11,6 @@ namespace brak {
 // Full redraw of CurFloor for EditMode: clears the canvas (with the grid), writes the floor and
 // area label and draws the mode's view; PickPhase is 0 afterwards.
 void PlanRedraw(App& app);
-// The text of MDIHForm.Label2(5): " 2階 48.60㎡".
-std::string floorAreaLabel(const AppState& s);
 
 void PlanView(App& app);
 void RoomView(App& app);

@@ -10,6 +10,7 @@
 
 #include "core/app.h"
 #include "core/click_dispatch.h"
+#include "core/drawing_window_commands.h"
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 
@@ -18,18 +19,18 @@ class QScrollBar;
 
 namespace brak {
 
-class FormSakuz : public QWidget, private DrawingWindowHost {
+class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingWindowHost {
     Q_OBJECT
-public:
+  public:
     // The Load event: CloseOk 0, CanvasOpen 1; the window's picture becomes app.canvas.
     FormSakuz(App& app, QWidget* parent = nullptr);
     ~FormSakuz() override;
 
     // Public members other code calls.
-    void DspInit();
-    void ReDsp();
-    void Croff();
-    void BmpSaku();
+    void DspInit() override;
+    void ReDsp() override;
+    void Croff() override;
+    void BmpSaku() override;
     void PACALL(std::string& bitmapFile);
     void CmdRestore();
     // SakuzOpen without placing the window (the main window places it: Top 0, Left 1590
@@ -54,15 +55,15 @@ public:
     QScrollBar* horizontalBar() const { return hScroll_; }
     QScrollBar* verticalBar() const { return vScroll_; }
 
-signals:
+  signals:
     // The window changed its size; the host redraws with ReDsp while CanvasOpen is 1.
     void resized();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     friend class CanvasView;
     void beginWait() override;
     void endWait() override;

@@ -322,8 +322,7 @@ void MDIHForm::buildBottomStrip(QWidget* strip) {
     msg_->setFrame(false);
     msg_->setFocusPolicy(Qt::NoFocus);
     msg_->setGeometry(twipsToPixels(500), 2, twipsToPixels(6390), h);
-    QLabel* label3 =
-        placedLabel(strip, "住宅設計CAD", 7200, 1500, h, true, Qt::AlignCenter);
+    QLabel* label3 = placedLabel(strip, "住宅設計CAD", 7200, 1500, h, true, Qt::AlignCenter);
     label3->setObjectName("Label3");
     QFont f = label3->font();
     f.setPointSize(9);
@@ -404,8 +403,9 @@ void MDIHForm::refresh() {
     label5->setText(name.empty() ? QString::fromUtf8("※最初にファイル名を設定して下さい。")
                                  : QString::fromUtf8("ファイル名：") + q(name));
     label5->adjustSize();
-    for (const auto& [control, value] : m.text)
-        if (QLabel* l = label(control)) l->setText(q(value));
+    labels_["Label2(2)"]->setText(q(m.Label2_2));
+    labels_["Label2(3)"]->setText(q(m.Label2_3));
+    labels_["Label2(4)"]->setText(q(m.Label2_4));
     int pitch = app_.s.PitchIndex;
     if (pitch >= 0 && pitch < combo1_->count() && combo1_->currentIndex() != pitch)
         combo1_->setCurrentIndex(pitch);

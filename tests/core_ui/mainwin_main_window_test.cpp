@@ -92,8 +92,8 @@ TEST_F(MainWindow, StateChangesReachTheControls) {
     paletteClosed(app(), kModePlan);
     EXPECT_FALSE(w->menuItem("Emenu1")->isEnabled());
     EXPECT_EQ(w->msg()->text(), "");
-    app().main.text["Label2(2)"] = "1820";
-    app().main.text["Label2(4)"] = "2574";
+    app().main.Label2_2 = "1820";
+    app().main.Label2_4 = "2574";
     notifyMain(app());
     EXPECT_EQ(w->label("Label2(2)")->text(), "1820");
     EXPECT_EQ(w->label("Label2(4)")->text(), "2574");

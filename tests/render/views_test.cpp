@@ -1,5 +1,6 @@
 // The redraw dispatcher and the views of the edit modes.
 #include "render/views.h"
+#include "core/menu_states.h"
 #include "render/render_support.h"
 
 using namespace brak;
@@ -22,7 +23,7 @@ TEST(PlanRedraw, EmptyFloorShowsGridAndLabel) {
     EXPECT_EQ(only(w.calls(), "line").size(), 6u);
     EXPECT_EQ(w.s().PickPhase, 0);
     w.s().CurFloor = 1;
-    EXPECT_EQ(floorAreaLabel(w.s()), " 1階 0.00㎡");
+    EXPECT_EQ(planFloorLabel(w.app, 1), " 1階 0.00㎡");
 
     // Bitmap rendering without the grid box: cleared only.
     w.canvas.clear();
