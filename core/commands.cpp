@@ -62,7 +62,14 @@ void MainCommands::enterPlanMode(int t) {
     if (isPlanMode(s.EditMode)) call(hooks.palettes[static_cast<size_t>(s.EditMode)].close);
     if (s.EditMode == kModeNone) {
         setFloorLabel(app_, planFloorLabel(app_, s.CurFloor));
-        PlanDataInit();
+        if (!PlanDataInit()) {
+            // The loader has said why; the drawing window closes again and the launcher stays.
+            call(hooks.sakuzClose);
+            s.EditMode = kModeNone;
+            showLauncher(app_, true);
+            notifyMain(app_);
+            return;
+        }
     }
     s.EditMode = t;
     if (t == kModeRoof) call(hooks.yaneAryInit);
@@ -73,8 +80,9 @@ void MainCommands::enterPlanMode(int t) {
     call(hooks.planRedraw);
 }
 
-void MainCommands::PlanDataInit() {
+bool MainCommands::PlanDataInit() {
     AppState& s = app_.s;
+    bool loaded = true;
     vb::Steps step(app_.reporter());
     step([&] { call(hooks.sakuzOpen); });
     step([&] {
@@ -82,10 +90,11 @@ void MainCommands::PlanDataInit() {
     });
     step([&] { s.EditMode = kModePlan; });
     step([&] { emptyPlanTables(s); });
-    step([&] { call(hooks.loadPlanSet); });
+    step([&] { loaded = !hooks.loadPlanSet || hooks.loadPlanSet(); });
     step([&] { s.CurFloor = 1; });
     step([&] { s.PickPhase = 0; });
     step([&] { s.PickY(2) = 0; });
+    return loaded && !step.left();
 }
 
 void MainCommands::Fmenu3() {

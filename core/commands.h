@@ -27,14 +27,15 @@ struct CommandHooks {
     // The drawing window: opened and placed beside the tool column (SakuzOpen); the open one
     // or null.
     std::function<void()> sakuzOpen;
+    std::function<void()> sakuzClose;
     std::function<DrawingWindowCommands*()> drawingWindow;
 
     // Dialogs of the drawing-set subsystem.
     std::function<void()> openFileDialog;   // FormFile, modal ("ファイル名設定")
     std::function<void()> openEnvSettings;  // FormPRset, modeless ("環境設定", first start)
     std::function<void()> openDataManager;  // FormData, modal ("ﾃﾞｰﾀ管理")
-    // Loads the plan set named by FileName with ReqCode 0 (ZumenRead).
-    std::function<void()> loadPlanSet;
+    // Loads the plan set named by FileName with ReqCode 0 (ZumenRead); false when it failed.
+    std::function<bool()> loadPlanSet;
 
     // Saving, ending and abandoning a drawing and the 3D-CG command.
     std::function<void()> overwriteSave;  // Fmenu17
@@ -88,7 +89,8 @@ class MainCommands {
     void Fmenu3();               // 立面図作成
     void Fmenu11();              // 平面詳細図作成
     void enterOutput(int mode);  // Pmenu11 (90), Pmenu21 (91), Pmenu12 (92), Pmenu22 (93)
-    void PlanDataInit();
+    // False when the plan set could not be loaded: no editor opens on it.
+    bool PlanDataInit();
     // Runs the command of a launcher button 0 to 13.
     void launcher(int index);
 

@@ -119,6 +119,7 @@ MDIHForm::MDIHForm(App& app, QWidget* parent) : QMainWindow(parent), app_(app), 
 
     CommandHooks& h = commands_.hooks;
     h.sakuzOpen = [this] { SakuzOpen(); };
+    h.sakuzClose = [this] { SakuzClose(); };
     h.drawingWindow = [this] { return host_; };
     h.showAbout = [this] {
         frmAbout about(this);

@@ -30,6 +30,7 @@ struct Commands : ::testing::Test {
     AppState& s = t.app.s;
     RecordingDrawing drawing;
     std::vector<std::string> log;
+    bool loadSucceeds = true;
     MainCommands c{app, {}};
 
     void SetUp() override {
@@ -40,10 +41,17 @@ struct Commands : ::testing::Test {
             log.push_back("SakuzOpen");
             s.CanvasOpen = 1;
         };
+        h.sakuzClose = [this] {
+            log.push_back("SakuzClose");
+            s.CanvasOpen = 0;
+        };
         h.drawingWindow = [this]() -> DrawingWindowCommands* {
             return s.CanvasOpen ? &drawing : nullptr;
         };
-        h.loadPlanSet = [this] { log.push_back("ZumenRead " + std::to_string(s.ReqCode)); };
+        h.loadPlanSet = [this] {
+            log.push_back("ZumenRead " + std::to_string(s.ReqCode));
+            return loadSucceeds;
+        };
         for (int mode = 0; mode <= 4; ++mode) {
             h.palettes[static_cast<size_t>(mode)].open = [this, mode] {
                 log.push_back("open " + std::to_string(mode));
@@ -97,6 +105,15 @@ TEST_F(Commands, PlanInputFromTheLauncherLoadsOnceAndShowsTheFirstTool) {
     c.run("Fmenu21");
     EXPECT_TRUE(log.empty()) << "the active mode again does nothing";
     EXPECT_EQ(t.fakes.messages.beeps, 0);
+}
+
+TEST_F(Commands, NoEditorOpensOnAFailedLoad) {
+    loadSucceeds = false;
+    c.launcher(2);
+    EXPECT_EQ(log, (Log{"SakuzOpen", "ZumenRead 0", "SakuzClose"}));
+    EXPECT_EQ(s.EditMode, kModeNone);
+    EXPECT_TRUE(launcherShown(app));
+    EXPECT_EQ(s.CanvasOpen, 0);
 }
 
 TEST_F(Commands, SwitchingPlanModesSwapsPalettesWithoutReloading) {
