@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "brakmoor_wiring.h"
 #include "common/files.h"
 #include "common/fonts.h"
 #include "common/ui/qt_services.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     if (!lock) return 0;  // another copy runs: end at once, without a window or a message
 
     vb::installFontSubstitutions();
-    vb::seedFolder((QCoreApplication::applicationDirPath() + "/resources").toStdString(), appDir);
+    vb::seedFolder(brak::installedResources(QCoreApplication::applicationDirPath().toStdString()),
+                   appDir);
     vb::QtMessageService messages;
     vb::QtProcessLauncher processes;
     vb::QtDesktopService desktop;
@@ -26,13 +28,13 @@ int main(int argc, char** argv) {
     vb::QtUiHost ui;
     brak::App app(brak::Services{messages, processes, desktop, clock, ui});
 
+    std::unique_ptr<brak::ProgramWiring> wiring;
     brak::WindowStartOptions options;
     options.appDir = appDir;
     options.onMainWindow = [&](brak::MDIHForm& w) {
         messages.setParent(&w);
         ui.setMainWindow(&w);
-        // The drawing window, the editors' palettes and the drawing-set dialogs join here:
-        // w.setDrawingWindowFactory(…), w.setPaletteFactory(mode, …), w.hooks().openFileDialog …
+        wiring = brak::wireProgram(app, w);
     };
     auto window = brak::startMainWindow(app, options);
     if (!window) return 0;

@@ -15,9 +15,13 @@ namespace brak {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
+QRect twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 }  // namespace
 
@@ -37,27 +41,34 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     pal.setColor(QPalette::Window, QColor(222, 222, 222));
     setPalette(pal);
 
-    static constexpr int kOptionRects[9][4] = {{0, 0, 960, 330},     {0, 315, 1590, 225},  {0, 840, 1590, 225},
-                                               {0, 1880, 1590, 225}, {0, 2415, 1590, 225}, {0, 2940, 1590, 225},
-                                               {0, 3720, 1590, 225}, {0, 3960, 1575, 375}, {0, 4320, 1590, 330}};
+    static constexpr int kOptionRects[9][4] = {
+        {0, 0, 960, 330},     {0, 315, 1590, 225},  {0, 840, 1590, 225},
+        {0, 1880, 1590, 225}, {0, 2415, 1590, 225}, {0, 2940, 1590, 225},
+        {0, 3720, 1590, 225}, {0, 3960, 1575, 375}, {0, 4320, 1590, 330}};
     for (int k = 0; k < 9; ++k) {
-        auto* b = new QRadioButton(QString::fromUtf8(heimOptionCaptions()[static_cast<size_t>(k)]), this);
+        auto* b =
+            new QRadioButton(QString::fromUtf8(heimOptionCaptions()[static_cast<size_t>(k)]), this);
         const int* r = kOptionRects[k];
         b->setGeometry(twips(r[0], r[1], r[2], r[3]));
         b->setObjectName(QString("Option1(%1)").arg(k));
-        connect(b, &QRadioButton::clicked, this, [this, k] { guarded([&] { heimOptionClick(app_, state_, k); }); });
+        connect(b, &QRadioButton::clicked, this,
+                [this, k] { guarded([&] { heimOptionClick(app_, state_, k); }); });
         options_[static_cast<size_t>(k)] = b;
     }
-    static constexpr int kComboRects[5][4] = {
-        {945, 0, 645, 300}, {420, 540, 1170, 300}, {420, 1080, 1170, 300}, {315, 2110, 1275, 300}, {315, 2625, 1275, 300}};
+    static constexpr int kComboRects[5][4] = {{945, 0, 645, 300},
+                                              {420, 540, 1170, 300},
+                                              {420, 1080, 1170, 300},
+                                              {315, 2110, 1275, 300},
+                                              {315, 2625, 1275, 300}};
     for (int row = 0; row < 5; ++row) {
         auto* c = new QComboBox(this);
         for (const std::string& e : heimComboEntries()[static_cast<size_t>(row)]) c->addItem(q(e));
         const int* r = kComboRects[row];
         c->setGeometry(twips(r[0], r[1], r[2], r[3]));
         c->setObjectName(QString("Combo%1").arg(row + 1));
-        connect(c, &QComboBox::activated, this,
-                [this, row](int index) { guarded([&] { heimComboClick(app_, state_, row, index); }); });
+        connect(c, &QComboBox::activated, this, [this, row](int index) {
+            guarded([&] { heimComboClick(app_, state_, row, index); });
+        });
         combos_[static_cast<size_t>(row)] = c;
     }
     for (int i = 0; i < 2; ++i) {
@@ -71,8 +82,9 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         field->setMaxLength(3);
         field->setObjectName(QString("Text1(%1)").arg(i));
         field->installEventFilter(this);
-        connect(field, &QLineEdit::textEdited, this,
-                [this, i](const QString& t) { state_.palette.sizeText[static_cast<size_t>(i)] = t.toStdString(); });
+        connect(field, &QLineEdit::textEdited, this, [this, i](const QString& t) {
+            state_.palette.sizeText[static_cast<size_t>(i)] = t.toStdString();
+        });
         sizes_[static_cast<size_t>(i)] = field;
         sizeUnits_[static_cast<size_t>(i)] = new QLabel(QStringLiteral("mm"), this);
         sizeUnits_[static_cast<size_t>(i)]->setGeometry(twips(1260, top + 105, 330, 225));
@@ -118,16 +130,20 @@ void FormHeim::refresh() {
         b->setChecked(k == state_.option);
         b->setAutoExclusive(true);
     }
-    for (int row = 0; row < 5; ++row) combos_[static_cast<size_t>(row)]->setCurrentIndex(state_.combo[static_cast<size_t>(row)]);
+    for (int row = 0; row < 5; ++row)
+        combos_[static_cast<size_t>(row)]->setCurrentIndex(state_.combo[static_cast<size_t>(row)]);
     for (int i = 0; i < 2; ++i) {
         bool on = state_.sizeRowEnabled[static_cast<size_t>(i)];
-        sizeCaptions_[static_cast<size_t>(i)]->setText(q(state_.sizeCaption[static_cast<size_t>(i)]));
+        sizeCaptions_[static_cast<size_t>(i)]->setText(
+            q(state_.sizeCaption[static_cast<size_t>(i)]));
         for (QWidget* w : {static_cast<QWidget*>(sizeCaptions_[static_cast<size_t>(i)]),
                            static_cast<QWidget*>(sizes_[static_cast<size_t>(i)]),
                            static_cast<QWidget*>(sizeUnits_[static_cast<size_t>(i)])})
             w->setEnabled(on);
-        if (sizes_[static_cast<size_t>(i)]->text().toStdString() != state_.palette.sizeText[static_cast<size_t>(i)])
-            sizes_[static_cast<size_t>(i)]->setText(q(state_.palette.sizeText[static_cast<size_t>(i)]));
+        if (sizes_[static_cast<size_t>(i)]->text().toStdString() !=
+            state_.palette.sizeText[static_cast<size_t>(i)])
+            sizes_[static_cast<size_t>(i)]->setText(
+                q(state_.palette.sizeText[static_cast<size_t>(i)]));
     }
     label6_->setText(q(state_.palette.symbolCaption));
     label7_->setText(q(state_.palette.angleCaption));
@@ -152,7 +168,8 @@ bool FormHeim::eventFilter(QObject* watched, QEvent* event) {
             auto* key = static_cast<QKeyEvent*>(event);
             QString t = key->text();
             bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                           key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab;
+                           key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                           key->key() == Qt::Key_Tab;
             if (!control && (t.isEmpty() || !heimSizeKeyAccepted(t.at(0).unicode()))) return true;
         }
     }

@@ -1,0 +1,100 @@
+// Wiring of Brakmoor's parts into its main window.
+#include "brakmoor_wiring.h"
+
+#include <filesystem>
+
+#include "core/click_dispatch.h"
+#include "core/menu_states.h"
+#include "core/ui/drawing_window.h"
+#include "core/ui/input_dialogs.h"
+#include "plan/ui/heim_window.h"
+#include "project/drawing_load.h"
+#include "project/drawing_session.h"
+#include "project/ui/form_data.h"
+#include "project/ui/form_file.h"
+#include "project/ui/form_kihon.h"
+#include "project/ui/form_prset.h"
+#include "render/views.h"
+
+namespace brak {
+
+void ProgramWiring::closePalettes() {
+    w_.closePalettes();
+}
+void ProgramWiring::closeDrawingWindow() {
+    w_.SakuzClose();
+}
+void ProgramWiring::showLauncher() {
+    brak::showLauncher(app_, true);
+    notifyMain(app_);
+}
+void ProgramWiring::showKihonDialog() {
+    ui::FormKihon k(app_, &w_);
+    k.exec();
+}
+void ProgramWiring::redrawPlan() {
+    PlanRedraw(app_);
+}
+FormHeim* ProgramWiring::planPalette() const {
+    return w_.paletteColumn()->findChild<FormHeim*>();
+}
+
+std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
+    auto wiring = std::make_unique<ProgramWiring>(app, w);
+    ProgramWiring* hooks = wiring.get();
+
+    w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
+        auto* f = new FormSakuz(a, parent);
+        dispatcher(a).setRedraw(kModePlan, [](App& x) { PlanRedraw(x); });
+        return f;
+    });
+    w.setPaletteFactory(kModePlan, [&w](App& a, QWidget* parent) -> QWidget* {
+        auto* palette = new FormHeim(a, parent);
+        palette->state().palette.chooseFloor = [&w](App& x) { KaiShow(x, &w); };
+        return palette;
+    });
+
+    CommandHooks& h = w.hooks();
+    h.selectFirstPlanTool = [hooks] {
+        if (FormHeim* p = hooks->planPalette()) p->selectOption(0);
+    };
+    h.planRedraw = [&app] { PlanRedraw(app); };
+    h.ghostFloorDraw = [&app] { GhostFloorDraw(app); };
+    h.yaneOverlay = [&app] { YaneOverlay(app); };
+    // The Edit menu's floor copy and mirrors run through the plan editor's click processor.
+    h.heimInput = [&app] { dispatcher(app).SakuzMdown(app); };
+
+    h.openFileDialog = [&app, &w] { ui::showFileSelection(app, &w); };
+    h.openEnvSettings = [&app, &w] {
+        auto* settings = new ui::FormPRset(app, &w);
+        settings->setAttribute(Qt::WA_DeleteOnClose);
+        settings->onClosed = [&w] { w.setEnabled(true); };
+        settings->show();
+    };
+    h.openDataManager = [&app, &w] {
+        ui::FormData data(app, &w);
+        data.exec();
+    };
+    h.loadPlanSet = [&app] {
+        app.s.ReqCode = kReqPlanSet;
+        return ZumenRead(app);
+    };
+    h.overwriteSave = [&app, hooks] { overwriteSave(app, *hooks); };
+    h.saveAndEnd = [&app, hooks] { saveAndEnd(app, *hooks); };
+    h.abandon = [&app, hooks] { abandonDrawing(app, *hooks); };
+    h.start3dcg = [&app, hooks] { start3dCg(app, *hooks); };
+    return wiring;
+}
+
+std::string installedResources(const std::string& executableDir) {
+    namespace fs = std::filesystem;
+    for (const fs::path& p :
+         {fs::path(executableDir) / "resources", fs::path(executableDir) / ".." / "resources",
+          fs::path(executableDir) / ".." / ".." / "resources"}) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec).string();
+    }
+    return (fs::path(executableDir) / "resources").string();
+}
+
+}  // namespace brak

@@ -1,0 +1,40 @@
+// Joins Brakmoor's parts to its main window: the drawing window, the plan input tool window,
+// the drawing-set dialogs, loading and saving, and the redraws. main() and the end-to-end
+// tests build the program with it.
+#pragma once
+
+#include <memory>
+
+#include "core/app.h"
+#include "core/ui/main_window.h"
+#include "project/drawing_session.h"
+
+namespace brak {
+
+class FormHeim;
+
+// What the windows do for the save, end and abandon commands, and the open plan palette.
+class ProgramWiring : public DrawingSessionHooks {
+  public:
+    ProgramWiring(App& app, MDIHForm& w) : app_(app), w_(w) {}
+    void closePalettes() override;
+    void closeDrawingWindow() override;
+    void showLauncher() override;
+    void showKihonDialog() override;
+    void redrawPlan() override;
+    void initRoofWork() override {}  // the roof editor has no work tables here yet
+    FormHeim* planPalette() const;
+
+  private:
+    App& app_;
+    MDIHForm& w_;
+};
+
+// Wires `window`; the returned object keeps what the hooks need and lives as long as the window.
+std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& window);
+
+// The program folder's resources (symbol libraries) beside the executable: the first of
+// <dir>/resources and <dir>/../resources that exists, else <dir>/resources.
+std::string installedResources(const std::string& executableDir);
+
+}  // namespace brak

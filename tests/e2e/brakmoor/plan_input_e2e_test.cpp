@@ -1,0 +1,146 @@
+// The first road from click to saved file: a drawing set is chosen, plan input opened from the
+// File menu, a wall clicked on the drawing window between two grid points, the set saved over,
+// the drawing abandoned and opened again: the wall is there with the same coordinates, in the
+// tables and on the canvas.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+
+#include "brakmoor_wiring.h"
+#include "common/files.h"
+#include "common/vb_text.h"
+#include "core/menu_states.h"
+#include "core/ui/drawing_window.h"
+#include "core/ui/main_window_start.h"
+#include "plan/ui/heim_window.h"
+#include "support/fakes.h"
+
+using namespace brak;
+
+namespace {
+
+void ensureWidgets() {
+    static int argc = 1;
+    static char name[] = "e2e_brakmoor";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+struct Program {
+    QTemporaryDir home;
+    std::string appDir, dataDir;
+    testing_support::FakeServices f;
+    App app{Services{f.messages, f.processes, f.desktop, f.clock, f.ui}};
+    std::unique_ptr<ProgramWiring> wiring;
+    std::unique_ptr<MDIHForm> window;
+
+    Program() {
+        ensureWidgets();
+        appDir = home.path().toStdString() + "/";
+        dataDir = appDir + "data/";
+        std::filesystem::create_directories(dataDir);
+        vb::TextWriter settings;
+        settings.write({dataDir});
+        vb::safeSave(appDir + "Muprset.isu", settings.bytes());
+        WindowStartOptions options;
+        options.appDir = appDir;
+        options.sleep = [this](std::chrono::milliseconds d) {
+            f.clock.t += d;
+        };  // the splash wait, at once
+        options.onMainWindow = [this](MDIHForm& w) { wiring = wireProgram(app, w); };
+        window = startMainWindow(app, options);
+    }
+    ~Program() {
+        if (window) window->onProgramEnd = [] {};
+    }
+
+    void choose(const char* item, std::initializer_list<vb::Answer> answers = {}) {
+        for (vb::Answer a : answers) f.messages.answers.push_back(a);
+        window->menuItem(item)->trigger();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
+    }
+    FormSakuz* drawing() const { return window->findChild<FormSakuz*>(); }
+    FormHeim* palette() const { return window->findChild<FormHeim*>(); }
+
+    // Moves to the pixel of a canvas point and clicks there.
+    void clickAt(double x, double y) {
+        FormSakuz* d = drawing();
+        QPoint p(static_cast<int>(d->picture().toPixelX(x)),
+                 static_cast<int>(d->picture().toPixelY(y)));
+        QTest::mouseMove(d->canvasWidget(), p);
+        QTest::mouseClick(d->canvasWidget(), Qt::LeftButton, {}, p);
+    }
+};
+
+}  // namespace
+
+TEST(PlanInputRoad, AWallClickedSavedAndOpenedAgain) {
+    Program p;
+    ASSERT_TRUE(p.window);
+    p.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.window.get()));
+    ASSERT_EQ(p.app.s.EnvSetting(1), p.dataDir);
+
+    // A new set, as the drawing-set dialog leaves it chosen.
+    p.app.s.FileName = "ROAD1";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+
+    p.choose("Fmenu21");  // 図面入力
+    ASSERT_EQ(p.app.s.EditMode, kModePlan);
+    ASSERT_TRUE(p.drawing());
+    FormHeim* heim = p.palette();
+    ASSERT_TRUE(heim);
+    EXPECT_EQ(p.window->msg()->text(), QStringLiteral("対角の始点を指示してください。"));
+
+    // The wall row, "壁のみ".
+    QTest::mouseClick(heim->option(1), Qt::LeftButton);
+    heim->combo(1)->setCurrentIndex(0);
+    emit heim->combo(1)->activated(0);
+    ASSERT_EQ(p.app.s.InputItem, 3);
+    EXPECT_EQ(p.window->msg()->text(), QStringLiteral("壁の始点を指示してください。"));
+
+    p.app.s.PitchIndex = 0;  // the 1/1 pitch: 48 units
+    p.clickAt(96, 96);
+    p.clickAt(384, 96);
+    ASSERT_EQ(p.app.s.PlanElemNext(1, 1), 2);
+    const int wall[5] = {p.app.s.PlanElem(1, 1, 1), p.app.s.PlanElem(2, 1, 1),
+                         p.app.s.PlanElem(3, 1, 1), p.app.s.PlanElem(4, 1, 1),
+                         p.app.s.PlanElem(5, 1, 1)};
+    EXPECT_EQ(wall[4], 1);
+    EXPECT_EQ(wall[1], wall[3]);
+    EXPECT_LT(wall[0], wall[2]);
+    EXPECT_EQ(wall[0] % 480, 0);  // on the grid
+    EXPECT_EQ(wall[2] % 480, 0);
+
+    p.choose("Fmenu17", {vb::Answer::Yes});  // 上書き保存する
+    EXPECT_TRUE(vb::resolveFile(p.dataDir, "ROAD1.M1"));
+    EXPECT_EQ(p.app.s.EditMode, kModePlan);
+
+    p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
+    EXPECT_EQ(p.app.s.EditMode, kModeNone);
+    EXPECT_FALSE(p.drawing());
+
+    p.choose("Fmenu21");
+    ASSERT_EQ(p.app.s.EditMode, kModePlan);
+    ASSERT_EQ(p.app.s.PlanElemNext(1, 1), 2);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(p.app.s.PlanElem(k, 1, 1), wall[k - 1]) << k;
+    // The wall is drawn: its outline in black across its middle, within its thickness.
+    FormSakuz* d = p.drawing();
+    const QImage& image = d->picture().image();
+    int mx = static_cast<int>(d->picture().toPixelX((wall[0] + wall[2]) / 20.0));
+    int top = static_cast<int>(d->picture().toPixelY(wall[1] / 10.0 - 4));
+    int bottom = static_cast<int>(d->picture().toPixelY(wall[1] / 10.0 + 4));
+    int black = 0;
+    for (int y = top; y <= bottom; ++y) black += image.pixel(mx, y) == qRgb(0, 0, 0);
+    EXPECT_GE(black, 2);  // both faces of the wall
+}
