@@ -66,8 +66,7 @@ TEST(PixelRooms, PlanViewFillsTheRoomInsideItsWallsAndNoFurther) {
     // The inside, clear of the walls' bands (half a wall is about 3 pixels), is the kind's
     // colour throughout.
     for (int y = 105; y <= 195; ++y)
-        for (int x = 105; x <= 295; ++x)
-            ASSERT_EQ(w.at(x, y), kWashitsu) << x << "," << y;
+        for (int x = 105; x <= 295; ++x) ASSERT_EQ(w.at(x, y), kWashitsu) << x << "," << y;
     // The walls are drawn over the fill's edge, in ink that is not the room's colour.
     for (auto [x, y] : {std::pair{200, 97}, {200, 203}, {97, 150}, {303, 150}})
         EXPECT_TRUE(w.inkNear(x, y) && w.at(x, y) != kWashitsu) << x << "," << y;
@@ -111,9 +110,9 @@ TEST(PixelArcs, QuarterArcFromZeroToHalfPiIsAboveTheCentreOnTheRight) {
     w.q.cls();
     ArcDraw(w.q, 2000, 1500, 500, 0, M_PI / 2, 0);  // centre (200, 150), radius 50
     const int d = static_cast<int>(std::lround(50 / std::sqrt(2.0)));
-    EXPECT_TRUE(w.inkNear(200 + d, 150 - d));  // right, above
-    EXPECT_TRUE(w.inkNear(250, 149));          // starts on the right
-    EXPECT_TRUE(w.inkNear(201, 100));          // ends straight above
+    EXPECT_TRUE(w.inkNear(200 + d, 150 - d));      // right, above
+    EXPECT_TRUE(w.inkNear(250, 149));              // starts on the right
+    EXPECT_TRUE(w.inkNear(201, 100));              // ends straight above
     EXPECT_FALSE(w.inkNear(200 + d, 150 + d, 3));  // not below on the right
     EXPECT_FALSE(w.inkNear(200 - d, 150 - d, 3));  // nor in the other quarters
     EXPECT_FALSE(w.inkNear(200 - d, 150 + d, 3));

@@ -66,12 +66,12 @@ TEST(Planrender, DrawsTheSampleWallsInEveryMode) {
         QString size;
         int w, h;
     };
-    for (const Case& k : {Case{0, "800x560", 800, 560}, Case{1, "800x560", 800, 560},
-                          Case{2, "640x448", 640, 448}, Case{3, "1200x840", 1200, 840},
-                          Case{4, "800x560", 800, 560}}) {
+    for (const Case& k :
+         {Case{0, "800x560", 800, 560}, Case{1, "800x560", 800, 560}, Case{2, "640x448", 640, 448},
+          Case{3, "1200x840", 1200, 840}, Case{4, "800x560", 800, 560}}) {
         const QString png = out.filePath(QString("mode%1.png").arg(k.mode));
-        Outcome r = planrender({kSample, "SAMPLE", "--floor", "1", "--mode", QString::number(k.mode),
-                            "--size", k.size, png});
+        Outcome r = planrender({kSample, "SAMPLE", "--floor", "1", "--mode",
+                                QString::number(k.mode), "--size", k.size, png});
         ASSERT_EQ(r.exitCode, 0) << k.mode << " " << r.errors.toStdString();
         QImage im(png);
         ASSERT_FALSE(im.isNull()) << k.mode;

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 10000;
+constexpr int kMaxSide = 4096;
 
 // Messages of the loader and the views, kept as one line each; questions keep what is stored.
 struct CollectedMessages : vb::MessageService {
@@ -160,7 +160,13 @@ int main(int argc, char** argv) {
     app.s.EnvSetting(1) = folder;
     app.s.FileName = o.name;
     app.s.ReqCode = brak::kReqPlanSet;
-    if (!brak::ZumenRead(app))
+    bool loaded = false;
+    try {
+        loaded = brak::ZumenRead(app);
+    } catch (const std::exception& e) {
+        messages.lines.insert(messages.lines.begin(), e.what());
+    }
+    if (!loaded)
         return fail("cannot load " + o.name + " from " + o.folder +
                     (messages.lines.empty() ? std::string() : ": " + messages.lines.front()));
     messages.lines.clear();
@@ -172,6 +178,9 @@ int main(int argc, char** argv) {
     if (o.mode == brak::kModeRoof) openRoofWork(app.s);
 
     brak::QImageCanvas canvas(o.width, o.height);
+    if (canvas.image().isNull())
+        return fail("no memory for a picture of " + std::to_string(o.width) + "x" +
+                    std::to_string(o.height));
     canvas.setScale(brak::kWholeArea);
     app.canvas = &canvas;
     app.s.CurFloor = o.floor;
