@@ -1,0 +1,202 @@
+// planrender FOLDER NAME [--floor N] [--mode M] [--size WxH] OUT.png
+// Loads a drawing set through the real loader and renders one floor in an edit mode's view
+// (0 plan, 1 rooms, 2 fittings, 3 symbols, 4 roof) through the real views and the QImage
+// canvas, at the whole-area scale of the drawing window's whole view, to a PNG. Runs
+// offscreen. A bad argument or a set that does not load prints one line and exits with 2; an
+// error reported while drawing is printed and the picture still written, with exit code 1.
+#include <QGuiApplication>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "core/app.h"
+#include "core/qimage_canvas.h"
+#include "core/view.h"
+#include "project/drawing_load.h"
+#include "render/views.h"
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+// Messages of the loader and the views, kept as one line each; questions keep what is stored.
+struct CollectedMessages : vb::MessageService {
+    std::vector<std::string> lines;
+    void beep() override {}
+    vb::Answer show(const vb::MessageRequest& r) override {
+        std::string t = r.text;
+        for (char& ch : t)
+            if (ch == '\r' || ch == '\n') ch = ' ';
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        lines.push_back("[" + r.title + "] " + t);
+        if (r.buttons == vb::Buttons::YesNo || r.buttons == vb::Buttons::YesNoCancel)
+            return vb::Answer::No;
+        if (r.buttons == vb::Buttons::AbortRetryIgnore) return vb::Answer::Abort;
+        return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
+    }
+};
+struct NoLauncher : vb::ProcessLauncher {
+    bool startDetached(const std::string&, const std::vector<std::string>&,
+                       const std::string&) override {
+        return false;
+    }
+};
+struct NoDesktop : vb::DesktopService {
+    bool openUrl(const std::string&) override { return false; }
+};
+struct RealClock : vb::Clock {
+    std::chrono::system_clock::time_point now() override {
+        return std::chrono::system_clock::now();
+    }
+};
+struct NoUi : vb::UiHost {
+    bool pointerIsHourglass() override { return false; }
+    void setPointerArrowHourglass() override {}
+    void enableMainWindow() override {}
+};
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "planrender: %s\n", line.c_str());
+    return 2;
+}
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+struct Options {
+    std::string folder, name, out;
+    int floor = 1, mode = brak::kModePlan, width = 800, height = 560;
+};
+
+// The options, or the one-line reason they are not usable.
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--floor" || a == "--mode" || a == "--size") {
+            if (i + 1 >= argc) return a + " needs a value";
+            const std::string v = argv[++i];
+            if (a == "--size") {
+                const size_t x = v.find_first_of("xX");
+                auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x));
+                auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1));
+                if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+                    return "bad size \"" + v + "\" (WxH, 1 to " + std::to_string(kMaxSide) + ")";
+                o.width = *w;
+                o.height = *h;
+            } else if (a == "--floor") {
+                auto n = wholeNumber(v);
+                if (!n || *n < 1 || *n > brak::kFloors)
+                    return "bad floor \"" + v + "\" (1 to " + std::to_string(brak::kFloors) + ")";
+                o.floor = *n;
+            } else {
+                auto n = wholeNumber(v);
+                if (!n || *n < 0 || *n > 4)
+                    return "bad mode \"" + v +
+                           "\" (0 plan, 1 rooms, 2 fittings, 3 symbols, 4 roof)";
+                o.mode = *n;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 3)
+        return "usage: planrender FOLDER NAME [--floor N] [--mode M] [--size WxH] OUT.png";
+    o.folder = positional[0];
+    o.name = positional[1];
+    o.out = positional[2];
+    if (!vb::isValidSetName(o.name)) return "not a drawing-set name: " + o.name;
+    return std::nullopt;
+}
+
+// The roof editor's work tables as its tool window sets them up on opening: 100 empty snap
+// points, the counters, and the eave ranges. The roof view's redraw empties them again.
+void openRoofWork(brak::AppState& s) {
+    s.DrawElem.ReDim({{1, 2}, {1, 100}});
+    for (int i = 1; i <= 100; ++i) s.DrawElem(1, i) = s.DrawElem(2, i) = -20000;
+    s.DrawElemNext.ReDim({{1, 5}});
+    s.DrawElemNext(1) = 1;
+    s.DrawElemNext(2) = 0;
+    s.YaneWork.ReDim({{1, 4}, {1, 100}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (auto bad = parse(argc, argv, o)) return fail(*bad);
+
+    std::error_code ec;
+    const std::string folder = vb::withTrailingSlash(o.folder);
+    if (!vb::fs::is_directory(folder, ec)) return fail("no such folder: " + o.folder);
+    if (!vb::fs::is_regular_file(folder + o.name + ".M1", ec))
+        return fail("no drawing set " + o.name + " in " + o.folder);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qapp(argc, argv);
+
+    CollectedMessages messages;
+    NoLauncher launcher;
+    NoDesktop desktop;
+    RealClock clock;
+    NoUi ui;
+    brak::App app(brak::Services{messages, launcher, desktop, clock, ui});
+    brak::setupStartupTables(app.s, vb::programFolder());
+    app.s.EnvSetting(1) = folder;
+    app.s.FileName = o.name;
+    app.s.ReqCode = brak::kReqPlanSet;
+    bool loaded = false;
+    try {
+        loaded = brak::ZumenRead(app);
+    } catch (const std::exception& e) {
+        messages.lines.insert(messages.lines.begin(), e.what());
+    }
+    if (!loaded)
+        return fail("cannot load " + o.name + " from " + o.folder +
+                    (messages.lines.empty() ? std::string() : ": " + messages.lines.front()));
+    messages.lines.clear();
+    const int floors = std::clamp<int>(app.s.PlanSetting(9), 1, brak::kFloors);
+    if (o.floor > floors)
+        return fail("floor " + std::to_string(o.floor) + " is not in " + o.name + " (" +
+                    std::to_string(floors) + " floors)");
+
+    if (o.mode == brak::kModeRoof) openRoofWork(app.s);
+
+    brak::QImageCanvas canvas(o.width, o.height);
+    if (canvas.image().isNull())
+        return fail("no memory for a picture of " + std::to_string(o.width) + "x" +
+                    std::to_string(o.height));
+    canvas.setScale(brak::kWholeArea);
+    app.canvas = &canvas;
+    app.s.CurFloor = o.floor;
+    app.s.EditMode = o.mode;
+    app.s.PickPhase = 0;
+    try {
+        brak::PlanRedraw(app);
+    } catch (const std::exception& e) {
+        return fail("drawing floor " + std::to_string(o.floor) + " failed: " + e.what());
+    }
+    for (const std::string& m : messages.lines)
+        std::fprintf(stderr, "planrender: while drawing: %s\n", m.c_str());
+
+    // Written whole or not at all.
+    QSaveFile file(QString::fromStdString(o.out));
+    if (!file.open(QIODevice::WriteOnly) || !canvas.image().save(&file, "PNG") || !file.commit())
+        return fail("cannot write " + o.out);
+    return messages.lines.empty() ? 0 : 1;
+}
