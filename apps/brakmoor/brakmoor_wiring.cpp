@@ -15,6 +15,7 @@
 #include "project/ui/form_kihon.h"
 #include "project/ui/form_prset.h"
 #include "render/views.h"
+#include "symbols/ui/symbol_picker.h"
 
 namespace brak {
 
@@ -51,6 +52,17 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     w.setPaletteFactory(kModePlan, [&w](App& a, QWidget* parent) -> QWidget* {
         auto* palette = new FormHeim(a, parent);
         palette->state().palette.chooseFloor = [&w](App& x) { KaiShow(x, &w); };
+        // The picker writes its choice into the palette's captions; closing on a chosen symbol
+        // selects the registered-symbol row again, which loads it.
+        palette->state().openSymbolPicker = [&w, palette](App& x, HeimWindowState& st) {
+            SymbolPickerRequest request;
+            request.editMode = kModePlan;
+            request.target.symbolCaption = &st.palette.symbolCaption;
+            request.target.angleCaption = &st.palette.angleCaption;
+            request.onUnload = [palette] { palette->selectOption(5); };
+            FormMuKi::pick(x, request, &w);
+            palette->refresh();
+        };
         return palette;
     });
 
