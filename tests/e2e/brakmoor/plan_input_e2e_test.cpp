@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "brakmoor_wiring.h"
@@ -143,4 +144,14 @@ TEST(PlanInputRoad, AWallClickedSavedAndOpenedAgain) {
     int black = 0;
     for (int y = top; y <= bottom; ++y) black += image.pixel(mx, y) == qRgb(0, 0, 0);
     EXPECT_GE(black, 2);  // both faces of the wall
+    // Edit › Ｘ軸（左右）反転 mirrors the floor through the plan editor and redraws it.
+    int beeps = p.f.messages.beeps;
+    p.choose("Emenu2");
+    EXPECT_EQ(p.app.s.PlanElem(1, 1, 1), 11200 - wall[2]);
+    EXPECT_EQ(p.app.s.PlanElem(3, 1, 1), 11200 - wall[0]);
+    EXPECT_EQ(p.f.messages.beeps, beeps + 1);
+    EXPECT_EQ(p.app.s.InputItem, 0);  // the tool in force (the guide rectangle) stays chosen
+    // A picture of the window for a person to look at, when asked for.
+    if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+        p.window->grab().save(QString::fromLocal8Bit(dir) + "/plan-input.png");
 }
