@@ -53,3 +53,13 @@ function(suite_fuzz)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   add_dependencies(fuzz_targets ${F_NAME})
 endfunction()
+
+# suite_add_subfolders(): adds every sub-folder of the current folder that has a CMakeLists.txt.
+function(suite_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

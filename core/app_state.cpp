@@ -3,6 +3,24 @@
 
 namespace brak {
 
+namespace {
+
+// The next-index counters of the three plan tables at 1 and the floor areas at 0.
+void resetFloorCounters(AppState& s) {
+    s.PlanElemNext.ReDim({{1, 1}, {1, kFloors}});
+    s.KigoElemNext.ReDim({{1, 1}, {1, kFloors}});
+    s.RoomElemNext.ReDim({{1, kFloors}});
+    s.FloorArea.ReDim({{1, kFloors}});
+    for (int f = 1; f <= kFloors; ++f) {
+        s.PlanElemNext(1, f) = 1;
+        s.KigoElemNext(1, f) = 1;
+        s.RoomElemNext(f) = 1;
+        s.FloorArea(f) = 0;
+    }
+}
+
+}  // namespace
+
 AppState::AppState() {
     CgPanelSize.ReDim({{1, 20}});
     SheetLayout.ReDim({{0, 18}, {0, 12}});
@@ -20,16 +38,7 @@ void setupStartupTables(AppState& s, const std::string& appDir) {
     s.PaletteKind = 0;
     s.CanvasOpen = 0;
 
-    s.PlanElemNext.ReDim({{1, 1}, {1, kFloors}});
-    s.KigoElemNext.ReDim({{1, 1}, {1, kFloors}});
-    s.RoomElemNext.ReDim({{1, kFloors}});
-    s.FloorArea.ReDim({{1, kFloors}});
-    for (int f = 1; f <= kFloors; ++f) {
-        s.PlanElemNext(1, f) = 1;
-        s.KigoElemNext(1, f) = 1;
-        s.RoomElemNext(f) = 1;
-        s.FloorArea(f) = 0;
-    }
+    resetFloorCounters(s);
     s.ModuleMm = 1820;
     s.PlanElem.ReDim({{1, 9}, {1, kFloors}, {1, 3010}});
     s.KigoElem.ReDim({{1, 8}, {1, kFloors}, {1, 4510}});
@@ -61,16 +70,7 @@ void setupStartupTables(AppState& s, const std::string& appDir) {
 }
 
 void emptyPlanTables(AppState& s) {
-    s.PlanElemNext.ReDim({{1, 1}, {1, kFloors}});
-    s.KigoElemNext.ReDim({{1, 1}, {1, kFloors}});
-    s.RoomElemNext.ReDim({{1, kFloors}});
-    s.FloorArea.ReDim({{1, kFloors}});
-    for (int f = 1; f <= kFloors; ++f) {
-        s.PlanElemNext(1, f) = 1;
-        s.KigoElemNext(1, f) = 1;
-        s.RoomElemNext(f) = 1;
-        s.FloorArea(f) = 0;
-    }
+    resetFloorCounters(s);
     s.PlanElem.ReDim({{1, 9}, {1, kFloors}, {1, kPlanElemLimit}});
     s.KigoElem.ReDim({{1, 8}, {1, kFloors}, {1, kKigoElemLimit}});
     s.RoomElem.ReDim({{1, 8}, {1, kFloors}, {1, kRoomElemLimit}});

@@ -140,9 +140,9 @@ struct AppState {
     Long ShellResult = 0;
 
     // Tool-window choices the plan views read; the tool windows' state writes them.
-    Integer KigoGridCheck = 1;        // FormKigo.Check1 "ｸﾞﾘｯﾄﾞ有り"
-    Integer KigoRoomColourCheck = 1;  // FormKigo.Check2 "部屋色有り"
-    Integer HeyaRoomNumberOption = 0; // FormHeya.Option1(3) "室番設定" selected
+    Integer KigoGridCheck = 1;         // FormKigo.Check1 "ｸﾞﾘｯﾄﾞ有り"
+    Integer KigoRoomColourCheck = 1;   // FormKigo.Check2 "部屋色有り"
+    Integer HeyaRoomNumberOption = 0;  // FormHeya.Option1(3) "室番設定" selected
 
     AppState();
 };

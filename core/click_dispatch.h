@@ -20,7 +20,7 @@ using ModeHandler = std::function<void(App&)>;
 // The per-mode table: click handlers (HeimInput, HeyaInput …), prompt writers (HeimPrompt,
 // HeyaMsg …) and redraws (PlanRedraw for modes 0 to 4, RituDsp for 5, HSDsp for 20).
 class ClickDispatcher {
-public:
+  public:
     void setClickHandler(int editMode, ModeHandler handler) {
         set(click_, editMode, std::move(handler));
     }
@@ -39,7 +39,7 @@ public:
     // The mode redraw of EditMode; nothing for a mode without one.
     void modeRedraw(App& app) const { run(redraw_, app); }
 
-private:
+  private:
     using Table = std::map<int, ModeHandler>;
     static void set(Table& t, int mode, ModeHandler h) {
         if (h)

@@ -14,7 +14,7 @@
 namespace brak {
 
 class QImageCanvas : public Canvas {
-public:
+  public:
     QImageCanvas(int width = 640, int height = 448);
 
     // The picture itself, for showing and saving.
@@ -68,7 +68,7 @@ public:
     double fromPixelX(double px) const;
     double fromPixelY(double py) const;
 
-private:
+  private:
     // The pixels of one figure, as y * width + x, before they are applied.
     using PixelSet = std::vector<uint32_t>;
 

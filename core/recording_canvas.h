@@ -50,8 +50,8 @@ class RecordingCanvas : public Canvas {
     void lineTo(double x, double y, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
-    void circle(double cx, double cy, double r, Rgb c, std::optional<double> start, std::optional<double> end,
-                double aspect) override;
+    void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,
+                std::optional<double> end, double aspect) override;
     void pset(double x, double y, Rgb c) override;
     void print(const QString& text) override;
     // Text is measured as 1 unit a byte of its CP932 form, 2 units high.

@@ -35,7 +35,7 @@ struct ViewGeometry {
 // What the window does for the views: the hourglass and a disabled window while a view
 // changes, and showing a changed geometry.
 class DrawingWindowHost {
-public:
+  public:
     virtual ~DrawingWindowHost() = default;
     virtual void beginWait() = 0;
     virtual void endWait() = 0;

@@ -15,7 +15,7 @@ namespace {
 
 // Text needs Qt's font database, hence a GUI application (offscreen under CTest).
 class GuiEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (!QCoreApplication::instance()) {
             static int argc = 1;
@@ -25,7 +25,7 @@ public:
         }
     }
 
-private:
+  private:
     QGuiApplication* app_ = nullptr;
 };
 [[maybe_unused]] auto* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);

@@ -16,7 +16,7 @@ using namespace brak;
 namespace {
 
 class WidgetsEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         if (!QCoreApplication::instance()) {
             static int argc = 1;

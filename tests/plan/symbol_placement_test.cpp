@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "plan/symbol_placement.h"
+#include "support/symbol_library_builder.h"
 #include "support/test_app.h"
 
 using namespace brak;
@@ -15,21 +16,13 @@ namespace {
 
 // A plan symbol library with symbol 1 given as rows of six values.
 struct Library {
-    std::string dir;
+    testing_support::Folder folder;
+    std::string dir = folder.path;
     explicit Library(const std::vector<std::array<int, 6>>& rows) {
-        char t[] = "/tmp/placement-test-XXXXXX";
-        dir = std::string(mkdtemp(t)) + "/";
-        std::string bytes(5 * 256, ' ');
-        std::fill(bytes.begin() + 4 * 256, bytes.end(), '\0');
-        for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t k = 0; k < 6; ++k) {
-                size_t at = 4 * 256 + r * 12 + k * 2;
-                bytes[at] = static_cast<char>(rows[r][k] & 0xFF);
-                bytes[at + 1] = static_cast<char>((rows[r][k] >> 8) & 0xFF);
-            }
-        std::ofstream(dir + "MUHDAT.vtn", std::ios::binary) << bytes;
+        testing_support::LibraryBuilder lib(5);
+        for (size_t r = 0; r < rows.size(); ++r) lib.planRow(1, static_cast<int>(r) + 1, rows[r]);
+        lib.write(dir + "MUHDAT.vtn");
     }
-    ~Library() { fs::remove_all(dir); }
     SymbolLibraryFile open() const { return SymbolLibraryFile::open(dir, SymbolLibrary::Plan); }
 };
 

@@ -8,13 +8,13 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "picker_library_builder.h"
+#include "support/symbol_library_builder.h"
 #include "support/test_app.h"
 #include "symbols/ui/symbol_picker.h"
 
 using namespace brak;
-using picker_test::Folder;
-using picker_test::LibraryBuilder;
+using testing_support::Folder;
+using testing_support::LibraryBuilder;
 
 namespace {
 

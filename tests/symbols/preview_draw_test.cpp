@@ -2,16 +2,16 @@
 #include <gtest/gtest.h>
 
 #include "core/qimage_canvas.h"
-#include "picker_library_builder.h"
 #include "render/primitives.h"
 #include "render/shapes.h"
+#include "support/symbol_library_builder.h"
 #include "support/test_app.h"
 #include "symbols/preview_members.h"
 #include "symbols/symbol_preview.h"
 
 using namespace brak;
-using picker_test::Folder;
-using picker_test::LibraryBuilder;
+using testing_support::Folder;
+using testing_support::LibraryBuilder;
 using Calls = std::vector<std::string>;
 namespace fs = std::filesystem;
 

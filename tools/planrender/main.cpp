@@ -22,46 +22,11 @@
 #include "core/view.h"
 #include "project/drawing_load.h"
 #include "render/views.h"
+#include "tools/common/console_services.h"
 
 namespace {
 
 constexpr int kMaxSide = 4096;
-
-// Messages of the loader and the views, kept as one line each; questions keep what is stored.
-struct CollectedMessages : vb::MessageService {
-    std::vector<std::string> lines;
-    void beep() override {}
-    vb::Answer show(const vb::MessageRequest& r) override {
-        std::string t = r.text;
-        for (char& ch : t)
-            if (ch == '\r' || ch == '\n') ch = ' ';
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        lines.push_back("[" + r.title + "] " + t);
-        if (r.buttons == vb::Buttons::YesNo || r.buttons == vb::Buttons::YesNoCancel)
-            return vb::Answer::No;
-        if (r.buttons == vb::Buttons::AbortRetryIgnore) return vb::Answer::Abort;
-        return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
-    }
-};
-struct NoLauncher : vb::ProcessLauncher {
-    bool startDetached(const std::string&, const std::vector<std::string>&,
-                       const std::string&) override {
-        return false;
-    }
-};
-struct NoDesktop : vb::DesktopService {
-    bool openUrl(const std::string&) override { return false; }
-};
-struct RealClock : vb::Clock {
-    std::chrono::system_clock::time_point now() override {
-        return std::chrono::system_clock::now();
-    }
-};
-struct NoUi : vb::UiHost {
-    bool pointerIsHourglass() override { return false; }
-    void setPointerArrowHourglass() override {}
-    void enableMainWindow() override {}
-};
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "planrender: %s\n", line.c_str());
@@ -150,12 +115,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
 
-    CollectedMessages messages;
-    NoLauncher launcher;
-    NoDesktop desktop;
-    RealClock clock;
-    NoUi ui;
-    brak::App app(brak::Services{messages, launcher, desktop, clock, ui});
+    tools::ConsoleServices console;
+    tools::ConsoleMessages& messages = console.messages;
+    brak::App app(
+        brak::Services{messages, console.launcher, console.desktop, console.clock, console.ui});
     brak::setupStartupTables(app.s, vb::programFolder());
     app.s.EnvSetting(1) = folder;
     app.s.FileName = o.name;

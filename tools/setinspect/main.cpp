@@ -12,39 +12,15 @@
 #include "project/drawing_files.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
+#include "tools/common/console_services.h"
 
 namespace {
 
-// Console stand-ins for the desktop: messages go to stderr; questions keep what is stored.
-struct ConsoleMessages : vb::MessageService {
-    void beep() override {}
-    vb::Answer show(const vb::MessageRequest& r) override {
-        std::cerr << "[" << r.title << "] " << r.text << "\n";
-        if (r.buttons == vb::Buttons::YesNo || r.buttons == vb::Buttons::YesNoCancel)
-            return vb::Answer::No;
-        if (r.buttons == vb::Buttons::AbortRetryIgnore) return vb::Answer::Abort;
-        return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
-    }
-};
-struct NoLauncher : vb::ProcessLauncher {
-    bool startDetached(const std::string&, const std::vector<std::string>&,
-                       const std::string&) override {
-        return false;
-    }
-};
-struct NoDesktop : vb::DesktopService {
-    bool openUrl(const std::string&) override { return false; }
-};
-struct RealClock : vb::Clock {
-    std::chrono::system_clock::time_point now() override {
-        return std::chrono::system_clock::now();
-    }
-};
-struct NoUi : vb::UiHost {
-    bool pointerIsHourglass() override { return false; }
-    void setPointerArrowHourglass() override {}
-    void enableMainWindow() override {}
-};
+// The message boxes of the loader and the saver, on the error stream.
+void printMessages(tools::ConsoleMessages& m) {
+    for (const std::string& line : m.lines) std::fprintf(stderr, "%s\n", line.c_str());
+    m.lines.clear();
+}
 
 void printHeader(const std::string& path) {
     std::error_code ec;
@@ -112,12 +88,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: setinspect FOLDER NAME [--save-to FOLDER]\n");
         return 2;
     }
-    ConsoleMessages messages;
-    NoLauncher launcher;
-    NoDesktop desktop;
-    RealClock clock;
-    NoUi ui;
-    brak::App app(brak::Services{messages, launcher, desktop, clock, ui});
+    tools::ConsoleServices console;
+    brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
+                                 console.ui});
     brak::setupStartupTables(app.s, vb::programFolder());
     std::string folder = vb::withTrailingSlash(argv[1]);
     std::string target = argc == 5 ? vb::withTrailingSlash(argv[4]) : std::string();
@@ -140,7 +113,9 @@ int main(int argc, char** argv) {
         if (p.load == brak::kReqPlanSet) printHeader(folder + app.s.FileName + ".M2");
         bool present = vb::fs::exists(folder + app.s.FileName + p.ext);
         app.s.ReqCode = p.load;
-        if (!brak::ZumenRead(app)) {
+        bool loaded = brak::ZumenRead(app);
+        printMessages(console.messages);
+        if (!loaded) {
             std::fprintf(stderr, "loading %s failed\n", p.ext);
             status = 1;
             continue;
@@ -153,7 +128,9 @@ int main(int argc, char** argv) {
         if (!target.empty() && present) {
             app.s.EnvSetting(1) = target;
             app.s.ReqCode = p.save;
-            if (!brak::ZumenSave(app)) {
+            bool saved = brak::ZumenSave(app);
+            printMessages(console.messages);
+            if (!saved) {
                 std::fprintf(stderr, "saving %s failed\n", p.ext);
                 status = 1;
             }

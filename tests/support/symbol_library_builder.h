@@ -1,5 +1,5 @@
-// Test libraries for the picker: library bytes built straight from the record layout, written
-// into a temporary program folder.
+// Registered-symbol libraries for tests: library bytes built straight from the record layout,
+// written into a temporary program folder.
 #pragma once
 
 #include <array>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace picker_test {
+namespace testing_support {
 
 namespace fs = std::filesystem;
 
@@ -46,7 +46,7 @@ class LibraryBuilder {
 // A temporary program folder, removed afterwards.
 struct Folder {
     Folder() {
-        char t[] = "/tmp/picker-test-XXXXXX";
+        char t[] = "/tmp/symbols-test-XXXXXX";
         path = std::string(mkdtemp(t)) + "/";
     }
     ~Folder() { fs::remove_all(path); }
@@ -55,4 +55,4 @@ struct Folder {
     std::string path;
 };
 
-}  // namespace picker_test
+}  // namespace testing_support
