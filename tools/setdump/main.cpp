@@ -1,4 +1,4 @@
-// setinspect FOLDER NAME [--save-to FOLDER]
+// setdump FOLDER NAME [--save-to FOLDER]
 // Loads a drawing set through the real loader, prints its tables and header values as plain
 // text, and with --save-to writes it again through the real saver into another folder.
 #include <chrono>
@@ -85,7 +85,7 @@ void printDraw(const brak::AppState& s, const char* what, int count) {
 
 int main(int argc, char** argv) {
     if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--save-to")) {
-        std::fprintf(stderr, "usage: setinspect FOLDER NAME [--save-to FOLDER]\n");
+        std::fprintf(stderr, "usage: setdump FOLDER NAME [--save-to FOLDER]\n");
         return 2;
     }
     tools::ConsoleServices console;
