@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QRect>
 
 namespace garvine {
 
@@ -24,11 +25,16 @@ PainterSink::PainterSink(QPainter& painter, int rasterW, int rasterH, bool excha
 
 void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width, Rgb colour) {
     ++count_;
-    QPen pen(QColor(colour.r, colour.g, colour.b));
-    pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
-    pen.setCapStyle(width <= 1 ? Qt::SquareCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p_.setPen(pen);
+    if (!havePen_ || colour != penColour_ || width != penWidth_) {
+        // Pens are cached by colour and width: the picture is the same as with one pen a
+        // segment, and painting is not slowed by a pen change per segment.
+        QPen pen(QColor(colour.r, colour.g, colour.b));
+        pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
+        pen.setCapStyle(width <= 1 ? Qt::SquareCap : Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p_.setPen(pen);
+        havePen_ = true, penColour_ = colour, penWidth_ = width;
+    }
     QPoint a, b;
     if (exchange_)
         a = QPoint(y1, x1), b = QPoint(y2, x2);

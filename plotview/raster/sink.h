@@ -59,6 +59,9 @@ class PainterSink : public DrawingSink {
     int w_, h_;
     bool exchange_, flip_;
     long count_ = 0;
+    bool havePen_ = false;
+    Rgb penColour_;
+    int penWidth_ = 0;
 };
 
 }  // namespace garvine
