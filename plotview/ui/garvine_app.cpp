@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -135,15 +136,22 @@ void printPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     // The raster runs along the page's height; a raster point (x, y) is the page point (y, x).
     PainterSink sink(painter, printer.height(), printer.width(), true, false);
     Interpreter in(host, sink, env.settingsFolder);
+    // An aborted job leaves no page behind; a job printed into a file drops that file too.
+    auto abortJob = [&] {
+        printer.abort();
+        painter.end();
+        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+    };
     try {
         in.readParamFile(param.string());
     } catch (const PlotFatal&) {
-        printer.abort();
-        painter.end();
+        abortJob();
         throw;
     }
-    if (host.cancelled) printer.abort();  // the cancelled page is not printed
-    painter.end();
+    if (host.cancelled)
+        abortJob();  // the cancelled page is not printed
+    else
+        painter.end();
 }
 
 }  // namespace

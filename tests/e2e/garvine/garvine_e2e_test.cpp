@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -31,6 +32,8 @@ const std::string kPrinterWord = "\xcc\xdf\xd8\xdd\xc0";  // ﾌﾟﾘﾝﾀ in 
 struct AutoUser {
     int penChoice = 1082;
     bool cancelPenDialog = false;
+    bool cancelProgress = false;
+    bool progressSeen = false;
     QStringList boxes;
     QTimer timer;
     AutoUser() {
@@ -39,6 +42,13 @@ struct AutoUser {
         timer.start();
     }
     void act() {
+        if (cancelProgress)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(top); p && p->isVisible()) {
+                    progressSeen = true;
+                    if (auto* b = p->findChild<QPushButton*>())
+                        QTest::mouseClick(b, Qt::LeftButton);
+                }
         QWidget* w = QApplication::activeModalWidget();
         if (auto* d = qobject_cast<garvine::PenWidthDialog*>(w)) {
             d->button(penChoice)->click();  // the radio button as a click chooses it
@@ -185,4 +195,18 @@ TEST_F(GarvineRun, NoRequestFileEndsAtOnce) {
     EXPECT_EQ(garvine::runGarvine(env), 0);
     EXPECT_TRUE(fs::exists(fs::path(env.settingsFolder) / "$ppaper.kq"));
     EXPECT_FALSE(dialogShown);
+}
+
+TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
+    std::string plot = "IN;SP1;";
+    for (int i = 0; i < 200000; ++i) plot += "PU0,0;PD" + std::to_string(i % 5000) + ",3000;";
+    handOff(kPrinterWord, plot);
+    AutoUser user;
+    user.cancelProgress = true;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_TRUE(user.progressSeen);
+    EXPECT_FALSE(exists("PLOTOUT.TXT"));  // a cancelled print still ends the job
+    EXPECT_FALSE(exists("PLOTOUT.GL"));
+    // The aborted job leaves no printed page behind.
+    EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0);
 }
