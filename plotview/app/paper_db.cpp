@@ -91,8 +91,6 @@ std::string recordLine(const Rec& r) {
 
 std::vector<std::string> buildLines() {
     // Papers whose axes the initialisation exchanges are stored with the short side along x.
-    auto portrait7570 = [](int p) { return p == 0 || p == 5; };
-    auto portrait7585 = [](int p) { return p == 0 || p == 2 || p == 5 || p == 7; };
     std::vector<Block> blocks = {
         {{"!hp7470:normal", "!hp7440:normal"},
          "12346789",
@@ -130,8 +128,6 @@ std::vector<std::string> buildLines() {
          1,
          [](int p) { return centred(p, 600, 560, p == 0 || p == 2 || p == 5 || p == 7); }},
     };
-    (void)portrait7570;
-    (void)portrait7585;
     std::vector<std::string> lines;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const Block& blk = blocks[b];

@@ -118,10 +118,7 @@ int Interpreter::hPE() {
         } else if (c == ':') {
             double pen = 0;
             if (peDecode(base, pen, stored) < 0) return 0;
-            if (stored && pen >= 0 && pen <= 255) {
-                curPen_ = int(pen);
-                if (opt_.colourMode == 2 && curPen_ > 0) curPen_ = 1;
-            }
+            if (stored && pen >= 0 && pen <= 255) curPen_ = int(pen);
         } else if (c == '<') {
             penDown_ = 0;
         } else if (c == '=') {

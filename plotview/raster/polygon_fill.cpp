@@ -354,39 +354,16 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
     // The four edges are clipped in turn, each writing its clipped ends into the corners.
     auto clipRect = [&](double wx1, double wy1, double wx2, double wy2) {
         bool any = false;
-        double ex[4][4] = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x2, y2, x1, y2}, {x1, y2, x1, y1}};
         for (int k = 0; k < 4; ++k) {
-            double a = ex[k][0], b = ex[k][1], c = ex[k][2], d = ex[k][3];
-            switch (k) {
-                case 0:
-                    a = x1, b = y1, c = x2, d = y1;
-                    break;
-                case 1:
-                    a = x2, b = y1, c = x2, d = y2;
-                    break;
-                case 2:
-                    a = x2, b = y2, c = x1, d = y2;
-                    break;
-                case 3:
-                    a = x1, b = y2, c = x1, d = y1;
-                    break;
-            }
+            // bottom, right, top, left; each writes its clipped ends back into the corners
+            double* ends[4][4] = {{&x1, &y1, &x2, &y1},
+                                  {&x2, &y1, &x2, &y2},
+                                  {&x2, &y2, &x1, &y2},
+                                  {&x1, &y2, &x1, &y1}};
+            double a = *ends[k][0], b = *ends[k][1], c = *ends[k][2], d = *ends[k][3];
             if (clipLine(a, b, c, d, wx1, wy1, wx2, wy2)) {
                 any = true;
-                switch (k) {
-                    case 0:
-                        x1 = a, y1 = b, x2 = c;
-                        break;
-                    case 1:
-                        x2 = a, y1 = b, y2 = d;
-                        break;
-                    case 2:
-                        x2 = a, y2 = b, x1 = c;
-                        break;
-                    case 3:
-                        x1 = a, y2 = b, y1 = d;
-                        break;
-                }
+                *ends[k][0] = a, *ends[k][1] = b, *ends[k][2] = c, *ends[k][3] = d;
             }
         }
         return any;

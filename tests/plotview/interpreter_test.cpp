@@ -396,6 +396,16 @@ TEST_F(PlotFixture, PolygonFillSolidHatchedAndWithHole) {
     EXPECT_GE(hatches, 9);
     EXPECT_GE(edges, 2);
     sink.segs.clear();
+    run("IW0,0,50,50;PU0,0;RA100,100;");  // solid columns clipped to the input window
+    int columns = 0;
+    for (auto& s : sink.segs)
+        if (s.x1 == s.x2 && s.y1 != s.y2) {
+            ++columns;
+            EXPECT_LE(s.x1, 16240 + 50);
+            EXPECT_LE(std::max(s.y1, s.y2), 11320 + 50);
+        }
+    EXPECT_GE(columns, 50);
+    sink.segs.clear();
     run("BP;FT10,50;PU0,0;RA100,100;");
     EXPECT_EQ(sink.segs.size(), 4u);  // outline only
 }
