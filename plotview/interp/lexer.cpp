@@ -412,7 +412,7 @@ void Interpreter::runPlotFile() {
     for (;;) {
         int c = readChar();
         int r = dispatch(c);
-        if (++sincePump_ >= kPumpEvery || r == -1) {
+        if (!cancelled_ && (++sincePump_ >= kPumpEvery || r == -1)) {
             sincePump_ = 0;
             if (host_.processEvents()) cancelled_ = true;
         }

@@ -246,11 +246,33 @@ void Interpreter::fillPolygon(std::vector<Vertex> table) {
     long colLo = long(std::max({hx1, wx1, std::trunc(bx0)}));
     long colHi = long(std::min({hx2, wx2, std::trunc(bx1)}));
     if (rowLo > rowHi || colLo > colHi) return;
+    // Only the edges whose row range holds the scan line can cross it: they are taken into
+    // an active list as the rows rise and dropped when passed.
+    struct Edge {
+        double lo, hi;
+        size_t i;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 1; i < table.size(); ++i)
+        if (table[i].flag == 0.0 || table[i].flag == 2.0)
+            edges.push_back({std::trunc(std::min(table[i - 1].y, table[i].y)),
+                             std::trunc(std::max(table[i - 1].y, table[i].y)), i});
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
+    std::vector<const Edge*> active;
+    size_t nextEdge = 0;
     std::vector<Pt> pts;  // grows as needed: any number of crossings per row
     for (long j = rowLo; j <= rowHi; ++j) {
+        // A large fill lets pending events run (and a cancel stop it) as it goes.
+        if ((j - rowLo) % 4096 == 4095 && host_.processEvents()) {
+            cancelled_ = true;
+            return;
+        }
         pts.clear();
-        for (size_t i = 1; i < table.size(); ++i) {
-            if (table[i].flag != 0.0 && table[i].flag != 2.0) continue;
+        while (nextEdge < edges.size() && edges[nextEdge].lo <= double(j))
+            active.push_back(&edges[nextEdge++]);
+        std::erase_if(active, [j](const Edge* e) { return e->hi < double(j); });
+        for (const Edge* e : active) {
+            size_t i = e->i;
             double x, y;
             if (intersectSegments(bx0, double(j), bx1, double(j), table[i - 1].x, table[i - 1].y,
                                   table[i].x, table[i].y, 1, x, y))

@@ -136,3 +136,12 @@ TEST_F(PlotFixture, LargePolygonsWarnOnceAndStayBounded) {
     EXPECT_EQ(host.warnings.size(), 3u);  // once per polygon
     EXPECT_LE(in->polygonVertexCount(), 1000);
 }
+
+TEST_F(PlotFixture, ALargeFillPumpsEventsAndStopsOnCancel) {
+    std::string plot = "PU-16000,-11000;PM0;PD16000,-11000,0,11000;PM2;";
+    for (int i = 0; i < 200; ++i) plot += "FP;";
+    host.cancelAfterPumps = 0;
+    runHostile(*this, plot);
+    EXPECT_GE(host.pumps, 1);
+    EXPECT_LT(sink.segs.size(), 5000u);  // stopped inside the first fill
+}
