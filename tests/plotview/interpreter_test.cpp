@@ -588,3 +588,22 @@ TEST_F(PlotFixture, HugeSweepsAndTinyChordsStayBounded) {
     run("PU0,0;PD;AA0,1,99999999,0.5;CI16000,0.5;");
     EXPECT_LT(sink.segs.size(), 100000u);
 }
+
+TEST_F(PlotFixture, RotationPathsAndCrossHatchAngles) {
+    // RO90: (x, y) becomes (y, Ry - x) with Ry the raw hard-clip y maximum (11320).
+    run("RO90;PU0,0;PD100,0;");
+    ASSERT_EQ(sink.segs.size(), 1u);
+    EXPECT_EQ(sink.lines()[0], dev(0, 11320) + "-" + dev(0, 11220) + " p1 w1");
+    run("SI0.3,0.4;DV1;PU0,0;LBAB" + ETX);  // text path 1 runs downward
+    EXPECT_NEAR(in->penPlotterX(), 0, 1e-9);
+    EXPECT_NEAR(in->penPlotterY(), -2 * 128 * 4 * 39.3701 / 64, 1e-6);
+    sink.segs.clear();
+    run("FT4,100,45;PU0,0;RA1000,1000;");
+    int rising = 0, falling = 0;
+    for (auto& s : sink.segs) {
+        int dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        if (dx != 0 && dy != 0) (dx > 0) == (dy > 0) ? ++rising : ++falling;
+    }
+    EXPECT_GE(rising, 10);   // 45 degrees
+    EXPECT_GE(falling, 10);  // and 135
+}
