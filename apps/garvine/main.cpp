@@ -1,0 +1,23 @@
+// GARVINE: prints the plot file that the main program handed over, then ends.
+#include <QApplication>
+#include <QStandardPaths>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/files.h"
+#include "plotview/ui/garvine_app.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    garvine::GarvineEnvironment env;
+    // The settings folder: GARVINE_WINDIR, else GARVINE's per-user configuration folder.
+    if (const char* dir = std::getenv("GARVINE_WINDIR"); dir && *dir) {
+        env.settingsFolder = vb::programFolder("GARVINE_WINDIR", "GARVINE");
+    } else {
+        auto base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        env.settingsFolder = vb::withTrailingSlash(base.toStdString()) + "GARVINE/";
+        std::error_code ec;
+        std::filesystem::create_directories(env.settingsFolder, ec);
+    }
+    return garvine::runGarvine(env);
+}

@@ -1,0 +1,63 @@
+// Rendering speed of GARVINE's interpreter: a large generated plot file drawn at real size at
+// 150 dpi onto a QImage. The file is also written to $GARVINE_BENCH_FILE (default
+// /tmp/garvine_bench.plt) so that other interpreters can be timed on the same input.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "plotview/raster/image_render.h"
+
+namespace {
+
+// About 2 MB: short vectors, dashed lines, circles, arcs, hatched and solid fills and labels over
+// an A3 sheet of the HP7475 (0..16158 by 0..11040 plotter units).
+const std::string& largePlot() {
+    static const std::string plot = [] {
+        std::mt19937 rng(7);
+        auto coord = [&](int max) { return std::to_string(int(rng() % unsigned(max))); };
+        // Short strokes around a wandering point, as a drawing has them.
+        int x = 8000, y = 5500;
+        auto step = [&] {
+            x = std::clamp(x + int(rng() % 801) - 400, 0, 16000);
+            y = std::clamp(y + int(rng() % 801) - 400, 0, 11000);
+            return std::to_string(x) + "," + std::to_string(y);
+        };
+        std::string s = "IN;SP1;";
+        for (int i = 0; i < 40000; ++i) {
+            s += "PU" + step() + ";PD";
+            for (int k = 0; k < 4; ++k) s += step() + (k < 3 ? "," : ";");
+            if (i % 10 == 0) s += "LT" + std::to_string(1 + i % 6) + ",2;";
+            if (i % 10 == 5) s += "LT;";
+            if (i % 20 == 0) s += "CI" + coord(400) + ";";
+            if (i % 25 == 0) s += "AA" + step() + ",135;";
+            if (i % 50 == 0) s += "SI0.3,0.4;LBGARVINE plot " + std::to_string(i) + "\x03";
+            if (i % 100 == 0) {
+                s += "FT" + std::string(i % 200 ? "3,60,45" : "1") + ";PU" + step() + ";RR600,400;";
+                s += "PM0;PD" + step() + "," + step() + ";PM2;FP;EP;";
+            }
+        }
+        return s;
+    }();
+    return plot;
+}
+
+void BM_RenderLargePlot(benchmark::State& state) {
+    const std::string& plot = largePlot();
+    const char* env = std::getenv("GARVINE_BENCH_FILE");
+    std::ofstream(env ? env : "/tmp/garvine_bench.plt", std::ios::binary) << plot;
+    for (auto _ : state) {
+        auto r = garvine::renderPlotData(plot, 150, {"-PT", "HP7475", "-PP", "A3"});
+        benchmark::DoNotOptimize(r.segments);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plot.size()));
+}
+BENCHMARK(BM_RenderLargePlot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

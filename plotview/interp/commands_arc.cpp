@@ -1,0 +1,324 @@
+// Arc, circle, rectangle and wedge commands: AA AR AT RT CI CT EA ER RA RR EW WG, and the one
+// tessellation routine every curve goes through.
+#include <algorithm>
+#include <cmath>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+namespace {
+constexpr double kDeg = 0.017453292519943334;
+constexpr long kMaxCurveSegments = 20000;  // one curve never yields more chords than this
+double clampSweep(double s) {
+    return std::clamp(s, -360.0, 360.0);
+}
+}  // namespace
+
+long Interpreter::radiusToDevice(long L) const {
+    long long v;
+    if (opt_.dispW != -1 && opt_.dispH != -1)
+        v = (long long)L * opt_.dispW / (devDx_ + 1LL);
+    else if (opt_.resX != 0)
+        v = roundHalfAway(double(L) * devSx_);
+    else
+        v = (long long)L * opt_.deviceW / (devDx_ + 1LL);
+    return long(std::clamp<long long>(v, -2000000000LL, 2000000000LL));
+}
+
+void Interpreter::minimumStep(double r, double& step) const {
+    double a = std::fabs(r), b = a;
+    userToPlotter(a, b);
+    long L = radiusToDevice(roundHalfAway(a));
+    if (L == 0) L = 1;
+    double minStep = 180.0 / (M_PI * std::fabs(double(L)));
+    if (std::fabs(step) < minStep) step = step < 0 ? -minStep : minStep;
+}
+
+void Interpreter::tessellateArc(double r, double step, double a0, double a1, double& ex, double& ey,
+                                int mode) {
+    double cx = penUX_, cy = penUY_;
+    ex = cx + r * std::cos(a1 * kDeg);
+    ey = cy + r * std::sin(a1 * kDeg);
+    if (!std::isfinite(r) || !std::isfinite(a0) || !std::isfinite(a1)) return;
+    if ((mode == 0 || mode == 1) && !penDown_) return;
+    double sx = cx + r * std::cos(a0 * kDeg), sy = cy + r * std::sin(a0 * kDeg);
+    auto hand = [&](double x, double y) {
+        if (mode == 1)
+            setVertexUp(x, y, 0, 3);
+        else
+            addUserVertex(x, y);
+    };
+    double prevX = sx, prevY = sy;
+    if (mode != 0) hand(sx, sy);
+    if (!std::isfinite(step) || step == 0) step = 5;
+    step = a0 <= a1 ? std::fabs(step) : -std::fabs(step);
+    minimumStep(r, step);
+    // The step is never finer than the segment cap allows over the sweep.
+    double sweep = std::fabs(a1 - a0);
+    if (sweep / std::fabs(step) > kMaxCurveSegments)
+        step = (step < 0 ? -sweep : sweep) / kMaxCurveSegments;
+    long n = 0;
+    for (double a = a0 + step;
+         (step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1)) && n < kMaxCurveSegments;
+         a += step, ++n) {
+        double px = cx + r * std::cos(a * kDeg), py = cy + r * std::sin(a * kDeg);
+        if (mode == 0) {
+            plotUserLine(prevX, prevY, px, py);
+            prevX = px, prevY = py;
+        } else {
+            hand(px, py);
+        }
+    }
+    if (mode == 0)
+        plotUserLine(prevX, prevY, ex, ey);
+    else
+        hand(ex, ey);
+}
+
+int Interpreter::arcCommand(bool relative) {
+    if (paramCount_ < 3) {
+        reportParamCount(", missing X,Y, or arc angle.");
+        return 1;
+    }
+    double cx = realParams_[0], cy = realParams_[1];
+    if (relative) cx += penUX_, cy += penUY_;
+    double sweep = clampSweep(realParams_[2]);
+    if (sweep == 0) sweep = 0.5;
+    double r = std::hypot(penUX_ - cx, penUY_ - cy);
+    double start = std::atan2(penUY_ - cy, penUX_ - cx) * 57.29577951308232;
+    double step = 5;
+    if (paramCount_ >= 4) {
+        double c = std::fabs(realParams_[3]);
+        step = chordAngle(c == 0 ? 5 : c, r);
+    }
+    movePen(cx, cy);
+    double ex, ey;
+    if (polygonMode_) {
+        tessellateArc(r, step, start, start + sweep, ex, ey, 2);
+    } else {
+        tessellateArc(r, step, start, start + sweep, ex, ey, 0);
+        if (symbolMode_) {
+            movePen(cx, cy);
+            drawSymbolAtPen(symbolChar_);
+        }
+        markDrawn();
+    }
+    movePen(ex, ey);
+    return 0;
+}
+
+int Interpreter::hAA() {
+    return arcCommand(false);
+}
+int Interpreter::hAR() {
+    return arcCommand(true);
+}
+
+int Interpreter::threePointArc(bool relative) {
+    if (paramCount_ < 4) {
+        reportParamCount(", missing parameters.");
+        return 1;
+    }
+    double px = penUX_, py = penUY_;
+    double xi = realParams_[0], yi = realParams_[1], xe = realParams_[2], ye = realParams_[3];
+    if (relative) xi += px, yi += py, xe += px, ye += py;
+    const double tol = 0.0001;
+    bool collinear = false, bothSloped = false;
+    double cx = 0, cy = 0;
+    if (std::fabs(ye - py) >= tol && std::fabs(yi - ye) >= tol) {
+        bothSloped = true;
+        double m1 = -(xe - px) / (ye - py), m2 = -(xi - xe) / (yi - ye);
+        double b1 = (py + ye) / 2 - m1 * (px + xe) / 2, b2 = (ye + yi) / 2 - m2 * (xe + xi) / 2;
+        if (std::fabs(m1 - m2) < tol)
+            collinear = true;
+        else
+            cx = (b2 - b1) / (m1 - m2), cy = cx * m2 + b2;
+    } else if (std::fabs(yi - ye) < tol) {
+        cx = (xe + xi) / 2;
+        if (std::fabs(xi - xe) < tol || std::fabs(ye - py) < tol)
+            collinear = true;
+        else {
+            double m1 = -(xe - px) / (ye - py), b1 = (py + ye) / 2 - m1 * (px + xe) / 2;
+            cy = m1 * cx + b1;
+        }
+    } else {
+        cx = (px + xe) / 2;
+        if (std::fabs(yi - ye) < tol || std::fabs(xe - px) < tol)
+            collinear = true;
+        else {
+            double m2 = -(xi - xe) / (yi - ye), b2 = (ye + yi) / 2 - m2 * (xe + xi) / 2;
+            cy = m2 * cx + b2;
+        }
+    }
+    if (collinear || !std::isfinite(cx) || !std::isfinite(cy)) {
+        if (symbolMode_ && !polygonMode_) {
+            movePen(px, py);
+            drawSymbolAtPen(symbolChar_);
+        }
+        plotUserLine(px, py, xi, yi);
+        movePen(xi, yi);
+        plotUserLine(xi, yi, xe, ye);
+        movePen(xe, ye);
+        if (!bothSloped) markDrawn();
+        return 0;
+    }
+    double r = std::hypot(px - cx, py - cy);
+    double step = 5;
+    if (paramCount_ >= 5) {
+        double c = std::fabs(realParams_[4]);
+        step = chordAngle(c == 0 ? 5 : c, r);
+    }
+    double tc = std::atan2(ye - py, xe - px) * 57.29577951308232;
+    double ti = std::atan2(yi - py, xi - px) * 57.29577951308232;
+    bool clockwise;
+    if ((tc >= 0 && ti >= 0) || (tc <= 0 && ti <= 0))
+        clockwise = tc < ti;
+    else if (tc > 0)
+        clockwise = tc - ti >= 180;
+    else
+        clockwise = ti - tc <= 180;
+    double s = std::atan2(py - cy, px - cx) * 57.29577951308232;
+    double e = std::atan2(ye - cy, xe - cx) * 57.29577951308232;
+    if (clockwise && e > s) e -= 360;
+    if (!clockwise && e < s) e += 360;
+    movePen(cx, cy);
+    double ex, ey;
+    tessellateArc(r, step, s, e, ex, ey, 0);
+    markDrawn();
+    movePen(ex, ey);
+    return 0;
+}
+
+int Interpreter::hAT() {
+    return threePointArc(false);
+}
+int Interpreter::hRT() {
+    return threePointArc(true);
+}
+
+int Interpreter::hCI() {
+    if (paramCount_ <= 0) {
+        reportParamCount(", expect radius.");
+        return 1;
+    }
+    double r = realParams_[0];
+    double step = 5;
+    if (paramCount_ >= 2) {
+        double c = std::fabs(realParams_[1]);
+        step = chordAngle(c == 0 ? 5 : c, r);
+    }
+    int saved = penDown_;
+    penDown_ = 1;
+    double cx = penUX_, cy = penUY_, ex, ey;
+    tessellateArc(r, step, 0, 360, ex, ey, 0);
+    if (symbolMode_ && !polygonMode_) {
+        movePen(cx, cy);
+        drawSymbolAtPen(symbolChar_);
+    }
+    penDown_ = saved;
+    markDrawn();
+    return 0;
+}
+
+int Interpreter::hCT() {
+    int v = paramCount_ > 0 ? intParams_[0] : 0;
+    if (paramCount_ < 0 || (v != 0 && v != 1))
+        reportRange(".");
+    else
+        chordMode_ = v;
+    return 0;
+}
+
+int Interpreter::drawRectangle(bool relative, bool fill) {
+    if (paramCount_ != 2) {
+        reportParamCount(".");
+        return 1;
+    }
+    int saved = penDown_;
+    penDown_ = 1;
+    double x0 = penUX_, y0 = penUY_;
+    double x1 = realParams_[0], y1 = realParams_[1];
+    if (relative) x1 += x0, y1 += y0;
+    plotUserLine(x0, y0, x1, y0);
+    plotUserLine(x1, y0, x1, y1);
+    plotUserLine(x1, y1, x0, y1);
+    plotUserLine(x0, y1, x0, y0);
+    markDrawn();
+    if (fill && (fillType_ == 0 || fillType_ == 2 || fillType_ == 3)) {
+        double ax = x0, ay = y0, bx = x1, by = y1;
+        userToPlotter(ax, ay);
+        userToPlotter(bx, by);
+        if (fillType_ == 0) {
+            fillRect(ax, ay, bx, by);
+        } else {
+            double s = hatch2pu(fillType_);
+            hatchRectangle(ax, ay, bx, by, s, hatchAngle_[fillType_]);
+            if (fillType_ == 3) hatchRectangle(ax, ay, bx, by, s, hatchAngle_[fillType_] + 90);
+        }
+    }
+    penDown_ = saved;
+    movePen(x0, y0);
+    return 0;
+}
+
+int Interpreter::hEA() {
+    return drawRectangle(false, false);
+}
+int Interpreter::hER() {
+    return drawRectangle(true, false);
+}
+int Interpreter::hRA() {
+    return drawRectangle(false, true);
+}
+int Interpreter::hRR() {
+    return drawRectangle(true, true);
+}
+
+int Interpreter::drawWedge(bool fill) {
+    if (paramCount_ < 3) {
+        reportParamCount(", missing radius, start angle or sweep angle.");
+        return 1;
+    }
+    double r = realParams_[0], start = std::clamp(realParams_[1], -1e6, 1e6);
+    double sweep = clampSweep(realParams_[2]);
+    double cx = penUX_, cy = penUY_;
+    int saved = penDown_;
+    penDown_ = 1;
+    double step = 5;
+    if (paramCount_ >= 4) {
+        double c = std::fabs(realParams_[3]);
+        step = chordAngle(c == 0 ? 5 : c, r);
+    }
+    double sx = cx + r * std::cos(start * kDeg), sy = cy + r * std::sin(start * kDeg);
+    double ex, ey;
+    if (!fill) {
+        drawTo(sx, sy);
+        movePen(cx, cy);
+        tessellateArc(r, step, start, start + sweep, ex, ey, 0);
+        movePen(ex, ey);
+        drawTo(cx, cy);
+    } else {
+        setVertexUp(0, 0, 0, 1);
+        setVertexUp(cx, cy, 1, 3);
+        movePen(cx, cy);
+        tessellateArc(r, step, start, start + sweep, ex, ey, 1);
+        setVertexUp(cx, cy, 0, 3);
+        setVertexUp(0, 0, 0, 2);
+        setVertexUp(0, 0, 0, 5);
+    }
+    if (symbolMode_ && !polygonMode_) drawSymbolAtPen(symbolChar_);
+    markDrawn();
+    movePen(cx, cy);
+    penDown_ = saved;
+    return 0;
+}
+
+int Interpreter::hEW() {
+    return drawWedge(false);
+}
+int Interpreter::hWG() {
+    return drawWedge(true);
+}
+
+}  // namespace garvine

@@ -1,0 +1,287 @@
+// Configuration, page and status commands: IN DF IP IR SC IW RO PG AF AH BP SP PC CR NP MC MT
+// ST IC WD.
+#include <algorithm>
+#include <cmath>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+int Interpreter::hIN() {
+    paramCount_ = 0;
+    if (pageAdvancePending_) {
+        movePen(0, 0);
+        penDown_ = 0;
+        pageDrawn_ = false;
+        pageAdvancePending_ = 0;
+    }
+    resetGraphics();
+    return 0;
+}
+
+int Interpreter::hDF() {
+    applyDefaults();
+    return 0;
+}
+
+int Interpreter::hIP() {
+    setP1P2(0);
+    return 0;
+}
+
+int Interpreter::hIR() {
+    setP1P2(1);
+    return 0;
+}
+
+int Interpreter::hSC() {
+    int n = paramCount_;
+    if (n == 0) {
+        scalingOff();
+        return 0;
+    }
+    if (n < 0 || n < 4) {
+        reportParamCount(".");
+        return 1;
+    }
+    double xmin = realParams_[0], xmax = realParams_[1], ymin = realParams_[2],
+           ymax = realParams_[3];
+    int type = n >= 5 ? int(std::trunc(std::clamp(realParams_[4], -1e6, 1e6))) : 0;
+    if (type == 0) {
+        if (xmin == xmax || ymin == ymax) {
+            reportRange(",zero range in X or Y.");
+            return 1;
+        }
+    } else if (type == 1) {
+        if (n != 5 && n != 7) {
+            reportParamCount(", expecting bottom or left argument.");
+            return 1;
+        }
+        if (xmin == xmax || ymin == ymax) {
+            reportRange(", zero range in X or Y.");
+            return 1;
+        }
+        double left = n == 7 ? realParams_[5] : 50, bottom = n == 7 ? realParams_[6] : 50;
+        left = std::clamp(left, 0.0, 100.0) * 0.01;
+        bottom = std::clamp(bottom, 0.0, 100.0) * 0.01;
+        double sx = (p2x_ - p1x_) / (xmax - xmin), sy = (p2y_ - p1y_) / (ymax - ymin);
+        if (std::fabs(sy) < std::fabs(sx)) {
+            double W = sy != 0 ? (p2x_ - p1x_) / sy : 0;
+            xmin = xmin - (W - (xmax - xmin)) * left;
+            xmax = xmin + W;
+        } else {
+            double H = sx != 0 ? (p2y_ - p1y_) / sx : 0;
+            ymin = ymin - (H - (ymax - ymin)) * bottom;
+            ymax = ymin + H;
+        }
+    } else if (type == 2) {
+        double fx = xmax, fy = ymax;
+        if (fx == 0 || fy == 0) {
+            reportRange("x-factor or y-factor in type-2 SC instruction is zero.");
+            return 1;
+        }
+        xmax = xmin + std::fabs(p2x_ - p1x_) / fx;
+        ymax = ymin + std::fabs(p2y_ - p1y_) / fy;
+    } else {
+        reportParamCount(".");
+        return 1;
+    }
+    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
+        !std::isfinite(ymax) || xmin == xmax || ymin == ymax)
+        return 1;  // a degenerate window keeps the scaling as it was
+    setUserScaling(xmin, xmax, ymin, ymax);
+    scalingOn_ = true;
+    return 0;
+}
+
+int Interpreter::hIW() {
+    int n = paramCount_;
+    if (n == 0) {
+        iwOn_ = false;
+        return 0;
+    }
+    if (n != 4) {
+        reportParamCount(".");
+        return 1;
+    }
+    if (realParams_[0] == realParams_[2] || realParams_[1] == realParams_[3]) {
+        reportWarning("zero range in X or Y.");
+        return 1;
+    }
+    iwOn_ = true;
+    iwUnits_ = currentUnitsKind();
+    iwX1_ = realParams_[0], iwY1_ = realParams_[1], iwX2_ = realParams_[2], iwY2_ = realParams_[3];
+    return 0;
+}
+
+int Interpreter::hRO() {
+    if (paramCount_ == 0) {
+        rotation_ = 0;
+        return 0;
+    }
+    if (paramCount_ < 0) {
+        reportParamCount(".");
+        return 1;
+    }
+    double v = realParams_[0];
+    if (v == 0)
+        rotation_ = 0;
+    else if (v == 90)
+        rotation_ = 1;
+    else if (v == 180)
+        rotation_ = 2;
+    else if (v == 270)
+        rotation_ = 3;
+    else
+        reportRange(".");
+    if (paramCount_ > 1) reportParamCount(".");
+    return 0;
+}
+
+int Interpreter::hPG() {
+    movePen(0, 0);
+    penDown_ = 0;
+    pageAdvancePending_ = paramCount_ > 0 ? 2 : 1;
+    return 0;
+}
+
+int Interpreter::hAF() {
+    pageDrawn_ = false;
+    return 0;
+}
+
+int Interpreter::hBP() {
+    level_ = 2;  // BP only exists in HP-GL/2
+    if (pageDrawn_) {
+        pictureName_.clear();
+        copyCount_ = 1;
+        fileDisposition_ = 0;
+    }
+    resetGraphics();
+    for (;;) {
+        int r = readRealsUpTo(1);
+        if (lastEmpty_ || paramCount_ != 1) return r;
+        if (lastEnd_ < 0) return -1;
+        int kind = intParams_[0];
+        if (kind == 1) {
+            int c;
+            do c = readChar();
+            while (c >= 0 && c != '"');
+            if (c < 0) return -1;
+            pictureName_.clear();
+            while ((c = readChar()) >= 0 && c != '"' && pictureName_.size() < 80)
+                pictureName_.push_back(char(c));
+            if (c < 0) return -1;
+        } else if (kind >= 2 && kind <= 4) {
+            static const char* missing[] = {", missing number of copies parameter.",
+                                            ", missing file disposition code.",
+                                            ", missing unfinished plot."};
+            static const char* range[] = {"", ", file disposition code.", ", unfinished plot."};
+            r = readRealsUpTo(1);
+            if (lastEmpty_ || paramCount_ != 1) {
+                reportParamCount(missing[kind - 2]);
+                return r;
+            }
+            int v = intParams_[0];
+            if (kind == 2) {
+                copyCount_ = v;
+            } else if (v != 0 && v != 1) {
+                reportRange(range[kind - 2]);
+                return r;
+            } else if (kind == 3) {
+                fileDisposition_ = v;
+            } else {
+                plotUnfinished_ = v;
+            }
+        } else {
+            reportRange(", kind parameter.");
+            return skipParameters();
+        }
+        if (lastEnd_ < 0) return -1;
+    }
+}
+
+int Interpreter::hSP() {
+    int pen = paramCount_ > 0 ? intParams_[0] : 0;
+    if (pen < 0 || pen > 255) return 1;
+    curPenWidth_ = penWidths_[pen];
+    if (opt_.colourMode == 2 && pen > 0) pen = 1;
+    curPen_ = pen;
+    return 0;
+}
+
+int Interpreter::hPC() {
+    if (level_ == 1) return skipParameters();
+    int r = readRealsUpTo(4);
+    // The rest of an over-long list is left to the command reader, which skips it.
+    int n = paramCount_;
+    if (n != 1 && n != 4) {
+        reportWarning("Parameter error.");
+        if (n == -1) reportWarning("Parameter error.");
+        return r;
+    }
+    if (n == 4)
+        setPenColourRgb(intParams_[0], realParams_[1], realParams_[2], realParams_[3]);
+    else if (intParams_[0] >= 0 && intParams_[0] <= 255)
+        colours_.pen[intParams_[0]] = opt_.colours.pen[intParams_[0]];
+    return r;
+}
+
+int Interpreter::hCR() {
+    int n = paramCount_;
+    if (n == 0) {
+        for (int i = 0; i < 3; ++i) crMin_[i] = 0, crMax_[i] = 255;
+        return 0;
+    }
+    if (n != 6) {
+        reportWarning("Parameter error.");
+        if (n == -1) reportWarning("Parameter error.");
+        return 1;
+    }
+    for (int i = 0; i < 3; ++i) crMin_[i] = realParams_[2 * i], crMax_[i] = realParams_[2 * i + 1];
+    return 0;
+}
+
+int Interpreter::hNP() {
+    if (paramCount_ <= 0)
+        numberOfPens_ = opt_.colourMode == 2 ? 2 : 8;
+    else
+        numberOfPens_ = std::min(intParams_[0], 257);
+    return 0;
+}
+
+int Interpreter::hMC() {
+    int v = paramCount_ > 0 ? intParams_[0] : 0;
+    if (v != 0 && v != 1)
+        reportRange(", mode.");
+    else
+        mergeControl_ = v;
+    return 0;
+}
+
+int Interpreter::hMT() {
+    int v = paramCount_ > 0 ? intParams_[0] : 0;
+    if (v < 0 || v > 5)
+        reportRange(". type.");
+    else
+        mediaType_ = v;
+    return 0;
+}
+
+int Interpreter::hST() {
+    int v = paramCount_ > 0 ? intParams_[0] : 0;
+    if (!(v == -1 || v == 0 || v == 1 || v == 2 || v == 4)) reportRange(", switch,");
+    return 0;
+}
+
+int Interpreter::hIC() {
+    int c = readChar();
+    return c < 0 ? -1 : 0;
+}
+
+int Interpreter::hWD() {
+    std::string text;
+    return readLabelText(text);
+}
+
+}  // namespace garvine

@@ -1,0 +1,387 @@
+// Vector and polygon commands: PA PR PU PD PE SM PM EP FP LT UL LA PW WU TL XT YT.
+#include <algorithm>
+#include <cmath>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+namespace {
+enum Action { kDrawIfDown = 0, kAlwaysDraw = 1, kAlwaysMove = 2 };
+}
+
+int Interpreter::hPA() {
+    relativeMode_ = 0;
+    return coordinateLoop(kDrawIfDown);
+}
+int Interpreter::hPR() {
+    relativeMode_ = 1;
+    return coordinateLoop(kDrawIfDown);
+}
+int Interpreter::hPU() {
+    penDown_ = 0;
+    return coordinateLoop(kAlwaysMove);
+}
+int Interpreter::hPD() {
+    penDown_ = 1;
+    return coordinateLoop(kAlwaysDraw);
+}
+
+int Interpreter::coordinateLoop(int action) {
+    int r = readRealsUpTo(2);
+    if (lastEmpty_ && paramCount_ == 0 && action == kAlwaysDraw) {
+        plotUserLine(penUX_, penUY_, penUX_, penUY_);
+        return r;
+    }
+    for (;;) {
+        if (lastEmpty_) return r;
+        if (paramCount_ != 2) {
+            reportParamCount(".");
+            return skipParameters();
+        }
+        markDrawn();
+        double x = realParams_[0], y = realParams_[1];
+        if (relativeMode_) x += penUX_, y += penUY_;
+        if (polygonMode_) {
+            addUserVertex(x, y);
+            movePen(x, y);
+        } else {
+            bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
+            if (draw)
+                drawTo(x, y);
+            else
+                movePen(x, y);
+        }
+        if (symbolMode_ && !polygonMode_) {
+            drawSymbolAtPen(symbolChar_);
+            movePen(x, y);
+        }
+        if (lastEnd_ < 0) return -1;
+        r = readRealsUpTo(2);
+    }
+}
+
+// One PE number; 0 on success, -1 on failure. At the end of the file nothing is stored.
+int Interpreter::peDecode(int base, double& out, bool& stored) {
+    long v = 0;
+    int s = 0;
+    stored = false;
+    for (;;) {
+        int c = readChar();
+        if (c < 0) return 0;
+        if (base == 64) {
+            if (c >= 63 && c <= 126) {
+                v |= long(c - 63) << s;
+                s += 6;
+                if (s > 12) return -1;
+                continue;
+            }
+            if (c >= 191 && c <= 254) {
+                v |= long(c - 191) << s;
+                break;
+            }
+            return -1;
+        }
+        if (c >= 63 && c <= 94) {
+            v |= long(c - 63) << s;
+            s += 5;
+            if (s > 15) return -1;
+            continue;
+        }
+        if (c >= 95 && c <= 126) {
+            v |= long(c - 95) << s;
+            break;
+        }
+        return -1;
+    }
+    long n = v >> 1;
+    out = double((v & 1) ? -n : n);
+    stored = true;
+    return 0;
+}
+
+int Interpreter::hPE() {
+    int base = 64;
+    double divisor = 1;
+    bool absolute = false;
+    penDown_ = 1;
+    double x = 0, y = 0;  // a number cut off by the end of the file leaves 0
+    for (;;) {
+        int c = readChar();
+        if (c < 0) return -1;
+        if (c == ';') return 0;
+        int low = c & 0x7F;
+        if (low == ' ' || low == 127 || low < 32) continue;
+        bool stored;
+        if (c == '7') {
+            base = 32;
+        } else if (c == ':') {
+            double pen = 0;
+            if (peDecode(base, pen, stored) < 0) return 0;
+            if (stored && pen >= 0 && pen <= 255) curPen_ = int(pen);
+        } else if (c == '<') {
+            penDown_ = 0;
+        } else if (c == '=') {
+            absolute = true;
+        } else if (c == '>') {
+            double n = 0;
+            if (peDecode(base, n, stored) < 0) {
+                reportParamCount(",fraction-value.");
+                return 0;
+            }
+            if (stored) divisor = std::ldexp(1.0, int(std::clamp(n, -60.0, 60.0)));
+        } else {
+            bool startsNumber = base == 64 ? ((c >= 63 && c <= 126) || (c >= 191 && c <= 254))
+                                           : (c >= 63 && c <= 126);
+            if (!startsNumber) return c;
+            unreadChar(c);
+            bool sx = false, sy = false;
+            if (peDecode(base, x, sx) < 0 || peDecode(base, y, sy) < 0) {
+                reportParamCount(", x-value.");
+                return 0;
+            }
+            if (!sx || !sy) return -1;  // the file ended inside the point: PE ends
+            double px = x / divisor, py = y / divisor;
+            if (!absolute) px += penUX_, py += penUY_;
+            if (penDown_) {
+                drawTo(px, py);
+                markDrawn();
+            } else {
+                movePen(px, py);
+            }
+            penDown_ = 1;
+            absolute = false;
+            if (symbolMode_ && !polygonMode_) {
+                drawSymbolAtPen(symbolChar_);
+                movePen(px, py);
+            }
+        }
+    }
+}
+
+int Interpreter::hSM() {
+    int c = readChar();
+    if (c < 0) return -1;
+    if (c == 0 || c == '\n' || c == 27) {
+        unreadChar(c);
+        return 0;
+    }
+    if (c == ';') {
+        symbolMode_ = 0;
+        return 0;
+    }
+    symbolMode_ = 1;
+    symbolChar_ = char(c);
+    return 0;
+}
+
+void Interpreter::pmClose() {
+    if (std::trunc(lastVX_) != std::trunc(subFirstX_) ||
+        std::trunc(lastVY_) != std::trunc(subFirstY_))
+        addVertex(subFirstX_, subFirstY_);
+}
+
+int Interpreter::hPM() {
+    int mode = paramCount_ > 0 ? intParams_[0] : 0;
+    if (paramCount_ > 1 || paramCount_ < 0) reportParamCount(".");
+    if (paramCount_ < 0) return 1;
+    if (mode == 0) {
+        polygonPenSave_ = penDown_;
+        polygonMode_ = 1;
+        setVertex(0, 0, 0, 1, 1);
+        subStart_ = 1;
+        addUserVertex(penUX_, penUY_);
+    } else if (mode == 1) {
+        pmClose();
+        subStart_ = 1;
+    } else if (mode == 2) {
+        pmClose();
+        setVertex(0, 0, 0, 2, 1);
+        polygonMode_ = 0;
+        penDown_ = polygonPenSave_;
+    } else {
+        reportRange(".");
+    }
+    return 0;
+}
+
+int Interpreter::hEP() {
+    setVertex(0, 0, 0, 7, 1);
+    return 0;
+}
+
+int Interpreter::hFP() {
+    setVertex(0, 0, 0, 6, 1);
+    return 0;
+}
+
+int Interpreter::hLT() {
+    int n = paramCount_;
+    if (n == 0) {
+        patSaved_ = pat_;
+        pat_.lineType = 9;
+    } else if (n == -1 || n > 3) {
+    } else if (n == 1 && realParams_[0] == 99) {
+        if (pat_.lineType == 9) pat_.lineType = patSaved_.lineType;
+    } else {
+        int type = intParams_[0];
+        if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
+            reportRange(", line type error.");
+        } else {
+            patSaved_ = pat_;
+            pat_.lineType = type;
+            if (n >= 2) pat_.patternLength = std::clamp(realParams_[1], -1e6, 1e6);
+            if (n == 3) {
+                if (intParams_[2] == 0)
+                    pat_.lengthMode = 1;
+                else if (intParams_[2] == 1)
+                    pat_.lengthMode = 0;
+                else
+                    reportRange(", mode error.");
+            }
+        }
+    }
+    startPattern();
+    return 0;
+}
+
+int Interpreter::hUL() {
+    if (paramCount_ == 0) {
+        resetLineTypes();
+        return 0;
+    }
+    if (paramCount_ < 0) return skipParameters();
+    int index = std::abs(intParams_[0]);
+    if (index < 1 || index > 8) {
+        reportRange(", index.");
+        return skipParameters();
+    }
+    LineTypeEntry e;
+    int r = 0;
+    while (e.count < 20) {
+        if (lastEnd_ < 0) break;
+        r = readIntsUpTo(1);
+        if (lastEmpty_) break;
+        if (paramCount_ != 1) {
+            r = skipParameters();
+            break;
+        }
+        int g = intParams_[0];
+        if (g < 0) {
+            reportRange(", gap.");
+            continue;
+        }
+        e.pct[e.count++] = std::uint8_t(g & 0xFF);
+    }
+    if (e.count == 20 && !lastEmpty_ && lastEnd_ >= 0) r = skipParameters();
+    if (e.count == 0)
+        toDefaultLt(index);
+    else
+        curLt_[index + 8] = curLt_[-index + 8] = e;
+    return r;
+}
+
+int Interpreter::hLA() {
+    int n = paramCount_;
+    if (n == 0) {
+        lineEnds_ = 1, lineJoins_ = 1, miterLimit_ = 5.0;
+        return 0;
+    }
+    if (n != 2 && n != 4 && n != 6) {
+        reportParamCount(".");
+        return 1;
+    }
+    for (int i = 0; i < n; i += 2) {
+        int kind = int(std::trunc(std::clamp(realParams_[i], -1e6, 1e6)));
+        int v = int(std::trunc(std::clamp(realParams_[i + 1], -1e6, 1e6)));
+        if (kind == 1) {
+            if (v < 1 || v > 4)
+                reportRange(", lineEnds."), lineEnds_ = 1;
+            else
+                lineEnds_ = v;
+        } else if (kind == 2) {
+            if (v < 1 || v > 6)
+                reportRange(", lineJoins."), lineJoins_ = 1;
+            else
+                lineJoins_ = v;
+        } else if (kind == 3) {
+            if (v > 5)
+                reportRange(", mitterLimit."), miterLimit_ = 5.0;
+            else
+                miterLimit_ = v;
+        } else {
+            reportRange(", kind.");
+        }
+    }
+    return 0;
+}
+
+int Interpreter::hWU() {
+    int v = paramCount_ > 0 ? intParams_[0] : 0;
+    if (paramCount_ < 0 || (v != 0 && v != 1))
+        reportRange(", type.");
+    else
+        widthUnits_ = v;
+    return 0;
+}
+
+int Interpreter::hPW() {
+    int n = paramCount_;
+    auto widthFor = [&](double w) {
+        if (widthUnits_ == 0) return penMmToPixels(w);
+        double v = std::trunc(p1p2DeviceLength() * w);
+        if (!std::isfinite(v)) v = 1;
+        return int(std::clamp(v, 1.0, 1000.0));
+    };
+    if (n == 0) {
+        penWidths_.fill(1);
+        curPenWidth_ = 1;
+    } else if (n == 1) {
+        int w = widthFor(realParams_[0]);
+        penWidths_.fill(w);
+        curPenWidth_ = w;
+    } else if (n == 2) {
+        int pen = intParams_[1];
+        if (pen >= 0 && pen <= 255) {
+            int w = widthFor(realParams_[0]);
+            penWidths_[pen] = w;
+            if (pen == curPen_) curPenWidth_ = w;
+        }
+    } else {
+        reportParamCount(".");
+    }
+    return 0;
+}
+
+int Interpreter::hTL() {
+    int n = paramCount_;
+    if (n == 0)
+        tickPlus_ = tickMinus_ = 0.5;
+    else if (n == 1)
+        tickPlus_ = std::clamp(realParams_[0], -100.0, 100.0), tickMinus_ = 0;
+    else if (n == 2) {
+        tickPlus_ = std::clamp(realParams_[0], -100.0, 100.0);
+        tickMinus_ = std::clamp(realParams_[1], -100.0, 100.0);
+    } else {
+        reportParamCount(".");
+    }
+    return 0;
+}
+
+int Interpreter::hXT() {
+    double x = penUX_, y = penUY_;
+    userToPlotter(x, y);
+    double h = std::fabs(p2y_ - p1y_);
+    plotLine(x, y + h * tickPlus_ * 0.01, x, y - h * tickMinus_ * 0.01);
+    return 0;
+}
+
+int Interpreter::hYT() {
+    double x = penUX_, y = penUY_;
+    userToPlotter(x, y);
+    double w = std::fabs(p2x_ - p1x_);
+    plotLine(x + w * tickPlus_ * 0.01, y, x - w * tickMinus_ * 0.01, y);
+    return 0;
+}
+
+}  // namespace garvine

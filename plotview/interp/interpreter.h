@@ -1,0 +1,442 @@
+// The HP-GL / HP-GL/2 interpreter: one object holding the whole interpreter state, from the
+// lexer through the graphics state and command handlers to the rasteriser that feeds a sink.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plotview/interp/host.h"
+#include "plotview/interp/options.h"
+#include "plotview/raster/sink.h"
+
+namespace garvine {
+
+struct GlyphPoint {
+    int x, y, flag;
+};
+
+// The built-in stroke-font glyph of a code (codes outside 0..127 draw nothing).
+const std::vector<GlyphPoint>& strokeGlyph(int code);
+
+struct LineTypeEntry {
+    int count = 0;
+    std::array<std::uint8_t, 20> pct{};
+};
+
+struct PatternState {
+    int lineType = 9;
+    int lengthMode = 1;  // 0 millimetres, 1 percent of the P1-P2 diagonal
+    double patternLength = 4.0;
+    double patternPixels = 0;
+    int element = 1;
+    int steps = 0;
+    double fraction = 0, accumulator = 0;
+    int count = 0;
+    std::array<long, 20> length{};
+};
+
+struct SizeRecord {
+    int kind = 1;  // 0 absolute mm, 1 relative percent, 2 user units
+    double w = 0.75, h = 1.5;
+};
+
+struct FontDef {
+    int charSet = 0, spacing = 0, posture = 0, weight = 1, typeface = 48;
+};
+
+struct Vertex {
+    double x, y, flag;
+};
+
+struct PatternSlot {
+    int rows = 0, cols = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+class Interpreter {
+  public:
+    Interpreter(PlotHost& host, DrawingSink& sink, std::string settingsFolder);
+
+    // The parameter-file road: splits the file into words and runs every plot it names.
+    void readParamFile(const std::string& path);
+    // Runs one plot per input file named in the words (word 0 is the program word).
+    void rasterMain(const std::vector<std::string>& words);
+    // Tests and tools: interpret `plot` with the option words `words` (no "-IN").
+    void runString(const std::string& plot, const std::vector<std::string>& words);
+
+    // Read access for tests and tools.
+    const PlotOptions& options() const { return opt_; }
+    double p1x() const { return p1x_; }
+    double p1y() const { return p1y_; }
+    double p2x() const { return p2x_; }
+    double p2y() const { return p2y_; }
+    double clipXMin() const { return hcXMin_; }
+    double clipXMax() const { return hcXMax_; }
+    double clipYMin() const { return hcYMin_; }
+    double clipYMax() const { return hcYMax_; }
+    double penUserX() const { return penUX_; }
+    double penUserY() const { return penUY_; }
+    double penPlotterX() const { return penPX_; }
+    double penPlotterY() const { return penPY_; }
+    int currentPen() const { return curPen_; }
+    int currentPenWidth() const { return curPenWidth_; }
+    int penWidth(int pen) const { return penWidths_[pen]; }
+    int rotation() const { return rotation_; }
+    int languageLevel() const { return level_; }
+    bool scalingOn() const { return scalingOn_; }
+    int lineType() const { return pat_.lineType; }
+    const PatternState& pattern() const { return pat_; }
+    const LineTypeEntry& lineTypeEntry(int n) const { return curLt_[n + 8]; }
+    int fillType() const { return fillType_; }
+    double hatchSpacing(int i) const { return hatchSpacing_[i]; }
+    double hatchAngle(int i) const { return hatchAngle_[i]; }
+    const SizeRecord& sizeRecord(int set) const { return size_[set]; }
+    int currentSet() const { return charSetSel_; }
+    int labelOrigin() const { return labelOrigin_; }
+    double labelAngle() const;
+    const std::array<GlyphPoint, 20>& userCharTable() const { return ucTable_; }
+    const std::string& labelBuffer() const { return labelBuffer_; }
+    const std::vector<GlyphPoint>& downloaded(int code) const { return dl_[code]; }
+    const PenColours& colours() const { return colours_; }
+    bool pageDrawn() const { return pageDrawn_; }
+    int paramCount() const { return paramCount_; }
+    double realParam(int i) const { return realParams_[i]; }
+    int intParam(int i) const { return intParams_[i]; }
+    const std::array<double, 12>& paperRecord() const { return paper_; }
+    int numberOfPens() const { return numberOfPens_; }
+    int warningCount() const { return warningsTotal_; }
+    int chordMode() const { return chordMode_; }
+    const std::string& commandName() const { return cmdName_; }
+    int labelTerminator() const { return labelTerm_; }
+    int terminatorMode() const { return termMode_; }
+    double extraSpacingX() const { return escX_; }
+    double extraSpacingY() const { return escY_; }
+    int polygonVertexCount() const { return int(poly_.size()); }
+    double userScaleX() const { return scaleFx_; }
+    double userScaleY() const { return scaleFy_; }
+    bool inputWindowOn() const { return iwOn_; }
+    int textPath() const { return labelPath_; }
+    double slant() const { return slant_; }
+
+    // Library helpers exposed for tests.
+    static int roundHalfAway(double v);
+    void userToPlotter(double& x, double& y) const;
+    void plotterToDevice(int& x, int& y) const;
+    static int clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,
+                        double wx2, double wy2);
+
+  private:
+    using Handler = int (Interpreter::*)();
+    struct Row {
+        char second;
+        Handler handler;
+        int kind, max, level;
+    };
+    static const std::vector<Row>& commandTable(char first);
+
+    // ---- options (18.120)
+    void resetOptions();
+    void bindViewSize();
+    void parseOptions(const std::vector<std::string>& words);
+    void runOnePlot(const std::vector<std::string>& words);
+    void openInput(const std::string& path);
+
+    // ---- lexer and reports (18.121)
+    int readChar();
+    void unreadChar(int c);
+    int skipSeparators();
+    int readToken(std::string& buf);
+    int readRealList(int max);
+    int readRealsUpTo(int max);
+    int readIntsUpTo(int max);
+    int skipParameters();
+    int readLabelText(std::string& buf);
+    bool tokenReal(const std::string& t, double& v) const;
+    bool tokenInt(const std::string& t, long& v) const;
+    int dispatch(int c);
+    int parseGl(int c);
+    int escape(int c);
+    int escapePercent(int c);
+    int escapeDot(int c);
+    void runPlotFile();
+    std::string prefixed(const std::string& text) const;
+    void reportWarning(const std::string& text);
+    bool reportCommandError(const std::string& text);
+    void reportParamCount(const std::string& suffix);
+    void reportRange(const std::string& suffix);
+    [[noreturn]] void fatalError(const std::string& text);
+    [[noreturn]] void systemError(const std::string& text);
+    void flushWarningSummary();
+    void reportProgress(long pos, long size);
+
+    // ---- graphics state (18.122)
+    void setP1P2(int kind);
+    void setUserScaling(double xmin, double xmax, double ymin, double ymax);
+    void scalingOff();
+    void movePen(double x, double y);
+    void drawTo(double x, double y);
+    double p1p2Length() const;
+    double p1p2DeviceLength() const;
+    int penMmToPixels(double mm) const;
+    double chordAngle(double tol, double r) const;
+    void drawSymbolAtPen(char c);
+    void markDrawn();
+    int currentUnitsKind() const { return scalingOn_ ? 2 : 1; }
+    void selectPatternSlot(int slot);
+    void defaultPatternSlot(int slot, int value);
+
+    // ---- defaults (18.123)
+    void initInterpreter();
+    void setHardClipLimits();
+    void resetGraphics();
+    void applyDefaults();
+    void setPenColourRgb(int pen, double r, double g, double b);
+    void callDefault(Handler h);
+
+    // ---- pen lines (18.160)
+    void setDeviceScale();
+    void plotLine(double x1, double y1, double x2, double y2);
+    void plotSolidLine(double x1, double y1, double x2, double y2);
+    void traceLine(double x1, double y1, double x2, double y2, bool typed);
+    bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
+    void inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const;
+    void rotatePoint(double& x, double& y) const;
+    void outSegment(int x1, int y1, int x2, int y2, int pen);
+    void patternSegment(int x1, int y1, int x2, int y2);
+    void dashSegment(int x1, int y1, int x2, int y2, int pen);
+    int patternStep(int pen);
+    void startPattern();
+    double patternLengthPixels() const;
+    void fitAdaptivePattern(int x1, int y1, int x2, int y2);
+    void zeroFixup();
+    void initLineTypes();
+    void resetLineTypes();
+    void toDefaultLt(int n);
+    void plotUserLine(double x0, double y0, double x1, double y1);
+
+    // ---- polygon fill (18.161)
+    int setVertex(double x, double y, int upDown, int code, int penDown);
+    int setVertexUp(double x, double y, int upDown, int code) {
+        return setVertex(x, y, upDown, code, 1);
+    }
+    int addUserVertex(double x, double y);
+    int addVertex(double x, double y);
+    void fillPolygon(std::vector<Vertex> table);
+    void hatchPolygon(const std::vector<Vertex>& table, double angle);
+    void hatchLine(double lx1, double ly1, double lx2, double ly2, const std::vector<Vertex>& t);
+    void drawPolygonEdges();
+    void fillRect(double x1, double y1, double x2, double y2);
+    void fillTable(bool convert);
+    double hatch2pu(int index) const;
+    void getAnchor(double& x, double& y) const;
+    void hatchRectangle(double x0, double y0, double x1, double y1, double s, double angle);
+    void resetFillType();
+    void pmClose();
+
+    // ---- labels (18.162)
+    void drawLabel(const std::string& text);
+    void drawLabelPiece(const std::string& text, double& px, double& py);
+    void drawGlyphs(const std::string& text, double& px, double& py);
+    void sizeFactors(double& W, double& H) const;
+    void transformVector(double& x, double& y) const;
+    int parseUserCharacter();
+
+    // ---- handlers
+    int hNop() { return 0; }
+    int hIN();
+    int hDF();
+    int hIP();
+    int hIR();
+    int hSC();
+    int hIW();
+    int hRO();
+    int hPG();
+    int hAF();
+    int hBP();
+    int hSP();
+    int hPC();
+    int hCR();
+    int hNP();
+    int hMC();
+    int hMT();
+    int hST();
+    int hIC();
+    int hWD();
+    int hPA();
+    int hPR();
+    int hPU();
+    int hPD();
+    int coordinateLoop(int action);
+    int hPE();
+    int peDecode(int base, double& out, bool& stored);
+    int hSM();
+    int hPM();
+    int hEP();
+    int hFP();
+    int hLT();
+    int hUL();
+    int hLA();
+    int hPW();
+    int hWU();
+    int hTL();
+    int hXT();
+    int hYT();
+    int hAA();
+    int hAR();
+    int arcCommand(bool relative);
+    int hAT();
+    int hRT();
+    int threePointArc(bool relative);
+    int hCI();
+    int hCT();
+    int hEA();
+    int hER();
+    int hRA();
+    int hRR();
+    int drawRectangle(bool relative, bool fill);
+    int hEW();
+    int hWG();
+    int drawWedge(bool fill);
+    void tessellateArc(double r, double step, double a0, double a1, double& ex, double& ey,
+                       int mode);
+    void minimumStep(double r, double& step) const;
+    long radiusToDevice(long length) const;
+    int hFT();
+    int hAC();
+    int hPT();
+    int hRF();
+    int hUF();
+    int hLB();
+    int hBL();
+    int hPB();
+    int hDT();
+    int hTD();
+    int hDI();
+    int hDR();
+    int direction(int kind);
+    int hDU();
+    int hDV();
+    int hSI();
+    int hSR();
+    int hSU();
+    int hSL();
+    int hES();
+    int hLO();
+    int hCP();
+    int hCF();
+    int hSS();
+    int hSA();
+    int hSD();
+    int hAD();
+    int fontDefinition(int set);
+    void fontDefaults(int set);
+    int hDL();
+    int hUC();
+
+    // ---- collaborators
+    PlotHost& host_;
+    DrawingSink& sink_;
+    std::string settingsFolder_;
+
+    // ---- option block
+    PlotOptions opt_;
+
+    // ---- input and lexer
+    std::unique_ptr<std::istream> in_;
+    long fileSize_ = 0, charsRead_ = 0;
+    int pushed_ = -2;  // -2: nothing pushed back
+    int lastPercent_ = -1;
+    long sincePump_ = 0;
+    enum class Disp { Command, Escape, Percent, Dot } disp_ = Disp::Command;
+    std::string cmdName_ = "  ";
+    int pageAdvancePending_ = 0;
+    int paramCount_ = 0;
+    std::array<double, 32> realParams_{};
+    std::array<int, 32> intParams_{};
+    std::string token_;
+    int lastEnd_ = -1;
+    bool lastEmpty_ = false;
+    int labelTerm_ = 3, termMode_ = 1;
+    int level_ = 1;
+    int warningsShown_ = 0, warningsTotal_ = 0, errorsShown_ = 0;
+    bool cancelled_ = false;
+
+    // ---- graphics state
+    std::array<double, 12> paper_{};
+    double hcXMin_ = 0, hcXMax_ = 0, hcYMin_ = 0, hcYMax_ = 0;
+    double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
+    bool scalingOn_ = false;
+    double uwXMin_ = 0, uwXMax_ = 1, uwYMin_ = 0, uwYMax_ = 1;
+    double scaleFx_ = 1, scaleFy_ = 1;
+    bool iwOn_ = false;
+    int iwUnits_ = 1;
+    double iwX1_ = 0, iwY1_ = 0, iwX2_ = 0, iwY2_ = 0;
+    int rotation_ = 0;
+    double penUX_ = 0, penUY_ = 0, penPX_ = 0, penPY_ = 0, carX_ = 0, carY_ = 0;
+    int penDown_ = 0, curPen_ = 1, relativeMode_ = 0;
+    SizeRecord size_[2];
+    FontDef font_[2];
+    int charSetSel_ = 0;
+    int dirKind_ = 0;
+    double dirRun_ = 1, dirRise_ = 0;
+    double escX_ = 0, escY_ = 0;
+    int labelOrigin_ = 1;
+    int chordMode_ = 0;
+    int widthUnits_ = 0;
+    double tickPlus_ = 0.5, tickMinus_ = 0.5;
+    std::array<PatternSlot, 9> slots_;
+    PatternSlot workingPattern_;
+    bool pageDrawn_ = false;
+    PenColours colours_;
+    double crMin_[3] = {0, 0, 0}, crMax_[3] = {255, 255, 255};
+    int numberOfPens_ = 2, mergeControl_ = 0, mediaType_ = 0;
+    std::string pictureName_;
+    int copyCount_ = 1, fileDisposition_ = 0, plotUnfinished_ = 0;
+
+    // ---- vectors and polygons
+    int polygonMode_ = 0, polygonPenSave_ = 0, subStart_ = 1;
+    double subFirstX_ = 0, subFirstY_ = 0, lastVX_ = 0, lastVY_ = 0;
+    int symbolMode_ = 0;
+    char symbolChar_ = 0;
+    std::array<int, 256> penWidths_{};
+    int curPenWidth_ = 1;
+    int lineEnds_ = 1, lineJoins_ = 1;
+    double miterLimit_ = 5.0;
+
+    // ---- line types
+    PatternState pat_, patSaved_;
+    std::array<LineTypeEntry, 17> curLt_{};
+    int devDx_ = 1, devDy_ = 1, devX0_ = 0, devY0_ = 0;
+    double devSx_ = 0, devSy_ = 0;
+
+    // ---- polygon table
+    std::vector<Vertex> poly_;
+    std::vector<int> polyPen_;
+    bool polyOverflowWarned_ = false;
+
+    // ---- fill types
+    int fillType_ = 0;
+    std::array<int, 7> hatchUnits_{};
+    std::array<double, 7> hatchSpacing_{};
+    std::array<double, 7> hatchAngle_{};
+    int shadingLevel_ = 0, patternIndex_ = 0, patternUsesPen_ = 0;
+    double anchorX_ = 0, anchorY_ = 0;
+    int anchorUnits_ = 1;
+    double penThickness_ = 0.3;
+    std::vector<int> userFillGaps_;
+
+    // ---- labels
+    int labelPath_ = 0, lineFeedDir_ = 0;
+    double slant_ = 0;
+    int charFillMode_ = 0, charEdgePen_ = 0;
+    int transparent_ = 0;
+    std::string labelBuffer_;
+    std::array<std::vector<GlyphPoint>, 128> dl_;
+    std::array<GlyphPoint, 20> ucTable_{};
+};
+
+}  // namespace garvine

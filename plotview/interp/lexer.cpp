@@ -1,0 +1,568 @@
+// Plot file lexer and command dispatch: characters, tokens, parameter lists, the command table,
+// escape sequences and the three kinds of report.
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+namespace {
+constexpr int kTokenMax = 515;       // characters a token may hold
+constexpr double kValueLimit = 1e9;  // numbers are saturated to this before any conversion
+constexpr int kReportCap = 50;       // reports shown per run before they are only counted
+constexpr long kPumpEvery = 4096;    // characters between two event pumps
+
+bool isLetter(int c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+}  // namespace
+
+int Interpreter::roundHalfAway(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v > 2e9) return 2000000000;
+    if (v < -2e9) return -2000000000;
+    return v >= 0 ? int(std::floor(v + 0.5)) : int(std::ceil(v - 0.5));
+}
+
+// ---- characters
+
+int Interpreter::readChar() {
+    int c;
+    if (pushed_ != -2) {
+        c = pushed_;
+        pushed_ = -2;
+    } else {
+        if (!in_) return -1;
+        auto r = in_->rdbuf()->sbumpc();
+        c = r == std::char_traits<char>::eof() ? -1 : (r & 0xFF);
+    }
+    if (c < 0) return -1;
+    ++charsRead_;
+    reportProgress(charsRead_, fileSize_);
+    return c;
+}
+
+void Interpreter::unreadChar(int c) {
+    if (c < 0) return;
+    pushed_ = c;
+    --charsRead_;
+}
+
+void Interpreter::reportProgress(long pos, long size) {
+    if (pos == size) {
+        lastPercent_ = 100;
+        host_.progress(100);
+        return;
+    }
+    if (size <= 0) return;
+    int pct = int(pos * 100 / size);
+    if (pct != lastPercent_) {
+        lastPercent_ = pct;
+        host_.progress(pct);
+    }
+}
+
+int Interpreter::skipSeparators() {
+    for (;;) {
+        int c = readChar();
+        if (c < 0) return -1;
+        if (c == ' ' || c == ',' || c == '\n' || c == '\r') continue;
+        unreadChar(c);
+        return c;
+    }
+}
+
+int Interpreter::readToken(std::string& buf) {
+    buf.clear();
+    lastEnd_ = -1;
+    if (skipSeparators() < 0) return -1;
+    bool overflow = false;
+    for (;;) {
+        int c = readChar();
+        bool terminator = opt_.modelCode == 514 && c == labelTerm_;
+        if (c < 0) {
+            lastEnd_ = -1;
+            break;
+        }
+        if (c == ',' || c == ' ' || c == ';' || terminator) {
+            lastEnd_ = c;
+            break;
+        }
+        if (isLetter(c) || c == 27) {
+            unreadChar(c);
+            lastEnd_ = c;
+            break;
+        }
+        if ((c == '+' || c == '-') && !buf.empty() && isDigit((unsigned char)buf.back())) {
+            unreadChar(c);
+            lastEnd_ = c;
+            break;
+        }
+        if (c == '\n' || c == '\r' || c == 26) continue;
+        if (overflow) continue;
+        if (int(buf.size()) >= kTokenMax) {
+            // A token longer than the buffer can only be a bad number.
+            buf = "\x01";
+            overflow = true;
+            continue;
+        }
+        buf.push_back(char(c));
+    }
+    return buf.empty() ? lastEnd_ : 0;
+}
+
+bool Interpreter::tokenReal(const std::string& t, double& v) const {
+    for (char ch : t)
+        if (!isDigit((unsigned char)ch) && ch != '.' && ch != '+' && ch != '-') return false;
+    // The longest prefix of the form [sign] digits [. digits].
+    size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+    size_t start = i;
+    bool digits = false;
+    while (i < t.size() && isDigit((unsigned char)t[i])) ++i, digits = true;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && isDigit((unsigned char)t[i])) ++i, digits = true;
+    }
+    if (!digits) return false;  // only signs and points: no number
+    std::string body = t.substr(start, i - start);
+    if (body.front() == '.') body.insert(body.begin(), '0');
+    if (body.back() == '.') body.pop_back();
+    double d = 0;
+    auto res = std::from_chars(body.data(), body.data() + body.size(), d);
+    if (res.ec == std::errc::result_out_of_range || !std::isfinite(d)) d = kValueLimit;
+    if (d > kValueLimit) d = kValueLimit;
+    v = neg ? -d : d;
+    return true;
+}
+
+bool Interpreter::tokenInt(const std::string& t, long& v) const {
+    for (char ch : t)
+        if (!isDigit((unsigned char)ch) && ch != '-') return false;
+    size_t i = 0;
+    bool neg = false;
+    if (i < t.size() && t[i] == '-') neg = true, ++i;
+    long acc = 0;
+    bool digits = false;
+    while (i < t.size() && isDigit((unsigned char)t[i])) {
+        digits = true;
+        if (acc < long(kValueLimit)) acc = acc * 10 + (t[i] - '0');
+        ++i;
+    }
+    if (!digits) return false;
+    if (acc > long(kValueLimit)) acc = long(kValueLimit);
+    v = neg ? -acc : acc;
+    return true;
+}
+
+// ---- parameter lists
+
+int Interpreter::readRealList(int max) {
+    int count = 0;
+    for (;;) {
+        int r = readToken(token_);
+        if (token_.empty()) {
+            paramCount_ = count;
+            for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
+            return r;
+        }
+        double v;
+        if (!tokenReal(token_, v) || count > max || count >= int(realParams_.size())) {
+            paramCount_ = -1;
+            return 0;
+        }
+        realParams_[count++] = v;
+    }
+}
+
+int Interpreter::readRealsUpTo(int max) {
+    int count = 0;
+    lastEmpty_ = false;
+    while (count < max) {
+        int r = readToken(token_);
+        if (token_.empty()) {
+            lastEmpty_ = true;
+            paramCount_ = count;
+            for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
+            return r;
+        }
+        double v;
+        if (!tokenReal(token_, v)) {
+            paramCount_ = -1;
+            return 0;
+        }
+        realParams_[count++] = v;
+    }
+    paramCount_ = count;
+    for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
+    return 0;
+}
+
+int Interpreter::readIntsUpTo(int max) {
+    int count = 0;
+    lastEmpty_ = false;
+    while (count < max) {
+        int r = readToken(token_);
+        if (token_.empty()) {
+            lastEmpty_ = true;
+            paramCount_ = count;
+            return r;
+        }
+        long v;
+        if (!tokenInt(token_, v)) {
+            paramCount_ = -1;
+            return 0;
+        }
+        intParams_[count] = int(v);
+        realParams_[count] = double(v);
+        ++count;
+    }
+    paramCount_ = count;
+    return 0;
+}
+
+int Interpreter::skipParameters() {
+    for (;;) {
+        int r = readToken(token_);
+        if (token_.empty()) return r;
+        if (lastEnd_ < 0) return -1;
+    }
+}
+
+int Interpreter::readLabelText(std::string& buf) {
+    buf.clear();
+    int c;
+    bool atTerminator = false;
+    for (;;) {
+        c = readChar();
+        if (c < 0) break;
+        if (c == labelTerm_) {
+            atTerminator = true;
+            break;
+        }
+        if (buf.size() >= 512) break;  // c is the next character; dropped
+        buf.push_back(char(c));
+    }
+    if (atTerminator && termMode_ == 0) buf.push_back(char(c));
+    return c;
+}
+
+// ---- reports
+
+std::string Interpreter::prefixed(const std::string& text) const {
+    std::string s = cmdName_ == "  " ? text : cmdName_ + ":" + text;
+    return s;
+}
+
+void Interpreter::reportWarning(const std::string& text) {
+    ++warningsTotal_;
+    if (warningsShown_ >= kReportCap) return;
+    ++warningsShown_;
+    std::string s = prefixed(text);
+    if (s.size() > 255) s.resize(255);
+    host_.warning(s);
+}
+
+bool Interpreter::reportCommandError(const std::string& text) {
+    ++warningsTotal_;
+    if (errorsShown_ >= kReportCap) return false;  // past the cap: counted, the run goes on
+    ++errorsShown_;
+    std::string s = prefixed(text);
+    if (s.size() > 79) s.resize(79);
+    return host_.commandError(s);
+}
+
+void Interpreter::reportParamCount(const std::string& suffix) {
+    reportWarning("number of parameter error" + suffix);
+}
+
+void Interpreter::reportRange(const std::string& suffix) {
+    reportWarning("parameter value is not fit in range" + suffix);
+}
+
+void Interpreter::fatalError(const std::string& text) {
+    std::string s = text.size() > 255 ? text.substr(0, 255) : text;
+    poly_.clear();
+    poly_.shrink_to_fit();
+    host_.fatal(s);
+    throw PlotFatal(s);
+}
+
+void Interpreter::systemError(const std::string& text) {
+    fatalError("SYSTEM ERROR: " + text);
+}
+
+void Interpreter::flushWarningSummary() {
+    int hidden = warningsTotal_ - warningsShown_ - errorsShown_;
+    if (hidden > 0)
+        host_.warning(std::to_string(hidden) + " further messages of this plot were not shown.");
+    warningsShown_ = errorsShown_ = warningsTotal_ = 0;
+}
+
+// ---- dispatch
+
+int Interpreter::dispatch(int c) {
+    switch (disp_) {
+        case Disp::Command:
+            return parseGl(c);
+        case Disp::Escape:
+            return escape(c);
+        case Disp::Percent:
+            return escapePercent(c);
+        case Disp::Dot:
+            return escapeDot(c);
+    }
+    return c;
+}
+
+int Interpreter::parseGl(int c) {
+    paramCount_ = 0;
+    if (c == 27) {
+        disp_ = Disp::Escape;
+        return c;
+    }
+    if (!isLetter(c)) return c;
+    char first = char(c & ~0x20);
+    int c2;
+    do c2 = readChar();
+    while (c2 >= 0 && c2 < 0x20);
+    char second = c2 < 0 ? 0 : (isLetter(c2) ? char(c2 & ~0x20) : char(c2));
+    const Row* row = nullptr;
+    for (const Row& r : commandTable(first))
+        if (c2 >= 0 && r.second == second) {
+            row = &r;
+            break;
+        }
+    cmdName_ = std::string(1, first) + (c2 < 0 ? std::string(1, ' ') : std::string(1, second));
+    if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
+    if (!row) {
+        if (reportCommandError("Invalid command.")) return -1;
+        unreadChar(c2);
+        return c2 < 0 ? -1 : c2;
+    }
+    if (pageAdvancePending_) {
+        movePen(0, 0);
+        penDown_ = 0;
+        pageDrawn_ = false;
+        pageAdvancePending_ = 0;
+    }
+    if (row->kind == 2) {
+        if (row->handler == &Interpreter::hUL || row->handler == &Interpreter::hDL)
+            readRealsUpTo(1);
+        else
+            readRealList(row->max);
+        if (paramCount_ == -1 && reportCommandError("Invalid command.")) return -1;
+    } else if (row->kind != 0) {
+        systemError(" invalid table in parseGl.");
+    }
+    return (this->*(row->handler))();
+}
+
+int Interpreter::escape(int c) {
+    cmdName_ = "**";
+    if (c == '%') {
+        disp_ = Disp::Percent;
+        level_ = 2;  // a PCL wrapper: the job speaks HP-GL/2
+    } else if (c == '.') {
+        disp_ = Disp::Dot;
+    } else if (c == 'E') {
+        initInterpreter();
+    } else {
+        disp_ = Disp::Command;
+    }
+    return c < 0 ? -1 : c;
+}
+
+int Interpreter::escapeDot(int c) {
+    disp_ = Disp::Command;
+    return c < 0 ? -1 : c;
+}
+
+int Interpreter::escapePercent(int a) {
+    if (a < 0) return -1;
+    int ch = readChar();
+    if (ch < 0) return -1;
+    if (ch == '1') {
+        if (a == '-') {
+            int b = readChar();
+            if (b < 0) return -1;
+            if (b != 'B') reportWarning("Esc%%-1? error, ? must be B.");
+        } else {
+            reportWarning("Esc%%?1 error, ? must be -.");
+        }
+    } else if (ch == 'A') {
+        if (a < '0' || a > '3') reportWarning("Esc%%#A error, # must be 0-3.");
+    } else {
+        reportWarning("Esc%% error.");
+    }
+    disp_ = Disp::Command;
+    return 0;
+}
+
+void Interpreter::runPlotFile() {
+    setDeviceScale();
+    cancelled_ = false;
+    sincePump_ = 0;
+    for (;;) {
+        int c = readChar();
+        int r = dispatch(c);
+        if (!cancelled_ && (++sincePump_ >= kPumpEvery || r == -1)) {
+            sincePump_ = 0;
+            if (host_.processEvents()) cancelled_ = true;
+        }
+        if (cancelled_ || r == -1) break;
+    }
+    in_.reset();
+    pushed_ = -2;
+    flushWarningSummary();
+}
+
+// ---- the command table
+
+const std::vector<Interpreter::Row>& Interpreter::commandTable(char first) {
+    using I = Interpreter;
+    static const std::vector<Row> empty;
+    static const std::vector<Row> rows[26] = {
+        /*A*/ {{'A', &I::hAA, 2, 4, 3},
+               {'C', &I::hAC, 2, 4, 2},
+               {'D', &I::hAD, 0, 0, 2},
+               {'F', &I::hAF, 2, 0, 1},
+               {'H', &I::hAF, 2, 0, 1},
+               {'P', &I::hNop, 2, 1, 1},
+               {'R', &I::hAR, 2, 4, 3},
+               {'S', &I::hNop, 2, 2, 1},
+               {'T', &I::hAT, 2, 5, 3}},
+        /*B*/ {{'F', &I::hNop, 2, 0, 1}, {'L', &I::hBL, 0, 0, 1}, {'P', &I::hBP, 0, 0, 3}},
+        /*C*/
+        {{'A', &I::hNop, 2, 1, 1},
+         {'C', &I::hNop, 2, 1, 1},
+         {'F', &I::hCF, 2, 2, 2},
+         {'I', &I::hCI, 2, 2, 3},
+         {'M', &I::hNop, 2, 2, 1},
+         {'P', &I::hCP, 2, 2, 3},
+         {'S', &I::hNop, 2, 1, 1},
+         {'R', &I::hCR, 2, 6, 2},
+         {'T', &I::hCT, 2, 1, 3},
+         {'V', &I::hNop, 2, 2, 1}},
+        /*D*/
+        {{'C', &I::hNop, 2, 0, 3},
+         {'F', &I::hDF, 2, 0, 3},
+         {'I', &I::hDI, 2, 2, 3},
+         {'L', &I::hDL, 2, 1, 3},
+         {'P', &I::hNop, 2, 0, 3},
+         {'R', &I::hDR, 2, 2, 3},
+         {'S', &I::hNop, 2, 2, 1},
+         {'T', &I::hDT, 0, 0, 3},
+         {'U', &I::hDU, 2, 2, 1},
+         {'V', &I::hDV, 2, 2, 3}},
+        /*E*/
+        {{'A', &I::hEA, 2, 2, 3},
+         {'C', &I::hNop, 2, 1, 3},
+         {'P', &I::hEP, 2, 0, 3},
+         {'R', &I::hER, 2, 2, 3},
+         {'S', &I::hES, 2, 2, 3},
+         {'W', &I::hEW, 2, 4, 3}},
+        /*F*/
+        {{'I', &I::hNop, 2, 1, 2},
+         {'N', &I::hNop, 2, 1, 2},
+         {'P', &I::hFP, 2, 0, 3},
+         {'R', &I::hNop, 2, 0, 3},
+         {'S', &I::hNop, 2, 2, 1},
+         {'T', &I::hFT, 2, 3, 3}},
+        /*G*/
+        {{'C', &I::hNop, 2, 1, 1},
+         {'M', &I::hNop, 2, 5, 1},
+         {'P', &I::hNop, 0, 0, 1},
+         {'R', &I::hNop, 0, 0, 1}},
+        /*H*/ {},
+        /*I*/
+        {{'C', &I::hIC, 0, 0, 1},
+         {'M', &I::hNop, 2, 3, 1},
+         {'N', &I::hIN, 2, 1, 3},
+         {'P', &I::hIP, 2, 4, 3},
+         {'R', &I::hIR, 2, 4, 2},
+         {'V', &I::hNop, 2, 2, 1},
+         {'W', &I::hIW, 2, 4, 3}},
+        /*J*/ {},
+        /*K*/ {{'Y', &I::hNop, 2, 2, 1}},
+        /*L*/
+        {{'A', &I::hLA, 2, 6, 2},
+         {'B', &I::hLB, 0, 0, 3},
+         {'E', &I::hNop, 2, 1, 1},
+         {'O', &I::hLO, 2, 1, 3},
+         {'T', &I::hLT, 2, 3, 3}},
+        /*M*/ {{'C', &I::hMC, 2, 1, 2}, {'G', &I::hNop, 0, 0, 2}, {'T', &I::hMT, 2, 1, 2}},
+        /*N*/ {{'P', &I::hNP, 2, 1, 2}, {'R', &I::hNop, 2, 1, 3}},
+        /*O*/
+        {{'A', &I::hNop, 2, 0, 1},
+         {'A', &I::hNop, 2, 0, 1},
+         {'A', &I::hNop, 2, 0, 1},
+         {'D', &I::hNop, 2, 0, 3},
+         {'E', &I::hNop, 2, 0, 3},
+         {'F', &I::hNop, 2, 0, 1},
+         {'G', &I::hNop, 2, 0, 1},
+         {'H', &I::hNop, 2, 0, 3},
+         {'I', &I::hNop, 2, 0, 3},
+         {'K', &I::hNop, 2, 0, 1},
+         {'L', &I::hNop, 2, 0, 1},
+         {'O', &I::hNop, 2, 0, 1},
+         {'P', &I::hNop, 2, 0, 3},
+         {'S', &I::hNop, 2, 0, 3},
+         {'T', &I::hNop, 2, 0, 1},
+         {'W', &I::hNop, 2, 0, 1}},
+        /*P*/
+        {{'A', &I::hPA, 0, 0, 3},
+         {'B', &I::hPB, 2, 0, 1},
+         {'C', &I::hPC, 0, 0, 3},
+         {'D', &I::hPD, 0, 0, 3},
+         {'E', &I::hPE, 0, 0, 2},
+         {'G', &I::hPG, 2, 1, 3},
+         {'M', &I::hPM, 2, 1, 3},
+         {'R', &I::hPR, 0, 0, 3},
+         {'S', &I::hNop, 2, 2, 3},
+         {'T', &I::hPT, 2, 1, 1},
+         {'U', &I::hPU, 0, 0, 3},
+         {'W', &I::hPW, 2, 2, 2}},
+        /*Q*/ {{'L', &I::hNop, 2, 1, 2}},
+        /*R*/
+        {{'A', &I::hRA, 2, 2, 3},
+         {'C', &I::hNop, 2, 0, 1},
+         {'F', &I::hRF, 0, 0, 2},
+         {'O', &I::hRO, 2, 1, 3},
+         {'P', &I::hNop, 2, 1, 3},
+         {'R', &I::hRR, 2, 2, 3},
+         {'T', &I::hRT, 2, 5, 2}},
+        /*S*/
+        {{'A', &I::hSA, 2, 0, 3},
+         {'B', &I::hNop, 2, 1, 2},
+         {'C', &I::hSC, 2, 7, 3},
+         {'D', &I::hSD, 0, 0, 3},
+         {'G', &I::hNop, 2, 1, 1},
+         {'I', &I::hSI, 2, 2, 3},
+         {'L', &I::hSL, 2, 1, 3},
+         {'M', &I::hSM, 0, 0, 3},
+         {'P', &I::hSP, 2, 1, 3},
+         {'R', &I::hSR, 2, 2, 3},
+         {'S', &I::hSS, 2, 0, 3},
+         {'T', &I::hST, 2, 1, 3},
+         {'U', &I::hSU, 2, 2, 1},
+         {'V', &I::hNop, 2, 3, 2}},
+        /*T*/ {{'D', &I::hTD, 2, 1, 2}, {'L', &I::hTL, 2, 2, 1}, {'R', &I::hNop, 2, 1, 2}},
+        /*U*/ {{'C', &I::hUC, 0, 0, 1}, {'F', &I::hUF, 0, 0, 1}, {'L', &I::hUL, 2, 21, 2}},
+        /*V*/ {{'A', &I::hNop, 2, 0, 1}, {'N', &I::hNop, 2, 0, 1}, {'S', &I::hNop, 2, 2, 3}},
+        /*W*/ {{'D', &I::hWD, 0, 0, 1}, {'G', &I::hWG, 2, 4, 3}, {'U', &I::hWU, 2, 1, 3}},
+        /*X*/ {{'A', &I::hNop, 2, 5, 1}, {'T', &I::hXT, 2, 0, 1}},
+        /*Y*/ {{'A', &I::hNop, 2, 5, 1}, {'T', &I::hYT, 2, 0, 1}},
+        /*Z*/ {},
+    };
+    if (first < 'A' || first > 'Z') return empty;
+    return rows[first - 'A'];
+}
+
+}  // namespace garvine

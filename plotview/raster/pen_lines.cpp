@@ -1,0 +1,358 @@
+// Pen lines: input-window and hard-clip clipping, rotation, the device transform, line types
+// stepped pixel by pixel, and the hand-over of device segments to the sink.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+namespace {
+
+const LineTypeEntry kDefaultLt[17] = {
+    {9, {25, 10, 0, 10, 10, 10, 0, 10, 25}},  // -8
+    {7, {35, 10, 0, 10, 0, 10, 35}},          // -7
+    {7, {25, 10, 10, 10, 10, 10, 25}},        // -6
+    {5, {35, 10, 10, 10, 35}},                // -5
+    {5, {40, 10, 0, 10, 40}},                 // -4
+    {3, {35, 30, 35}},                        // -3
+    {3, {35, 30, 35}},                        // -2
+    {3, {0, 100, 0}},                         // -1
+    {0, {}},                                  // 0
+    {2, {0, 100}},                            // 1
+    {2, {50, 50}},                            // 2
+    {2, {70, 30}},                            // 3
+    {4, {80, 10, 0, 10}},                     // 4
+    {4, {70, 10, 10, 10}},                    // 5
+    {6, {50, 10, 10, 10, 10, 10}},            // 6
+    {6, {50, 10, 10, 10, 10, 10}},            // 7
+    {8, {50, 10, 0, 10, 10, 10, 0, 10}},      // 8
+};
+
+constexpr double kMaxPatternPixels = 1e6;
+
+int clipCode(double x, double y, double xmin, double xmax, double ymin, double ymax) {
+    int c = 0;
+    if (x < xmin) c |= 8;
+    if (y > ymax) c |= 4;
+    if (x > xmax) c |= 2;
+    if (y < ymin) c |= 1;
+    return c;
+}
+
+bool clipEndpoint(double& x, double& y, double x1, double y1, double x2, double y2, double xmin,
+                  double xmax, double ymin, double ymax) {
+    for (int pass = 0; pass < 3; ++pass) {
+        int c = clipCode(x, y, xmin, xmax, ymin, ymax);
+        if (x1 == x2) {
+            if (c & 4)
+                y = ymax;
+            else if (c & 1)
+                y = ymin;
+            else
+                return !(c & 8) && !(c & 2);
+        } else if (y1 == y2) {
+            if (c & 8)
+                x = xmin;
+            else if (c & 2)
+                x = xmax;
+            else
+                return !(c & 4) && !(c & 1);
+        } else if (c & 8) {
+            y = y1 + (xmin - x1) * (y2 - y1) / (x2 - x1), x = xmin;
+        } else if (c & 4) {
+            x = x1 + (ymax - y1) * (x2 - x1) / (y2 - y1), y = ymax;
+        } else if (c & 2) {
+            y = y1 + (xmax - x1) * (y2 - y1) / (x2 - x1), x = xmax;
+        } else if (c & 1) {
+            x = x1 + (ymin - y1) * (x2 - x1) / (y2 - y1), y = ymin;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+int saturate(long long v) {
+    return int(std::clamp<long long>(v, -2000000000LL, 2000000000LL));
+}
+
+}  // namespace
+
+int Interpreter::clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,
+                          double wx2, double wy2) {
+    double xmin = std::min(wx1, wx2), xmax = std::max(wx1, wx2);
+    double ymin = std::min(wy1, wy2), ymax = std::max(wy1, wy2);
+    if ((x1 < xmin && x2 < xmin) || (x1 > xmax && x2 > xmax) || (y1 < ymin && y2 < ymin) ||
+        (y1 > ymax && y2 > ymax))
+        return 0;
+    double ax = x1, ay = y1, bx = x2, by = y2;
+    if (!clipEndpoint(ax, ay, x1, y1, x2, y2, xmin, xmax, ymin, ymax)) return 0;
+    if (!clipEndpoint(bx, by, x1, y1, x2, y2, xmin, xmax, ymin, ymax)) return 0;
+    x1 = ax, y1 = ay, x2 = bx, y2 = by;
+    return 1;
+}
+
+void Interpreter::setDeviceScale() {
+    auto t = [](double v) { return int(std::clamp(std::trunc(v), -2e9, 2e9)); };
+    devDx_ = t(hcXMax_ - hcXMin_);
+    devDy_ = t(hcYMax_ - hcYMin_);
+    devX0_ = t(hcXMin_);
+    devY0_ = t(hcYMin_);
+    if (opt_.resX != 0) {
+        devSx_ = opt_.resX * 0.0009842;
+        devSy_ = opt_.resY * 0.0009842;
+    }
+}
+
+void Interpreter::plotterToDevice(int& x, int& y) const {
+    if (opt_.outputMode == 2) return;
+    long long dx = (long long)x - devX0_, dy = (long long)y - devY0_;
+    long long X, Y;
+    int W = opt_.dispW, H = opt_.dispH, DW = opt_.deviceW, DH = opt_.deviceH;
+    if (W == -1 && H == -1) {
+        if (opt_.resX != 0) {
+            x = roundHalfAway(double(dx) * devSx_);
+            y = roundHalfAway(double(dy) * devSy_);
+            return;
+        }
+        X = dx * DW / (devDx_ + 1LL);
+        Y = dy * DH / (devDy_ + 1LL);
+    } else {
+        X = dx * W / (devDx_ + 1LL);
+        Y = dy * H / (devDy_ + 1LL);
+    }
+    if (X >= DW) X = DW - 1;
+    if (Y >= DH) Y = DH - 1;
+    x = saturate(X);
+    y = saturate(Y);
+}
+
+void Interpreter::inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const {
+    x1 = iwX1_, y1 = iwY1_, x2 = iwX2_, y2 = iwY2_;
+    if (iwUnits_ == 2) {
+        userToPlotter(x1, y1);
+        userToPlotter(x2, y2);
+    }
+}
+
+bool Interpreter::clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const {
+    if (!iwOn_) return true;
+    double a, b, c, d;
+    inputWindowPlotter(a, b, c, d);
+    return clipLine(x1, y1, x2, y2, a, b, c, d) == 1;
+}
+
+void Interpreter::rotatePoint(double& x, double& y) const {
+    double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
+    switch (rotation_) {
+        case 1:
+            x = oy, y = ry - ox;
+            break;
+        case 2:
+            x = rx - ox, y = ry - oy;
+            break;
+        case 3:
+            x = rx - oy, y = ox;
+            break;
+        default:
+            break;
+    }
+}
+
+void Interpreter::plotLine(double x1, double y1, double x2, double y2) {
+    traceLine(x1, y1, x2, y2, true);
+}
+
+void Interpreter::plotSolidLine(double x1, double y1, double x2, double y2) {
+    traceLine(x1, y1, x2, y2, false);
+}
+
+void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typed) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (!clipToInputWindow(x1, y1, x2, y2)) return;
+    rotatePoint(x1, y1);
+    rotatePoint(x2, y2);
+    if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) return;
+    int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
+        by = roundHalfAway(y2);
+    plotterToDevice(ax, ay);
+    plotterToDevice(bx, by);
+    if (!typed || pat_.lineType == 9)
+        outSegment(ax, ay, bx, by, curPen_);
+    else
+        patternSegment(ax, ay, bx, by);
+}
+
+void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
+    if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, colours_.pen[pen]);
+}
+
+// ---- line types
+
+void Interpreter::initLineTypes() {
+    pat_.lineType = 9;
+    pat_.lengthMode = 1;
+    pat_.patternLength = 4.0;
+    patSaved_ = pat_;
+    resetLineTypes();
+}
+
+void Interpreter::resetLineTypes() {
+    for (int i = 0; i < 17; ++i) curLt_[i] = kDefaultLt[i];
+}
+
+void Interpreter::toDefaultLt(int n) {
+    if (n < 0 || n > 8) systemError(" toDefaultLt: index out of range.");
+    curLt_[n + 8] = kDefaultLt[n + 8];
+    curLt_[-n + 8] = kDefaultLt[-n + 8];
+}
+
+double Interpreter::patternLengthPixels() const {
+    if (pat_.lengthMode == 0) {
+        double v = std::trunc(std::clamp(pat_.patternLength * 39.3701, -1e8, 1e8));
+        // The length is a distance: convert it as an offset from the device origin.
+        int X = int(v) + devX0_, Y = int(v) + devY0_;
+        plotterToDevice(X, Y);
+        return double(((long long)X + Y) / 2);
+    }
+    double D = p1p2DeviceLength();
+    return roundHalfAway(D * pat_.patternLength * 0.01);
+}
+
+void Interpreter::zeroFixup() {
+    int n = pat_.count;
+    for (int k = 0; k < n; ++k) {
+        if (pat_.length[k] == 0) {
+            pat_.length[k] = 1;
+            int from = k + 1 < n ? k + 1 : k - 1;
+            if (from >= 0 && from < n && pat_.length[from] >= 2) pat_.length[from] -= 1;
+        }
+    }
+}
+
+void Interpreter::startPattern() {
+    if (pat_.lineType == 9 || pat_.lineType == 0) return;
+    double L = patternLengthPixels();
+    if (L == 0 || !std::isfinite(L)) L = 1.0;
+    L = std::clamp(L, -kMaxPatternPixels, kMaxPatternPixels);
+    long Li = roundHalfAway(L);
+    pat_.patternPixels = L;
+    const LineTypeEntry& e = curLt_[pat_.lineType + 8];
+    pat_.count = e.count;
+    for (int k = 0; k < e.count; ++k) pat_.length[k] = long(e.pct[k]) * Li / 100;
+    zeroFixup();
+    pat_.element = 1;
+    pat_.steps = 0;
+}
+
+void Interpreter::fitAdaptivePattern(int x1, int y1, int x2, int y2) {
+    double D = std::hypot(double(x2) - x1, double(y2) - y1);
+    double per = pat_.patternPixels != 0 ? pat_.patternPixels : 1;
+    double reps = roundHalfAway(D / per);
+    if (reps == 0) reps = 1;
+    double P = D / reps;
+    const LineTypeEntry& e = curLt_[pat_.lineType + 8];
+    pat_.count = e.count;
+    long sum = 0;
+    for (int k = 0; k < e.count; ++k) {
+        pat_.length[k] = roundHalfAway(e.pct[k] * P * 0.01);
+        sum += pat_.length[k];
+    }
+    if (e.count > 0 && P - sum >= 1.0) {
+        long add = long(std::floor(P - sum));
+        pat_.length[e.count - 1] += add;
+        sum += add;
+    }
+    pat_.patternPixels = double(sum);
+    pat_.fraction = sum != 0 ? (D - reps * sum) / reps : 0;
+    zeroFixup();
+    pat_.element = 1;
+    pat_.steps = 0;
+    pat_.accumulator = 0;
+}
+
+int Interpreter::patternStep(int pen) {
+    if (pat_.lineType == 9) return pen;
+    int n = pat_.count;
+    int& i = pat_.element;
+    int& s = pat_.steps;
+    if (n == 0) return 0;
+    if (i < 1 || i > n) i = 1, s = 0;
+    if (s < pat_.length[i - 1]) {
+        ++s;
+    } else if (i < n) {
+        ++i, s = 1;
+    } else {
+        pat_.accumulator += pat_.fraction;
+        if (pat_.accumulator >= 1.0) {
+            pat_.accumulator = 0;
+            int state = (n % 2 == 1) ? pen : 0;
+            i = n + 1;  // the next step begins element 1
+            s = 0;
+            return state;
+        }
+        i = 1, s = 1;
+    }
+    if (i > n) i = 1, s = 1;
+    return (i % 2 == 1) ? pen : 0;
+}
+
+void Interpreter::dashSegment(int x1, int y1, int x2, int y2, int pen) {
+    if (pat_.lineType == 0) {
+        outSegment(x1, y1, x1, y1, pen);
+        outSegment(x2, y2, x2, y2, pen);
+        return;
+    }
+    long long ddx = (long long)x2 - x1, ddy = (long long)y2 - y1;
+    bool yMajor = std::llabs(ddy) > std::llabs(ddx);
+    long long major = yMajor ? std::llabs(ddy) : std::llabs(ddx);
+    long long minor = yMajor ? std::llabs(ddx) : std::llabs(ddy);
+    // Segments are clipped to the hard-clip area, so their length is bounded by the raster;
+    // this cap only guards against a transform that is not.
+    if (major > 4000000) return;
+    int sx = ddx > 0 ? 1 : -1, sy = ddy > 0 ? 1 : -1;
+    long long err = -major;
+    long long x = x1, y = y1;
+    int runState = -1;
+    long long rx = x1, ry = y1, px = x1, py = y1;
+    for (long long k = 0; k <= major; ++k) {
+        int st = patternStep(pen);
+        if (st != runState) {
+            if (runState != -1) outSegment(int(rx), int(ry), int(px), int(py), runState);
+            runState = st;
+            rx = x, ry = y;
+        }
+        px = x, py = y;
+        if (k == major) break;
+        err += 2 * minor;
+        if (yMajor)
+            y += sy;
+        else
+            x += sx;
+        if (err >= 0) {
+            if (yMajor)
+                x += sx;
+            else
+                y += sy;
+            err -= 2 * major;
+        }
+    }
+    if (runState != -1) outSegment(int(rx), int(ry), x2, y2, runState);
+}
+
+void Interpreter::patternSegment(int x1, int y1, int x2, int y2) {
+    if (pat_.lineType < 0) {
+        PatternState saved = pat_;
+        fitAdaptivePattern(x1, y1, x2, y2);
+        dashSegment(x1, y1, x2, y2, curPen_);
+        pat_ = saved;
+    } else {
+        dashSegment(x1, y1, x2, y2, curPen_);
+    }
+}
+
+}  // namespace garvine

@@ -1,0 +1,411 @@
+// Polygon fill and hatching: the polygon table, solid scan fill in device pixels, hatch lines
+// in plotter units, polygon edges and solid rectangles.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "plotview/interp/interpreter.h"
+
+namespace garvine {
+
+namespace {
+
+constexpr size_t kMaxVertices = 1000;
+constexpr int kMaxHatchLines = 2048;
+constexpr double kDeg = 0.017453292519943334;
+
+struct Pt {
+    double x, y;
+};
+
+// Intersection of segment A (scan or hatch line) with segment B (an edge).
+bool intersectSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
+                       double bx2, double by2, int mode, double& x, double& y) {
+    if (ax1 == ax2 && bx1 == bx2 && ay1 != ay2) return false;
+    if (ay1 == ay2 && by1 == by2 && ax1 != ax2) return false;
+    bool aSteep = std::fabs(ax2 - ax1) < 0.0001, bSteep = std::fabs(bx2 - bx1) < 0.0001;
+    if (aSteep && bSteep) return false;
+    double ma = aSteep ? 0 : (ay2 - ay1) / (ax2 - ax1);
+    double mb = bSteep ? 0 : (by2 - by1) / (bx2 - bx1);
+    if (!aSteep && !bSteep && std::fabs(ma - mb) < 0.0001) return false;
+    double bxmin = std::min(bx1, bx2), bxmax = std::max(bx1, bx2);
+    double bymin = std::min(by1, by2), bymax = std::max(by1, by2);
+    if (ay1 == ay2 && (ay1 < bymin || ay1 > bymax)) return false;
+    if (ax1 == ax2 && (ax1 < bxmin || ax1 > bxmax)) return false;
+    if (aSteep) {
+        x = ax1;
+        y = by1 + (x - bx1) * mb;
+    } else if (bSteep) {
+        x = bx1;
+        y = ay1 + (x - ax1) * ma;
+    } else {
+        x = (by1 - ay1 + ma * ax1 - mb * bx1) / (ma - mb);
+        y = ay1 + (x - ax1) * ma;
+    }
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (mode == 1) {
+        x = Interpreter::roundHalfAway(x);
+        y = Interpreter::roundHalfAway(y);
+        double tx0 = std::trunc(bxmin), tx1 = std::trunc(bxmax);
+        double ty0 = std::trunc(bymin), ty1 = std::trunc(bymax);
+        if (!(tx0 <= x && x <= tx1 && ty0 <= y && y <= ty1)) return false;
+        if (ty0 != ty1 && !(y < ty1)) return false;
+        return true;
+    }
+    bool inBox = x >= bxmin && x <= bxmax && y >= bymin && y <= bymax;
+    bool onFlat = by1 == by2 && x >= bxmin && x <= bxmax && std::fabs(y - bymax) < 0.0001;
+    if (!inBox && !onFlat) return false;
+    x = Interpreter::roundHalfAway(x);
+    y = Interpreter::roundHalfAway(y);
+    return true;
+}
+
+void sortPoints(std::vector<Pt>& p) {
+    std::sort(p.begin(), p.end(),
+              [](const Pt& a, const Pt& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+}
+
+// The records of a table up to and including its first closing record.
+size_t usedLength(const std::vector<Vertex>& t) {
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].flag == 2.0 || t[i].flag == 3.0) return i + 1;
+    return t.size();
+}
+
+// Enumerates parallel lines at angle `a` (degrees, 0 <= a < 180), `s` apart, one through the
+// anchor, across the box, each cut to the box.
+void hatchFamily(double x0, double y0, double x1, double y1, double ax, double ay, double s,
+                 double a, const std::function<void(double, double, double, double)>& line) {
+    double t = std::tan(a * kDeg);
+    if (a < 45 || a > 135) {
+        bool rising = a < 45;
+        double d = s / std::fabs(std::cos(a * kDeg));
+        double edge = rising ? x0 : x1;
+        double ya = ay + (edge - ax) * t;
+        double y = y1 - std::fmod(y1 - ya, d);
+        if (y > y1) y -= d;
+        if (y < y0) y += d;
+        double span = rising ? (x1 - x0) : (x0 - x1);
+        for (int n = 0; n < kMaxHatchLines; ++n, y -= d) {
+            double ys = y, yf = y + span * t;
+            if (!(std::max(ys, yf) > y0)) break;
+            double xs = edge, xf = rising ? x1 : x0;
+            auto cut = [&](double& xe, double& ye) {
+                if (t == 0) return;
+                if (ye > y1)
+                    xe = edge + (y1 - y) / t, ye = y1;
+                else if (ye < y0)
+                    xe = edge + (y0 - y) / t, ye = y0;
+            };
+            cut(xs, ys);
+            cut(xf, yf);
+            line(xs, ys, xf, yf);
+        }
+    } else {
+        bool rising = a < 90;
+        double d = s / std::fabs(std::sin(a * kDeg));
+        double cot = std::fabs(t) > 1e12 ? 0 : 1.0 / t;
+        double edge = rising ? y0 : y1;
+        double xa = ax + (edge - ay) * cot;
+        double x = x1 - std::fmod(x1 - xa, d);
+        if (x > x1) x -= d;
+        if (x < x0) x += d;
+        double span = rising ? (y1 - y0) : (y0 - y1);
+        for (int n = 0; n < kMaxHatchLines; ++n, x -= d) {
+            double xs = x, xf = x + span * cot;
+            if (!(std::max(xs, xf) > x0)) break;
+            double ys = edge, yf = rising ? y1 : y0;
+            auto cut = [&](double& xe, double& ye) {
+                if (cot == 0) return;
+                if (xe > x1)
+                    ye = edge + (x1 - x) / cot, xe = x1;
+                else if (xe < x0)
+                    ye = edge + (x0 - x) / cot, xe = x0;
+            };
+            cut(xs, ys);
+            cut(xf, yf);
+            line(xs, ys, xf, yf);
+        }
+    }
+}
+
+double reduceAngle(double angle) {
+    double a = std::fmod(angle, 180.0);
+    if (a < 0) a += 180;
+    return a;
+}
+
+}  // namespace
+
+int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown) {
+    switch (code) {
+        case 1:
+            poly_.clear();
+            polyPen_.clear();
+            polyOverflowWarned_ = false;
+            return 0;
+        case 2:
+            if (!poly_.empty()) poly_.back().flag = poly_.back().flag == 0.0 ? 2.0 : 3.0;
+            return int(poly_.size());
+        case 3: {
+            if (upDown != 0 && upDown != 1) systemError("setVertex: upDown error!");
+            if (!poly_.empty()) {
+                const Vertex& l = poly_.back();
+                if (l.x == x && l.y == y && l.flag == upDown && polyPen_.back() == penDown)
+                    return int(poly_.size());
+            }
+            if (poly_.size() >= kMaxVertices) {
+                double& f = poly_.back().flag;
+                f = (f == 0.0 || f == 2.0) ? 2.0 : 3.0;
+                if (!polyOverflowWarned_) {
+                    polyOverflowWarned_ = true;  // once per polygon, however many follow
+                    reportWarning(", overflow polygon table.");
+                }
+                return -1;
+            }
+            poly_.push_back({x, y, double(upDown)});
+            polyPen_.push_back(penDown);
+            return int(poly_.size());
+        }
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+            if (poly_.empty()) return 0;
+            if (code == 7)
+                drawPolygonEdges();
+            else
+                fillTable(code != 6);
+            markDrawn();
+            return int(poly_.size());
+        default:
+            systemError("setVertex: mode error!");
+    }
+}
+
+int Interpreter::addUserVertex(double x, double y) {
+    userToPlotter(x, y);
+    return addVertex(x, y);
+}
+
+int Interpreter::addVertex(double x, double y) {
+    int r = setVertex(x, y, subStart_, 3, penDown_);
+    if (subStart_) {
+        subFirstX_ = x, subFirstY_ = y;
+        subStart_ = 0;
+    }
+    lastVX_ = x, lastVY_ = y;
+    return r;
+}
+
+void Interpreter::fillTable(bool convert) {
+    if (convert)
+        for (Vertex& v : poly_) userToPlotter(v.x, v.y);
+    std::vector<Vertex> table(poly_.begin(), poly_.begin() + long(usedLength(poly_)));
+    if (fillType_ == 0) {
+        fillPolygon(table);
+    } else if (fillType_ == 2 || fillType_ == 3) {
+        hatchPolygon(table, hatchAngle_[fillType_]);
+        if (fillType_ == 3) hatchPolygon(table, hatchAngle_[fillType_] + 90);
+    }
+}
+
+void Interpreter::fillPolygon(std::vector<Vertex> table) {
+    if (table.empty()) return;
+    auto toDevice = [&](double& x1, double& y1, double& x2, double& y2) {
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        int ax = int(std::clamp(std::trunc(x1), -2e9, 2e9)),
+            ay = int(std::clamp(std::trunc(y1), -2e9, 2e9));
+        int bx = int(std::clamp(std::trunc(x2), -2e9, 2e9)),
+            by = int(std::clamp(std::trunc(y2), -2e9, 2e9));
+        plotterToDevice(ax, ay);
+        plotterToDevice(bx, by);
+        x1 = std::min(ax, bx), x2 = std::max(ax, bx), y1 = std::min(ay, by), y2 = std::max(ay, by);
+    };
+    double hx1 = hcXMin_, hy1 = hcYMin_, hx2 = hcXMax_, hy2 = hcYMax_;
+    toDevice(hx1, hy1, hx2, hy2);
+    double wx1 = hx1, wy1 = hy1, wx2 = hx2, wy2 = hy2;
+    if (iwOn_) {
+        inputWindowPlotter(wx1, wy1, wx2, wy2);
+        rotatePoint(wx1, wy1);
+        rotatePoint(wx2, wy2);
+        toDevice(wx1, wy1, wx2, wy2);
+    }
+    double bx0 = 1e18, by0 = 1e18, bx1 = -1e18, by1 = -1e18;
+    for (Vertex& v : table) {
+        rotatePoint(v.x, v.y);
+        int ix = roundHalfAway(v.x), iy = roundHalfAway(v.y);
+        plotterToDevice(ix, iy);
+        v.x = ix, v.y = iy;
+        bx0 = std::min(bx0, v.x), bx1 = std::max(bx1, v.x);
+        by0 = std::min(by0, v.y), by1 = std::max(by1, v.y);
+    }
+    long rowLo = long(std::max({hy1, wy1, std::trunc(by0)}));
+    long rowHi = long(std::min({hy2, wy2, std::trunc(by1)}));
+    long colLo = long(std::max({hx1, wx1, std::trunc(bx0)}));
+    long colHi = long(std::min({hx2, wx2, std::trunc(bx1)}));
+    if (rowLo > rowHi || colLo > colHi) return;
+    // Only the edges whose row range holds the scan line can cross it: they are taken into
+    // an active list as the rows rise and dropped when passed.
+    struct Edge {
+        double lo, hi;
+        size_t i;
+    };
+    std::vector<Edge> edges;
+    for (size_t i = 1; i < table.size(); ++i)
+        if (table[i].flag == 0.0 || table[i].flag == 2.0)
+            edges.push_back({std::trunc(std::min(table[i - 1].y, table[i].y)),
+                             std::trunc(std::max(table[i - 1].y, table[i].y)), i});
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
+    std::vector<const Edge*> active;
+    size_t nextEdge = 0;
+    std::vector<Pt> pts;  // grows as needed: any number of crossings per row
+    for (long j = rowLo; j <= rowHi; ++j) {
+        // A large fill lets pending events run (and a cancel stop it) as it goes.
+        if ((j - rowLo) % 4096 == 4095 && host_.processEvents()) {
+            cancelled_ = true;
+            return;
+        }
+        pts.clear();
+        while (nextEdge < edges.size() && edges[nextEdge].lo <= double(j))
+            active.push_back(&edges[nextEdge++]);
+        std::erase_if(active, [j](const Edge* e) { return e->hi < double(j); });
+        for (const Edge* e : active) {
+            size_t i = e->i;
+            double x, y;
+            if (intersectSegments(bx0, double(j), bx1, double(j), table[i - 1].x, table[i - 1].y,
+                                  table[i].x, table[i].y, 1, x, y))
+                pts.push_back({x, y});
+        }
+        sortPoints(pts);
+        if (pts.size() % 2) pts.pop_back();
+        for (size_t k = 0; k + 1 < pts.size(); k += 2) {
+            double sx = std::trunc(pts[k].x) + (pts[k].x != std::trunc(pts[k].x) ? 1 : 0);
+            double ex = std::trunc(pts[k + 1].x);
+            double x1 = sx, y1 = double(j), x2 = ex, y2 = double(j);
+            if (!clipLine(x1, y1, x2, y2, hx1, hy1, hx2, hy2)) continue;
+            if (iwOn_ && !clipLine(x1, y1, x2, y2, wx1, wy1, wx2, wy2)) continue;
+            outSegment(int(x1), int(y1), int(x2), int(y2), curPen_);
+        }
+    }
+}
+
+void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
+    double s = std::fabs(hatch2pu(fillType_));
+    if (!std::isfinite(s) || s == 0 || table.empty() || !std::isfinite(angle)) return;
+    double savedX = penUX_, savedY = penUY_;
+    double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+    for (const Vertex& v : table) {
+        minx = std::min(minx, v.x), maxx = std::max(maxx, v.x);
+        miny = std::min(miny, v.y), maxy = std::max(maxy, v.y);
+    }
+    double ax, ay;
+    getAnchor(ax, ay);
+    hatchFamily(
+        minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
+        [&](double x1, double y1, double x2, double y2) { hatchLine(x1, y1, x2, y2, table); });
+    movePen(savedX, savedY);
+}
+
+void Interpreter::hatchLine(double lx1, double ly1, double lx2, double ly2,
+                            const std::vector<Vertex>& t) {
+    std::vector<Pt> pts;
+    for (size_t i = 1; i < t.size(); ++i) {
+        if (t[i].flag != 0.0 && t[i].flag != 2.0) continue;
+        double x, y;
+        if (intersectSegments(lx1, ly1, lx2, ly2, t[i - 1].x, t[i - 1].y, t[i].x, t[i].y, 2, x, y))
+            pts.push_back({x, y});
+    }
+    sortPoints(pts);
+    // A hatch line through a vertex crosses the boundary once when the vertex's neighbours lie
+    // on both sides of it, and not at all when they lie on one side.
+    for (size_t k = 0; k + 1 < pts.size();) {
+        if (pts[k].x != pts[k + 1].x || pts[k].y != pts[k + 1].y) {
+            ++k;
+            continue;
+        }
+        size_t v = t.size();
+        for (size_t i = 0; i < t.size(); ++i)
+            if (roundHalfAway(t[i].x) == pts[k].x && roundHalfAway(t[i].y) == pts[k].y) {
+                v = i;
+                break;
+            }
+        if (v == t.size()) {
+            ++k;
+            continue;
+        }
+        size_t s = v, e = v;
+        while (s > 0 && t[s].flag != 1.0) --s;
+        while (e + 1 < t.size() && t[e + 1].flag != 1.0) ++e;
+        size_t prev = v > s ? v - 1 : (e >= s + 1 ? e - 1 : s);
+        size_t next = v < e ? v + 1 : std::min(s + 1, e);
+        double x, y;
+        bool cross = intersectSegments(lx1, ly1, lx2, ly2, t[prev].x, t[prev].y, t[next].x,
+                                       t[next].y, 2, x, y);
+        if (cross)
+            pts.erase(pts.begin() + long(k));
+        else
+            pts.erase(pts.begin() + long(k), pts.begin() + long(k) + 2);
+    }
+    if (pts.size() % 2) pts.pop_back();
+    for (size_t k = 0; k + 1 < pts.size(); k += 2)
+        plotLine(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+}
+
+void Interpreter::drawPolygonEdges() {
+    size_t n = usedLength(poly_);
+    for (size_t i = 1; i < n; ++i)
+        if ((poly_[i].flag == 0.0 || poly_[i].flag == 2.0) && polyPen_[i] == 1)
+            plotLine(poly_[i - 1].x, poly_[i - 1].y, poly_[i].x, poly_[i].y);
+}
+
+void Interpreter::hatchRectangle(double x0, double y0, double x1, double y1, double s,
+                                 double angle) {
+    s = std::fabs(s);
+    if (!std::isfinite(s) || s == 0 || !std::isfinite(angle)) return;
+    if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
+    if (y0 > y1) std::swap(y0, y1);
+    double ax, ay;
+    getAnchor(ax, ay);
+    hatchFamily(x0, y0, x1, y1, ax, ay, s, reduceAngle(angle),
+                [&](double a, double b, double c, double d) { plotLine(a, b, c, d); });
+}
+
+void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
+    // The four edges are clipped in turn, each writing its clipped ends into the corners.
+    auto clipRect = [&](double wx1, double wy1, double wx2, double wy2) {
+        bool any = false;
+        for (int k = 0; k < 4; ++k) {
+            // bottom, right, top, left; each writes its clipped ends back into the corners
+            double* ends[4][4] = {{&x1, &y1, &x2, &y1},
+                                  {&x2, &y1, &x2, &y2},
+                                  {&x2, &y2, &x1, &y2},
+                                  {&x1, &y2, &x1, &y1}};
+            double a = *ends[k][0], b = *ends[k][1], c = *ends[k][2], d = *ends[k][3];
+            if (clipLine(a, b, c, d, wx1, wy1, wx2, wy2)) {
+                any = true;
+                *ends[k][0] = a, *ends[k][1] = b, *ends[k][2] = c, *ends[k][3] = d;
+            }
+        }
+        return any;
+    };
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    if (iwOn_) {
+        double a, b, c, d;
+        inputWindowPlotter(a, b, c, d);
+        if (!clipRect(a, b, c, d)) return;
+    }
+    rotatePoint(x1, y1);
+    rotatePoint(x2, y2);
+    if (!clipRect(hcXMin_, hcYMin_, hcXMax_, hcYMax_)) return;
+    int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
+        by = roundHalfAway(y2);
+    plotterToDevice(ax, ay);
+    plotterToDevice(bx, by);
+    for (long X = std::min(ax, bx); X <= std::max(ax, bx); ++X)
+        outSegment(int(X), ay, int(X), by, curPen_);
+}
+
+}  // namespace garvine

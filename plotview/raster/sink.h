@@ -1,0 +1,67 @@
+// The drawing sink: where device segments of the interpreter end. A recording sink for tests
+// and a QPainter sink that draws on a QImage or a printer page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace garvine {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+class DrawingSink {
+  public:
+    virtual ~DrawingSink() = default;
+    // One device segment in raster pixels (x along plotter x, y along plotter y); pen 0 is
+    // never passed.
+    virtual void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) = 0;
+    // The raster size in pixels along plotter x and plotter y (the "-CC" device extents).
+    virtual int rasterWidth() const { return 100; }
+    virtual int rasterHeight() const { return 100; }
+};
+
+// Records every segment as one text line "x1,y1-x2,y2 p<pen> w<width>".
+class RecordingSink : public DrawingSink {
+  public:
+    RecordingSink(int width = 10000, int height = 10000) : w_(width), h_(height) {}
+    struct Seg {
+        int x1, y1, x2, y2, pen, width;
+        Rgb colour;
+    };
+    void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    int rasterWidth() const override { return w_; }
+    int rasterHeight() const override { return h_; }
+    std::vector<Seg> segs;
+    std::vector<std::string> lines() const;
+
+  private:
+    int w_, h_;
+};
+
+// Draws on a painter. With exchangeAxes (the printer page) a raster point (x, y) is drawn at
+// page point (y, x); otherwise with flipY the raster y grows upward (a picture of the plot).
+class PainterSink : public DrawingSink {
+  public:
+    PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
+    void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    int rasterWidth() const override { return w_; }
+    int rasterHeight() const override { return h_; }
+    long segmentCount() const { return count_; }
+
+  private:
+    QPainter& p_;
+    int w_, h_;
+    bool exchange_, flip_;
+    long count_ = 0;
+    bool havePen_ = false;
+    Rgb penColour_;
+    int penWidth_ = 0;
+};
+
+}  // namespace garvine

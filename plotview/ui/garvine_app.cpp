@@ -1,0 +1,212 @@
+// GARVINE's job on Qt: the pen-width dialog, the print dialog, the progress box with cancel,
+// the command error box and the warning boxes around one run of the interpreter.
+#include "plotview/ui/garvine_app.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/files.h"
+#include "plotview/app/settings.h"
+#include "plotview/interp/interpreter.h"
+#include "plotview/ui/pen_width_dialog.h"
+
+namespace garvine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+std::string readSmallFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::string s;
+    if (!f) return s;
+    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (s.size() > (1u << 20)) s.resize(1u << 20);
+    return s;
+}
+
+// The interpreter's reports and the progress box of one print.
+class QtPlotHost : public PlotHost {
+  public:
+    QtPlotHost() {
+        progress_.setWindowTitle(QStringLiteral("印刷準備中"));
+        progress_.setLabelText(QStringLiteral("Cancel Printing"));
+        progress_.setCancelButtonText(QStringLiteral("中止"));
+        progress_.setRange(0, 100);
+        progress_.setMinimumDuration(0);
+        progress_.setAutoClose(false);
+        progress_.setAutoReset(false);
+        QObject::connect(&progress_, &QProgressDialog::canceled, [this] { cancelled = true; });
+        progress_.show();
+        clock_.start();
+    }
+    bool cancelled = false;
+
+    void warning(const std::string& text) override {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));
+    }
+    bool commandError(const std::string& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("HP-GL ｺﾏﾝﾄﾞ ｴﾗｰ"), q(text));
+        QPushButton* abort = box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("続ける"), QMessageBox::AcceptRole);
+        box.setDefaultButton(abort);
+        box.setEscapeButton(abort);
+        box.exec();
+        return box.clickedButton() == abort || box.clickedButton() == nullptr;
+    }
+    void fatal(const std::string& text) override {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));
+    }
+    void progress(int p) override {
+        if (p == 100) {
+            progress_.setWindowTitle(QStringLiteral("Waiting ..."));
+            progress_.setLabelText(QStringLiteral("ドライバの返事を待っています．"));
+            waiting_ = true;
+        } else {
+            if (waiting_) progress_.setWindowTitle(QStringLiteral("実行中 ..."));
+            waiting_ = false;
+            progress_.setLabelText(QStringLiteral(" %1% done.").arg(p));
+        }
+        progress_.setValue(p);
+    }
+    bool processEvents() override {
+        // Called every few thousand characters; the events run at most every 30 ms.
+        if (clock_.elapsed() >= 30) {
+            QApplication::processEvents();
+            clock_.restart();
+        }
+        return cancelled;
+    }
+
+  private:
+    QProgressDialog progress_;
+    QElapsedTimer clock_;
+    bool waiting_ = true;
+};
+
+bool dialogChoosePrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Prints the plot file on one page. Throws PlotFatal after a fatal interpreter error, with the
+// print job aborted.
+void printPlot(const GarvineEnvironment& env, PlotSettings& settings, const std::string& plotName) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Print: Quort"));
+    auto choose = env.choosePrinter ? env.choosePrinter : dialogChoosePrinter;
+    if (!choose(printer)) return;
+    if (printer.pageLayout().orientation() != QPageLayout::Portrait)
+        QMessageBox::critical(nullptr, QStringLiteral("Paper"),
+                              QStringLiteral("プリンタ用紙が横置きです,縦横比が逆転します."));
+    settings.resX = printer.logicalDpiX();
+    settings.resY = printer.logicalDpiY();
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
+                                 QStringLiteral("StartDoc Error"));
+        return;
+    }
+    QtPlotHost host;
+    fs::path param = fs::path(env.settingsFolder) / "$param.kq";
+    {
+        std::ofstream f(param, std::ios::binary | std::ios::trunc);
+        f << paramFileText(settings, plotName, 109);
+        if (!f)
+            QMessageBox::information(
+                nullptr, QStringLiteral("WINDBG"),
+                QStringLiteral("Disk full, can not create parameter file %1!\n")
+                    .arg(q(param.string())));
+    }
+    // The raster runs along the page's height; a raster point (x, y) is the page point (y, x).
+    PainterSink sink(painter, printer.height(), printer.width(), true, false);
+    Interpreter in(host, sink, env.settingsFolder);
+    // An aborted job leaves no page behind; a job printed into a file drops that file too.
+    auto abortJob = [&] {
+        printer.abort();
+        painter.end();
+        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+    };
+    try {
+        in.readParamFile(param.string());
+    } catch (const PlotFatal&) {
+        abortJob();
+        throw;
+    }
+    if (host.cancelled)
+        abortJob();  // the cancelled page is not printed
+    else
+        painter.end();
+}
+
+}  // namespace
+
+int runGarvine(const GarvineEnvironment& env) {
+    fs::path work = env.workFolder.empty() ? fs::current_path() : fs::path(env.workFolder);
+    // The main program writes PLOTOUT.TXT and PLOTOUT.GL; they are found whatever their case.
+    auto request = vb::resolveFile(work, "plotout.txt");
+    if (!request) return 0;
+    std::string bytes = readSmallFile(*request);
+    HandOff handOff = parseHandOff(bytes);
+    std::error_code ec;
+    fs::remove(fs::path(env.settingsFolder) / "$ppaper.kq", ec);
+
+    int remembered = kSize1;  // one run asks once
+    bool quit = false;
+    PlotSettings settings;
+    {
+        PenWidthDialog dialog(remembered);
+        if (dialog.exec() == QDialog::Accepted) {
+            remembered = dialog.choice();
+            settings = defaultSettings(handOff.paperCode(), penDigitsForChoice(remembered));
+            applyConfigText(settings, readSmallFile(fs::path(env.settingsFolder) / "$config.kq"));
+        } else {
+            quit = true;
+        }
+    }
+    if (!handOff.printerRequested()) return 0;
+    auto plot = vb::resolveFile(work, "plotout.gl");
+    std::string plotName = plot ? plot->filename().string() : "plotout.gl";
+    if (!quit) {
+        try {
+            // The interpreter reads the plot file relative to the folder of the job.
+            fs::path before = fs::current_path();
+            fs::current_path(work);
+            struct Restore {
+                fs::path p;
+                ~Restore() {
+                    std::error_code e;
+                    fs::current_path(p, e);
+                }
+            } restore{before};
+            printPlot(env, settings, plotName);
+        } catch (const PlotFatal& e) {
+            std::fprintf(stderr,
+                         "GARVINE: the plot could not be printed (%s); the print job was abandoned "
+                         "and PLOTOUT.TXT and PLOTOUT.GL were kept.\n",
+                         e.what());
+            return 1;
+        }
+        QApplication::beep();
+    }
+    if (plot) fs::remove(*plot, ec);
+    if (auto r = vb::resolveFile(work, "plotout.txt")) fs::remove(*r, ec);
+    return 0;
+}
+
+}  // namespace garvine

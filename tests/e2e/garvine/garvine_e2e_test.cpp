@@ -1,0 +1,212 @@
+// GARVINE's whole job offscreen: hand-off files in a temporary folder, the real pen-width
+// dialog and message boxes answered by simulated clicks, the page printed into a PDF file
+// through an injected printer, then the PDF rasterised with pdftoppm and looked at.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "plotview/ui/garvine_app.h"
+#include "plotview/ui/pen_width_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPrinterWord = "\xcc\xdf\xd8\xdd\xc0";  // ﾌﾟﾘﾝﾀ in CP932
+
+// Answers every modal window as a user would: the pen-width dialog with a chosen button and
+// OK or Cancel, message boxes with their default button.
+struct AutoUser {
+    int penChoice = 1082;
+    bool cancelPenDialog = false;
+    bool cancelProgress = false;
+    bool progressSeen = false;
+    QStringList boxes;
+    QTimer timer;
+    AutoUser() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] { act(); });
+        timer.start();
+    }
+    void act() {
+        if (cancelProgress)
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<QProgressDialog*>(top); p && p->isVisible()) {
+                    progressSeen = true;
+                    if (auto* b = p->findChild<QPushButton*>())
+                        QTest::mouseClick(b, Qt::LeftButton);
+                }
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<garvine::PenWidthDialog*>(w)) {
+            d->button(penChoice)->click();  // the radio button as a click chooses it
+            auto* b = d->findChild<QPushButton*>(cancelPenDialog ? "cancel" : "ok");
+            QTest::mouseClick(b, Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            boxes << box->windowTitle() + ": " + box->text();
+            QAbstractButton* b = box->defaultButton();
+            if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
+            if (b) QTest::mouseClick(b, Qt::LeftButton);
+        }
+    }
+};
+
+struct GarvineRun : ::testing::Test {
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "e2e_garvine";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+    QTemporaryDir work, settings, out;
+    std::string pdf = out.filePath("page.pdf").toStdString();
+    garvine::GarvineEnvironment env;
+    bool dialogShown = false;
+    GarvineRun() {
+        env.workFolder = work.path().toStdString();
+        env.settingsFolder = settings.path().toStdString();
+        env.choosePrinter = [this](QPrinter& p) {
+            dialogShown = true;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(QString::fromStdString(pdf));
+            p.setPageSize(QPageSize(QPageSize::A4));
+            p.setPageOrientation(QPageLayout::Portrait);
+            return true;
+        };
+    }
+    void handOff(const std::string& device, const std::string& plot) {
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary)
+            << "LPT1\r\n"
+            << device << "\r\nC:\\My Plans\\HOUSE1BM.BMP\r\nA4\r\n";
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary) << plot;
+    }
+    bool exists(const char* name) { return fs::exists(fs::path(env.workFolder) / name); }
+};
+
+// Reads a binary PGM; returns width, height and the grey bytes.
+bool readPgm(const std::string& path, int& w, int& h, std::string& pixels) {
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int maxv;
+    if (!(f >> magic >> w >> h >> maxv) || magic != "P5") return false;
+    f.get();
+    pixels.resize(size_t(w) * h);
+    return bool(f.read(pixels.data(), long(pixels.size())));
+}
+
+double darkShare(const std::string& px, int w, int x0, int y0, int x1, int y1) {
+    long dark = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all)
+            if ((unsigned char)px[size_t(y) * w + x] < 128) ++dark;
+    return all ? double(dark) / all : 0;
+}
+
+}  // namespace
+
+TEST_F(GarvineRun, PrintsThePlotOnOnePageAndRemovesTheHandOffFiles) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    // HP7585 on A4 (axes exchanged): hard clip x -5430..6230, y -3850..4450. A solid block
+    // from the smallest corner to the origin lands in the page's top-left quarter.
+    handOff(kPrinterWord, "IN;SP1;PU-5430,-3850;RA0,0;PU2000,2000;PD3000,3000;SP0;PG;");
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(exists("PLOTOUT.TXT"));
+    EXPECT_FALSE(exists("PLOTOUT.GL"));
+    EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+    QProcess info;
+    info.start("pdfinfo", {QString::fromStdString(pdf)});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           1"));
+    QProcess raster;
+    QString prefix = out.filePath("page");
+    raster.start("pdftoppm",
+                 {"-r", "20", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    int w, h;
+    std::string px;
+    ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
+    EXPECT_GT(darkShare(px, w, w / 20, h / 20, w * 2 / 5, h * 2 / 5), 0.9);
+    EXPECT_LT(darkShare(px, w, w * 3 / 5, h * 3 / 5, w * 19 / 20, h * 19 / 20), 0.02);
+}
+
+TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
+    std::string plot = "IN;SP1;UC99";
+    for (int i = 0; i < 20; ++i) plot += ",1,1";
+    handOff(kPrinterWord, plot + ";");
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 1);
+    EXPECT_TRUE(exists("PLOTOUT.TXT"));
+    EXPECT_TRUE(exists("PLOTOUT.GL"));
+    ASSERT_FALSE(user.boxes.isEmpty());
+    EXPECT_EQ(user.boxes.last().toStdString(), "Error: SYSTEM ERROR: , over ucFont table.");
+}
+
+TEST_F(GarvineRun, CancelledPenWidthPrintsNothingButCleansUp) {
+    handOff(kPrinterWord, "IN;SP1;PD100,100;");
+    AutoUser user;
+    user.cancelPenDialog = true;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_FALSE(exists("PLOTOUT.TXT"));
+    EXPECT_FALSE(exists("PLOTOUT.GL"));
+}
+
+TEST_F(GarvineRun, APlotterRequestIsLeftAlone) {
+    handOff("HP-GL", "IN;SP1;PD100,100;");
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(exists("PLOTOUT.TXT"));
+    EXPECT_TRUE(exists("PLOTOUT.GL"));
+}
+
+TEST_F(GarvineRun, FineLineChoiceReachesTheParameterFile) {
+    handOff(kPrinterWord, "IN;SP1;PD100,100;");
+    std::ofstream(fs::path(env.settingsFolder) / "$config.kq") << "-PT HP7586\n";
+    AutoUser user;
+    user.penChoice = 1081;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    std::ifstream f(fs::path(env.settingsFolder) / "$param.kq");
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("-PW 00000000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("-PT HP7586\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("-RE 1200\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("-in PLOTOUT.GL\n"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(fs::path(env.settingsFolder) / "$ppaper.kq"));  // rebuilt
+}
+
+TEST_F(GarvineRun, NoRequestFileEndsAtOnce) {
+    std::ofstream(fs::path(env.settingsFolder) / "$ppaper.kq") << "old";
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_TRUE(fs::exists(fs::path(env.settingsFolder) / "$ppaper.kq"));
+    EXPECT_FALSE(dialogShown);
+}
+
+TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
+    std::string plot = "IN;SP1;";
+    for (int i = 0; i < 200000; ++i) plot += "PU0,0;PD" + std::to_string(i % 5000) + ",3000;";
+    handOff(kPrinterWord, plot);
+    AutoUser user;
+    user.cancelProgress = true;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_TRUE(user.progressSeen);
+    EXPECT_FALSE(exists("PLOTOUT.TXT"));  // a cancelled print still ends the job
+    EXPECT_FALSE(exists("PLOTOUT.GL"));
+    // The aborted job leaves no printed page behind.
+    EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0);
+}

@@ -1,0 +1,147 @@
+// Hostile plot files: random bytes, truncated commands, huge numbers and the shapes that strain
+// the rasteriser. None may crash, hang or grow without bound; the run ends normally or with a
+// controlled fatal report.
+#include <chrono>
+#include <random>
+
+#include "plot_fixture.h"
+
+using namespace garvine;
+using namespace garvine::test;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs one plot; a fatal report is an allowed outcome. Returns the seconds it took.
+double runHostile(PlotFixture& f, const std::string& plot, std::vector<std::string> extra = {}) {
+    auto t0 = Clock::now();
+    try {
+        f.run(plot, extra);
+    } catch (const PlotFatal&) {
+    }
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+const char* const kRich =
+    "IN;DF;IP0,0,10000,8000;SC0,100,0,100;SP1;PU10,10;PD20,20,30,10;PR5,5;PA;LT2,3;"
+    "CI10;AA50,50,180,2;AR5,5,-90;AT60,60,70,50;RT5,5,10,0;EA80,80;ER-5,-5;RA90,90;"
+    "RR-4,-4;EW10,0,270;WG10,45,90,5;FT3,2,45;PM0;PD40,0,40,40,0,40;PM1;PM2;FP;EP;"
+    "FT4;RA60,60;UL1,10,20,30;LT-1;PD0,0,100,100;DI1,1;SI0.2,0.3;SL0.5;ES0.2,0.1;"
+    "LO5;LBHello\r\nWorld\x08_\x03DT*,0;LBstar*BLbuf\x03PB;TD1;LB\x01\x02\x03"
+    "CP2,1;DV1,1;SM*;PA10,10,20,20;SM;UC99,2,0,0,4,-99;DL65,-128,0,0,10,10;"
+    "RF1,2,2,1,0,0,1;FT11,1,1;UF1,2,3;AC5,5;PT0.5;LA1,2,2,3,3,4;PW0.5,2;WU1;PW0.1;"
+    "TL1,1;XT;YT;RO90;IW0,0,50,50;PD0,0,100,100;RO;IW;PG;AF;BP1,\"name\",2,3;"
+    "PE7<=?_`:@a>A_;PC1,10,20,30;CR0,1,0,1,0,1;NP4;MC1;MT2;ST4;IC;WDtext\x03";
+
+}  // namespace
+
+TEST_F(PlotFixture, RandomBytesFromAFixedSeed) {
+    std::mt19937 rng(20261216);
+    double worst = 0;
+    for (int file = 0; file < 120; ++file) {
+        std::string plot(4000 + rng() % 8000, '\0');
+        // Half the files are mostly HP-GL letters, digits and separators, half raw bytes.
+        static const char alphabet[] = "PAPDPUCIAASCIPIWLBLTULFTRAWGPEPMFP0123456789,;.-\x03\x1b%";
+        for (char& c : plot)
+            c = file % 2 ? char(rng() & 0xFF) : alphabet[rng() % (sizeof alphabet - 1)];
+        worst = std::max(worst, runHostile(*this, plot));
+        EXPECT_LE(host.commandErrors.size(), 50u);
+        EXPECT_LE(host.warnings.size(), 52u);
+        host = ScriptedHost{};
+        sink.segs.clear();
+    }
+    EXPECT_LT(worst, 20.0);
+}
+
+TEST_F(PlotFixture, EveryTruncationOfARichPlot) {
+    std::string rich = kRich;
+    for (size_t n = 0; n <= rich.size(); ++n) {
+        runHostile(*this, rich.substr(0, n));
+        host = ScriptedHost{};
+        sink.segs.clear();
+    }
+    runHostile(*this, rich, {"-RE", "300"});
+    EXPECT_FALSE(sink.segs.empty());
+}
+
+TEST_F(PlotFixture, HugeAndDegenerateNumbers) {
+    const std::string nines(500, '9');
+    const std::string plots[] = {
+        "SC0," + nines + ",0,1;PD" + nines + "," + nines + ";",
+        "IP0,0,0,0;SC0,1,0,1;PD10,10;CI5;RA20,20;FT3;RA1,1;LBA\x03",
+        "SC0,0.0000001,0,0.0000001;PD1,1;CI0.5;AA0,0,360,0.001;",
+        "IP-" + nines + ",-" + nines + "," + nines + "," + nines + ";PD1,1;CI100000;",
+        "CT1;PD;CI0,0;AA0,0,99999,0;AR0,0,-99999;WG0,0,99999;EW99999,0,99999;",
+        "LT2,999999999;PD0,0,10000,10000;LT-3,0.0000001;PD20000,0;LT4,-5;PD0,0;",
+        "UL1,0,0,0;LT1;PD0,0,5000,5000;UL2,999999;LT-2;PD0,0;",
+        "PW999999;PD0,0,100,100;WU1;PW999999;PD0,0;",
+        "SI127.9999,127.9999;LBAAAA\x03SI-128,-128;DI-1,0;LBB\x03SR999999,999999;LBC\x03",
+        "ES999999,999999;LBAB\nC\x03ES-1,-1;LBAB\x03CP999999,999999;LBX\x03",
+        "FT3,0.0000001,45;RA10000,10000;FT4,0.0001,30;PM0;PD10000,0,0,10000;PM2;FP;",
+        "RF1,99999,99999,1,2,3;RF2,-5,-5;RF9,2,2;RF;FT11,1,1;",
+        "DL65," + std::string(200, '1') + ";DL" + nines + ",1,2;",
+        "PE:" + std::string(50, '\x7f') + "=" + std::string(20, '\xfe') + ">" +
+            std::string(10, 'A') + ";",
+        "PE>\xfe" + std::string(400, '\xc1') + ";",
+        "BP1,\"" + std::string(300, 'x') + "\",2," + nines + ",3,5,4,1,9,1;",
+        "AT1,1,1,1;RT0,0,0,0;AT0,0.00001,0.00002,0;",
+        "SM\x01PA0,0,1,1;SM\x80PA5,5;SM;",
+        std::string(20000, '\x1b') + "%" + std::string(10, '-'),
+        "LB" + std::string(5000, '\x08') + "\x03",
+    };
+    for (const auto& p : plots) {
+        EXPECT_LT(runHostile(*this, p), 10.0) << p.substr(0, 40);
+        runHostile(*this, p, {"-RE", "600"});
+        host = ScriptedHost{};
+        sink.segs.clear();
+    }
+}
+
+TEST_F(PlotFixture, ManyCrossingsOnOneScanLineAreFilled) {
+    // A comb with 240 teeth: every row through the teeth crosses 480 edges.
+    std::string plot = "PU0,0;PM0;PD";
+    for (int i = 0; i < 240; ++i) {
+        int x = i * 20;
+        plot += std::to_string(x) + ",1000," + std::to_string(x + 10) + ",1000," +
+                std::to_string(x + 10) + ",100," + std::to_string(x + 20) + ",100,";
+    }
+    plot += "4800,0,0,0;PM2;FP;";
+    runHostile(*this, plot);
+    EXPECT_TRUE(host.fatals.empty());
+    int spansOnRow = 0;
+    for (auto& s : sink.segs)
+        if (s.y1 == 11320 + 500) ++spansOnRow;
+    EXPECT_GE(spansOnRow, 235);
+}
+
+TEST_F(PlotFixture, ReportsAreCappedWithOneSummary) {
+    std::string plot;
+    for (int i = 0; i < 2000; ++i) plot += "XQ;SC0,0,0,1;";  // XQ and then Q; are rejected
+    runHostile(*this, plot);
+    EXPECT_EQ(host.commandErrors.size(), 50u);
+    ASSERT_EQ(host.warnings.size(), 51u);
+    EXPECT_EQ(host.warnings.back(), "5900 further messages of this plot were not shown.");
+}
+
+TEST_F(PlotFixture, LargePolygonsWarnOnceAndStayBounded) {
+    std::string plot = "PU0,0;";
+    for (int poly = 0; poly < 3; ++poly) {
+        plot += "PM0;PD";
+        for (int i = 0; i < 3000; ++i)
+            plot += std::to_string(i % 7 * 100) + "," + std::to_string(i) + ",";
+        plot += "0,0;PM2;FP;EP;";
+    }
+    runHostile(*this, plot);
+    EXPECT_EQ(host.warnings.size(), 3u);  // once per polygon
+    EXPECT_LE(in->polygonVertexCount(), 1000);
+}
+
+TEST_F(PlotFixture, ALargeFillPumpsEventsAndStopsOnCancel) {
+    std::string plot = "PU-16000,-11000;PM0;PD16000,-11000,0,11000;PM2;";
+    for (int i = 0; i < 200; ++i) plot += "FP;";
+    host.cancelAfterPumps = 0;
+    runHostile(*this, plot);
+    EXPECT_GE(host.pumps, 1);
+    EXPECT_LT(sink.segs.size(), 5000u);  // stopped inside the first fill
+}

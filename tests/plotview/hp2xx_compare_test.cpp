@@ -1,0 +1,80 @@
+// Side by side with an independent interpreter: the sample plots that Debian's hp2xx package
+// installs are rendered by hp2xx and by our interpreter at the same resolution and frame, and
+// the ink of the two pictures is compared. Skipped when the package or its samples are absent.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "plotview/raster/image_render.h"
+
+namespace {
+
+const char* kSamples = "/usr/share/doc/hp2xx/hp-tests/";
+
+QRect inkBox(const QImage& src) {
+    QImage img = src.convertToFormat(QImage::Format_RGB32);
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+}  // namespace
+
+// Samples whose commands both interpreters support and whose drawing lies inside the HP7475
+// A3 hard-clip frame (0..16158 by 0..11040 plotter units).
+TEST(Hp2xxComparison, InkMatchesOnTheSamplePlots) {
+    QString hp2xx = QStandardPaths::findExecutable("hp2xx");
+    if (hp2xx.isEmpty() || !QFile::exists(kSamples)) GTEST_SKIP() << "hp2xx or its samples absent";
+    const int dpi = 75;
+    // Frozen tolerances, calibrated on hp2xx 3.4.4: the ink ratio ours / hp2xx and the distance
+    // of the ink boxes' edges in pixels.
+    // (ul.hp and la.hp draw beyond the frame, lo.hp depends on the font's widths: left out.)
+    const double minRatio = 0.85, maxRatio = 1.15;
+    const int maxEdge = 4;
+    const char* samples[] = {"iw.hp", "lt.hp", "at.hpg", "di.hp", "dt.plt", "charsize.hp"};
+    QTemporaryDir tmp;
+    int compared = 0;
+    for (const char* name : samples) {
+        QString path = QString(kSamples) + name;
+        if (!QFile::exists(path)) continue;
+        QString out = tmp.filePath(QString(name) + ".png");
+        QProcess p;
+        p.start(hp2xx, {"-q", "-m", "png", "-t", "-d", QString::number(dpi), "-x", "0", "-X",
+                        "16158", "-y", "0", "-Y", "11040", "-f", out, path});
+        ASSERT_TRUE(p.waitForFinished(60000)) << name;
+        QImage theirs(out);
+        ASSERT_FALSE(theirs.isNull()) << name;
+        auto ours =
+            garvine::renderPlotFile(path.toStdString(), dpi, {"-PT", "HP7475", "-PP", "A3"});
+        ASSERT_FALSE(ours.image.isNull()) << name;
+        EXPECT_NEAR(ours.image.width(), theirs.width(), 3) << name;
+        EXPECT_NEAR(ours.image.height(), theirs.height(), 3) << name;
+        double ratio =
+            double(garvine::inkCount(ours.image)) / std::max(1L, garvine::inkCount(theirs));
+        QRect a = inkBox(ours.image), b = inkBox(theirs);
+        std::printf("%-12s ink ratio %.3f  box ours %d,%d-%d,%d  hp2xx %d,%d-%d,%d\n", name, ratio,
+                    a.left(), a.top(), a.right(), a.bottom(), b.left(), b.top(), b.right(),
+                    b.bottom());
+        EXPECT_GE(ratio, minRatio) << name;
+        EXPECT_LE(ratio, maxRatio) << name;
+        EXPECT_LE(std::abs(a.left() - b.left()), maxEdge) << name;
+        EXPECT_LE(std::abs(a.right() - b.right()), maxEdge) << name;
+        EXPECT_LE(std::abs(a.top() - b.top()), maxEdge) << name;
+        EXPECT_LE(std::abs(a.bottom() - b.bottom()), maxEdge) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}

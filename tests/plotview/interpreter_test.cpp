@@ -1,0 +1,609 @@
+// The interpreter against the recording sink: lexer, PE decoding, scaling, resets, clipping,
+// line types, fills, labels and arcs.
+#include <cmath>
+
+#include "plot_fixture.h"
+#include "plotview/app/paper_db.h"
+
+using namespace garvine;
+using namespace garvine::test;
+
+namespace {
+const std::string ETX = "\x03";
+}
+
+// ---- lexer and dispatch
+
+struct LexCase {
+    const char* plot;
+    double p1x, p1y, p2x, p2y;
+};
+
+TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
+    const LexCase cases[] = {
+        {"IP10,20,30,40;", 10, 20, 30, 40},         {"ip10,20,30,40;", 10, 20, 30, 40},
+        {"IP 10 , 20 , 30 , 40 ;", 10, 20, 30, 40}, {"IP10,,20,30,,40;", 10, 20, 30, 40},
+        {"IP10-20-30-40;", 10, -20, -30, -40},      {"IP10\r\n,20,30,40PU;", 10, 20, 30, 40},
+        {"I\r\nP10,20,30,40;", 10, 20, 30, 40},     {"IP1.2.3,2,3,4;", 1.2, 2, 3, 4},
+        {"IP.5,-.25,+3,4", 0.5, -0.25, 3, 4},       {"12;;\r\nIP1,2,3,4;", 1, 2, 3, 4},
+    };
+    for (const auto& c : cases) {
+        host = ScriptedHost{};
+        run(c.plot);
+        EXPECT_DOUBLE_EQ(in->p1x(), c.p1x) << c.plot;
+        EXPECT_DOUBLE_EQ(in->p1y(), c.p1y) << c.plot;
+        EXPECT_DOUBLE_EQ(in->p2x(), c.p2x) << c.plot;
+        EXPECT_DOUBLE_EQ(in->p2y(), c.p2y) << c.plot;
+        EXPECT_TRUE(host.commandErrors.empty()) << c.plot;
+        EXPECT_TRUE(host.warnings.empty()) << c.plot;
+    }
+}
+
+TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"IP10\t5,1,1;", "IP:Invalid command."},
+        {"IP10#,1,2,3;", "IP:Invalid command."},
+        {"XQ;", "XQ:Invalid command."},
+        {"CI1.5E3;", "E3:Invalid command."},
+        {"SC1,2,3,4,5,6,7,8,9;", "SC:Invalid command."},
+        {"IP-,1,2,3;", "IP:Invalid command."},
+    };
+    for (const auto& [plot, message] : cases) {
+        host = ScriptedHost{};
+        run(plot);
+        ASSERT_FALSE(host.commandErrors.empty()) << plot;
+        EXPECT_EQ(host.commandErrors[0], message) << plot;
+    }
+}
+
+TEST_F(PlotFixture, ContinueRunsTheHandlerWithCountMinusOneAndAbortStops) {
+    run("IP10#,1,2,3;IP1,2,3,4;");
+    ASSERT_EQ(host.commandErrors.size(), 1u);
+    EXPECT_EQ(host.warnings, std::vector<std::string>{"IP:missing P2 y-value\n"});
+    EXPECT_DOUBLE_EQ(in->p1x(), 1);  // the run went on
+    host = ScriptedHost{};
+    host.abortOnCommandError = true;
+    run("XQ;IP1,2,3,4;");
+    EXPECT_DOUBLE_EQ(in->p1x(), -15120);  // stopped before IP: P1 is the reset one
+}
+
+TEST_F(PlotFixture, TokensLongerThanTheBufferAreBadNumbers) {
+    run("IP" + std::string(2000, '9') + ",1,2,3;IP1,2,3,4;");
+    ASSERT_EQ(host.commandErrors.size(), 1u);
+    EXPECT_DOUBLE_EQ(in->p1x(), 1);
+    host = ScriptedHost{};
+    run("IP" + std::string(400, '9') + ",1,2,3;");  // fits the buffer, saturated
+    EXPECT_TRUE(host.commandErrors.empty());
+    EXPECT_DOUBLE_EQ(in->p1x(), 1e9);
+}
+
+TEST_F(PlotFixture, RealsRoundHalfAwayFromZeroIntoIntegers) {
+    const std::pair<const char*, int> cases[] = {
+        {"SP2.6;", 3}, {"SP2.5;", 3}, {"SP2.4;", 2}, {"SP300;", 1}, {"SP;", 0}};
+    for (const auto& [plot, pen] : cases) {
+        run(plot);
+        EXPECT_EQ(in->currentPen(), pen) << plot;
+    }
+    runRaw("SP3;", {"-CC", "x", "-PT", "HP7585", "-PP", "A1"});  // monochrome
+    EXPECT_EQ(in->currentPen(), 1);
+    EXPECT_EQ(Interpreter::roundHalfAway(-2.5), -3);
+    EXPECT_EQ(Interpreter::roundHalfAway(2.5), 3);
+}
+
+TEST_F(PlotFixture, EscapeSequencesAndLabelLimits) {
+    run("\x1b%0A\x1b%3A\x1b%-1BIN;\x1b%1BPU;");
+    EXPECT_EQ(host.warnings, std::vector<std::string>{"**:Esc%% error."});
+    EXPECT_EQ(in->languageLevel(), 2);
+    host = ScriptedHost{};
+    run("PU100,100;\x1b"
+        "EPU;");
+    EXPECT_DOUBLE_EQ(in->penUserX(), -15120);  // ESC E reset: the pen went back to P1
+    host = ScriptedHost{};
+    run("LB" + std::string(600, 'A') + ETX);
+    EXPECT_EQ(in->labelBuffer().size(), 512u);
+    ASSERT_FALSE(host.commandErrors.empty());  // the rest of the text is read as commands
+}
+
+TEST_F(PlotFixture, ProgressReachesOneHundredAndCancelStopsReading) {
+    run("PU;PD;" + std::string(10000, ';'));
+    ASSERT_FALSE(host.percents.empty());
+    EXPECT_EQ(host.percents.back(), 100);
+    host = ScriptedHost{};
+    host.cancelAfterPumps = 0;
+    std::string plot = std::string(8192, ';') + "IP1,2,3,4;";
+    run(plot);
+    EXPECT_DOUBLE_EQ(in->p1x(), -15120);  // cancelled before IP
+    EXPECT_LE(host.pumps, 2);             // pumped per block of characters, not per byte
+}
+
+// ---- PE
+
+TEST_F(PlotFixture, EncodedPolylineDecodesBase64AndBase32) {
+    auto s = [](std::initializer_list<int> bytes) {
+        std::string r;
+        for (int b : bytes) r.push_back(char(b));
+        return r;
+    };
+    run("PE=" + s({193, 194}) + ";");
+    EXPECT_DOUBLE_EQ(in->penUserX(), 1);
+    EXPECT_DOUBLE_EQ(in->penUserY(), -1);
+    run("PE=" + s({67, 192, 193}) + ";");
+    EXPECT_DOUBLE_EQ(in->penUserX(), 34);
+    EXPECT_DOUBLE_EQ(in->penUserY(), 1);
+    run("PE7=???_a;");
+    EXPECT_DOUBLE_EQ(in->penUserX(), 0);
+    EXPECT_DOUBLE_EQ(in->penUserY(), 1);
+    EXPECT_TRUE(host.warnings.empty());
+    run("PE=" + s({63, 63, 63, 193}) + ";");
+    EXPECT_EQ(host.warnings.back(), "PE:number of parameter error, x-value.");
+    host = ScriptedHost{};
+    sink.segs.clear();
+    run("PU0,0;PE<=" + s({193, 193}) + "=" + s({195, 193}) + ";");  // move, then draw
+    ASSERT_EQ(sink.segs.size(), 1u);
+    EXPECT_EQ(sink.lines()[0], dev(1, 1) + "-" + dev(2, 1) + " p1 w1");
+}
+
+// ---- scaling and state
+
+TEST_F(PlotFixture, UserScalingMapsAndMirrors) {
+    run("IP0,0,10000,5000;SC0,100,0,100;PU50,50;");
+    EXPECT_DOUBLE_EQ(in->penPlotterX(), 5000);
+    EXPECT_DOUBLE_EQ(in->penPlotterY(), 2500);
+    run("IP10000,0,0,5000;SC0,100,0,100;PU0,0;");
+    EXPECT_DOUBLE_EQ(in->penPlotterX(), 10000);
+    run("IP10000,0,0,5000;SC0,100,0,100;PU100,0;");
+    EXPECT_DOUBLE_EQ(in->penPlotterX(), 0);
+    run("IP0,0,10000,5000;SC0,100,0,100,1;PU-50,0;");  // isotropic, centred
+    EXPECT_NEAR(in->penPlotterX(), 0, 1e-9);
+    run("IP0,0,10000,5000;SC0,100,0,100,1,0,0;PU0,0;");  // left = 0
+    EXPECT_NEAR(in->penPlotterX(), 0, 1e-9);
+    run("IP0,0,10000,5000;SC0,100,0,100;IP1000,1000;PU0,0;");  // new P1, old factors
+    EXPECT_DOUBLE_EQ(in->penPlotterX(), 1000);
+    EXPECT_DOUBLE_EQ(in->p2x(), 11000);
+    run("IR0,0,100,100;");
+    EXPECT_DOUBLE_EQ(in->p1x(), -16240);
+    EXPECT_DOUBLE_EQ(in->p2y(), 11320);
+}
+
+TEST_F(PlotFixture, ScaleCommandErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SC0,10,0,10,1,50;", "SC:number of parameter error, expecting bottom or left argument."},
+        {"SC0,0,0,10;", "SC:parameter value is not fit in range,zero range in X or Y."},
+        {"SC0,0,0,10,1;", "SC:parameter value is not fit in range, zero range in X or Y."},
+        {"SC0,0,0,10,2;",
+         "SC:parameter value is not fit in range"
+         "x-factor or y-factor in type-2 SC instruction is zero."},
+        {"IW10,10,10,20;", "IW:zero range in X or Y."},
+        {"RO45;", "RO:parameter value is not fit in range."},
+        {"ST3;", "ST:parameter value is not fit in range, switch,"},
+    };
+    for (const auto& [plot, message] : cases) {
+        host = ScriptedHost{};
+        run(plot);
+        ASSERT_EQ(host.warnings.size(), 1u) << plot << host.warnings.back();
+        EXPECT_EQ(host.warnings[0], message);
+        EXPECT_FALSE(in->scalingOn());
+    }
+    run("RO90,1;");
+    EXPECT_EQ(in->rotation(), 1);
+    run("NP300;");
+    EXPECT_EQ(in->numberOfPens(), 257);
+}
+
+TEST_F(PlotFixture, ResetsFollowTheirOrder) {
+    run("");
+    EXPECT_DOUBLE_EQ(in->clipXMin(), -16240);
+    EXPECT_DOUBLE_EQ(in->p1x(), -15120);
+    EXPECT_EQ(in->sizeRecord(0).kind, 1);  // IN leaves relative sizes
+    EXPECT_DOUBLE_EQ(in->sizeRecord(0).w, 0.75);
+    run("DF;");
+    EXPECT_EQ(in->sizeRecord(0).kind, 0);
+    EXPECT_DOUBLE_EQ(in->sizeRecord(0).w, 2.85);
+    EXPECT_DOUBLE_EQ(in->sizeRecord(1).w, 2.822222222222222);
+    run("IP0,0,100,100;PU5,5;IN;");
+    EXPECT_DOUBLE_EQ(in->penUserX(), 0);  // IN moved to the P1 in force, then reset P1
+    EXPECT_DOUBLE_EQ(in->p1x(), -15120);
+    runRaw("", {"-CC", "x", "-PT", "HP7570", "-PP", "A4"});  // axes exchanged for this paper
+    EXPECT_GT(in->clipXMax() - in->clipXMin(), in->clipYMax() - in->clipYMin());
+    EXPECT_DOUBLE_EQ(in->paperRecord()[0], in->clipXMin());
+    runRaw("", {"-CC", "x", "-PT", "HP7585", "-PP", "A1", "-PX", "2"});
+    EXPECT_DOUBLE_EQ(in->clipXMax(), 32480);
+    runRaw("", {"-CC", "x", "-PT", "HP7585", "-PP", "A1", "-BM", "0", "0", "50", "50"});
+    EXPECT_DOUBLE_EQ(in->clipXMax(), 0);
+    EXPECT_DOUBLE_EQ(in->clipYMin(), -11320);
+    runRaw("", {"-CC", "x", "-PT", "HP7585", "-PP", "A1", "-OX", "2x1"});
+    EXPECT_DOUBLE_EQ(in->clipXMax(), 8120);
+    EXPECT_DOUBLE_EQ(in->clipYMax(), 11320);
+    runRaw("", {"-CC", "x", "-RE", "300", "-PW", "30"});
+    EXPECT_EQ(in->penWidth(0), 4);  // 0.3 mm at 300 dpi
+    EXPECT_EQ(in->penWidth(1), 1);
+    EXPECT_EQ(in->currentPen(), 1);
+    run("\x1b%0ACR0,100,0,100,0,100;PC1,50,50,50;");
+    EXPECT_EQ(in->colours().pen[1], (Rgb{127, 127, 127}));
+}
+
+TEST(Options, RejectedOptionsAreFatal) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-PT", "HP9999"}, "Error: Invalid Parameter \"HP9999\" !"},
+        {{"stray"}, "Error: Invalid Parameter \"stray\" !"},
+        {{"-RE", "-5"}, "Error: Invalid Output DPI[-5] !"},
+        {{"-SH", "0"}, "Error: Invalid status window width [0] !"},
+        {{"-BM", "10", "10", "95", "50"}, "Error: Invalid Parameter \"50\" !"},
+        {{"-PT", "HP7550", "-PP", "A4E"}, "SYSTEM:plotter paper data base file desttroyed !!!"},
+    };
+    for (const auto& [words, message] : cases) {
+        QTemporaryDir dir;
+        ScriptedHost host;
+        RecordingSink sink;
+        Interpreter in(host, sink, dir.path().toStdString());
+        EXPECT_THROW(in.runString("", words), PlotFatal);
+        ASSERT_EQ(host.fatals.size(), 1u);
+        EXPECT_EQ(host.fatals[0], message);
+    }
+}
+
+TEST(Options, ResolutionAndPenWidthWords) {
+    QTemporaryDir dir;
+    ScriptedHost host;
+    RecordingSink sink;
+    Interpreter in(host, sink, dir.path().toStdString());
+    in.runString("", {"-RE", "300x600", "-PW", "12a", "-PX", "1.5x2", "-LOG", "/nonexistent/x"});
+    EXPECT_EQ(in.options().resX, 300);
+    EXPECT_EQ(in.options().resY, 600);
+    EXPECT_EQ(in.options().penWidthCodes[2], 10);
+    EXPECT_DOUBLE_EQ(in.options().plotterFactorY, 2);
+    in.runString("", {"-RE", "0x0"});
+    EXPECT_EQ(in.options().resX, 0);
+    in.runString("", {"-RE", "99999"});
+    EXPECT_EQ(in.options().resX, 4800);  // clamped
+}
+
+// ---- paper database
+
+TEST(PaperDb, BuiltInRecordsAndLookups) {
+    const auto& lines = builtInPaperLines();
+    EXPECT_EQ(lines.size(), 269u);
+    std::string text;
+    for (const auto& l : lines) text += l + "\n";
+    std::array<double, 12> none{};
+    auto r = lookUpPaper(text, 8194, 3, 0, none);
+    ASSERT_TRUE(r.fatal.empty());
+    EXPECT_EQ(std::vector<double>(r.values.begin(), r.values.begin() + 8),
+              (std::vector<double>{-16240, 16240, -11320, 11320, -15120, -10760, 15120, 10760}));
+    r = lookUpPaper(text, 513, 0, 0, none);  // found behind the second header of the block
+    EXPECT_EQ(r.values[1], 10900);
+    EXPECT_EQ(r.values[5], 279);
+    r = lookUpPaper(text, 8194, 5, 0, none);  // "$A", not "$A4"
+    EXPECT_EQ(r.values[0], -3390);
+    r = lookUpPaper(text, 513, 1, 0, none);  // marked "-", still taken
+    EXPECT_TRUE(r.fatal.empty());
+    r = lookUpPaper(text, 2049, 3, 0, none);
+    EXPECT_EQ(r.values[0], -15740);
+    EXPECT_EQ(r.values[5], -10680);
+    EXPECT_EQ(lookUpPaper(text, 1025, 0, 1, none).fatal,
+              "SYSTEM:plotter paper data base file desttroyed !!!");
+    EXPECT_EQ(lookUpPaper(text, 1234, 0, 0, none).fatal,
+              "paperter error: invalid plotter type !!!");
+    std::array<double, 12> prev{};
+    prev[9] = 7;
+    r = lookUpPaper("!HP7585:NORMAL\n$A4\n1 2 3\n!end\n", 8194, 0, 0, prev);
+    EXPECT_EQ(r.values[2], 3);
+    EXPECT_EQ(r.values[9], 7);  // a short record keeps the earlier numbers
+    EXPECT_EQ(lookUpPaper("!HP7585 NORMAL\n", 8194, 0, 0, prev).fatal,
+              "SYSTEM:plotter paper data base file desttroyed !!!");
+    EXPECT_EQ(loadPaperDb("/nonexistent/folder", 8194, 0, 0, prev).fatal,
+              "セットアップ失敗!，プロッタＤＢを書き込めません");
+}
+
+// ---- clipping and lines
+
+TEST(Clipping, LinesAgainstAWindow) {
+    struct C {
+        double x1, y1, x2, y2;
+        int ok;
+        double rx1, ry1, rx2, ry2;
+    } cases[] = {
+        {-10, 5, 20, 5, 1, 0, 5, 10, 5},    // horizontal, both ends cut
+        {5, -5, 5, 15, 1, 5, 0, 5, 10},     // vertical
+        {0, 10, 10, 10, 1, 0, 10, 10, 10},  // on the border: inside
+        {-5, -5, 15, 15, 1, 0, 0, 10, 10},  // diagonal
+        {11, 0, 20, 5, 0, 11, 0, 20, 5},    // outside
+        {-5, 8, 3, 16, 0, -5, 8, 3, 16},    // misses the corner
+    };
+    for (auto c : cases) {
+        double a = c.x1, b = c.y1, d = c.x2, e = c.y2;
+        EXPECT_EQ(Interpreter::clipLine(a, b, d, e, 0, 0, 10, 10), c.ok);
+        EXPECT_DOUBLE_EQ(a, c.rx1);
+        EXPECT_DOUBLE_EQ(b, c.ry1);
+        EXPECT_DOUBLE_EQ(d, c.rx2);
+        EXPECT_DOUBLE_EQ(e, c.ry2);
+    }
+}
+
+TEST_F(PlotFixture, LinesAreClippedToHardClipAndInputWindow) {
+    run("PU0,0;PD20000,0;");
+    ASSERT_EQ(sink.segs.size(), 1u);
+    EXPECT_EQ(sink.lines()[0], dev(0, 0) + "-" + dev(16240, 0) + " p1 w1");
+    sink.segs.clear();
+    run("IW0,0,100,100;PU-50,50;PD150,50;");
+    EXPECT_EQ(sink.lines(), std::vector<std::string>{dev(0, 50) + "-" + dev(100, 50) + " p1 w1"});
+    sink.segs.clear();
+    run("SP0;PU0,0;PD100,0;");
+    EXPECT_TRUE(sink.segs.empty());  // no pen selected
+}
+
+TEST_F(PlotFixture, DashedLinesKeepTheirPhaseAcrossSegments) {
+    // 4 mm pattern = 157 pixels at one pixel a plotter unit: type 2 is 78 down, 78 up.
+    run("LT2,4,1;PU0,0;PD100,0,200,0;");
+    ASSERT_EQ(sink.segs.size(), 2u);
+    EXPECT_EQ(sink.lines()[0], dev(0, 0) + "-" + dev(77, 0) + " p1 w1");
+    // The second line starts inside the pen-up element: the pattern carried over.
+    EXPECT_GT(sink.segs[1].x1 - 16240, 150);
+    EXPECT_EQ(sink.segs[1].x2 - 16240, 200);
+    sink.segs.clear();
+    run("LT2,4;LT;PU0,0;PD100,0;LT99;");
+    EXPECT_EQ(sink.segs.size(), 1u);
+    EXPECT_EQ(in->lineType(), 2);
+    run("LT9;");
+    EXPECT_EQ(host.warnings.back(), "LT:parameter value is not fit in range, line type error.");
+}
+
+TEST_F(PlotFixture, UserLineTypes) {
+    run("UL1,50,50;");
+    EXPECT_EQ(in->lineTypeEntry(1).count, 2);
+    EXPECT_EQ(in->lineTypeEntry(-1).pct[1], 50);
+    EXPECT_EQ(in->lineTypeEntry(2).count, 2);  // neighbours keep theirs
+    std::string ul = "UL3";
+    for (int i = 0; i < 25; ++i) ul += ",5";
+    run(ul + ";");
+    EXPECT_EQ(in->lineTypeEntry(3).count, 20);
+    run("UL1,50,50;UL1;");
+    EXPECT_EQ(in->lineTypeEntry(1).count, 2);
+    EXPECT_EQ(in->lineTypeEntry(1).pct[0], 0);
+    run("UL9,10;");
+    EXPECT_EQ(host.warnings.back(), "UL:parameter value is not fit in range, index.");
+}
+
+TEST_F(PlotFixture, TicksAndZeroLengthLines) {
+    run("PU0,0;PD;");
+    EXPECT_EQ(sink.lines(), std::vector<std::string>{dev(0, 0) + "-" + dev(0, 0) + " p1 w1"});
+    sink.segs.clear();
+    run("IP0,0,10000,10000;TL;PU0,0;XT;");
+    EXPECT_EQ(sink.lines(), std::vector<std::string>{dev(0, 50) + "-" + dev(0, -50) + " p1 w1"});
+}
+
+// ---- fills
+
+TEST_F(PlotFixture, PolygonFillSolidHatchedAndWithHole) {
+    run("PU0,0;PM0;PD100,0,100,100;PM2;FP;");
+    ASSERT_FALSE(sink.segs.empty());
+    for (auto& s : sink.segs) {
+        EXPECT_EQ(s.y1, s.y2);                      // horizontal spans
+        EXPECT_LE(s.x2 - 16240, 100);               // inside the triangle's box
+        EXPECT_GE(s.x1 - 16240, s.y1 - 11320 - 1);  // right of the diagonal
+    }
+    sink.segs.clear();
+    // A square with a square hole: the middle row has two spans.
+    run("PU0,0;PM0;PD100,0,100,100,0,100,0,0;PM1;PU25,25;PD75,25,75,75,25,75,25,25;PM2;FP;");
+    int middle = 0;
+    for (auto& s : sink.segs)
+        if (s.y1 == 11320 + 50) ++middle;
+    EXPECT_EQ(middle, 2);
+    sink.segs.clear();
+    run("PU0,0;PM0;PD100,0,100,100,0,100,0,0;PM2;FT3,10,0;FP;EP;");
+    int hatches = 0, edges = 0;
+    for (auto& s : sink.segs) (s.y1 == s.y2 && s.x1 != s.x2) ? ++hatches : ++edges;
+    EXPECT_GE(hatches, 9);
+    EXPECT_GE(edges, 2);
+    sink.segs.clear();
+    run("IW0,0,50,50;PU0,0;RA100,100;");  // solid columns clipped to the input window
+    int columns = 0;
+    for (auto& s : sink.segs)
+        if (s.x1 == s.x2 && s.y1 != s.y2) {
+            ++columns;
+            EXPECT_LE(s.x1, 16240 + 50);
+            EXPECT_LE(std::max(s.y1, s.y2), 11320 + 50);
+        }
+    EXPECT_GE(columns, 50);
+    sink.segs.clear();
+    run("BP;FT10,50;PU0,0;RA100,100;");
+    EXPECT_EQ(sink.segs.size(), 4u);  // outline only
+}
+
+TEST_F(PlotFixture, FillTypesAndHatchDefaults) {
+    run("FT3;");
+    EXPECT_EQ(in->fillType(), 2);
+    run("FT3,100,45;");
+    EXPECT_DOUBLE_EQ(in->hatchSpacing(2), 100);
+    EXPECT_DOUBLE_EQ(in->hatchAngle(2), 45);
+    run("FT5;");  // HP-GL run: type 5 is index 6
+    EXPECT_EQ(in->fillType(), 6);
+    run("BP;FT5;");
+    EXPECT_EQ(host.warnings.back(), "FT:parameter value is not fit in range, type.");
+    sink.segs.clear();
+    run("FT4,50;PU0,0;RA500,500;");
+    int horiz = 0, vert = 0;
+    for (auto& s : sink.segs) {
+        if (s.y1 == s.y2) ++horiz;
+        if (s.x1 == s.x2) ++vert;
+    }
+    EXPECT_GE(horiz, 10);
+    EXPECT_GE(vert, 10);
+    run("PT7;");
+    EXPECT_EQ(host.warnings.back(), "PT:parameter value is not fit in range.");
+}
+
+TEST_F(PlotFixture, PolygonTableOverflowWarnsOncePerPolygon) {
+    std::string plot = "PU0,0;PM0;PD";
+    for (int i = 0; i < 1500; ++i)
+        plot += std::to_string(i % 2 ? 10 : 0) + "," + std::to_string(i) + ",";
+    plot += "0,0;PM2;FP;";
+    run(plot);
+    EXPECT_EQ(host.warnings, std::vector<std::string>{"PD:, overflow polygon table."});
+    EXPECT_EQ(in->polygonVertexCount(), 1000);
+}
+
+// ---- labels
+
+TEST_F(PlotFixture, LabelsAdvanceAndBuffer) {
+    const double cell = 3 * 39.3701 * 96 / 64;  // 3 mm characters in a 96-unit cell
+    run("SI0.3,0.4;PU0,0;LBABC" + ETX);
+    EXPECT_FALSE(sink.segs.empty());
+    EXPECT_NEAR(in->penPlotterX(), 3 * cell, 1e-6);
+    run("SI0.3,0.4;PU0,0;DT*,0;LBABC*");
+    EXPECT_NEAR(in->penPlotterX(), 4 * cell, 1e-6);
+    sink.segs.clear();
+    run("PU0,0;LB" + ETX);
+    EXPECT_TRUE(sink.segs.empty());
+    EXPECT_TRUE(in->pageDrawn());
+    run("BLXYZ" + ETX);
+    EXPECT_TRUE(sink.segs.empty());
+    EXPECT_EQ(in->labelBuffer(), "XYZ");
+    run("BLXYZ" + ETX + "PB;");
+    EXPECT_FALSE(sink.segs.empty());
+    sink.segs.clear();
+    run("SI0.3,0.4;PU0,0;LB\xe3\x81\x82" + ETX);  // bytes of 128 and above: advance, no ink
+    EXPECT_TRUE(sink.segs.empty());
+    EXPECT_NEAR(in->penPlotterX(), 3 * cell, 1e-6);
+}
+
+TEST_F(PlotFixture, LabelLineFeedsAndOrigins) {
+    const double cell = 3 * 39.3701 * 96 / 64;
+    run("SI0.3,0.4;PU0,0;LBAB\nC" + ETX);  // line feed without return: continue below
+    EXPECT_NEAR(in->penPlotterX(), 3 * cell, 1e-6);
+    EXPECT_NEAR(in->penPlotterY(), -128 * 4 * 39.3701 / 64, 1e-6);
+    run("SI0.3,0.4;PU0,0;LBAB\r\nC" + ETX);
+    EXPECT_NEAR(in->penPlotterX(), cell, 1e-6);
+    run("SI0.3,0.4;PU0,0;LO5;LBAB\x08_" + ETX);  // centred; the back-step has no width
+    EXPECT_NEAR(in->penPlotterX(), cell * 0.5, 1e-6);
+    run("LO10;");
+    EXPECT_EQ(host.warnings.back(), "LO:parameter value is not fit in range.");
+    run("DI0,1;");
+    EXPECT_NEAR(in->labelAngle(), 90, 1e-6);
+    run("IP0,0,2000,1000;DR1,1;");
+    EXPECT_NEAR(in->labelAngle(), 26.565, 1e-3);
+    run("SI200,1;");
+    EXPECT_NEAR(in->sizeRecord(0).w, 1279.999, 1e-9);
+    run("SD1,0,3,10,4,12;");
+    EXPECT_NEAR(in->sizeRecord(0).w, 2.54, 1e-12);
+    EXPECT_NEAR(in->sizeRecord(0).h, 12 * 25.4 / 72, 1e-12);
+    run("DL65,-128,0,0,10,10,20,0;");
+    ASSERT_EQ(in->downloaded(65).size(), 3u);
+    EXPECT_EQ(in->downloaded(65)[0].flag, 1);
+    EXPECT_EQ(in->downloaded(65)[2].flag, 2);
+}
+
+TEST_F(PlotFixture, UserDefinedCharacterTable) {
+    auto entry = [&](int i) {
+        auto e = in->userCharTable()[i];
+        return std::vector<int>{e.x, e.y, e.flag};
+    };
+    run("UC;");
+    EXPECT_EQ(entry(0), (std::vector<int>{0, 0, 3}));
+    run("UC99,4,0,0,8,-99;");
+    EXPECT_EQ(entry(1), (std::vector<int>{64, 32, 0}));
+    EXPECT_EQ(entry(2), (std::vector<int>{64, 96, 2}));
+    run("UC2,3,-99,1,1;");
+    EXPECT_EQ(entry(1), (std::vector<int>{32, 56, 1}));
+    EXPECT_EQ(entry(2), (std::vector<int>{48, 64, 3}));
+    run("UC0.3,0.3,0.5;");  // the dangling x is not stored
+    EXPECT_EQ(entry(1)[0], 4);
+    EXPECT_EQ(entry(1)[2], 3);
+    run("UC1,100;");
+    EXPECT_EQ(host.warnings.back(), "UC:parameter value is not fit in range, y value.");
+    std::string tooMany = "UC99";
+    for (int i = 0; i < 20; ++i) tooMany += ",1,1";
+    EXPECT_THROW(run(tooMany + ";"), PlotFatal);
+    EXPECT_EQ(host.fatals.back(), "SYSTEM ERROR: , over ucFont table.");
+}
+
+TEST(StrokeFont, GivenGlyphsAndLimits) {
+    const auto& a = strokeGlyph('A');
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[6].flag, 1);
+    EXPECT_EQ(a[7].x, 0);
+    EXPECT_EQ(a[7].flag, 2);
+    EXPECT_EQ(strokeGlyph('g').size(), 12u);
+    for (int c = 0; c < 128; ++c) {
+        const auto& g = strokeGlyph(c);
+        EXPECT_LE(g.size(), 18u) << c;
+        EXPECT_TRUE(g[0].flag == 1 || (g.size() == 1 && g[0].flag == 3)) << c;
+        for (auto& p : g) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, 64);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, 104);
+        }
+        EXPECT_TRUE(g.back().flag & 2) << c;
+        if (c >= 1 && c < 32) {
+            EXPECT_GT(g.size(), 1u) << c;
+        }
+    }
+    EXPECT_EQ(strokeGlyph(' ').size(), 1u);
+    EXPECT_EQ(strokeGlyph(-3).size(), 1u);
+}
+
+// ---- arcs
+
+TEST_F(PlotFixture, ArcsCirclesAndWedges) {
+    run("PA100,0;PD;AA0,0,90;");  // PD without coordinates: a zero-length line first
+    ASSERT_EQ(sink.segs.size(), 19u);
+    EXPECT_EQ(sink.segs[0].x1, sink.segs[0].x2);
+    EXPECT_EQ(sink.segs.back().x2, 16240);
+    EXPECT_EQ(sink.segs.back().y2, 11320 + 100);
+    EXPECT_DOUBLE_EQ(in->penUserX(), std::cos(90 * 0.017453292519943334) * 100);
+    sink.segs.clear();
+    run("PU100,0;AA0,0,90;");
+    EXPECT_TRUE(sink.segs.empty());
+    EXPECT_NEAR(in->penUserY(), 100, 1e-9);
+    sink.segs.clear();
+    run("PA100,0;PD;CT1;AA0,0,90,2;");
+    EXPECT_EQ(sink.segs.size(), 1u + 8u);  // acos(0.98) = 11.48 degrees a step
+    sink.segs.clear();
+    run("PU0,0;CI100;");
+    EXPECT_EQ(sink.segs.size(), 72u);
+    EXPECT_EQ(sink.lines()[0].substr(0, 12), dev(100, 0) + "-");
+    EXPECT_FALSE(in->penUserX() != 0);
+    sink.segs.clear();
+    run("PU0,0;EW100,0,0;");
+    EXPECT_EQ(sink.segs.size(), 3u);  // radius, a 0-degree arc piece, radius back
+    sink.segs.clear();
+    run("PU0,0;PD;AT50,50,100,0;");
+    EXPECT_GT(sink.segs.size(), 10u);
+    EXPECT_NEAR(in->penUserX(), 100, 1e-9);
+    sink.segs.clear();
+    run("PU0,0;PD;AT50,0,100,0;");  // collinear: two straight lines after PD's dot
+    EXPECT_EQ(sink.segs.size(), 3u);
+    sink.segs.clear();
+    run("PU0,0;ER-50,-50;");
+    EXPECT_EQ(sink.segs.size(), 4u);
+    EXPECT_DOUBLE_EQ(in->penUserX(), 0);
+    run("AA0,0;");
+    EXPECT_EQ(host.warnings.back(), "AA:number of parameter error, missing X,Y, or arc angle.");
+}
+
+TEST_F(PlotFixture, HugeSweepsAndTinyChordsStayBounded) {
+    run("PU0,0;PD;CT1;AA5000,0,1e9,0.0001;");  // no exponent: "1e9" is 1, then E9
+    sink.segs.clear();
+    run("PU0,0;PD;AA0,1,99999999,0.5;CI16000,0.5;");
+    EXPECT_LT(sink.segs.size(), 100000u);
+}
+
+TEST_F(PlotFixture, RotationPathsAndCrossHatchAngles) {
+    // RO90: (x, y) becomes (y, Ry - x) with Ry the raw hard-clip y maximum (11320).
+    run("RO90;PU0,0;PD100,0;");
+    ASSERT_EQ(sink.segs.size(), 1u);
+    EXPECT_EQ(sink.lines()[0], dev(0, 11320) + "-" + dev(0, 11220) + " p1 w1");
+    run("SI0.3,0.4;DV1;PU0,0;LBAB" + ETX);  // text path 1 runs downward
+    EXPECT_NEAR(in->penPlotterX(), 0, 1e-9);
+    EXPECT_NEAR(in->penPlotterY(), -2 * 128 * 4 * 39.3701 / 64, 1e-6);
+    sink.segs.clear();
+    run("FT4,100,45;PU0,0;RA1000,1000;");
+    int rising = 0, falling = 0;
+    for (auto& s : sink.segs) {
+        int dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        if (dx != 0 && dy != 0) (dx > 0) == (dy > 0) ? ++rising : ++falling;
+    }
+    EXPECT_GE(rising, 10);   // 45 degrees
+    EXPECT_GE(falling, 10);  // and 135
+}

@@ -1,0 +1,85 @@
+// The request file, the pen table and the settings files.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "plotview/app/settings.h"
+
+using namespace garvine;
+
+TEST(HandOffFile, RequestLinesAndPaperCodes) {
+    const std::string printer = "\xcc\xdf\xd8\xdd\xc0";  // ﾌﾟﾘﾝﾀ in CP932
+    struct C {
+        std::string text;
+        bool printer;
+        int paper;
+    } cases[] = {
+        {"LPT1\r\n" + printer + "\r\nC:\\DATA\\HOUSE1BM.BMP\r\nA1\r\n", true, 3},
+        {"LPT1\r\nx" + printer + "y\r\nC:\\DATA\\BM.BMP\r\nA2\r\n", true, 2},
+        {"COM1\r\nHP-GL\r\nC:\\DATA\\BM.BMP\r\nA3\r\n", false, 1},
+        {"LPT1\r\nﾌﾟﾘﾝﾀ\r\nC:\\My Documents\\plans\\HOUSE1BM.BMP\r\nA1\r\n", true, 3},
+        {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\n", true, 0},  // no paper word: A4
+        {"LPT1\r\n" + printer + "\r\n" + std::string(60, 'x') + "\r\nA3\r\n", true, 1},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        HandOff h = parseHandOff(c.text);
+        EXPECT_EQ(h.printerRequested(), c.printer) << c.text;
+        EXPECT_EQ(h.paperCode(), c.paper) << c.text;
+        EXPECT_LE(h.bitmapPath.size(), 15u);
+    }
+}
+
+TEST(PenTable, ChoiceToDigits) {
+    EXPECT_EQ(penDigitsForChoice(kFineLine), "00000000");
+    EXPECT_EQ(penDigitsForChoice(kSize1), "11111111");
+    EXPECT_EQ(penDigitsForChoice(kSize2), "22222222");
+    EXPECT_EQ(penDigitsForChoice(kSize3), "33333333");
+}
+
+namespace {
+std::string paramFor(const std::string& config, int paper = 3) {
+    PlotSettings s = defaultSettings(paper, "11111111");
+    applyConfigText(s, config);
+    s.resX = s.resY == 180 ? 600 : s.resX;  // the print replaces the resolution
+    if (s.resY == 180) s.resY = 600;
+    return paramFileText(s, "plotout.gl", 109);
+}
+}  // namespace
+
+TEST(SettingsFiles, ConfigLinesToParameterFileText) {
+    EXPECT_EQ(paramFor(""),
+              "-in plotout.gl\n-NOVRESET\n-NOWAIT\n-PC WKBGRMCY\n-PW 11111111\n-CC ESC/P\n"
+              "-PT HP7585\n-PP A1\n-OP A4\n-RE 600\n-COLOR\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"-pp a3e\n", "-PP A3E\n"},
+        {"-PP XYZ\n", "-PP A1E\n"},
+        {"-PT HP7550\n-PP A3E\n", "-PT HP7550\n-PP A3\n"},
+        {"-OP A3\n-DW 2000\n", "-DW 2000\n-RE"},
+        {"-PX 2\n", "-PX 2.000000x2.000000\n"},
+        {"-OX 1.5x2\n", "-OX 1.500000x2.000000\n"},
+        {"-PW 33333333\n-PC KKKKKKKK\n-MONO\n", "-PC KKKKKKKK\n-PW 33333333\n"},
+        {"-RE 300x360\n", "-RE 300x360\n"},
+        {"junk\n-ZZ 1\n-PT HP9999\n", "-PT HP7585\n"},
+    };
+    for (const auto& [config, expected] : cases)
+        EXPECT_NE(paramFor(config).find(expected), std::string::npos) << config << paramFor(config);
+    EXPECT_EQ(paramFor("-PX 1\n").find("-PX"), std::string::npos);
+    EXPECT_EQ(paramFor("-OP A3\n-DW 2000\n").find("-DH"), std::string::npos);
+    EXPECT_NE(paramFor("-MONO\n").find("-MONO\n"), std::string::npos);
+}
+
+TEST(SettingsFiles, NumbersIgnoreTheLocale) {
+    const char* locales[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE"};
+    bool german = false;
+    for (const char* l : locales)
+        if (std::setlocale(LC_ALL, l)) {
+            german = true;
+            break;
+        }
+    std::string text = paramFor("-PX 1.5x2.25\n-OX 0.5\n");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_NE(text.find("-PX 1.500000x2.250000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("-OX 0.500000x0.500000\n"), std::string::npos) << text;
+    if (!german) GTEST_SKIP() << "no German locale installed; checked under the C locale only";
+}

@@ -1,0 +1,52 @@
+// plotrender: renders an HP-GL / HP-GL/2 plot file to a PNG at real size through GARVINE's
+// interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
+//                     [-- interpreter option words];  plotrender --ink picture.png
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "plotview/raster/image_render.h"
+
+int main(int argc, char** argv) {
+    int dpi = 100;
+    std::string model = "HP7585", paper = "A4";
+    std::vector<std::string> files, extra;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--") {
+            for (++i; i < argc; ++i) extra.push_back(argv[i]);
+            break;
+        }
+        if (a == "--ink" && i + 1 < argc) {  // size and ink of an existing picture
+            QImage img(QString::fromLocal8Bit(argv[++i]));
+            std::printf("%dx%d %ld\n", img.width(), img.height(), garvine::inkCount(img));
+            return img.isNull() ? 1 : 0;
+        }
+        if (a == "--dpi" && i + 1 < argc)
+            dpi = std::atoi(argv[++i]);
+        else if (a == "--model" && i + 1 < argc)
+            model = argv[++i];
+        else if (a == "--paper" && i + 1 < argc)
+            paper = argv[++i];
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2 || dpi <= 0 || dpi > 2400) {
+        std::fprintf(stderr,
+                     "usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png "
+                     "[-- options]\n");
+        return 2;
+    }
+    std::vector<std::string> words{"-PT", model, "-PP", paper};
+    words.insert(words.end(), extra.begin(), extra.end());
+    auto r = garvine::renderPlotFile(files[0], dpi, words);
+    for (const auto& m : r.messages) std::fprintf(stderr, "%s\n", m.c_str());
+    if (r.image.isNull()) return 1;
+    if (!r.image.save(QString::fromStdString(files[1]), "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", files[1].c_str());
+        return 1;
+    }
+    std::fprintf(stderr, "%dx%d, %ld segments, %ld ink pixels\n", r.image.width(), r.image.height(),
+                 r.segments, garvine::inkCount(r.image));
+    return r.fatal ? 1 : 0;
+}
