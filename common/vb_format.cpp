@@ -1,6 +1,7 @@
 // Number text in the classic forms.
 #include "common/vb_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,10 @@ double Val(std::string_view t) {
                (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-'))
             clean.pop_back();
     }
-    double v = std::strtod(clean.c_str(), nullptr);
+    // from_chars never follows the locale; it takes no leading "+".
+    const char* first = clean.data() + (clean[0] == '+' ? 1 : 0);
+    double v = 0;
+    std::from_chars(first, clean.data() + clean.size(), v);
     if (!std::isfinite(v)) return 0;
     return v;
 }
@@ -89,7 +93,8 @@ std::string numberText(double v, bool single) {
     if (v == 0 || !std::isfinite(v)) return "0";
     const int prec = single ? 7 : 15;
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", prec - 1, v);
+    *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, prec - 1).ptr =
+        '\0';
     // buf = [-]d.ddddde[+-]xx
     std::string s(buf);
     bool neg = s[0] == '-';
@@ -147,12 +152,13 @@ std::string Format(double v, std::string_view pattern) {
     bool neg = v < 0;
     double a = std::fabs(v);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", a);
-    double a15 = std::strtod(buf, nullptr);
+    auto end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14).ptr;
+    double a15 = 0;
+    std::from_chars(buf, end, a15);
     double scale = std::pow(10.0, fracDigits);
     double scaled = std::floor(a15 * scale + 0.5);
-    std::snprintf(buf, sizeof buf, "%.0f", scaled);
-    std::string digits(buf);
+    std::string digits(
+        buf, std::to_chars(buf, buf + sizeof buf, scaled, std::chars_format::fixed, 0).ptr);
     if (static_cast<int>(digits.size()) <= fracDigits)
         digits = std::string(static_cast<size_t>(fracDigits + 1 - static_cast<int>(digits.size())),
                              '0') +

@@ -1,6 +1,7 @@
 // The recording canvas.
 #include "core/recording_canvas.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -17,9 +18,8 @@ std::string RecordingCanvas::hex(Rgb c) {
 std::string RecordingCanvas::num(double v) {
     double r = std::round(v * 10000) / 10000;
     if (r == 0) r = 0;  // no "-0"
-    char b[32];
-    std::snprintf(b, sizeof b, "%.4f", r);
-    std::string s(b);
+    char b[64];
+    std::string s(b, std::to_chars(b, b + sizeof b, r, std::chars_format::fixed, 4).ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
