@@ -5,7 +5,4 @@ SUITE_ROOT=$(cd "$(dirname "$0")" && pwd)
 . "$SUITE_ROOT/scripts/common.sh"
 suite_install
 suite_build "$SUITE_ROOT/build"
-if [ -x "$SUITE_ROOT/build/apps/brakmoor/brakmoor" ]; then
-  exec "$SUITE_ROOT/build/apps/brakmoor/brakmoor" "$@"
-fi
-echo "Built; Brakmoor itself is not part of this build yet."
+exec "$SUITE_ROOT/build/apps/brakmoor/brakmoor" "$@"
