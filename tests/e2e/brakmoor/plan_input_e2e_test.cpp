@@ -15,80 +15,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "brakmoor_wiring.h"
-#include "common/files.h"
-#include "common/vb_text.h"
 #include "core/menu_states.h"
-#include "core/ui/drawing_window.h"
-#include "core/ui/main_window_start.h"
-#include "plan/ui/heim_window.h"
-#include "support/fakes.h"
+#include "program_fixture.h"
 
 using namespace brak;
 
-namespace {
-
-void ensureWidgets() {
-    static int argc = 1;
-    static char name[] = "e2e_brakmoor";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
-struct Program {
-    QTemporaryDir home;
-    std::string appDir, dataDir;
-    testing_support::FakeServices f;
-    App app{Services{f.messages, f.processes, f.desktop, f.clock, f.ui}};
-    std::unique_ptr<ProgramWiring> wiring;
-    std::unique_ptr<MDIHForm> window;
-
-    Program() {
-        ensureWidgets();
-        appDir = home.path().toStdString() + "/";
-        dataDir = appDir + "data/";
-        std::filesystem::create_directories(dataDir);
-        vb::TextWriter settings;
-        settings.write({dataDir});
-        vb::safeSave(appDir + "Muprset.isu", settings.bytes());
-        WindowStartOptions options;
-        options.appDir = appDir;
-        options.sleep = [this](std::chrono::milliseconds d) {
-            f.clock.t += d;
-        };  // the splash wait, at once
-        options.onMainWindow = [this](MDIHForm& w) { wiring = wireProgram(app, w); };
-        window = startMainWindow(app, options);
-    }
-    ~Program() {
-        if (window) window->onProgramEnd = [] {};
-    }
-
-    void choose(const char* item, std::initializer_list<vb::Answer> answers = {}) {
-        for (vb::Answer a : answers) f.messages.answers.push_back(a);
-        window->menuItem(item)->trigger();
-        QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
-    }
-    FormSakuz* drawing() const { return window->findChild<FormSakuz*>(); }
-    FormHeim* palette() const { return window->findChild<FormHeim*>(); }
-
-    // Moves to the pixel of a canvas point and clicks there.
-    void clickAt(double x, double y) {
-        FormSakuz* d = drawing();
-        QPoint p(static_cast<int>(d->picture().toPixelX(x)),
-                 static_cast<int>(d->picture().toPixelY(y)));
-        QTest::mouseMove(d->canvasWidget(), p);
-        QTest::mouseClick(d->canvasWidget(), Qt::LeftButton, {}, p);
-    }
-};
-
-}  // namespace
+using e2e::Program;
 
 TEST(PlanInputRoad, AWallClickedSavedAndOpenedAgain) {
     Program p;
     ASSERT_TRUE(p.window);
-    p.window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.window.get()));
+    ASSERT_TRUE(p.exposed);
     ASSERT_EQ(p.app.s.EnvSetting(1), p.dataDir);
 
     // A new set, as the drawing-set dialog leaves it chosen.
