@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "plan/plan_elements.h"
+#include "render/shapes.h"
+
 namespace brak {
 
 namespace {
 
 bool isColumnCode(int code) {
-    int k = code % 100;
-    return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
+    return isColumnKind(code % 100);
 }
 
 int countLive(const VbArray<Integer>& t, int floor, int next) {
@@ -70,19 +72,10 @@ std::vector<int> planElemsAtPoint(const AppState& s, int a, int b) {
         int code = s.PlanElem(5, f, i);
         if (code == 0) continue;
         int x1 = s.PlanElem(1, f, i), y1 = s.PlanElem(2, f, i);
-        int x2 = s.PlanElem(3, f, i), y2 = s.PlanElem(4, f, i);
-        bool hit;
-        if (isColumnCode(code)) {
-            hit = x1 == a && y1 == b;
-        } else if (a < std::min(x1, x2) || a > std::max(x1, x2)) {
-            hit = false;
-        } else if (x1 == x2 || y1 == y2) {
-            hit = b >= std::min(y1, y2) && b <= std::max(y1, y2);
-        } else {
-            double slope = static_cast<double>(y2 - y1) / std::abs(x2 - x1);
-            double yl = y1 + slope * std::abs(a - x1);
-            hit = yl - 20 < b && b < yl + 20;
-        }
+        // Sloped elements are hit within 20 units of their line, vertically.
+        bool hit = isColumnCode(code)
+                       ? x1 == a && y1 == b
+                       : onElementLine(x1, y1, s.PlanElem(3, f, i), s.PlanElem(4, f, i), a, b, 20);
         if (hit) hits.push_back(i);
     }
     return hits;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "render/shapes.h"
+
 namespace brak {
 
 namespace {
@@ -23,10 +25,6 @@ constexpr std::array<int, 16> kSetKeys{5, 6, 7, 8, 17, 18, 19, 20, 23, 24, 25, 2
 constexpr std::array<int, 16> kSetAlong{6, 5, 8, 7, 18, 17, 20, 19, 24, 23, 26, 25, 30, 29, 32, 31};
 constexpr std::array<int, 16> kSetAcross{8,  7,  6,  5,  20, 19, 18, 17,
                                          26, 25, 24, 23, 32, 31, 30, 29};
-
-bool isColumnKind(int k) {
-    return k == 3 || k == 9 || k == 10 || (k >= 12 && k <= 17);
-}
 
 void swapCells(Integer& a, Integer& b) {
     std::swap(a, b);

@@ -193,6 +193,8 @@ struct Click {
     void eraseAndDelete(const std::vector<int>& hits) {
         int f = s.CurFloor;
         const ShapeColours white{15, 15, 15, 15, 15, 15, 15, 15};
+        // Erasing, the beep and the deletion are steps of their own: an erase that fails and is
+        // continued after still deletes the element.
         for (int i : hits) {
             steps([&] {
                 if (Canvas* c = canvas()) {
@@ -201,9 +203,9 @@ struct Click {
                     drawElementShape(*c, planElemKind(s.PlanElem(5, f, i)), k, s.PlanElem(6, f, i),
                                      s.PlanElem(7, f, i), w, s.ModuleMm, white);
                 }
-                app.beep();
-                s.PlanElem(5, f, i) = 0;
             });
+            steps([&] { app.beep(); });
+            steps([&] { s.PlanElem(5, f, i) = 0; });
         }
     }
 

@@ -34,22 +34,21 @@ int doorSideDigit(const WorkingElement& e, int cx, int cy) {
     return cy < fy ? 0 : 1;
 }
 
+bool onElementLine(int x1, int y1, int x2, int y2, int px, int py, double tolerance) {
+    if (px < std::min(x1, x2) || px > std::max(x1, x2)) return false;
+    if (x1 == x2 || y1 == y2) return py >= std::min(y1, y2) && py <= std::max(y1, y2);
+    double slope = static_cast<double>(y2 - y1) / std::abs(x2 - x1);
+    double y = y1 + slope * std::abs(px - x1);
+    return y - tolerance < py && py < y + tolerance;
+}
+
 std::optional<int> slidingDoorAt(const AppState& s, int px, int py) {
     int f = s.CurFloor;
     for (int i = 1; i < s.PlanElemNext(1, f) && i <= s.PlanElem.UBound(3); ++i) {
         if (s.PlanElem(5, f, i) % 100 != 2 || s.PlanElem(1, f, i) == 0) continue;
-        int x1 = s.PlanElem(1, f, i), y1 = s.PlanElem(2, f, i), x2 = s.PlanElem(3, f, i),
-            y2 = s.PlanElem(4, f, i);
-        if (px < std::min(x1, x2) || px > std::max(x1, x2)) continue;
-        bool hit;
-        if (x1 == x2 || y1 == y2) {
-            hit = py >= std::min(y1, y2) && py <= std::max(y1, y2);
-        } else {
-            double slope = static_cast<double>(y2 - y1) / std::abs(x2 - x1);
-            double y = y1 + slope * std::abs(px - x1);
-            hit = y - 1 < py && py < y + 1;
-        }
-        if (hit) return i;
+        if (onElementLine(s.PlanElem(1, f, i), s.PlanElem(2, f, i), s.PlanElem(3, f, i),
+                          s.PlanElem(4, f, i), px, py, 1))
+            return i;
     }
     return std::nullopt;
 }

@@ -26,6 +26,11 @@ bool orderEnds(WorkingElement& e);
 // opening or on it, or on or below (greater y) a horizontal or sloped one; else 0.
 int doorSideDigit(const WorkingElement& e, int cx, int cy);
 
+// Whether a point lies on the element from (x1, y1) to (x2, y2), all in stored units: within
+// its x span, ends included, and then on an axis-parallel element within its y span, on a
+// sloped one less than `tolerance` from the element's y at the point's x.
+bool onElementLine(int x1, int y1, int x2, int y2, int px, int py, double tolerance);
+
 // The first sliding door of the current floor under the point (stored units), or nothing.
 std::optional<int> slidingDoorAt(const AppState& s, int px, int py);
 

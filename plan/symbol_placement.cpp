@@ -2,16 +2,16 @@
 #include "plan/symbol_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/vb_format.h"
 
 namespace brak {
 
 int symbolAngleOfCaption(const std::string& caption) {
-    double v = vb::Val(caption);
-    if (v < 0 || v > 270) return 0;
-    int a = vb::CInt(v);
-    return a;
+    // Rounded first, then held to 0 … 270: "270.4" is still 270, "-0.4" is 0.
+    double a = std::nearbyint(vb::Val(caption));
+    return a < 0 || a > 270 ? 0 : static_cast<int>(a);
 }
 
 std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,

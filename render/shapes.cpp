@@ -392,6 +392,10 @@ void ElemShape17(Canvas& c, double x1, double y1, int diameter, double module, i
     c.setFillStyle(FillStyle::Transparent);
 }
 
+bool isColumnKind(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+
 ShapeOptions shapeOptions(const AppState& s) {
     return {.filledWalls = s.EditMode == kModeSymbols, .noSlidingDoorMark = s.InputItem == 61};
 }

@@ -66,6 +66,10 @@ struct ShapeOptions {
 // sliding-door mark while the drawing is rendered into a bitmap (InputItem 61).
 ShapeOptions shapeOptions(const AppState& s);
 
+// The kinds that stand at their first point alone: columns, half columns and the sized
+// columns (their fields 3 and 4 hold no end).
+bool isColumnKind(int kind);
+
 // The shape corners of one element in canvas units (16-bit, rounded from the stored values).
 struct ShapeCorners {
     Integer x1, y1, x2, y2;

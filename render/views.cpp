@@ -181,7 +181,7 @@ void GhostFloorDraw(App& app) {
                 LineTo(c, (x1 + ox) * 10, (y1 + oy) * 10, 9);
                 LineTo(c, (x1 - ox) * 10, (y1 - oy) * 10, 9);
             }
-        } else if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) {
+        } else if (isColumnKind(kind)) {
             drawElementShape(c, kind, k, a, b, w, s.ModuleMm, ghost, shapeOptions(s));
         }
     }

@@ -189,6 +189,23 @@ TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
     EXPECT_EQ(e.s.PlanElem(5, 1, 3), 0);
 }
 
+TEST(HeimInput, DeleteWhoseEraseFailsStillDeletes) {
+    // A canvas whose erase fails with an index error: the error continues silently with the
+    // next step, so the beep and the deletion still happen.
+    struct FailingCanvas : RecordingCanvas {
+        void setDrawMode(DrawMode) override { vb::throwError(vb::kErrSubscript); }
+    };
+    Editor e;
+    e.line(3, 100, 200, 300, 200);
+    FailingCanvas failing;
+    e.t.app.canvas = &failing;
+    int before = e.beeps();
+    e.point(40, 200, 200);
+    EXPECT_EQ(e.beeps() - before, 1);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 1), 0);
+    e.t.app.canvas = &e.t.canvas;
+}
+
 TEST(HeimInput, AreaAddsToTheFloorAndWritesTheLabel) {
     Editor e;
     e.s.InputItem = 42;

@@ -94,6 +94,10 @@ TEST(SymbolPlacement, CaptionsEmptySymbolsAndFullTables) {
     EXPECT_EQ(symbolAngleOfCaption("300"), 0);
     EXPECT_EQ(symbolAngleOfCaption("-90"), 0);
     EXPECT_EQ(symbolAngleOfCaption("270"), 270);
+    // The caption's number is rounded before its range is checked.
+    EXPECT_EQ(symbolAngleOfCaption("270.4"), 270);
+    EXPECT_EQ(symbolAngleOfCaption("270.6"), 0);
+    EXPECT_EQ(symbolAngleOfCaption("-0.4"), 0);
 
     testing_support::TestApp t;
     emptyPlanTables(t.s());
