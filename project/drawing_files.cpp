@@ -16,6 +16,15 @@ vb::fs::path setFilePath(const AppState& s, const std::string& extension) {
     return vb::filePath(vb::fs::path(vb::fromStoredPath(folder)), s.FileName + extension);
 }
 
+std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {
+    std::error_code ec;
+    if (!vb::fs::exists(path, ec)) {
+        if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
+        return std::nullopt;
+    }
+    return vb::readWholeFile(path, maxBytes);
+}
+
 int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSlot,
              const std::vector<StoredElem>& elems, bool roofSection) {
     const int live = static_cast<int>(elems.size());

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ using StoredElem = std::array<int16_t, 9>;
 // The path of a file of the open set: data folder, set name, extension. The name must pass
 // isValidSetName (error 52 otherwise) and the folder must be set (error 76).
 vb::fs::path setFilePath(const AppState& s, const std::string& extension);
+
+// The bytes of a file of the data folder, or nothing when it does not exist. A missing
+// folder is error 76; a file larger than maxBytes is refused (error 31037).
+std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes);
 
 // Value n (from 1) of ZumenRecA slot s, field f; of ZumenRecB slot s, field f.
 constexpr int valueA(int slot, int field) {

@@ -26,16 +26,6 @@ std::string trimTrailingBlanks(std::string name) {
     return name;
 }
 
-// The file's bytes, or nothing when it does not exist.
-std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!vb::fs::exists(path, ec)) {
-        if (!vb::fs::exists(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
-        return std::nullopt;
-    }
-    return vb::readWholeFile(path, maxBytes);
-}
-
 std::vector<uint8_t> toBytes(const std::string& s) {
     return {s.begin(), s.end()};
 }

@@ -22,17 +22,8 @@ struct PendingFile {
     std::string content;
 };
 
-std::string readOrEmpty(const vb::fs::path& path, std::uintmax_t maxBytes) {
-    std::error_code ec;
-    if (!vb::fs::exists(path, ec)) {
-        if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
-        return {};
-    }
-    return vb::readWholeFile(path, maxBytes);
-}
-
 vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) {
-    std::string old = readOrEmpty(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u);
+    std::string old = readIfPresent(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u).value_or("");
     return vb::RecordFile(std::vector<uint8_t>(old.begin(), old.end()), kRecordBytes);
 }
 
@@ -53,12 +44,11 @@ void recordExtent(std::array<int, 20>& ext, int k, const ExtentBox& b) {
 }
 
 template <class Get>
-std::vector<StoredElem> collect(int count, int fields, Get&& get) {
+std::vector<StoredElem> collect(int count, Get&& get) {
     std::vector<StoredElem> out;
     for (int i = 1; i <= count; ++i) {
         StoredElem e{};
         if (!get(i, e)) continue;
-        (void)fields;
         out.push_back(e);
     }
     return out;
@@ -73,7 +63,7 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     int ends[3][6] = {};
     int base = 1;
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.PlanElemNext(1, fl) - 1, 9, [&](int i, StoredElem& e) {
+        auto elems = collect(s.PlanElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
             if (!s.PlanElem.inBounds(1, fl, i) || s.PlanElem(5, fl, i) % 100 <= 0) return false;
             for (int k = 1; k <= 9; ++k)
                 e[static_cast<size_t>(k - 1)] = s.PlanElem(k, fl, i).value();
@@ -82,7 +72,7 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
         base = ends[0][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.KigoElemNext(1, fl) - 1, 8, [&](int i, StoredElem& e) {
+        auto elems = collect(s.KigoElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
             if (!s.KigoElem.inBounds(1, fl, i) || s.KigoElem(5, fl, i) <= 0) return false;
             for (int k = 1; k <= 8; ++k)
                 e[static_cast<size_t>(k - 1)] = s.KigoElem(k, fl, i).value();
@@ -91,7 +81,7 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
         base = ends[1][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.RoomElemNext(fl) - 1, 8, [&](int i, StoredElem& e) {
+        auto elems = collect(s.RoomElemNext(fl) - 1, [&](int i, StoredElem& e) {
             if (!s.RoomElem.inBounds(1, fl, i) || s.RoomElem(5, fl, i) == 0) return false;
             for (int k = 1; k <= 8; ++k)
                 e[static_cast<size_t>(k - 1)] = s.RoomElem(k, fl, i).value();
@@ -127,7 +117,7 @@ std::string buildRoofFile(const AppState& s) {
         f.setValue(1, 1, 1);
     }
     auto section = [&](const VbArray<Integer>& t, int count) {
-        return collect(count, 9, [&](int i, StoredElem& e) {
+        return collect(count, [&](int i, StoredElem& e) {
             if (!t.inBounds(1, 7, i) || t(1, 7, i) <= 0) return false;
             for (int k = 1; k <= 9; ++k) e[static_cast<size_t>(k - 1)] = t(1, k, i).value();
             return true;
@@ -178,7 +168,7 @@ std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail
     int base = 1;
     for (int k = 1; k <= count; ++k) {
         int n = s.DrawElemNext.inBounds(k) ? s.DrawElemNext(k) - 1 : 0;
-        auto elems = collect(n, 5, [&](int i, StoredElem& e) {
+        auto elems = collect(n, [&](int i, StoredElem& e) {
             if (!s.DrawElem.inBounds(k, 5, i) || s.DrawElem(k, 5, i) <= 0) return false;
             for (int fl = 1; fl <= 5; ++fl)
                 e[static_cast<size_t>(fl - 1)] = s.DrawElem(k, fl, i).value();
@@ -241,11 +231,10 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     bool built = steps([&] {
         files.clear();
         std::array<int, 20> ext{};
-        vb::fs::path indexFile =
-            vb::filePath(vb::fs::path(vb::fromStoredPath(s.EnvSetting(1))), kIndexFileName);
+        vb::fs::path indexFile = indexPath(s);
         if (kind == 1) {
             vb::fs::path m1 = setFilePath(s, ".M1");
-            IndexList index = indexListFromBytes(readOrEmpty(indexFile, 16u << 20));
+            IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
             RoomSort(s);
             if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
             if (s.DwgParam(1, 15) == 1) {
@@ -264,7 +253,7 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             files.push_back({indexFile, indexListBytes(index)});
         } else if (kind == 3 || kind == 11) {
             bool detail = kind == 11;
-            IndexList index = indexListFromBytes(readOrEmpty(indexFile, 16u << 20));
+            IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
             files.push_back({setFilePath(s, detail ? ".HS" : ".M3"),
                              buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)});
             updateIndexList(index, s, kind, ext, todayYymmdd(app));

@@ -31,9 +31,13 @@ void hideOverwriteItem(App& app) {
 
 bool reloadPlanAfterSave(App& app, DrawingSessionHooks& hooks) {
     const int mode = app.s.EditMode, floor = app.s.CurFloor;
+    // When the set cannot be read back, the drawing in memory stays: emptied tables would let
+    // the next save write an empty plan over the stored one.
+    AppState before = app.s;
     emptyPlanTables(app.s);
     app.s.ReqCode = kReqPlanSet;
     bool ok = ZumenRead(app);
+    if (!ok) app.s = std::move(before);
     app.s.PickPhase = 0;
     app.s.PickY(2) = 0;
     app.s.CurFloor = floor;

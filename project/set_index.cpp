@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/steps.h"
 #include "common/vb_format.h"
+#include "project/drawing_files.h"
 
 namespace brak {
 
@@ -31,19 +32,6 @@ void putLe16(std::string& b, int16_t v) {
     b += static_cast<char>(u >> 8);
 }
 
-vb::fs::path indexPath(const AppState& s) {
-    return vb::filePath(vb::fs::path(vb::fromStoredPath(s.EnvSetting(1))), kIndexFileName);
-}
-
-std::optional<std::string> readIndex(const vb::fs::path& path) {
-    std::error_code ec;
-    if (!vb::fs::exists(path, ec)) {
-        if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
-        return std::nullopt;
-    }
-    return vb::readWholeFile(path, kMaxIndexBytes);
-}
-
 const char* structureText(int code) {
     switch (code) {
         case 2:
@@ -62,6 +50,14 @@ const char* structureText(int code) {
 }
 
 }  // namespace
+
+vb::fs::path indexPath(const AppState& s) {
+    return vb::filePath(vb::fs::path(vb::fromStoredPath(s.EnvSetting(1))), kIndexFileName);
+}
+
+std::optional<std::string> readIndex(const vb::fs::path& path) {
+    return readIfPresent(path, kMaxIndexBytes);
+}
 
 IdxEntry IdxEntry::freedByErase() {
     IdxEntry e;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ struct IdxEntry {
     static IdxEntry parse(const std::string& bytes42);
     std::string bytes() const;
 };
+
+// The index file of the data folder EnvSetting(1), and its bytes (nothing when there is none;
+// a missing folder is error 76).
+std::filesystem::path indexPath(const AppState& s);
+std::optional<std::string> readIndex(const std::filesystem::path& path);
 
 // The key a set is found by: its CP932 name padded with blanks and cut to 6 bytes.
 std::string indexKey(const std::string& fileName);

@@ -8,6 +8,7 @@
 #include "common/files.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
+#include "project/set_selection.h"
 
 namespace brak::ui {
 
@@ -197,10 +198,7 @@ bool FormPRset::eventFilter(QObject* watched, QEvent* event) {
         return !(t.at(0) >= '0' && t.at(0) <= '9');
     }
     if (watched == text4_ && event->type() == QEvent::FocusOut) {
-        double v = vb::Val(text4_->text().toStdString());
-        if (!text4_->text().isEmpty() && v >= 1800 && v <= 2010) {
-            app_.s.ModuleMm = vb::CInt(v);
-        } else {
+        if (!kihon::leaveModule(app_.s, text4_->text().toStdString())) {
             app_.beep();
             QTimer::singleShot(0, text4_, [this] { text4_->setFocus(); });
         }

@@ -1,7 +1,9 @@
 // Saving, ending and abandoning a drawing, and the 3D-CG command, with fake window hooks.
 #include <gtest/gtest.h>
 
+#include "project/drawing_load.h"
 #include "project/drawing_session.h"
+#include "project/set_index.h"
 #include "project/set_management.h"
 #include "project_fixture.h"
 
@@ -192,3 +194,22 @@ TEST(SetManagement, BackupCopiesFilesNotLinksAndRefusesTheSameFolder) {
 }
 
 }  // namespace
+
+// The set is saved, but reading it back fails: the drawing stays in memory, so the next save
+// does not write an empty plan over the stored one.
+TEST(DrawingSession, FailedReloadKeepsTheDrawingInMemory) {
+    World w;
+    FakeHooks hooks;
+    buildFixtureSet(w.s);
+    w.s.EditMode = kModePlan;
+    SaveOptions spoil;
+    spoil.beforeCommit = [&](const fs::path& p) {
+        if (p.filename().string() == kIndexFileName) spit(w.file(".CGK"), "9,\"x\"\r\n");
+    };
+    w.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Ok};
+    ASSERT_TRUE(overwriteSave(w.app, hooks, spoil));
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text, damagedFileMessage("TEST1.CGK"));
+    EXPECT_EQ(w.s.PlanElemNext(1, 1), 22);
+    EXPECT_GT(w.s.RoomElemNext(1), 1);
+    EXPECT_EQ(w.s.EditMode, kModePlan);
+}

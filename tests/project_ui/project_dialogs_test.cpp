@@ -160,3 +160,28 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
 }
 
 }  // namespace
+
+// The module default: a value outside 1800 to 2010 beeps and shows the module in force again;
+// one inside becomes the module.
+TEST(ProjectDialogs, EnvironmentModuleFieldRefusesAValueOutOfRange) {
+    qapp();
+    World w;
+    w.s.ModuleMm = 1850;
+    FormPRset p(w.app, nullptr);
+    showActive(p);
+    for (const char* typed : {"2500", ""}) {
+        p.moduleField()->setFocus();
+        p.moduleField()->clear();
+        QTest::keyClicks(p.moduleField(), typed);
+        p.plotterList(1)->setFocus();
+        EXPECT_EQ(w.s.ModuleMm, 1850) << typed;
+        EXPECT_EQ(p.moduleField()->text(), "1850") << typed;
+    }
+    EXPECT_EQ(w.t.fakes.messages.beeps, 2);
+    p.moduleField()->setFocus();
+    p.moduleField()->clear();
+    QTest::keyClicks(p.moduleField(), "19x10");
+    p.plotterList(1)->setFocus();
+    EXPECT_EQ(w.s.ModuleMm, 1910);
+    EXPECT_EQ(w.t.fakes.messages.beeps, 2);
+}

@@ -1,8 +1,12 @@
 // setdump FOLDER NAME [--save-to FOLDER]
 // Loads a drawing set through the real loader, prints its tables and header values as plain
-// text, and with --save-to writes it again through the real saver into another folder.
+// text, and with --save-to writes it again through the real saver into another folder. The
+// loader runs on a private copy of the set's files, so the dump never changes the folder it
+// reads (the loader removes drawing files that hold no drawing).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <iostream>
 #include <string>
 
@@ -12,6 +16,7 @@
 #include "project/drawing_files.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
+#include "project/set_management.h"
 #include "tools/common/console_services.h"
 
 namespace {
@@ -81,6 +86,20 @@ void printDraw(const brak::AppState& s, const char* what, int count) {
     }
 }
 
+// Copies the set's files (found as the loader finds them) into a new scratch folder.
+std::string copySet(const std::string& folder, const std::string& name) {
+    std::string tmpl = (vb::fs::temp_directory_path() / "setdump-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no scratch folder");
+    std::string scratch = vb::withTrailingSlash(tmpl);
+    for (const std::string& ext : brak::setFileExtensions()) {
+        auto found = vb::resolveFile(vb::fs::path(folder), name + ext);
+        std::error_code ec;
+        if (found && vb::fs::is_regular_file(*found, ec))
+            vb::fs::copy_file(*found, scratch + name + ext);
+    }
+    return scratch;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +119,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "not a drawing-set name: %s\n", argv[2]);
         return 2;
     }
+    try {
+        folder = copySet(folder, app.s.FileName);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot copy the set: %s\n", e.what());
+        return 1;
+    }
+    struct ScratchGone {
+        std::string path;
+        ~ScratchGone() {
+            std::error_code ec;
+            vb::fs::remove_all(path, ec);
+        }
+    } scratchGone{folder};
     int status = 0;
     struct Part {
         const char* ext;
