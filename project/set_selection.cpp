@@ -244,6 +244,12 @@ void repairOnOpen(AppState& s) {
             s.PlanSetting(i) = static_cast<int>(s.PlanSetting(i - 1));
 }
 
+bool setFilesExist(const std::string& folder, const std::string& name) {
+    for (const char* ext : {".M1", ".M2", ".M3", ".HS", ".CGK"})
+        if (vb::resolveFile(folder, name + ext)) return true;
+    return false;
+}
+
 bool decide(App& app, const std::string& name, const std::string& folder, int structureIndex) {
     std::string trimmed = StrZTrim(name);
     if (trimmed.empty() || !vb::isValidSetName(trimmed)) {
@@ -253,6 +259,13 @@ bool decide(App& app, const std::string& name, const std::string& folder, int st
     }
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    // Another set of that name in the folder would be overwritten by the next save: ask first.
+    bool sameSet = trimmed == app.s.FileName && dir == app.s.EnvSetting(1);
+    if (!sameSet && setFilesExist(dir, trimmed)) {
+        vb::MessageRequest q{"同じ名前の図面が既にあります。上書きしてもよろしいですか？",
+                             "基本設定", vb::Buttons::YesNo, vb::Icon::Exclamation, 2};
+        if (app.ask(q) != vb::Answer::Yes) return false;
+    }
     app.s.EnvSetting(1) = dir;
     app.s.FileName = trimmed;
     app.s.PlanSetting(7) = structureIndex + 1;

@@ -78,7 +78,10 @@ bool leaveFoundation(AppState& s, const std::string& text);
 bool leaveEaveHeight(AppState& s, int i, const std::string& text);
 // Start values repaired as the dialog opens them.
 void repairOnOpen(AppState& s);
-// 決定: false (with the message) when the name is empty or not a valid set name.
+// Whether a drawing set of that name has files in the folder.
+bool setFilesExist(const std::string& folder, const std::string& name);
+// 決定: false (with the message) when the name is empty or not a valid set name, or when it
+// names another set already in the folder and the user does not want it overwritten.
 bool decide(App& app, const std::string& name, const std::string& folder, int structureIndex);
 // The prompt of a control.
 std::string promptFor(const std::string& control, int floorIndex = 0);

@@ -132,4 +132,22 @@ TEST(NewSetSettings, FieldRules) {
     EXPECT_EQ(w.s.PlanSetting(7), 3);
 }
 
+TEST(KihonRules, AnotherSetOfTheSameNameIsNotOverwrittenUnasked) {
+    World w;
+    vb::safeSave(w.dataDir + "OLD1.M1", std::string(512, '\0'));
+    w.s.FileName = "NEW1";
+    w.s.EnvSetting(1) = w.dataDir;
+    w.t.fakes.messages.answers = {vb::Answer::No};
+    EXPECT_FALSE(kihon::decide(w.app, "OLD1", w.dataDir, 0));
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text,
+              "同じ名前の図面が既にあります。上書きしてもよろしいですか？");
+    EXPECT_EQ(w.s.FileName, "NEW1");
+    w.t.fakes.messages.answers = {vb::Answer::Yes};
+    EXPECT_TRUE(kihon::decide(w.app, "OLD1", w.dataDir, 0));
+    EXPECT_EQ(w.s.FileName, "OLD1");
+    size_t asked = w.t.fakes.messages.shown.size();
+    EXPECT_TRUE(kihon::decide(w.app, "OLD1", w.dataDir, 0));  // the open set itself: no question
+    EXPECT_EQ(w.t.fakes.messages.shown.size(), asked);
+}
+
 }  // namespace
