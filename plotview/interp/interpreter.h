@@ -138,14 +138,14 @@ class Interpreter {
     };
     static const std::vector<Row>& commandTable(char first);
 
-    // ---- options (18.120)
+    // ---- options
     void resetOptions();
     void bindViewSize();
     void parseOptions(const std::vector<std::string>& words);
     void runOnePlot(const std::vector<std::string>& words);
     void openInput(const std::string& path);
 
-    // ---- lexer and reports (18.121)
+    // ---- lexer and reports
     int readChar();
     void unreadChar(int c);
     int skipSeparators();
@@ -173,7 +173,7 @@ class Interpreter {
     void flushWarningSummary();
     void reportProgress(long pos, long size);
 
-    // ---- graphics state (18.122)
+    // ---- graphics state
     void setP1P2(int kind);
     void setUserScaling(double xmin, double xmax, double ymin, double ymax);
     void scalingOff();
@@ -189,7 +189,7 @@ class Interpreter {
     void selectPatternSlot(int slot);
     void defaultPatternSlot(int slot, int value);
 
-    // ---- defaults (18.123)
+    // ---- defaults
     void initInterpreter();
     void setHardClipLimits();
     void resetGraphics();
@@ -197,7 +197,7 @@ class Interpreter {
     void setPenColourRgb(int pen, double r, double g, double b);
     void callDefault(Handler h);
 
-    // ---- pen lines (18.160)
+    // ---- pen lines
     void setDeviceScale();
     void plotLine(double x1, double y1, double x2, double y2);
     void plotSolidLine(double x1, double y1, double x2, double y2);
@@ -218,7 +218,7 @@ class Interpreter {
     void toDefaultLt(int n);
     void plotUserLine(double x0, double y0, double x1, double y1);
 
-    // ---- polygon fill (18.161)
+    // ---- polygon fill
     int setVertex(double x, double y, int upDown, int code, int penDown);
     int setVertexUp(double x, double y, int upDown, int code) {
         return setVertex(x, y, upDown, code, 1);
@@ -237,7 +237,7 @@ class Interpreter {
     void resetFillType();
     void pmClose();
 
-    // ---- labels (18.162)
+    // ---- labels
     void drawLabel(const std::string& text);
     void drawLabelPiece(const std::string& text, double& px, double& py);
     void drawGlyphs(const std::string& text, double& px, double& py);

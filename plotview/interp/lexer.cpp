@@ -501,8 +501,6 @@ const std::vector<Interpreter::Row>& Interpreter::commandTable(char first) {
         /*N*/ {{'P', &I::hNP, 2, 1, 2}, {'R', &I::hNop, 2, 1, 3}},
         /*O*/
         {{'A', &I::hNop, 2, 0, 1},
-         {'A', &I::hNop, 2, 0, 1},
-         {'A', &I::hNop, 2, 0, 1},
          {'D', &I::hNop, 2, 0, 3},
          {'E', &I::hNop, 2, 0, 3},
          {'F', &I::hNop, 2, 0, 1},

@@ -52,6 +52,13 @@ ImageRenderResult renderPlotData(const std::string& data, int dpi,
     int width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
     int height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
     r.image = QImage(width, height, QImage::Format_RGB32);
+    if (r.image.isNull()) {
+        // Too large a picture for memory: said, and no plot is run onto nothing.
+        r.messages.push_back("picture of " + std::to_string(width) + "x" + std::to_string(height) +
+                             " pixels is too large; choose a lower resolution.");
+        r.fatal = true;
+        return r;
+    }
     r.image.fill(Qt::white);
     QPainter painter(&r.image);
     PainterSink sink(painter, width, height, false, true);

@@ -11,7 +11,9 @@ namespace garvine {
 namespace {
 
 constexpr size_t kMaxVertices = 1000;
-constexpr int kMaxHatchLines = 2048;
+// Hatch lines of one family: enough for a spacing of 0.1 mm across the largest paper, so only
+// a spacing finer than a pen can draw is ever cut short.
+constexpr int kMaxHatchLines = 16384;
 constexpr double kDeg = 0.017453292519943334;
 
 struct Pt {
@@ -302,9 +304,17 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
     }
     double ax, ay;
     getAnchor(ax, ay);
-    hatchFamily(
-        minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
-        [&](double x1, double y1, double x2, double y2) { hatchLine(x1, y1, x2, y2, table); });
+    // Dense hatching of a large polygon takes a while: events run, and cancel stops it.
+    int sincePump = 0;
+    hatchFamily(minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
+                [&](double x1, double y1, double x2, double y2) {
+                    if (cancelled_) return;
+                    if (++sincePump % 1024 == 0 && host_.processEvents()) {
+                        cancelled_ = true;
+                        return;
+                    }
+                    hatchLine(x1, y1, x2, y2, table);
+                });
     movePen(savedX, savedY);
 }
 

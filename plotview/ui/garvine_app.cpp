@@ -35,8 +35,10 @@ std::string readSmallFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::string s;
     if (!f) return s;
-    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (s.size() > (1u << 20)) s.resize(1u << 20);
+    // At most 1 MiB is read: a huge or endless file is never held whole.
+    s.resize(1u << 20);
+    f.read(s.data(), std::streamsize(s.size()));
+    s.resize(size_t(f.gcount()));
     return s;
 }
 

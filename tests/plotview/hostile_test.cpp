@@ -145,3 +145,14 @@ TEST_F(PlotFixture, ALargeFillPumpsEventsAndStopsOnCancel) {
     EXPECT_GE(host.pumps, 1);
     EXPECT_LT(sink.segs.size(), 5000u);  // stopped inside the first fill
 }
+
+TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
+    std::string plot = "FT4,0.0000001,30;PU0,0;PM0;PD";
+    for (int i = 0; i < 900; ++i)
+        plot += std::to_string(i % 7 * 1000) + "," + std::to_string(i * 10) + ",";
+    plot += "0,0;PM2;";
+    for (int i = 0; i < 50; ++i) plot += "FP;";
+    host.cancelAfterPumps = 0;
+    EXPECT_LT(runHostile(*this, plot), 5.0);
+    EXPECT_GE(host.pumps, 1);
+}

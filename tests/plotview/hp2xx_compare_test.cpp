@@ -78,3 +78,12 @@ TEST(Hp2xxComparison, InkMatchesOnTheSamplePlots) {
     }
     EXPECT_GT(compared, 0);
 }
+
+// A picture too large for memory is refused with a message, not drawn onto a null image.
+TEST(ImageRender, APictureTooLargeIsRefusedWithAMessage) {
+    auto r = garvine::renderPlotData("IN;SP1;PD1000,1000;", 2400, {"-PT", "HP7585", "-PP", "A0E"});
+    if (!r.image.isNull()) GTEST_SKIP() << "this machine holds the picture";
+    EXPECT_TRUE(r.fatal);
+    ASSERT_FALSE(r.messages.empty());
+    EXPECT_NE(r.messages.back().find("too large"), std::string::npos);
+}

@@ -607,3 +607,18 @@ TEST_F(PlotFixture, RotationPathsAndCrossHatchAngles) {
     EXPECT_GE(rising, 10);   // 45 degrees
     EXPECT_GE(falling, 10);  // and 135
 }
+
+TEST_F(PlotFixture, DenseHatchingCoversTheWholeRectangle) {
+    // Spacing 10 over a height of 22000: 2200 hatch lines, each across the whole rectangle.
+    run("IN;SP1;FT3,10,0;PU-16000,-11000;RA16000,11000;");
+    int lowest = 1 << 30, highest = -(1 << 30), lines = 0;
+    for (auto& s : sink.segs)
+        if (s.y1 == s.y2 && std::abs(s.x2 - s.x1) > 30000) {
+            ++lines;
+            lowest = std::min(lowest, s.y1);
+            highest = std::max(highest, s.y1);
+        }
+    EXPECT_GE(lines, 2199);
+    EXPECT_LE(lowest - (-11000 + 11320), 10);
+    EXPECT_LE((11000 + 11320) - highest, 10);
+}

@@ -210,3 +210,13 @@ TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
     // The aborted job leaves no printed page behind.
     EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0);
 }
+
+TEST_F(GarvineRun, AnEndlessRequestFileIsReadOnlyInPart) {
+    // A request file that never ends (here the zero device) is read up to its first mebibyte.
+    std::error_code ec;
+    fs::create_symlink("/dev/zero", fs::path(env.workFolder) / "PLOTOUT.TXT", ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here";
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);  // no printer word: the request is left alone
+    EXPECT_FALSE(dialogShown);
+}
