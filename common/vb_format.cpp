@@ -151,7 +151,9 @@ std::string Format(double v, std::string_view pattern) {
     // then half away from zero at the pattern's last decimal.
     bool neg = v < 0;
     double a = std::fabs(v);
-    char buf[64];
+    if (!std::isfinite(a)) a = 0;
+    // Room for every digit of the largest double written out in full.
+    char buf[400];
     auto end = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14).ptr;
     double a15 = 0;
     std::from_chars(buf, end, a15);

@@ -10,6 +10,7 @@
 #include "common/steps.h"
 #include "common/vb_format.h"
 #include "common/vb_text.h"
+#include "core/drawing_bitmap.h"
 #include "core/menu_states.h"
 
 namespace brak {
@@ -319,15 +320,9 @@ const std::array<const char*, 3>& paintEditions() {
 }
 
 bool startPaintProgram(App& app, const std::vector<std::string>& arguments) {
-    for (const char* edition : paintEditions()) {
-        std::string base = edition;
-        for (const std::string& name : {base + ".EXE", base}) {
-            std::optional<vb::fs::path> found = vb::resolveFile(app.s.AppDir, name);
-            std::error_code ec;
-            if (!found || !vb::fs::is_regular_file(*found, ec)) continue;
+    for (const char* edition : paintEditions())
+        if (std::optional<vb::fs::path> found = findPaintEdition(app, edition))
             if (app.svc.processes.startDetached(found->string(), arguments, {})) return true;
-        }
-    }
     return false;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImageWriter>
 
 #include <filesystem>
@@ -159,22 +160,32 @@ void BmpSaku(App& app) {
     PACALL(app, ec ? path : full.string());
 }
 
-void PACALL(App& app, const std::string& bitmapFile) {
+std::optional<fs::path> findPaintEdition(App& app, const std::string& edition) {
     std::vector<std::string> folders{app.s.AppDir};
-    for (const std::string& f : drawingWindowState(app).programFolders)
-        if (!f.empty()) folders.push_back(vb::withTrailingSlash(f));
-    bool anyPresent = false;
-    for (const char* name : {"Hurlaven", "Pennwyl"}) {
-        for (const std::string& folder : folders) {
-            if (folder.empty()) continue;
-            std::optional<fs::path> program = vb::resolveFile(folder, name);
+    for (const std::string& f : drawingWindowState(app).programFolders) folders.push_back(f);
+    if (QCoreApplication::instance())
+        folders.push_back(QCoreApplication::applicationDirPath().toStdString());
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        for (const std::string& name : {edition + ".EXE", edition}) {
+            std::optional<fs::path> program = vb::resolveFile(vb::withTrailingSlash(folder), name);
             std::error_code ec;
             if (!program || !fs::is_regular_file(*program, ec)) continue;
             if (!std::ifstream(*program, std::ios::binary)) continue;
-            anyPresent = true;
-            if (app.svc.processes.startDetached(program->string(), {bitmapFile})) return;
-            break;  // this edition would not start: the next one
+            return program;
         }
+    }
+    return std::nullopt;
+}
+
+void PACALL(App& app, const std::string& bitmapFile) {
+    bool anyPresent = false;
+    for (const char* name : {"Hurlaven", "Pennwyl"}) {
+        std::optional<fs::path> program = findPaintEdition(app, name);
+        if (!program) continue;
+        anyPresent = true;
+        if (app.svc.processes.startDetached(program->string(), {bitmapFile})) return;
+        // This edition would not start: the next one.
     }
     app.ask({anyPresent ? kPaintFailedText : kPaintMissingText, "ＢＭＰファイル編集",
              vb::Buttons::Ok, vb::Icon::Exclamation, 1});

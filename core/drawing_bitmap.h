@@ -2,6 +2,8 @@
 // as "無題.bmp" in the BMP folder, and the paint program started on it (BmpSaku, PACALL).
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ struct WindowBitmap {
     UserScale scale;
 };
 WindowBitmap windowBitmapGeometry(const ViewGeometry& view, const UserScale& current);
+
+// The program file of a paint edition ("Hurlaven", "Pennwyl" …): "Name.EXE" or "Name" in any
+// letter case, looked for in the program folder, then in the folders the programs are
+// installed in. Nothing when it is in none of them.
+std::optional<std::filesystem::path> findPaintEdition(App& app, const std::string& edition);
 
 // FormSakuz.BmpSaku: asks, draws the bitmap, saves it and starts the paint program on it.
 void BmpSaku(App& app);

@@ -56,6 +56,16 @@ int pixelIndex(double p) {
     return static_cast<int>(std::floor(p + 0.5));
 }
 
+// Every line style repeats after 24 pixels; a pattern position is kept within one period so
+// that a figure far outside the picture cannot overflow it.
+constexpr int kPatternPeriod = 24;
+void advancePattern(int& step, double pixels) {
+    double whole = std::floor(pixels + 0.5);
+    if (!std::isfinite(whole)) return;
+    step = static_cast<int>((step + static_cast<long long>(std::fmod(whole, kPatternPeriod))) %
+                            kPatternPeriod);
+}
+
 // Liang-Barsky clipping of a segment to a box; false when nothing of it is inside.
 bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y,
                  double hi_x, double hi_y) {
@@ -159,14 +169,14 @@ void QImageCanvas::rasterLine(PixelSet& out, double x1, double y1, double x2, do
     double ox = x1, oy = y1;
     if (!clipSegment(x1, y1, x2, y2, -m, -m, image_.width() - 1 + m, image_.height() - 1 + m))
         return;
-    patternStep += pixelIndex(std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
+    advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
     int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x2), by = pixelIndex(y2);
     int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     int err = dx + dy;
     for (;;) {
         if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
-        ++patternStep;
+        patternStep = (patternStep + 1) % kPatternPeriod;
         if (ax == bx && ay == by) break;
         int e2 = 2 * err;
         if (e2 >= dy) {
@@ -198,19 +208,34 @@ void QImageCanvas::rasterEllipse(PixelSet& out, double pcx, double pcy, double r
         x = pcx + rx * std::cos(t);
         y = pcy - ry * std::sin(t);  // counter-clockwise as seen on the screen
     };
+    // Only the part of each segment near the picture is walked: a huge radius gives long
+    // segments, and walking them pixel by pixel outside the picture would never end.
+    const double loX = -m, loY = -m, hiX = image_.width() - 1 + m, hiY = image_.height() - 1 + m;
     double px, py;
     at(0, px, py);
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
         at(i, qx, qy);
+        double sx1 = px, sy1 = py, sx2 = qx, sy2 = qy;
+        const bool inside = px >= loX && px <= hiX && py >= loY && py <= hiY && qx >= loX &&
+                            qx <= hiX && qy >= loY && qy <= hiY;
+        if (!inside) {
+            if (!clipSegment(sx1, sy1, sx2, sy2, loX, loY, hiX, hiY)) {
+                advancePattern(patternStep, std::max(std::fabs(qx - px), std::fabs(qy - py)));
+                px = qx;
+                py = qy;
+                continue;
+            }
+            advancePattern(patternStep, std::max(std::fabs(sx1 - px), std::fabs(sy1 - py)));
+        }
         // Segments are drawn in order (not normalised) so a style runs along the curve.
-        int ax = pixelIndex(px), ay = pixelIndex(py), bx = pixelIndex(qx), by = pixelIndex(qy);
+        int ax = pixelIndex(sx1), ay = pixelIndex(sy1), bx = pixelIndex(sx2), by = pixelIndex(sy2);
         int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
         int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1, err = dx + dy;
         for (;;) {
             if (ax == bx && ay == by) break;  // the end is the next segment's start
             if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
-            ++patternStep;
+            patternStep = (patternStep + 1) % kPatternPeriod;
             int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
@@ -224,7 +249,8 @@ void QImageCanvas::rasterEllipse(PixelSet& out, double pcx, double pcy, double r
         px = qx;
         py = qy;
     }
-    if (!full) stamp(out, pixelIndex(px), pixelIndex(py));
+    if (!full && px >= loX && px <= hiX && py >= loY && py <= hiY)
+        stamp(out, pixelIndex(px), pixelIndex(py));
 }
 
 void QImageCanvas::fillRect(PixelSet& out, double px1, double py1, double px2, double py2) const {
@@ -247,15 +273,17 @@ void QImageCanvas::fillRect(PixelSet& out, double px1, double py1, double px2, d
 
 void QImageCanvas::fillEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry) const {
     if (!finite({pcx, pcy, rx, ry}) || rx <= 0 || ry <= 0) return;
-    int y0 = std::max(0, pixelIndex(pcy - ry)),
-        y1 = std::min(image_.height() - 1, pixelIndex(pcy + ry));
+    // Limits are clamped to the picture before they become pixel indexes.
+    auto within = [](double v, int hi) { return pixelIndex(std::clamp(v, -1.0, double(hi) + 1)); };
+    int y0 = std::max(0, within(pcy - ry, image_.height())),
+        y1 = std::min(image_.height() - 1, within(pcy + ry, image_.height()));
     const uint32_t w = uint32_t(image_.width());
     for (int y = y0; y <= y1; ++y) {
         double t = (y - pcy) / ry;
         if (std::fabs(t) > 1) continue;
         double half = rx * std::sqrt(1 - t * t);
-        int x0 = std::max(0, pixelIndex(pcx - half)),
-            x1 = std::min(image_.width() - 1, pixelIndex(pcx + half));
+        int x0 = std::max(0, within(pcx - half, image_.width())),
+            x1 = std::min(image_.width() - 1, within(pcx + half, image_.width()));
         for (int x = x0; x <= x1; ++x) out.push_back(uint32_t(y) * w + uint32_t(x));
     }
 }

@@ -18,7 +18,8 @@ std::string RecordingCanvas::hex(Rgb c) {
 std::string RecordingCanvas::num(double v) {
     double r = std::round(v * 10000) / 10000;
     if (r == 0) r = 0;  // no "-0"
-    char b[64];
+    if (!std::isfinite(r)) return std::isnan(r) ? "nan" : r < 0 ? "-inf" : "inf";
+    char b[400];  // every digit of the largest double
     std::string s(b, std::to_chars(b, b + sizeof b, r, std::chars_format::fixed, 4).ptr);
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();

@@ -62,7 +62,7 @@ struct DrawingWindowState {
     // Pointer figures on `figuresCanvas`, so that they are removed exactly.
     std::vector<PointerFigure> figures;
     const Canvas* figuresCanvas = nullptr;
-    // Folders searched for the paint programs after AppDir (the programs' own folder).
+    // Folders searched for the paint programs after AppDir and before the programs' own one.
     std::vector<std::string> programFolders;
     // List position of the symbols tool window's "画像ｻｲｽﾞ" box, which that window writes
     // (it opens on 1, "1000 X 707").

@@ -89,14 +89,7 @@ FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this](int v) { guarded([&] { setVerticalScroll(app_, v); }); });
 
     // Load: the picture becomes the application's canvas.
-    DrawingWindowState& w = drawingWindowState(app_);
-    w.host = this;
-    if (QCoreApplication::instance()) {
-        std::string own = QCoreApplication::applicationDirPath().toStdString();
-        if (std::find(w.programFolders.begin(), w.programFolders.end(), own) ==
-            w.programFolders.end())
-            w.programFolders.push_back(own);
-    }
+    drawingWindowState(app_).host = this;
     canvas_.onChanged = [this] { pictureView_->update(); };
     app_.canvas = &canvas_;
     app_.s.CloseOk = 0;
@@ -214,7 +207,6 @@ void FormSakuz::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     syncFormSize();
     layoutBars();
-    emit resized();
 }
 
 void FormSakuz::closeEvent(QCloseEvent* e) {

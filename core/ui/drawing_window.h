@@ -55,10 +55,6 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     QScrollBar* horizontalBar() const { return hScroll_; }
     QScrollBar* verticalBar() const { return vScroll_; }
 
-  signals:
-    // The window changed its size; the host redraws with ReDsp while CanvasOpen is 1.
-    void resized();
-
   protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

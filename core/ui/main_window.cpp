@@ -434,7 +434,9 @@ void MDIHForm::SakuzOpen() {
     if (!w) return;
     drawing_ = w;
     host_ = dynamic_cast<DrawingWindowCommands*>(w);
-    connect(w, &QObject::destroyed, this, [this] {
+    // A window closed with SakuzClose goes later; by then a new one may be open, which stays.
+    connect(w, &QObject::destroyed, this, [this, w] {
+        if (drawing_ != w) return;
         drawing_ = nullptr;
         host_ = nullptr;
         app_.s.CanvasOpen = 0;

@@ -1,6 +1,8 @@
 // Tables, numbers and error numbers of the shared runtime.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/steps.h"
 #include "common/vb_array.h"
 #include "common/vb_format.h"
@@ -188,6 +190,18 @@ TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {
                    {4, "#0.0", "4.0"}}) {
         EXPECT_EQ(Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
     }
+}
+
+TEST(Numbers, FormatWritesLargeValuesInFullAndNonFiniteAsZero) {
+    std::string big = Format(1e70, "0");
+    EXPECT_EQ(big.size(), 71u);
+    EXPECT_EQ(big.substr(0, 16), "1000000000000000");
+    std::string neg = Format(-1e200, "0");
+    EXPECT_EQ(neg[0], '-');
+    EXPECT_GE(neg.size(), 201u);
+    EXPECT_EQ(neg.find_first_not_of("0123456789", 1), std::string::npos);
+    EXPECT_EQ(Format(std::nan(""), "###0.00"), "0.00");
+    EXPECT_EQ(Format(INFINITY, "#####0"), "0");
 }
 
 TEST(Steps, RetryContinueAndLeave) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/qimage_canvas.h"
+#include "core/recording_canvas.h"
 
 using namespace brak;
 
@@ -267,6 +268,31 @@ TEST(Canvas, FloodFillOfALargeOpenPictureIsBounded) {
     c.floodFill(0, 0, kBlack);
     EXPECT_EQ(c.image().pixel(0, 0), 0xFF0000FFu);
     EXPECT_EQ(c.image().pixel(1599, 1099), 0xFF0000FFu);
+}
+
+TEST(Canvas, HugeAndNonFiniteFiguresEndAtOnceAndDrawOnlyWhatIsInThePicture) {
+    Pixels c;
+    // A circle of a billion pixels whose top passes through the picture: only the part near
+    // the picture is walked.
+    c.circle(100, 50 + 1e9, 1e9, kBlack, std::nullopt, std::nullopt, 1.0);
+    EXPECT_TRUE(c.ink(100, 50));
+    c.cls();
+    c.setDrawStyle(DrawStyle::Dash);
+    c.circle(100, 50 + 1e9, 1e9, kBlack, 0.0, M_PI, 1.0);
+    c.line(-1e12, 10, 150, 10, kBlack);
+    c.setDrawStyle(DrawStyle::Solid);
+    int dashes = 0;
+    for (int x = 0; x < 150; ++x) dashes += c.ink(x, 10);
+    EXPECT_GT(dashes, 50);
+    EXPECT_LT(dashes, 150);
+    c.setFillStyle(FillStyle::Solid);
+    c.setFillColor(kBlue);
+    c.circle(100, 50, 1e300, kBlack, std::nullopt, std::nullopt, 1.0);
+    EXPECT_EQ(c.at(100, 50), kBlue);
+    c.circle(100, 50, std::nan(""), kBlack, std::nullopt, std::nullopt, 1.0);
+    c.circle(1e300, -1e300, 1e300, kBlack, 1.0, 2.0, 1.0);
+    // The recorder writes such numbers in full as well.
+    EXPECT_EQ(RecordingCanvas::num(1e70).size(), 71u);
 }
 
 TEST(Canvas, TextHangsFromTheCurrentPoint) {

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "core/menu_states.h"
+#include "core/view.h"
 #include "support/test_app.h"
 
 using namespace brak;
@@ -321,6 +322,18 @@ TEST_F(Commands, PaintProgramTriesTheEditionsInOrder) {
     ASSERT_EQ(t.fakes.processes.starts.size(), 2u);
     EXPECT_EQ(t.fakes.processes.starts[1].program, s.AppDir + "Pennwyv.EXE");
     EXPECT_TRUE(t.fakes.messages.shown.empty());
+}
+
+TEST_F(Commands, PaintProgramIsFoundWhereTheBitmapCommandFindsIt) {
+    // An edition installed beside the programs, not in the program folder: the launcher's
+    // "ぺいんと起動" starts it as the drawing bitmap's launch does.
+    QTemporaryDir dir, installed;
+    s.AppDir = dir.path().toStdString() + "/";
+    drawingWindowState(t.app).programFolders = {installed.path().toStdString()};
+    std::ofstream(installed.path().toStdString() + "/Pennwyl") << "x";
+    c.run("Smenu3");
+    ASSERT_EQ(t.fakes.processes.starts.size(), 1u);
+    EXPECT_EQ(t.fakes.processes.starts[0].program, installed.path().toStdString() + "/Pennwyl");
 }
 
 TEST_F(Commands, HelpOpensAnExistingHelpFileOnly) {

@@ -197,3 +197,20 @@ TEST_F(MainWindow, PlanEntryOpensThePaletteAndTheDrawingWindowBesideIt) {
     EXPECT_GE(w->height(), 333);
     EXPECT_GT(drawing->redraws, before);
 }
+
+TEST_F(MainWindow, ADrawingWindowOpenedBeforeTheClosedOneGoesStaysTheOpenOne) {
+    open();
+    w->setDrawingWindowFactory([](App&, QWidget* parent) { return new FakeDrawing(parent); });
+    w->SakuzOpen();
+    QWidget* first = w->drawingWidget();
+    ASSERT_TRUE(first);
+    // Closed and opened again within one event: the old window is deleted afterwards.
+    w->SakuzClose();
+    w->SakuzOpen();
+    QWidget* second = w->drawingWidget();
+    ASSERT_TRUE(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w->drawingWidget(), second);
+    EXPECT_TRUE(w->drawingWindow());
+    EXPECT_EQ(app().s.CanvasOpen, 1);
+}
