@@ -93,4 +93,41 @@ class Canvas {
     virtual void drawImage(const QImage& image, double x, double y, double w, double h) = 0;
 };
 
+// The drawing state every canvas keeps alike: the user scale, the fore and fill colours, the fill
+// style, the draw width, style and mode, the font and the current point.
+class CanvasState : public Canvas {
+  public:
+    void setScale(const UserScale& s) override { scale_ = s; }
+    UserScale scale() const override { return scale_; }
+    void setForeColor(Rgb c) override { fore_ = c; }
+    Rgb foreColor() const override { return fore_; }
+    void setFillColor(Rgb c) override { fill_ = c; }
+    void setFillStyle(FillStyle f) override { fillStyle_ = f; }
+    void setDrawWidth(int pixels) override { width_ = pixels < 1 ? 1 : pixels; }
+    int drawWidth() const override { return width_; }
+    void setDrawStyle(DrawStyle s) override { style_ = s; }
+    DrawStyle drawStyle() const override { return style_; }
+    void setDrawMode(DrawMode m) override { mode_ = m; }
+    DrawMode drawMode() const override { return mode_; }
+    void setFont(const FontSpec& f) override { font_ = f; }
+    FontSpec font() const override { return font_; }
+    double currentX() const override { return cx_; }
+    double currentY() const override { return cy_; }
+    void setCurrent(double x, double y) override {
+        cx_ = x;
+        cy_ = y;
+    }
+
+  protected:
+    explicit CanvasState(UserScale scale = {}) : scale_(scale) {}
+    UserScale scale_;
+    Rgb fore_{0, 0, 0}, fill_{0, 0, 0};
+    FillStyle fillStyle_ = FillStyle::Transparent;
+    int width_ = 1;
+    DrawStyle style_ = DrawStyle::Solid;
+    DrawMode mode_ = DrawMode::Copy;
+    FontSpec font_;
+    double cx_ = 0, cy_ = 0;
+};
+
 }  // namespace brak

@@ -13,7 +13,7 @@
 
 namespace brak {
 
-class QImageCanvas : public Canvas {
+class QImageCanvas : public CanvasState {
   public:
     QImageCanvas(int width = 640, int height = 448);
 
@@ -25,27 +25,6 @@ class QImageCanvas : public Canvas {
     int pixelWidth() const override { return image_.width(); }
     int pixelHeight() const override { return image_.height(); }
     void setPixelSize(int width, int height) override;
-    void setScale(const UserScale& s) override { scale_ = s; }
-    UserScale scale() const override { return scale_; }
-
-    void setForeColor(Rgb c) override { fore_ = c; }
-    Rgb foreColor() const override { return fore_; }
-    void setFillColor(Rgb c) override { fill_ = c; }
-    void setFillStyle(FillStyle f) override { fillStyle_ = f; }
-    void setDrawWidth(int pixels) override { width_ = pixels < 1 ? 1 : pixels; }
-    int drawWidth() const override { return width_; }
-    void setDrawStyle(DrawStyle s) override { style_ = s; }
-    DrawStyle drawStyle() const override { return style_; }
-    void setDrawMode(DrawMode m) override { mode_ = m; }
-    DrawMode drawMode() const override { return mode_; }
-    void setFont(const FontSpec& f) override { font_ = f; }
-
-    double currentX() const override { return cx_; }
-    double currentY() const override { return cy_; }
-    void setCurrent(double x, double y) override {
-        cx_ = x;
-        cy_ = y;
-    }
 
     void cls() override;
     void line(double x1, double y1, double x2, double y2, Rgb c) override;
@@ -84,14 +63,6 @@ class QImageCanvas : public Canvas {
     void changed();
 
     QImage image_;
-    UserScale scale_{0, 0, 640, 448};
-    Rgb fore_{0, 0, 0}, fill_{0, 0, 0};
-    FillStyle fillStyle_ = FillStyle::Transparent;
-    int width_ = 1;
-    DrawStyle style_ = DrawStyle::Solid;
-    DrawMode mode_ = DrawMode::Copy;
-    FontSpec font_;
-    double cx_ = 0, cy_ = 0;
 };
 
 }  // namespace brak

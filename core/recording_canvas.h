@@ -8,7 +8,7 @@
 
 namespace brak {
 
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public CanvasState {
   public:
     RecordingCanvas(int w = 1600, int h = 1000) : w_(w), h_(h) {}
 
@@ -23,26 +23,6 @@ class RecordingCanvas : public Canvas {
     void setPixelSize(int w, int h) override {
         w_ = w;
         h_ = h;
-    }
-    void setScale(const UserScale& s) override { scale_ = s; }
-    UserScale scale() const override { return scale_; }
-    void setForeColor(Rgb c) override { fore_ = c; }
-    Rgb foreColor() const override { return fore_; }
-    void setFillColor(Rgb c) override { fill_ = c; }
-    void setFillStyle(FillStyle f) override { fillStyle_ = f; }
-    void setDrawWidth(int w) override { width_ = w; }
-    int drawWidth() const override { return width_; }
-    void setDrawStyle(DrawStyle s) override { style_ = s; }
-    DrawStyle drawStyle() const override { return style_; }
-    void setDrawMode(DrawMode m) override { mode_ = m; }
-    DrawMode drawMode() const override { return mode_; }
-    void setFont(const FontSpec& f) override { font_ = f; }
-    FontSpec font() const override { return font_; }
-    double currentX() const override { return cx_; }
-    double currentY() const override { return cy_; }
-    void setCurrent(double x, double y) override {
-        cx_ = x;
-        cy_ = y;
     }
 
     void cls() override;
@@ -68,14 +48,6 @@ class RecordingCanvas : public Canvas {
   private:
     void record(std::string text);
     int w_, h_;
-    UserScale scale_;
-    Rgb fore_{0, 0, 0}, fill_{0, 0, 0};
-    FillStyle fillStyle_ = FillStyle::Transparent;
-    int width_ = 1;
-    DrawStyle style_ = DrawStyle::Solid;
-    DrawMode mode_ = DrawMode::Copy;
-    FontSpec font_;
-    double cx_ = 0, cy_ = 0;
 };
 
 }  // namespace brak

@@ -12,30 +12,11 @@ using namespace brak;
 namespace {
 
 // A canvas that draws nothing.
-class NullCanvas : public Canvas {
+class NullCanvas : public CanvasState {
   public:
+    NullCanvas() : CanvasState({0, 0, 2640, 1870}) {}
     int pixelWidth() const override { return 1600; }
     int pixelHeight() const override { return 1000; }
-    void setScale(const UserScale& s) override { scale_ = s; }
-    UserScale scale() const override { return scale_; }
-    void setForeColor(Rgb c) override { fore_ = c; }
-    Rgb foreColor() const override { return fore_; }
-    void setFillColor(Rgb) override {}
-    void setFillStyle(FillStyle) override {}
-    void setDrawWidth(int) override {}
-    int drawWidth() const override { return 1; }
-    void setDrawStyle(DrawStyle s) override { style_ = s; }
-    DrawStyle drawStyle() const override { return style_; }
-    void setDrawMode(DrawMode m) override { mode_ = m; }
-    DrawMode drawMode() const override { return mode_; }
-    void setFont(const FontSpec& f) override { font_ = f; }
-    FontSpec font() const override { return font_; }
-    double currentX() const override { return x_; }
-    double currentY() const override { return y_; }
-    void setCurrent(double x, double y) override {
-        x_ = x;
-        y_ = y;
-    }
     void cls() override {}
     void line(double, double, double x2, double y2, Rgb) override { setCurrent(x2, y2); }
     void lineTo(double x, double y, Rgb) override { setCurrent(x, y); }
@@ -52,14 +33,6 @@ class NullCanvas : public Canvas {
     void floodFill(double, double, Rgb) override {}
     std::optional<Rgb> point(double, double) const override { return Rgb{255, 255, 255}; }
     void drawImage(const QImage&, double, double, double, double) override {}
-
-  private:
-    UserScale scale_{0, 0, 2640, 1870};
-    Rgb fore_{0, 0, 0};
-    DrawStyle style_ = DrawStyle::Solid;
-    DrawMode mode_ = DrawMode::Copy;
-    FontSpec font_;
-    double x_ = 0, y_ = 0;
 };
 
 struct FullFloor {
