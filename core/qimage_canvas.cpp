@@ -157,6 +157,29 @@ void QImageCanvas::stamp(PixelSet& out, int x, int y) const {
         }
 }
 
+void QImageCanvas::walkPixels(PixelSet& out, int ax, int ay, int bx, int by, bool withEnd,
+                              bool styled, int& patternStep) const {
+    int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+    int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        bool end = ax == bx && ay == by;
+        if (end && !withEnd) break;
+        if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
+        patternStep = (patternStep + 1) % kPatternPeriod;
+        if (end) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            ax += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            ay += sy;
+        }
+    }
+}
+
 void QImageCanvas::rasterLine(PixelSet& out, double x1, double y1, double x2, double y2,
                               bool styled, int& patternStep) const {
     if (!finite({x1, y1, x2, y2})) return;
@@ -170,24 +193,8 @@ void QImageCanvas::rasterLine(PixelSet& out, double x1, double y1, double x2, do
     if (!clipSegment(x1, y1, x2, y2, -m, -m, image_.width() - 1 + m, image_.height() - 1 + m))
         return;
     advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
-    int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x2), by = pixelIndex(y2);
-    int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-    int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
-        patternStep = (patternStep + 1) % kPatternPeriod;
-        if (ax == bx && ay == by) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            ax += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ay += sy;
-        }
-    }
+    walkPixels(out, pixelIndex(x1), pixelIndex(y1), pixelIndex(x2), pixelIndex(y2), true, styled,
+               patternStep);
 }
 
 void QImageCanvas::rasterEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry,
@@ -229,23 +236,9 @@ void QImageCanvas::rasterEllipse(PixelSet& out, double pcx, double pcy, double r
             advancePattern(patternStep, std::max(std::fabs(sx1 - px), std::fabs(sy1 - py)));
         }
         // Segments are drawn in order (not normalised) so a style runs along the curve.
-        int ax = pixelIndex(sx1), ay = pixelIndex(sy1), bx = pixelIndex(sx2), by = pixelIndex(sy2);
-        int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-        int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1, err = dx + dy;
-        for (;;) {
-            if (ax == bx && ay == by) break;  // the end is the next segment's start
-            if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
-            patternStep = (patternStep + 1) % kPatternPeriod;
-            int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                ax += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                ay += sy;
-            }
-        }
+        // The end pixel is the next segment's start.
+        walkPixels(out, pixelIndex(sx1), pixelIndex(sy1), pixelIndex(sx2), pixelIndex(sy2), false,
+                   styled, patternStep);
         px = qx;
         py = qy;
     }

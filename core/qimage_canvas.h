@@ -55,6 +55,9 @@ class QImageCanvas : public CanvasState {
                     int& patternStep) const;
     void rasterEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry, double start,
                        double end, bool full, int& patternStep) const;
+    // The pixels from (ax, ay) to (bx, by), the end included or not, in the line style.
+    void walkPixels(PixelSet& out, int ax, int ay, int bx, int by, bool withEnd, bool styled,
+                    int& patternStep) const;
     void stamp(PixelSet& out, int x, int y) const;
     void fillRect(PixelSet& out, double px1, double py1, double px2, double py2) const;
     void fillEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry) const;

@@ -68,19 +68,14 @@ QString q(const std::string& s) {
 
 }  // namespace
 
-FormMojin::FormMojin(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox), app_(app) {
-    setObjectName("FormMojin");
-    setWindowTitle(QString::fromUtf8("文字入力"));
-    placeDialog(this, 2745, 1425, true);
-    label(this, "文字を入力して下さい。", twipsRect(240, 120, 2415, 255));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(120, 480, 2535, 375));
-    Text1->setFont(gothic(12));
+DlgTextDialog::DlgTextDialog(App& app, QWidget* parent)
+    : QDialog(parent, kFixedNoControlBox), app_(app) {}
+
+void DlgTextDialog::finish(const char* ok, QRect okRect, const char* cancel, QRect cancelRect) {
     Text1->setText(q(app_.s.DlgText));
     Text1->installEventFilter(this);
-    Command1 = button(this, "Command1", "Ｏ　　Ｋ", twipsRect(240, 960, 1095, 375));
-    Command2 = button(this, "Command2", "中　　止", twipsRect(1560, 960, 975, 375));
+    Command1 = button(this, "Command1", ok, okRect);
+    Command2 = button(this, "Command2", cancel, cancelRect);
     connect(Command1, &QPushButton::clicked, this, [this] {
         vb::guardEvent(app_.reporter(), [&] { app_.s.DlgText = Text1->text().toStdString(); });
         accept();
@@ -88,7 +83,7 @@ FormMojin::FormMojin(App& app, QWidget* parent) : QDialog(parent, kFixedNoContro
     connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-bool FormMojin::eventFilter(QObject* watched, QEvent* event) {
+bool DlgTextDialog::eventFilter(QObject* watched, QEvent* event) {
     // Enter in the box moves to OK; a second Enter presses it.
     if (watched == Text1 && isEnter(event)) {
         Command1->setFocus();
@@ -97,12 +92,24 @@ bool FormMojin::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void FormMojin::reject() {
+void DlgTextDialog::reject() {
     app_.s.DlgText.clear();
     QDialog::reject();
 }
 
-FormSojin::FormSojin(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox), app_(app) {
+FormMojin::FormMojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
+    setObjectName("FormMojin");
+    setWindowTitle(QString::fromUtf8("文字入力"));
+    placeDialog(this, 2745, 1425, true);
+    label(this, "文字を入力して下さい。", twipsRect(240, 120, 2415, 255));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(twipsRect(120, 480, 2535, 375));
+    Text1->setFont(gothic(12));
+    finish("Ｏ　　Ｋ", twipsRect(240, 960, 1095, 375), "中　　止", twipsRect(1560, 960, 975, 375));
+}
+
+FormSojin::FormSojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     setObjectName("FormSojin");
     setWindowTitle(QString::fromUtf8("寸法入力"));
     placeDialog(this, 2055, 915, true);
@@ -115,37 +122,20 @@ FormSojin::FormSojin(App& app, QWidget* parent) : QDialog(parent, kFixedNoContro
     Text1->setMaxLength(5);
     // Only half-width digits reach the box, whether typed, composed or pasted.
     Text1->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Text1));
-    Text1->setText(q(app_.s.DlgText));
-    Text1->installEventFilter(this);
     QLabel* l2 = label(this, "mm", twipsRect(1560, 180, 375, 225 + 60));
     l2->setFont(gothic(9.75));
     l2->setAlignment(Qt::AlignCenter);
-    Command1 = button(this, "Command1", "Ｏ　Ｋ", twipsRect(120, 480, 855, 375));
-    Command2 = button(this, "Command2", "中　止", twipsRect(1080, 480, 855, 375));
-    connect(Command1, &QPushButton::clicked, this, [this] {
-        vb::guardEvent(app_.reporter(), [&] { app_.s.DlgText = Text1->text().toStdString(); });
-        accept();
-    });
-    connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
+    finish("Ｏ　Ｋ", twipsRect(120, 480, 855, 375), "中　止", twipsRect(1080, 480, 855, 375));
 }
 
 bool FormSojin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1 && isEnter(event)) {
-        Command1->setFocus();
-        return true;
-    }
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+    if (watched == Text1 && event->type() == QEvent::KeyPress && !isEnter(event)) {
         QString t = static_cast<QKeyEvent*>(event)->text();
         if (t.size() == 1 && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7f &&
             !sojinAccepts(t[0].unicode()))
             return true;
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void FormSojin::reject() {
-    app_.s.DlgText.clear();
-    QDialog::reject();
+    return DlgTextDialog::eventFilter(watched, event);
 }
 
 FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox), app_(app) {

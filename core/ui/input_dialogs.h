@@ -13,36 +13,37 @@ class QPushButton;
 
 namespace brak {
 
-class FormMojin : public QDialog {
+// A text box with OK and cancel through DlgText: the box starts with DlgText, OK leaves the
+// box's text there, cancel (or Esc) empties it; Enter in the box moves to OK.
+class DlgTextDialog : public QDialog {
     Q_OBJECT
   public:
-    FormMojin(App& app, QWidget* parent = nullptr);
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
   protected:
+    DlgTextDialog(App& app, QWidget* parent);
+    // Makes the buttons and connects them, after the box exists.
+    void finish(const char* ok, QRect okRect, const char* cancel, QRect cancelRect);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
-
-  private:
     App& app_;
 };
 
-class FormSojin : public QDialog {
+class FormMojin : public DlgTextDialog {
+    Q_OBJECT
+  public:
+    FormMojin(App& app, QWidget* parent = nullptr);
+};
+
+class FormSojin : public DlgTextDialog {
     Q_OBJECT
   public:
     FormSojin(App& app, QWidget* parent = nullptr);
-    QLineEdit* Text1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void reject() override;
-
-  private:
-    App& app_;
 };
 
 class FormKai : public QDialog {
