@@ -1,4 +1,4 @@
-// Start-up bounds and the emptying of the plan tables.
+// Start-up bounds, the emptying of the plan tables and the roof editor's work tables.
 #include "core/app_state.h"
 
 namespace brak {
@@ -84,6 +84,24 @@ void emptyPlanTables(AppState& s) {
     for (int k = 1; k <= 3; ++k) s.YaneCount(1, 1, k) = 1;
     for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
     s.ReqCode = kReqPlanSet;
+}
+
+void YaneAryInit(AppState& s) {
+    s.Roof.YaneSeg.ReDim({{1, 4}, {1, 100}});
+    s.Roof.YaneWork.ReDim({{1, 4}, {1, 100}});
+    emptyRoofSnapList(s);
+}
+
+void emptyRoofSnapList(AppState& s) {
+    RoofWorkTables& r = s.Roof;
+    if (!r.DrawElem.inBounds(2, 100)) r.DrawElem.ReDim({{1, 2}, {1, 100}});
+    if (!r.DrawElemNext.inBounds(5)) r.DrawElemNext.ReDim({{1, 5}});
+    for (int i = 1; i <= 100; ++i) {
+        r.DrawElem(1, i) = -20000;
+        r.DrawElem(2, i) = -20000;
+    }
+    r.DrawElemNext(1) = 1;
+    r.DrawElemNext(2) = 0;
 }
 
 }  // namespace brak

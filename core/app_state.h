@@ -75,6 +75,16 @@ enum PaletteKindCode : int {
     kPaletteHSsk = 13,
 };
 
+// The roof editor's own work tables, set up by YaneAryInit when the roof editor opens and after
+// a save in roof mode. They are apart from the elevation and detailed-plan tables that share
+// the names, so a roof session never touches an elevation or a detailed plan in memory.
+struct RoofWorkTables {
+    VbArray<Integer> YaneWork;      // eave ranges: (field 1-4 left, top, right, bottom; 1-100)
+    VbArray<Single> YaneSeg;        // outline of the face being generated: (field 1-4, 1-100)
+    VbArray<Integer> DrawElem;      // snap points: (field 1 x, 2 y; slot 1-100), -20000 empty
+    VbArray<Integer> DrawElemNext;  // (1) next snap slot, (2) number of eave ranges
+};
+
 struct AppState {
     // Tables of the drawing set.
     VbArray<Integer> PlanElem;      // (field 1-9, floor, element)
@@ -86,13 +96,14 @@ struct AppState {
     VbArray<Integer> YaneLine;      // (1, field 1-10, element)
     VbArray<Integer> YaneFace;      // (1, field 1-9, element)
     VbArray<Integer> YaneCount;     // (1, 1, k): 1 YaneLine next, 2 YaneFace next, 3 header value
-    VbArray<Integer> YaneWork;      // work table of the roof editor, the save and the outputs
+    VbArray<Integer> YaneWork;      // work table of the save and the outputs
     VbArray<Integer> DrawElem;      // (face or floor, field 1-5, element)
     VbArray<Integer> DrawElemNext;  // (face or floor)
     VbArray<Single> CgPanel;        // (field 1-10, floor, panel 0-3000)
     VbArray<std::string> CgPanelFile;  // (floor, panel 0-3000)
     VbArray<Integer> CgPanelNext;      // (floor): number of panels
     VbArray<Single> FloorArea;         // (floor), square metres
+    RoofWorkTables Roof;               // the roof editor's work tables
 
     // Settings tables.
     VbArray<Integer> PlanSetting;     // (1-15)
@@ -154,6 +165,12 @@ void setupStartupTables(AppState& s, const std::string& appDir);
 // Empties the plan tables to the bounds the plan editors open with: counters to 1, areas to 0,
 // element tables re-sized empty (shared by opening a plan editor and reloading after a save).
 void emptyPlanTables(AppState& s);
+
+// YaneAryInit: the roof editor's work tables, empty.
+void YaneAryInit(AppState& s);
+// Empties the roof snap-point list and the count of eave ranges (YaneAryInit, and every full
+// redraw of the roof view).
+void emptyRoofSnapList(AppState& s);
 
 // The element kind of a plan element code (code Mod 100) and its bay-window flag.
 inline int planElemKind(int code) {

@@ -302,9 +302,10 @@ void zoomCommand(App& app) {
 std::optional<int> roofSnapPoint(const AppState& s) {
     std::optional<int> best;
     double bestDistance = 0;
+    const VbArray<Integer>& points = s.Roof.DrawElem;
     for (int i = 1; i <= 100; ++i) {
-        if (!s.DrawElem.inBounds(1, i) || !s.DrawElem.inBounds(2, i)) continue;
-        double px = s.DrawElem(1, i) / 10.0, py = s.DrawElem(2, i) / 10.0;
+        if (!points.inBounds(1, i) || !points.inBounds(2, i)) continue;
+        double px = points(1, i) / 10.0, py = points(2, i) / 10.0;
         if (px < s.CursorX - 8 || px > s.CursorX + 8 || py < s.CursorY - 8 || py > s.CursorY + 8)
             continue;
         if (px == s.CursorX && py == s.CursorY) return i;
@@ -383,8 +384,8 @@ void pickPolyline(App& app) {
     if (s.EditMode == kModeRoof) {
         if (std::optional<int> i = roofSnapPoint(s)) {
             Croff(app);
-            s.CursorX = static_cast<float>(s.DrawElem(1, *i) / 10.0);
-            s.CursorY = static_cast<float>(s.DrawElem(2, *i) / 10.0);
+            s.CursorX = static_cast<float>(s.Roof.DrawElem(1, *i) / 10.0);
+            s.CursorY = static_cast<float>(s.Roof.DrawElem(2, *i) / 10.0);
             drawPickFigures(app);
         }
     }

@@ -71,13 +71,8 @@ void PlanRedraw(App& app) {
             break;
         case kModeRoof:
             YaneView(app);
-            // The roof editor's snap rows start empty after every redraw.
-            for (int i = 1; i <= 100; ++i) {
-                s.DrawElem(1, i) = -20000;
-                s.DrawElem(2, i) = -20000;
-            }
-            s.DrawElemNext(1) = 1;
-            s.DrawElemNext(2) = 0;
+            // The roof editor's snap points and eave ranges start empty after every redraw.
+            emptyRoofSnapList(s);
             break;
         default:
             PlanView(app);

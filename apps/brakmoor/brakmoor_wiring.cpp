@@ -36,6 +36,9 @@ void ProgramWiring::showKihonDialog() {
 void ProgramWiring::redrawPlan() {
     PlanRedraw(app_);
 }
+void ProgramWiring::initRoofWork() {
+    YaneAryInit(app_.s);
+}
 FormHeim* ProgramWiring::planPalette() const {
     return w_.paletteColumn()->findChild<FormHeim*>();
 }
@@ -71,6 +74,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         if (FormHeim* p = hooks->planPalette()) p->selectOption(0);
     };
     h.planRedraw = [&app] { PlanRedraw(app); };
+    h.yaneAryInit = [&app] { YaneAryInit(app.s); };
     h.ghostFloorDraw = [&app] { GhostFloorDraw(app); };
     h.yaneOverlay = [&app] { YaneOverlay(app); };
     // The Edit menu's floor copy and mirrors run through the plan editor's click processor.

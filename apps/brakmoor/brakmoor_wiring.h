@@ -22,7 +22,7 @@ class ProgramWiring : public DrawingSessionHooks {
     void showLauncher() override;
     void showKihonDialog() override;
     void redrawPlan() override;
-    void initRoofWork() override {}  // the roof editor has no work tables here yet
+    void initRoofWork() override;
     FormHeim* planPalette() const;
 
   private:

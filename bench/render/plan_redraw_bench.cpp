@@ -48,8 +48,7 @@ struct FullFloor {
         s.ViewScale = 1.0f;
         s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 500}});
         s.YaneFace.ReDim({{1, 1}, {1, 9}, {1, 1500}});
-        s.DrawElem.ReDim({{1, 2}, {1, 100}});
-        s.DrawElemNext.ReDim({{1, 5}});
+        YaneAryInit(s);
         t.canvas.setScale({0, 0, 2640, 1870});
         // Every kind in turn, each element on a 96-unit module grid cell.
         const int kinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,

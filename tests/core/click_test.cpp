@@ -297,11 +297,10 @@ TEST(Click, RoofPolylinePicksLandOnRoofPoints) {
     ClickWorld w;
     w.app.s.EditMode = kModeRoof;
     w.app.s.PitchIndex = 6;
-    w.app.s.DrawElem.ReDim({{1, 2}, {1, 100}});
-    for (int i = 1; i <= 100; ++i) w.app.s.DrawElem(1, i) = w.app.s.DrawElem(2, i) = -20000;
+    YaneAryInit(w.app.s);
     auto point = [&](int i, int x, int y) {
-        w.app.s.DrawElem(1, i) = x;
-        w.app.s.DrawElem(2, i) = y;
+        w.app.s.Roof.DrawElem(1, i) = x;
+        w.app.s.Roof.DrawElem(2, i) = y;
     };
     point(3, 1050, 1000);  // (105, 100)
     point(5, 1020, 1010);  // (102, 101): nearer to (100, 100)

@@ -36,17 +36,22 @@ TEST(PlanRedraw, EmptyFloorShowsGridAndLabel) {
 TEST(PlanRedraw, RoofModeEmptiesTheSnapRows) {
     World w;
     w.s().EditMode = kModeRoof;
-    w.s().DrawElem.ReDim({{1, 2}, {1, 100}});
-    w.s().DrawElemNext.ReDim({{1, 5}});
-    w.s().DrawElem(1, 50) = 7;
-    w.s().DrawElemNext(1) = 9;
+    YaneAryInit(w.s());
+    RoofWorkTables& r = w.s().Roof;
+    r.DrawElem(1, 50) = 7;
+    r.DrawElemNext(1) = 9;
+    r.DrawElemNext(2) = 3;
+    // The elevation table of the same name is not the roof editor's: it stays as it was.
+    w.s().DrawElem.ReDim({{1, 4}, {1, 5}, {1, 2}});
+    w.s().DrawElem(1, 1, 1) = 11;
     PlanRedraw(w.app);
     for (int i = 1; i <= 100; ++i) {
-        EXPECT_EQ(w.s().DrawElem(1, i), -20000);
-        EXPECT_EQ(w.s().DrawElem(2, i), -20000);
+        EXPECT_EQ(r.DrawElem(1, i), -20000);
+        EXPECT_EQ(r.DrawElem(2, i), -20000);
     }
-    EXPECT_EQ(w.s().DrawElemNext(1), 1);
-    EXPECT_EQ(w.s().DrawElemNext(2), 0);
+    EXPECT_EQ(r.DrawElemNext(1), 1);
+    EXPECT_EQ(r.DrawElemNext(2), 0);
+    EXPECT_EQ(w.s().DrawElem(1, 1, 1), 11);
 }
 
 TEST(PlanView, OrderRoomsElementsDrafting) {
@@ -252,8 +257,7 @@ TEST(PlanRedraw, ArbitraryTableContentsNeverCrash) {
         w.canvas.setScale({0, 0, 2640, 1870});
         w.s().YaneLine.ReDim({{1, 1}, {1, 10}, {1, 50}});
         w.s().YaneFace.ReDim({{1, 1}, {1, 9}, {1, 50}});
-        w.s().DrawElem.ReDim({{1, 2}, {1, 100}});
-        w.s().DrawElemNext.ReDim({{1, 5}});
+        YaneAryInit(w.s());
         for (int floor = 1; floor <= 2; ++floor) {
             for (int i = 1; i <= 60; ++i) {
                 for (int f = 1; f <= 9; ++f)

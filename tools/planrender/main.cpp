@@ -89,17 +89,6 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-// The roof editor's work tables as its tool window sets them up on opening: 100 empty snap
-// points, the counters, and the eave ranges. The roof view's redraw empties them again.
-void openRoofWork(brak::AppState& s) {
-    s.DrawElem.ReDim({{1, 2}, {1, 100}});
-    for (int i = 1; i <= 100; ++i) s.DrawElem(1, i) = s.DrawElem(2, i) = -20000;
-    s.DrawElemNext.ReDim({{1, 5}});
-    s.DrawElemNext(1) = 1;
-    s.DrawElemNext(2) = 0;
-    s.YaneWork.ReDim({{1, 4}, {1, 100}});
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +127,7 @@ int main(int argc, char** argv) {
         return fail("floor " + std::to_string(o.floor) + " is not in " + o.name + " (" +
                     std::to_string(floors) + " floors)");
 
-    if (o.mode == brak::kModeRoof) openRoofWork(app.s);
+    if (o.mode == brak::kModeRoof) brak::YaneAryInit(app.s);
 
     brak::QImageCanvas canvas(o.width, o.height);
     if (canvas.image().isNull())
