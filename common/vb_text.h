@@ -40,6 +40,8 @@ class TextReader {
     double inputNumber();
     // Line Input #: the rest of the current line without its line end. Past the end: VbError(62).
     std::string lineInput();
+    // Byte offset of the next thing to be read.
+    size_t position() const { return pos_; }
 
   private:
     std::string rawField();

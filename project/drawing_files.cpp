@@ -25,6 +25,23 @@ std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_
     return vb::readWholeFile(path, maxBytes);
 }
 
+std::string keepDamagedCopy(const vb::fs::path& path, const std::string& bytes) {
+    constexpr int kMostCopies = 99;
+    for (int n = 1; n <= kMostCopies; ++n) {
+        vb::fs::path copy = path;
+        copy += n == 1 ? std::string(".damaged") : ".damaged" + std::to_string(n);
+        std::error_code ec;
+        if (!vb::fs::exists(copy, ec)) {
+            vb::safeSave(copy, bytes);
+            return copy.filename().string();
+        }
+        if (vb::fs::file_size(copy, ec) == bytes.size() && !ec &&
+            vb::readWholeFile(copy, bytes.size()) == bytes)
+            return copy.filename().string();
+    }
+    vb::throwError(vb::kErrDeviceIO);
+}
+
 int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSlot,
              const std::vector<StoredElem>& elems, bool roofSection) {
     const int live = static_cast<int>(elems.size());
@@ -152,11 +169,10 @@ std::string storedPanelPath(const std::string& path, int kind, const std::string
 }
 
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir) {
-    if ((signedMod < 5 || signedMod > 6) && !stored.empty() && stored[0] == '\\') {
-        std::string dir = appDir;
-        if (!dir.empty()) dir.pop_back();
-        return dir + vb::fromStoredPath(stored);
-    }
+    // The rest of the path keeps its stored separators, so that a save writes it back as it
+    // was read.
+    if ((signedMod < 5 || signedMod > 6) && !stored.empty() && stored[0] == '\\' && !appDir.empty())
+        return appDir + stored.substr(1);
     return stored;
 }
 

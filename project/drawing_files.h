@@ -40,6 +40,11 @@ vb::fs::path setFilePath(const AppState& s, const std::string& extension);
 // folder is error 76; a file larger than maxBytes is refused (error 31037).
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes);
 
+// Keeps `bytes`, the content a damaged file of the set had, in a copy beside it named after it
+// with ".damaged" (then ".damaged2" …; a copy already holding these bytes is reused). Returns
+// the copy's file name.
+std::string keepDamagedCopy(const vb::fs::path& path, const std::string& bytes);
+
 // Value n (from 1) of ZumenRecA slot s, field f; of ZumenRecB slot s, field f.
 constexpr int valueA(int slot, int field) {
     return kFieldsA * (slot - 1) + field;
@@ -92,7 +97,9 @@ struct PanelKind {
 PanelKind unpackPanelKind(double v);
 
 // Panel paths: stored relative to the program folder when they lie in it (kinds other than
-// 5 and 6), made absolute again on reading.
+// 5 and 6), made absolute again on reading. The part after the program folder keeps the
+// separators it was stored with ("\" or "/"), so a path read is written back unchanged; open
+// the file through vb::fromStoredPath.
 std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir);
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir);
 

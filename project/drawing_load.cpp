@@ -1,5 +1,6 @@
 // ZumenRead: the plan set, the elevation or the detailed plan from the set's files. Everything
-// is read into a copy of the tables, which replaces them only when the whole load succeeded.
+// is read into a copy of the tables, which replaces them only when the whole load succeeded. A
+// file cut short loads up to its last whole record; a copy of it is kept beside it first.
 #include "project/drawing_load.h"
 
 #include <optional>
@@ -14,9 +15,22 @@ namespace brak {
 
 namespace {
 
-// A drawing file that does not hold what its header says.
+// A drawing file that cannot be loaded at all (larger than its format, more elements than a
+// table holds).
 struct DamagedFile {
     std::string file;
+};
+
+// A file that was read only in part: its name and the bytes it held when it was read.
+struct PartlyRead {
+    std::string file;
+    vb::fs::path path;
+    std::string bytes;
+};
+
+// What one load found beside the tables.
+struct LoadNotes {
+    std::vector<PartlyRead> partly;
 };
 
 std::string trimTrailingBlanks(std::string name) {
@@ -30,57 +44,91 @@ std::vector<uint8_t> toBytes(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-// A file with no drawing in it (empty, or a header alone) is removed, as nothing refers to it.
-// A file cut inside its first records is damaged.
-enum class FileState { Missing, NoDrawing, Drawing };
-
-struct OpenedFile {
-    FileState state = FileState::Missing;
-    vb::RecordFile rec{kRecordBytes};
-};
-
-OpenedFile openDrawingFile(const AppState& s, const std::string& ext) {
-    OpenedFile o;
-    vb::fs::path path = setFilePath(s, ext);
-    std::optional<std::string> bytes;
+// The bytes of a file of the set, or nothing when it is missing; a file larger than its
+// format can be is damaged.
+std::optional<std::string> readSetFile(const AppState& s, const std::string& ext) {
     try {
-        bytes = readIfPresent(path, maxFileBytes(ext));
+        return readIfPresent(setFilePath(s, ext), maxFileBytes(ext));
     } catch (const vb::VbError& e) {
         if (e.number() == vb::kErrLoadFromFile) throw DamagedFile{s.FileName + ext};
         throw;
     }
+}
+
+// A file with no drawing in it (missing, or fewer than two whole records) is removed, as
+// nothing refers to it; one that held more than whole empty records is kept as a copy first.
+struct OpenedFile {
+    bool drawing = false;
+    std::string name;
+    vb::fs::path path;
+    std::string bytes;
+    vb::RecordFile rec{kRecordBytes};
+};
+
+OpenedFile openDrawingFile(const AppState& s, const std::string& ext, LoadNotes& notes) {
+    OpenedFile o;
+    o.name = s.FileName + ext;
+    o.path = setFilePath(s, ext);
+    std::optional<std::string> bytes = readSetFile(s, ext);
     if (!bytes) return o;
-    if (bytes->size() == 0 || bytes->size() == static_cast<size_t>(kRecordBytes)) {
-        vb::fs::remove(path);
-        o.state = FileState::NoDrawing;
+    if (bytes->size() < 2u * kRecordBytes) {
+        if (bytes->size() != 0 && bytes->size() != static_cast<size_t>(kRecordBytes))
+            notes.partly.push_back({o.name, o.path, *bytes});
+        vb::fs::remove(o.path);
         return o;
     }
-    if (bytes->size() < 2u * kRecordBytes) throw DamagedFile{s.FileName + ext};
     o.rec = vb::RecordFile(toBytes(*bytes), kRecordBytes);
-    o.state = FileState::Drawing;
+    o.bytes = std::move(*bytes);
+    o.drawing = true;
     return o;
 }
 
-// Reads runs in file order: each run is the records after the previous SectionEnd up to its
-// own. A SectionEnd of 0 is an empty run.
+// Reads the runs of one file in order. A reader keeps B, the last record consumed (the header
+// at first); a run reads from B + 1 up to its SectionEnd, never past the last whole record,
+// and at least one record when the file has it. A run that ends early or whose SectionEnd
+// lies behind B marks the file as read only in part.
 class RunReader {
   public:
-    RunReader(const vb::RecordFile& f, std::string name) : f_(f), name_(std::move(name)) {}
+    // planFile: a SectionEnd of 0 ends the run before any record is read (the plan file);
+    // otherwise such a run reads one record and takes nothing from it.
+    RunReader(const vb::RecordFile& f, bool planFile) : f_(f), planFile_(planFile) {}
 
-    // Calls take(recordIndexInRun, record) for each record of the run.
+    // Calls take(recordIndexInRun, record) for each record whose slots are taken. Answers
+    // whether the run reached its SectionEnd.
     template <class F>
-    void run(int sectionEnd, F&& take) {
-        if (sectionEnd == 0) return;
-        if (sectionEnd <= base_ || sectionEnd > f_.recordCount()) throw DamagedFile{name_};
-        for (int r = base_ + 1; r <= sectionEnd; ++r) take(r - base_, r);
-        base_ = sectionEnd;
+    bool run(int sectionEnd, F&& take) {
+        if (sectionEnd != 0 && sectionEnd <= base_) partly_ = true;
+        int i = 1;
+        bool reached = false;
+        for (;;) {
+            if (f_.recordCount() < base_ + i) {
+                if (sectionEnd != 0) partly_ = true;
+                break;
+            }
+            if (planFile_ && sectionEnd == 0) break;
+            if (sectionEnd != 0) take(i, base_ + i);
+            if (i >= sectionEnd - base_) {
+                reached = true;
+                break;
+            }
+            ++i;
+        }
+        base_ += i;
+        return reached;
     }
+
+    bool partlyRead() const { return partly_; }
 
   private:
     const vb::RecordFile& f_;
-    std::string name_;
+    bool planFile_;
     int base_ = 1;
+    bool partly_ = false;
 };
+
+void notePartly(const RunReader& runs, OpenedFile& o, LoadNotes& notes) {
+    if (runs.partlyRead()) notes.partly.push_back({o.name, o.path, std::move(o.bytes)});
+}
 
 bool isTwoPointKind(int u) {
     switch (u) {
@@ -99,17 +147,17 @@ bool isTwoPointKind(int u) {
     }
 }
 
-void readPlanFile(AppState& s) {
+void readPlanFile(AppState& s, LoadNotes& notes) {
     for (int f = 1; f <= kFloors; ++f) {
         s.PlanElemNext(1, f) = 1;
         s.KigoElemNext(1, f) = 1;
         s.RoomElemNext(f) = 1;
         s.FloorArea(f) = 0;
     }
-    OpenedFile o = openDrawingFile(s, ".M1");
-    if (o.state != FileState::Drawing) return;
+    OpenedFile o = openDrawingFile(s, ".M1", notes);
+    if (!o.drawing) return;
     const vb::RecordFile& f = o.rec;
-    const std::string name = s.FileName + ".M1";
+    const std::string& name = o.name;
     int ends[3][6];
     for (int sec = 0; sec < 3; ++sec)
         for (int fl = 0; fl < 6; ++fl) ends[sec][fl] = f.value(1, 9 * sec + 1 + fl);
@@ -127,7 +175,7 @@ void readPlanFile(AppState& s) {
     s.RoomElem.ReDim({{1, 8}, {1, kFloors}, {0, kRoomElemBound}});
 
     const int n = s.PlanSetting(9);
-    RunReader runs(f, name);
+    RunReader runs(f, true);
     auto field = [&](int rec, int slot, int fld) { return f.value(rec, valueA(slot, fld)); };
     for (int fl = 1; fl <= n; ++fl)
         runs.run(ends[0][fl - 1], [&](int, int rec) {
@@ -167,9 +215,10 @@ void readPlanFile(AppState& s) {
                 s.RoomElemNext(fl) = at + 1;
             }
         });
+    notePartly(runs, o, notes);
 }
 
-void readRoofFile(AppState& s) {
+void readRoofFile(AppState& s, LoadNotes& notes) {
     for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
     s.DrawElem.ReDim({{1, 4}, {1, kFloors}, {1, 2}});
     s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, kYaneLineBound}});
@@ -177,15 +226,15 @@ void readRoofFile(AppState& s) {
     s.YaneCount(1, 1, 1) = 1;
     s.YaneCount(1, 1, 2) = 1;
     s.YaneParam = 0;
-    OpenedFile o = openDrawingFile(s, ".M2");
-    if (o.state == FileState::Drawing) {
+    OpenedFile o = openDrawingFile(s, ".M2", notes);
+    if (o.drawing) {
         const vb::RecordFile& f = o.rec;
-        const std::string name = s.FileName + ".M2";
+        const std::string& name = o.name;
         int lineEnd = f.value(1, 2), faceEnd = f.value(1, 3);
         s.YaneParam = static_cast<float>(f.value(1, 4)) / 10.0f;
         int third = f.value(1, 5);
         s.YaneCount(1, 1, 3) = third < 1 ? 1 : third;
-        RunReader runs(f, name);
+        RunReader runs(f, true);
         auto readSection = [&](int end, VbArray<Integer>& table, int bound, int counter) {
             int count = 0;
             runs.run(end, [&](int i, int rec) {
@@ -201,54 +250,64 @@ void readRoofFile(AppState& s) {
         };
         readSection(lineEnd, s.YaneLine, kYaneLineBound, 1);
         readSection(faceEnd, s.YaneFace, kYaneFaceBound, 2);
+        notePartly(runs, o, notes);
     }
     if (s.YaneParam < 0.5f) s.YaneParam = 0.5f;
 }
 
-void readPanelList(AppState& s) {
+// True when `text` holds nothing but line ends, blanks and the end-of-file mark.
+bool onlyBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos;
+}
+
+// The panel list: a line that cannot be read, a floor outside 1 to 5 or a panel beyond the
+// table end the list; the panels read before it stay.
+void readPanelList(AppState& s, LoadNotes& notes) {
     for (int fl = 1; fl <= kFloors; ++fl) s.CgPanelNext(fl) = 0;
     s.CgPanel.ReDim({{1, 10}, {1, kFloors}, {0, kCgPanelMax}});
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
-    const std::string name = s.FileName + ".CGK";
-    std::optional<std::string> bytes;
-    try {
-        bytes = readIfPresent(setFilePath(s, ".CGK"), maxFileBytes(".CGK"));
-    } catch (const vb::VbError& e) {
-        if (e.number() == vb::kErrLoadFromFile) throw DamagedFile{name};
-        throw;
-    }
+    std::optional<std::string> bytes = readSetFile(s, ".CGK");
     if (!bytes) return;
     vb::TextReader in(*bytes);
-    try {
-        while (!in.eof()) {
-            double floorV = in.inputNumber();
-            double v = in.inputNumber();
-            float p[9];
-            for (int k = 1; k <= 8; ++k) p[k] = static_cast<float>(in.inputNumber());
-            std::string path = in.inputString();
-            int fl = vb::checkedStore<int16_t>(floorV);
-            if (fl == 0 || v == 0) continue;
-            if (fl < 1 || fl > kFloors) throw DamagedFile{name};
-            PanelKind pk = unpackPanelKind(v);
-            int m = pk.signedMod;
-            if (p[6] == 0 && (m == 2 || m == 4 || m == 8)) p[6] = 25;
-            int at = s.CgPanelNext(fl) + 1;
-            if (at > kCgPanelMax) throw DamagedFile{name};
-            for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
-            s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
-            s.CgPanel(10, fl, at) =
-                static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
-            s.CgPanelFile(fl, at) = loadedPanelPath(path, m, s.AppDir);
-            s.CgPanelNext(fl) = at;
+    size_t lineStart = 0;
+    auto readLine = [&]() {
+        double floorV = in.inputNumber();
+        double v = in.inputNumber();
+        float p[9];
+        for (int k = 1; k <= 8; ++k) p[k] = static_cast<float>(in.inputNumber());
+        std::string path = in.inputString();
+        int fl = vb::checkedStore<int16_t>(floorV);
+        if (fl == 0 || v == 0) return true;
+        if (fl < 1 || fl > kFloors) return false;
+        PanelKind pk = unpackPanelKind(v);
+        int m = pk.signedMod;
+        if (p[6] == 0 && (m == 2 || m == 4 || m == 8)) p[6] = 25;
+        int at = s.CgPanelNext(fl) + 1;
+        if (at > kCgPanelMax) return false;
+        for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
+        s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
+        s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
+        s.CgPanelFile(fl, at) = loadedPanelPath(path, m, s.AppDir);
+        s.CgPanelNext(fl) = at;
+        return true;
+    };
+    bool whole = true;
+    while (whole && !in.eof()) {
+        lineStart = in.position();
+        try {
+            whole = readLine();
+        } catch (const vb::VbError&) {
+            whole = false;
         }
-    } catch (const vb::VbError&) {
-        throw DamagedFile{name};
     }
+    // A list that ended at a blank tail lost nothing; anything else unread is kept in a copy.
+    if (!whole && !onlyBlank(std::string_view(*bytes).substr(lineStart)))
+        notes.partly.push_back({s.FileName + ".CGK", setFilePath(s, ".CGK"), std::move(*bytes)});
 }
 
 // Elevation (.M3, faces 1-4) or detailed plan (.HS, floors 1-5). Answers whether a drawing
 // is stored.
-bool readDrawFile(AppState& s, const std::string& ext, bool detail) {
+bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& notes) {
     const int count = detail ? kFloors : kFaces;
     const int bound = detail ? kDetailElemBound : kElevElemBound;
     if (detail) {
@@ -262,19 +321,19 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail) {
     s.YaneCount(1, 1, 1) = 1;
     s.YaneCount(1, 1, 2) = 1;
     for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
-    OpenedFile o = openDrawingFile(s, ext);
-    if (o.state != FileState::Drawing) return false;
+    OpenedFile o = openDrawingFile(s, ext, notes);
+    if (!o.drawing) return false;
     const vb::RecordFile& f = o.rec;
-    const std::string name = s.FileName + ext;
+    const std::string& name = o.name;
     int ends[5] = {f.value(1, 2), f.value(1, 3), f.value(1, 4), f.value(1, 5),
                    detail ? f.value(1, 7) : 0};
     s.DwgParam(1, 1) = f.value(1, 6);
     s.DwgParam(1, 2) = f.value(1, 8);
     bool exists = false;
-    RunReader runs(f, name);
+    RunReader runs(f, false);
     for (int k = 1; k <= count; ++k) {
         int taken = 0;
-        runs.run(ends[k - 1], [&](int i, int rec) {
+        bool reached = runs.run(ends[k - 1], [&](int i, int rec) {
             for (int e = 1; e <= kSlotsB; ++e) {
                 if (f.value(rec, valueB(e, 5)) <= 0) continue;
                 int at = (i - 1) * kSlotsB + e;
@@ -284,9 +343,10 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail) {
                 ++taken;
             }
         });
-        if (ends[k - 1] != 0) exists = true;
+        if (reached) exists = true;
         s.DrawElemNext(k) = taken + 1;
     }
+    notePartly(runs, o, notes);
     return exists;
 }
 
@@ -296,7 +356,13 @@ std::string damagedFileMessage(const std::string& fileName) {
     return "図面ファイル「" + fileName + "」が壊れているため読み込めません。";
 }
 
-bool ZumenRead(App& app) {
+std::string partlyReadMessage(const std::string& fileName, const std::string& copyName) {
+    return "図面ファイル「" + fileName +
+           "」の一部が壊れています。読み込めた所までを読み込みました。\n" + "元のファイルは「" +
+           copyName + "」として残してあります。";
+}
+
+bool ZumenRead(App& app, std::string* refusedFile) {
     app.s.FileName = trimTrailingBlanks(app.s.FileName);
     const int req = app.s.ReqCode;
     if (req != kReqPlanSet && req != kReqElevation && req != kReqDetail) return true;
@@ -304,25 +370,40 @@ bool ZumenRead(App& app) {
     bool exists = false;
     vb::Steps steps(app.reporter());
     std::optional<std::string> damaged;
+    LoadNotes notes;
     bool done = steps([&] {
+        notes = {};
         try {
             if (req == kReqPlanSet) {
-                readPlanFile(staged);
-                readRoofFile(staged);
-                readPanelList(staged);
+                readPlanFile(staged, notes);
+                readRoofFile(staged, notes);
+                readPanelList(staged, notes);
             } else {
-                exists =
-                    readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail);
+                exists = readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS",
+                                      req == kReqDetail, notes);
             }
         } catch (const DamagedFile& d) {
             damaged = d.file;
         }
     });
     if (damaged) {
+        if (refusedFile) *refusedFile = *damaged;
         app.ask({damagedFileMessage(*damaged), "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
         return false;
     }
     if (!done) return false;
+    // What was read in part is kept whole beside the file before anything can be saved over
+    // it; a copy that cannot be made refuses the load.
+    std::vector<std::string> copies;
+    if (!steps([&] {
+            copies.clear();
+            for (const PartlyRead& p : notes.partly)
+                copies.push_back(keepDamagedCopy(p.path, p.bytes));
+        }))
+        return false;
+    for (size_t i = 0; i < copies.size(); ++i)
+        app.ask({partlyReadMessage(notes.partly[i].file, copies[i]), "図面読込", vb::Buttons::Ok,
+                 vb::Icon::Exclamation});
     if (req == kReqPlanSet || !exists) {
         staged.ReqCode = 0;
     } else {

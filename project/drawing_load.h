@@ -8,11 +8,16 @@ namespace brak {
 // Loads what ReqCode asks for: 0 the plan set (.M1, .M2, .CGK), 2 the elevation (.M3),
 // 16 the detailed plan (.HS). For 2 and 16 an existing drawing prompts "新規作成しますか？"
 // and the answer goes back in ReqCode (0 make anew, 3 keep). Returns false when the load
-// failed (a damaged file, an error the user left); then no table has changed and no editor
-// may open on it.
-bool ZumenRead(App& app);
+// failed (a file that cannot be read at all, an error the user left); then no table has
+// changed, no editor may open on it, and `refusedFile`, when given, names the file that was
+// refused (empty for an error the user left). A file cut short loads up to its last whole
+// record (the panel list up to its first bad line): a copy of it is kept beside it and the user
+// is told.
+bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 
-// The message shown for a damaged drawing file.
+// The message shown for a drawing file that cannot be loaded.
 std::string damagedFileMessage(const std::string& fileName);
+// The message shown for a drawing file loaded in part, whose whole bytes are in `copyName`.
+std::string partlyReadMessage(const std::string& fileName, const std::string& copyName);
 
 }  // namespace brak

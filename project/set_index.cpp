@@ -143,8 +143,15 @@ IndexPage pageFromIndex(const std::string& fileBytes, int offset) {
 bool IdxShow(App& app, IndexPage& page) {
     vb::Steps steps(app.reporter());
     std::optional<std::string> bytes;
-    if (!steps([&] { bytes = readIndex(indexPath(app.s)); })) return false;
-    if (!bytes) {
+    vb::fs::path path;
+    if (!steps([&] {
+            path = indexPath(app.s);
+            bytes = readIndex(path);
+        }))
+        return false;
+    // An index without a whole record lists nothing; an empty one goes, as nothing is in it.
+    if (!bytes || bytes->size() < 256) {
+        if (bytes && bytes->empty()) steps([&] { vb::fs::remove(path); });
         page.hasIndex = false;
         return true;
     }

@@ -56,8 +56,9 @@ struct IndexPage {
 IndexPage pageFromIndex(const std::string& fileBytes, int offset);
 
 // IdxShow: the page at offset PickY(2) of the index in EnvSetting(1). A folder without an
-// index gives hasIndex false; the listing never creates or deletes a file. Errors go to the
-// reporter; false when the listing was left.
+// index, or one whose index holds no whole record, gives hasIndex false; an empty index file
+// is removed, and the listing creates no file. Errors go to the reporter; false when the
+// listing was left.
 bool IdxShow(App& app, IndexPage& page);
 // IdxErase: frees the first used entry of FileName in the index of EnvSetting(1).
 void IdxErase(App& app);

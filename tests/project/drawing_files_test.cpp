@@ -189,19 +189,20 @@ TEST(DrawingFiles, ShorterRewriteKeepsOldTrailingRecords) {
     EXPECT_EQ(w.s.PlanElemNext(1, 2), 15);
 }
 
-// A damaged file gives a message, changes no table, keeps the file.
-TEST(DrawingFiles, DamagedPlanFilesLoadNothing) {
+// Sets `value` of the header of a record file held in `bytes`.
+std::string withHeaderValue(std::string bytes, int value, int v) {
+    bytes[static_cast<size_t>(2 * value - 2)] = static_cast<char>(v & 0xFF);
+    bytes[static_cast<size_t>(2 * value - 1)] = static_cast<char>((v >> 8) & 0xFF);
+    return bytes;
+}
+
+// A file that cannot be loaded at all gives a message, changes no table, keeps the file.
+TEST(DrawingFiles, PlanFilesBeyondTheFormatLoadNothing) {
     World w;
     buildFixtureSet(w.s);
     w.s.ReqCode = 100;
     ASSERT_TRUE(ZumenSave(w.app));
     const std::string good = slurp(w.file(".M1"));
-    auto withValue = [&](int value, int v) {
-        std::string b = good;
-        b[static_cast<size_t>(2 * value - 2)] = static_cast<char>(v & 0xFF);
-        b[static_cast<size_t>(2 * value - 1)] = static_cast<char>((v >> 8) & 0xFF);
-        return b;
-    };
     // A floor whose run claims more records than the plan table can hold.
     std::string oversizeRun = good.substr(0, 256);
     for (int r = 0; r < 230; ++r) {
@@ -210,20 +211,12 @@ TEST(DrawingFiles, DamagedPlanFilesLoadNothing) {
             rec[static_cast<size_t>(18 * sl + 8)] = 3;  // field 5 = column
         oversizeRun += rec;
     }
-    {
-        vb::RecordFile h(std::vector<uint8_t>(oversizeRun.begin(), oversizeRun.end()), 256);
-        h.setValue(1, 1, 231);
-        for (int v : {2, 3, 10, 11, 12, 19, 20, 21}) h.setValue(1, v, 0);
-        oversizeRun.assign(h.bytes().begin(), h.bytes().end());
-    }
+    oversizeRun = withHeaderValue(oversizeRun, 1, 231);
+    for (int v : {2, 3, 10, 11, 12, 19, 20, 21}) oversizeRun = withHeaderValue(oversizeRun, v, 0);
     struct Case {
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"short", good.substr(0, 300)},
-        {"truncated", good.substr(0, good.size() - 512)},
-        {"section end backwards", withValue(2, 1)},
-        {"section end past the file", withValue(21, 4000)},
         {"oversize file", good + std::string(4u << 20, '\0')},
         {"run past the table bound", oversizeRun},
     };
@@ -232,13 +225,132 @@ TEST(DrawingFiles, DamagedPlanFilesLoadNothing) {
         spit(d.file(".M1"), c.bytes);
         setPlan(d.s, 2, 1, {1, 2, 3, 4, 1, 0, 0, 0, 0});
         d.s.ReqCode = 0;
-        EXPECT_FALSE(ZumenRead(d.app)) << c.what;
+        std::string refused;
+        EXPECT_FALSE(ZumenRead(d.app, &refused)) << c.what;
+        EXPECT_EQ(refused, "TEST1.M1") << c.what;
         ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u) << c.what;
         EXPECT_EQ(d.t.fakes.messages.shown[0].text, damagedFileMessage("TEST1.M1")) << c.what;
         EXPECT_EQ(d.s.PlanElemNext(1, 2), 2) << c.what;
         EXPECT_EQ(d.s.PlanElem(1, 2, 1), 1) << c.what;
         EXPECT_EQ(slurp(d.file(".M1")), c.bytes) << c.what;
     }
+}
+
+// A file cut short or with a header that does not match its records loads what its whole
+// records hold; the user is told, and a copy of the file as it was stays beside it.
+TEST(DrawingFiles, FilesCutShortLoadTheirWholeRecordsAndKeepACopy) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::string good = slurp(w.file(".M1"));
+    const std::string roof = slurp(w.file(".M2"));
+    ASSERT_EQ(good.size(), 12u * 256);  // plan 2+2+1, drafting 1+1+1, rooms 1+1+1 records
+    struct Case {
+        const char* what;
+        const char* ext;
+        std::string bytes;
+        int plan1, plan2, kigo1, rooms1, roofLines;
+    } cases[] = {
+        // Header, the plan runs and the first drafting run: the rest is gone.
+        {"cut after a run", ".M1", good.substr(0, 7 * 256), 20, 15, 3, 1, 14},
+        {"cut inside a record", ".M1", good.substr(0, 7 * 256 + 100), 20, 15, 3, 1, 14},
+        {"section end behind the run", ".M1", withHeaderValue(good, 2, 1), 20, 15, 3, 6, 14},
+        {"section end past the file", ".M1", withHeaderValue(good, 21, 4000), 20, 15, 3, 6, 14},
+        // Fewer than two records: no drawing, the file goes, its bytes stay in the copy.
+        {"header and a part", ".M1", good.substr(0, 300), 1, 1, 1, 1, 14},
+        {"roof lines cut", ".M2", roof.substr(0, 2 * 256), 20, 15, 3, 6, 14},
+        {"roof header only in part", ".M2", roof.substr(0, 100), 20, 15, 3, 6, 1},
+    };
+    for (const Case& c : cases) {
+        World d;
+        for (const char* e : {".M1", ".M2", ".CGK"}) spit(d.file(e), slurp(w.file(e)));
+        spit(d.file(c.ext), c.bytes);
+        d.s.ReqCode = 0;
+        ASSERT_TRUE(ZumenRead(d.app)) << c.what;
+        const std::string file = std::string("TEST1") + c.ext;
+        ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(d.t.fakes.messages.shown[0].text, partlyReadMessage(file, file + ".damaged"))
+            << c.what;
+        EXPECT_EQ(slurp(fs::path(d.dataDir) / (file + ".damaged")), c.bytes) << c.what;
+        EXPECT_EQ(fs::exists(d.file(c.ext)), c.bytes.size() >= 512) << c.what;
+        if (c.bytes.size() >= 512) {
+            EXPECT_EQ(slurp(d.file(c.ext)), c.bytes) << c.what;
+        }
+        EXPECT_EQ(d.s.PlanElemNext(1, 1), c.plan1) << c.what;
+        EXPECT_EQ(d.s.PlanElemNext(1, 2), c.plan2) << c.what;
+        EXPECT_EQ(d.s.KigoElemNext(1, 1), c.kigo1) << c.what;
+        EXPECT_EQ(d.s.RoomElemNext(1), c.rooms1) << c.what;
+        EXPECT_EQ(d.s.YaneCount(1, 1, 1), c.roofLines) << c.what;
+        EXPECT_EQ(d.s.CgPanelNext(1), 2) << c.what;
+
+        // Loading it again keeps the one copy; a save then writes the whole plan again.
+        d.s.ReqCode = 0;
+        ASSERT_TRUE(ZumenRead(d.app)) << c.what;
+        EXPECT_FALSE(fs::exists(fs::path(d.dataDir) / (file + ".damaged2"))) << c.what;
+        d.s.ReqCode = 100;
+        ASSERT_TRUE(ZumenSave(d.app)) << c.what;
+        d.t.fakes.messages.shown.clear();
+        d.s.ReqCode = 0;
+        ASSERT_TRUE(ZumenRead(d.app)) << c.what;
+        EXPECT_TRUE(d.t.fakes.messages.shown.empty()) << c.what;
+        EXPECT_EQ(slurp(fs::path(d.dataDir) / (file + ".damaged")), c.bytes) << c.what;
+    }
+
+    // A copy of other bytes under the first name is kept too: the new one takes the next name.
+    World d;
+    spit(d.file(".M1"), good.substr(0, 7 * 256));
+    spit(fs::path(d.dataDir) / "TEST1.M1.damaged", "older");
+    d.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(d.app));
+    EXPECT_EQ(slurp(fs::path(d.dataDir) / "TEST1.M1.damaged"), "older");
+    EXPECT_EQ(slurp(fs::path(d.dataDir) / "TEST1.M1.damaged2"), good.substr(0, 7 * 256));
+}
+
+// The panel list ends at a line it cannot read; the panels before it stay and the plan loads.
+TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
+    const std::string line1 = "1,2,0,0,0,0,0,0,0,0,\"\"\r\n";
+    const std::string line2 = "2,123,1,1,1,1,1,1,1,1,\"\\TEX\\WOOD.BMP\"\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        int floor1, floor2;
+        bool copy;
+    } cases[] = {
+        {"a blank line at the end", line1 + line2 + "\r\n", 1, 1, false},
+        {"blank lines and an end mark", line1 + "\r\n\r\n\x1a", 1, 0, false},
+        {"a floor 6", line1 + "6,2,0,0,0,0,0,0,0,0,\"\"\r\n" + line2, 1, 0, true},
+        {"a line cut short", line1 + "2,12", 1, 0, true},
+        {"a number too large for a floor", "99999,2,0,0,0,0,0,0,0,0,\"\"\r\n", 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        spit(w.file(".CGK"), c.text);
+        w.s.ReqCode = 0;
+        ASSERT_TRUE(ZumenRead(w.app)) << c.what;
+        EXPECT_EQ(w.s.CgPanelNext(1), c.floor1) << c.what;
+        EXPECT_EQ(w.s.CgPanelNext(2), c.floor2) << c.what;
+        EXPECT_EQ(fs::exists(fs::path(w.dataDir) / "TEST1.CGK.damaged"), c.copy) << c.what;
+        EXPECT_EQ(w.t.fakes.messages.shown.size(), c.copy ? 1u : 0u) << c.what;
+    }
+}
+
+// A stored path keeps its separators through a load and a save.
+TEST(DrawingFiles, PanelPathsAreWrittenBackAsStored) {
+    World w;
+    w.s.AppDir = w.appDir;
+    const std::string list =
+        "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n"
+        "1,13,0,0,0,0,0,0,0,0,\"\\TEX/a/b.BMP\"\r\n"
+        "1,15,0,0,0,0,0,0,0,0,\"C:\\X\\Y.DXF\"\r\n";
+    spit(w.file(".CGK"), list);
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.CgPanelFile(1, 1), w.appDir + "TEX\\WOOD.BMP");
+    EXPECT_EQ(vb::fromStoredPath(w.s.CgPanelFile(1, 1)), w.appDir + "TEX/WOOD.BMP");
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    EXPECT_EQ(slurp(w.file(".CGK")), list);
 }
 
 TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
@@ -259,12 +371,6 @@ TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
     EXPECT_EQ(w.s.CgPanel(9, 2, 1), 3);
     EXPECT_EQ(w.s.CgPanel(10, 2, 1), 12);
     EXPECT_EQ(w.s.CgPanelFile(2, 1), w.appDir.substr(0, w.appDir.size() - 1) + "/a.bmp");
-
-    // A garbled panel list loads nothing.
-    spit(w.file(".CGK"), "1,2,0,0,\"x\r\n9,9,9\r\n");
-    w.s.ReqCode = 0;
-    EXPECT_FALSE(ZumenRead(w.app));
-    EXPECT_EQ(w.s.CgPanelNext(1), 1);
 
     // Header repairs of the plan file.
     World h;

@@ -1,6 +1,7 @@
 // Saving, ending and abandoning a drawing, and the 3D-CG command, with fake window hooks.
 #include <gtest/gtest.h>
 
+#include "project/drawing_files.h"
 #include "project/drawing_load.h"
 #include "project/drawing_session.h"
 #include "project/set_index.h"
@@ -204,11 +205,12 @@ TEST(DrawingSession, FailedReloadKeepsTheDrawingInMemory) {
     w.s.EditMode = kModePlan;
     SaveOptions spoil;
     spoil.beforeCommit = [&](const fs::path& p) {
-        if (p.filename().string() == kIndexFileName) spit(w.file(".CGK"), "9,\"x\"\r\n");
+        if (p.filename().string() == kIndexFileName)
+            spit(w.file(".M1"), std::string(maxFileBytes(".M1") + 1, '\0'));
     };
     w.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Ok};
     ASSERT_TRUE(overwriteSave(w.app, hooks, spoil));
-    EXPECT_EQ(w.t.fakes.messages.shown.back().text, damagedFileMessage("TEST1.CGK"));
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text, damagedFileMessage("TEST1.M1"));
     EXPECT_EQ(w.s.PlanElemNext(1, 1), 22);
     EXPECT_GT(w.s.RoomElemNext(1), 1);
     EXPECT_EQ(w.s.EditMode, kModePlan);

@@ -81,17 +81,28 @@ TEST(SetIndex, PagesNumberUsedEntriesOnly) {
     EXPECT_EQ(second.rows[1][0], "");
 }
 
-TEST(SetIndex, ListingNeverCreatesOrDeletesAFile) {
+// No index and an index without a whole record both list nothing; an empty index is removed,
+// a piece of a record is kept, an index of free entries counts 0.
+TEST(SetIndex, ListingOfAMissingEmptyOrFreeIndex) {
     World w;
+    const fs::path idx = fs::path(w.dataDir) / "MPLNDAT.IDX";
     IndexPage page;
     ASSERT_TRUE(IdxShow(w.app, page));
     EXPECT_FALSE(page.hasIndex);
-    EXPECT_FALSE(fs::exists(fs::path(w.dataDir) / "MPLNDAT.IDX"));
-    spit(fs::path(w.dataDir) / "MPLNDAT.IDX", "");
+    EXPECT_FALSE(fs::exists(idx));
+    spit(idx, "");
+    ASSERT_TRUE(IdxShow(w.app, page));
+    EXPECT_FALSE(page.hasIndex);
+    EXPECT_FALSE(fs::exists(idx));
+    spit(idx, std::string(100, '1'));
+    ASSERT_TRUE(IdxShow(w.app, page));
+    EXPECT_FALSE(page.hasIndex);
+    EXPECT_EQ(slurp(idx), std::string(100, '1'));
+    spit(idx, indexOf(freeEntries(6)));
     ASSERT_TRUE(IdxShow(w.app, page));
     EXPECT_TRUE(page.hasIndex);
     EXPECT_EQ(page.count, 0);
-    EXPECT_TRUE(fs::exists(fs::path(w.dataDir) / "MPLNDAT.IDX"));
+    EXPECT_TRUE(fs::exists(idx));
     w.s.EnvSetting(1) = w.dataDir + "missing/";
     w.t.fakes.messages.answers = {vb::Answer::Cancel};
     EXPECT_FALSE(IdxShow(w.app, page));

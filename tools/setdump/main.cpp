@@ -6,9 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "common/record_file.h"
@@ -86,16 +87,20 @@ void printDraw(const brak::AppState& s, const char* what, int count) {
     }
 }
 
-// Copies the set's files (found as the loader finds them) into a new scratch folder.
-std::string copySet(const std::string& folder, const std::string& name) {
+// Copies the set's files (found as the loader finds them) into a new scratch folder; counts
+// the files copied.
+std::string copySet(const std::string& folder, const std::string& name, int& copied) {
     std::string tmpl = (vb::fs::temp_directory_path() / "setdump-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("no scratch folder");
     std::string scratch = vb::withTrailingSlash(tmpl);
+    copied = 0;
     for (const std::string& ext : brak::setFileExtensions()) {
         auto found = vb::resolveFile(vb::fs::path(folder), name + ext);
         std::error_code ec;
-        if (found && vb::fs::is_regular_file(*found, ec))
+        if (found && vb::fs::is_regular_file(*found, ec)) {
             vb::fs::copy_file(*found, scratch + name + ext);
+            ++copied;
+        }
     }
     return scratch;
 }
@@ -119,8 +124,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "not a drawing-set name: %s\n", argv[2]);
         return 2;
     }
+    std::error_code ec;
+    if (!vb::fs::is_directory(folder, ec)) {
+        std::fprintf(stderr, "no such folder: %s\n", argv[1]);
+        return 1;
+    }
+    if (!target.empty() && !vb::fs::is_directory(target, ec)) {
+        std::fprintf(stderr, "no such folder: %s\n", argv[4]);
+        return 1;
+    }
+    int copied = 0;
     try {
-        folder = copySet(folder, app.s.FileName);
+        folder = copySet(folder, app.s.FileName, copied);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot copy the set: %s\n", e.what());
         return 1;
@@ -132,23 +147,36 @@ int main(int argc, char** argv) {
             vb::fs::remove_all(path, ec);
         }
     } scratchGone{folder};
-    int status = 0;
+    if (copied == 0) {
+        std::fprintf(stderr, "no drawing set %s in %s\n", argv[2], argv[1]);
+        return 1;
+    }
     struct Part {
         const char* ext;
+        const char* what;
         int load, save;
-    } parts[] = {{".M1", brak::kReqPlanSet, brak::kReqSavePlan},
-                 {".M3", brak::kReqElevation, brak::kReqSaveElevation},
-                 {".HS", brak::kReqDetail, brak::kReqSaveDetail}};
+    } parts[] = {{".M1", "the plan set", brak::kReqPlanSet, brak::kReqSavePlan},
+                 {".M3", "the elevation", brak::kReqElevation, brak::kReqSaveElevation},
+                 {".HS", "the detailed plan", brak::kReqDetail, brak::kReqSaveDetail}};
+    // Every part is loaded (and printed) first; a save writes its part from the tables its own
+    // load filled, and only when nothing was refused, so a refused set writes nothing.
+    struct Loaded {
+        const Part* part;
+        brak::AppState tables;
+    };
+    std::vector<Loaded> toSave;
+    int status = 0;
     for (const Part& p : parts) {
         app.s.EnvSetting(1) = folder;
         printHeader(folder + app.s.FileName + p.ext);
         if (p.load == brak::kReqPlanSet) printHeader(folder + app.s.FileName + ".M2");
         bool present = vb::fs::exists(folder + app.s.FileName + p.ext);
         app.s.ReqCode = p.load;
-        bool loaded = brak::ZumenRead(app);
+        std::string refused;
+        bool loaded = brak::ZumenRead(app, &refused);
         printMessages(console.messages);
         if (!loaded) {
-            std::fprintf(stderr, "loading %s failed\n", p.ext);
+            std::fprintf(stderr, "loading %s failed\n", refused.empty() ? p.what : refused.c_str());
             status = 1;
             continue;
         }
@@ -157,15 +185,22 @@ int main(int argc, char** argv) {
         else if (present)
             printDraw(app.s, p.load == brak::kReqElevation ? "face" : "floor",
                       p.load == brak::kReqElevation ? 4 : 5);
-        if (!target.empty() && present) {
-            app.s.EnvSetting(1) = target;
-            app.s.ReqCode = p.save;
-            bool saved = brak::ZumenSave(app);
-            printMessages(console.messages);
-            if (!saved) {
-                std::fprintf(stderr, "saving %s failed\n", p.ext);
-                status = 1;
-            }
+        if (present) toSave.push_back({&p, app.s});
+    }
+    if (target.empty()) return status;
+    if (status != 0) {
+        std::fprintf(stderr, "nothing saved to %s\n", argv[4]);
+        return status;
+    }
+    for (Loaded& l : toSave) {
+        app.s = std::move(l.tables);
+        app.s.EnvSetting(1) = target;
+        app.s.ReqCode = l.part->save;
+        bool saved = brak::ZumenSave(app);
+        printMessages(console.messages);
+        if (!saved) {
+            std::fprintf(stderr, "saving %s failed\n", l.part->what);
+            status = 1;
         }
     }
     return status;

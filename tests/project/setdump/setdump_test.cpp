@@ -23,3 +23,54 @@ TEST(SetDump, LeavesTheFolderItReadsAsItWas) {
     EXPECT_EQ(slurp(w.file(".M1")), header);
     EXPECT_TRUE(fs::exists(w.file(".M3")));
 }
+
+namespace {
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+ToolRun setdump(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(SETDUMP), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+}  // namespace
+
+// A name or a folder that is not there is an error, not an empty dump.
+TEST(SetDump, MissingSetOrFolderFails) {
+    World w;
+    ToolRun noSet = setdump({QString::fromStdString(w.dataDir), QStringLiteral("NOSUCH")});
+    EXPECT_EQ(noSet.code, 1);
+    EXPECT_NE(noSet.err.find("no drawing set NOSUCH"), std::string::npos) << noSet.err;
+    EXPECT_EQ(noSet.out, "");
+    ToolRun noFolder =
+        setdump({QString::fromStdString(w.dataDir + "gone/"), QStringLiteral("TEST1")});
+    EXPECT_EQ(noFolder.code, 1);
+    EXPECT_NE(noFolder.err.find("no such folder"), std::string::npos) << noFolder.err;
+}
+
+// A set with a file the loader refuses names that file and writes nothing to --save-to.
+TEST(SetDump, RefusedSetNamesItsFileAndSavesNothing) {
+    World w;
+    std::string header(256, '\0');
+    header[0] = 1;
+    spit(w.file(".M1"), header + std::string(256, '\0'));
+    spit(w.file(".M2"), std::string(1u << 20, '\0'));  // larger than a roof plan can be
+    std::string m3 = header + std::string(256, '\0');
+    m3[2] = 2;  // face 1 ends at record 2
+    spit(w.file(".M3"), m3);
+    fs::path target = w.tmp.path / "target";
+    fs::create_directories(target);
+    ToolRun r = setdump({QString::fromStdString(w.dataDir), QStringLiteral("TEST1"),
+                         QStringLiteral("--save-to"), QString::fromStdString(target.string())});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("loading TEST1.M2 failed"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(".M1 failed"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("face 1: 0 elements"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(target));
+}
