@@ -107,7 +107,7 @@ TEST(Planrender, RefusesInOneLineWithCodeTwo) {
     {
         QFile m1(damaged.filePath("SAMPLE.M1"));
         ASSERT_TRUE(m1.open(QIODevice::ReadWrite));
-        m1.resize(300);  // cut inside its first records
+        m1.resize(1 << 20);  // larger than a plan file can be
     }
     for (const Case& k : {
              Case{{kSample, "SAMPLE"}, "usage"},

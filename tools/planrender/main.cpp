@@ -2,8 +2,10 @@
 // Loads a drawing set through the real loader and renders one floor in an edit mode's view
 // (0 plan, 1 rooms, 2 fittings, 3 symbols, 4 roof) through the real views and the QImage
 // canvas, at the whole-area scale of the drawing window's whole view, to a PNG. Runs
-// offscreen. A bad argument or a set that does not load prints one line and exits with 2; an
-// error reported while drawing is printed and the picture still written, with exit code 1.
+// offscreen, loading from a private copy of the set. A bad argument or a set that does not
+// load prints one line and exits with 2; what the loader reports about a file loaded in part
+// is printed; an error reported while drawing is printed and the picture still written, with
+// exit code 1.
 #include <QGuiApplication>
 #include <QSaveFile>
 
@@ -23,6 +25,7 @@
 #include "project/drawing_load.h"
 #include "render/views.h"
 #include "tools/common/console_services.h"
+#include "tools/common/scratch_set.h"
 
 namespace {
 
@@ -96,10 +99,16 @@ int main(int argc, char** argv) {
     if (auto bad = parse(argc, argv, o)) return fail(*bad);
 
     std::error_code ec;
-    const std::string folder = vb::withTrailingSlash(o.folder);
-    if (!vb::fs::is_directory(folder, ec)) return fail("no such folder: " + o.folder);
-    if (!vb::fs::is_regular_file(folder + o.name + ".M1", ec))
+    if (!vb::fs::is_directory(o.folder, ec)) return fail("no such folder: " + o.folder);
+    if (!vb::resolveFile(o.folder, o.name + ".M1"))
         return fail("no drawing set " + o.name + " in " + o.folder);
+    std::optional<tools::ScratchSet> scratch;
+    try {
+        scratch.emplace(o.folder, o.name);
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot copy the set: ") + e.what());
+    }
+    const std::string& folder = scratch->folder();
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
@@ -121,6 +130,8 @@ int main(int argc, char** argv) {
     if (!loaded)
         return fail("cannot load " + o.name + " from " + o.folder +
                     (messages.lines.empty() ? std::string() : ": " + messages.lines.front()));
+    for (const std::string& m : messages.lines)
+        std::fprintf(stderr, "planrender: while loading: %s\n", m.c_str());
     messages.lines.clear();
     const int floors = std::clamp<int>(app.s.PlanSetting(9), 1, brak::kFloors);
     if (o.floor > floors)

@@ -1,12 +1,12 @@
 // setdump FOLDER NAME [--save-to FOLDER]
 // Loads a drawing set through the real loader, prints its tables and header values as plain
-// text, and with --save-to writes it again through the real saver into another folder. The
-// loader runs on a private copy of the set's files, so the dump never changes the folder it
-// reads (the loader removes drawing files that hold no drawing).
+// text, and with --save-to writes it again through the real saver into another folder (only
+// when every part loaded). The loader runs on a private copy of the set's files, so the dump
+// never changes the folder it reads.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "project/drawing_save.h"
 #include "project/set_management.h"
 #include "tools/common/console_services.h"
+#include "tools/common/scratch_set.h"
 
 namespace {
 
@@ -87,24 +88,6 @@ void printDraw(const brak::AppState& s, const char* what, int count) {
     }
 }
 
-// Copies the set's files (found as the loader finds them) into a new scratch folder; counts
-// the files copied.
-std::string copySet(const std::string& folder, const std::string& name, int& copied) {
-    std::string tmpl = (vb::fs::temp_directory_path() / "setdump-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("no scratch folder");
-    std::string scratch = vb::withTrailingSlash(tmpl);
-    copied = 0;
-    for (const std::string& ext : brak::setFileExtensions()) {
-        auto found = vb::resolveFile(vb::fs::path(folder), name + ext);
-        std::error_code ec;
-        if (found && vb::fs::is_regular_file(*found, ec)) {
-            vb::fs::copy_file(*found, scratch + name + ext);
-            ++copied;
-        }
-    }
-    return scratch;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,24 +116,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no such folder: %s\n", argv[4]);
         return 1;
     }
-    int copied = 0;
+    std::optional<tools::ScratchSet> scratch;
     try {
-        folder = copySet(folder, app.s.FileName, copied);
+        scratch.emplace(folder, app.s.FileName);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot copy the set: %s\n", e.what());
         return 1;
     }
-    struct ScratchGone {
-        std::string path;
-        ~ScratchGone() {
-            std::error_code ec;
-            vb::fs::remove_all(path, ec);
-        }
-    } scratchGone{folder};
-    if (copied == 0) {
+    if (scratch->copied() == 0) {
         std::fprintf(stderr, "no drawing set %s in %s\n", argv[2], argv[1]);
         return 1;
     }
+    folder = scratch->folder();
     struct Part {
         const char* ext;
         const char* what;
