@@ -16,6 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fs::path dir =
         fs::temp_directory_path() / ("fuzz_zumen_" + std::to_string(getpid()));
     fs::create_directories(dir);
+    // The loader keeps copies of files it read in part; each input starts without them.
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".damaged") != std::string::npos)
+            fs::remove(e.path());
     // Parts separated by the byte sequence "|#|".
     std::string in(reinterpret_cast<const char*>(data), size);
     const char* exts[] = {".M1", ".M2", ".CGK", ".HS"};
