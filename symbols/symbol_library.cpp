@@ -43,13 +43,18 @@ const char* symbolLibraryFileName(SymbolLibrary lib) {
     return "";
 }
 
-SymbolLibraryFile SymbolLibraryFile::open(const std::string& appDir, SymbolLibrary lib) {
-    auto path = vb::resolveFile(appDir, symbolLibraryFileName(lib));
-    if (!path) return SymbolLibraryFile(lib, vb::RecordFile(kRecordLength), true);
+vb::RecordFile readLibraryRecords(const std::string& appDir, const char* fileName, bool& missing) {
+    auto path = vb::resolveFile(appDir, fileName);
+    missing = !path;
+    if (missing) return vb::RecordFile(kRecordLength);
     std::string bytes = vb::readWholeFile(*path);
-    return SymbolLibraryFile(
-        lib, vb::RecordFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), kRecordLength),
-        false);
+    return vb::RecordFile(std::vector<uint8_t>(bytes.begin(), bytes.end()), kRecordLength);
+}
+
+SymbolLibraryFile SymbolLibraryFile::open(const std::string& appDir, SymbolLibrary lib) {
+    bool missing = false;
+    vb::RecordFile file = readLibraryRecords(appDir, symbolLibraryFileName(lib), missing);
+    return SymbolLibraryFile(lib, std::move(file), missing);
 }
 
 std::vector<std::string> SymbolLibraryFile::listEntries() const {

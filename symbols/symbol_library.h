@@ -61,6 +61,10 @@ class SymbolLibraryFile {
     bool missing_;
 };
 
+// Reads a library file of 256-byte records from the program folder. A missing file reads as one
+// without records and sets `missing`; read failures throw VbError.
+vb::RecordFile readLibraryRecords(const std::string& appDir, const char* fileName, bool& missing);
+
 // The symbol number a picker caption names: the value of its first two characters, 0 when
 // outside 1 … 60.
 int symbolNumberOfCaption(const std::string& caption);

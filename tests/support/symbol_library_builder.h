@@ -30,6 +30,10 @@ class LibraryBuilder {
         bytes_[at] = static_cast<char>(v & 0xFF);
         bytes_[at + 1] = static_cast<char>((v >> 8) & 0xFF);
     }
+    void bytes(int rec, int offset, const std::string& data) {
+        size_t at = static_cast<size_t>(rec - 1) * 256 + static_cast<size_t>(offset);
+        std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<long>(at));
+    }
     void planRow(int n, int row, std::array<int, 6> f) {
         for (int i = 0; i < 6; ++i) value(n + 4, (row - 1) * 6 + i + 1, f[static_cast<size_t>(i)]);
     }
