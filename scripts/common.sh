@@ -7,7 +7,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   clang libclang-rt-14-dev
-  hp2xx poppler-utils socat locales
+  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n
 )
 
 suite_install() {

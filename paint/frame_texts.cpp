@@ -1,0 +1,135 @@
+// Captions, status texts, folder and file-name rules, and the frame's menu states.
+#include "paint/frame_texts.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "common/vb_format.h"
+#include "paint/imaging_errors.h"
+#include "paint/paint_state.h"
+
+namespace pennwyl {
+
+namespace {
+
+std::string versionNumber(int major, int minor) {
+    return vb::Format(major, "#0") + "." + vb::Format(minor, "00");
+}
+
+std::string trimBlanks(const std::string& s) {
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// Shortest decimal text of a Double with up to 15 significant digits, as the number
+// conversion of the status strip writes it.
+std::string doubleText(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    std::string s(buf, r.ptr);
+    // to_chars with a precision keeps no trailing zeros in general form; it may write an
+    // exponent for very small or large values, which a picture size never reaches.
+    return s;
+}
+
+}  // namespace
+
+void setProgramFolders(PaintState& s, const std::string& folder) {
+    s.CurFolder = folder;
+    s.PaintDir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    s.HelpFile = folder + "/Vrol.chm";
+    s.PartsDir = folder + "/部品";
+    s.PatternDir = folder + "/ﾊﾟﾀｰﾝ";
+    s.DxfFolder = folder;
+    s.JwFolder = folder;
+    s.CurFile.clear();
+    s.PartFile.clear();
+    s.PatternFile.clear();
+    s.ImportDxfFile.clear();
+    s.ImportJwFile.clear();
+}
+
+std::string frameCaption(int major, int minor) {
+    return std::string(kAppTitle) + "　Ver " + versionNumber(major, minor);
+}
+
+std::string versionLabel(int major, int minor) {
+    return "ﾊﾞｰｼﾞｮﾝ " + versionNumber(major, minor);
+}
+
+std::string versionWindowCaption() {
+    return std::string(kAppTitle) + "のﾊﾞｰｼﾞｮﾝ情報";
+}
+
+std::string sizeText(int width, int height, int bits) {
+    double bytes = std::nearbyint(double(bits) * (double(height) * double(width)) / 8.0);
+    return doubleText(bytes / 1000.0) + " Kbyt";
+}
+
+StatusTexts statusTexts(const std::string& caption, int width, int height, int bits, double zoom) {
+    StatusTexts t;
+    t.fileName = caption;
+    t.widthHeight = std::to_string(width) + "x" + std::to_string(height);
+    t.bpp = std::to_string(bits) + " ﾋﾞｯﾄ";
+    t.zoom = std::to_string(static_cast<long long>(std::nearbyint(zoom))) + "%";
+    t.size = sizeText(width, height, bits);
+    return t;
+}
+
+std::string TrimToFolder(const std::string& path) {
+    size_t last = path.find_last_of("\\/");
+    if (last == std::string::npos) return trimBlanks(path);
+    // The root's separator: the first one of "X:\" or a leading "/" (after leading blanks).
+    size_t start = path.find_first_not_of(' ');
+    size_t root = std::string::npos;
+    if (start != std::string::npos) {
+        if (path[start] == '/' || path[start] == '\\')
+            root = start;
+        else if (path.size() > start + 2 && path[start + 1] == ':' &&
+                 (path[start + 2] == '\\' || path[start + 2] == '/'))
+            root = start + 2;
+    }
+    if (last == root) return trimBlanks(path);
+    return trimBlanks(path.substr(0, last));
+}
+
+std::string jpegFileName(const std::string& path) {
+    std::string p = path;
+    if (p.size() >= 4 && p[p.size() - 4] == '.') p.resize(p.size() - 4);
+    return p + ".jpg";
+}
+
+std::string imagingErrorText(int n) {
+    return "ｴﾗｰ '" + std::to_string(n) + ", " + DecodeError(n) + "' が発生しました。";
+}
+
+std::string loadErrorText(const std::string& path, int n) {
+    return "ﾌｧｲﾙ '" + path + "' でｴﾗｰが発生しました。 '" + std::to_string(n) + "', " +
+           DecodeError(n) + ".";
+}
+
+std::string fileInfoErrorText(const std::string& path, int n) {
+    return "The file '" + path + "' generated error '" + std::to_string(n) + "', " +
+           DecodeError(n) + ".";
+}
+
+FrameMenus menusWithoutCanvas() {
+    return {};
+}
+
+FrameMenus menusWithCanvas() {
+    FrameMenus m;
+    m.newOpen = false;
+    m.closeSaveImportPrint = true;
+    m.imageMenus = true;
+    m.palette = true;
+    return m;
+}
+
+FrameMenus menuItemsEnable(FrameMenus m, bool enable) {
+    m.imageMenus = enable;
+    m.palette = enable;
+    return m;
+}
+
+}  // namespace pennwyl

@@ -1,0 +1,237 @@
+// Reading and writing BMP and JPEG files.
+#include "paint/image_files.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QImageWriter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "common/files.h"
+#include "common/vb_error.h"
+#include "paint/imaging_errors.h"
+
+namespace pennwyl {
+
+int jpegQuality(int qFactor) {
+    qFactor = std::clamp(qFactor, kMinQFactor, kMaxQFactor);
+    return int(std::lround(100.0 - (qFactor - kMinQFactor) * 99.0 / (kMaxQFactor - kMinQFactor)));
+}
+
+namespace {
+
+bool acceptedFormat(const QByteArray& f) {
+    return f == "bmp" || f == "jpeg" || f == "jpg";
+}
+
+int readerError(const QImageReader& r) {
+    switch (r.error()) {
+        case QImageReader::FileNotFoundError:
+            return kImgFileNotFound;
+        case QImageReader::DeviceError:
+            return kImgReadError;
+        case QImageReader::UnsupportedFormatError:
+            return kImgBadFormat;
+        case QImageReader::InvalidDataError:
+            return kImgBadFormat;
+        default:
+            return kImgFailure;
+    }
+}
+
+// Opens the reader on the file; 0 when the file is there and is a BMP or JPEG.
+int openReader(const std::string& path, QImageReader& r) {
+    if (path.empty()) return kImgBadFileName;
+    QFileInfo fi(QString::fromStdString(path));
+    if (!fi.exists()) return kImgFileNotFound;
+    if (!fi.isFile() || !fi.isReadable()) return kImgCannotOpen;
+    r.setFileName(fi.filePath());
+    r.setDecideFormatFromContent(true);
+    QByteArray format = r.format();
+    if (format.isEmpty()) return readerError(r) == kImgFailure ? kImgBadFormat : readerError(r);
+    if (!acceptedFormat(format)) return kImgBadFormat;
+    return kImgOk;
+}
+
+int bitsOf(QImage::Format f) {
+    if (f == QImage::Format_Indexed8 || f == QImage::Format_Grayscale8) return 8;
+    if (f == QImage::Format_Mono || f == QImage::Format_MonoLSB) return 1;
+    if (f == QImage::Format_RGB555 || f == QImage::Format_RGB16) return 16;
+    return 24;
+}
+
+void putLE(QByteArray& b, size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[qsizetype(at) + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+int saveError(const vb::VbError& e) {
+    if (e.number() == vb::kErrPathNotFound || e.number() == vb::kErrBadFileName)
+        return kImgBadFileName;
+    return kImgWriteError;
+}
+
+// An uncompressed BMP must hold all the rows its header claims; the reader would show the
+// missing part as black and the file would pass for whole.
+bool bmpIsShort(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray h = f.read(54);
+    if (h.size() < 54) return true;
+    auto le = [&](int at, int bytes) {
+        uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(h[at + i]);
+        return v;
+    };
+    const uint32_t offset = le(10, 4), compression = le(30, 4), bits = le(28, 2);
+    if (le(14, 4) < 40 || (compression != 0 && compression != 3)) return false;
+    const qint64 width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4))));
+    const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
+    return f.size() < qint64(offset) + rowBytes * height;
+}
+
+}  // namespace
+
+int readImageInfo(const std::string& path, ImageInfo& info) {
+    QImageReader r;
+    if (int e = openReader(path, r)) return e;
+    QSize size = r.size();
+    if (!size.isValid()) return kImgBadFormat;
+    info.width = size.width();
+    info.height = size.height();
+    info.format = r.format() == "bmp" ? "bmp" : "jpeg";
+    info.bits = bitsOf(r.imageFormat());
+    return kImgOk;
+}
+
+int loadPicture(const std::string& path, Picture& out) {
+    QImageReader r;
+    if (int e = openReader(path, r)) return e;
+    if (r.format() == "bmp" && bmpIsShort(path)) return kImgReadError;
+    QImage image;
+    if (!r.read(&image)) {
+        // The reader refuses a picture past its allocation limit before it allocates it.
+        QSize size = r.size();
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 >
+                                  qint64(QImageReader::allocationLimit()) << 20)
+            return kImgNoMemory;
+        return readerError(r);
+    }
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    if (rgb.isNull()) return kImgNoMemory;
+    out.pixels = std::move(rgb);
+    out.bits = 24;
+    return kImgOk;
+}
+
+QByteArray encodeBmp(const QImage& source, int bits) {
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    const int rowBytes = ((w * bits + 31) / 32) * 4;
+
+    // The palette of an 8-bit file, and each colour's entry.
+    std::vector<QRgb> palette;
+    QHash<QRgb, uint8_t> entry;
+    if (bits == 8) {
+        std::map<QRgb, int> colours;
+        for (int y = 0; y < h && colours.size() <= 256; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w && colours.size() <= 256; ++x) colours[row[x] | 0xFF000000u] = 0;
+        }
+        if (colours.size() <= 256) {
+            for (auto& [c, i] : colours) {
+                entry.insert(c, uint8_t(palette.size()));
+                palette.push_back(c);
+            }
+        } else {
+            palette.assign(fixedPalette().begin(), fixedPalette().end());
+        }
+    }
+    const size_t paletteBytes = palette.size() * 4;
+    const size_t offset = 14 + 40 + paletteBytes;
+    const size_t fileSize = offset + size_t(rowBytes) * size_t(h);
+    QByteArray b(qsizetype(fileSize), '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    putLE(b, 2, uint32_t(fileSize), 4);
+    putLE(b, 10, uint32_t(offset), 4);
+    putLE(b, 14, 40, 4);
+    putLE(b, 18, uint32_t(w), 4);
+    putLE(b, 22, uint32_t(h), 4);  // positive: rows run bottom-up
+    putLE(b, 26, 1, 2);
+    putLE(b, 28, uint32_t(bits), 2);
+    putLE(b, 30, 0, 4);  // BI_RGB
+    putLE(b, 34, uint32_t(size_t(rowBytes) * size_t(h)), 4);
+    putLE(b, 38, 2835, 4);  // 72 dots per inch
+    putLE(b, 42, 2835, 4);
+    putLE(b, 46, uint32_t(palette.size()), 4);
+    putLE(b, 50, 0, 4);
+    for (size_t i = 0; i < palette.size(); ++i) {
+        size_t at = 54 + i * 4;
+        b[qsizetype(at)] = char(qBlue(palette[i]));
+        b[qsizetype(at + 1)] = char(qGreen(palette[i]));
+        b[qsizetype(at + 2)] = char(qRed(palette[i]));
+    }
+    char* data = b.data() + offset;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
+        auto* out = reinterpret_cast<uint8_t*>(data + size_t(y) * size_t(rowBytes));
+        for (int x = 0; x < w; ++x) {
+            QRgb c = row[x] | 0xFF000000u;
+            if (bits == 24) {
+                out[x * 3] = uint8_t(qBlue(c));
+                out[x * 3 + 1] = uint8_t(qGreen(c));
+                out[x * 3 + 2] = uint8_t(qRed(c));
+            } else if (bits == 16) {
+                uint16_t v =
+                    uint16_t(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
+                out[x * 2] = uint8_t(v & 0xFF);
+                out[x * 2 + 1] = uint8_t(v >> 8);
+            } else {
+                auto it = entry.constFind(c);
+                if (it == entry.constEnd())
+                    it = entry.insert(c, uint8_t(std::find(fixedPalette().begin(),
+                                                           fixedPalette().end(), depthColor(c, 8)) -
+                                                 fixedPalette().begin()));
+                out[x] = *it;
+            }
+        }
+    }
+    return b;
+}
+
+int savePicture(const Picture& picture, const std::string& path, int format, int bits,
+                int qFactor) {
+    if (picture.isNull()) return kImgFailure;
+    if (path.empty()) return kImgBadFileName;
+    QFileInfo fi(QString::fromStdString(path));
+    if (fi.isDir()) return kImgBadFileName;
+    QByteArray bytes;
+    if (format == kFormatBmp) {
+        if (!isPictureDepth(bits)) return kImgBadBits;
+        bytes = encodeBmp(picture.pixels, bits);
+    } else if (format == kFormatJpeg || format == kFormatJpegGray) {
+        if (qFactor < kMinQFactor || qFactor > kMaxQFactor) return kImgBadQFactor;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(jpegQuality(qFactor));
+        QImage image = format == kFormatJpegGray
+                           ? picture.pixels.convertToFormat(QImage::Format_Grayscale8)
+                           : picture.pixels.convertToFormat(QImage::Format_RGB888);
+        if (!writer.write(image)) return kImgWriteError;
+    } else {
+        return kImgBadFormat;
+    }
+    try {
+        vb::safeSave(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+    } catch (const vb::VbError& e) {
+        return saveError(e);
+    }
+    return kImgOk;
+}
+
+}  // namespace pennwyl

@@ -1,0 +1,45 @@
+// Image files: BMP and JPEG read through QImageReader (its allocation limit kept, so a file
+// claiming a huge picture is refused), our own BMP writer for exact 8-bit (palette), 16-bit
+// (RGB555) and 24-bit files, and JPEG written through QImageWriter. Every call gives an
+// imaging error number, 0 for success; a save never destroys the old file before the new one
+// is whole.
+#pragma once
+
+#include <QByteArray>
+#include <string>
+
+#include "paint/picture.h"
+
+namespace pennwyl {
+
+// File format codes of the save call.
+constexpr int kFormatBmp = 6;
+constexpr int kFormatJpeg = 10;      // JPEG, 24-bit colour
+constexpr int kFormatJpegGray = 11;  // JPEG, 8-bit grey
+
+// The JPEG quality factor: 2 (best picture, largest file) to 255 (smallest file).
+constexpr int kMinQFactor = 2;
+constexpr int kMaxQFactor = 255;
+// The libjpeg quality (1 to 100) a quality factor stands for.
+int jpegQuality(int qFactor);
+
+struct ImageInfo {
+    int width = 0, height = 0, bits = 0;
+    std::string format;  // "bmp" or "jpeg"
+};
+
+// The header of the file: size, depth and format. Only BMP and JPEG files are taken.
+int readImageInfo(const std::string& path, ImageInfo& info);
+// Reads the file as a 24-bit picture, whatever depth it holds.
+int loadPicture(const std::string& path, Picture& out);
+
+// The bytes of a Windows bitmap of `image` at 8, 16 or 24 bits per pixel (uncompressed,
+// bottom-up rows). At 8 bits the palette is the picture's own colours when there are at most
+// 256 of them, else the fixed palette with each pixel at its nearest entry.
+QByteArray encodeBmp(const QImage& image, int bits);
+
+// Saves the picture: format kFormatBmp with `bits` 8, 16 or 24 (`qFactor` unused), or
+// kFormatJpeg / kFormatJpegGray with the quality factor.
+int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor);
+
+}  // namespace pennwyl

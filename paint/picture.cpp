@@ -1,0 +1,86 @@
+// Pictures and their colour depths.
+#include "paint/picture.h"
+
+#include <QHash>
+#include <limits>
+
+namespace pennwyl {
+
+bool isPictureDepth(int bits) {
+    return bits == 8 || bits == 16 || bits == 24;
+}
+
+Picture createPicture(int width, int height, int bits) {
+    Picture p;
+    if (width <= 0 || height <= 0 || !isPictureDepth(bits)) return p;
+    p.pixels = QImage(width, height, QImage::Format_RGB32);
+    if (p.pixels.isNull()) return p;
+    p.pixels.fill(kWhite);
+    p.bits = bits;
+    return p;
+}
+
+const std::array<QRgb, 256>& fixedPalette() {
+    static const std::array<QRgb, 256> palette = [] {
+        std::array<QRgb, 256> p{};
+        size_t i = 0;
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b) p[i++] = qRgb(r * 51, g * 51, b * 51);
+        for (int k = 1; i < p.size(); ++k) {
+            int v = (k * 255 + 20) / 41;
+            p[i++] = qRgb(v, v, v);
+        }
+        return p;
+    }();
+    return palette;
+}
+
+namespace {
+
+int expand5(int c) {
+    int v = c >> 3;
+    return (v << 3) | (v >> 2);
+}
+
+uint8_t nearestEntry(QRgb c) {
+    const auto& pal = fixedPalette();
+    int best = 0, bestDist = std::numeric_limits<int>::max();
+    for (int i = 0; i < 256; ++i) {
+        int dr = qRed(c) - qRed(pal[size_t(i)]), dg = qGreen(c) - qGreen(pal[size_t(i)]),
+            db = qBlue(c) - qBlue(pal[size_t(i)]);
+        int d = dr * dr + dg * dg + db * db;
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return uint8_t(best);
+}
+
+}  // namespace
+
+QRgb depthColor(QRgb c, int bits) {
+    c |= 0xFF000000u;
+    if (bits == 16) return qRgb(expand5(qRed(c)), expand5(qGreen(c)), expand5(qBlue(c)));
+    if (bits == 8) return fixedPalette()[nearestEntry(c)];
+    return c;
+}
+
+void conformToDepth(Picture& picture, QRect area) {
+    if (picture.isNull() || picture.bits == 24) return;
+    area = area.isEmpty() ? picture.rect() : area.intersected(picture.rect());
+    // Pictures hold few colours: each one is looked up once.
+    QHash<QRgb, QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.pixels.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb c = row[x] | 0xFF000000u;
+            auto it = seen.constFind(c);
+            if (it == seen.constEnd()) it = seen.insert(c, depthColor(c, picture.bits));
+            row[x] = *it;
+        }
+    }
+}
+
+}  // namespace pennwyl

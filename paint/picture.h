@@ -1,0 +1,48 @@
+// A picture of the paint program: pixels on a QImage in 32-bit RGB, with the colour depth the
+// picture has (8, 16 or 24 bits per pixel). Every operation works on the 32-bit pixels;
+// conformToDepth keeps a picture of 8 or 16 bits to the colours its depth can hold.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <array>
+
+namespace pennwyl {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+inline QRgb rgb(int r, int g, int b) {
+    return qRgb(r, g, b);
+}
+
+struct Picture {
+    QImage pixels;  // Format_RGB32, or null when the layer holds no bitmap
+    int bits = 24;
+
+    bool isNull() const { return pixels.isNull(); }
+    int width() const { return pixels.width(); }
+    int height() const { return pixels.height(); }
+    QRect rect() const { return pixels.rect(); }
+    QRgb pixel(int x, int y) const { return pixels.pixel(x, y) | 0xFF000000u; }
+};
+
+// True for the depths a picture may have.
+bool isPictureDepth(int bits);
+
+// A new picture of the size and depth, filled white. A null picture when the size is not
+// positive, the depth is not 8, 16 or 24, or memory is short.
+Picture createPicture(int width, int height, int bits);
+
+// The 256 colours of an 8-bit picture made by the program: the 6 × 6 × 6 colour cube and 40
+// greys.
+const std::array<QRgb, 256>& fixedPalette();
+
+// The colour an 8-bit (fixed palette, nearest entry) or 16-bit (5 bits a channel) picture
+// shows for `c`; `c` itself at 24 bits.
+QRgb depthColor(QRgb c, int bits);
+
+// Brings the pixels inside `area` (the whole picture when empty) to the colours of the depth.
+void conformToDepth(Picture& picture, QRect area = {});
+
+}  // namespace pennwyl

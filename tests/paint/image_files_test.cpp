@@ -1,0 +1,233 @@
+// Image files: BMP bytes at 8, 16 and 24 bits read back by QImageReader and by ImageMagick,
+// JPEG quality, and files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "paint/image_files.h"
+#include "paint/imaging_errors.h"
+
+using namespace pennwyl;
+
+namespace {
+
+// A small picture with a colour in each corner and a ramp, of an odd width so that rows pad.
+Picture testPicture(int bits) {
+    Picture p = createPicture(5, 3, bits);
+    for (int x = 0; x < 5; ++x) p.pixels.setPixel(x, 1, qRgb(x * 60, 255 - x * 60, 128));
+    p.pixels.setPixel(0, 0, qRgb(255, 0, 0));
+    p.pixels.setPixel(4, 0, qRgb(0, 0, 255));
+    p.pixels.setPixel(0, 2, kBlack);
+    conformToDepth(p);
+    return p;
+}
+
+uint32_t le(const QByteArray& b, int at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(b[at + i]);
+    return v;
+}
+
+// The picture ImageMagick reads from the file, as 8-bit RGB.
+QImage readByImageMagick(const QString& file) {
+    QProcess p;
+    p.start("/usr/bin/convert", {file, "-depth", "8", "rgb:-"});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    QByteArray raw = p.readAllStandardOutput();
+    QImageReader info(file);
+    QSize s = info.size();
+    if (raw.size() != s.width() * s.height() * 3) return {};
+    QImage out(s, QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x) {
+            int i = (y * s.width() + x) * 3;
+            out.setPixel(x, y, qRgb(uint8_t(raw[i]), uint8_t(raw[i + 1]), uint8_t(raw[i + 2])));
+        }
+    return out;
+}
+
+// Compares at the depth's precision (5 bits a channel for 16-bit files).
+void expectSamePixels(const QImage& got, const Picture& want, const char* reader) {
+    ASSERT_EQ(got.size(), want.pixels.size()) << reader;
+    const int shift = want.bits == 16 ? 3 : 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            QRgb a = got.pixel(x, y), b = want.pixel(x, y);
+            EXPECT_EQ(qRed(a) >> shift, qRed(b) >> shift) << reader << " " << x << "," << y;
+            EXPECT_EQ(qGreen(a) >> shift, qGreen(b) >> shift) << reader << " " << x << "," << y;
+            EXPECT_EQ(qBlue(a) >> shift, qBlue(b) >> shift) << reader << " " << x << "," << y;
+        }
+}
+
+struct Files : ::testing::Test {
+    QTemporaryDir dir;
+    std::string path(const char* name) { return dir.filePath(name).toStdString(); }
+    void write(const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+}  // namespace
+
+TEST_F(Files, BmpAtEachDepthIsExactAndReadBackByBothReaders) {
+    ASSERT_TRUE(QFile::exists("/usr/bin/convert")) << "ImageMagick is part of the install step";
+    for (int bits : {8, 16, 24}) {
+        SCOPED_TRACE(bits);
+        Picture p = testPicture(bits);
+        std::string file = path(("p" + std::to_string(bits) + ".bmp").c_str());
+        ASSERT_EQ(savePicture(p, file, kFormatBmp, bits, 2), 0);
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray b = f.readAll();
+        const int rowBytes = ((5 * bits + 31) / 32) * 4;
+        const uint32_t colours = bits == 8 ? le(b, 46, 4) : 0;
+        EXPECT_EQ(b.left(2), "BM");
+        EXPECT_EQ(le(b, 2, 4), uint32_t(b.size()));
+        EXPECT_EQ(le(b, 10, 4), 54 + colours * 4);
+        EXPECT_EQ(le(b, 14, 4), 40u);
+        EXPECT_EQ(le(b, 18, 4), 5u);
+        EXPECT_EQ(le(b, 22, 4), 3u);  // bottom-up
+        EXPECT_EQ(le(b, 28, 2), uint32_t(bits));
+        EXPECT_EQ(le(b, 30, 4), 0u);  // uncompressed
+        EXPECT_EQ(uint32_t(b.size()), 54 + colours * 4 + uint32_t(rowBytes) * 3);
+        if (bits == 8) {
+            EXPECT_LE(colours, 256u);
+        }
+        // The first stored row is the bottom one: black at its left.
+        const int data = int(le(b, 10, 4));
+        if (bits == 24) {
+            EXPECT_EQ(b.mid(data, 3), QByteArray(3, '\0'));
+        }
+        if (bits == 16) {
+            EXPECT_EQ(le(b, data, 2), 0u);
+        }
+        // The top row's red corner, as 5-bit red in the 16-bit file.
+        if (bits == 16) {
+            EXPECT_EQ(le(b, data + 2 * rowBytes, 2), 0x7C00u);
+        }
+
+        QImage byQt(QString::fromStdString(file));
+        expectSamePixels(byQt, p, "QImageReader");
+        expectSamePixels(readByImageMagick(QString::fromStdString(file)), p, "ImageMagick");
+
+        Picture back;
+        ASSERT_EQ(loadPicture(file, back), 0);
+        EXPECT_EQ(back.bits, 24);  // every picture opens at 24 bits
+        expectSamePixels(back.pixels, p, "loadPicture");
+    }
+}
+
+TEST_F(Files, AnEightBitSaveOfManyColoursUsesTheFixedPalette) {
+    Picture p = createPicture(32, 16, 24);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) p.pixels.setPixel(x, y, qRgb(x * 8, y * 16, 77));
+    std::string file = path("many.bmp");
+    ASSERT_EQ(savePicture(p, file, kFormatBmp, 8, 2), 0);
+    QImage back(QString::fromStdString(file));
+    ASSERT_FALSE(back.isNull());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(back.pixel(x, y) | 0xFF000000u, depthColor(p.pixel(x, y), 8));
+}
+
+TEST_F(Files, JpegQualityFactorTradesSizeForFidelity) {
+    Picture p = createPicture(64, 64, 24);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) p.pixels.setPixel(x, y, qRgb(x * 4, y * 4, (x ^ y) * 4));
+    auto error = [&](const std::string& file) {
+        QImage back(QString::fromStdString(file));
+        long long e = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                e += std::abs(qRed(back.pixel(x, y)) - qRed(p.pixel(x, y)));
+        return e;
+    };
+    ASSERT_EQ(savePicture(p, path("best.jpg"), kFormatJpeg, 24, 2), 0);
+    ASSERT_EQ(savePicture(p, path("small.jpg"), kFormatJpeg, 24, 200), 0);
+    EXPECT_GT(QFile(dir.filePath("best.jpg")).size(), QFile(dir.filePath("small.jpg")).size());
+    EXPECT_LT(error(path("best.jpg")), error(path("small.jpg")));
+    EXPECT_EQ(QImageReader(dir.filePath("best.jpg")).format(), "jpeg");
+    ASSERT_EQ(savePicture(p, path("grey.jpg"), kFormatJpegGray, 8, 20), 0);
+    EXPECT_TRUE(QImage(dir.filePath("grey.jpg")).isGrayscale());
+    EXPECT_EQ(savePicture(p, path("bad.jpg"), kFormatJpeg, 24, 1), kImgBadQFactor);
+    EXPECT_EQ(savePicture(p, path("bad.jpg"), kFormatJpeg, 24, 256), kImgBadQFactor);
+    EXPECT_FALSE(QFile::exists(dir.filePath("bad.jpg")));
+    EXPECT_EQ(jpegQuality(2), 100);
+    EXPECT_EQ(jpegQuality(255), 1);
+}
+
+TEST_F(Files, FilesThatCannotBeReadGiveTheirErrorAndNoPicture) {
+    write("text.bmp", "this is not a picture");
+    QImage png(4, 4, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    png.save(dir.filePath("real.png"), "PNG");
+    // A BMP header that claims a picture of 60000 × 60000 pixels.
+    QByteArray huge(54, '\0');
+    huge[0] = 'B';
+    huge[1] = 'M';
+    auto put = [](QByteArray& b, int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put(huge, 10, 54);
+    put(huge, 14, 40);
+    put(huge, 18, 60000);
+    put(huge, 22, 60000);
+    huge[26] = 1;
+    huge[28] = 24;
+    write("huge.bmp", huge);
+    // The same claim in a run-length coded file, whose size says nothing of the picture's.
+    QByteArray rle = huge;
+    rle[28] = 8;
+    rle[30] = 1;
+    put(rle, 10, 54 + 1024);
+    rle.append(QByteArray(1024, '\0'));     // the palette
+    rle.append(QByteArray("\x00\x01", 2));  // end of picture
+    write("huge-rle.bmp", rle);
+    // A whole file cut short after its header.
+    QByteArray whole = encodeBmp(testPicture(24).pixels, 24);
+    write("short.bmp", whole.left(60));
+
+    struct Case {
+        std::string file;
+        std::vector<int> errors;
+    } cases[] = {
+        {path("missing.bmp"), {kImgFileNotFound}},
+        {"", {kImgBadFileName}},
+        {dir.path().toStdString(), {kImgCannotOpen}},
+        {path("text.bmp"), {kImgBadFormat}},
+        {path("real.png"), {kImgBadFormat}},
+        {path("huge.bmp"), {kImgReadError}},
+        {path("huge-rle.bmp"), {kImgNoMemory, kImgBadFormat}},
+        {path("short.bmp"), {kImgBadFormat, kImgReadError}},
+    };
+    for (const Case& c : cases) {
+        Picture p;
+        int e = loadPicture(c.file, p);
+        EXPECT_TRUE(std::find(c.errors.begin(), c.errors.end(), e) != c.errors.end())
+            << c.file << " gave " << e;
+        EXPECT_TRUE(p.isNull()) << c.file;
+    }
+    ImageInfo info;
+    EXPECT_EQ(readImageInfo(path("real.png"), info), kImgBadFormat);
+    ASSERT_EQ(readImageInfo(path("short.bmp"), info), 0);  // the header alone is whole
+    EXPECT_EQ(info.width, 5);
+    EXPECT_EQ(info.format, "bmp");
+}
+
+TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+    Picture p = testPicture(24);
+    std::string file = path("keep.bmp");
+    ASSERT_EQ(savePicture(p, file, kFormatBmp, 24, 2), 0);
+    QByteArray before = encodeBmp(p.pixels, 24);
+    EXPECT_EQ(savePicture(p, path("no/such/folder/a.bmp"), kFormatBmp, 24, 2), kImgBadFileName);
+    EXPECT_EQ(savePicture(p, dir.path().toStdString(), kFormatBmp, 24, 2), kImgBadFileName);
+    EXPECT_EQ(savePicture(p, file, kFormatBmp, 32, 2), kImgBadBits);
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
