@@ -1,12 +1,11 @@
 // Program start-up: instance lock, splash wait, tables, data folder, first-run settings.
 #include "core/startup.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <cerrno>
 #include <cstdio>
 
 #include "common/files.h"
+#include "common/instance_lock.h"
 #include "common/steps.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
@@ -16,19 +15,7 @@ namespace brak {
 
 std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
                                             const std::string& appDir) {
-    QDir().mkpath(QString::fromStdString(lockFolder));
-    QByteArray key =
-        QCryptographicHash::hash(QByteArray::fromStdString(appDir), QCryptographicHash::Sha1)
-            .toHex()
-            .left(16);
-    QString path = QDir(QString::fromStdString(lockFolder))
-                       .filePath("brakmoor-" + QString::fromLatin1(key) + ".lock");
-    auto lock = std::make_unique<QLockFile>(path);
-    // A lock is never stale by age: a copy that waits on its splash still holds it. One left by
-    // a copy that died is taken over, since its process no longer runs.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return nullptr;
-    return lock;
+    return vb::takeInstanceLock(lockFolder, "brakmoor", appDir);
 }
 
 void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,

@@ -3,6 +3,7 @@
 // program and handed to the main window, the canvas window and the tools.
 #pragma once
 
+#include <QRgb>
 #include <array>
 #include <string>
 
@@ -28,6 +29,23 @@ enum PendingObject : int {
     kFloatingPending = 2,
 };
 
+// The settings of the tool palette, as its controls set them; the tools read them here.
+struct PaletteState {
+    // The colour boxes: 0 line, 1 hatch lines, 2 picked colour, 3 and 4 the colouring colours.
+    std::array<QRgb, 5> colors{qRgb(10, 10, 10), qRgb(10, 10, 10), qRgb(112, 203, 121),
+                               qRgb(0, 0, 64), qRgb(223, 223, 223)};
+    int selShape = 0;  // selection-shape list: 0 四角, 1 楕円, 2 多角形, 3 ﾌﾘｰﾊﾝﾄﾞ, 4 自動
+    int lineShape = 0;         // line-shape list: 0 直線, 1 四角, 2 楕円, 3 自由線
+    int lineWidth = 0;         // the width picture with the border: 0 to 4 (1 to 5 pixels)
+    int eraserSize = 2;        // the eraser picture with the border: 0 to 2
+    bool paintBehind = false;  // 背面着色
+    bool protectArea = false;  // 保護領域
+    bool protectAreaEnabled = false;
+    bool hatchFrame = false;                            // 枠
+    std::string hatchColumns = "10", hatchRows = "10";  // 縦線数, 横線数
+    bool colourRunEnabled = true;  // 着色実行: only with the selection tool
+};
+
 struct PaintState {
     bool AppFlags0 = false;  // busy between StatusInit and StatusTerm
     int CurTool = kToolSelect;
@@ -46,6 +64,7 @@ struct PaintState {
     int PaintBehind = 0;
     int CurBits = 0;
     int Dirty = 0;
+    PaletteState palette;
     bool UndoEnabled = false;  // the main window's 元へ戻す item
 };
 

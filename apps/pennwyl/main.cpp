@@ -1,0 +1,32 @@
+// Pennwyl: one copy per program folder; the main window, opening the picture named on the
+// command line.
+#include <QApplication>
+
+#include "common/files.h"
+#include "common/fonts.h"
+#include "common/instance_lock.h"
+#include "common/ui/qt_services.h"
+#include "common/ui/translations.h"
+#include "paint/paint_state.h"
+#include "paint/ui/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    std::string appDir = vb::programFolder("PENNWYL_HOME", "Pennwyl");
+    auto lock = vb::takeInstanceLock(vb::runtimeFolder(), "pennwyl", appDir);
+    if (!lock) return 0;  // another copy runs: end at once, without a window or a message
+
+    vb::installFontSubstitutions();
+    vb::installJapaneseTranslations(app);
+    pennwyl::PaintState state;
+    pennwyl::setProgramFolders(state, appDir.substr(0, appDir.size() - 1));
+    vb::QtMessageService messages;
+    pennwyl::MDIPForm frame(state, messages);
+    messages.setParent(&frame);
+    frame.showMaximized();
+    state.PaintBehind = 0;
+    // The picture to open is the first argument, as it came (never a command text to split).
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1 && !args[1].isEmpty()) frame.FilLOAD2(args[1].toStdString());
+    return app.exec();
+}

@@ -1,0 +1,19 @@
+// The single-instance lock of a program: one lock file a program and program folder, in the
+// user's runtime folder.
+#pragma once
+
+#include <QLockFile>
+#include <memory>
+#include <string>
+
+namespace vb {
+
+// The lock of `program` for `appDir`, taken in `lockFolder`. Null when another copy holds it,
+// also one still starting; a lock left by a copy that died is taken over.
+std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
+                                            const std::string& program, const std::string& appDir);
+
+// The user's runtime folder (the temporary folder when there is none).
+std::string runtimeFolder();
+
+}  // namespace vb

@@ -1,0 +1,93 @@
+// MDIPForm, the paint program's main window: the menus, the status strip, the tool palette and
+// the one canvas window; opening, new, saving, printing and closing the picture.
+#pragma once
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/services.h"
+#include "paint/frame_texts.h"
+#include "paint/paint_state.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+
+namespace pennwyl {
+
+class TkpSaku;
+class ToolPalette;
+class CanvasMouse;
+
+class MDIPForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    MDIPForm(PaintState& s, vb::MessageService& messages, QWidget* parent = nullptr);
+    ~MDIPForm() override;
+
+    // A menu item by its name ("FileNew", "ViewFit" …).
+    QAction* menuItem(const std::string& name) const;
+    TkpSaku* canvas() const { return canvas_; }
+    ToolPalette* palette() const { return palette_; }
+    QLabel* statusLabel(int i) const { return status_[size_t(i)]; }
+    vb::MessageService& messages() { return messages_; }
+    // The printer of the run: its set-up stays for the rest of the run.
+    QPrinter& printer() { return printer_; }
+    // Installs the tools on each new canvas window.
+    std::function<void(CanvasMouse&)> installTools;
+
+    // The commands.
+    void FilLOAD2(const std::string& path);
+    void FileOpen();
+    void FileNew();
+    void FileClose();
+    void FileSV();
+    void FillSave2();
+    void FilePrint();
+
+    // Public procedures of the frame.
+    void MOUSEWAIT();
+    void MOUSEDEFAULT();
+    void StatusInit();
+    void StatusTerm();
+    void MenuItemsEnable(bool enable);
+    void StatusDsp();
+    void ppmenu();
+    void ppmenu8();
+
+    // Called by the canvas window.
+    void canvasOpened();
+    void canvasClosed();
+    void checkViewItems(int sizeMode);
+    void refreshUndoItem();
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    QAction* add(QMenu* menu, const char* name, const char* caption);
+    void buildMenus();
+    void applyMenus();
+    bool closeCanvas();
+    // Opens `path` into a new canvas window (FileOpen from its step 4, FilLOAD2).
+    void openPath(const std::string& path, int page);
+    void CanvasReady();
+    void saveFailed(int err);
+
+    PaintState& s_;
+    vb::MessageService& messages_;
+    QPrinter printer_;
+    FrameMenus menus_;
+    std::map<std::string, QAction*> items_;
+    std::array<QLabel*, 5> status_{};
+    ToolPalette* palette_ = nullptr;
+    QWidget* area_ = nullptr;
+    TkpSaku* canvas_ = nullptr;
+    QMenu* popup_ = nullptr;
+};
+
+}  // namespace pennwyl

@@ -1,0 +1,115 @@
+// File and colour dialogs.
+#include "paint/ui/paint_dialogs.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "paint/image_files.h"
+
+namespace pennwyl {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setDirectory(startingFolder(folder));
+    if (!file.empty()) d.selectFile(QFileInfo(q(file)).fileName());
+}
+
+}  // namespace
+
+QString startingFolder(const std::string& folderOrFile) {
+    QFileInfo fi(q(folderOrFile));
+    if (folderOrFile.empty()) return QString();
+    return fi.isDir() ? fi.filePath() : fi.path();
+}
+
+std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder,
+                                       const std::string& file) {
+    QFileDialog d(owner, QStringLiteral("ﾌｧｲﾙを開く"));
+    d.setFileMode(QFileDialog::ExistingFile);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setNameFilters(
+        {QStringLiteral("Windows & OS/2(*.bmp)"), QStringLiteral("JPEG(*.jpg *.jff *.jtf)")});
+    setUp(d, folder, file);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    OpenChoice c;
+    c.path = d.selectedFiles().first().toStdString();
+    return c;
+}
+
+std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
+                                      const std::string& file) {
+    QFileDialog d(owner, QStringLiteral("ﾌｧｲﾙの保存"));
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilter(QStringLiteral("Windows BMP  (*.bmp)"));
+    setUp(d, folder, file);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first().toStdString();
+}
+
+JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const std::string& file)
+    : QDialog(owner) {
+    setWindowTitle(QStringLiteral("ﾌｧｲﾙの保存"));
+    files = new QFileDialog(this);
+    files->setWindowFlags(Qt::Widget);
+    files->setFileMode(QFileDialog::AnyFile);
+    files->setAcceptMode(QFileDialog::AcceptSave);
+    files->setNameFilter(QStringLiteral("JPEG(*.jpg)"));
+    files->setOption(QFileDialog::DontConfirmOverwrite, false);
+    setUp(*files, folder, file);
+    kind = new QComboBox;
+    kind->addItem(QStringLiteral("JPEG ﾌﾙｶﾗｰ (24ﾋﾞｯﾄ)"), kFormatJpeg);
+    kind->addItem(QStringLiteral("JPEG ｸﾞﾚｰｽｹｰﾙ (8ﾋﾞｯﾄ)"), kFormatJpegGray);
+    qFactor = new QSpinBox;
+    qFactor->setRange(kMinQFactor, kMaxQFactor);
+    qFactor->setValue(20);
+    auto* options = new QFormLayout;
+    options->addRow(QStringLiteral("形式(&T) :"), kind);
+    options->addRow(QStringLiteral("品質係数(&Q) :"), qFactor);
+    options->addRow(
+        new QLabel(QStringLiteral("品質係数は 2 が最高画質、大きいほど小さなﾌｧｲﾙになります。")));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(files);
+    layout->addLayout(options);
+    connect(files, &QFileDialog::finished, this, &QDialog::done);
+}
+
+JpegChoice JpegSaveDialog::choice() const {
+    JpegChoice c;
+    if (!files->selectedFiles().isEmpty()) c.path = files->selectedFiles().first().toStdString();
+    c.format = kind->currentData().toInt();
+    c.bits = c.format == kFormatJpegGray ? 8 : 24;
+    c.qFactor = qFactor->value();
+    return c;
+}
+
+std::optional<JpegChoice> askSaveJpeg(QWidget* owner, const std::string& folder,
+                                      const std::string& file) {
+    JpegSaveDialog d(owner, folder, file);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    JpegChoice c = d.choice();
+    if (c.path.empty()) return std::nullopt;
+    return c;
+}
+
+std::optional<QColor> askColour(QWidget* owner, QColor start) {
+    QColorDialog d(start, owner);
+    d.setOption(QColorDialog::DontUseNativeDialog);
+    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    return d.selectedColor();
+}
+
+}  // namespace pennwyl

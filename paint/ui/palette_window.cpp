@@ -1,0 +1,312 @@
+// The tool palette's controls, laid out at their places (15 twips a pixel).
+#include "paint/ui/palette_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "paint/ui/paint_dialogs.h"
+
+namespace pennwyl {
+
+namespace {
+
+// Twips to pixels.
+int px(int twips) {
+    return twips / 15;
+}
+QRect place(int l, int t, int w, int h) {
+    return QRect(px(l), px(t), px(w), px(h));
+}
+
+void tint(QWidget* w, QColor c) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+}
+
+QPixmap lineSample(int width, QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.fillRect(QRect(size.width() / 2 - width / 2, 3, width, size.height() - 6), Qt::black);
+    return pm;
+}
+
+QPixmap eraserSample(int twips, QSize size) {
+    QPixmap pm(size);
+    pm.fill(QColor(128, 128, 128));
+    QPainter p(&pm);
+    int s = px(twips);
+    p.fillRect(QRect((size.width() - s) / 2, (size.height() - s) / 2, s, s), Qt::white);
+    return pm;
+}
+
+// The seven hatch kinds as sample pictures (the hatch tool draws the real hatching).
+QPixmap hatchSample(int kind, QSize size, QColor colour) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setPen(colour);
+    const int w = size.width(), h = size.height();
+    for (int i = 4; i < std::max(w, h) * 2; i += 6) {
+        if (kind == 0 || kind == 4) p.drawLine(i, 0, i, h);                   // vertical
+        if (kind == 1 || kind == 4) p.drawLine(0, i, w, i);                   // horizontal
+        if (kind == 2 || kind == 5 || kind == 6) p.drawLine(i, 0, i - h, h);  // slant
+        if (kind == 3 || kind == 5) p.drawLine(i - h, 0, i, h);               // back slant
+    }
+    if (kind == 6) p.drawRect(0, 0, w - 1, h - 1);
+    return pm;
+}
+
+}  // namespace
+
+ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s) {
+    setObjectName("Picture1");
+    setFixedWidth(px(1575));
+    setMinimumHeight(px(7560));
+    tint(this, QColor(222, 222, 222));
+    group_ = new QButtonGroup(this);
+    group_->setExclusive(true);
+    const char* captions[] = {"範囲選択", "装飾線",   "ハッチング", "部品呼出",
+                              "文字入力", "消しゴム", "色吸取",     "範囲拡大"};
+    const QRect places[] = {place(0, 0, 1480, 300),    place(0, 2250, 1480, 300),
+                            place(0, 3700, 1480, 300), place(0, 5430, 1480, 300),
+                            place(0, 5730, 1480, 300), place(0, 6030, 1480, 300),
+                            place(0, 6900, 1095, 300), place(0, 7230, 1455, 255)};
+    for (int i = 0; i < 8; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(captions[i]), this);
+        b->setObjectName(QString("Option1_%1").arg(i));
+        b->setGeometry(places[i]);
+        tint(b, QColor(222, 222, 222));
+        group_->addButton(b, i);
+        Option1[size_t(i)] = b;
+    }
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        toolButtonClicked(s_, id, hooks);
+        refresh();
+    });
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName("Combo1");
+    Combo1->addItems({"四角", "楕円", "多角形", "ﾌﾘｰﾊﾝﾄﾞ", "自動"});
+    Combo1->setGeometry(place(240, 320, 1095, 300));
+    connect(Combo1, &QComboBox::activated, this, [this](int i) {
+        s_.palette.selShape = i;
+        if (s_.ToolState > kNothingPending) s_.ToolState = kNothingPending;
+        selectTool(0);
+        s_.CurTool = kToolSelect;
+        refresh();
+    });
+    Check2 = new QCheckBox("保護領域", this);
+    Check2->setObjectName("Check2");
+    Check2->setGeometry(place(240, 620, 1215, 280));
+    Check2->setEnabled(false);
+    tint(Check2, QColor(222, 222, 222));
+    connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
+        s_.palette.protectArea = on;
+        if (on) {
+            Combo1->setCurrentIndex(2);
+            s_.palette.selShape = 2;
+        }
+        Combo1->setEnabled(!on);
+    });
+
+    auto* frame4 = new QGroupBox(this);
+    frame4->setGeometry(place(120, 860, 1335, 1425));
+    tint(frame4, QColor(206, 255, 206));
+    Command1 = new QPushButton("着色実行", frame4);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(place(120, 160, 1095, 300));
+    Check1 = new QCheckBox("背面着色", frame4);
+    Check1->setObjectName("Check1");
+    Check1->setGeometry(place(120, 480, 1095, 255));
+    tint(Check1, QColor(206, 255, 206));
+    connect(Check1, &QCheckBox::toggled, this, [this](bool on) { s_.palette.paintBehind = on; });
+
+    auto* frame1 = new QGroupBox(this);
+    frame1->setGeometry(place(120, 2450, 1360, 1240));
+    tint(frame1, QColor(206, 206, 255));
+    Combo2 = new QComboBox(frame1);
+    Combo2->setObjectName("Combo2");
+    Combo2->addItems({"直線", "四角", "楕円", "自由線"});
+    Combo2->setGeometry(place(120, 120, 1095, 300));
+    connect(Combo2, &QComboBox::activated, this, [this](int i) {
+        s_.palette.lineShape = i;
+        if (s_.ToolState > kNothingPending) s_.ToolState = kNothingPending;
+        lineWidthClicked(s_, s_.palette.lineWidth, hooks);
+        refresh();
+    });
+    const int widthLefts[] = {75, 315, 555, 795, 1035}, widthW[] = {240, 240, 240, 255, 255};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(frame1);
+        l->setObjectName(QString("Image1_%1").arg(i));
+        l->setGeometry(place(widthLefts[i], 480, widthW[i], 375));
+        l->setPixmap(lineSample(i + 1, l->size() - QSize(2, 2)));
+        l->installEventFilter(this);
+        Image1[size_t(i)] = l;
+    }
+    auto* lineLabel = new QLabel("線色", frame1);
+    lineLabel->setGeometry(place(240, 930, 600, 255));
+
+    auto* frame2 = new QGroupBox(this);
+    frame2->setGeometry(place(120, 3950, 1360, 1480));
+    tint(frame2, QColor(206, 206, 255));
+    Check3 = new QCheckBox("枠", frame2);
+    Check3->setObjectName("Check3");
+    Check3->setGeometry(place(720, 120, 600, 255));
+    tint(Check3, QColor(206, 206, 255));
+    connect(Check3, &QCheckBox::toggled, this, [this](bool on) { s_.palette.hatchFrame = on; });
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(frame2);
+        l->setObjectName(QString("Picture2_%1").arg(i));
+        l->setGeometry(place(120, 120, 540, 420));
+        l->setFrameShape(QFrame::Box);
+        l->setVisible(false);
+        Picture2[size_t(i)] = l;
+    }
+    auto* hatchLabel = new QLabel("線色", frame2);
+    hatchLabel->setGeometry(place(720, 630, 600, 255));
+    const char* counts[] = {"横線数", "縦線数"};
+    for (int i = 0; i < 2; ++i) {
+        auto* cap = new QLabel(QString::fromUtf8(counts[i]), frame2);
+        cap->setGeometry(place(120, 1060 - i * 300, 720, 255));
+        auto* t = new QLineEdit("10", frame2);
+        t->setObjectName(QString("Text1_%1").arg(i));
+        t->setMaxLength(3);
+        t->setGeometry(place(840, 1040 - i * 300, 435, 285));
+        connect(t, &QLineEdit::textChanged, this, [this, i](const QString& v) {
+            (i == 0 ? s_.palette.hatchRows : s_.palette.hatchColumns) = v.toStdString();
+        });
+        Text1[size_t(i)] = t;
+    }
+
+    auto* frame3 = new QGroupBox(this);
+    frame3->setGeometry(place(120, 6300, 1335, 580));
+    tint(frame3, QColor(206, 206, 255));
+    const int sizes[] = {60, 90, 120};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(frame3);
+        l->setObjectName(QString("Image2_%1").arg(i));
+        l->setGeometry(place(120 + 360 * i, 120, 375, 375));
+        l->setPixmap(eraserSample(sizes[i], l->size() - QSize(2, 2)));
+        l->installEventFilter(this);
+        Image2[size_t(i)] = l;
+    }
+
+    const QRect boxes[] = {place(840, 900, 375, 255), place(200, 600, 300, 300),
+                           place(1080, 6900, 375, 300), place(80, 800, 375, 255),
+                           place(360, 1060, 375, 255)};
+    QWidget* owners[] = {frame1, frame2, this, frame4, frame4};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(owners[i]);
+        l->setObjectName(QString("Picture3_%1").arg(i));
+        l->setGeometry(boxes[i]);
+        l->setFrameShape(QFrame::Box);
+        l->setAutoFillBackground(true);
+        l->installEventFilter(this);
+        Picture3[size_t(i)] = l;
+    }
+    // The swatch of the colouring colours.
+    auto* swatch = new QLabel(frame4);
+    swatch->setObjectName("LEAD2");
+    swatch->setGeometry(place(640, 750, 600, 600));
+    swatch->setFrameShape(QFrame::Box);
+
+    Combo2->setCurrentIndex(0);
+    Combo1->setCurrentIndex(0);
+    selectTool(0);
+    s_.CurTool = kToolSelect;
+    s_.SelShape = 1;
+    s_.HachKind = 3;
+    refresh();
+}
+
+void ToolPalette::refresh() {
+    for (int i = 0; i < 5; ++i) {
+        QPalette p = Picture3[size_t(i)]->palette();
+        p.setColor(QPalette::Window, QColor(s_.palette.colors[size_t(i)]));
+        Picture3[size_t(i)]->setPalette(p);
+        Image1[size_t(i)]->setFrameShape(i == s_.palette.lineWidth ? QFrame::Box : QFrame::NoFrame);
+    }
+    for (int i = 0; i < 3; ++i)
+        Image2[size_t(i)]->setFrameShape(i == s_.palette.eraserSize ? QFrame::Box
+                                                                    : QFrame::NoFrame);
+    for (int i = 0; i < 7; ++i)
+        Picture2[size_t(i)]->setPixmap(hatchSample(i, Picture2[size_t(i)]->size() - QSize(2, 2),
+                                                   QColor(s_.palette.colors[1])));
+    if (s_.CurTool >= 1 && s_.CurTool <= 8) {
+        QSignalBlocker block(group_);
+        Option1[size_t(s_.CurTool - 1)]->setChecked(true);
+    }
+    Command1->setEnabled(s_.palette.colourRunEnabled);
+    Check2->setEnabled(s_.palette.protectAreaEnabled);
+}
+
+void ToolPalette::selectTool(int index) {
+    QRadioButton* b = Option1[size_t(index)];
+    if (b->isChecked() && s_.CurTool == index + 1) return;
+    b->setChecked(true);
+    toolButtonClicked(s_, index, hooks);
+    refresh();
+}
+
+void ToolPalette::resetTools() {
+    group_->setExclusive(false);
+    for (QRadioButton* b : Option1) b->setChecked(false);
+    group_->setExclusive(true);
+    ResetTools(s_);
+}
+
+void ToolPalette::showHatchSample() {
+    const int k = std::clamp(s_.HachKind, 0, 6);
+    if (Picture2[size_t(k)]->isVisible()) return;
+    for (QLabel* l : Picture2) l->setVisible(false);
+    Picture2[size_t(k)]->setVisible(true);
+}
+
+void ToolPalette::colourBoxClicked(int index) {
+    if (takesPickedColour(s_, index)) {
+        setBoxColour(s_, index, s_.palette.colors[2], hooks);
+    } else {
+        std::optional<QColor> c = askColour(window(), QColor(s_.palette.colors[size_t(index)]));
+        if (!c) return;
+        setBoxColour(s_, index, c->rgb(), hooks);
+    }
+    refresh();
+}
+
+bool ToolPalette::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 5; ++i)
+            if (o == Image1[size_t(i)]) {
+                lineWidthClicked(s_, i, hooks);
+                refresh();
+                return true;
+            }
+        for (int i = 0; i < 3; ++i)
+            if (o == Image2[size_t(i)]) {
+                eraserSizeClicked(s_, i, hooks);
+                refresh();
+                return true;
+            }
+        for (int i = 0; i < 5; ++i)
+            if (o == Picture3[size_t(i)]) {
+                colourBoxClicked(i);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+}  // namespace pennwyl
