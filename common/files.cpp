@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <stdexcept>
+#include <streambuf>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,72 +57,394 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
+namespace {
+
+[[noreturn]] void throwOpenError(int e, const fs::path& path) {
     std::error_code ec;
-    auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) {
-        throwError(
-            fs::is_directory(path.parent_path().empty() ? fs::path(".") : path.parent_path(), ec)
-                ? kErrFileNotFound
-                : kErrPathNotFound,
-            path.string());
+    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    if (e == ENOENT)
+        throwError(fs::is_directory(folder, ec) ? kErrFileNotFound : kErrPathNotFound,
+                   path.string());
+    throwError(errorFromErrno(e), path.string());
+}
+
+// A descriptor that is closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
     }
-    if (fs::is_directory(st)) throwError(kErrFileNotFound, path.string());
-    auto size = fs::file_size(path, ec);
-    if (ec) throwError(kErrDeviceIO, path.string());
-    if (size > maxBytes) throwError(kErrLoadFromFile, path.string());
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throwError(errno == EACCES ? kErrPermission : kErrDeviceIO, path.string());
-    std::string data(static_cast<size_t>(size), '\0');
-    in.read(data.data(), static_cast<std::streamsize>(size));
-    data.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) throwError(kErrDeviceIO, path.string());
+    ~Descriptor() { close(); }
+    int get() const { return fd_; }
+    int close() {
+        int r = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
+        return r;
+    }
+
+  private:
+    int fd_;
+};
+
+// Opens a regular file for reading. The type is checked before the open, so a device is never
+// opened, and again on the descriptor, which was opened without waiting, so a file swapped in
+// between is refused as well.
+Descriptor openRegular(const fs::path& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) throwOpenError(errno, path);
+    if (S_ISDIR(st.st_mode)) throwError(kErrFileNotFound, path.string());
+    if (!S_ISREG(st.st_mode)) throwError(kErrBadFileName, path.string());
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) throwOpenError(errno, path);
+    if (::fstat(fd.get(), &st) != 0) throwError(errorFromErrno(errno), path.string());
+    if (!S_ISREG(st.st_mode)) throwError(kErrBadFileName, path.string());
+    return fd;
+}
+
+// Reads up to `limit` bytes; `more` tells whether the file holds further bytes.
+std::string readUpTo(const Descriptor& fd, const fs::path& path, std::uintmax_t limit, bool& more) {
+    std::string data;
+    char buf[65536];
+    more = false;
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwError(errorFromErrno(errno), path.string());
+        }
+        if (n == 0) return data;
+        size_t room = static_cast<size_t>(limit - data.size());
+        if (static_cast<size_t>(n) > room) {
+            data.append(buf, room);
+            more = true;
+            return data;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// An input buffer over a descriptor, with seeking for the readers that take a file's length.
+class DescriptorBuf : public std::streambuf {
+  public:
+    explicit DescriptorBuf(Descriptor fd) : fd_(std::move(fd)) {}
+
+  protected:
+    int_type underflow() override {
+        ssize_t n;
+        do n = ::read(fd_.get(), buf_, sizeof buf_);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return traits_type::eof();
+        setg(buf_, buf_, buf_ + n);
+        return traits_type::to_int_type(buf_[0]);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
+        if (dir == std::ios_base::cur) off -= egptr() - gptr();
+        int whence = dir == std::ios_base::beg   ? SEEK_SET
+                     : dir == std::ios_base::end ? SEEK_END
+                                                 : SEEK_CUR;
+        off_t r = ::lseek(fd_.get(), static_cast<off_t>(off), whence);
+        if (r < 0) return pos_type(off_type(-1));
+        setg(buf_, buf_, buf_);
+        return pos_type(static_cast<off_type>(r));
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+
+  private:
+    Descriptor fd_;
+    char buf_[65536];
+};
+
+class DescriptorStream : public std::istream {
+  public:
+    explicit DescriptorStream(Descriptor fd) : std::istream(nullptr), buf_(std::move(fd)) {
+        rdbuf(&buf_);
+    }
+
+  private:
+    DescriptorBuf buf_;
+};
+
+}  // namespace
+
+std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
+    struct stat st {};
+    Descriptor fd = openRegular(path, st);
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        throwError(kErrLoadFromFile, path.string());
+    bool more = false;
+    std::string data = readUpTo(fd, path, maxBytes, more);
+    if (more) throwError(kErrLoadFromFile, path.string());  // grew while it was read
     return data;
 }
 
-void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook) {
-    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes) {
+    struct stat st {};
+    Descriptor fd = openRegular(path, st);
+    bool more = false;
+    return readUpTo(fd, path, maxBytes, more);
+}
+
+std::unique_ptr<std::istream> openReadStream(const fs::path& path) {
+    struct stat st {};
+    return std::make_unique<DescriptorStream>(openRegular(path, st));
+}
+
+namespace {
+
+// A new file under a temporary name beside its target: "." + name + "." + six characters.
+struct Temporary {
+    Descriptor fd;
+    fs::path path;
+};
+constexpr size_t kTemporarySuffix = 7;  // "." and the six characters of mkstemp
+
+Temporary createTemporary(const fs::path& target) {
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throwError(kErrPathNotFound, folder.string());
-    std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) throwError(errorFromErrno(errno), path.string());
-    fs::path tmp(name.data());
-    auto fail = [&](int number) {
-        ::close(fd);
-        fs::remove(tmp, ec);
-        throwError(number, path.string());
-    };
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throwError(errorFromErrno(errno), target.string());
+    // Keep the permissions of a file being replaced; a new file gets the usual 0644.
+    struct stat st {};
+    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+    return {Descriptor(fd), fs::path(name.data())};
+}
+
+void writeAll(const Temporary& t, std::string_view content, const fs::path& target) {
     size_t done = 0;
     while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        ssize_t n = ::write(t.fd.get(), content.data() + done, content.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(errorFromErrno(errno));
+            throwError(errorFromErrno(errno), target.string());
         }
         done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) fail(errorFromErrno(errno));
-    // Keep the permissions of a file being replaced; a new file gets the usual 0644.
-    struct stat st {};
-    mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    if (::close(fd) != 0) {
-        fs::remove(tmp, ec);
-        throwError(errorFromErrno(errno), path.string());
-    }
+}
+
+// Flushes and closes a written temporary file.
+void finishTemporary(Temporary& t, const fs::path& target) {
+    if (::fsync(t.fd.get()) != 0) throwError(errorFromErrno(errno), target.string());
+    if (t.fd.close() != 0) throwError(errorFromErrno(errno), target.string());
+}
+
+void renameOver(const fs::path& from, const fs::path& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) throwError(errorFromErrno(errno), to.string());
+}
+
+// Makes the renames of a folder durable. A file system that cannot flush a folder is left
+// as it is: the renames are then as safe as it makes them.
+void syncFolder(const fs::path& folder) {
+    Descriptor fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0) ::fsync(fd.get());
+}
+
+void removeQuietly(const fs::path& p) {
+    std::error_code ec;
+    fs::remove(p, ec);
+}
+
+}  // namespace
+
+void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook) {
+    Temporary t = createTemporary(path);
     try {
+        writeAll(t, content, path);
+        finishTemporary(t, path);
         if (hook) hook();
+        renameOver(t.path, path);
     } catch (...) {
-        fs::remove(tmp, ec);
+        t.fd.close();
+        removeQuietly(t.path);
         throw;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        int e = errno;
-        fs::remove(tmp, ec);
-        throwError(errorFromErrno(e), path.string());
+}
+
+namespace {
+
+// The commit record: a first line, one line per file (temporary name, target name, length,
+// checksum, separated by tabs) and a last line; names only, every file lies in the record's
+// folder.
+constexpr std::string_view kRecordHead = "SAVE 1";
+constexpr std::string_view kRecordEnd = "END";
+
+struct RecordEntry {
+    std::string temporary, target;
+    std::uintmax_t size = 0;
+    uint64_t sum = 0;
+};
+
+uint64_t checksum(std::string_view bytes) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+bool plainName(const std::string& n) {
+    return !n.empty() && n != "." && n != ".." &&
+           n.find_first_of(std::string_view("/\t\n\r\0", 5)) == std::string::npos;
+}
+
+bool temporaryOf(const std::string& temporary, const std::string& target) {
+    return temporary.size() == target.size() + 1 + kTemporarySuffix && temporary[0] == '.' &&
+           temporary.compare(1, target.size(), target) == 0 && temporary[target.size() + 1] == '.';
+}
+
+std::string recordText(const std::vector<RecordEntry>& entries) {
+    std::string t = std::string(kRecordHead) + "\n";
+    for (const RecordEntry& e : entries) {
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(e.sum));
+        t += e.temporary + "\t" + e.target + "\t" + std::to_string(e.size) + "\t" + sum + "\n";
+    }
+    return t + std::string(kRecordEnd) + "\n";
+}
+
+// The entries of a whole record; nothing when it is not one.
+std::optional<std::vector<RecordEntry>> parseRecord(const std::string& text) {
+    std::vector<RecordEntry> out;
+    size_t pos = 0;
+    auto line = [&](std::string& l) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) return false;
+        l = text.substr(pos, nl - pos);
+        pos = nl + 1;
+        return true;
+    };
+    std::string l;
+    if (!line(l) || l != kRecordHead) return std::nullopt;
+    while (line(l)) {
+        if (l == kRecordEnd) return pos == text.size() ? std::optional(out) : std::nullopt;
+        std::vector<std::string> f;
+        for (size_t a = 0;;) {
+            size_t b = l.find('\t', a);
+            f.push_back(l.substr(a, b == std::string::npos ? std::string::npos : b - a));
+            if (b == std::string::npos) break;
+            a = b + 1;
+        }
+        if (f.size() != 4 || !plainName(f[0]) || !plainName(f[1]) || !temporaryOf(f[0], f[1]))
+            return std::nullopt;
+        RecordEntry e{f[0], f[1]};
+        char* endp = nullptr;
+        e.size = std::strtoull(f[2].c_str(), &endp, 10);
+        if (f[2].empty() || *endp) return std::nullopt;
+        e.sum = std::strtoull(f[3].c_str(), &endp, 16);
+        if (f[3].size() != 16 || *endp) return std::nullopt;
+        out.push_back(std::move(e));
+    }
+    return std::nullopt;
+}
+
+// Whether `p` is a regular file holding exactly the bytes the record names.
+bool holds(const fs::path& p, const RecordEntry& e) {
+    try {
+        std::string b = readWholeFile(p, e.size);
+        return b.size() == e.size && checksum(b) == e.sum;
+    } catch (const VbError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void recoverFileGroup(const fs::path& record) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(record, ec))) return;
+    const fs::path folder = record.parent_path();
+    std::optional<std::vector<RecordEntry>> entries;
+    try {
+        entries = parseRecord(readWholeFile(record, 1u << 20));
+    } catch (const VbError& e) {
+        // A record that is no file of ours holds nothing to finish.
+        if (e.number() != kErrBadFileName && e.number() != kErrLoadFromFile) throw;
+    }
+    if (entries) {
+        std::vector<const RecordEntry*> pending;
+        bool missing = false;
+        for (const RecordEntry& e : *entries) {
+            if (holds(folder / e.temporary, e))
+                pending.push_back(&e);
+            else if (!holds(folder / e.target, e))
+                missing = true;
+        }
+        if (missing) {
+            for (const RecordEntry& e : *entries) removeQuietly(folder / e.temporary);
+        } else {
+            for (const RecordEntry* e : pending)
+                renameOver(folder / e->temporary, folder / e->target);
+        }
+        syncFolder(folder);
+    }
+    if (!fs::remove(record, ec) && ec) throwError(errorFromErrno(ec.value()), record.string());
+    syncFolder(folder);
+}
+
+void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
+                   const GroupSaveHook& hook) {
+    const fs::path folder = record.parent_path();
+    for (const GroupFile& f : files)
+        if (f.path.parent_path() != folder || !plainName(f.path.filename().string()))
+            throw std::invalid_argument("a file of a group save outside its folder");
+    recoverFileGroup(record);
+    std::vector<Temporary> temps;
+    std::vector<RecordEntry> entries;
+    Temporary rec;
+    try {
+        for (const GroupFile& f : files) {
+            temps.push_back(createTemporary(f.path));
+            writeAll(temps.back(), f.content, f.path);
+            entries.push_back({temps.back().path.filename().string(), f.path.filename().string(),
+                               f.content.size(), checksum(f.content)});
+        }
+        // All the data is written before any of it is flushed, so the disk takes it at once.
+        for (size_t i = 0; i < files.size(); ++i) finishTemporary(temps[i], files[i].path);
+        if (hook) hook(GroupStep::Commit, record);
+        rec = createTemporary(record);
+        writeAll(rec, recordText(entries), record);
+        finishTemporary(rec, record);
+        renameOver(rec.path, record);
+        syncFolder(folder);
+    } catch (...) {
+        for (Temporary& t : temps) {
+            t.fd.close();
+            removeQuietly(t.path);
+        }
+        rec.fd.close();
+        if (!rec.path.empty()) removeQuietly(rec.path);
+        throw;
+    }
+    // Committed: from here a failure leaves the record, and the next recovery finishes the save.
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (hook) hook(GroupStep::Rename, files[i].path);
+        renameOver(temps[i].path, files[i].path);
+    }
+    syncFolder(folder);
+    if (hook) hook(GroupStep::Finish, record);
+    std::error_code ec;
+    fs::remove(record, ec);
+}
+
+void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec))) continue;
+        for (const std::string& n : names) {
+            if (entry.size() != n.size() + 1 + kTemporarySuffix || entry[0] != '.' ||
+                entry[n.size() + 1] != '.' || !equalsNoCase(entry.substr(1, n.size()), n))
+                continue;
+            removeQuietly(it->path());
+            break;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +16,17 @@ namespace vb {
 
 namespace fs = std::filesystem;
 
-// Reads a whole file. Missing file: VbError(53); missing folder: VbError(76); other failures 57.
-// A file larger than `maxBytes` is refused with VbError(31037).
+// Every reader opens a file through these: only a regular file is opened (a FIFO, a device, a
+// socket or a folder is refused before it is opened, and the open itself never waits), so no
+// file in a folder can make a program hang. Missing file: VbError(53); missing folder: 76;
+// not a regular file: 52; permission: 70; other failures 57.
+
+// Reads a whole file. A file larger than `maxBytes` is refused with VbError(31037).
 std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes = 64u << 20);
+// Reads at most the first `maxBytes` bytes of a file; the rest is never read.
+std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes);
+// An input stream over a file, for readers that go through a large file piece by piece.
+std::unique_ptr<std::istream> openReadStream(const fs::path& path);
 
 // Test hook for safeSave: called after the temporary file is written, before it replaces the
 // target. Throwing from it abandons the save.
@@ -26,6 +36,31 @@ using BeforeCommitHook = std::function<void()>;
 // so the old file stays whole until the new one is. Failures throw VbError (76 missing folder,
 // 70 permission, 61 disk full, 57 other); the temporary file is removed.
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook = {});
+
+// A save of several files of one folder that lands whole or not at all. Every new file is
+// written under a temporary name and flushed to the disk, then a small commit record naming
+// them is put in place, then the new files are renamed over the old ones, then the record is
+// removed. A save cut short before the record leaves the old files; one cut short after it is
+// finished by recoverFileGroup, so the files are always all old or all new.
+struct GroupFile {
+    fs::path path;  // in the folder of the record
+    std::string content;
+};
+enum class GroupStep { Commit, Rename, Finish };
+// Test hook: called before the record is put in place (Commit), before each rename (Rename,
+// with the file's path) and before the record is removed (Finish). Throwing from it at Commit
+// abandons the save; later, it leaves the rest to recoverFileGroup.
+using GroupSaveHook = std::function<void(GroupStep, const fs::path&)>;
+
+// Finishes an earlier save of the same record first. Failures throw VbError as safeSave does;
+// before the record is in place nothing is changed and every temporary file is removed.
+void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
+                   const GroupSaveHook& hook = {});
+// Finds the record of a save that was cut short and finishes its renames; when a new file it
+// names is missing, the new files are removed instead, so the old ones stay. No record: nothing.
+void recoverFileGroup(const fs::path& record);
+// Removes the temporary files that a save of one of `names` in `folder` cut short has left.
+void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names);
 
 // Finds `name` in `folder`: the exact name first, else the one entry whose name matches it
 // without regard to ASCII letter case. Returns nothing when there is none or the match is

@@ -6,6 +6,7 @@
 
 #include "common/vb_error.h"
 #include "common/vb_types.h"
+#include "project/set_index.h"
 
 namespace brak {
 
@@ -14,6 +15,19 @@ vb::fs::path setFilePath(const AppState& s, const std::string& extension) {
     if (folder.empty()) vb::throwError(vb::kErrPathNotFound);
     if (!vb::isValidSetName(s.FileName)) vb::throwError(vb::kErrBadFileName);
     return vb::filePath(vb::fs::path(vb::fromStoredPath(folder)), s.FileName + extension);
+}
+
+vb::fs::path saveRecordPath(const AppState& s) {
+    return setFilePath(s, ".M1").parent_path() / ("." + s.FileName + ".commit");
+}
+
+void recoverSetSave(const AppState& s) {
+    vb::fs::path record = saveRecordPath(s);
+    vb::recoverFileGroup(record);
+    std::vector<std::string> names{record.filename().string(), indexPath(s).filename().string()};
+    for (const char* ext : {".M1", ".M2", ".M3", ".HS", ".CGK"})
+        names.push_back(setFilePath(s, ext).filename().string());
+    vb::removeLeftoverTemporaries(record.parent_path(), names);
 }
 
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {

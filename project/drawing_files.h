@@ -36,6 +36,12 @@ using StoredElem = std::array<int16_t, 9>;
 // isValidSetName (error 52 otherwise) and the folder must be set (error 76).
 vb::fs::path setFilePath(const AppState& s, const std::string& extension);
 
+// The commit record of a save of the open set (a hidden file of the data folder), and the
+// recovery every load and save runs first: a save of the set that was cut short is finished
+// or undone, and the temporary files it left are removed.
+vb::fs::path saveRecordPath(const AppState& s);
+void recoverSetSave(const AppState& s);
+
 // The bytes of a file of the data folder, or nothing when it does not exist. A missing
 // folder is error 76; a file larger than maxBytes is refused (error 31037).
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes);

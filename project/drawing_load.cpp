@@ -374,6 +374,7 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     bool done = steps([&] {
         notes = {};
         try {
+            recoverSetSave(staged);
             if (req == kReqPlanSet) {
                 readPlanFile(staged, notes);
                 readRoofFile(staged, notes);

@@ -4,7 +4,6 @@
 #include "project/drawing_save.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "common/cp932.h"
 #include "common/steps.h"
@@ -17,13 +16,9 @@ namespace brak {
 
 namespace {
 
-struct PendingFile {
-    vb::fs::path path;
-    std::string content;
-};
-
 vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) {
-    std::string old = readIfPresent(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u).value_or("");
+    std::string old =
+        readIfPresent(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u).value_or("");
     return vb::RecordFile(std::vector<uint8_t>(old.begin(), old.end()), kRecordBytes);
 }
 
@@ -188,37 +183,6 @@ std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail
     return asString(f);
 }
 
-// Replaces the files in order; when one fails, those already replaced get their old content
-// back (or are removed when they are new) and the error goes on.
-void commitAll(const std::vector<PendingFile>& files, const SaveOptions& options) {
-    struct Previous {
-        vb::fs::path path;
-        std::optional<std::string> content;
-    };
-    std::vector<Previous> done;
-    try {
-        for (const PendingFile& p : files) {
-            Previous prev{p.path, std::nullopt};
-            std::error_code ec;
-            if (vb::fs::exists(p.path, ec)) prev.content = vb::readWholeFile(p.path);
-            if (options.beforeCommit) options.beforeCommit(p.path);
-            vb::safeSave(p.path, p.content);
-            done.push_back(std::move(prev));
-        }
-    } catch (...) {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            try {
-                if (it->content)
-                    vb::safeSave(it->path, *it->content);
-                else
-                    vb::fs::remove(it->path);
-            } catch (...) {
-            }
-        }
-        throw;
-    }
-}
-
 }  // namespace
 
 bool ZumenSave(App& app, const SaveOptions& options) {
@@ -226,10 +190,12 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     const int kind = s.ReqCode / 100;
     s.ReqCode = s.ReqCode % 100;
     vb::Steps steps(app.reporter());
-    std::vector<PendingFile> files;
+    std::vector<vb::GroupFile> files;
     bool clearChangeFlag = false;
     bool built = steps([&] {
         files.clear();
+        // The files are rebuilt on what a save cut short has left, once it is finished.
+        recoverSetSave(s);
         std::array<int, 20> ext{};
         vb::fs::path indexFile = indexPath(s);
         if (kind == 1) {
@@ -262,7 +228,8 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     });
     if (!built) return false;
     if (files.empty()) return true;
-    if (!steps([&] { commitAll(files, options); })) return false;
+    if (!steps([&] { vb::saveFileGroup(saveRecordPath(s), files, options.beforeStep); }))
+        return false;
     if (clearChangeFlag) s.DwgParam(1, 15) = 0;
     if (kind == 11) {
         s.DrawElem.ReDim({{0, 4}, {0, 5}, {0, 2}});

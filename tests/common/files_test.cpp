@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 #include "common/files.h"
 #include "common/vb_error.h"
@@ -63,6 +66,26 @@ TEST(ReadWholeFile, MissingAndOversize) {
     EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "nodir" / "none"); }), 76);
     writeFile(d.path / "big", std::string(100, 'x'));
     EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "big", 99); }), 31037);
+}
+
+// Only regular files are read; a FIFO without a writer, a device or a socket is refused at
+// once instead of blocking or reading for ever.
+TEST(ReadWholeFile, RegularFilesOnlyAndNeverWaiting) {
+    TempDir d;
+    ASSERT_EQ(mkfifo((d.path / "fifo").c_str(), 0600), 0);
+    for (const fs::path& p : {d.path / "fifo", fs::path("/dev/zero"), fs::path("/dev/null")}) {
+        EXPECT_EQ(errorOf([&] { readWholeFile(p); }), 52) << p;
+        EXPECT_EQ(errorOf([&] { readFileHead(p, 10); }), 52) << p;
+        EXPECT_EQ(errorOf([&] { openReadStream(p); }), 52) << p;
+    }
+    EXPECT_EQ(errorOf([&] { readWholeFile(d.path); }), 53);
+    writeFile(d.path / "f", "0123456789");
+    EXPECT_EQ(readFileHead(d.path / "f", 4), "0123");
+    auto in = openReadStream(d.path / "f");
+    in->seekg(0, std::ios::end);
+    EXPECT_EQ(in->tellg(), 10);
+    in->seekg(3);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), {}), "3456789");
 }
 
 TEST(Resolver, ExactFirstThenUniqueCaseInsensitive) {

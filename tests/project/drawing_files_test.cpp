@@ -426,8 +426,8 @@ TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
 
     for (int i = 1; i <= 30; ++i) setPlan(w.s, 2, 14 + i, {0, 0, 480, i * 10, 1, 105, 0, 0, 0});
     SaveOptions failing;
-    failing.beforeCommit = [](const fs::path& p) {
-        if (p.extension() == ".CGK") throw vb::VbError(vb::kErrDiskFull);
+    failing.beforeStep = [](vb::GroupStep step, const fs::path&) {
+        if (step == vb::GroupStep::Commit) throw vb::VbError(vb::kErrDiskFull);
     };
     w.t.fakes.messages.answers = {vb::Answer::Cancel};  // the reporter's box: leave
     w.s.ReqCode = 100;
@@ -436,7 +436,7 @@ TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
     EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
     EXPECT_EQ(w.s.PlanElemNext(1, 2), 45);  // the edits stay in memory
     for (const auto& e : fs::directory_iterator(w.dataDir))
-        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // no temporary is left
 
     // A new set whose save fails leaves no file behind.
     w.s.FileName = "NEW";

@@ -60,7 +60,9 @@ TEST(DrawingSession, FailedSaveNeitherReloadsNorCloses) {
     buildFixtureSet(w.s);
     w.s.EditMode = kModePlan;
     SaveOptions failing;
-    failing.beforeCommit = [](const fs::path&) { throw vb::VbError(vb::kErrPermission); };
+    failing.beforeStep = [](vb::GroupStep, const fs::path&) {
+        throw vb::VbError(vb::kErrPermission);
+    };
     w.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Cancel};
     EXPECT_FALSE(saveAndEnd(w.app, hooks, failing));
     EXPECT_TRUE(hooks.calls.empty());
@@ -204,7 +206,7 @@ TEST(DrawingSession, FailedReloadKeepsTheDrawingInMemory) {
     buildFixtureSet(w.s);
     w.s.EditMode = kModePlan;
     SaveOptions spoil;
-    spoil.beforeCommit = [&](const fs::path& p) {
+    spoil.beforeStep = [&](vb::GroupStep, const fs::path& p) {
         if (p.filename().string() == kIndexFileName)
             spit(w.file(".M1"), std::string(maxFileBytes(".M1") + 1, '\0'));
     };
