@@ -8,6 +8,7 @@
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
 #include "plan/ui/heim_window.h"
+#include "plan/ui/yane_window.h"
 #include "project/drawing_load.h"
 #include "project/drawing_session.h"
 #include "project/ui/form_data.h"
@@ -38,6 +39,11 @@ void ProgramWiring::redrawPlan() {
 }
 void ProgramWiring::initRoofWork() {
     YaneAryInit(app_.s);
+    // The set was read again: a line shown before is no longer the one to change.
+    if (FormYane* roof = w_.paletteColumn()->findChild<FormYane*>()) {
+        yaneDisarmKindChange(app_, roof->state().palette);
+        roof->refresh();
+    }
 }
 FormHeim* ProgramWiring::planPalette() const {
     return w_.paletteColumn()->findChild<FormHeim*>();
@@ -69,12 +75,21 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         return palette;
     });
 
+    w.setPaletteFactory(
+        kModeRoof, [](App& a, QWidget* parent) -> QWidget* { return new FormYane(a, parent); });
+
     CommandHooks& h = w.hooks();
     h.selectFirstPlanTool = [hooks] {
         if (FormHeim* p = hooks->planPalette()) p->selectOption(0);
     };
     h.planRedraw = [&app] { PlanRedraw(app); };
     h.yaneAryInit = [&app] { YaneAryInit(app.s); };
+    h.roofHeightsShown = [&w](const std::string& text) {
+        if (FormYane* roof = w.paletteColumn()->findChild<FormYane*>()) {
+            yaneHeightsShown(roof->state(), text);
+            roof->refresh();
+        }
+    };
     h.ghostFloorDraw = [&app] { GhostFloorDraw(app); };
     h.yaneOverlay = [&app] { YaneOverlay(app); };
     // The Edit menu's floor copy and mirrors run through the plan editor's click processor.

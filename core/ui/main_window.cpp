@@ -483,12 +483,14 @@ void MDIHForm::showPalette(QWidget* palette) {
 }
 
 void MDIHForm::closePalettes() {
+    // At once, not later: a palette's unload sets the menus back, which must come before the
+    // next palette's load.
     for (int i = columnLayout_->count() - 1; i >= 0; --i) {
         QLayoutItem* item = columnLayout_->itemAt(i);
         if (QWidget* w = item->widget()) {
             columnLayout_->removeWidget(w);
             w->hide();
-            w->deleteLater();
+            delete w;
         }
     }
     column_->hide();

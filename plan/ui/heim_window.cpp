@@ -10,6 +10,7 @@
 
 #include "common/steps.h"
 #include "core/click_dispatch.h"
+#include "plan/ui/palette_controls.h"
 
 namespace brak {
 
@@ -124,12 +125,7 @@ void FormHeim::selectOption(int k) {
 
 void FormHeim::refresh() {
     refreshing_ = true;
-    for (int k = 0; k < 9; ++k) {
-        QRadioButton* b = options_[static_cast<size_t>(k)];
-        b->setAutoExclusive(false);
-        b->setChecked(k == state_.option);
-        b->setAutoExclusive(true);
-    }
+    showSelectedOption(options_, state_.option);
     for (int row = 0; row < 5; ++row)
         combos_[static_cast<size_t>(row)]->setCurrentIndex(state_.combo[static_cast<size_t>(row)]);
     for (int i = 0; i < 2; ++i) {
@@ -165,12 +161,7 @@ bool FormHeim::eventFilter(QObject* watched, QEvent* event) {
             guarded([&] { back = heimSizeLeft(app_, state_); });
             if (back >= 0) sizes_[static_cast<size_t>(back)]->setFocus();
         } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            QString t = key->text();
-            bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                           key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                           key->key() == Qt::Key_Tab;
-            if (!control && (t.isEmpty() || !heimSizeKeyAccepted(t.at(0).unicode()))) return true;
+            if (keyRefused(static_cast<QKeyEvent*>(event), heimSizeKeyAccepted)) return true;
         }
     }
     return QWidget::eventFilter(watched, event);
