@@ -41,9 +41,33 @@ double radixValue(std::string_view t, size_t i, int radix) {
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }
 
+// Whether a cleaned number text ("-12.5e+3") out of the range of a double is too large (and
+// not too small): its first significant digit lies above the units.
+bool tooLarge(const std::string& clean) {
+    size_t e = clean.find('e');
+    std::string_view mant = std::string_view(clean).substr(0, e);
+    size_t point = mant.find('.');
+    if (point == std::string_view::npos) point = mant.size();
+    size_t first = mant.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;
+    long long magnitude = first < point ? static_cast<long long>(point - first)
+                                        : -static_cast<long long>(first - point - 1);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        size_t i = e + 1;
+        bool negative = i < clean.size() && clean[i] == '-';
+        if (i < clean.size() && (clean[i] == '-' || clean[i] == '+')) ++i;
+        for (; i < clean.size() && exponent < 100000; ++i)
+            exponent = exponent * 10 + (clean[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
 }  // namespace
 
-double Val(std::string_view t) {
+double Val(std::string_view t, bool* overflow) {
+    if (overflow) *overflow = false;
     size_t i = 0;
     while (i < t.size() && isSkippable(t[i])) ++i;
     if (i + 1 < t.size() && t[i] == '&') {
@@ -84,8 +108,11 @@ double Val(std::string_view t) {
     // from_chars never follows the locale; it takes no leading "+".
     const char* first = clean.data() + (clean[0] == '+' ? 1 : 0);
     double v = 0;
-    std::from_chars(first, clean.data() + clean.size(), v);
-    if (!std::isfinite(v)) return 0;
+    auto r = std::from_chars(first, clean.data() + clean.size(), v);
+    if (r.ec == std::errc::result_out_of_range || !std::isfinite(v)) {
+        if (overflow) *overflow = tooLarge(clean);
+        return 0;
+    }
     return v;
 }
 

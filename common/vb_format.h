@@ -9,8 +9,9 @@ namespace vb {
 
 // Reads the longest leading number of the text the classic way: blanks, tabs and line feeds are
 // skipped anywhere, "&H" and "&O" prefixes give hexadecimal and octal, "E" or "D" an exponent;
-// reading stops at the first other character. No number gives 0.
-double Val(std::string_view text);
+// reading stops at the first other character. No number gives 0, and so does a number too
+// large for a double; `overflow`, when given, tells the latter apart.
+double Val(std::string_view text, bool* overflow = nullptr);
 
 // Number text without the sign blank: ".5", "-.25", "1.2E+07", "3". `single` uses the seven
 // significant digits of a Single, otherwise fifteen as for a Double.

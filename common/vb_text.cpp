@@ -1,6 +1,9 @@
 // Sequential text files: Write #, Print #, Input #, Line Input #.
 #include "common/vb_text.h"
 
+#include <cmath>
+#include <limits>
+
 #include "common/cp932.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
@@ -79,10 +82,11 @@ std::string TextReader::rawField() {
     if (pos_ >= in_.size() || in_[pos_] == '\x1a') throwError(kErrPastEnd);
     std::string field;
     if (in_[pos_] == '"') {
-        size_t close = in_.find('"', pos_ + 1);
+        // A quote left open ends at the line end: it never pulls in the lines after it.
+        size_t close = in_.find_first_of("\"\r\n", pos_ + 1);
         if (close == std::string::npos) close = in_.size();
         field = in_.substr(pos_ + 1, close - pos_ - 1);
-        pos_ = close < in_.size() ? close + 1 : close;
+        pos_ = close < in_.size() && in_[close] == '"' ? close + 1 : close;
         // Anything up to the delimiter after a closing quote is dropped.
         while (pos_ < in_.size() && in_[pos_] != ',' && in_[pos_] != '\r' && in_[pos_] != '\n')
             ++pos_;
@@ -103,6 +107,13 @@ std::string TextReader::inputString() {
 
 double TextReader::inputNumber() {
     return Val(rawField());
+}
+
+float TextReader::inputSingle() {
+    bool overflow = false;
+    double v = Val(rawField(), &overflow);
+    if (overflow || std::fabs(v) > std::numeric_limits<float>::max()) throwError(kErrOverflow);
+    return static_cast<float>(v);
 }
 
 std::string TextReader::lineInput() {

@@ -33,11 +33,15 @@ class TextReader {
 
     // True when nothing but the end of the file is left (a final line end counts as nothing).
     bool eof() const;
-    // Input # into a String: a quoted field without its quotes, or an unquoted field up to the
-    // next comma or line end with blanks trimmed. Past the end: VbError(62).
+    // Input # into a String: a quoted field without its quotes (a quote left open ends at the
+    // line end), or an unquoted field up to the next comma or line end with blanks trimmed.
+    // Past the end: VbError(62).
     std::string inputString();
     // Input # into a number (Val of the field; an empty field is 0).
     double inputNumber();
+    // Input # into a Single: as inputNumber, but a number too large for a Single (1E+39,
+    // 1E+400) is VbError(6), as it is for the classic run time.
+    float inputSingle();
     // Line Input #: the rest of the current line without its line end. Past the end: VbError(62).
     std::string lineInput();
     // Byte offset of the next thing to be read.

@@ -13,21 +13,13 @@
 #include "common/steps.h"
 #include "common/vb_text.h"
 #include "common/vb_types.h"
+#include "core/env_settings_file.h"
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 
 namespace brak {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> readSettingItems(const std::string& appDir) {
-    fs::path path = vb::filePath(appDir, "Muprset.isu");
-    if (!fs::exists(path)) vb::safeSave(path, "");
-    vb::TextReader in(vb::readWholeFile(path));
-    std::vector<std::string> items;
-    while (items.size() < 14 && !in.eof()) items.push_back(in.inputString());
-    return items;
-}
 
 std::string bitmapPath(const std::string& bmpFolder, const std::string& dataFolder) {
     std::string folder = vb::fromStoredPath(bmpFolder.empty() ? dataFolder : bmpFolder);
@@ -115,8 +107,10 @@ void BmpSaku(App& app) {
     vb::Steps step(app.reporter());
     std::string path;
     step([&] {
-        std::vector<std::string> items = readSettingItems(s.AppDir);
-        path = bitmapPath(items.size() >= 3 ? items[2] : std::string(), s.EnvSetting(1));
+        std::vector<std::string> items = readSettingsItems(s.AppDir);
+        std::string folder = items.size() >= 3 ? items[2] : std::string();
+        if (!folder.empty()) folder = repairFolderItem(folder, s.AppDir, "BMP");
+        path = bitmapPath(folder, s.EnvSetting(1));
     });
     if (step.left()) return;
     const float keptX = s.CursorX, keptY = s.CursorY;

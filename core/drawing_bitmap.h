@@ -16,9 +16,6 @@ struct ViewGeometry;
 
 constexpr const char* kBitmapFileName = "無題.bmp";
 
-// The items of Muprset.isu (at most 14, fewer when the file ends early); an empty file is
-// created when there is none, as every reader of it does.
-std::vector<std::string> readSettingItems(const std::string& appDir);
 // The bitmap's path: the BMP folder (item 3), else the data folder, with "/" appended when
 // needed; the bare name when both are empty.
 std::string bitmapPath(const std::string& bmpFolder, const std::string& dataFolder);

@@ -2,10 +2,11 @@
 #include "core/main_window_place.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <regex>
+#include <string_view>
 
 #include "common/files.h"
 #include "common/vb_format.h"
@@ -16,12 +17,47 @@ namespace brak {
 
 namespace {
 
-// One line as a whole number: blanks around a plain decimal number; anything else is unset.
+// Whether a line is a plain decimal number with blanks around it: a sign, digits with a
+// point, an exponent ("E" or "D"). Checked in one pass, whatever the length of the line.
+bool plainNumberLine(std::string_view t) {
+    size_t i = 0, n = t.size();
+    auto blanks = [&] {
+        while (i < n && (t[i] == ' ' || t[i] == '\t')) ++i;
+    };
+    auto digits = [&] {
+        size_t from = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+        return i > from;
+    };
+    blanks();
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    bool whole = digits();
+    bool fraction = false;
+    if (i < n && t[i] == '.') {
+        ++i;
+        fraction = digits();
+    }
+    if (!whole && !fraction) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    blanks();
+    return i == n;
+}
+
+// One line as a whole number: blanks around a plain decimal number; anything else, and a
+// number too large for a double, is unset.
 std::optional<int> lineValue(const std::string& line) {
-    static const std::regex number(
-        R"(^[ \t]*[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eEdD][+-]?[0-9]+)?[ \t]*$)");
-    if (!std::regex_match(line, number)) return std::nullopt;
-    double v = vb::roundHalfEven(vb::Val(line));
+    if (!plainNumberLine(line)) return std::nullopt;
+    std::string t;
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '+') t += (c == 'd' || c == 'D') ? 'e' : c;
+    double v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return std::nullopt;
+    v = vb::roundHalfEven(v);
     if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
         v > std::numeric_limits<int32_t>::max())
         return std::nullopt;

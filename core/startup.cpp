@@ -1,14 +1,12 @@
 // Program start-up: instance lock, splash wait, tables, data folder, first-run settings.
 #include "core/startup.h"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "common/files.h"
 #include "common/instance_lock.h"
 #include "common/steps.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
+#include "core/env_settings_file.h"
 #include "core/menu_states.h"
 
 namespace brak {
@@ -30,27 +28,10 @@ void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,
     }
 }
 
-namespace {
-
-[[noreturn]] void throwOpenError(int err) {
-    if (err == ENOENT || err == ENOTDIR) vb::throwError(vb::kErrPathNotFound);
-    if (err == EACCES || err == EPERM || err == EROFS) vb::throwError(vb::kErrPermission);
-    vb::throwError(vb::kErrDeviceIO);
-}
-
-}  // namespace
-
 std::string readDataFolder(const std::string& appDir) {
-    vb::fs::path path = vb::filePath(appDir, "Muprset.isu");
-    // Opening for appending creates the file empty and leaves an existing one as it is.
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-        std::fclose(f);
-    } else {
-        throwOpenError(errno);
-    }
-    vb::TextReader in(vb::readWholeFile(path, 1u << 20));
-    if (in.eof()) return {};
-    return vb::withTrailingSlash(vb::fromStoredPath(in.inputString()));
+    std::vector<std::string> items = readSettingsItems(appDir);
+    if (items.empty() || items[0].empty()) return {};
+    return repairFolderItem(items[0], appDir, "DATA3");
 }
 
 bool runStartup(App& app, const std::string& appDir, const StartupHooks& hooks) {

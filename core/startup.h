@@ -28,7 +28,8 @@ void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,
                 std::chrono::milliseconds duration = kSplashTime);
 
 // Creates Muprset.isu empty in the program folder when it is missing and reads its first item,
-// the drawing-data folder, with a trailing separator ("\" read as "/"); empty when none.
+// the drawing-data folder, with a trailing separator ("\" read as "/"); empty when none. An
+// item that is no absolute folder is repaired as the settings dialog repairs it.
 std::string readDataFolder(const std::string& appDir);
 
 struct StartupHooks {

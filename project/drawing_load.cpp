@@ -272,9 +272,11 @@ void readPanelList(AppState& s, LoadNotes& notes) {
     size_t lineStart = 0;
     auto readLine = [&]() {
         double floorV = in.inputNumber();
-        double v = in.inputNumber();
+        // The packed kind and the panel's fields are Singles: a number beyond their range is a
+        // read error, as a line that cannot be read is.
+        double v = in.inputSingle();
         float p[9];
-        for (int k = 1; k <= 8; ++k) p[k] = static_cast<float>(in.inputNumber());
+        for (int k = 1; k <= 8; ++k) p[k] = in.inputSingle();
         std::string path = in.inputString();
         int fl = vb::checkedStore<int16_t>(floorV);
         if (fl == 0 || v == 0) return true;

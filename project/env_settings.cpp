@@ -2,7 +2,6 @@
 #include "project/env_settings.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "common/cp932.h"
 #include "common/files.h"
@@ -18,22 +17,6 @@ vb::fs::path settingsPath(const std::string& appDir) {
     return vb::fs::path(appDir) / kSettingsFileName;
 }
 
-// A folder item is usable when it is an absolute local path (not a network path).
-bool usableFolder(const std::string& f) {
-    return f.size() >= 1 && f[0] == '/' && !(f.size() >= 2 && f[1] == '/');
-}
-
-std::string folderItem(const std::string& item, const std::string& appDir,
-                       const char* defaultName) {
-    std::string f = item;
-    if (!usableFolder(f)) {
-        f = appDir + defaultName + "/";
-        std::error_code ec;
-        vb::fs::create_directories(f, ec);
-    }
-    return vb::withTrailingSlash(f);
-}
-
 std::string oneOf(const std::string& item, std::initializer_list<const char*> allowed,
                   const char* fallback) {
     for (const char* a : allowed)
@@ -43,30 +26,12 @@ std::string oneOf(const std::string& item, std::initializer_list<const char*> al
 
 }  // namespace
 
-std::vector<std::string> readSettingsItems(const std::string& appDir) {
-    vb::fs::path path = settingsPath(appDir);
-    std::error_code ec;
-    if (!vb::fs::exists(path, ec)) {
-        std::ofstream create(path, std::ios::binary | std::ios::app);
-        if (!create)
-            vb::throwError(vb::fs::exists(path.parent_path(), ec) ? vb::kErrPermission
-                                                                  : vb::kErrPathNotFound);
-    }
-    vb::TextReader in(vb::readWholeFile(path, 1u << 20));
-    std::vector<std::string> items;
-    while (static_cast<int>(items.size()) < kSettingsItems && !in.eof())
-        items.push_back(in.inputString());
-    for (size_t i = 0; i < items.size() && i < 3; ++i)
-        if (!items[i].empty()) items[i] = vb::fromStoredPath(items[i]);
-    return items;
-}
-
 SettingsItems repairSettings(const std::vector<std::string>& in, const std::string& appDir) {
     SettingsItems it;
     for (size_t i = 0; i < in.size() && i < it.size(); ++i) it[i] = in[i];
-    it[0] = folderItem(it[0], appDir, "DATA3");
-    it[1] = folderItem(it[1], appDir, "DXF");
-    it[2] = folderItem(it[2], appDir, "BMP");
+    it[0] = repairFolderItem(it[0], appDir, "DATA3");
+    it[1] = repairFolderItem(it[1], appDir, "DXF");
+    it[2] = repairFolderItem(it[2], appDir, "BMP");
     std::string port = it[3];
     port.resize(4, ' ');
     std::string head = port.substr(0, 3);
@@ -97,12 +62,6 @@ std::string settingsFileBytes(const SettingsItems& items) {
 
 void writeSettings(const std::string& appDir, const SettingsItems& items) {
     vb::safeSave(settingsPath(appDir), settingsFileBytes(items));
-}
-
-std::string readDataFolderSetting(const std::string& appDir) {
-    std::vector<std::string> items = readSettingsItems(appDir);
-    if (items.empty() || items[0].empty()) return {};
-    return vb::withTrailingSlash(items[0]);
 }
 
 int newSetModule(const std::vector<std::string>& items) {

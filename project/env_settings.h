@@ -1,21 +1,16 @@
-// The environment settings file Muprset.isu: its 14 items, their repair, the start-up reader
-// of the data folder, the module proposed for a new set, and the plotter port devices.
+// The environment settings file Muprset.isu: its 14 items and their repair, the writer, the
+// module proposed for a new set, and the plotter port devices (its reader is in core/).
 #pragma once
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "core/env_settings_file.h"
+
 namespace brak {
 
-constexpr const char* kSettingsFileName = "Muprset.isu";
-constexpr int kSettingsItems = 14;
-
 using SettingsItems = std::array<std::string, kSettingsItems>;
-
-// Reads up to 14 items (one quoted item a line), stopping at the end of the file; missing
-// items are empty. A missing file is created empty first. Paths read with "\" get "/".
-std::vector<std::string> readSettingsItems(const std::string& appDir);
 
 // The items as the settings dialog shows them: every broken or missing item repaired to its
 // default. Default folders that are missing are created.
@@ -25,9 +20,6 @@ SettingsItems repairSettings(const std::vector<std::string>& items, const std::s
 std::string settingsFileBytes(const SettingsItems& items);
 // Writes the file through the safe-save path.
 void writeSettings(const std::string& appDir, const SettingsItems& items);
-
-// Start-up: item 1, the drawing-data folder, with "/" appended when it is not empty.
-std::string readDataFolderSetting(const std::string& appDir);
 
 // Item 14 as the module of a new set: 1820 when it is empty or outside 1800 to 2010.
 int newSetModule(const std::vector<std::string>& items);

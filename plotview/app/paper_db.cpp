@@ -5,8 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+
+#include "common/files.h"
+#include "common/vb_error.h"
 
 namespace garvine {
 
@@ -160,10 +162,14 @@ const std::vector<std::string>& builtInPaperLines() {
 }
 
 bool buildPaperDb(const std::string& path) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    for (const auto& l : builtInPaperLines()) f << l << "\n";
-    return bool(f);
+    std::string text;
+    for (const auto& l : builtInPaperLines()) text += l + "\n";
+    try {
+        vb::safeSave(path, text);
+        return true;
+    } catch (const vb::VbError&) {
+        return false;
+    }
 }
 
 PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCode, int expand,
@@ -235,22 +241,28 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
 PaperLookup loadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
     std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "$ppaper.kq";
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
+    auto read = [&](std::string& text) {
+        try {
+            text = vb::readFileHead(path, 1u << 20);
+            return true;
+        } catch (const vb::VbError&) {
+            return false;
+        }
+    };
+    std::string text;
+    if (!read(text)) {
         if (!buildPaperDb(path)) {
             PaperLookup fail;
             fail.fatal = "セットアップ失敗!，プロッタＤＢを書き込めません";
             return fail;
         }
-        f.open(path, std::ios::binary);
-        if (!f) {
+        if (!read(text)) {
             PaperLookup fail;
             fail.fatal = "Zandro.EXEを実行してください";
             return fail;
         }
     }
-    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (text.size() > (1u << 20)) text.resize(1u << 20);
     return lookUpPaper(text, modelCode, paperCode, expand, previous);
 }
 

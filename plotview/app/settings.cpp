@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "plotview/interp/options.h"
+
 namespace garvine {
 
 namespace {
@@ -28,12 +30,10 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string firstWord(const std::string& v) {
-    size_t i = 0;
-    while (i < v.size() && v[i] == ' ') ++i;
-    size_t j = i;
-    while (j < v.size() && v[j] != ' ' && v[j] != '\t' && v[j] != '\r' && v[j] != '\n') ++j;
-    return v.substr(i, std::min<size_t>(j - i, 79));
+// A word of a value that goes into the parameter file as the argument of its option; one that
+// is empty or could be read as an option itself is refused.
+bool argumentWord(const std::string& w) {
+    return !w.empty() && w[0] != '-';
 }
 
 const std::pair<const char*, int> kModels[] = {
@@ -190,7 +190,8 @@ void applyConfigText(PlotSettings& s, const std::string& text) {
             if (onePair(value, a, b))
                 s.outScaleX = std::min(a, 100.0), s.outScaleY = std::min(b, 100.0);
         } else if (k == "-PC") {
-            s.penColours = firstWord(value).substr(0, 17);
+            std::string w = firstWord(value, 17);
+            if (argumentWord(w)) s.penColours = w;
         } else if (k == "-DW" || k == "-DH") {
             size_t pos = 0;
             std::string w = firstWord(value);
@@ -204,7 +205,8 @@ void applyConfigText(PlotSettings& s, const std::string& text) {
         } else if (k == "-MONO") {
             s.colour = false;
         } else if (k == "-PW") {
-            s.penDigits = firstWord(value).substr(0, 21);
+            std::string w = firstWord(value, 21);
+            if (argumentWord(w)) s.penDigits = w;
         }
     }
 }

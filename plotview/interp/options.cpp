@@ -3,12 +3,34 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "common/files.h"
+#include "common/vb_error.h"
 #include "plotview/interp/interpreter.h"
 
 namespace garvine {
+
+std::vector<std::string> splitWords(std::string_view text) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && static_cast<unsigned char>(text[i]) <= 0x20) ++i;
+        size_t j = i;
+        while (j < text.size() && static_cast<unsigned char>(text[j]) > 0x20) ++j;
+        if (j > i) words.emplace_back(text.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+std::string firstWord(std::string_view text, size_t maxBytes) {
+    size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= 0x20) ++i;
+    size_t j = i;
+    while (j < text.size() && static_cast<unsigned char>(text[j]) > 0x20) ++j;
+    return std::string(text.substr(i, std::min(j - i, maxBytes)));
+}
 
 namespace {
 
@@ -139,27 +161,21 @@ void Interpreter::bindViewSize() {
 }
 
 void Interpreter::readParamFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) fatalError(format1("parameter file %s not found !", path));
-    std::vector<std::string> words{"Dummy.EXE"};
-    std::string cur;
-    size_t textUsed = 0;
-    auto finish = [&] {
-        if (cur.empty()) return;
-        if (words.size() >= 40) systemError("number of parameter is over system limit !");
-        textUsed += cur.size() + 1;
-        if (textUsed > 512) systemError("length of parameter is over system limit !");
-        words.push_back(cur);
-        cur.clear();
-    };
-    char ch;
-    while (f.get(ch)) {
-        if ((unsigned char)ch <= 0x20)
-            finish();
-        else
-            cur.push_back(ch);
+    std::string bytes;
+    try {
+        // Only a regular file is read, at most 1 MiB of it: far more than 39 words can fill.
+        bytes = vb::readFileHead(path, 1u << 20);
+    } catch (const vb::VbError&) {
+        fatalError(format1("parameter file %s not found !", path));
     }
-    finish();
+    std::vector<std::string> words{"Dummy.EXE"};
+    size_t textUsed = 0;
+    for (std::string& w : splitWords(bytes)) {
+        if (words.size() >= 40) systemError("number of parameter is over system limit !");
+        textUsed += w.size() + 1;
+        if (textUsed > 512) systemError("length of parameter is over system limit !");
+        words.push_back(std::move(w));
+    }
     rasterMain(words);
 }
 
@@ -194,8 +210,12 @@ void Interpreter::rasterMain(const std::vector<std::string>& words) {
 }
 
 void Interpreter::openInput(const std::string& path) {
-    auto f = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*f) fatalError(format1(" input file %s not found !", path));
+    std::unique_ptr<std::istream> f;
+    try {
+        f = vb::openReadStream(path);
+    } catch (const vb::VbError&) {
+        fatalError(format1(" input file %s not found !", path));
+    }
     f->seekg(0, std::ios::end);
     auto size = f->tellg();
     f->seekg(0, std::ios::beg);

@@ -3,10 +3,18 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "plotview/raster/sink.h"
 
 namespace garvine {
+
+// The words of the parameter file and of the settings values: runs of bytes above 0x20, so
+// every blank, tab, line end and other control character ends a word. There is no quoting.
+std::vector<std::string> splitWords(std::string_view text);
+// The first word of a text, at most `maxBytes` long; empty when there is none.
+std::string firstWord(std::string_view text, size_t maxBytes = 79);
 
 struct PenColours {
     std::array<Rgb, 256> pen{};

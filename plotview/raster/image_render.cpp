@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
+#include "common/files.h"
+#include "common/vb_error.h"
 #include "plotview/interp/interpreter.h"
 
 namespace garvine {
@@ -76,14 +76,15 @@ ImageRenderResult renderPlotData(const std::string& data, int dpi,
 
 ImageRenderResult renderPlotFile(const std::string& path, int dpi,
                                  const std::vector<std::string>& words) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    std::string data;
+    try {
+        data = vb::readWholeFile(path, std::uintmax_t(256) << 20);
+    } catch (const vb::VbError&) {
         ImageRenderResult r;
         r.fatal = true;
         r.messages.push_back(" input file " + path + " not found !");
         return r;
     }
-    std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     return renderPlotData(data, dpi, words);
 }
 

@@ -13,10 +13,11 @@
 #include <QPushButton>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "common/files.h"
+#include "common/vb_error.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
 #include "plotview/ui/pen_width_dialog.h"
@@ -31,15 +32,18 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-std::string readSmallFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::string s;
-    if (!f) return s;
-    // At most 1 MiB is read: a huge or endless file is never held whole.
-    s.resize(1u << 20);
-    f.read(s.data(), std::streamsize(s.size()));
-    s.resize(size_t(f.gcount()));
-    return s;
+// The first 1 MiB of a hand-off or settings file: a huge file is never held whole, and only a
+// regular file is read (a FIFO or a device in its place is refused at once). Nothing when it
+// cannot be read; what is in the way is said on the standard error stream.
+std::optional<std::string> readSmallFile(const fs::path& p) {
+    try {
+        return vb::readFileHead(p, 1u << 20);
+    } catch (const vb::VbError& e) {
+        if (e.number() != vb::kErrFileNotFound)
+            std::fprintf(stderr, "GARVINE: %s was not read (error %d).\n", p.string().c_str(),
+                         e.number());
+        return std::nullopt;
+    }
 }
 
 // The interpreter's reports and the progress box of one print.
@@ -126,14 +130,13 @@ void printPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     }
     QtPlotHost host;
     fs::path param = fs::path(env.settingsFolder) / "$param.kq";
-    {
-        std::ofstream f(param, std::ios::binary | std::ios::trunc);
-        f << paramFileText(settings, plotName, 109);
-        if (!f)
-            QMessageBox::information(
-                nullptr, QStringLiteral("WINDBG"),
-                QStringLiteral("Disk full, can not create parameter file %1!\n")
-                    .arg(q(param.string())));
+    try {
+        // Written through a new file, so that nothing in its place is opened for writing.
+        vb::safeSave(param, paramFileText(settings, plotName, 109));
+    } catch (const vb::VbError&) {
+        QMessageBox::information(nullptr, QStringLiteral("WINDBG"),
+                                 QStringLiteral("Disk full, can not create parameter file %1!\n")
+                                     .arg(q(param.string())));
     }
     // The raster runs along the page's height; a raster point (x, y) is the page point (y, x).
     PainterSink sink(painter, printer.height(), printer.width(), true, false);
@@ -163,8 +166,9 @@ int runGarvine(const GarvineEnvironment& env) {
     // The main program writes PLOTOUT.TXT and PLOTOUT.GL; they are found whatever their case.
     auto request = vb::resolveFile(work, "plotout.txt");
     if (!request) return 0;
-    std::string bytes = readSmallFile(*request);
-    HandOff handOff = parseHandOff(bytes);
+    std::optional<std::string> bytes = readSmallFile(*request);
+    if (!bytes) return 0;
+    HandOff handOff = parseHandOff(*bytes);
     std::error_code ec;
     fs::remove(fs::path(env.settingsFolder) / "$ppaper.kq", ec);
 
@@ -176,7 +180,9 @@ int runGarvine(const GarvineEnvironment& env) {
         if (dialog.exec() == QDialog::Accepted) {
             remembered = dialog.choice();
             settings = defaultSettings(handOff.paperCode(), penDigitsForChoice(remembered));
-            applyConfigText(settings, readSmallFile(fs::path(env.settingsFolder) / "$config.kq"));
+            applyConfigText(
+                settings,
+                readSmallFile(fs::path(env.settingsFolder) / "$config.kq").value_or(std::string()));
         } else {
             quit = true;
         }

@@ -105,8 +105,29 @@ TEST(TextFiles, UnclosedQuoteAndLineInput) {
     EXPECT_EQ(r.lineInput(), "first line");
     EXPECT_EQ(r.inputString(), "open");
     EXPECT_TRUE(r.eof());
+    TextReader two("\"C:\\a.bmp\r\n1,2,\"b\"\r\n");
+    EXPECT_EQ(two.inputString(), "C:\\a.bmp") << "an open quote ends at the line end";
+    EXPECT_EQ(two.inputNumber(), 1);
+    EXPECT_EQ(two.inputNumber(), 2);
+    EXPECT_EQ(two.inputString(), "b");
     EXPECT_TRUE(TextReader("").eof());
     EXPECT_TRUE(TextReader("\r\n").eof());
+}
+
+TEST(TextFiles, SinglesOutOfRangeAreOverflow) {
+    TextReader r("3.4E+38,1E-400,-.5,1E+39,1E400,-1D309,0E999");
+    EXPECT_FLOAT_EQ(r.inputSingle(), 3.4e38f);
+    EXPECT_EQ(r.inputSingle(), 0);
+    EXPECT_EQ(r.inputSingle(), -0.5f);
+    for (int i = 0; i < 3; ++i) {
+        try {
+            r.inputSingle();
+            ADD_FAILURE() << i;
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number(), 6);
+        }
+    }
+    EXPECT_EQ(r.inputSingle(), 0);
 }
 
 TEST(TextFiles, NumbersDoNotFollowTheLocale) {

@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/vb_text.h"
 #include "core/drawing_bitmap.h"
+#include "core/env_settings_file.h"
 #include "core/view.h"
 #include "support/test_app.h"
 
@@ -112,10 +113,10 @@ TEST(Bitmap, PathFromTheBmpFolderElseTheDataFolder) {
 
 TEST(Bitmap, ReadingTheSettingsCreatesTheFileWhenMissing) {
     TempDir d;
-    EXPECT_TRUE(readSettingItems(d.str()).empty());
+    EXPECT_TRUE(readSettingsItems(d.str()).empty());
     EXPECT_TRUE(fs::exists(d.path / "Muprset.isu"));
     writeSettings(d.path, "/bmp/");
-    std::vector<std::string> items = readSettingItems(d.str());
+    std::vector<std::string> items = readSettingsItems(d.str());
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[2], "/bmp/");
 }

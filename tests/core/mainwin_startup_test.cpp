@@ -72,8 +72,8 @@ TEST_F(Startup, DataFolderFromTheFirstItem) {
         {"\"\"\r\n\"COM1\"\r\n", "", true},
         {"\"/home/u/data\"\r\n\"COM1\"\r\n", "/home/u/data/", false},
         {"\"/home/u/data/\"\r\n", "/home/u/data/", false},
-        {"\"D:\\MPLN\\DATA\\\"\r\n\"COM1\"\r\n", "D:/MPLN/DATA/", false},
-        {"\"D:\\MPLN\\DATA\"\r\n", "D:/MPLN/DATA/", false},
+        {"\"\\MPLN\\DATA\\\"\r\n\"COM1\"\r\n", "/MPLN/DATA/", false},
+        {"\"\\MPLN\\DATA\"\r\n", "/MPLN/DATA/", false},
     };
     for (const Case& c : cases) {
         SetUp();

@@ -31,6 +31,16 @@ TEST(WindowPlace, ReadsTheFiveValuesAndDropsWhatIsOutOfRange) {
         {"abc\r\n 0 \r\n 0 \r\n 6000.5 \r\n 9000 \r\n", {}, 0, 0, 6000, 9000},
         {" 2\n 15\n 30\n 4500\n 6000", 2, 15, 30, 4500, 6000},
     };
+    // A line of 60 000 digits (a 60 KB file) is one number too large to be a place.
+    const std::string huge =
+        " 0 \r\n" + std::string(60000, '7') + "\r\n 0 \r\n 6000 \r\n 9000 \r\n";
+    const std::string ok[] = {" 5. \r\n", " .5e1 \r\n", "+3D2\r\n", "\t7\t\r\n"};
+    const std::string bad[] = {" . \r\n", "1e\r\n", "1 2\r\n", "--1\r\n", "1e+\r\n"};
+    SavedWindowPlace h = parseWindowPlace(huge);
+    EXPECT_EQ(h.top, std::nullopt);
+    EXPECT_EQ(h.width, 9000);
+    for (const std::string& l : ok) EXPECT_TRUE(parseWindowPlace(" 0\r\n" + l).top) << l;
+    for (const std::string& l : bad) EXPECT_FALSE(parseWindowPlace(" 0\r\n" + l).top) << l;
     for (const Case& c : cases) {
         SavedWindowPlace p = parseWindowPlace(c.file);
         EXPECT_EQ(p.state, c.state) << c.file;

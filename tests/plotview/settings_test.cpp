@@ -61,6 +61,9 @@ TEST(SettingsFiles, ConfigLinesToParameterFileText) {
         {"-PW 33333333\n-PC KKKKKKKK\n-MONO\n", "-PC KKKKKKKK\n-PW 33333333\n"},
         {"-RE 300x360\n", "-RE 300x360\n"},
         {"junk\n-ZZ 1\n-PT HP9999\n", "-PT HP7585\n"},
+        // A word ends at every control character; a value that is an option is refused.
+        {"-PC KB\x0b-IN\x0bX.GL\n-PW 2\x01-in\n", "-PC KB\n-PW 2\n"},
+        {"-PC -MONO\n-PW\n-PT\x0cHP7550\n", "-PC WKBGRMCY\n-PW 11111111\n-CC ESC/P\n-PT HP7550\n"},
     };
     for (const auto& [config, expected] : cases)
         EXPECT_NE(paramFor(config).find(expected), std::string::npos) << config << paramFor(config);

@@ -322,6 +322,13 @@ TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
         {"a floor 6", line1 + "6,2,0,0,0,0,0,0,0,0,\"\"\r\n" + line2, 1, 0, true},
         {"a line cut short", line1 + "2,12", 1, 0, true},
         {"a number too large for a floor", "99999,2,0,0,0,0,0,0,0,0,\"\"\r\n", 0, 0, true},
+        {"a coordinate too large for a Single", line1 + "2,2,1E+308,0,0,0,0,0,0,0,\"\"\r\n", 1, 0,
+         true},
+        {"a coordinate too large for a double", line1 + "2,2,0,0,0,0,0,0,0,1E400,\"\"\r\n", 1, 0,
+         true},
+        {"a packed kind too large", line1 + "2,4E+38,0,0,0,0,0,0,0,0,\"\"\r\n", 1, 0, true},
+        // The open quote ends at its line end: the next line is a panel of its own.
+        {"a quote left open", "1,2,0,0,0,0,0,0,0,0,\"C:\\a.bmp\r\n" + line2, 1, 1, false},
     };
     for (const Case& c : cases) {
         World w;

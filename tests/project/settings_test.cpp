@@ -1,7 +1,10 @@
 // Muprset.isu: parse, repair, exact bytes, the start-up reader and the port devices.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "common/cp932.h"
+#include "core/startup.h"
 #include "project/env_settings.h"
 #include "project_fixture.h"
 
@@ -16,7 +19,7 @@ TEST(EnvSettings, MissingFileIsCreatedEmptyAndRepairedToDefaults) {
     auto items = readSettingsItems(app);
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(fs::exists(d.path / "Muprset.isu"));
-    EXPECT_EQ(readDataFolderSetting(app), "");
+    EXPECT_EQ(readDataFolder(app), "");
     SettingsItems it = repairSettings(items, app);
     SettingsItems expected = {app + "DATA3/", app + "DXF/", app + "BMP/", "LPT1", "プリンタ",
                               "中央",         "0.1",        "A3",         "9600", "8",
@@ -27,7 +30,7 @@ TEST(EnvSettings, MissingFileIsCreatedEmptyAndRepairedToDefaults) {
     std::string expectedBytes;
     for (const std::string& s : expected) expectedBytes += "\"" + vb::toCp932(s) + "\"\r\n";
     EXPECT_EQ(slurp(d.path / "Muprset.isu"), expectedBytes);
-    EXPECT_EQ(readDataFolderSetting(app), app + "DATA3/");
+    EXPECT_EQ(readDataFolder(app), app + "DATA3/");
 }
 
 TEST(EnvSettings, BrokenItemsAreRepaired) {
@@ -64,9 +67,37 @@ TEST(EnvSettings, ReadsAtMostFourteenItemsAndStoredSeparators) {
     auto items = readSettingsItems(app);
     ASSERT_EQ(items.size(), 14u);
     EXPECT_EQ(items[0], "/sets/a");
-    EXPECT_EQ(readDataFolderSetting(app), "/sets/a/");
+    EXPECT_EQ(readDataFolder(app), "/sets/a/");
     EXPECT_EQ(newSetModule(items), 1820);  // item 14 is "11"
     EXPECT_EQ(newSetModule({}), 1820);
+}
+
+// Item 1 becomes the data folder at start-up only once it is an absolute folder; anything else
+// is repaired to the default data folder, as the settings dialog would show it.
+TEST(EnvSettings, HostileDataFolderItemsAreRepairedBeforeUse) {
+    TempDir d;
+    std::string app = d.path.string() + "/";
+    const std::string cases[] = {
+        "\"../../etc/\"\r\n",      "\"1e308/\"\r\n",
+        "\"\x81\xff\xfe/x\"\r\n",  std::string("\"/tmp/\0x/\"\r\n", 11),
+        "\"a\r\n\"/etc/\"\r\n",  // the quote ends at the line end
+        "\"//server/share/\"\r\n", "\"/a\tb/\"\r\n",
+    };
+    for (const std::string& c : cases) {
+        spit(d.path / "Muprset.isu", c);
+        EXPECT_EQ(readDataFolder(app), app + "DATA3/") << c;
+        EXPECT_TRUE(fs::is_directory(d.path / "DATA3"));
+    }
+    spit(d.path / "Muprset.isu", "\"/data/\"\r\n" + std::string(2u << 20, ' '));
+    EXPECT_THROW(readSettingsItems(app), vb::VbError) << "one size cap for every reader";
+    fs::remove(d.path / "Muprset.isu");
+    ASSERT_EQ(mkfifo((d.path / "Muprset.isu").c_str(), 0600), 0);
+    try {
+        readSettingsItems(app);
+        ADD_FAILURE() << "a FIFO is read";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), vb::kErrBadFileName);
+    }
 }
 
 TEST(EnvSettings, PortNamesMapToDevicesInOnePlace) {

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 
@@ -219,4 +221,43 @@ TEST_F(GarvineRun, AnEndlessRequestFileIsReadOnlyInPart) {
     AutoUser user;
     EXPECT_EQ(garvine::runGarvine(env), 0);  // no printer word: the request is left alone
     EXPECT_FALSE(dialogShown);
+}
+
+// Hand-off files that are FIFOs are refused at once, never waited on: a request that is one
+// ends the job at once; a plot file that is one is a plot file that cannot be read.
+TEST_F(GarvineRun, FifosInPlaceOfTheHandOffFilesNeverHang) {
+    fs::path request = fs::path(env.workFolder) / "PLOTOUT.TXT";
+    ASSERT_EQ(mkfifo(request.c_str(), 0600), 0);
+    {
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_FALSE(dialogShown);
+    }
+    fs::remove(request);
+    handOff(kPrinterWord, "");
+    fs::remove(fs::path(env.workFolder) / "PLOTOUT.GL");
+    ASSERT_EQ(mkfifo((fs::path(env.workFolder) / "PLOTOUT.GL").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((fs::path(env.settingsFolder) / "$config.kq").c_str(), 0600), 0);
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 1);
+    ASSERT_FALSE(user.boxes.isEmpty());
+    EXPECT_NE(user.boxes.last().toStdString().find("input file"), std::string::npos);
+    EXPECT_TRUE(exists("PLOTOUT.TXT"));
+}
+
+// A settings value cannot add an option: a word ends at every control character, and a value
+// that would be read as an option is refused.
+TEST_F(GarvineRun, ASettingsValueNeverNamesAnotherPlotFile) {
+    fs::create_directories(fs::path(env.workFolder) / "job");
+    std::ofstream(fs::path(env.workFolder) / "SECRET.GL") << "IN;SP1;PU0,0;PD9000,9000;";
+    env.workFolder += "/job";
+    handOff(kPrinterWord, "IN;");
+    std::ofstream(fs::path(env.settingsFolder) / "$config.kq")
+        << "-PC W\v-IN\v../SECRET.GL\n-PW -IN\n";
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    std::ifstream f(fs::path(env.settingsFolder) / "$param.kq");
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("-PC W\n-PW 11111111\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
 }
