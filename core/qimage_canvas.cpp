@@ -2,14 +2,15 @@
 // styles, the two pens, text through Qt's font engine, and the border flood fill.
 #include "core/qimage_canvas.h"
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 #include "common/cp932.h"
 #include "common/fonts.h"
@@ -21,30 +22,25 @@ namespace {
 constexpr double kTwoPi = 2 * M_PI;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
-// On/off runs in pixels of the styles dash, dot, dash-dot and dash-dot-dot.
-struct Pattern {
-    std::array<int, 6> runs;
-    int count;
-};
-constexpr std::array<Pattern, 5> kPatterns{{
-    {{1, 0, 0, 0, 0, 0}, 1},
-    {{18, 6, 0, 0, 0, 0}, 2},
-    {{3, 3, 0, 0, 0, 0}, 2},
-    {{9, 6, 3, 6, 0, 0}, 4},
-    {{9, 3, 3, 3, 3, 3}, 6},
-}};
+// Every line style repeats after 24 pixels; a pattern position is kept within one period so
+// that a figure far outside the picture cannot overflow it.
+constexpr int kPatternPeriod = 24;
 
-bool patternOn(DrawStyle style, int step) {
-    const Pattern& p = kPatterns[static_cast<size_t>(style)];
-    int period = 0;
-    for (int i = 0; i < p.count; ++i) period += p.runs[static_cast<size_t>(i)];
-    int pos = ((step % period) + period) % period;
-    for (int i = 0; i < p.count; ++i) {
-        if (pos < p.runs[static_cast<size_t>(i)]) return i % 2 == 0;
-        pos -= p.runs[static_cast<size_t>(i)];
+// On/off runs in pixels of the styles solid, dash, dot, dash-dot and dash-dot-dot, unrolled
+// over one period: kPatternOn[style][step].
+using PatternTable = std::array<std::array<bool, kPatternPeriod>, 5>;
+constexpr PatternTable kPatternOn = [] {
+    constexpr int runs[5][6] = {{24}, {18, 6}, {3, 3}, {9, 6, 3, 6}, {9, 3, 3, 3, 3, 3}};
+    PatternTable table{};
+    for (size_t s = 0; s < 5; ++s) {
+        int step = 0;
+        while (step < kPatternPeriod)
+            for (size_t i = 0; i < 6 && runs[s][i] > 0; ++i)
+                for (int k = 0; k < runs[s][i] && step < kPatternPeriod; ++k)
+                    table[s][size_t(step++)] = i % 2 == 0;
     }
-    return true;
-}
+    return table;
+}();
 
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
@@ -52,13 +48,15 @@ bool finite(std::initializer_list<double> values) {
     return true;
 }
 
+// The pixel a coordinate falls in: floor(p + 0.5), without a call into the maths library. A
+// coordinate beyond the range of int is far outside every picture.
 int pixelIndex(double p) {
-    return static_cast<int>(std::floor(p + 0.5));
+    const double q = p + 0.5;
+    if (!(q >= -2147483648.0 && q < 2147483648.0)) return std::numeric_limits<int>::min();
+    const int i = static_cast<int>(q);
+    return i > q ? i - 1 : i;
 }
 
-// Every line style repeats after 24 pixels; a pattern position is kept within one period so
-// that a figure far outside the picture cannot overflow it.
-constexpr int kPatternPeriod = 24;
 void advancePattern(int& step, double pixels) {
     double whole = std::floor(pixels + 0.5);
     if (!std::isfinite(whole)) return;
@@ -99,219 +97,423 @@ double arcAngle(double a) {
     return std::min(std::fabs(a), kTwoPi);
 }
 
+// Arcs of up to this many steps keep their unit points; larger ones are computed each time.
+constexpr int kCachedArcSteps = 8192;
+constexpr size_t kCachedArcs = 64;
+// Fonts kept, and the texts a font keeps the shapes of before it starts afresh.
+constexpr size_t kCachedFaces = 16;
+constexpr size_t kCachedTexts = 4096;
+
+// A white picture whose rows are an odd number of cache lines apart. With a stride of a power
+// of two times a line (1600 pixels are 100 lines) the pixels of a column share a few cache
+// sets and a vertical line misses the cache at every row.
+QImage newPicture(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    constexpr size_t kLine = 64;
+    size_t lines = (size_t(width) * sizeof(QRgb) + kLine - 1) / kLine;
+    if (lines % 2 == 0) ++lines;
+    const size_t stride = lines * kLine, bytes = stride * size_t(height);
+    auto* data = static_cast<uchar*>(std::aligned_alloc(kLine, bytes));
+    if (!data) return QImage();
+    std::memset(data, 0xFF, bytes);
+    return QImage(
+        data, width, height, qsizetype(stride), QImage::Format_RGB32, [](void* p) { std::free(p); },
+        data);
+}
+
 }  // namespace
 
+// Where the pixels of one figure go, from its first pixel to its last: with the copy pen the
+// colour is written at once; with not-XOR a pixel is inverted the first time the figure reaches
+// it and marked, and the marks are cleared when the figure ends.
+class QImageCanvas::Figure {
+  public:
+    Figure(QImageCanvas& canvas, Rgb colour)
+        : c_(canvas),
+          w_(canvas.pw_),
+          h_(canvas.ph_),
+          stride_(size_t(canvas.image_.bytesPerLine()) / sizeof(QRgb)),
+          bits_(reinterpret_cast<QRgb*>(canvas.image_.bits())),
+          copy_(canvas.mode_ == DrawMode::Copy),
+          value_(copy_ ? colour.argb() : colour.argb() & 0xFFFFFFu) {
+        if (!copy_) canvas.ensureMarks();
+    }
+    ~Figure() {
+        for (uint32_t k : c_.marked_) c_.marks_[k] = 0;
+        c_.marked_.clear();
+        if (drawn_) c_.changed();
+    }
+    Figure(const Figure&) = delete;
+    Figure& operator=(const Figure&) = delete;
+
+    void pixel(int x, int y) {
+        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_)) put(x, y);
+    }
+    // The pixels x0 to x1 of row y, as far as they lie in the picture.
+    void span(int y, int x0, int x1) {
+        if (unsigned(y) >= unsigned(h_)) return;
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w_ - 1);
+        if (x0 > x1) return;
+        if (copy_) {
+            std::fill_n(bits_ + size_t(y) * stride_ + size_t(x0), x1 - x0 + 1, value_);
+            drawn_ = true;
+        } else {
+            for (int x = x0; x <= x1; ++x) put(x, y);
+        }
+    }
+    // With the copy pen and both points in the picture, a thin walk between them may write
+    // straight at the pixel addresses.
+    bool direct(int x0, int y0, int x1, int y1) const {
+        return copy_ && unsigned(x0) < unsigned(w_) && unsigned(x1) < unsigned(w_) &&
+               unsigned(y0) < unsigned(h_) && unsigned(y1) < unsigned(h_);
+    }
+    QRgb* address(int x, int y) {
+        drawn_ = true;
+        return bits_ + size_t(y) * stride_ + size_t(x);
+    }
+    ptrdiff_t stride() const { return ptrdiff_t(stride_); }
+    QRgb value() const { return value_; }
+    // The pixels y0 to y1 of column x, as far as they lie in the picture.
+    void column(int x, int y0, int y1) {
+        if (unsigned(x) >= unsigned(w_)) return;
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, h_ - 1);
+        if (y0 > y1) return;
+        if (copy_) {
+            QRgb* p = address(x, y0);
+            for (int y = y0; y <= y1; ++y, p += stride_) *p = value_;
+        } else {
+            for (int y = y0; y <= y1; ++y) put(x, y);
+        }
+    }
+
+  private:
+    void put(int x, int y) {
+        drawn_ = true;
+        QRgb& d = bits_[size_t(y) * stride_ + size_t(x)];
+        if (copy_) {
+            d = value_;
+            return;
+        }
+        const uint32_t k = uint32_t(y) * uint32_t(w_) + uint32_t(x);
+        if (c_.marks_[k]) return;
+        c_.marks_[k] = 1;
+        c_.marked_.push_back(k);
+        d = 0xFF000000u | (~(value_ ^ d) & 0xFFFFFFu);
+    }
+
+    QImageCanvas& c_;
+    const int w_, h_;
+    const size_t stride_;
+    QRgb* const bits_;
+    const bool copy_;
+    const QRgb value_;
+    bool drawn_ = false;
+};
+
 QImageCanvas::QImageCanvas(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32) {
-    image_.fill(kWhite);
-    scale_ = {0, 0, double(image_.width()), double(image_.height())};
+    : image_(newPicture(width, height)), pw_(image_.width()), ph_(image_.height()) {
+    scale_ = {0, 0, double(pw_), double(ph_)};
 }
+
+QImageCanvas::~QImageCanvas() = default;
 
 void QImageCanvas::setPixelSize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == image_.width() && height == image_.height()) return;
-    QImage next(width, height, QImage::Format_RGB32);
-    next.fill(kWhite);
-    int w = std::min(width, image_.width()), h = std::min(height, image_.height());
+    if (width == pw_ && height == ph_) return;
+    QImage next = newPicture(width, height);
+    int w = std::min(width, pw_), h = std::min(height, ph_);
     for (int y = 0; y < h; ++y)
         std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), w,
                     reinterpret_cast<QRgb*>(next.scanLine(y)));
     image_ = std::move(next);
+    pw_ = image_.width();
+    ph_ = image_.height();
+    marks_.clear();
     changed();
 }
 
-double QImageCanvas::toPixelX(double x) const {
-    return (x - scale_.left) * image_.width() / scale_.width;
+void QImageCanvas::ensureMarks() {
+    marks_.resize(size_t(pw_) * size_t(ph_), 0);
 }
-double QImageCanvas::toPixelY(double y) const {
-    return (y - scale_.top) * image_.height() / scale_.height;
-}
+
 double QImageCanvas::fromPixelX(double px) const {
-    return scale_.left + px * scale_.width / image_.width();
+    return scale_.left + px * scale_.width / pw_;
 }
 double QImageCanvas::fromPixelY(double py) const {
-    return scale_.top + py * scale_.height / image_.height();
+    return scale_.top + py * scale_.height / ph_;
 }
 
 void QImageCanvas::changed() {
     if (onChanged) onChanged();
 }
 
-void QImageCanvas::stamp(PixelSet& out, int x, int y) const {
-    const int w = image_.width(), h = image_.height();
+void QImageCanvas::stamp(Figure& f, int x, int y) const {
     if (width_ <= 1) {
-        if (x >= 0 && y >= 0 && x < w && y < h)
-            out.push_back(uint32_t(y) * uint32_t(w) + uint32_t(x));
+        f.pixel(x, y);
         return;
     }
-    // A round pen of diameter width_ pixels.
-    const double c = (width_ - 1) / 2.0, r2 = (width_ / 2.0) * (width_ / 2.0) + 1e-9;
+    // A round pen of diameter width_ pixels; each of its rows is one run of columns.
+    if (penWidth_ != width_) {
+        const double c = (width_ - 1) / 2.0, r2 = (width_ / 2.0) * (width_ / 2.0) + 1e-9;
+        penRows_.assign(size_t(width_), {width_, -1});
+        for (int b = 0; b < width_; ++b)
+            for (int a = 0; a < width_; ++a) {
+                if ((a - c) * (a - c) + (b - c) * (b - c) > r2) continue;
+                auto& row = penRows_[size_t(b)];
+                row.first = std::min(row.first, a);
+                row.second = std::max(row.second, a);
+            }
+        penWidth_ = width_;
+    }
     const int off = (width_ - 1) / 2;
-    for (int b = 0; b < width_; ++b)
-        for (int a = 0; a < width_; ++a) {
-            if ((a - c) * (a - c) + (b - c) * (b - c) > r2) continue;
-            int px = x + a - off, py = y + b - off;
-            if (px >= 0 && py >= 0 && px < w && py < h)
-                out.push_back(uint32_t(py) * uint32_t(w) + uint32_t(px));
-        }
+    for (int b = 0; b < width_; ++b) {
+        auto [a0, a1] = penRows_[size_t(b)];
+        if (a0 <= a1) f.span(y + b - off, x + a0 - off, x + a1 - off);
+    }
 }
 
-void QImageCanvas::walkPixels(PixelSet& out, int ax, int ay, int bx, int by, bool withEnd,
-                              bool styled, int& patternStep) const {
-    int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-    int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+namespace {
+
+// Bresenham's walk of n points (n >= 1) along (dx, dy), dx >= 0 >= dy: the cursor plots each
+// point and moves one pixel in x or y or both between them. The major axis moves at every step.
+template <class Cursor>
+void bresenham(Cursor& c, int n, int dx, int dy) {
     int err = dx + dy;
-    for (;;) {
-        bool end = ax == bx && ay == by;
-        if (end && !withEnd) break;
-        if (!styled || patternOn(style_, patternStep)) stamp(out, ax, ay);
-        patternStep = (patternStep + 1) % kPatternPeriod;
-        if (end) break;
+    for (int k = 0;;) {
+        c.plot();
+        if (++k == n) break;
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
-            ax += sx;
+            c.moveX();
         }
         if (e2 <= dx) {
             err += dx;
-            ay += sy;
+            c.moveY();
         }
     }
 }
 
-void QImageCanvas::rasterLine(PixelSet& out, double x1, double y1, double x2, double y2,
-                              bool styled, int& patternStep) const {
+}  // namespace
+
+void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
+                              int& patternStep) const {
+    const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int n = std::max(dx, -dy) + (withEnd ? 1 : 0);  // the points walked
+    if (n == 0) return;
+    const bool thin = width_ <= 1;
+    // A solid one-pixel line along a row or a column is one run.
+    if (!styled && thin && (dx == 0 || dy == 0)) {
+        const int last = n - 1;
+        if (dy == 0)
+            f.span(ay, std::min(ax, ax + sx * last), std::max(ax, ax + sx * last));
+        else
+            f.column(ax, std::min(ay, ay + sy * last), std::max(ay, ay + sy * last));
+        patternStep = (patternStep + n) % kPatternPeriod;
+        return;
+    }
+    const auto& on = kPatternOn[static_cast<size_t>(style_)];
+    if (thin && f.direct(ax, ay, bx, by)) {
+        // Inside the picture with the copy pen: straight at the pixel addresses.
+        struct {
+            QRgb* p;
+            ptrdiff_t sx, sy;
+            QRgb v;
+            bool styled;
+            const std::array<bool, kPatternPeriod>& on;
+            int step;
+            void plot() {
+                if (!styled || on[size_t(step)]) *p = v;
+                if (++step == kPatternPeriod) step = 0;
+            }
+            void moveX() { p += sx; }
+            void moveY() { p += sy; }
+        } c{f.address(ax, ay), sx, sy * f.stride(), f.value(), styled, on, patternStep};
+        bresenham(c, n, dx, dy);
+        patternStep = c.step;
+        return;
+    }
+    struct {
+        const QImageCanvas& canvas;
+        Figure& f;
+        int x, y, sx, sy;
+        bool styled, thin;
+        const std::array<bool, kPatternPeriod>& on;
+        int step;
+        void plot() {
+            if (!styled || on[size_t(step)]) {
+                if (thin)
+                    f.pixel(x, y);
+                else
+                    canvas.stamp(f, x, y);
+            }
+            if (++step == kPatternPeriod) step = 0;
+        }
+        void moveX() { x += sx; }
+        void moveY() { y += sy; }
+    } c{*this, f, ax, ay, sx, sy, styled, thin, on, patternStep};
+    bresenham(c, n, dx, dy);
+    patternStep = c.step;
+}
+
+void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double y2, bool styled,
+                              int& patternStep) const {
     if (!finite({x1, y1, x2, y2})) return;
     // The same segment gives the same pixels whichever end it is drawn from.
     if (x1 > x2 || (x1 == x2 && y1 > y2)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const double m = width_ + 2;
-    double ox = x1, oy = y1;
-    if (!clipSegment(x1, y1, x2, y2, -m, -m, image_.width() - 1 + m, image_.height() - 1 + m))
-        return;
-    advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
-    walkPixels(out, pixelIndex(x1), pixelIndex(y1), pixelIndex(x2), pixelIndex(y2), true, styled,
+    const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+    if (x1 >= -m && x1 <= hiX && x2 >= -m && x2 <= hiX && y1 >= -m && y1 <= hiY && y2 >= -m &&
+        y2 <= hiY) {
+        // Inside: the clip keeps the whole segment; its end is the one the clip computes.
+        x2 = x1 + (x2 - x1);
+        y2 = y1 + (y2 - y1);
+    } else {
+        double ox = x1, oy = y1;
+        if (!clipSegment(x1, y1, x2, y2, -m, -m, hiX, hiY)) return;
+        advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
+    }
+    walkPixels(f, pixelIndex(x1), pixelIndex(y1), pixelIndex(x2), pixelIndex(y2), true, styled,
                patternStep);
 }
 
-void QImageCanvas::rasterEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry,
+const QImageCanvas::UnitArc& QImageCanvas::unitArc(double start, double span, int steps) const {
+    for (const auto& a : arcs_)
+        if (a->start == start && a->span == span && a->steps == steps) return *a;
+    auto arc = std::make_unique<UnitArc>(UnitArc{start, span, steps, {}, {}});
+    arc->cosines.resize(size_t(steps) + 1);
+    arc->sines.resize(size_t(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        double t = start + span * i / steps;
+        arc->cosines[size_t(i)] = std::cos(t);
+        arc->sines[size_t(i)] = std::sin(t);
+    }
+    if (arcs_.size() < kCachedArcs) {
+        arcs_.push_back(std::move(arc));
+        return *arcs_.back();
+    }
+    nextArc_ = (nextArc_ + 1) % kCachedArcs;
+    arcs_[nextArc_] = std::move(arc);
+    return *arcs_[nextArc_];
+}
+
+void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, double ry,
                                  double start, double end, bool full, int& patternStep) const {
     if (!finite({pcx, pcy, rx, ry, start, end})) return;
     const double m = width_ + 2;
-    if (pcx + rx < -m || pcx - rx > image_.width() + m || pcy + ry < -m ||
-        pcy - ry > image_.height() + m)
-        return;
+    if (pcx + rx < -m || pcx - rx > pw_ + m || pcy + ry < -m || pcy - ry > ph_ + m) return;
     double span = full ? kTwoPi : end - start;
     if (!full && span <= 0) span += kTwoPi;
     // Steps of at most about a pixel along the curve; an absurd radius is capped.
     double steps = std::ceil(std::max(rx, ry) * span) + 1;
     int n = static_cast<int>(std::clamp(steps, 8.0, 200000.0));
     bool styled = style_ != DrawStyle::Solid && width_ == 1;
+    const UnitArc* unit = n <= kCachedArcSteps ? &unitArc(start, span, n) : nullptr;
     auto at = [&](int i, double& x, double& y) {
-        double t = start + span * i / n;
-        x = pcx + rx * std::cos(t);
-        y = pcy - ry * std::sin(t);  // counter-clockwise as seen on the screen
+        double c, s;
+        if (unit) {
+            c = unit->cosines[size_t(i)];
+            s = unit->sines[size_t(i)];
+        } else {
+            double t = start + span * i / n;
+            c = std::cos(t);
+            s = std::sin(t);
+        }
+        x = pcx + rx * c;
+        y = pcy - ry * s;  // counter-clockwise as seen on the screen
     };
     // Only the part of each segment near the picture is walked: a huge radius gives long
-    // segments, and walking them pixel by pixel outside the picture would never end.
-    const double loX = -m, loY = -m, hiX = image_.width() - 1 + m, hiY = image_.height() - 1 + m;
+    // segments, and walking them pixel by pixel outside the picture would never end. A curve
+    // whose box lies near the picture needs no clipping at all.
+    const double loX = -m, loY = -m, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+    const bool near = pcx - rx >= loX && pcx + rx <= hiX && pcy - ry >= loY && pcy + ry <= hiY;
+    const bool thin = !styled && width_ <= 1;
+    // Segments are drawn in order (not normalised) so a style runs along the curve. The end
+    // pixel is the next segment's start, so a solid thin step to a neighbouring pixel is just
+    // its first pixel.
+    auto segment = [&](int ax, int ay, int bx, int by) {
+        if (thin && std::abs(bx - ax) <= 1 && std::abs(by - ay) <= 1) {
+            if (ax != bx || ay != by) {
+                f.pixel(ax, ay);
+                if (++patternStep == kPatternPeriod) patternStep = 0;
+            }
+        } else {
+            walkPixels(f, ax, ay, bx, by, false, styled, patternStep);
+        }
+    };
     double px, py;
     at(0, px, py);
+    int pxi = pixelIndex(px), pyi = pixelIndex(py);
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
         at(i, qx, qy);
-        double sx1 = px, sy1 = py, sx2 = qx, sy2 = qy;
-        const bool inside = px >= loX && px <= hiX && py >= loY && py <= hiY && qx >= loX &&
-                            qx <= hiX && qy >= loY && qy <= hiY;
-        if (!inside) {
-            if (!clipSegment(sx1, sy1, sx2, sy2, loX, loY, hiX, hiY)) {
+        const int qxi = pixelIndex(qx), qyi = pixelIndex(qy);
+        if (near || (px >= loX && px <= hiX && py >= loY && py <= hiY && qx >= loX && qx <= hiX &&
+                     qy >= loY && qy <= hiY)) {
+            segment(pxi, pyi, qxi, qyi);
+        } else {
+            double sx1 = px, sy1 = py, sx2 = qx, sy2 = qy;
+            if (clipSegment(sx1, sy1, sx2, sy2, loX, loY, hiX, hiY)) {
+                advancePattern(patternStep, std::max(std::fabs(sx1 - px), std::fabs(sy1 - py)));
+                segment(pixelIndex(sx1), pixelIndex(sy1), pixelIndex(sx2), pixelIndex(sy2));
+            } else {
                 advancePattern(patternStep, std::max(std::fabs(qx - px), std::fabs(qy - py)));
-                px = qx;
-                py = qy;
-                continue;
             }
-            advancePattern(patternStep, std::max(std::fabs(sx1 - px), std::fabs(sy1 - py)));
         }
-        // Segments are drawn in order (not normalised) so a style runs along the curve.
-        // The end pixel is the next segment's start.
-        walkPixels(out, pixelIndex(sx1), pixelIndex(sy1), pixelIndex(sx2), pixelIndex(sy2), false,
-                   styled, patternStep);
         px = qx;
         py = qy;
+        pxi = qxi;
+        pyi = qyi;
     }
-    if (!full && px >= loX && px <= hiX && py >= loY && py <= hiY)
-        stamp(out, pixelIndex(px), pixelIndex(py));
+    if (!full && px >= loX && px <= hiX && py >= loY && py <= hiY) stamp(f, pxi, pyi);
 }
 
-void QImageCanvas::fillRect(PixelSet& out, double px1, double py1, double px2, double py2) const {
+void QImageCanvas::fillRect(Figure& f, double px1, double py1, double px2, double py2) const {
     if (!finite({px1, py1, px2, py2})) return;
     auto clampi = [](double v, int hi) {
         return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, double(hi)));
     };
-    int x0 = clampi(std::min(px1, px2), image_.width()),
-        x1 = clampi(std::max(px1, px2), image_.width());
-    int y0 = clampi(std::min(py1, py2), image_.height()),
-        y1 = clampi(std::max(py1, py2), image_.height());
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, image_.width() - 1);
-    y1 = std::min(y1, image_.height() - 1);
-    const uint32_t w = uint32_t(image_.width());
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) out.push_back(uint32_t(y) * w + uint32_t(x));
+    int x0 = clampi(std::min(px1, px2), pw_), x1 = clampi(std::max(px1, px2), pw_);
+    int y0 = clampi(std::min(py1, py2), ph_), y1 = clampi(std::max(py1, py2), ph_);
+    for (int y = y0; y <= y1; ++y) f.span(y, x0, x1);
 }
 
-void QImageCanvas::fillEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry) const {
+void QImageCanvas::fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const {
     if (!finite({pcx, pcy, rx, ry}) || rx <= 0 || ry <= 0) return;
     // Limits are clamped to the picture before they become pixel indexes.
     auto within = [](double v, int hi) { return pixelIndex(std::clamp(v, -1.0, double(hi) + 1)); };
-    int y0 = std::max(0, within(pcy - ry, image_.height())),
-        y1 = std::min(image_.height() - 1, within(pcy + ry, image_.height()));
-    const uint32_t w = uint32_t(image_.width());
+    int y0 = std::max(0, within(pcy - ry, ph_)), y1 = std::min(ph_ - 1, within(pcy + ry, ph_));
     for (int y = y0; y <= y1; ++y) {
         double t = (y - pcy) / ry;
         if (std::fabs(t) > 1) continue;
         double half = rx * std::sqrt(1 - t * t);
-        int x0 = std::max(0, within(pcx - half, image_.width())),
-            x1 = std::min(image_.width() - 1, within(pcx + half, image_.width()));
-        for (int x = x0; x <= x1; ++x) out.push_back(uint32_t(y) * w + uint32_t(x));
+        f.span(y, within(pcx - half, pw_), within(pcx + half, pw_));
     }
-}
-
-void QImageCanvas::apply(PixelSet& pixels, Rgb c) {
-    if (pixels.empty()) return;
-    const int w = image_.width();
-    if (mode_ == DrawMode::Copy) {
-        const QRgb v = c.argb();
-        for (uint32_t k : pixels) reinterpret_cast<QRgb*>(image_.scanLine(int(k / w)))[k % w] = v;
-    } else {
-        std::sort(pixels.begin(), pixels.end());
-        pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-        const QRgb pen = c.argb() & 0xFFFFFFu;
-        for (uint32_t k : pixels) {
-            QRgb& d = reinterpret_cast<QRgb*>(image_.scanLine(int(k / w)))[k % w];
-            d = 0xFF000000u | (~(pen ^ d) & 0xFFFFFFu);
-        }
-    }
-    changed();
 }
 
 void QImageCanvas::cls() {
-    image_.fill(kWhite);
+    // White is every byte 0xFF, so the clear is one memset of the whole picture.
+    static_assert(kWhite == 0xFFFFFFFFu);
+    std::memset(image_.bits(), 0xFF, size_t(image_.sizeInBytes()));
     cx_ = scale_.left;
     cy_ = scale_.top;
     changed();
 }
 
 void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
-    PixelSet px;
-    int step = 0;
-    rasterLine(px, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2),
-               style_ != DrawStyle::Solid && width_ == 1, step);
-    apply(px, c);
+    {
+        Figure f(*this, c);
+        int step = 0;
+        rasterLine(f, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2),
+                   style_ != DrawStyle::Solid && width_ == 1, step);
+    }
     cx_ = x2;
     cy_ = y2;
 }
@@ -323,26 +525,27 @@ void QImageCanvas::lineTo(double x, double y, Rgb c) {
 void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
     double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
     if (fillStyle_ == FillStyle::Solid) {
-        PixelSet inside;
+        Figure inside(*this, fill_);
         fillRect(inside, ax, ay, bx, by);
-        apply(inside, fill_);
     }
-    PixelSet px;
-    int step = 0;
-    bool styled = style_ != DrawStyle::Solid && width_ == 1;
-    rasterLine(px, ax, ay, bx, ay, styled, step);
-    rasterLine(px, bx, ay, bx, by, styled, step);
-    rasterLine(px, bx, by, ax, by, styled, step);
-    rasterLine(px, ax, by, ax, ay, styled, step);
-    apply(px, c);
+    {
+        Figure f(*this, c);
+        int step = 0;
+        bool styled = style_ != DrawStyle::Solid && width_ == 1;
+        rasterLine(f, ax, ay, bx, ay, styled, step);
+        rasterLine(f, bx, ay, bx, by, styled, step);
+        rasterLine(f, bx, by, ax, by, styled, step);
+        rasterLine(f, ax, by, ax, ay, styled, step);
+    }
     cx_ = x2;
     cy_ = y2;
 }
 
 void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) {
-    PixelSet px;
-    fillRect(px, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
-    apply(px, c);
+    {
+        Figure f(*this, c);
+        fillRect(f, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
+    }
     cx_ = x2;
     cy_ = y2;
 }
@@ -350,7 +553,7 @@ void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) 
 void QImageCanvas::circle(double cx, double cy, double r, Rgb c, std::optional<double> start,
                           std::optional<double> end, double aspect) {
     // The radius is measured in horizontal units; it is the larger of the two semi-axes.
-    const double xf = std::fabs(image_.width() / scale_.width);
+    const double xf = std::fabs(pw_ / scale_.width);
     r = std::fabs(r);
     if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1;
     double rx = r * xf, ry = r * xf;
@@ -363,35 +566,38 @@ void QImageCanvas::circle(double cx, double cy, double r, Rgb c, std::optional<d
     double a0 = arcAngle(start.value_or(0)), a1 = arcAngle(end.value_or(kTwoPi));
     const bool whole = full || a0 == a1 || (a0 == 0 && a1 == kTwoPi);
     if (whole && fillStyle_ == FillStyle::Solid) {
-        PixelSet inside;
+        Figure inside(*this, fill_);
         fillEllipse(inside, pcx, pcy, rx, ry);
-        apply(inside, fill_);
     }
-    PixelSet px;
-    int step = 0;
-    rasterEllipse(px, pcx, pcy, rx, ry, whole ? 0 : a0, whole ? kTwoPi : a1, whole, step);
-    bool styled = style_ != DrawStyle::Solid && width_ == 1;
-    if (!full) {
-        if (start && *start < 0) {
-            int s = 0;
-            rasterLine(px, pcx, pcy, pcx + rx * std::cos(a0), pcy - ry * std::sin(a0), styled, s);
-        }
-        if (end && *end < 0) {
-            int s = 0;
-            rasterLine(px, pcx, pcy, pcx + rx * std::cos(a1), pcy - ry * std::sin(a1), styled, s);
+    {
+        Figure f(*this, c);
+        int step = 0;
+        rasterEllipse(f, pcx, pcy, rx, ry, whole ? 0 : a0, whole ? kTwoPi : a1, whole, step);
+        bool styled = style_ != DrawStyle::Solid && width_ == 1;
+        if (!full) {
+            if (start && *start < 0) {
+                int s = 0;
+                rasterLine(f, pcx, pcy, pcx + rx * std::cos(a0), pcy - ry * std::sin(a0), styled,
+                           s);
+            }
+            if (end && *end < 0) {
+                int s = 0;
+                rasterLine(f, pcx, pcy, pcx + rx * std::cos(a1), pcy - ry * std::sin(a1), styled,
+                           s);
+            }
         }
     }
-    apply(px, c);
     cx_ = cx;
     cy_ = cy;
 }
 
 void QImageCanvas::pset(double x, double y, Rgb c) {
-    PixelSet px;
-    double pxx = toPixelX(x), pyy = toPixelY(y);
-    if (finite({pxx, pyy}) && std::fabs(pxx) < 1e9 && std::fabs(pyy) < 1e9)
-        stamp(px, pixelIndex(pxx), pixelIndex(pyy));
-    apply(px, c);
+    {
+        Figure f(*this, c);
+        double pxx = toPixelX(x), pyy = toPixelY(y);
+        if (finite({pxx, pyy}) && std::fabs(pxx) < 1e9 && std::fabs(pyy) < 1e9)
+            stamp(f, pixelIndex(pxx), pixelIndex(pyy));
+    }
     cx_ = x;
     cy_ = y;
 }
@@ -422,101 +628,141 @@ QFont qfontFor(const FontSpec& f) {
 
 }  // namespace
 
+QImageCanvas::Face& QImageCanvas::face() const {
+    const int pixels = fontPixels(font_);
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        Face& f = *faces_[i];
+        if (f.pixels == pixels && f.bold == font_.bold && f.family == font_.family) {
+            if (i > 0) std::swap(faces_[i], faces_[0]);  // the font in use is found first
+            return *faces_[0];
+        }
+    }
+    if (faces_.size() >= kCachedFaces) faces_.pop_back();
+    QFont font = qfontFor(font_);
+    faces_.insert(faces_.begin(),
+                  std::make_unique<Face>(
+                      Face{font_.family, pixels, font_.bold, font, QFontMetrics(font), {}}));
+    return *faces_[0];
+}
+
+QImageCanvas::TextShape& QImageCanvas::shape(const QString& text) const {
+    Face& f = face();
+    auto it = f.shapes.find(text);
+    if (it != f.shapes.end()) return it->second;
+    if (f.shapes.size() >= kCachedTexts) f.shapes.clear();
+    TextShape& s = f.shapes[text];
+    s.advance = f.metrics.horizontalAdvance(text);
+    return s;
+}
+
 void QImageCanvas::print(const QString& text) {
     if (text.isEmpty()) return;
     if (!fontsAvailable()) {
         cx_ += textWidth(text);
         return;
     }
-    QFont font = qfontFor(font_);
-    QFontMetrics fm(font);
-    int tw = std::max(1, fm.horizontalAdvance(text)), th = std::max(1, fm.height());
-    QImage glyphs(tw, th, QImage::Format_ARGB32);
-    glyphs.fill(Qt::transparent);
-    {
-        QPainter p(&glyphs);
-        p.setFont(font);
-        p.setPen(Qt::black);
-        p.drawText(0, fm.ascent(), text);
-    }
-    PixelSet px;
-    double ox = toPixelX(cx_), oy = toPixelY(cy_);
-    if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
-        int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
-        const int w = image_.width(), h = image_.height();
+    TextShape& s = shape(text);
+    if (!s.masked) {
+        // The glyphs are drawn once into a mask; its rows of ink are kept as runs.
+        const Face& f = face();
+        int tw = std::max(1, s.advance), th = std::max(1, f.metrics.height());
+        QImage glyphs(tw, th, QImage::Format_ARGB32);
+        glyphs.fill(Qt::transparent);
+        {
+            QPainter p(&glyphs);
+            p.setFont(f.font);
+            p.setPen(Qt::black);
+            p.drawText(0, f.metrics.ascent(), text);
+        }
         for (int y = 0; y < th; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
             for (int x = 0; x < tw; ++x) {
                 if (qAlpha(row[x]) < 128) continue;
-                int X = x0 + x, Y = y0 + y;
-                if (X >= 0 && Y >= 0 && X < w && Y < h)
-                    px.push_back(uint32_t(Y) * uint32_t(w) + uint32_t(X));
+                int x1 = x;
+                while (x1 + 1 < tw && qAlpha(row[x1 + 1]) >= 128) ++x1;
+                s.rows.push_back({y, x, x1});
+                x = x1;
             }
         }
+        s.masked = true;
     }
-    apply(px, fore_);
-    cx_ += textWidth(text);
+    double ox = toPixelX(cx_), oy = toPixelY(cy_);
+    if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
+        Figure fig(*this, fore_);
+        const int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
+        for (const Span& r : s.rows) fig.span(y0 + r.y, x0 + r.x0, x0 + r.x1);
+    }
+    cx_ += s.advance * scale_.width / pw_;
 }
 
 double QImageCanvas::textWidth(const QString& text) const {
-    if (!fontsAvailable()) return fallbackWidth(text, font_) * scale_.width / image_.width();
-    QFontMetrics fm(qfontFor(font_));
-    return fm.horizontalAdvance(text) * scale_.width / image_.width();
+    if (!fontsAvailable()) return fallbackWidth(text, font_) * scale_.width / pw_;
+    return shape(text).advance * scale_.width / pw_;
 }
 
 double QImageCanvas::textHeight(const QString&) const {
-    if (!fontsAvailable()) return (fontPixels(font_) + 2) * scale_.height / image_.height();
-    QFontMetrics fm(qfontFor(font_));
-    return fm.height() * scale_.height / image_.height();
+    if (!fontsAvailable()) return (fontPixels(font_) + 2) * scale_.height / ph_;
+    return face().metrics.height() * scale_.height / ph_;
 }
 
 void QImageCanvas::floodFill(double x, double y, Rgb border) {
     double fx = toPixelX(x), fy = toPixelY(y);
     if (!finite({fx, fy})) return;
-    const int w = image_.width(), h = image_.height();
+    const int w = pw_, h = ph_;
     int sx = pixelIndex(fx), sy = pixelIndex(fy);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
     const QRgb stop = border.argb() & 0xFFFFFFu;
+    const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
+    const size_t stride = size_t(image_.bytesPerLine()) / sizeof(QRgb);
     auto isBorder = [&](int px, int py) {
-        return (reinterpret_cast<const QRgb*>(image_.constScanLine(py))[px] & 0xFFFFFFu) == stop;
+        return (bits[size_t(py) * stride + size_t(px)] & 0xFFFFFFu) == stop;
     };
     if (isBorder(sx, sy)) return;
-    // Scan-line fill with an explicit stack and a visited map: bounded by the picture even
-    // when no border encloses the seed.
-    std::vector<uint8_t> seen(size_t(w) * size_t(h), 0);
-    std::vector<std::pair<int, int>> stack{{sx, sy}};
-    PixelSet px;
-    while (!stack.empty()) {
-        auto [x0, y0] = stack.back();
-        stack.pop_back();
+    // Scan-line fill with an explicit stack and a mark a pixel reached: bounded by the picture
+    // even when no border encloses the seed. The runs are found first and then written, and
+    // only the marks of the runs are cleared, so a small fill costs only its own pixels.
+    ensureMarks();
+    uint8_t* seen = marks_.data();
+    fillSpans_.clear();
+    fillStack_.assign(1, {sx, sy});
+    while (!fillStack_.empty()) {
+        auto [x0, y0] = fillStack_.back();
+        fillStack_.pop_back();
         size_t row = size_t(y0) * size_t(w);
         if (seen[row + size_t(x0)] || isBorder(x0, y0)) continue;
         int l = x0, r = x0;
         while (l > 0 && !seen[row + size_t(l - 1)] && !isBorder(l - 1, y0)) --l;
         while (r < w - 1 && !seen[row + size_t(r + 1)] && !isBorder(r + 1, y0)) ++r;
-        for (int i = l; i <= r; ++i) {
-            seen[row + size_t(i)] = 1;
-            px.push_back(uint32_t(row) + uint32_t(i));
-        }
+        std::fill(seen + row + size_t(l), seen + row + size_t(r) + 1, uint8_t(1));
+        fillSpans_.push_back({y0, l, r});
         for (int ny : {y0 - 1, y0 + 1}) {
             if (ny < 0 || ny >= h) continue;
-            size_t nrow = size_t(ny) * size_t(w);
-            bool inRun = false;
-            for (int i = l; i <= r; ++i) {
-                bool open = !seen[nrow + size_t(i)] && !isBorder(i, ny);
-                if (open && !inRun) stack.push_back({i, ny});
-                inRun = open;
+            const uint8_t* seenRow = seen + size_t(ny) * size_t(w);
+            const QRgb* pixels = bits + size_t(ny) * stride;
+            // Each run of open pixels below [l, r] is one seed.
+            auto open = [&](int i) {
+                return (seenRow[i] == 0) & ((pixels[i] & 0xFFFFFFu) != stop);
+            };
+            for (int i = l; i <= r;) {
+                while (i <= r && !open(i)) ++i;
+                if (i > r) break;
+                fillStack_.push_back({i, ny});
+                while (i <= r && open(i)) ++i;
             }
         }
     }
-    apply(px, fill_);
+    for (const Span& s : fillSpans_)
+        std::fill(seen + size_t(s.y) * size_t(w) + size_t(s.x0),
+                  seen + size_t(s.y) * size_t(w) + size_t(s.x1) + 1, uint8_t(0));
+    Figure f(*this, fill_);
+    for (const Span& s : fillSpans_) f.span(s.y, s.x0, s.x1);
 }
 
 std::optional<Rgb> QImageCanvas::point(double x, double y) const {
     double fx = toPixelX(x), fy = toPixelY(y);
     if (!finite({fx, fy})) return std::nullopt;
     int px = pixelIndex(fx), py = pixelIndex(fy);
-    if (px < 0 || py < 0 || px >= image_.width() || py >= image_.height()) return std::nullopt;
+    if (px < 0 || py < 0 || px >= pw_ || py >= ph_) return std::nullopt;
     QRgb v = reinterpret_cast<const QRgb*>(image_.constScanLine(py))[px];
     return Rgb{uint8_t(qRed(v)), uint8_t(qGreen(v)), uint8_t(qBlue(v))};
 }

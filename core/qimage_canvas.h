@@ -1,12 +1,18 @@
-// The drawing window's picture: the canvas over a QImage backing store. Every figure is
-// rasterised into its set of pixels first, so the not-XOR pen can invert each pixel of a
-// figure exactly once and a figure drawn twice leaves the picture as it was.
+// The drawing window's picture: the canvas over a QImage backing store. Figures of the copy pen
+// are written straight into the image, rows as spans; the not-XOR pen marks each pixel of a
+// figure as it inverts it, so every pixel is inverted exactly once and a figure drawn twice
+// leaves the picture as it was.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/canvas.h"
@@ -16,14 +22,15 @@ namespace brak {
 class QImageCanvas : public CanvasState {
   public:
     QImageCanvas(int width = 640, int height = 448);
+    ~QImageCanvas() override;
 
     // The picture itself, for showing and saving.
     const QImage& image() const { return image_; }
     // Called after anything was drawn (the window repaints).
     std::function<void()> onChanged;
 
-    int pixelWidth() const override { return image_.width(); }
-    int pixelHeight() const override { return image_.height(); }
+    int pixelWidth() const override { return pw_; }
+    int pixelHeight() const override { return ph_; }
     void setPixelSize(int width, int height) override;
 
     void cls() override;
@@ -42,30 +49,70 @@ class QImageCanvas : public CanvasState {
     void drawImage(const QImage& image, double x, double y, double w, double h) override;
 
     // User units to device pixels (fractional) and back.
-    double toPixelX(double x) const;
-    double toPixelY(double y) const;
+    double toPixelX(double x) const { return (x - scale_.left) * pw_ / scale_.width; }
+    double toPixelY(double y) const { return (y - scale_.top) * ph_ / scale_.height; }
     double fromPixelX(double px) const;
     double fromPixelY(double py) const;
 
   private:
-    // The pixels of one figure, as y * width + x, before they are applied.
-    using PixelSet = std::vector<uint32_t>;
+    class Figure;
+    struct Span {
+        int y, x0, x1;
+    };
+    // A text in one font: its advance and cell height in pixels and, once drawn, the rows of
+    // its glyph mask relative to the top left of the cell.
+    struct TextShape {
+        int advance = 0;
+        bool masked = false;
+        std::vector<Span> rows;
+    };
+    // A font with its metrics and the shapes of the texts drawn in it.
+    struct Face {
+        QString family;
+        int pixels;
+        bool bold;
+        QFont font;
+        QFontMetrics metrics;
+        std::unordered_map<QString, TextShape> shapes;
+    };
+    // The points of the unit circle at the steps of one arc: the same start, span and step
+    // count give the same cosines and sines, so they are computed once.
+    struct UnitArc {
+        double start, span;
+        int steps;
+        std::vector<double> cosines, sines;
+    };
 
-    void rasterLine(PixelSet& out, double px1, double py1, double px2, double py2, bool styled,
+    void rasterLine(Figure& f, double px1, double py1, double px2, double py2, bool styled,
                     int& patternStep) const;
-    void rasterEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry, double start,
+    void rasterEllipse(Figure& f, double pcx, double pcy, double rx, double ry, double start,
                        double end, bool full, int& patternStep) const;
     // The pixels from (ax, ay) to (bx, by), the end included or not, in the line style.
-    void walkPixels(PixelSet& out, int ax, int ay, int bx, int by, bool withEnd, bool styled,
+    void walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
                     int& patternStep) const;
-    void stamp(PixelSet& out, int x, int y) const;
-    void fillRect(PixelSet& out, double px1, double py1, double px2, double py2) const;
-    void fillEllipse(PixelSet& out, double pcx, double pcy, double rx, double ry) const;
-    // Writes the figure: the colour with the copy pen, each pixel inverted once with not-XOR.
-    void apply(PixelSet& pixels, Rgb c);
+    void stamp(Figure& f, int x, int y) const;
+    void fillRect(Figure& f, double px1, double py1, double px2, double py2) const;
+    void fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const;
+    const UnitArc& unitArc(double start, double span, int steps) const;
+    Face& face() const;
+    TextShape& shape(const QString& text) const;
+    void ensureMarks();
     void changed();
 
     QImage image_;
+    int pw_, ph_;  // the picture's size, asked for by every figure
+    // One byte a pixel, all zero between figures: the pixels a not-XOR figure has inverted, and
+    // the pixels a fill has reached.
+    std::vector<uint8_t> marks_;
+    std::vector<uint32_t> marked_;
+    std::vector<Span> fillSpans_;
+    std::vector<std::pair<int, int>> fillStack_;
+    // The rows of the round pen of the current draw width: first and last column of each.
+    mutable int penWidth_ = 0;
+    mutable std::vector<std::pair<int, int>> penRows_;
+    mutable std::vector<std::unique_ptr<UnitArc>> arcs_;
+    mutable size_t nextArc_ = 0;
+    mutable std::vector<std::unique_ptr<Face>> faces_;
 };
 
 }  // namespace brak

@@ -1,9 +1,12 @@
 // Full redraws of one floor with every table at its limit (3000 plan elements, 4500 drafting
 // elements, 1000 rooms, a full floor above, 500 roof lines, 1500 roof faces), in each view,
-// against the recording canvas and against a canvas that does nothing (the drawing logic's
-// own cost).
+// on the drawing window's real picture (1600x1000, text through Qt's font engine), against the
+// recording canvas and against a canvas that does nothing (the drawing logic's own cost).
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
+
+#include "core/qimage_canvas.h"
 #include "render/views.h"
 #include "support/test_app.h"
 
@@ -103,10 +106,17 @@ struct FullFloor {
     }
 };
 
-void redraw(benchmark::State& state, bool recording) {
+enum class Target { Recording, Null, Image };
+
+void redraw(benchmark::State& state, Target target) {
     FullFloor w;
     App& app = w.t.app;
-    app.canvas = recording ? static_cast<Canvas*>(&w.t.canvas) : &w.null;
+    QImageCanvas picture(1600, 1000);
+    picture.setScale({0, 0, 2640, 1870});
+    const bool recording = target == Target::Recording;
+    app.canvas = recording                ? static_cast<Canvas*>(&w.t.canvas)
+                 : target == Target::Null ? static_cast<Canvas*>(&w.null)
+                                          : &picture;
     app.s.EditMode = static_cast<Integer>(state.range(0));
     app.s.InputItem = app.s.EditMode == kModeRooms ? 27 : 0;
     size_t calls = 0;
@@ -119,17 +129,30 @@ void redraw(benchmark::State& state, bool recording) {
     if (recording) state.counters["calls"] = static_cast<double>(calls);
 }
 
+void BM_RedrawImageCanvas(benchmark::State& state) {
+    redraw(state, Target::Image);
+}
 void BM_RedrawRecording(benchmark::State& state) {
-    redraw(state, true);
+    redraw(state, Target::Recording);
 }
 void BM_RedrawNullCanvas(benchmark::State& state) {
-    redraw(state, false);
+    redraw(state, Target::Null);
 }
 
 // Edit modes: 0 plan, 1 rooms (with room names), 2 fittings, 3 symbols, 4 roof.
+BENCHMARK(BM_RedrawImageCanvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawRecording)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawNullCanvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Text goes through Qt's font engine only with a GUI application.
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication gui(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
