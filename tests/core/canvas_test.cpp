@@ -333,3 +333,45 @@ TEST(Canvas, ResizeKeepsTheOverlap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture is written in place: a copy of it taken before keeps what it showed, and the
+// canvas draws on with its own pixels.
+TEST(Canvas, ACopyOfThePictureIsNotChangedByLaterFigures) {
+    Pixels c;
+    c.line(0, 10, 199, 10, kBlack);
+    const QImage shown = c.image();  // shared, as a window holds it
+    c.line(0, 20, 199, 20, kRed);
+    c.setFillColor(kRed);
+    c.floodFill(100, 50, kBlack);
+    c.filledBox(10, 30, 20, 40, kBlue);
+    EXPECT_EQ(shown.pixel(100, 20) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(15, 35) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(100, 50) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shown.pixel(100, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(c.at(100, 20), kRed);
+    EXPECT_EQ(c.at(15, 35), kBlue);
+    EXPECT_EQ(c.at(100, 50), kRed);
+}
+
+// Texts keep their shapes per font: the same text in another size or weight is measured and
+// drawn anew, and drawing it again in the first font gives the first pixels.
+TEST(Canvas, TextShapesFollowTheFont) {
+    auto draw = [](Pixels& c, double size, bool bold) {
+        c.setFont({QStringLiteral("ＭＳ ゴシック"), size, bold});
+        c.setCurrent(10, 10);
+        c.print(QStringLiteral("居間 12"));
+        return c.textWidth(QStringLiteral("居間 12"));
+    };
+    Pixels small, large, again;
+    const double w9 = draw(small, 9, false);
+    EXPECT_GT(draw(large, 14, true), w9);
+    EXPECT_NE(small.image(), large.image());
+    draw(again, 14, true);
+    again.cls();
+    EXPECT_DOUBLE_EQ(draw(again, 9, false), w9);
+    EXPECT_EQ(again.image(), small.image());
+}
+
+}  // namespace
