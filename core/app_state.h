@@ -153,6 +153,7 @@ struct AppState {
     // Tool-window choices the plan views read; the tool windows' state writes them.
     Integer KigoGridCheck = 1;         // FormKigo.Check1 "ｸﾞﾘｯﾄﾞ有り"
     Integer KigoRoomColourCheck = 1;   // FormKigo.Check2 "部屋色有り"
+    Integer KigoPanelCheck = 0;        // FormKigo.Check3 "3DDXFを表示"
     Integer HeyaRoomNumberOption = 0;  // FormHeya.Option1(3) "室番設定" selected
 
     AppState();

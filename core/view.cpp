@@ -31,23 +31,6 @@ int pictureHeightPixels(const ViewGeometry& g) {
 
 namespace {
 
-// The hourglass and a disabled drawing window for the length of a view change; restored on
-// every way out, also when the error reporter ends the procedure.
-class WaitScope {
-  public:
-    explicit WaitScope(App& app) : host_(drawingWindowState(app).host) {
-        if (host_) host_->beginWait();
-    }
-    ~WaitScope() {
-        if (host_) host_->endWait();
-    }
-    WaitScope(const WaitScope&) = delete;
-    WaitScope& operator=(const WaitScope&) = delete;
-
-  private:
-    DrawingWindowHost* host_;
-};
-
 void horizontalChange(App& app) {
     ViewGeometry& g = drawingWindowState(app).view;
     if (app.s.ViewScale > 0) g.picLeft = -(g.picWidth / 200) * g.h.value;

@@ -71,6 +71,23 @@ struct DrawingWindowState {
 
 DrawingWindowState& drawingWindowState(App& app);
 
+// The hourglass and a disabled drawing window for the length of a view change or a long
+// drawing; restored on every way out, also when the error reporter ends the procedure.
+class WaitScope {
+  public:
+    explicit WaitScope(App& app) : host_(drawingWindowState(app).host) {
+        if (host_) host_->beginWait();
+    }
+    ~WaitScope() {
+        if (host_) host_->endWait();
+    }
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+
+  private:
+    DrawingWindowHost* host_;
+};
+
 // Snap48: rounded (halves to even), divided by 48 dropping the remainder, times 48.
 double Snap48(double v);
 

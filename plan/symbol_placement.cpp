@@ -14,20 +14,42 @@ int symbolAngleOfCaption(const std::string& caption) {
     return a < 0 || a > 270 ? 0 : static_cast<int>(a);
 }
 
-std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,
-                                           const std::string& symbolCaption,
-                                           const std::string& angleCaption) {
+namespace {
+
+// Reads symbol `symbolCaption` through `take`, prepares it and turns it by `angleCaption`.
+template <class Take, class Prepare, class Turn>
+std::optional<LoadedSymbol> loadSymbol(const std::string& symbolCaption,
+                                       const std::string& angleCaption, Take take, Prepare prepare,
+                                       Turn turn) {
     LoadedSymbol sym;
     sym.number = symbolNumberOfCaption(symbolCaption);
     if (sym.number == 0) return std::nullopt;
-    library.takePlanRows(sym.number, sym.rows);
+    take(sym.number, sym.rows);
     if (sym.rows.taken() == 0) return sym;
     sym.angle = symbolAngleOfCaption(angleCaption);
-    sym.size = preparePlanSymbol(sym.rows);
+    sym.size = prepare(sym.rows);
     // The picker writes only 0, 90, 180 or 270: whole quarter turns.
     int quarters = (sym.angle / 90) % 4;
-    for (int q = 0; q < quarters; ++q) turnPlanSymbol(sym.rows, sym.size);
+    for (int q = 0; q < quarters; ++q) turn(sym.rows, sym.size);
     return sym;
+}
+
+}  // namespace
+
+std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,
+                                           const std::string& symbolCaption,
+                                           const std::string& angleCaption) {
+    return loadSymbol(
+        symbolCaption, angleCaption, [&](int n, SymbolRows& r) { library.takePlanRows(n, r); },
+        [](SymbolRows& r) { return preparePlanSymbol(r); }, turnPlanSymbol);
+}
+
+std::optional<LoadedSymbol> loadDraftSymbol(const SymbolLibraryFile& library,
+                                            const std::string& symbolCaption,
+                                            const std::string& angleCaption, int moduleMm) {
+    return loadSymbol(
+        symbolCaption, angleCaption, [&](int n, SymbolRows& r) { library.takeDraftRows(n, r); },
+        [moduleMm](SymbolRows& r) { return prepareDraftSymbol(r, moduleMm); }, turnDraftSymbol);
 }
 
 void setPlacementBox(AppState& s, const LoadedSymbol& sym) {

@@ -1,5 +1,6 @@
-// Placing a registered plan symbol: loading it from the plan symbol library, turning it by the
-// chosen angle, the placement box that follows the cursor, and adding its rows to the floor.
+// Placing a registered symbol: loading it from the plan symbol library (or a drafting library),
+// turning it by the chosen angle, the placement box that follows the cursor, and adding its rows to
+// the floor.
 #pragma once
 
 #include <optional>
@@ -27,6 +28,11 @@ int symbolAngleOfCaption(const std::string& caption);
 std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,
                                            const std::string& symbolCaption,
                                            const std::string& angleCaption);
+
+// The same for drafting symbol `symbolCaption` of a drafting library, scaled to the module.
+std::optional<LoadedSymbol> loadDraftSymbol(const SymbolLibraryFile& library,
+                                            const std::string& symbolCaption,
+                                            const std::string& angleCaption, int moduleMm);
 
 // Sets PickX/PickY(1, 2) to the offsets of the placement box around the cursor.
 void setPlacementBox(AppState& s, const LoadedSymbol& symbol);

@@ -7,7 +7,10 @@
 #include "core/menu_states.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
+#include "panels/cg_panel_display.h"
+#include "panels/ui/kicg_window.h"
 #include "plan/ui/heim_window.h"
+#include "plan/ui/kigo_window.h"
 #include "plan/ui/yane_window.h"
 #include "project/drawing_load.h"
 #include "project/drawing_session.h"
@@ -49,6 +52,46 @@ FormHeim* ProgramWiring::planPalette() const {
     return w_.paletteColumn()->findChild<FormHeim*>();
 }
 
+namespace {
+
+// The symbol mode's two tool windows over one shared state: FormKigo shown, FormKicg loaded
+// beside it and hidden until "CG記号".
+QWidget* makeSymbolPalettes(App& a, MDIHForm& w, QWidget* parent) {
+    auto tools = std::make_shared<SymbolModeTools>();
+    tools->kigo.mojinShow = [&w](App& x) { MojinShow(x, &w); };
+    tools->kigo.sojinShow = [&w](App& x) { SojinShow(x, &w); };
+    auto* kigo = new FormKigo(a, tools, parent);
+    auto* kicg = new FormKicg(a, tools, parent);
+    w.showPalette(kicg);
+    kicg->hide();
+    // The picker writes its choice into the window's captions; closing on a chosen symbol
+    // selects the registered-symbol tool again, which loads it.
+    kigo->state().openSymbolPicker = [&w, kigo](App& x, KigoWindowState& st) {
+        SymbolPickerRequest request;
+        request.editMode = kModeSymbols;
+        request.standardDraft = st.palette.standardSymbols;
+        request.target.symbolCaption = &st.palette.symbolCaption;
+        request.target.angleCaption = &st.palette.angleCaption;
+        request.onUnload = [kigo] { kigo->selectTool(8); };
+        FormMuKi::pick(x, request, &w);
+        kigo->refresh();
+    };
+    kigo->state().openCgWindow = [kigo, kicg](App&) {
+        kigo->hide();
+        kicg->show();
+        kicg->open();
+    };
+    kicg->state().showSymbolWindow = [kigo, kicg](App&) {
+        kicg->hide();
+        kigo->selectTool(0);
+        kigo->selectLineKind(0);
+        kigo->show();
+    };
+    return kigo;
+}
+
+}  // namespace
+
 std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     auto wiring = std::make_unique<ProgramWiring>(app, w);
     ProgramWiring* hooks = wiring.get();
@@ -77,6 +120,11 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
 
     w.setPaletteFactory(
         kModeRoof, [](App& a, QWidget* parent) -> QWidget* { return new FormYane(a, parent); });
+    w.setPaletteFactory(kModeSymbols, [&w](App& a, QWidget* parent) -> QWidget* {
+        dispatcher(a).setRedraw(kModeSymbols, [](App& x) { PlanRedraw(x); });
+        return makeSymbolPalettes(a, w, parent);
+    });
+    app.CgPanelDsp = [](App& a) { CgPanelDsp(a); };
 
     CommandHooks& h = w.hooks();
     h.selectFirstPlanTool = [hooks] {
@@ -95,6 +143,14 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     // The Edit menu's floor copy and mirrors run through the plan editor's click processor.
     h.heimInput = [&app] { dispatcher(app).SakuzMdown(app); };
 
+    // The floor commands reset the CG panel heights while a panel command is active.
+    h.cgPanelBoxesShown = [&w](const std::array<std::string, 4>& boxes) {
+        if (FormKicg* k = w.paletteColumn()->findChild<FormKicg*>()) {
+            k->state().heights = boxes;
+            k->state().reference = 0;
+            k->refresh();
+        }
+    };
     h.openFileDialog = [&app, &w] { ui::showFileSelection(app, &w); };
     h.openEnvSettings = [&app, &w] {
         auto* settings = new ui::FormPRset(app, &w);

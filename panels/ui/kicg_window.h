@@ -1,0 +1,70 @@
+// FormKicg, the CG panel tool window of the symbol mode: the command, the panel kind, the
+// heights on their reference, the width, texture, model or colour of the panel, the panel list
+// button (its window comes later: the button is disabled) and the kinds a range delete takes.
+// It shows KicgWindowState and forwards its events to the logic.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "core/app.h"
+#include "panels/kicg_palette.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace brak {
+
+class FormKicg : public QWidget {
+    Q_OBJECT
+  public:
+    FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent = nullptr);
+    ~FormKicg() override;
+
+    KicgWindowState& state() { return state_; }
+    // Opening from the symbol window's "CG記号".
+    void open();
+    // Shows the state again.
+    void refresh();
+
+    QPushButton* command(int k) const { return commands_[size_t(k - 1)]; }
+    QRadioButton* option1(int k) const { return option1_[size_t(k)]; }
+    QRadioButton* option2(int k) const { return option2_[size_t(k)]; }
+    QRadioButton* option3(int k) const { return option3_[size_t(k)]; }
+    QCheckBox* check1() const { return check1_; }
+    QCheckBox* check2(int k) const { return check2_[size_t(k)]; }
+    QLineEdit* text1(int k) const { return text1_[size_t(k)]; }
+    QLabel* picture() const { return picture_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    template <class F>
+    void guarded(F&& f);
+
+    App& app_;
+    std::shared_ptr<SymbolModeTools> tools_;
+    KicgWindowState state_;
+    std::array<QPushButton*, 3> commands_{};
+    std::array<QRadioButton*, 3> option1_{};
+    std::array<QRadioButton*, 2> option2_{};
+    std::array<QRadioButton*, 6> option3_{};
+    QCheckBox* check1_ = nullptr;
+    std::array<QCheckBox*, 5> check2_{};
+    std::array<QLineEdit*, 7> text1_{};
+    std::array<QLabel*, 4> heightLabels_{};
+    std::array<QLabel*, 4> heightUnits_{};
+    QLabel* label3_ = nullptr;
+    QLabel* widthUnit_ = nullptr;
+    QLabel* label10_ = nullptr;
+    QLabel* picture_ = nullptr;
+    bool refreshing_ = false;
+};
+
+}  // namespace brak

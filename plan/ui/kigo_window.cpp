@@ -1,0 +1,319 @@
+// The symbol tool window.
+#include "plan/ui/kigo_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/steps.h"
+#include "core/click_dispatch.h"
+#include "core/drawing_window_commands.h"
+#include "core/input_dialog_logic.h"
+#include "core/view.h"
+
+namespace brak {
+
+namespace {
+
+const QColor kToolColour(222, 222, 222);
+const QColor kBlueColour(206, 206, 255);
+const QColor kGreenColour(206, 255, 206);
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void colour(QWidget* w, const QColor& c) {
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+}
+
+// The small picture beside a line kind or a hatch pattern.
+class Swatch : public QWidget {
+  public:
+    enum Kind {
+        Solid,
+        Dotted,
+        DashDot,
+        Rectangle,
+        Circle,
+        HalfCircle,
+        HatchH,
+        HatchV,
+        HatchF,
+        HatchR
+    };
+    Swatch(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) { setFixedSize(40, 16); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = rect().adjusted(2, 2, -3, -3);
+        p.setPen(QPen(QColor(0, 128, 128), 1, Qt::SolidLine));
+        switch (kind_) {
+            case Solid:
+            case Dotted:
+            case DashDot:
+                p.setPen(QPen(QColor(0, 128, 128), 1,
+                              kind_ == Solid    ? Qt::SolidLine
+                              : kind_ == Dotted ? Qt::DotLine
+                                                : Qt::DashDotLine));
+                p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
+                break;
+            case Rectangle:
+                p.drawRect(r);
+                break;
+            case Circle:
+                p.drawEllipse(QRect(r.center().x() - 6, r.top(), 12, 12));
+                break;
+            case HalfCircle:
+                p.drawArc(QRect(r.center().x() - 8, r.top() + 2, 16, 16), 0, 180 * 16);
+                break;
+            default:
+                p.fillRect(r, QBrush(QColor(0, 0, 0), kind_ == HatchH   ? Qt::HorPattern
+                                                      : kind_ == HatchV ? Qt::VerPattern
+                                                      : kind_ == HatchF ? Qt::BDiagPattern
+                                                                        : Qt::FDiagPattern));
+                p.drawRect(r);
+                break;
+        }
+    }
+
+  private:
+    Kind kind_;
+};
+
+QRadioButton* radio(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QRadioButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoExclusive(false);  // the state decides which one is shown selected
+    return b;
+}
+
+}  // namespace
+
+template <class F>
+void FormKigo::guarded(F&& f) {
+    if (refreshing_) return;
+    vb::guardEvent(app_.reporter(), f);
+    refresh();
+}
+
+FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent)
+    : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->kigo) {
+    setObjectName("FormKigo");
+    setWindowTitle(QStringLiteral("記号入力"));
+    setFixedWidth(1590 / 15);
+    colour(this, kToolColour);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(1);
+
+    command1_ = new QPushButton(QStringLiteral("CG記号"), this);
+    command1_->setObjectName("Command1");
+    v->addWidget(command1_);
+    connect(command1_, &QPushButton::clicked, this,
+            [this] { guarded([&] { kigoCgButton(app_, state_); }); });
+
+    auto tool = [this, v](int k) {
+        auto* b = radio(QString::fromUtf8(kigoToolCaptions()[size_t(k)]),
+                        qPrintable(QString("Option1(%1)").arg(k)), this);
+        colour(b, kToolColour);
+        v->addWidget(b);
+        connect(b, &QRadioButton::clicked, this, [this, k] { selectTool(k); });
+        option1_[size_t(k)] = b;
+    };
+    auto frame = [this, v](const char* title, const QColor& c) {
+        auto* g = new QGroupBox(QString::fromUtf8(title), this);
+        colour(g, c);
+        v->addWidget(g);
+        return g;
+    };
+
+    tool(0);
+    QGroupBox* frame2 = frame("種類", kGreenColour);
+    auto* g2 = new QGridLayout(frame2);
+    g2->setContentsMargins(2, 2, 2, 2);
+    g2->setVerticalSpacing(0);
+    for (int k = 0; k < 6; ++k) {
+        auto* b = radio(QString(), qPrintable(QString("Option2(%1)").arg(k)), frame2);
+        colour(b, kGreenColour);
+        g2->addWidget(b, k, 0);
+        g2->addWidget(new Swatch(Swatch::Kind(Swatch::Solid + k), frame2), k, 1);
+        connect(b, &QRadioButton::clicked, this, [this, k] { selectLineKind(k); });
+        option2_[size_t(k)] = b;
+    }
+
+    tool(1);
+    QGroupBox* frame1 = frame("種類", kBlueColour);
+    auto* g1 = new QGridLayout(frame1);
+    g1->setContentsMargins(2, 2, 2, 2);
+    g1->setVerticalSpacing(0);
+    for (int k = 0; k < 4; ++k) {
+        auto* b = radio(QString(), qPrintable(QString("Option3(%1)").arg(k)), frame1);
+        colour(b, kBlueColour);
+        g1->addWidget(b, k / 2, (k % 2) * 2);
+        g1->addWidget(new Swatch(Swatch::Kind(Swatch::HatchH + k), frame1), k / 2, (k % 2) * 2 + 1);
+        connect(b, &QRadioButton::clicked, this,
+                [this, k] { guarded([&] { kigoHatchClick(app_, state_, k); }); });
+        option3_[size_t(k)] = b;
+    }
+    auto* spacingRow = new QHBoxLayout;
+    spacingRow->addWidget(new QLabel(QStringLiteral("間隔"), frame1));
+    text1_ = new QLineEdit(frame1);
+    text1_->setObjectName("Text1");
+    text1_->setAlignment(Qt::AlignRight);
+    text1_->setMaxLength(3);
+    text1_->setFixedWidth(30);
+    text1_->installEventFilter(this);
+    connect(text1_, &QLineEdit::textEdited, this,
+            [this](const QString& t) { state_.palette.hatchSpacing = t.toStdString(); });
+    spacingRow->addWidget(text1_);
+    spacingRow->addWidget(new QLabel(QStringLiteral("mm"), frame1));
+    g1->addLayout(spacingRow, 2, 0, 1, 4);
+
+    for (int k = 2; k <= 8; ++k) tool(k);
+    QGroupBox* frame4 = frame("", kBlueColour);
+    auto* g4 = new QGridLayout(frame4);
+    g4->setContentsMargins(2, 2, 2, 2);
+    g4->setVerticalSpacing(1);
+    for (int k = 0; k < 2; ++k) {
+        auto* b = radio(k == 0 ? QStringLiteral("標準記号") : QStringLiteral("フラット記号"),
+                        qPrintable(QString("Option4(%1)").arg(k)), frame4);
+        colour(b, kBlueColour);
+        g4->addWidget(b, k, 0, 1, 3);
+        connect(b, &QRadioButton::clicked, this,
+                [this, k] { guarded([&] { kigoLibraryClick(app_, state_, k); }); });
+        option4_[size_t(k)] = b;
+    }
+    label3_ = new QLabel(frame4);
+    label3_->setObjectName("Label3");
+    label3_->setFrameShape(QFrame::Box);
+    label3_->setMinimumHeight(18);
+    label3_->setAutoFillBackground(true);
+    label3_->installEventFilter(this);
+    g4->addWidget(label3_, 2, 0, 1, 3);
+    label4_ = new QLabel(frame4);
+    label4_->setObjectName("Label4");
+    label4_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g4->addWidget(label4_, 3, 1);
+    g4->addWidget(new QLabel(QStringLiteral("度"), frame4), 3, 2);
+
+    tool(9);
+    QGroupBox* frame3 = frame("画像ｻｲｽﾞ", kBlueColour);
+    auto* v3 = new QVBoxLayout(frame3);
+    v3->setContentsMargins(2, 2, 2, 2);
+    v3->setSpacing(1);
+    combo1_ = new QComboBox(frame3);
+    combo1_->setObjectName("Combo1");
+    for (const char* e : kigoBitmapSizes()) combo1_->addItem(QString::fromUtf8(e));
+    v3->addWidget(combo1_);
+    connect(combo1_, &QComboBox::activated, this, [this](int index) {
+        guarded([&] { drawingWindowState(app_).bitmapSizeIndex = index; });
+    });
+    static constexpr const char* kChecks[3] = {"ｸﾞﾘｯﾄﾞ有り", "部屋色有り", "3DDXFを表示"};
+    for (int k = 0; k < 3; ++k) {
+        auto* c = new QCheckBox(QString::fromUtf8(kChecks[k]),
+                                k < 2 ? static_cast<QWidget*>(frame3) : this);
+        c->setObjectName(QString("Check%1").arg(k + 1));
+        colour(c, k < 2 ? kBlueColour : kToolColour);
+        if (k < 2)
+            v3->addWidget(c);
+        else
+            v->addWidget(c);
+        connect(c, &QCheckBox::clicked, this, [this, k](bool on) {
+            guarded([&] {
+                if (k == 0) app_.s.KigoGridCheck = on ? 1 : 0;
+                if (k == 1) app_.s.KigoRoomColourCheck = on ? 1 : 0;
+                if (k == 2) kigoPanelCheckClick(app_, on);
+            });
+        });
+        checks_[size_t(k)] = c;
+    }
+    v->addStretch(1);
+
+    vb::guardEvent(app_.reporter(), [&] {
+        app_.s.KigoGridCheck = 1;
+        app_.s.KigoRoomColourCheck = 1;
+        app_.s.KigoPanelCheck = 0;
+        kigoFormLoad(app_, state_);
+        state_.kigoInput = [tools = tools_](App& a) { KigoInput(a, *tools); };
+        ClickDispatcher& d = dispatcher(app_);
+        d.setClickHandler(kModeSymbols, [tools = tools_](App& a) { KigoInput(a, *tools); });
+        d.setPromptWriter(kModeSymbols, [](App& a) { KigoPrompt(a); });
+    });
+    refresh();
+}
+
+FormKigo::~FormKigo() {
+    ClickDispatcher& d = dispatcher(app_);
+    d.setClickHandler(kModeSymbols, nullptr);
+    d.setPromptWriter(kModeSymbols, nullptr);
+    vb::guardEvent(app_.reporter(), [&] { kigoFormUnload(app_); });
+}
+
+void FormKigo::selectTool(int k) {
+    guarded([&] { kigoToolClick(app_, state_, k); });
+}
+
+void FormKigo::selectLineKind(int k) {
+    guarded([&] { kigoLineKindClick(app_, state_, k); });
+}
+
+void FormKigo::refresh() {
+    refreshing_ = true;
+    for (int k = 0; k < 10; ++k) option1_[size_t(k)]->setChecked(k == state_.tool);
+    for (int k = 0; k < 6; ++k) option2_[size_t(k)]->setChecked(k == state_.lineKind);
+    for (int k = 0; k < 4; ++k) option3_[size_t(k)]->setChecked(k == state_.hatch);
+    option4_[0]->setChecked(state_.palette.standardSymbols);
+    option4_[1]->setChecked(!state_.palette.standardSymbols);
+    if (text1_->text().toStdString() != state_.palette.hatchSpacing)
+        text1_->setText(q(state_.palette.hatchSpacing));
+    label3_->setText(q(state_.palette.symbolCaption));
+    label4_->setText(q(state_.palette.angleCaption));
+    combo1_->setCurrentIndex(drawingWindowState(app_).bitmapSizeIndex);
+    checks_[0]->setChecked(app_.s.KigoGridCheck != 0);
+    checks_[1]->setChecked(app_.s.KigoRoomColourCheck != 0);
+    checks_[2]->setChecked(app_.s.KigoPanelCheck != 0);
+    refreshing_ = false;
+    if (app_.onMainStateChanged) app_.onMainStateChanged();
+}
+
+bool FormKigo::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == label3_ && event->type() == QEvent::MouseButtonPress) {
+        guarded([&] { kigoSymbolLabelClick(app_, state_); });
+        return true;
+    }
+    if (watched == text1_) {
+        if (event->type() == QEvent::FocusIn) {
+            guarded([&] { kigoSpacingFocus(app_); });
+        } else if (event->type() == QEvent::FocusOut) {
+            bool back = false;
+            guarded([&] { back = kigoSpacingLeft(app_, state_); });
+            if (back) text1_->setFocus();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString t = key->text();
+            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                                 key->key() == Qt::Key_Tab;
+            if (!control && (t.isEmpty() || !sojinAccepts(t.at(0).unicode()))) return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace brak

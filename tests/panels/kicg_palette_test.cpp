@@ -1,0 +1,129 @@
+// The CG panel tool window's logic: default heights, the checks of entered values, the kinds
+// with what they show and arm, the model of DXFInfo.tmp and the range-delete kinds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "panels/kicg_palette.h"
+#include "support/symbol_library_builder.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+struct ProgramFolder {
+    testing_support::Folder folder;
+};
+
+struct Window : ProgramFolder {
+    testing_support::TestApp t{folder.path};
+    App& app = t.app;
+    AppState& s = t.s();
+    CgPaletteChoice choice;
+    KicgWindowState w{choice};
+    explicit Window(int floor = 1) {
+        emptyPlanTables(s);
+        s.EditMode = kModeSymbols;
+        s.CurFloor = floor;
+        kicgFormLoad(app, w);
+    }
+    std::array<int, 4> stored() const {
+        return {s.CgPanelInput(1), s.CgPanelInput(2), s.CgPanelInput(3), s.CgPanelInput(4)};
+    }
+};
+
+}  // namespace
+
+TEST(KicgPalette, DefaultHeightsOfTheFloor) {
+    Window one;
+    EXPECT_EQ(one.stored(), (std::array<int, 4>{3500, 3500, 500, 500}));
+    EXPECT_EQ(one.w.heights, (std::array<std::string, 4>{"3000", "3000", "0", "0"}));
+    kicgReferenceClick(one.app, one.w, kKicgGround);
+    EXPECT_EQ(one.w.heights, (std::array<std::string, 4>{"3500", "3500", "500", "500"}));
+    EXPECT_EQ(one.stored(), (std::array<int, 4>{3500, 3500, 500, 500}));
+    Window two(2);
+    EXPECT_EQ(two.stored(), (std::array<int, 4>{6500, 6500, 3500, 3500}));
+    EXPECT_EQ(two.w.heights, (std::array<std::string, 4>{"3000", "3000", "0", "0"}));
+}
+
+TEST(KicgPalette, EnteredHeightsAndWidths) {
+    Window m;                                           // 垂直, on 床 (floor level 500)
+    EXPECT_TRUE(kicgFieldLeft(m.app, m.w, 0, "-100"));  // H 1 below L 1: refused
+    EXPECT_EQ(m.w.heights[0], "3000");
+    EXPECT_FALSE(kicgFieldLeft(m.app, m.w, 0, "0"));  // equal: taken
+    EXPECT_EQ(m.s.CgPanelInput(1), 500);
+    EXPECT_TRUE(kicgFieldLeft(m.app, m.w, 2, "10"));  // L 1 above H 1: refused
+    EXPECT_FALSE(kicgFieldLeft(m.app, m.w, 1, ""));   // emptied: the stored value again
+    EXPECT_EQ(m.w.heights[1], "3000");
+    EXPECT_TRUE(kicgFieldLeft(m.app, m.w, 1, "40000"));  // no 16-bit height
+    kicgKindClick(m.app, m.w, kCgHorizontal);
+    EXPECT_FALSE(kicgFieldLeft(m.app, m.w, 2, "200"));  // L 1 raises H 1
+    EXPECT_EQ(m.s.CgPanelInput(1), 700);
+    EXPECT_EQ(m.s.CgPanelInput(3), 700);
+    EXPECT_TRUE(kicgFieldLeft(m.app, m.w, 4, "0"));
+    EXPECT_EQ(m.choice.width, "25");
+    EXPECT_TRUE(kicgFieldLeft(m.app, m.w, 5, "0"));
+    EXPECT_EQ(m.choice.gateWidth, "1");
+    EXPECT_FALSE(kicgFieldLeft(m.app, m.w, 4, ""));  // left empty: the placement takes 0
+    EXPECT_EQ(m.choice.width, "");
+    EXPECT_FALSE(kicgFieldLeft(m.app, m.w, 6, "0"));  // a column width as entered
+    EXPECT_EQ(m.choice.columnWidth, "0");
+}
+
+TEST(KicgPalette, KindsArmTheirRubberBandAndFields) {
+    Window m;
+    kicgOpen(m.app, m.w);
+    EXPECT_EQ(m.s.InputItem, 17);
+    EXPECT_EQ(m.s.CgPanelMode, 1);
+    kicgKindClick(m.app, m.w, kCgColumn);
+    EXPECT_EQ(m.s.PickStyle, kPickPlacementBox);
+    EXPECT_FLOAT_EQ(m.s.PickX(1), 48 * 90 / 1820.f);
+    EXPECT_EQ(m.w.widthField, 6);
+    EXPECT_EQ(m.w.label8, "L 1");
+    EXPECT_EQ(m.w.picture, KicgPicture::Colour);
+    kicgKindClick(m.app, m.w, kCgHorizontal);
+    EXPECT_EQ(m.s.PickStyle, kPickThreePoint);
+    EXPECT_EQ(m.w.label3, "厚み");
+    kicgTransparentClick(m.app, m.w, true);
+    EXPECT_EQ(m.s.CgWallBmp, m.s.CgGateBmp);
+    EXPECT_EQ(m.w.widthField, 5);
+    kicgKindClick(m.app, m.w, kCgTriangle);  // clears the transparent panel
+    EXPECT_FALSE(m.choice.transparent);
+    EXPECT_FALSE(m.w.transparentEnabled);
+    EXPECT_EQ(m.s.CgWallBmp, m.s.CgWallBmpDef);
+    kicgRangeCheckClick(m.app, m.w, 4, false);
+    EXPECT_EQ(m.s.InputItem, 18);
+    EXPECT_EQ(m.s.PickStyle, kPickRect);
+    EXPECT_FALSE(m.choice.rangeKinds[4]);
+}
+
+TEST(KicgPalette, ModelKindReadsDXFInfoOrFallsBack) {
+    Window m;
+    kicgKindClick(m.app, m.w, kCgModel);  // no DXFInfo.tmp and no model window: 垂直
+    EXPECT_EQ(m.choice.kind, kCgVertical);
+    EXPECT_TRUE(std::filesystem::exists(m.folder.path + "DXFInfo.tmp"));
+    {
+        std::ofstream f(m.folder.path + "DXFInfo.tmp", std::ios::binary);
+        f << "C:\\models\\house.dxf\r\n1\r\n2.5\r\n10\r\n20\r\n0\r\n40\r\n-25\r\n99\r\n";
+    }
+    kicgKindClick(m.app, m.w, kCgModel);
+    EXPECT_EQ(m.choice.kind, kCgModel);
+    EXPECT_EQ(m.s.CgDxfPath, "C:\\models\\house.dxf");
+    EXPECT_EQ(m.s.CgPanelSize(2), 2.5f);
+    EXPECT_EQ(m.s.PickX(1), 40);
+    EXPECT_EQ(m.s.PickY(1), -25);
+    EXPECT_EQ(m.s.PickStyle, kPickPlacementBox);
+    EXPECT_EQ(m.w.label8, "下端");
+    EXPECT_EQ(m.w.widthField, -1);
+}
+
+TEST(KicgPalette, AMissingTextureIsToldOnce) {
+    Window m;
+    KigoInitd(m.app, m.w);
+    KigoInitd(m.app, m.w);
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(m.t.fakes.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの読み込み");
+    EXPECT_NE(m.t.fakes.messages.shown[0].text.find(m.s.CgWallBmpDef), std::string::npos);
+    EXPECT_TRUE(m.w.preview.isNull());
+}
