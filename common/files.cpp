@@ -512,6 +512,18 @@ std::string programFolder(const char* envVar, const char* appName) {
     return withTrailingSlash(dir);
 }
 
+void ensureRuntimeFolder() {
+    if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set) return;
+    const std::string dir =
+        (fs::temp_directory_path() / ("runtime-" + std::to_string(getuid()))).string();
+    ::mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077) != 0)
+        return;
+    ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
+
 void seedFolder(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::is_directory(fs::symlink_status(from, ec))) return;

@@ -83,6 +83,12 @@ bool isValidSetName(std::string_view utf8Name);
 // Always ends in "/". The folder is created when missing.
 std::string programFolder(const char* envVar = "BRAKMOOR_HOME", const char* appName = "Brakmoor");
 
+// Gives the process a private runtime folder when XDG_RUNTIME_DIR is not set: the system's
+// temporary folder's "runtime-<uid>", made with mode 0700 when missing and used only when it is
+// a folder of this user that no one else may enter. Call before the QApplication is made, so
+// that Qt finds it and warns about nothing.
+void ensureRuntimeFolder();
+
 // Copies every file of `from` (recursively) that `to` lacks; existing files stay. Symbolic
 // links are not followed.
 void seedFolder(const fs::path& from, const fs::path& to);

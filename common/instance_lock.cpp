@@ -3,7 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFileInfo>
 
 namespace vb {
 
@@ -26,9 +26,11 @@ std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
 }
 
 std::string runtimeFolder() {
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) runtime = QDir::tempPath();
-    return runtime.toStdString();
+    // Read from the environment (see ensureRuntimeFolder), not through QStandardPaths, which
+    // warns when the variable is unset.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime.toStdString();
+    return QDir::tempPath().toStdString();
 }
 
 }  // namespace vb

@@ -1,6 +1,6 @@
-// What the main window and its commands need of the drawing window FormSakuz: clearing the
-// canvas with its grid, redrawing the whole drawing, erasing the rubber band and the bitmap
-// command. The drawing window implements it; tests use a recorder.
+// What the main window and its commands need of the drawing window FormSakuz: its opening
+// view, clearing the canvas with its grid, redrawing the whole drawing, erasing the rubber band
+// and the bitmap command. The drawing window implements it; tests use a recorder.
 #pragma once
 
 namespace brak {
@@ -8,6 +8,8 @@ namespace brak {
 class DrawingWindowCommands {
   public:
     virtual ~DrawingWindowCommands() = default;
+    // Once the window has its place beside the tool column: the double-size view, then shown.
+    virtual void SakuzOpen() = 0;
     // Clears the canvas and draws its grid.
     virtual void DspInit() = 0;
     // Redraws the whole drawing for the current mode (after a resize).

@@ -10,10 +10,10 @@
 #include "core/app.h"
 #include "core/canvas.h"
 #include "core/click_dispatch.h"
+#include "core/main_window_place.h"  // kTwipsPerPixel
 
 namespace brak {
 
-constexpr double kTwipsPerPixel = 15;
 // The whole-area window every view stays inside.
 constexpr double kWholeLeft = -976, kWholeTop = -489, kWholeWidth = 2592, kWholeHeight = 1824;
 constexpr UserScale kWholeArea{kWholeLeft, kWholeTop, kWholeWidth, kWholeHeight};

@@ -19,6 +19,11 @@ void toLauncherState(App& app, DrawingSessionHooks& hooks) {
     app.s.PaletteKind = 0;
     app.s.CanvasOpen = 0;
     app.s.ViewScale = 1;
+    // The floor and the pointer readouts belong to the drawing that has gone.
+    app.main.Label2_5.clear();
+    app.main.Label2_2.clear();
+    app.main.Label2_3.clear();
+    app.main.Label2_4.clear();
     hooks.showLauncher();
 }
 
@@ -75,18 +80,14 @@ bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options
         if (a != vb::Answer::No) return false;
         hooks.showKihonDialog();
     }
+    app.s.ReqCode = isPlanMode(mode)         ? kReqSavePlan
+                    : mode == kModeElevation ? kReqSaveElevation
+                                             : kReqSaveDetail;
+    // Only a saved drawing may close without the question: after a failed save the windows
+    // stay and still ask before anything closes them.
+    if (!ZumenSave(app, options)) return false;
     app.s.CloseOk = 1;
-    if (isPlanMode(mode)) {
-        app.s.ReqCode = kReqSavePlan;
-        if (!ZumenSave(app, options)) return false;
-        hideOverwriteItem(app);
-    } else if (mode == kModeElevation) {
-        app.s.ReqCode = kReqSaveElevation;
-        if (!ZumenSave(app, options)) return false;
-    } else {
-        app.s.ReqCode = kReqSaveDetail;
-        if (!ZumenSave(app, options)) return false;
-    }
+    if (isPlanMode(mode)) hideOverwriteItem(app);
     hooks.closePalettes();
     hooks.closeDrawingWindow();
     if (mode == kModeDetail) {

@@ -175,9 +175,9 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
 
 std::string installedResources(const std::string& executableDir) {
     namespace fs = std::filesystem;
-    for (const fs::path& p :
-         {fs::path(executableDir) / "resources", fs::path(executableDir) / ".." / "resources",
-          fs::path(executableDir) / ".." / ".." / "resources"}) {
+    for (const fs::path& p : {fs::path(executableDir) / "resources",
+                              fs::path(executableDir) / ".." / "share" / "resources",
+                              fs::path(executableDir) / ".." / ".." / "share" / "resources"}) {
         std::error_code ec;
         if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec).string();
     }

@@ -34,7 +34,8 @@ class ProgramWiring : public DrawingSessionHooks {
 std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& window);
 
 // The program folder's resources (symbol libraries) beside the executable: the first of
-// <dir>/resources and <dir>/../resources that exists, else <dir>/resources.
+// <dir>/resources, <dir>/../share/resources and <dir>/../../share/resources (the build's own)
+// that exists, else <dir>/resources.
 std::string installedResources(const std::string& executableDir);
 
 }  // namespace brak

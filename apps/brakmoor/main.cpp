@@ -1,24 +1,24 @@
 // Brakmoor: one copy per program folder, then the splash and the main window.
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "brakmoor_wiring.h"
 #include "common/files.h"
 #include "common/fonts.h"
+#include "common/instance_lock.h"
 #include "common/ui/qt_services.h"
+#include "common/ui/translations.h"
 #include "core/startup.h"
 #include "core/ui/main_window_start.h"
 
 int main(int argc, char** argv) {
+    vb::ensureRuntimeFolder();
     QApplication qapp(argc, argv);
     const std::string appDir = vb::programFolder();
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) runtime = QDir::tempPath();
-    auto lock = brak::takeInstanceLock(runtime.toStdString(), appDir);
+    auto lock = brak::takeInstanceLock(vb::runtimeFolder(), appDir);
     if (!lock) return 0;  // another copy runs: end at once, without a window or a message
 
     vb::installFontSubstitutions();
+    vb::installJapaneseTranslations(qapp);
     vb::seedFolder(brak::installedResources(QCoreApplication::applicationDirPath().toStdString()),
                    appDir);
     vb::QtMessageService messages;

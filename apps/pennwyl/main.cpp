@@ -11,6 +11,7 @@
 #include "paint/ui/main_window.h"
 
 int main(int argc, char** argv) {
+    vb::ensureRuntimeFolder();
     QApplication app(argc, argv);
     std::string appDir = vb::programFolder("PENNWYL_HOME", "Pennwyl");
     auto lock = vb::takeInstanceLock(vb::runtimeFolder(), "pennwyl", appDir);

@@ -136,8 +136,9 @@ void FormSakuz::Bai2Dsp() {
 }
 
 void FormSakuz::SakuzOpen() {
+    syncFormSize();
     layoutBars();
-    SakuzOpenView(app_);
+    guarded([&] { SakuzOpenView(app_); });
     show();
 }
 

@@ -35,7 +35,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void CmdRestore();
     // SakuzOpen without placing the window (the main window places it: Top 0, Left 1590
     // twips, Width main − 1780, Height main − 1590): double-size view, then shown.
-    void SakuzOpen();
+    void SakuzOpen() override;
     // The views.
     void ZentaiDsp();
     void Bai2Dsp();

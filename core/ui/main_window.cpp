@@ -99,12 +99,15 @@ MDIHForm::MDIHForm(App& app, QWidget* parent) : QMainWindow(parent), app_(app), 
     workLayout_ = new QHBoxLayout(work_);
     workLayout_->setContentsMargins(0, 0, 0, 0);
     workLayout_->setSpacing(0);
+    // The column is the tool windows' width (1590 twips) and keeps it while the drawing window
+    // is open, so that the drawing window's size does not change as palettes come and go.
     column_ = new QWidget(work_);
     column_->setObjectName("PaletteColumn");
+    column_->setFixedWidth(twipsToPixels(kPaletteWidthTwips));
     columnLayout_ = new QVBoxLayout(column_);
     columnLayout_->setContentsMargins(0, 0, 0, 0);
     columnLayout_->setSpacing(0);
-    columnLayout_->addStretch(1);
+    columnLayout_->addStretch(0);
     column_->hide();
     workLayout_->addWidget(column_, 0, Qt::AlignLeft);
     workLayout_->addStretch(1);
@@ -168,8 +171,6 @@ void MDIHForm::buildMenus() {
     addItem(f2, "Fmenu22", "建具設定");
     addItem(f2, "Fmenu23", "記号入力");
     addItem(f2, "Fmenu24", "屋根伏図入力");
-    for (const char* n : {"Fmenu20", "Fmenu21", "Fmenu22", "Fmenu23", "Fmenu24"})
-        items_[n]->setCheckable(true);
     addItem(f, "Fmenu3", "立面図作成");
     addItem(f, "Fmenu11", "平面詳細図作成");
     f->addSeparator();
@@ -387,11 +388,20 @@ QLabel* MDIHForm::label(const std::string& name) const {
 void MDIHForm::refresh() {
     const MainWindowState& m = app_.main;
     for (auto& [name, action] : items_) {
-        if (auto it = m.enabled.find(name); it != m.enabled.end()) action->setEnabled(it->second);
+        if (auto it = m.enabled.find(name); it != m.enabled.end()) {
+            // A submenu follows its own widget's enabled state, which would re-enable it with
+            // the window: the submenu itself is disabled.
+            if (QMenu* sub = action->menu())
+                sub->setEnabled(it->second);
+            else
+                action->setEnabled(it->second);
+        }
         if (auto it = m.visible.find(name); it != m.visible.end()) action->setVisible(it->second);
-        if (action->isCheckable())
-            if (auto it = m.checked.find(name); it != m.checked.end())
-                action->setChecked(it->second);
+        // Only a ticked item shows a check mark; the others show no empty box.
+        if (auto it = m.checked.find(name); it != m.checked.end()) {
+            action->setCheckable(it->second);
+            action->setChecked(it->second);
+        }
     }
     for (int i = 0; i < 14; ++i) buttons_[i]->setEnabled(m.isEnabled(launcherButtonName(i)));
     picture3_->setVisible(launcherShown(app_));
@@ -441,11 +451,20 @@ void MDIHForm::SakuzOpen() {
         host_ = nullptr;
         app_.s.CanvasOpen = 0;
     });
-    // Replace the stretch after the column with the drawing window.
+    // Replace the stretch after the column with the drawing window, placed now, so that its
+    // opening view is made for the size it has on the screen.
+    // (A layout places only shown widgets.)
     delete workLayout_->takeAt(1);
     workLayout_->addWidget(w, 1);
+    column_->show();
     w->show();
+    centralWidget()->layout()->activate();
+    workLayout_->activate();
     app_.s.CanvasOpen = 1;
+    if (host_)
+        host_->SakuzOpen();
+    else
+        w->show();
     refresh();
 }
 
@@ -458,6 +477,7 @@ void MDIHForm::SakuzClose() {
     workLayout_->addStretch(1);
     w->hide();
     w->deleteLater();
+    if (!hasPalette()) column_->hide();
     app_.s.CanvasOpen = 0;
     refresh();
 }
@@ -477,9 +497,16 @@ void MDIHForm::setPaletteFactory(int editMode, PaletteFactory factory) {
 
 void MDIHForm::showPalette(QWidget* palette) {
     palette->setParent(column_);
-    columnLayout_->insertWidget(columnLayout_->count() - 1, palette);
+    // A palette that may grow takes the column's whole height; a fixed one stands at the top.
+    columnLayout_->insertWidget(columnLayout_->count() - 1, palette, 1);
     palette->show();
     column_->show();
+}
+
+bool MDIHForm::hasPalette() const {
+    for (int i = 0; i < columnLayout_->count(); ++i)
+        if (columnLayout_->itemAt(i)->widget()) return true;
+    return false;
 }
 
 void MDIHForm::closePalettes() {
@@ -493,7 +520,7 @@ void MDIHForm::closePalettes() {
             delete w;
         }
     }
-    column_->hide();
+    if (!drawing_) column_->hide();
 }
 
 void MDIHForm::writePlace() {

@@ -30,6 +30,9 @@ constexpr int twipsToPixels(int twips) {
     return twips / 15;
 }
 
+// The width of every tool window (palette) and of the column that holds them.
+constexpr int kPaletteWidthTwips = 1590;
+
 class MDIHForm : public QMainWindow {
     Q_OBJECT
   public:
@@ -58,7 +61,9 @@ class MDIHForm : public QMainWindow {
     QWidget* drawingWidget() const { return drawing_; }
 
     // Tool windows: a factory per plan mode wires the mode's entry command; showPalette puts
-    // any palette (elevation, detailed plan, CG panel …) at the top of the left column.
+    // any palette (elevation, detailed plan, CG panel …) at the top of the left column. A
+    // palette is kPaletteWidthTwips wide; one whose height may grow (a fixed width and a
+    // minimum height) fills the column's height, as a tool window is as high as the work area.
     void setPaletteFactory(int editMode, PaletteFactory factory);
     void showPalette(QWidget* palette);
     void closePalettes();
@@ -97,6 +102,7 @@ class MDIHForm : public QMainWindow {
     void runItem(const std::string& name);
     void writePlace();
     void scheduleRedraw();
+    bool hasPalette() const;
 
     App& app_;
     MainCommands commands_;

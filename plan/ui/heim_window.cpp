@@ -36,7 +36,12 @@ void FormHeim::guarded(F&& f) {
 FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName("FormHeim");
     setWindowTitle(QStringLiteral("平面図作成"));
-    setFixedSize(1590 / 15, 4650 / 15);
+    // As wide as the tool column and as high as the work area, its controls at the top.
+    setFixedWidth(1590 / 15);
+    setMinimumHeight(4650 / 15);
+    // Its own background (the work area behind the windows is dark), RGB(222, 222, 222) for the
+    // window and its option buttons.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(222, 222, 222));

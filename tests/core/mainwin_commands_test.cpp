@@ -16,6 +16,7 @@ namespace {
 struct RecordingDrawing : DrawingWindowCommands {
     std::vector<std::string> calls;
     std::function<void()> onBmpSaku;
+    void SakuzOpen() override { calls.push_back("SakuzOpen"); }
     void DspInit() override { calls.push_back("DspInit"); }
     void ReDsp() override { calls.push_back("ReDsp"); }
     void Croff() override { calls.push_back("Croff"); }

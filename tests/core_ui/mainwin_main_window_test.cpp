@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "core/main_window_place.h"
 #include "core/menu_states.h"
+#include "core/ui/drawing_window.h"
 #include "core/ui/main_window.h"
 #include "mainwin_qt_app.h"
 #include "support/test_app.h"
@@ -26,6 +27,7 @@ namespace {
 struct FakeDrawing : QWidget, DrawingWindowCommands {
     using QWidget::QWidget;
     int redraws = 0;
+    void SakuzOpen() override { show(); }
     void DspInit() override {}
     void ReDsp() override { ++redraws; }
     void Croff() override {}
@@ -85,12 +87,16 @@ TEST_F(MainWindow, StateChangesReachTheControls) {
     EXPECT_FALSE(w->menuItem("Fmenu1")->isEnabled());
     EXPECT_TRUE(w->menuItem("Emenu1")->isEnabled());
     EXPECT_TRUE(w->menuItem("Fmenu21")->isChecked());
+    // The other plan modes show no empty check box.
+    EXPECT_FALSE(w->menuItem("Fmenu20")->isCheckable());
+    EXPECT_FALSE(w->menuItem("Fmenu24")->isCheckable());
     EXPECT_EQ(w->msg()->text(), QString::fromUtf8("◎始点を指示して下さい｡"));
     QTest::keyClicks(w->msg(), "x");
     EXPECT_EQ(w->msg()->text(), QString::fromUtf8("◎始点を指示して下さい｡"))
         << "the message line is locked";
     paletteClosed(app(), kModePlan);
     EXPECT_FALSE(w->menuItem("Emenu1")->isEnabled());
+    EXPECT_FALSE(w->menuItem("Fmenu21")->isChecked());
     EXPECT_EQ(w->msg()->text(), "");
     app().main.Label2_2 = "1820";
     app().main.Label2_4 = "2574";
@@ -213,4 +219,51 @@ TEST_F(MainWindow, ADrawingWindowOpenedBeforeTheClosedOneGoesStaysTheOpenOne) {
     EXPECT_EQ(w->drawingWidget(), second);
     EXPECT_TRUE(w->drawingWindow());
     EXPECT_EQ(app().s.CanvasOpen, 1);
+}
+
+bool isWholeArea(const UserScale& s) {
+    return s.left == kWholeArea.left && s.top == kWholeArea.top && s.width == kWholeArea.width &&
+           s.height == kWholeArea.height;
+}
+
+// The drawing window opens on the double-size view of the size it has beside the tool column,
+// and the whole view is half of it; both show the whole area. Pinned for three window sizes.
+TEST_F(MainWindow, DrawingWindowOpensOnTwiceTheWholeView) {
+    open();
+    w->setDrawingWindowFactory([](App& a, QWidget* parent) { return new FormSakuz(a, parent); });
+    struct Case {
+        int width, height;
+        int formWidth, openWidth, openHeight, wholeWidth, wholeHeight;
+    } cases[] = {
+        {1600, 1000, 1494, 2947, 2061, 1472, 1030},
+        {1280, 800, 1174, 2307, 1613, 1152, 806},
+        {1024, 700, 918, 1795, 1254, 896, 627},
+    };
+    for (const Case& c : cases) {
+        w->showNormal();
+        w->resize(c.width, c.height);
+        QApplication::processEvents();
+        w->SakuzOpen();
+        auto* d = qobject_cast<FormSakuz*>(w->drawingWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->width(), w->width() - twipsToPixels(kPaletteWidthTwips));
+        EXPECT_EQ(d->width(), c.formWidth) << c.width;
+        EXPECT_EQ(app().s.ViewScale, 2);
+        EXPECT_EQ(d->picture().pixelWidth(), c.openWidth) << c.width;
+        EXPECT_EQ(d->picture().pixelHeight(), c.openHeight) << c.width;
+        EXPECT_TRUE(isWholeArea(d->picture().scale()));
+        // The middle of the picture is in view: a quarter of it lies left of and above the window.
+        EXPECT_NEAR(d->canvasWidget()->x(), -c.openWidth / 4, 1) << c.width;
+
+        d->ReDsp();
+        EXPECT_EQ(app().s.ViewScale, 0);
+        EXPECT_EQ(d->picture().pixelWidth(), c.wholeWidth) << c.width;
+        EXPECT_EQ(d->picture().pixelHeight(), c.wholeHeight) << c.width;
+        EXPECT_TRUE(isWholeArea(d->picture().scale()));
+        // Grid steps of 48 units: twice as far apart in the opening view as in the whole view.
+        EXPECT_NEAR(double(c.openWidth) / c.wholeWidth, 2.0, 0.01);
+        app().s.CloseOk = 1;
+        w->SakuzClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

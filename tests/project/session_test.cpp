@@ -59,6 +59,7 @@ TEST(DrawingSession, FailedSaveNeitherReloadsNorCloses) {
     FakeHooks hooks;
     buildFixtureSet(w.s);
     w.s.EditMode = kModePlan;
+    w.s.CloseOk = 0;
     SaveOptions failing;
     failing.beforeStep = [](vb::GroupStep, const fs::path&) {
         throw vb::VbError(vb::kErrPermission);
@@ -67,6 +68,7 @@ TEST(DrawingSession, FailedSaveNeitherReloadsNorCloses) {
     EXPECT_FALSE(saveAndEnd(w.app, hooks, failing));
     EXPECT_TRUE(hooks.calls.empty());
     EXPECT_EQ(w.s.EditMode, kModePlan);
+    EXPECT_EQ(w.s.CloseOk, 0) << "closing the windows must still ask";
     EXPECT_EQ(w.s.PlanElemNext(1, 1), 22);
     w.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Cancel};
     EXPECT_FALSE(overwriteSave(w.app, hooks, failing));
@@ -113,6 +115,8 @@ TEST(DrawingSession, AbandonWritesNothing) {
     FakeHooks hooks;
     w.s.EditMode = kModeElevation;
     w.s.InputItem = 4;
+    w.app.main.Label2_5 = " 3面";
+    w.app.main.Label2_2 = "1820";
     w.t.fakes.messages.answers = {vb::Answer::No};
     EXPECT_FALSE(abandonDrawing(w.app, hooks));
     EXPECT_EQ(w.s.EditMode, kModeElevation);
@@ -121,6 +125,8 @@ TEST(DrawingSession, AbandonWritesNothing) {
     EXPECT_EQ(w.t.fakes.messages.shown.back().title, "立面図作成");
     EXPECT_EQ(w.s.EditMode, kModeNone);
     EXPECT_EQ(w.s.InputItem, 0);
+    EXPECT_EQ(w.app.main.Label2_5, "") << "no stale face or floor after the drawing has gone";
+    EXPECT_EQ(w.app.main.Label2_2, "");
     EXPECT_EQ(hooks.calls,
               (std::vector<std::string>{"closePalettes", "closeDrawingWindow", "showLauncher"}));
     EXPECT_TRUE(fs::is_empty(w.dataDir));

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "common/files.h"
+#include "common/instance_lock.h"
 #include "core/main_window_place.h"
 #include "core/menu_states.h"
 #include "core/startup.h"
@@ -123,6 +124,10 @@ TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
         EXPECT_EQ(w->launcherButton(i)->isEnabled(), i == 0) << i;
     }
     EXPECT_FALSE(w->menuItem("Vmenu2")->isEnabled());
+    // Nothing that needs a drawing set is usable before one is chosen.
+    for (const char* item : {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Fmenu12", "Fmenu13",
+                             "Emenu1", "Emenu4", "Pmenu1", "Pmenu2"})
+        EXPECT_FALSE(w->menuItem(item)->isEnabled()) << item;
 
     // Help › version information, closed with Esc.
     QString version, caption;
@@ -187,7 +192,26 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
         << "it holds the lock already";
     EXPECT_FALSE(alone.waitForFinished(5000));
     EXPECT_TRUE(vb::fs::exists(appDir + "Muprset.isu"));
+    // The first start seeded the program folder with the resources, and only with them.
+    EXPECT_TRUE(vb::fs::exists(appDir + "MUHDAT.vtn"));
+    for (const char* build :
+         {"CMakeFiles", "Makefile", "CTestTestfile.cmake", "cmake_install.cmake"})
+        EXPECT_FALSE(vb::fs::exists(appDir + build)) << build;
     alone.kill();
     alone.waitForFinished(3000);
+
+    // Without a runtime folder the program makes its own private one for the lock, and nothing
+    // warns.
+    env.remove("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    vb::ensureRuntimeFolder();
+    ASSERT_FALSE(qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"));
+    auto tmpLock = takeInstanceLock(vb::runtimeFolder(), appDir);
+    ASSERT_TRUE(tmpLock);
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(BRAKMOOR_EXE, {});
+    ASSERT_TRUE(third.waitForFinished(3000));
+    EXPECT_EQ(third.readAllStandardError().toStdString(), "");
 }
 #endif

@@ -39,6 +39,11 @@ TEST(PlanInputRoad, AWallClickedSavedAndOpenedAgain) {
     FormHeim* heim = p.palette();
     ASSERT_TRUE(heim);
     EXPECT_EQ(p.window->msg()->text(), QStringLiteral("対角の始点を指示してください。"));
+    // The tool window fills the column beside the drawing window in its own light grey.
+    EXPECT_EQ(heim->height(), p.window->paletteColumn()->height());
+    const QImage look = heim->grab().toImage();
+    EXPECT_EQ(look.pixelColor(3, look.height() - 3), QColor(222, 222, 222));
+    EXPECT_EQ(look.pixelColor(look.width() - 3, look.height() / 2), QColor(222, 222, 222));
 
     // The wall row, "壁のみ".
     QTest::mouseClick(heim->option(1), Qt::LeftButton);
@@ -57,8 +62,9 @@ TEST(PlanInputRoad, AWallClickedSavedAndOpenedAgain) {
     EXPECT_EQ(wall[4], 1);
     EXPECT_EQ(wall[1], wall[3]);
     EXPECT_LT(wall[0], wall[2]);
-    EXPECT_EQ(wall[0] % 480, 0);  // on the grid
-    EXPECT_EQ(wall[2] % 480, 0);
+    // On the grid, which counts from the whole area's left edge at -976.
+    EXPECT_EQ((wall[0] + 9760) % 480, 0);
+    EXPECT_EQ((wall[2] + 9760) % 480, 0);
 
     p.choose("Fmenu17", {vb::Answer::Yes});  // 上書き保存する
     EXPECT_TRUE(vb::resolveFile(p.dataDir, "ROAD1.M1"));

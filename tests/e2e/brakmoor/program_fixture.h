@@ -66,6 +66,7 @@ struct Program {
         options.onMainWindow = [this](brak::MDIHForm& w) { wiring = brak::wireProgram(app, w); };
         window = brak::startMainWindow(app, options);
         if (window) {
+            window->resize(1600, 1000);  // the size a user works at
             window->show();
             exposed = QTest::qWaitForWindowExposed(window.get());
         }

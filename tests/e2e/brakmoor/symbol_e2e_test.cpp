@@ -51,18 +51,19 @@ TEST(SymbolRoad, PickedSymbolIsPlacedTurned) {
     EXPECT_EQ(p.app.s.PickY(1), 96);
     p.app.s.PitchIndex = 0;
     p.f.messages.answers.push_back(vb::Answer::Yes);
-    p.clickAt(192, 288);
-    ASSERT_EQ(p.app.s.CursorX, 192);
-    ASSERT_EQ(p.app.s.CursorY, 288);
+    // A grid point: the grid counts from the whole area's top-left corner (-976, -489).
+    p.clickAt(224, 327);
+    ASSERT_EQ(p.app.s.CursorX, 224);
+    ASSERT_EQ(p.app.s.CursorY, 327);
     EXPECT_EQ(p.f.messages.shown.back().text, "選んだ記号を入れますか？");
     int placed = p.app.s.PlanElemNext(1, 1) - 1;
     EXPECT_EQ(placed, 3 * 3 + 1);  // three walls with their corner columns, and the sliding door
     EXPECT_EQ(p.app.s.PlanElem(9, 1, 1), 3);
     // Every element lies inside the box shown at the click.
     for (int i = 1; i <= placed; ++i) {
-        EXPECT_GE(p.app.s.PlanElem(1, 1, i), 1920 - 480) << i;
-        EXPECT_LE(p.app.s.PlanElem(1, 1, i), 1920) << i;
-        EXPECT_GE(p.app.s.PlanElem(2, 1, i), 2880 - 960) << i;
-        EXPECT_LE(p.app.s.PlanElem(2, 1, i), 2880) << i;
+        EXPECT_GE(p.app.s.PlanElem(1, 1, i), 2240 - 480) << i;
+        EXPECT_LE(p.app.s.PlanElem(1, 1, i), 2240) << i;
+        EXPECT_GE(p.app.s.PlanElem(2, 1, i), 3270 - 960) << i;
+        EXPECT_LE(p.app.s.PlanElem(2, 1, i), 3270) << i;
     }
 }

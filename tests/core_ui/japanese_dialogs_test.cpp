@@ -1,0 +1,45 @@
+// The standard dialogs speak Japanese: Qt's own translations are loaded, so a question box's
+// buttons and the file dialog read in Japanese.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "common/ui/qt_services.h"
+#include "common/ui/translations.h"
+#include "mainwin_qt_app.h"
+
+namespace {
+
+// A button's text without its access key ("はい(&Y)" reads "はい").
+QString plain(QString text) {
+    const qsizetype amp = text.indexOf(QLatin1String("(&"));
+    if (amp >= 0) text.truncate(amp);
+    return text.remove(QLatin1Char('&'));
+}
+
+TEST(JapaneseDialogs, QuestionBoxButtonsReadInJapanese) {
+    mainwin_test::ensureQtApp();
+    ASSERT_TRUE(vb::installJapaneseTranslations(*QCoreApplication::instance())) << "qt6-translations-l10n is missing";
+    vb::QtMessageService messages;
+    QStringList buttons;
+    mainwin_test::whenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_TRUE(box);
+        for (QAbstractButton* b : box->buttons()) buttons << plain(b->text());
+        box->button(QMessageBox::Cancel)->click();
+    });
+    vb::Answer a =
+        messages.show({"保存しますか？", "確認", vb::Buttons::YesNoCancel, vb::Icon::Question, 1});
+    EXPECT_EQ(a, vb::Answer::Cancel);
+    buttons.sort();
+    QStringList expected{QStringLiteral("はい"), QStringLiteral("いいえ"),
+                         QStringLiteral("キャンセル")};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+    EXPECT_EQ(plain(QFileDialog::tr("&Open")), QStringLiteral("開く"));
+}
+
+}  // namespace
