@@ -31,6 +31,8 @@ class CanvasView : public QWidget {
     CanvasView(FormSakuz* form, QWidget* parent) : QWidget(parent), form_(form) {
         setObjectName(QStringLiteral("Picture3"));
         setMouseTracking(true);
+        // A click takes the focus, so a tool window's box checks its value before the click.
+        setFocusPolicy(Qt::ClickFocus);
         setCursor(Qt::CrossCursor);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }

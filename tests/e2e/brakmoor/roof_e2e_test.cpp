@@ -130,9 +130,22 @@ TEST(RoofRoad, GableAndWingSavedAndOpenedAgain) {
     EXPECT_TRUE(p.window->menuItem("Fmenu24")->isChecked());
     EXPECT_FALSE(p.window->menuItem("Vmenu8")->isEnabled());
 
-    // The eave range of the main block: grown by half a module on every side.
+    // A pitch out of range typed into its box is put back when the canvas is clicked, and the
+    // tool falls back to 軒出範囲表示; that click is the first corner of an eave range.
     const Grid& g = r.g;
-    r.rectangle(0, 0, 8, 4);
+    r.tool(6);
+    QLineEdit* pitch = r.roof()->box(2);
+    pitch->setFocus();
+    pitch->selectAll();
+    QTest::keyClicks(pitch, "0.5");
+    EXPECT_EQ(pitch->text(), QStringLiteral("0.5"));
+    r.at(0, 0);
+    EXPECT_EQ(pitch->text(), QStringLiteral("4.0"));
+    EXPECT_EQ(s.InputItem, kYaneEaveRange);
+    EXPECT_EQ(s.PickPhase, 1);
+
+    // The eave range of the main block: grown by half a module on every side.
+    r.at(8, 4);
     ASSERT_EQ(s.Roof.DrawElemNext(2), 1);
     EXPECT_EQ(s.Roof.YaneWork(1, 1), g.sx(-1));
     EXPECT_EQ(s.Roof.YaneWork(4, 1), g.sy(5));
