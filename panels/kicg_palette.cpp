@@ -192,6 +192,8 @@ void kicgOpen(App& app, KicgWindowState& w) {
     s.PickStyle = kPickLine;
     s.CgPanelMode = 1;
     PlanRedraw(app);
+    // The panels shown have emptied the message line: the next pointer move writes the prompt.
+    s.PromptText.clear();
 }
 
 void KigoInitd(App& app, KicgWindowState& w) {

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/steps.h"
 
 namespace brak {
@@ -56,7 +58,6 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->cg) {
     setObjectName("FormKicg");
     setWindowTitle(QStringLiteral("CG記号"));
-    setFixedWidth(1590 / 15);
     colour(this, kToolColour);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
@@ -89,7 +90,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     static constexpr const char* kKinds[6] = {"垂直", "水平", "3DDXF", "柱縦", "柱横", "水平三角"};
     for (int k = 0; k < 6; ++k) {
         auto* b = radio(kKinds[k], QString("Option3(%1)").arg(k), frame1, kGreenColour);
-        g1->addWidget(b, k / 2, k % 2);
+        g1->addWidget(b, k, 0);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kicgKindClick(app_, state_, k); }); });
         option3_[size_t(k)] = b;
@@ -97,7 +98,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     check1_ = new QCheckBox(QStringLiteral("透明パネル"), frame1);
     check1_->setObjectName("Check1");
     colour(check1_, kGreenColour);
-    g1->addWidget(check1_, 3, 0, 1, 2);
+    g1->addWidget(check1_, 6, 0);
     connect(check1_, &QCheckBox::clicked, this,
             [this](bool on) { guarded([&] { kicgTransparentClick(app_, state_, on); }); });
     v->addWidget(frame1);
@@ -171,7 +172,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
         auto* c = new QCheckBox(QString::fromUtf8(kRange[k]), frame3);
         c->setObjectName(QString("Check2(%1)").arg(k));
         colour(c, kGreenColour);
-        g3->addWidget(c, k / 2, k % 2);
+        g3->addWidget(c, k, 0);
         connect(c, &QCheckBox::clicked, this,
                 [this, k](bool on) { guarded([&] { kicgRangeCheckClick(app_, state_, k, on); }); });
         check2_[size_t(k)] = c;
@@ -196,6 +197,9 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
         c = {uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
         return true;
     };
+    // Every caption whole in the font in use: the window grows from its 1590 twips to the
+    // widest of its rows.
+    setFixedWidth(std::max(1590 / 15, sizeHint().width()));
     vb::guardEvent(app_.reporter(), [&] { kicgFormLoad(app_, state_); });
     refresh();
 }

@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/steps.h"
 #include "core/click_dispatch.h"
 #include "core/drawing_window_commands.h"
@@ -56,7 +58,9 @@ class Swatch : public QWidget {
         HatchF,
         HatchR
     };
-    Swatch(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) { setFixedSize(40, 16); }
+    Swatch(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+        setFixedSize(kind >= HatchH ? 24 : 40, 16);
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -116,7 +120,6 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->kigo) {
     setObjectName("FormKigo");
     setWindowTitle(QStringLiteral("記号入力"));
-    setFixedWidth(1590 / 15);
     colour(this, kToolColour);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
@@ -244,6 +247,10 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
         checks_[size_t(k)] = c;
     }
     v->addStretch(1);
+
+    // Every caption whole in the font in use: the window grows from its 1590 twips to the
+    // widest of its rows.
+    setFixedWidth(std::max(1590 / 15, sizeHint().width()));
 
     vb::guardEvent(app_.reporter(), [&] {
         app_.s.KigoGridCheck = 1;

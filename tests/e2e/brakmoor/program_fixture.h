@@ -95,4 +95,35 @@ struct Program {
     }
 };
 
+// Points of the module grid in view, in canvas units: half a module (48 units) a step from
+// the grid point (ox, oy).
+struct Grid {
+    double ox = 0, oy = 0;
+    double x(int i) const { return ox + 48 * i; }
+    double y(int j) const { return oy + 48 * j; }
+    int sx(int i) const { return static_cast<int>(x(i) * 10); }
+    int sy(int j) const { return static_cast<int>(y(j) * 10); }
+};
+
+// An L-shaped house on floor 1: the main block four modules by two (grid steps 0..8 × 0..4)
+// and the wing two by two below its left half (0..4 × 4..8), as two rooms with their walls.
+inline void buildLShapedHouse(brak::AppState& s, const Grid& g) {
+    auto room = [&](int i1, int j1, int i2, int j2) {
+        const int r = s.RoomElemNext(1);
+        const int v[8] = {g.sx(i1), g.sy(j1), g.sx(i2), g.sy(j2), 1, 0, 0, 1};
+        for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, r) = v[f - 1];
+        s.RoomElemNext(1) = r + 1;
+    };
+    room(0, 0, 8, 4);
+    room(0, 4, 4, 8);
+    const int walls[6][4] = {{0, 0, 8, 0}, {8, 0, 8, 4}, {4, 4, 8, 4},
+                             {4, 4, 4, 8}, {0, 8, 4, 8}, {0, 0, 0, 8}};
+    for (const auto& w : walls) {
+        const int e = s.PlanElemNext(1, 1);
+        const int v[5] = {g.sx(w[0]), g.sy(w[1]), g.sx(w[2]), g.sy(w[3]), 1};
+        for (int f = 1; f <= 5; ++f) s.PlanElem(f, 1, e) = v[f - 1];
+        s.PlanElemNext(1, 1) = e + 1;
+    }
+}
+
 }  // namespace e2e
