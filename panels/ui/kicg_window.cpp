@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "common/steps.h"
+#include "core/ui/palette_widgets.h"
 
 namespace brak {
 
@@ -29,20 +30,8 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-void colour(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-}
-
 QRadioButton* radio(const char* caption, const QString& name, QWidget* parent, const QColor& c) {
-    auto* b = new QRadioButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(name);
-    b->setAutoExclusive(false);  // the state decides which one is shown selected
-    colour(b, c);
-    return b;
+    return stateOption(QString::fromUtf8(caption), name, parent, c);
 }
 
 }  // namespace
@@ -58,7 +47,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->cg) {
     setObjectName("FormKicg");
     setWindowTitle(QStringLiteral("CG記号"));
-    colour(this, kToolColour);
+    fillBackground(this, kToolColour);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
@@ -83,7 +72,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     }
 
     auto* frame1 = new QGroupBox(this);
-    colour(frame1, kGreenColour);
+    fillBackground(frame1, kGreenColour);
     auto* g1 = new QGridLayout(frame1);
     g1->setContentsMargins(2, 2, 2, 2);
     g1->setVerticalSpacing(0);
@@ -97,14 +86,14 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     }
     check1_ = new QCheckBox(QStringLiteral("透明パネル"), frame1);
     check1_->setObjectName("Check1");
-    colour(check1_, kGreenColour);
+    fillBackground(check1_, kGreenColour);
     g1->addWidget(check1_, 6, 0);
     connect(check1_, &QCheckBox::clicked, this,
             [this](bool on) { guarded([&] { kicgTransparentClick(app_, state_, on); }); });
     v->addWidget(frame1);
 
     auto* frame2 = new QGroupBox(this);
-    colour(frame2, kGreenColour);
+    fillBackground(frame2, kGreenColour);
     auto* g2 = new QGridLayout(frame2);
     g2->setContentsMargins(2, 2, 2, 2);
     g2->setVerticalSpacing(1);
@@ -163,7 +152,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     button(3, "一覧・変更")->setEnabled(false);
 
     auto* frame3 = new QGroupBox(QStringLiteral("範囲削除対象"), this);
-    colour(frame3, kGreenColour);
+    fillBackground(frame3, kGreenColour);
     auto* g3 = new QGridLayout(frame3);
     g3->setContentsMargins(2, 2, 2, 2);
     g3->setVerticalSpacing(0);
@@ -171,7 +160,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     for (int k = 0; k < 5; ++k) {
         auto* c = new QCheckBox(QString::fromUtf8(kRange[k]), frame3);
         c->setObjectName(QString("Check2(%1)").arg(k));
-        colour(c, kGreenColour);
+        fillBackground(c, kGreenColour);
         g3->addWidget(c, k, 0);
         connect(c, &QCheckBox::clicked, this,
                 [this, k](bool on) { guarded([&] { kicgRangeCheckClick(app_, state_, k, on); }); });
@@ -259,7 +248,7 @@ bool FormKicg::eventFilter(QObject* watched, QEvent* event) {
         guarded([&] {
             if (state_.picture == KicgPicture::Texture) kicgPreviewClick(app_, state_);
             if (state_.picture == KicgPicture::Colour) kicgSwatchClick(app_, state_);
-            // The model window comes with the panel windows: a click on the model view waits.
+            // The model window is not built yet: a click on the model view does nothing.
         });
         return true;
     }

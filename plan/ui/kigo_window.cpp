@@ -1,7 +1,6 @@
 // The symbol tool window.
 #include "plan/ui/kigo_window.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -19,8 +18,8 @@
 
 #include "common/steps.h"
 #include "core/click_dispatch.h"
-#include "core/drawing_window_commands.h"
 #include "core/input_dialog_logic.h"
+#include "core/ui/palette_widgets.h"
 #include "core/view.h"
 
 namespace brak {
@@ -33,14 +32,6 @@ const QColor kGreenColour(206, 255, 206);
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
-}
-
-void colour(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
 }
 
 // The small picture beside a line kind or a hatch pattern.
@@ -100,13 +91,6 @@ class Swatch : public QWidget {
     Kind kind_;
 };
 
-QRadioButton* radio(const QString& caption, const char* name, QWidget* parent) {
-    auto* b = new QRadioButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoExclusive(false);  // the state decides which one is shown selected
-    return b;
-}
-
 }  // namespace
 
 template <class F>
@@ -120,7 +104,7 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->kigo) {
     setObjectName("FormKigo");
     setWindowTitle(QStringLiteral("記号入力"));
-    colour(this, kToolColour);
+    fillBackground(this, kToolColour);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
@@ -132,16 +116,15 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
             [this] { guarded([&] { kigoCgButton(app_, state_); }); });
 
     auto tool = [this, v](int k) {
-        auto* b = radio(QString::fromUtf8(kigoToolCaptions()[size_t(k)]),
-                        qPrintable(QString("Option1(%1)").arg(k)), this);
-        colour(b, kToolColour);
+        auto* b = stateOption(QString::fromUtf8(kigoToolCaptions()[size_t(k)]),
+                              QString("Option1(%1)").arg(k), this, kToolColour);
         v->addWidget(b);
         connect(b, &QRadioButton::clicked, this, [this, k] { selectTool(k); });
         option1_[size_t(k)] = b;
     };
     auto frame = [this, v](const char* title, const QColor& c) {
         auto* g = new QGroupBox(QString::fromUtf8(title), this);
-        colour(g, c);
+        fillBackground(g, c);
         v->addWidget(g);
         return g;
     };
@@ -152,8 +135,7 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     g2->setContentsMargins(2, 2, 2, 2);
     g2->setVerticalSpacing(0);
     for (int k = 0; k < 6; ++k) {
-        auto* b = radio(QString(), qPrintable(QString("Option2(%1)").arg(k)), frame2);
-        colour(b, kGreenColour);
+        auto* b = stateOption(QString(), QString("Option2(%1)").arg(k), frame2, kGreenColour);
         g2->addWidget(b, k, 0);
         g2->addWidget(new Swatch(Swatch::Kind(Swatch::Solid + k), frame2), k, 1);
         connect(b, &QRadioButton::clicked, this, [this, k] { selectLineKind(k); });
@@ -166,8 +148,7 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     g1->setContentsMargins(2, 2, 2, 2);
     g1->setVerticalSpacing(0);
     for (int k = 0; k < 4; ++k) {
-        auto* b = radio(QString(), qPrintable(QString("Option3(%1)").arg(k)), frame1);
-        colour(b, kBlueColour);
+        auto* b = stateOption(QString(), QString("Option3(%1)").arg(k), frame1, kBlueColour);
         g1->addWidget(b, k / 2, (k % 2) * 2);
         g1->addWidget(new Swatch(Swatch::Kind(Swatch::HatchH + k), frame1), k / 2, (k % 2) * 2 + 1);
         connect(b, &QRadioButton::clicked, this,
@@ -194,9 +175,8 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     g4->setContentsMargins(2, 2, 2, 2);
     g4->setVerticalSpacing(1);
     for (int k = 0; k < 2; ++k) {
-        auto* b = radio(k == 0 ? QStringLiteral("標準記号") : QStringLiteral("フラット記号"),
-                        qPrintable(QString("Option4(%1)").arg(k)), frame4);
-        colour(b, kBlueColour);
+        auto* b = stateOption(k == 0 ? QStringLiteral("標準記号") : QStringLiteral("フラット記号"),
+                              QString("Option4(%1)").arg(k), frame4, kBlueColour);
         g4->addWidget(b, k, 0, 1, 3);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kigoLibraryClick(app_, state_, k); }); });
@@ -232,7 +212,7 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
         auto* c = new QCheckBox(QString::fromUtf8(kChecks[k]),
                                 k < 2 ? static_cast<QWidget*>(frame3) : this);
         c->setObjectName(QString("Check%1").arg(k + 1));
-        colour(c, k < 2 ? kBlueColour : kToolColour);
+        fillBackground(c, k < 2 ? kBlueColour : kToolColour);
         if (k < 2)
             v3->addWidget(c);
         else
