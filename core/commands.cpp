@@ -120,6 +120,7 @@ void MainCommands::enterOutput(int mode) {
     bool standard = mode == kModePlotStandard || mode == kModeDxfStandard;
     const std::function<void()>& prepare = standard ? hooks.plotList : hooks.hsOutPrep;
     if (!hooks.openPlotWindow || !prepare) return;
+    if (hooks.outputAvailable && !hooks.outputAvailable(mode)) return;
     showLauncher(app_, false);
     app_.s.EditMode = mode;
     hooks.openPlotWindow();

@@ -63,6 +63,8 @@ struct CommandHooks {
     std::function<void()> hsMenu;
     // Output window FormPlot shown modeless and drawn; then its sheet set-up by mode.
     std::function<void()> openPlotWindow;
+    // Whether an output mode (90 to 93) is built; an output that is not opens nothing.
+    std::function<bool(int mode)> outputAvailable;
     std::function<void()> plotList;   // modes 90, 91
     std::function<void()> hsOutPrep;  // modes 92, 93
 

@@ -154,14 +154,17 @@ void BmpSaku(App& app) {
     PACALL(app, ec ? path : full.string());
 }
 
-std::optional<fs::path> findPaintEdition(App& app, const std::string& edition) {
+std::optional<fs::path> findProgram(App& app, const std::string& program) {
     std::vector<std::string> folders{app.s.AppDir};
     for (const std::string& f : drawingWindowState(app).programFolders) folders.push_back(f);
-    if (QCoreApplication::instance())
-        folders.push_back(QCoreApplication::applicationDirPath().toStdString());
+    if (QCoreApplication::instance()) {
+        const std::string own = QCoreApplication::applicationDirPath().toStdString();
+        folders.push_back(own);
+        folders.push_back(own + "/../" + QString::fromStdString(program).toLower().toStdString());
+    }
     for (const std::string& folder : folders) {
         if (folder.empty()) continue;
-        for (const std::string& name : {edition + ".EXE", edition}) {
+        for (const std::string& name : {program + ".EXE", program}) {
             std::optional<fs::path> program = vb::resolveFile(vb::withTrailingSlash(folder), name);
             std::error_code ec;
             if (!program || !fs::is_regular_file(*program, ec)) continue;

@@ -36,10 +36,14 @@ struct WindowBitmap {
 };
 WindowBitmap windowBitmapGeometry(const ViewGeometry& view, const UserScale& current);
 
-// The program file of a paint edition ("Hurlaven", "Pennwyl" …): "Name.EXE" or "Name" in any
-// letter case, looked for in the program folder, then in the folders the programs are
-// installed in. Nothing when it is in none of them.
-std::optional<std::filesystem::path> findPaintEdition(App& app, const std::string& edition);
+// The program file of a program started by name (the paint editions "Hurlaven", "Pennwyl",
+// the plot printer "GARVINE" …): "Name.EXE" or "Name" in any letter case, looked for in the
+// program folder, then in the folders the programs are installed in (in the build tree each
+// program lies in its own folder beside the running one's). Nothing when it is in none.
+std::optional<std::filesystem::path> findProgram(App& app, const std::string& name);
+inline std::optional<std::filesystem::path> findPaintEdition(App& app, const std::string& edition) {
+    return findProgram(app, edition);
+}
 
 // FormSakuz.BmpSaku: asks, draws the bitmap, saves it and starts the paint program on it.
 void BmpSaku(App& app);

@@ -309,7 +309,9 @@ void readPanelList(AppState& s, LoadNotes& notes) {
 
 // Elevation (.M3, faces 1-4) or detailed plan (.HS, floors 1-5). Answers whether a drawing
 // is stored.
-bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& notes) {
+// `headerValues`: the file's two header values go to DwgParam (the editors keep them).
+bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& notes,
+                  bool headerValues = true) {
     const int count = detail ? kFloors : kFaces;
     const int bound = detail ? kDetailElemBound : kElevElemBound;
     if (detail) {
@@ -329,8 +331,10 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
     const std::string& name = o.name;
     int ends[5] = {f.value(1, 2), f.value(1, 3), f.value(1, 4), f.value(1, 5),
                    detail ? f.value(1, 7) : 0};
-    s.DwgParam(1, 1) = f.value(1, 6);
-    s.DwgParam(1, 2) = f.value(1, 8);
+    if (headerValues) {
+        s.DwgParam(1, 1) = f.value(1, 6);
+        s.DwgParam(1, 2) = f.value(1, 8);
+    }
     bool exists = false;
     RunReader runs(f, false);
     for (int k = 1; k <= count; ++k) {
@@ -352,6 +356,43 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
     return exists;
 }
 
+// Runs `read`, which loads into a staged copy and notes what it read in part, under the error
+// reporter: a file that cannot be loaded at all is refused with its message (and named in
+// `refusedFile`); what was read in part is kept whole beside its file before anything can be
+// saved over it (a copy that cannot be made refuses the load) and the user is told. False when
+// the load failed or was left.
+template <class F>
+bool readStaged(App& app, std::string* refusedFile, F&& read) {
+    vb::Steps steps(app.reporter());
+    std::optional<std::string> damaged;
+    LoadNotes notes;
+    bool done = steps([&] {
+        notes = {};
+        try {
+            read(notes);
+        } catch (const DamagedFile& d) {
+            damaged = d.file;
+        }
+    });
+    if (damaged) {
+        if (refusedFile) *refusedFile = *damaged;
+        app.ask({damagedFileMessage(*damaged), "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
+        return false;
+    }
+    if (!done) return false;
+    std::vector<std::string> copies;
+    if (!steps([&] {
+            copies.clear();
+            for (const PartlyRead& p : notes.partly)
+                copies.push_back(keepDamagedCopy(p.path, p.bytes));
+        }))
+        return false;
+    for (size_t i = 0; i < copies.size(); ++i)
+        app.ask({partlyReadMessage(notes.partly[i].file, copies[i]), "図面読込", vb::Buttons::Ok,
+                 vb::Icon::Exclamation});
+    return true;
+}
+
 }  // namespace
 
 std::string damagedFileMessage(const std::string& fileName) {
@@ -370,43 +411,18 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     if (req != kReqPlanSet && req != kReqElevation && req != kReqDetail) return true;
     AppState staged = app.s;
     bool exists = false;
-    vb::Steps steps(app.reporter());
-    std::optional<std::string> damaged;
-    LoadNotes notes;
-    bool done = steps([&] {
-        notes = {};
-        try {
-            recoverSetSave(staged);
-            if (req == kReqPlanSet) {
-                readPlanFile(staged, notes);
-                readRoofFile(staged, notes);
-                readPanelList(staged, notes);
-            } else {
-                exists = readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS",
-                                      req == kReqDetail, notes);
-            }
-        } catch (const DamagedFile& d) {
-            damaged = d.file;
+    bool done = readStaged(app, refusedFile, [&](LoadNotes& notes) {
+        recoverSetSave(staged);
+        if (req == kReqPlanSet) {
+            readPlanFile(staged, notes);
+            readRoofFile(staged, notes);
+            readPanelList(staged, notes);
+        } else {
+            exists = readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail,
+                                  notes);
         }
     });
-    if (damaged) {
-        if (refusedFile) *refusedFile = *damaged;
-        app.ask({damagedFileMessage(*damaged), "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
-        return false;
-    }
     if (!done) return false;
-    // What was read in part is kept whole beside the file before anything can be saved over
-    // it; a copy that cannot be made refuses the load.
-    std::vector<std::string> copies;
-    if (!steps([&] {
-            copies.clear();
-            for (const PartlyRead& p : notes.partly)
-                copies.push_back(keepDamagedCopy(p.path, p.bytes));
-        }))
-        return false;
-    for (size_t i = 0; i < copies.size(); ++i)
-        app.ask({partlyReadMessage(notes.partly[i].file, copies[i]), "図面読込", vb::Buttons::Ok,
-                 vb::Icon::Exclamation});
     if (req == kReqPlanSet || !exists) {
         staged.ReqCode = 0;
     } else {
@@ -416,6 +432,16 @@ bool ZumenRead(App& app, std::string* refusedFile) {
         staged.ReqCode = a == vb::Answer::Yes ? 0 : 3;
     }
     app.s = std::move(staged);
+    return true;
+}
+
+bool ElevLoad(App& app, AppState& into) {
+    AppState staged = into;
+    if (!readStaged(app, nullptr,
+                    [&](LoadNotes& notes) { readDrawFile(staged, ".M3", false, notes, false); }))
+        return false;
+    into.DrawElem = std::move(staged.DrawElem);
+    into.DrawElemNext = std::move(staged.DrawElemNext);
     return true;
 }
 

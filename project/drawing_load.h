@@ -15,6 +15,12 @@ namespace brak {
 // is told.
 bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 
+// The elevation faces of `into`'s set (.M3) into its DrawElem and DrawElemNext, without
+// ZumenRead's question and without the file's header values; a missing file loads empty faces.
+// Files cut short or refused are dealt with as ZumenRead deals with them; a refused file
+// leaves `into` unchanged and the answer false.
+bool ElevLoad(App& app, AppState& into);
+
 // The message shown for a drawing file that cannot be loaded.
 std::string damagedFileMessage(const std::string& fileName);
 // The message shown for a drawing file loaded in part, whose whole bytes are in `copyName`.

@@ -10,6 +10,7 @@
 #include "core/ui/input_dialogs.h"
 #include "panels/cg_panel_display.h"
 #include "panels/ui/kicg_window.h"
+#include "output/ui/form_plot.h"
 #include "plan/ui/heim_window.h"
 #include "plan/ui/kigo_window.h"
 #include "plan/ui/yane_window.h"
@@ -96,10 +97,21 @@ QWidget* makeSymbolPalettes(App& a, MDIHForm& w, QWidget* parent) {
 }
 
 }  // namespace
+ui::FormPlot* ProgramWiring::plotWindow() const {
+    return w_.findChild<ui::FormPlot*>();
+}
+
+void ProgramWiring::openPlotWindow() {
+    if (ui::FormPlot* old = plotWindow()) w_.closeChildWindow(old);
+    auto* plot = new ui::FormPlot(app_, outputModes, &w_);
+    plot->onUnloaded = [this, plot] { w_.closeChildWindow(plot); };
+    w_.showChildWindow(plot);
+}
 
 std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     auto wiring = std::make_unique<ProgramWiring>(app, w);
     ProgramWiring* hooks = wiring.get();
+    addStandardPlotMode(wiring->outputModes);
 
     w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
         auto* f = new FormSakuz(a, parent);
@@ -175,6 +187,18 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     h.saveAndEnd = [&app, hooks] { saveAndEnd(app, *hooks); };
     h.abandon = [&app, hooks] { abandonDrawing(app, *hooks); };
     h.start3dcg = [&app, hooks] { start3dCg(app, *hooks); };
+
+    // The output window: one window for every output mode; each mode's list preparation and
+    // run come from the table.
+    h.outputAvailable = [hooks](int mode) {
+        auto it = hooks->outputModes.find(mode);
+        return it != hooks->outputModes.end() && it->second.run;
+    };
+    h.openPlotWindow = [hooks] { hooks->openPlotWindow(); };
+    h.plotList = [hooks] {
+        if (ui::FormPlot* p = hooks->plotWindow()) p->output().prepare();
+    };
+    h.hsOutPrep = h.plotList;
     return wiring;
 }
 

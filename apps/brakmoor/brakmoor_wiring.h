@@ -7,11 +7,15 @@
 
 #include "core/app.h"
 #include "core/ui/main_window.h"
+#include "output/output_window.h"
 #include "project/drawing_session.h"
 
 namespace brak {
 
 class FormHeim;
+namespace ui {
+class FormPlot;
+}
 
 // What the windows do for the save, end and abandon commands, and the open plan palette.
 class ProgramWiring : public DrawingSessionHooks {
@@ -24,6 +28,12 @@ class ProgramWiring : public DrawingSessionHooks {
     void redrawPlan() override;
     void initRoofWork() override;
     FormHeim* planPalette() const;
+
+    // The output modes the output window serves (each output adds its own).
+    OutputModeTable outputModes;
+    // FormPlot in the work area while an output mode is open.
+    ui::FormPlot* plotWindow() const;
+    void openPlotWindow();
 
   private:
     App& app_;

@@ -482,6 +482,21 @@ void MDIHForm::SakuzClose() {
     refresh();
 }
 
+void MDIHForm::showChildWindow(QWidget* child) {
+    if (QLayoutItem* item = workLayout_->itemAt(1); item && item->spacerItem())
+        delete workLayout_->takeAt(1);
+    child->setParent(work_);
+    workLayout_->addWidget(child, 1);
+    child->show();
+}
+
+void MDIHForm::closeChildWindow(QWidget* child) {
+    workLayout_->removeWidget(child);
+    if (workLayout_->count() == 1) workLayout_->addStretch(1);
+    child->hide();
+    child->deleteLater();
+}
+
 void MDIHForm::setPaletteFactory(int editMode, PaletteFactory factory) {
     if (editMode < 0 || editMode > 4) return;
     PaletteHooks& p = commands_.hooks.palettes[static_cast<size_t>(editMode)];

@@ -60,6 +60,11 @@ class MDIHForm : public QMainWindow {
     DrawingWindowCommands* drawingWindow() const { return host_; }
     QWidget* drawingWidget() const { return drawing_; }
 
+    // A child window that fills the work area beside the tool column (the output window);
+    // closing it gives the room back.
+    void showChildWindow(QWidget* child);
+    void closeChildWindow(QWidget* child);
+
     // Tool windows: a factory per plan mode wires the mode's entry command; showPalette puts
     // any palette (elevation, detailed plan, CG panel …) at the top of the left column. A
     // palette is kPaletteWidthTwips wide; one whose height may grow (a fixed width and a

@@ -1,0 +1,45 @@
+// What the plan and elevation renderers hand on once their shape rules have run: segments,
+// closed and filled quadrilaterals, arcs, characters and dimension figures, in canvas units
+// relative to the drawing's smallest corner (y downwards), and the line-type and pen changes.
+// The plot file is one implementation (PaperPlotter); an export can be another.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "output/plot_emitter.h"
+#include "output/plot_placement.h"
+
+namespace brak {
+
+class DrawingFigureSink {
+  public:
+    virtual ~DrawingFigureSink() = default;
+    // A placed drawing begins: where it lies on the sheet, its turn and scale.
+    virtual void place(const Placement& p) = 0;
+    // One segment; `chained` continues the previous one without a pen-up move.
+    virtual void segment(float x1, float y1, float x2, float y2, bool chained) = 0;
+    // A filled quadrilateral (x1, y1 … x4, y4) whose hatch follows the direction (dx, dy) of
+    // the plan's axes.
+    virtual void filledQuad(const std::array<float, 8>& q, double dx, double dy) = 0;
+    // An arc about (cx, cy) of radius r from `from` to `to` tenths of a degree, counter-
+    // clockwise on paper. `angleSteps`: an end before its start wraps by 3600 and a turned
+    // drawing turns both angles by 900 (false for the drafting circles, drawn 0 to 3600).
+    virtual void arc(float cx, float cy, float r, int from, int to, bool angleSteps) = 0;
+    // One character of the drawing text with its cell's lower-left corner at (x, y).
+    virtual void character(float x, float y, uint16_t code) = 0;
+    // A dimension figure centred on (x, y) along x, or along y when `vertical`.
+    virtual void figure(int x, int y, int value, bool vertical) = 0;
+    virtual void lineType(LineType t) = 0;
+    virtual void pen1() = 0;
+};
+
+// Closed outline 1-2-3-4-1 through a sink: one pen-up move, four chained segments.
+inline void sinkQuad(DrawingFigureSink& s, const std::array<float, 8>& q) {
+    for (int i = 0; i < 4; ++i) {
+        const size_t a = static_cast<size_t>(2 * i), b = static_cast<size_t>((2 * i + 2) % 8);
+        s.segment(q[a], q[a + 1], q[b], q[b + 1], i > 0);
+    }
+}
+
+}  // namespace brak

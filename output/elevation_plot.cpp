@@ -1,0 +1,98 @@
+// The elements of an elevation face as plot figures.
+#include "output/elevation_plot.h"
+
+#include <cmath>
+
+#include "common/vb_types.h"
+#include "output/plot_placement.h"
+#include "output/sheet_layout.h"
+
+namespace brak {
+
+namespace {
+
+// The tile pattern in the rectangle (x1, y1)-(x2, y2), canvas units: courses 4 units high
+// laid from y1 towards larger y, joints 8 apart, those of neighbouring courses offset by 4.
+void tilePattern(DrawingFigureSink& s, float x1, float y1, float x2, float y2) {
+    auto line = [&](double ax, double ay, double bx, double by) {
+        s.segment(float(ax), float(ay), float(bx), float(by), false);
+    };
+    const int h = vb::CInt(std::abs(double(y1) - y2));
+    const int n = vb::CInt(h / 4.0);
+    if (n == 0) vb::throwError(vb::kErrDivisionByZero);
+    const double t = double(h) / n;
+    for (int k = 1; k <= n - 1; ++k) line(x1, y1 + k * t, x2, y1 + k * t);
+    for (int j = 1;; ++j) {
+        const double even = x1 + 4 + 8 * (j - 1);
+        for (int i = 1; i <= n / 2; ++i) line(even, y1 + (2 * i - 1) * t, even, y1 + 2 * i * t);
+        const double odd = x1 + 8.0 * j;
+        if (odd < x2)
+            for (int i = 1; i <= n / 2 + n % 2; ++i)
+                line(odd, y1 + 2 * (i - 1) * t, odd, y1 + (2 * i - 1) * t);
+        if (!(x2 > x1 + 8.0 * j + 4)) break;
+    }
+}
+
+}  // namespace
+
+void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int paperCode,
+              DrawingFigureSink& s) {
+    const int row = face + 5;
+    if (sheet(row, kSheetTurn) == 0) return;
+    const Placement p = placementFor(sheet, row, paperCode, d.ModuleMm);
+    s.place(p);
+    auto line10 = [&](float x1, float y1, float x2, float y2, bool chained = false) {
+        s.segment(x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f, chained);
+    };
+    for (int e = 1; e < d.DrawElemNext(face); ++e) {
+        auto f = [&](int k) { return int(d.DrawElem(face, k, e)); };
+        const int kind = f(5);
+        if (kind == 0) continue;
+        const float x1 = float(f(1) - p.extMinX), y1 = float(f(2) - p.extMinY);
+        const float x2 = float(f(3) - p.extMinX), y2 = float(f(4) - p.extMinY);
+        if (kind > 1000) {
+            int a0 = 0, a1 = 3600;
+            if (kind % 10 != 4) {
+                a0 = vb::CInt(180 / kPlotPi * f(4) / 100);
+                a1 = vb::CInt(180 / kPlotPi * (kind - 1005) / 100);
+            }
+            s.arc(x1 / 10.0f, y1 / 10.0f, float(f(3)) / 10.0f, a0, a1, true);
+            continue;
+        }
+        switch (kind) {
+            case 1:
+            case 4:
+            case 5:
+            case 10:
+                line10(x1, y1, x2, y2);
+                break;
+            case 2:
+            case 3:
+                s.lineType(kind == 2 ? LineType::Short : LineType::Dash);
+                line10(x1, y1, x2, y2);
+                s.lineType(LineType::Solid);
+                break;
+            case 6:
+                line10(x1, y1, x2, y1);
+                line10(x2, y1, x2, y2, true);
+                line10(x2, y2, x1, y2, true);
+                line10(x1, y2, x1, y1, true);
+                break;
+            case 7:
+                tilePattern(s, x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f);
+                break;
+            case 11:
+                s.character(x1 / 10.0f + float(vb::CInt(16 * f(3))) + 1, y1 / 10.0f - 1,
+                            uint16_t(f(4) & 0xFFFF));
+                break;
+            case 12:
+                s.figure(vb::CInt(x1 / 10.0), vb::CInt(y1 / 10.0), vb::CInt(f(4) * 10 + f(3) % 10),
+                         f(3) / 10 == 1);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace brak

@@ -1,0 +1,18 @@
+// The number forms of the output files, in one place: every number written into a plot file
+// (and, through the same functions, the other output files) is formatted here.
+#pragma once
+
+#include <string>
+
+namespace brak::numfmt {
+
+// Which precision a floating value is printed with: a Single keeps 7 significant digits, a
+// Double 15.
+enum class Precision { Single, Double };
+
+// The plot-file form N(v): a sign place (one blank, or "-"), the digits, one trailing blank.
+// Whole values have no decimal point; fractions have no zero before the point (".16").
+std::string plotNumber(long long v);
+std::string plotNumber(double v, Precision p);
+
+}  // namespace brak::numfmt

@@ -1,0 +1,52 @@
+// The plot file as a figure sink: the sheet transform of the placed drawing, the plotter
+// operations of the run's language, characters traced from the glyph raster and figures as
+// plotter labels. Both the plan and the elevation renderer write through it.
+#pragma once
+
+#include <functional>
+
+#include "output/drawing_figures.h"
+#include "output/glyph_raster.h"
+#include "output/plot_emitter.h"
+#include "output/plot_placement.h"
+
+namespace brak {
+
+class PaperPlotter : public DrawingFigureSink {
+  public:
+    PaperPlotter(PlotEmitter& emitter, GlyphCache& glyphs) : e_(emitter), glyphs_(glyphs) {}
+
+    void place(const Placement& p) override { p_ = p; }
+    const Placement& placement() const { return p_; }
+    PlotEmitter& emitter() { return e_; }
+    // The elevation form of arcs: whole-number centre and radius, HP-GL centre move first.
+    void setIntegerArcs(bool on) { integerArcs_ = on; }
+    // Called once per traced character (the run lets pending window events through).
+    std::function<void()> onCharacter;
+
+    void segment(float x1, float y1, float x2, float y2, bool chained) override;
+    void filledQuad(const std::array<float, 8>& q, double dx, double dy) override;
+    void arc(float cx, float cy, float r, int from, int to, bool angleSteps) override;
+    void character(float x, float y, uint16_t code) override;
+    void figure(int x, int y, int value, bool vertical) override;
+    void lineType(LineType t) override { e_.lineType(t); }
+    void pen1() override { e_.pen1(); }
+
+    // Size divisor of labels: 1, or 1 + 0.5 × (scale − 3) beyond 1/150.
+    double textScale() const;
+
+  private:
+    void glyphStrokes(const std::vector<GlyphRun>& runs, double ax, double ay, double cell);
+
+    PlotEmitter& e_;
+    GlyphCache& glyphs_;
+    Placement p_;
+    bool integerArcs_ = false;
+};
+
+// The direction angle 0 … 2π of a vector in the plan's axes.
+double VecAngle(double dx, double dy);
+// The hatch angle on paper, tenths of a degree, of a direction in the plan's axes.
+int FillAngle(double dx, double dy, int rot);
+
+}  // namespace brak

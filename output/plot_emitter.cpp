@@ -1,0 +1,182 @@
+// The HP-GL and single-letter emitters.
+#include "output/plot_emitter.h"
+
+#include <cmath>
+
+#include "common/vb_types.h"
+#include "output/number_forms.h"
+
+namespace brak {
+
+namespace {
+
+using numfmt::plotNumber;
+using numfmt::Precision;
+
+constexpr double kPi = 3.14159;
+
+std::string n(long long v) {
+    return plotNumber(v);
+}
+std::string nd(double v) {
+    return plotNumber(v, Precision::Double);
+}
+std::string ns(float v) {
+    return plotNumber(static_cast<double>(v), Precision::Single);
+}
+
+class HpglEmitter : public PlotEmitter {
+  public:
+    using PlotEmitter::PlotEmitter;
+    bool isHpgl() const override { return true; }
+
+    void header(int paper, int origin) override {
+        struct Size {
+            const char *corner, *centre, *scale;
+        };
+        // The A4 lines carry no ";": the line end separates them from the next command.
+        static const Size a4{"IP0,0,10720,7500", "IP-5360,-3750,5360,3750", "SC0,2680,0,1870"};
+        static const Size a3{"IP0,0,15840,10720;", "IP-7920,-5360,7920,5360;", "SC0,3960,0,2680;"};
+        static const Size a2{"IP0,0,22640,15840;", "IP-11320,-7920,11320,7920;",
+                             "SC0,5660,0,3960;"};
+        static const Size a1{"IP0,0,32480,22640;", "IP-16240,-11320,16240,11320;",
+                             "SC0,8120,0,5660;"};
+        const Size& s = paper == 4 ? a4 : paper == 3 ? a3 : paper == 2 ? a2 : a1;
+        line("DF;");
+        line(origin == 2 ? s.corner : s.centre);
+        line(s.scale);
+        line("PA;");
+    }
+    void runPen() override { line("SP1;"); }
+    void pen1() override { line("SP1;"); }
+    void penMove(int x, int y) override { line("PU" + n(x) + "," + n(y) + ";"); }
+    void penDraw(int x1, int y1, int x2, int y2) override {
+        line("PD" + n(x1) + "," + n(y1) + "," + n(x2) + "," + n(y2) + ";");
+    }
+    void arc(const PlotArc& a) override {
+        const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
+        if (a.integerCentre) penMove(cx, cy);
+        const double start = a.from / 10.0 * kPi / 180;
+        const int sweep = vb::CInt((a.to - a.from) / 10.0);
+        line("PU" + nd(vb::Int(cx + r * std::cos(start))) + "," +
+             nd(vb::Int(cy + r * std::sin(start))) + ";");
+        line("PD;AA" + n(cx) + "," + n(cy) + "," + n(sweep) + ";");
+    }
+    void fill(const std::array<float, 8>& q, int) override {
+        penMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        line("PM0;");
+        std::string pd = "PD";
+        for (int i = 0; i < 10; ++i) {
+            if (i) pd += ",";
+            pd += ns(static_cast<float>(vb::Int(q[static_cast<size_t>(i % 8)])));
+        }
+        line(pd + ";");
+        line("PU;PM2;");
+        line(std::string("FT3,1,45;FP;EP;") + kEtx);
+    }
+    void textSize(double textScale) override {
+        const double w = 0.16 / textScale;
+        line("SI" + nd(w) + "," + nd(w) + ";");
+        line("ES0;");
+    }
+    void label(const std::string& text) override { line("LB" + text + kEtx); }
+    void lineType(LineType t) override {
+        switch (t) {
+            case LineType::Solid:
+                return line("LT;");
+            case LineType::Dash:
+                return line("LT4,0.8;");
+            case LineType::Short:
+                return line("LT2,0.2;");
+            case LineType::Dash25:
+                return line("LT2,0.25;");
+            case LineType::Dash30:
+                return line("LT3,0.3;");
+            case LineType::Type5:
+                return line("LT5;");
+        }
+    }
+    void direction(LabelDirection d) override {
+        line(d == LabelDirection::Up ? "DI0,1;" : d == LabelDirection::Down ? "DI-1,0;" : "DI;");
+    }
+    void end() override { line("PU0,0;SP0;PG;"); }
+};
+
+class GpglEmitter : public PlotEmitter {
+  public:
+    GpglEmitter(std::string& text, int step) : PlotEmitter(text), s_(step) {}
+    bool isHpgl() const override { return false; }
+
+    void header(int, int) override {}
+    void runPen() override { line(std::string("J1") + kEtx); }
+    void pen1() override { line("J1,"); }
+    void penMove(int x, int y) override { line("M" + m(x) + "," + m(y) + kEtx); }
+    void penDraw(int x1, int y1, int x2, int y2) override {
+        line("D" + m(x1) + "," + m(y1) + "," + m(x2) + "," + m(y2) + kEtx);
+    }
+    void arc(const PlotArc& a) override {
+        const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);
+        penMove(cx, cy);
+        std::string w = "W";
+        if (a.integerCentre) {
+            const int r = vb::CInt(a.r);
+            w += m(cx) + "," + m(cy) + "," + m(r) + "," + m(r);
+        } else {
+            const float fs = static_cast<float>(s_);
+            const float x = static_cast<float>(a.cx) * fs, y = static_cast<float>(a.cy) * fs;
+            const float r = static_cast<float>(a.r) * fs;
+            w += ns(x) + "," + ns(y) + "," + ns(r) + "," + ns(r);
+        }
+        line(w + "," + n(a.from) + "," + n(a.to) + kEtx);
+    }
+    void fill(const std::array<float, 8>& q, int hatchAngle) override {
+        penMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        std::string f = "%23,1," + n(hatchAngle);
+        for (float v : q) f += "," + ns(v * static_cast<float>(s_));
+        line(f + kEtx);
+    }
+    void textSize(double textScale) override {
+        const double v = 23 / textScale * s_;
+        line("S" + nd(v));
+        line("Q" + nd(v));
+    }
+    void label(const std::string& text) override { line("P" + text + kEtx); }
+    void lineType(LineType t) override {
+        switch (t) {
+            case LineType::Solid:
+                line("B100");
+                return line("L0");
+            case LineType::Dash:
+                return line("L6");
+            case LineType::Short:
+                line("B20");
+                return line("L3");
+            case LineType::Dash25:
+                line("B25");
+                return line("L3");
+            case LineType::Dash30:
+                line("B30");
+                return line("L4");
+            case LineType::Type5:
+                return line("L6");
+        }
+    }
+    void direction(LabelDirection d) override {
+        line(d == LabelDirection::Up ? "R900" : d == LabelDirection::Down ? "R1800" : "A");
+    }
+    void end() override { line("H"); }
+
+  private:
+    // A coordinate times the step factor: a 16-bit product, overflow beyond it.
+    std::string m(int v) const { return n(vb::CInt(static_cast<double>(v) * s_)); }
+    int s_;
+};
+
+}  // namespace
+
+std::unique_ptr<PlotEmitter> makePlotEmitter(int language, int stepFactor, std::string& text) {
+    if (language == 2) return std::make_unique<HpglEmitter>(text);
+    return std::make_unique<GpglEmitter>(text, stepFactor);
+}
+
+}  // namespace brak

@@ -1,0 +1,65 @@
+// The plotter operations of the plot file in its two languages, HP-GL and the single-letter
+// language GP-GL: one emitter interface that every plot writer (the plot run, the plan and
+// elevation renderers, the detailed-plan plot) writes through, with one implementation per
+// language. Each operation appends whole lines (CR LF ended) to the plot text.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace brak {
+
+enum class LineType { Solid, Dash, Short, Dash25, Dash30, Type5 };
+enum class LabelDirection { Up, Down, Normal };  // 90°, 180°, back to 0°
+
+// An arc or circle about (cx, cy) with radius r in plot units, from `from` to `to` in tenths
+// of a degree (counter-clockwise on paper).
+struct PlotArc {
+    double cx, cy, r;
+    int from, to;
+    // The plot run's form (elevations): the centre and radius go out as whole numbers and the
+    // HP-GL arc starts with a pen-up move to the centre. The plan renderer's form writes the
+    // single-letter centre and radius as Singles and no HP-GL centre move.
+    bool integerCentre;
+};
+
+class PlotEmitter {
+  public:
+    explicit PlotEmitter(std::string& text) : text_(text) {}
+    virtual ~PlotEmitter() = default;
+
+    virtual bool isHpgl() const = 0;
+    // The lines before the drawing part: HP-GL defaults, input window and scaling for the
+    // paper (1 A1, 2 A2, 3 A3, 4 A4; other values A1) and origin (2 lower left, other values
+    // centre), absolute coordinates; the single-letter language has none.
+    virtual void header(int paperCode, int originCode) = 0;
+    // The pen line that ends the header of a run ("SP1;", or "J1" and ETX).
+    virtual void runPen() = 0;
+    // Pen 1 as the renderers select it ("SP1;" or "J1,").
+    virtual void pen1() = 0;
+    virtual void penMove(int x, int y) = 0;
+    virtual void penDraw(int x1, int y1, int x2, int y2) = 0;
+    virtual void arc(const PlotArc& a) = 0;
+    // A filled quadrilateral with corners (q[0], q[1]) … (q[6], q[7]) in plot units and the
+    // hatch angle in tenths of a degree (used by the single-letter language only).
+    virtual void fill(const std::array<float, 8>& q, int hatchAngle) = 0;
+    // Character size for a size divisor (1, or 1.5 at 1/200).
+    virtual void textSize(double textScale) = 0;
+    virtual void label(const std::string& text) = 0;
+    virtual void lineType(LineType t) = 0;
+    virtual void direction(LabelDirection d) = 0;
+    virtual void end() = 0;
+
+  protected:
+    void line(const std::string& l) { text_ += l + "\r\n"; }
+    std::string& text_;
+};
+
+// HP-GL when `language` is 2, else the single-letter language with coordinates multiplied by
+// `stepFactor` (1 or 4).
+std::unique_ptr<PlotEmitter> makePlotEmitter(int language, int stepFactor, std::string& text);
+
+constexpr char kEtx = '\x03';
+
+}  // namespace brak

@@ -1,0 +1,35 @@
+// Where a placed drawing lies on the paper: the sheet transform from drawing coordinates
+// (canvas units relative to the drawing's smallest corner) to plot units (0.1 mm, y upwards),
+// shared by the plan and elevation renderers and the other outputs of the sheet.
+#pragma once
+
+#include "core/app_state.h"
+
+namespace brak {
+
+// 3.14159, the value every plot computation uses (not the library constant).
+constexpr double kPlotPi = 3.14159;
+
+struct Placement {
+    int rot = 1;       // DrawRot: 2 = turned by 90°
+    int scale = 2;     // DrawScale: 1 to 4 = 1/50 … 1/200
+    double plotK = 0;  // plot units per canvas unit
+    int orgX = 0, orgY = 0;
+    int extMinX = 0, extMinY = 0;  // stored tenths
+    int extW = 0;                  // drawing width in canvas units
+
+    // A point relative to the extents, canvas units, turned when rot is 2 (x' = y,
+    // y' = ExtW - x), in Single as the renderers keep it.
+    void turn(float& x, float& y) const;
+    // Paper position of an unrounded turned point.
+    double paperX(double x) const { return orgX + x * plotK; }
+    double paperY(double y) const { return orgY - y * plotK; }
+};
+
+// The placement of sheet row `row` on paper `paperCode` for module `moduleMm`.
+Placement placementFor(const VbArray<Integer>& sheet, int row, int paperCode, int moduleMm);
+
+// Plot units per canvas unit at scale code `scale` for a module.
+double plotUnitsPerCanvasUnit(int moduleMm, int scale);
+
+}  // namespace brak

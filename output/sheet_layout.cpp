@@ -1,0 +1,147 @@
+// The sheet table of the standard drawings and its preview.
+#include "output/sheet_layout.h"
+
+#include <utility>
+
+#include "common/record_file.h"
+#include "common/vb_types.h"
+#include "project/drawing_files.h"
+
+namespace brak {
+
+namespace {
+
+constexpr Rgb kFrameFill{102, 162, 210};
+constexpr Rgb kGuideGrey{0xCC, 0xCC, 0xCC};
+
+FrameSize frameOf(const VbArray<Integer>& t, int row, double paperFactor, double scaleFactor) {
+    FrameSize f;
+    f.width = vb::CInt(t(row, kSheetWidth) * paperFactor * scaleFactor);
+    f.height = vb::CInt(t(row, kSheetHeight) * paperFactor * scaleFactor);
+    if (t(row, kSheetTurn) == 2) std::swap(f.width, f.height);
+    return f;
+}
+
+// Record 1 of a drawing file of the set, or nothing when the file holds no drawing. A file of
+// no records or of its header alone is removed, as nothing refers to it.
+std::optional<vb::RecordFile> headerRecord(const AppState& drawing, const std::string& ext) {
+    vb::fs::path path = setFilePath(drawing, ext);
+    std::optional<std::string> bytes = readIfPresent(path, maxFileBytes(ext));
+    if (!bytes) return std::nullopt;
+    if (bytes->size() == 0 || bytes->size() == static_cast<size_t>(kRecordBytes)) {
+        std::error_code ec;
+        vb::fs::remove(path, ec);
+        return std::nullopt;
+    }
+    if (bytes->size() < 2u * kRecordBytes) return std::nullopt;
+    return vb::RecordFile(std::vector<uint8_t>(bytes->begin(), bytes->end()), kRecordBytes);
+}
+
+void fillRow(VbArray<Integer>& t, int row, const vb::RecordFile& f, int firstValue[4], int module) {
+    for (int k = 0; k < 4; ++k) t(row, kSheetMinX + k) = f.value(1, firstValue[k]);
+    const double mm = module / 2000.0;
+    t(row, kSheetWidth) = vb::CInt((t(row, kSheetMaxX) - t(row, kSheetMinX)) / 48.0 * mm);
+    t(row, kSheetHeight) = vb::CInt((t(row, kSheetMaxY) - t(row, kSheetMinY)) / 48.0 * mm);
+}
+
+}  // namespace
+
+std::string standardRowName(int row) {
+    static const char* const names[kStandardRows] = {"平面1F",  "平面2F",  "平面3F",
+                                                     "平面4F",  "平面5F",  "立面1面",
+                                                     "立面2面", "立面3面", "立面4面"};
+    return row >= 1 && row <= kStandardRows ? names[row - 1] : "";
+}
+
+FrameSize standardFrame(const VbArray<Integer>& t, int row, double paperFactor) {
+    return frameOf(t, row, paperFactor, 2.0 / t(row, kSheetScale));
+}
+
+FrameSize detailFrame(const VbArray<Integer>& t, int row, double paperFactor) {
+    static const int denominators[5] = {30, 50, 75, 100, 150};
+    int pos = t(row, kSheetScale);
+    int d = pos >= 1 && pos <= 5 ? denominators[pos - 1] : 100;
+    return frameOf(t, row, paperFactor, 100.0 / d);
+}
+
+void prepareStandardSheet(VbArray<Integer>& t, const AppState& drawing) {
+    t.ReDim({{0, 18}, {0, 12}});
+    if (auto plan = headerRecord(drawing, ".M1"))
+        for (int fl = 1; fl <= kFloors; ++fl) {
+            int v[4];
+            for (int k = 0; k < 4; ++k) v[k] = valueA(8 + fl, k + 1);
+            fillRow(t, fl, *plan, v, drawing.ModuleMm);
+        }
+    if (auto elev = headerRecord(drawing, ".M3"))
+        for (int face = 1; face <= kFaces; ++face) {
+            int v[4];
+            for (int k = 0; k < 4; ++k) v[k] = valueB(2 + face, k + 1);
+            fillRow(t, 5 + face, *elev, v, drawing.ModuleMm);
+        }
+    for (int row = 1; row <= kStandardRows; ++row) {
+        t(row, kSheetTurn) = 1;
+        t(row, kSheetPresent) = (t(row, kSheetWidth) != 0 && t(row, kSheetHeight) != 0) ? 1 : 0;
+        t(row, kSheetScale) = 2;
+        t(row, kSheetX) = 150;
+        t(row, kSheetY) = 80;
+    }
+}
+
+void placeRow(VbArray<Integer>& t, int row, int orientation, int scale, double cursorX,
+              double cursorY, double frameHeight) {
+    t(row, kSheetTurn) = orientation;
+    t(row, kSheetScale) = scale;
+    t(row, kSheetX) = vb::CInt(cursorX);
+    t(row, kSheetY) = vb::CInt(cursorY - frameHeight);
+    t(row, kSheetPlaced) = 1;
+}
+
+int removeRowsAt(VbArray<Integer>& t, double x, double y, double paperFactor) {
+    int removed = 0;
+    for (int row = 1; row <= kStandardRows; ++row) {
+        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) <= 0) continue;
+        const int fx = t(row, kSheetX), fy = t(row, kSheetY);
+        const FrameSize f = standardFrame(t, row, paperFactor);
+        if (fx <= x && x <= fx + f.width && fy <= y && y <= fy + f.height) {
+            t(row, kSheetPlaced) = 0;
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void drawStandardSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor) {
+    c.cls();
+    c.setDrawMode(DrawMode::Copy);
+    for (int row = 1; row <= kStandardRows; ++row) {
+        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
+        const double x = t(row, kSheetX), y = t(row, kSheetY);
+        const FrameSize f = standardFrame(t, row, paperFactor);
+        c.filledBox(x, y, x + f.width, y + f.height, kFrameFill);
+        c.box(x, y, x + f.width, y + f.height, paletteColor(0));
+        FontSpec font;
+        font.pointSize = 9;
+        c.setFont(font);
+        c.setForeColor(paletteColor(0));
+        c.setCurrent(x, y);
+        c.print(QString::fromStdString(standardRowName(row)));
+    }
+    const UserScale s = c.scale();
+    const double L = s.left, T = s.top, W = s.width, H = s.height;
+    c.setDrawStyle(DrawStyle::Dot);
+    c.line(L, T + H / 2, L + W, T + H / 2, kGuideGrey);
+    c.line(L + W / 2, T, L + W / 2, T + H, kGuideGrey);
+    c.line(L, T + H / 4, L + 3 * W / 4, T + H / 4, kGuideGrey);
+    c.line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, kGuideGrey);
+    c.setDrawStyle(DrawStyle::Solid);
+}
+
+std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& t) {
+    std::array<std::string, kStandardRows> list;
+    for (int row = 1; row <= kStandardRows; ++row)
+        if (t(row, kSheetPresent) != 0 && t(row, kSheetPlaced) != 1)
+            list[static_cast<size_t>(row - 1)] = standardRowName(row);
+    return list;
+}
+
+}  // namespace brak

@@ -1,0 +1,536 @@
+// Hollow-wall outlines and RC column cut-backs.
+#include "output/wall_geometry.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+#include "common/vb_types.h"
+#include "output/paper_plotter.h"
+#include "output/plot_placement.h"
+
+namespace brak {
+
+namespace {
+
+constexpr double Pi = kPlotPi;
+constexpr size_t kMaxWalls = 500;
+constexpr size_t kMaxRcColumns = 200;
+constexpr size_t kMaxJunction = 10;
+
+struct Pt {
+    double x = 0, y = 0;
+};
+struct Seg {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+Seg segOf(const CollectedWall& w) {
+    return {double(w.x1), double(w.y1), double(w.x2), double(w.y2)};
+}
+
+double dist(double ax, double ay, double bx, double by) {
+    return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
+}
+
+// A data fault of the drawing (a wall without length, a slope that cannot be formed).
+[[noreturn]] void dataFault() {
+    vb::throwError(vb::kErrDivisionByZero);
+}
+double divide(double a, double b) {
+    if (b == 0) dataFault();
+    return a / b;
+}
+
+// The geometric routines shared by the outline pass and the RC cut-backs, with the comparison
+// tolerance CutTol in stored tenths (0 while faces are built, 10 while cutting at columns).
+struct Geometry {
+    int cutTol = 0;
+
+    // 0 crossing found, 1 collinear without a shared end point, 2 parallel; (X, Y) is left
+    // as it was unless a point is found.
+    int lineIntersect(const Seg& l1, const Seg& l2, double& X, double& Y) const {
+        const double a1 = l1.y2 - l1.y1, b1 = l1.x2 - l1.x1;
+        const double a2 = l2.y2 - l2.y1, b2 = l2.x2 - l2.x1;
+        const double c1 = a1 * l1.x1 - b1 * l1.y1, c2 = a2 * l2.x1 - b2 * l2.y1;
+        const double det = b1 * a2 - a1 * b2;
+        const double nx = b1 * c2 - b2 * c1, ny = a1 * c2 - a2 * c1;
+        if (det != 0) {
+            X = nx / det;
+            Y = ny / det;
+            return 0;
+        }
+        if (nx != 0 && ny != 0) return 2;
+        const Pt p1{l1.x1, l1.y1}, p2{l1.x2, l1.y2}, p3{l2.x1, l2.y1}, p4{l2.x2, l2.y2};
+        const std::pair<Pt, Pt> pairs[4] = {{p1, p3}, {p1, p4}, {p2, p3}, {p2, p4}};
+        for (const auto& [a, b] : pairs)
+            if (std::abs(a.x - b.x) <= cutTol && std::abs(a.y - b.y) <= cutTol) {
+                X = a.x;
+                Y = a.y;
+                return 0;
+            }
+        return 1;
+    }
+
+    // Two points at distance d from the segment's line on either side, on the perpendicular
+    // through (px, py): P1 the one at the smaller x (for a horizontal line the smaller y).
+    void offsetPts(const Seg& s, double px, double py, double d, Pt& p1, Pt& p2) const {
+        const double ddx = s.x2 - s.x1, ddy = s.y2 - s.y1;
+        auto single = [](double v) { return double(float(v)); };
+        if (std::abs(ddx) <= cutTol) {
+            p1 = {single(s.x1 - d), single(py)};
+            p2 = {single(s.x1 + d), single(py)};
+        } else if (std::abs(ddy) <= cutTol) {
+            p1 = {single(px), single(s.y1 - d)};
+            p2 = {single(px), single(s.y1 + d)};
+        } else {
+            const double e = std::sqrt(ddy * ddy * d * d / (ddx * ddx + ddy * ddy));
+            const double k = -ddx / ddy;
+            p1.x = single(px - e);
+            p2.x = single(px + e);
+            p1.y = single(k * (p1.x - px) + py);
+            p2.y = single(k * (p2.x - px) + py);
+        }
+    }
+
+    // The candidate lies within the first segment's range along its main axis (square cuts
+    // only) and strictly inside the second segment's range along its main axis.
+    bool onSegment(Pt q, const Seg& s1, const Seg& s2, bool square) const {
+        if (square) {
+            const bool alongX = std::abs(s1.x1 - s1.x2) > cutTol;
+            const double v = alongX ? q.x : q.y, a = alongX ? s1.x1 : s1.y1,
+                         b = alongX ? s1.x2 : s1.y2;
+            if (v < std::min(a, b) || v > std::max(a, b)) return false;
+        }
+        const bool alongX = std::abs(s2.x1 - s2.x2) > cutTol;
+        const double v = alongX ? q.x : q.y, a = alongX ? s2.x1 : s2.y1, b = alongX ? s2.x2 : s2.y2;
+        return v > std::min(a, b) && v < std::max(a, b);
+    }
+
+    // The two crossings of the segment's line with the circle, the smaller x (for a vertical
+    // line the smaller y) first; none when both ends lie outside the circle or the line passes
+    // beside it.
+    bool circleCut(double cx, double cy, double r, const Seg& s, Pt& p1, Pt& p2) const {
+        if (dist(s.x1, s.y1, cx, cy) > r && dist(s.x2, s.y2, cx, cy) > r) return false;
+        auto single = [](double v) { return double(float(v)); };
+        const double ddx = s.x2 - s.x1, ddy = s.y2 - s.y1;
+        if (std::abs(ddx) <= cutTol) {
+            const double q = r * r - (s.x1 - cx) * (s.x1 - cx);
+            if (q < 0) return false;
+            p1 = {single(s.x1), single(cy - std::sqrt(q))};
+            p2 = {single(s.x1), single(cy + std::sqrt(q))};
+        } else if (std::abs(ddy) <= cutTol) {
+            const double q = r * r - (s.y1 - cy) * (s.y1 - cy);
+            if (q < 0) return false;
+            p1 = {single(cx - std::sqrt(q)), single(s.y1)};
+            p2 = {single(cx + std::sqrt(q)), single(s.y1)};
+        } else {
+            const double m = ddy / ddx;
+            const double x0 = s.x1 - (s.y1 - cy) / m;
+            const double A = m * m + 1, B = m * m * x0 + cx, C = m * m * x0 * x0 + cx * cx - r * r;
+            const double q = B * B - A * C;
+            if (q < 0) return false;
+            p1.x = single((B - std::sqrt(q)) / A);
+            p2.x = single((B + std::sqrt(q)) / A);
+            p1.y = single(m * (p1.x - s.x1) + s.y1);
+            p2.y = single(m * (p2.x - s.x1) + s.y1);
+        }
+        return true;
+    }
+};
+
+struct Box {
+    int xmin, ymin, xmax, ymax;
+    bool holds(double x, double y) const {
+        return xmin <= x && x <= xmax && ymin <= y && y <= ymax;
+    }
+    // Edges 1 to 4: west, south (larger y), east, north.
+    std::vector<IntSegment> edges() const {
+        return {{xmin, ymin, xmin, ymax},
+                {xmin, ymax, xmax, ymax},
+                {xmax, ymax, xmax, ymin},
+                {xmax, ymin, xmin, ymin}};
+    }
+};
+
+Box boxOf(int x1, int y1, int x2, int y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    return {x1, y1, x2, y2};
+}
+
+Seg segOf(const IntSegment& s) {
+    return {double(s.x1), double(s.y1), double(s.x2), double(s.y2)};
+}
+
+// Trims one segment at every RC column (CutTol 10): a piece with one end inside a column is
+// cut back to the column's outline, a piece inside it disappears.
+IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
+    Geometry g{10};
+    for (const CollectedRcColumn& col : f.rcColumns) {
+        if (piece == IntSegment{}) break;
+        const bool round = col.code == 17;
+        bool in1, in2;
+        Box box{};
+        if (round) {
+            in1 = vb::CInt(dist(piece.x1, piece.y1, col.x1, col.y1)) <= col.x2;
+            in2 = vb::CInt(dist(piece.x2, piece.y2, col.x1, col.y1)) <= col.x2;
+        } else {
+            box = boxOf(col.x1, col.y1, col.x2, col.y2);
+            in1 = box.holds(piece.x1, piece.y1);
+            in2 = box.holds(piece.x2, piece.y2);
+        }
+        if (!in1 && !in2) continue;
+        if (in1 && in2) {
+            piece = {};
+            continue;
+        }
+        int& ex = in1 ? piece.x1 : piece.x2;
+        int& ey = in1 ? piece.y1 : piece.y2;
+        if (!round) {
+            bool inside = true;
+            for (const IntSegment& edge : box.edges()) {
+                if (!inside) break;
+                double X = 0, Y = 0;
+                const Seg ps = segOf(piece), es = segOf(edge);
+                if (g.lineIntersect(ps, es, X, Y) != 0 || !g.onSegment({X, Y}, ps, es, true))
+                    continue;
+                if (std::abs(ex - X) <= g.cutTol && std::abs(ey - Y) <= g.cutTol) continue;
+                ex = vb::CInt(X);
+                ey = vb::CInt(Y);
+                inside = false;
+            }
+        } else {
+            Pt p1, p2;
+            const Seg ps = segOf(piece);
+            if (!g.circleCut(col.x1, col.y1, col.x2, ps, p1, p2)) continue;
+            const Pt* q = g.onSegment(p1, ps, ps, false)   ? &p1
+                          : g.onSegment(p2, ps, ps, false) ? &p2
+                                                           : nullptr;
+            if (!q) continue;
+            ex = vb::CInt(q->x);
+            ey = vb::CInt(q->y);
+        }
+    }
+    return piece;
+}
+
+// The outline pass of one floor (WallOutline with its junctions and corners).
+class OutlinePass {
+  public:
+    OutlinePass(const FloorWalls& f, double halfWall)
+        : f_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {}
+
+    std::vector<IntSegment> run() {
+        for (size_t w = 0; w < f_.walls.size(); ++w) outline(w);
+        return out_;
+    }
+
+  private:
+    void draw(IntSegment s) {
+        s = cutAtRcColumns(f_, s);
+        if (s.x1 == s.x2 && s.y1 == s.y2) return;
+        out_.push_back(s);
+    }
+
+    // The walls other than `self` with an end point exactly at P.
+    std::vector<Seg> junction(size_t self, int px, int py) const {
+        std::vector<Seg> list{segOf(f_.walls[self])};
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t j = 0; j < f_.walls.size(); ++j) {
+                const CollectedWall& w = f_.walls[j];
+                const int x = pass == 0 ? w.x1 : w.x2, y = pass == 0 ? w.y1 : w.y2;
+                if (j == self || x != px || y != py) continue;
+                if (list.size() < kMaxJunction) list.push_back(segOf(w));
+            }
+        return list;
+    }
+
+    // Accepts a candidate direction v for the angular pair (a1, a2); `wrap` for the pair of
+    // the last and the first entry.
+    static bool cornerCheck(double a1, double a2, double v, bool wrap) {
+        auto shift = [](double& a1, double& a2) {
+            a1 += Pi;
+            if (a1 >= 2 * Pi) a1 -= 2 * Pi;
+            a2 += Pi;
+            if (a2 > 2 * Pi) a2 -= 2 * Pi;
+            if (a2 < a1) std::swap(a1, a2);
+        };
+        if (!wrap) {
+            if (a2 == a1 + Pi) return false;
+            if (a2 > a1 + Pi) shift(a1, a2);
+            return a1 <= v && v <= a2;
+        }
+        std::swap(a1, a2);
+        if (a1 + Pi == a2) return false;
+        if (a1 + Pi <= a2) return v < a1 || v > a2;
+        shift(a1, a2);
+        return a1 <= v && v <= a2;
+    }
+
+    // The corner points of the outlined wall (entry 0 of `list`) at P.
+    std::vector<std::pair<int, int>> cornerFaces(std::vector<Seg> list, double px, double py) {
+        h_ = vb::CInt(vb::CInt(halfWall_ * 20) / 2.0);
+        const size_t k = list.size();
+        std::vector<double> angle(k);
+        for (size_t i = 0; i < k; ++i) {
+            const Seg& s = list[i];
+            const bool startAtP =
+                std::abs(s.x1 - px) <= g_.cutTol && std::abs(s.y1 - py) <= g_.cutTol;
+            angle[i] = startAtP ? VecAngle(s.x2 - px, s.y2 - py) : VecAngle(s.x1 - px, s.y1 - py);
+        }
+        size_t c = 0;
+        for (size_t i = 0; i + 1 < k; ++i)
+            for (size_t j = i + 1; j < k; ++j)
+                if (angle[i] >= angle[j]) {
+                    std::swap(angle[i], angle[j]);
+                    std::swap(list[i], list[j]);
+                    if (c == i)
+                        c = j;
+                    else if (c == j)
+                        c = i;
+                }
+        list.push_back(list[0]);
+        angle.push_back(angle[0]);
+        std::vector<std::pair<int, int>> points;
+        double X = 0, Y = 0;
+        const size_t pairs[2][2] = {{c, c + 1}, {c == 0 ? k - 1 : c - 1, c == 0 ? k : c}};
+        for (const auto& pr : pairs) {
+            const size_t ia = pr[0], ib = pr[1];
+            const bool wrap = ia == k - 1;
+            const Seg faceA[2] = {faceLine(list[ia], 0), faceLine(list[ia], 1)};
+            const Seg faceB[2] = {faceLine(list[ib], 0), faceLine(list[ib], 1)};
+            for (const Seg& fa : faceA)
+                for (const Seg& fb : faceB) {
+                    g_.lineIntersect(fa, fb, X, Y);
+                    const double v = VecAngle(X - px, Y - py);
+                    if (!cornerCheck(angle[ia], angle[ib], v, wrap)) continue;
+                    bool seen = false;
+                    for (const auto& [sx, sy] : points)
+                        if (std::abs(sx - X) <= g_.cutTol && std::abs(sy - Y) <= g_.cutTol)
+                            seen = true;
+                    if (!seen) points.push_back({vb::CInt(X), vb::CInt(Y)});
+                }
+        }
+        return points;
+    }
+
+    // Face line `side` (0 the P1 side, 1 the P2 side) of a wall: its offset points at both ends.
+    Seg faceLine(const Seg& s, int side) const {
+        Pt a1, a2, b1, b2;
+        g_.offsetPts(s, s.x1, s.y1, h_, a1, a2);
+        g_.offsetPts(s, s.x2, s.y2, h_, b1, b2);
+        return side == 0 ? Seg{a1.x, a1.y, b1.x, b1.y} : Seg{a2.x, a2.y, b2.x, b2.y};
+    }
+
+    // The two face points at one end of wall w: P is the end, (capX, capY) the free-end cap's
+    // offset from it.
+    std::array<std::pair<int, int>, 2> endFaces(size_t w, int px, int py, int capX, int capY,
+                                                bool vertical, double m) {
+        const Seg wall = segOf(f_.walls[w]);
+        std::vector<Seg> list = junction(w, px, py);
+        Pt p1, p2;
+        if (list.size() < 2) {
+            g_.offsetPts(wall, px + capX, py + capY, h_, p1, p2);
+            draw({vb::CInt(p1.x), vb::CInt(p1.y), vb::CInt(p2.x), vb::CInt(p2.y)});
+            return {{{vb::CInt(p1.x), vb::CInt(p1.y)}, {vb::CInt(p2.x), vb::CInt(p2.y)}}};
+        }
+        std::vector<std::pair<int, int>> corner = cornerFaces(list, px, py);
+        if (corner.size() == 2) return {{corner[0], corner[1]}};
+        g_.offsetPts(wall, px, py, h_, p1, p2);
+        const std::pair<int, int> q1{vb::CInt(p1.x), vb::CInt(p1.y)};
+        const std::pair<int, int> q2{vb::CInt(p2.x), vb::CInt(p2.y)};
+        if (corner.empty()) return {{q1, q2}};
+        const std::pair<int, int> kept = corner[0];
+        bool takeP2;
+        if (vertical)
+            takeP2 = kept.first == p1.x;
+        else
+            takeP2 = std::abs(m - divide(kept.second - p1.y, kept.first - p1.x)) < 0.015;
+        return {{kept, takeP2 ? q2 : q1}};
+    }
+
+    void outline(size_t w) {
+        const CollectedWall& wall = f_.walls[w];
+        const double dx = wall.x2 - wall.x1, dy = wall.y2 - wall.y1;
+        const double len = std::sqrt(dx * dx + dy * dy);
+        if (len == 0) dataFault();
+        const int hx = vb::CInt(halfWall_ * 10 * dx / len),
+                  hy = vb::CInt(halfWall_ * 10 * dy / len);
+        const bool vertical = dx == 0;
+        const double m = vertical ? 0 : dy / dx;
+        const auto start = endFaces(w, wall.x1, wall.y1, -hx, -hy, vertical, m);
+        const auto end = endFaces(w, wall.x2, wall.y2, hx, hy, vertical, m);
+        for (const auto& s : start) {
+            const std::pair<int, int>* partner = nullptr;
+            if (vertical) {
+                for (const auto& e : end)
+                    if (!partner && e.first == s.first) partner = &e;
+            } else if (dy == 0) {
+                for (const auto& e : end)
+                    if (!partner && e.second == s.second) partner = &e;
+            } else {
+                auto slope = [&](const std::pair<int, int>& e) {
+                    return divide(e.second - s.second, e.first - s.first);
+                };
+                partner =
+                    std::abs(m - slope(end[0])) < std::abs(m - slope(end[1])) ? &end[0] : &end[1];
+            }
+            if (partner) draw({s.first, s.second, partner->first, partner->second});
+        }
+    }
+
+    const FloorWalls& f_;
+    double halfWall_;
+    int h_;
+    Geometry g_{0};
+    std::vector<IntSegment> out_;
+};
+
+// The four edges of the box of a wall lengthened by t at both ends and t wide on either side:
+// end edge at W1, long side, end edge at W2, long side.
+std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
+    const double theta = VecAngle(w.x2 - w.x1, w.y2 - w.y1);
+    const double e1x = vb::CInt(w.x1 + t * std::cos(theta + Pi));
+    const double e1y = vb::CInt(w.y1 + t * std::sin(theta + Pi));
+    const double e2x = vb::CInt(w.x2 + t * std::cos(theta));
+    const double e2y = vb::CInt(w.y2 + t * std::sin(theta));
+    Pt k1, k2, k3, k4;
+    g.offsetPts({e1x, e1y, e2x, e2y}, e1x, e1y, t, k1, k2);
+    g.offsetPts({e2x, e2y, e1x, e1y}, e2x, e2y, t, k3, k4);
+    auto rounded = [](Pt p) { return Pt{double(vb::CInt(p.x)), double(vb::CInt(p.y))}; };
+    k1 = rounded(k1), k2 = rounded(k2), k3 = rounded(k3), k4 = rounded(k4);
+    if (dist(k4.x, k4.y, k2.x, k2.y) < dist(k3.x, k3.y, k2.x, k2.y)) std::swap(k3, k4);
+    return {Seg{k1.x, k1.y, k2.x, k2.y}, Seg{k2.x, k2.y, k3.x, k3.y}, Seg{k3.x, k3.y, k4.x, k4.y},
+            Seg{k4.x, k4.y, k1.x, k1.y}};
+}
+
+}  // namespace
+
+FloorWalls collectFloorWalls(const AppState& d, int floor) {
+    FloorWalls f;
+    const int next = d.PlanElemNext(1, floor);
+    for (int i = 1; i < next; ++i) {
+        const int kind = d.PlanElem(5, floor, i) % 100;
+        const int x = d.PlanElem(1, floor, i), y = d.PlanElem(2, floor, i);
+        if (kind == 1 && f.walls.size() < kMaxWalls) {
+            f.walls.push_back({x, y, d.PlanElem(3, floor, i), d.PlanElem(4, floor, i), i});
+        } else if ((kind == 16 || kind == 17) && f.rcColumns.size() < kMaxRcColumns) {
+            const double b = d.PlanElem(6, floor, i) / double(d.ModuleMm) * 48;
+            const double c = d.PlanElem(7, floor, i) / double(d.ModuleMm) * 48;
+            if (kind == 17)
+                f.rcColumns.push_back({17, x, y, vb::CInt(b * 10), 0});
+            else
+                f.rcColumns.push_back({16, vb::CInt(x - b * 10), vb::CInt(y - c * 10),
+                                       vb::CInt(x + b * 10), vb::CInt(y + c * 10)});
+        }
+    }
+    return f;
+}
+
+std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall) {
+    return OutlinePass(f, halfWall).run();
+}
+
+std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, double b, double c,
+                                        double halfWall) {
+    const Geometry g{10};
+    const int t = vb::CInt(10 * halfWall);
+    const Box box = boxOf(vb::CInt(cx - 10 * b), vb::CInt(cy - 10 * c), vb::CInt(cx + 10 * b),
+                          vb::CInt(cy + 10 * c));
+    std::vector<IntSegment> edges = box.edges();
+    for (const CollectedWall& w : f.walls) {
+        if (w.index == 0) continue;
+        const std::array<Seg, 4> wb = wallBox(w, t, g);
+        const size_t n = edges.size();
+        for (size_t i = 0; i < n; ++i) {
+            IntSegment& row = edges[i];
+            const Seg rs = segOf(row);
+            std::optional<Pt> q[2];
+            for (int side = 0; side < 2; ++side) {
+                const Seg& s = wb[side == 0 ? 1 : 3];
+                if (!box.holds(s.x1, s.y1) && !box.holds(s.x2, s.y2)) continue;
+                double X = 0, Y = 0;
+                if (g.lineIntersect(rs, s, X, Y) != 0 || !g.onSegment({X, Y}, rs, s, true))
+                    continue;
+                q[side] = Pt{double(vb::CInt(X)), double(vb::CInt(Y))};
+            }
+            auto near = [](const Pt& p, int x, int y) { return dist(p.x, p.y, x, y); };
+            if (q[0] && q[1]) {
+                Pt q2 = *q[0], q4 = *q[1];
+                if (near(q4, row.x1, row.y1) < near(q2, row.x1, row.y1)) std::swap(q2, q4);
+                edges.push_back({int(q4.x), int(q4.y), row.x2, row.y2});
+                IntSegment& again = edges[i];  // the push may have moved the rows
+                again.x2 = int(q2.x);
+                again.y2 = int(q2.y);
+            } else if (q[0] || q[1]) {
+                const Pt p = q[0] ? *q[0] : *q[1];
+                if (near(p, row.x2, row.y2) < near(p, row.x1, row.y1)) {
+                    row.x2 = int(p.x);
+                    row.y2 = int(p.y);
+                } else {
+                    row.x1 = int(p.x);
+                    row.y1 = int(p.y);
+                }
+            }
+        }
+    }
+    return edges;
+}
+
+std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, double b,
+                                        double halfWall) {
+    const Geometry g{10};
+    const int t = vb::CInt(10 * halfWall);
+    const int R = vb::CInt(10 * b);
+    std::vector<ArcInterval> arcs{{0, 2 * Pi}};
+    auto takeOut = [&](double lo, double hi) {
+        const size_t n = arcs.size();
+        for (size_t i = 0; i < n; ++i) {
+            const double fr = arcs[i].from, to = arcs[i].to;
+            if (fr == 0 && to == 0) continue;
+            const bool loIn = fr < lo && lo < to, hiIn = fr < hi && hi < to;
+            if (loIn && hiIn) {
+                arcs.push_back({hi, to});
+                arcs[i] = {fr, lo};
+            } else if (loIn) {
+                arcs[i] = {fr, lo};
+            } else if (hiIn) {
+                arcs[i] = {hi, to};
+            } else if (fr == lo) {
+                arcs[i] = {0, 0};
+            } else if ((lo < fr && hi <= fr) || (to <= lo && to < hi)) {
+                // the interval lies wholly before or after the arc
+            } else {
+                arcs[i] = {0, 0};
+            }
+        }
+    };
+    for (const CollectedWall& w : f.walls) {
+        if (w.index == 0) continue;
+        const std::array<Seg, 4> wb = wallBox(w, t, g);
+        std::optional<Pt> p[2];
+        for (int side = 0; side < 2; ++side) {
+            const Seg& s = wb[side == 0 ? 1 : 3];
+            Pt c1, c2;
+            if (!g.circleCut(cx, cy, R, s, c1, c2)) continue;
+            const Pt* q = g.onSegment(c1, s, s, false)   ? &c1
+                          : g.onSegment(c2, s, s, false) ? &c2
+                                                         : nullptr;
+            if (q) p[side] = Pt{double(vb::CInt(q->x)), double(vb::CInt(q->y))};
+        }
+        if (!p[0] || !p[1]) continue;
+        double a1 = VecAngle(p[0]->x - cx, p[0]->y - cy), a2 = VecAngle(p[1]->x - cx, p[1]->y - cy);
+        if (a1 > a2) std::swap(a1, a2);
+        if (a2 - a1 < Pi / 2) {
+            if (a1 != a2) takeOut(a1, a2);
+        } else {
+            if (a1 != 0) takeOut(0, a1);
+            if (a2 != 2 * Pi) takeOut(a2, 2 * Pi);
+        }
+    }
+    return arcs;
+}
+
+}  // namespace brak

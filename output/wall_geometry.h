@@ -1,0 +1,54 @@
+// The hollow-wall outlines and the RC columns cut back at walls, as geometry in stored tenths:
+// the walls and RC columns of a floor, every wall's two faces mitred at junctions, capped at
+// free ends and trimmed at RC columns, and what remains of an RC column's outline where walls
+// run into it. The plan plot draws the result; an export can draw the same.
+#pragma once
+
+#include <vector>
+
+#include "core/app_state.h"
+
+namespace brak {
+
+struct IntSegment {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const IntSegment&) const = default;
+};
+
+struct CollectedWall {
+    int x1, y1, x2, y2;
+    int index;  // the plan element
+};
+// A square RC column (code 16) as its box corners, a round one (17) as centre and radius.
+struct CollectedRcColumn {
+    int code;
+    int x1, y1, x2, y2;
+};
+struct FloorWalls {
+    std::vector<CollectedWall> walls;          // at most 500
+    std::vector<CollectedRcColumn> rcColumns;  // at most 200
+};
+
+// The walls (code Mod 100 = 1) and RC columns (16, 17) of a floor, in element order.
+FloorWalls collectFloorWalls(const AppState& d, int floor);
+
+// The outline lines of every collected wall, in the order they are drawn: per wall the cap of
+// a free start, the cap of a free end, the face from start point 1, the face from start
+// point 2; each trimmed at the RC columns (lines of zero length left out). `halfWall` is half
+// the wall thickness in canvas units.
+std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall);
+
+// What remains of a square RC column at (cx, cy) with half width b and half depth c (canvas
+// units) once every collected wall has cut it: the pieces of its box edges.
+std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, double b, double c,
+                                        double halfWall);
+
+// The arcs that remain of a round RC column of radius b about (cx, cy): intervals (from, to)
+// in radians in plan orientation (y downwards); a removed arc is (0, 0).
+struct ArcInterval {
+    double from, to;
+};
+std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, double b,
+                                        double halfWall);
+
+}  // namespace brak

@@ -1,0 +1,148 @@
+// The plot file's number form and the exact text of every plotter operation in both languages.
+#include <gtest/gtest.h>
+
+#include "common/vb_error.h"
+#include "output/number_forms.h"
+#include "output/plot_emitter.h"
+
+using namespace brak;
+
+namespace {
+
+std::string hp(const std::function<void(PlotEmitter&)>& f) {
+    std::string text;
+    auto e = makePlotEmitter(2, 1, text);
+    f(*e);
+    return text;
+}
+std::string gp(const std::function<void(PlotEmitter&)>& f, int step = 1) {
+    std::string text;
+    auto e = makePlotEmitter(1, step, text);
+    f(*e);
+    return text;
+}
+
+}  // namespace
+
+TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
+    using numfmt::plotNumber;
+    using numfmt::Precision;
+    struct Case {
+        double v;
+        Precision p;
+        const char* text;
+    };
+    const Case cases[] = {
+        {120, Precision::Double, " 120 "},
+        {-35, Precision::Double, "-35 "},
+        {0, Precision::Double, " 0 "},
+        {0.16, Precision::Double, " .16 "},
+        {-0.5, Precision::Double, "-.5 "},
+        {0.16 / 1.5, Precision::Double, " .106666666666667 "},
+        {23 / 1.5, Precision::Double, " 15.3333333333333 "},
+        {double(1234.567f), Precision::Single, " 1234.567 "},
+        {double(1.0f / 3), Precision::Single, " .3333333 "},
+        {2680, Precision::Single, " 2680 "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plotNumber(c.v, c.p), c.text) << c.v;
+    EXPECT_EQ(plotNumber(-40LL), "-40 ");
+    EXPECT_EQ(plotNumber(32767LL), " 32767 ");
+}
+
+TEST(Emitters, MovesAndSegmentsInBothLanguages) {
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.penMove(250, 100); }), "PU 250 , 100 ;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.penMove(-40, 20); }), "PU-40 , 20 ;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.penMove(250, 100); }, 4), "M 1000 , 400 \x03\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.penDraw(100, 2700, 282, 2609); }),
+              "PD 100 , 2700 , 282 , 2609 ;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.penDraw(1, -2, 3, 4); }, 4), "D 4 ,-8 , 12 , 16 \x03\r\n");
+    // A single-letter coordinate times the step factor is a 16-bit product.
+    EXPECT_THROW(gp([](PlotEmitter& e) { e.penMove(9000, 0); }, 4), vb::VbError);
+}
+
+TEST(Emitters, HeadersByPaperAndOrigin) {
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.header(4, 1); }),
+              "DF;\r\nIP-5360,-3750,5360,3750\r\nSC0,2680,0,1870\r\nPA;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.header(3, 2); }),
+              "DF;\r\nIP0,0,15840,10720;\r\nSC0,3960,0,2680;\r\nPA;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.header(2, 1); }),
+              "DF;\r\nIP-11320,-7920,11320,7920;\r\nSC0,5660,0,3960;\r\nPA;\r\n");
+    // Any paper code but 2 to 4 is A1.
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.header(0, 2); }),
+              "DF;\r\nIP0,0,32480,22640;\r\nSC0,8120,0,5660;\r\nPA;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.header(3, 2); }), "");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.runPen(); }), "SP1;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.runPen(); }), "J1\x03\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.pen1(); }), "J1,\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.end(); }), "PU0,0;SP0;PG;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.end(); }), "H\r\n");
+}
+
+TEST(Emitters, LineTypesAndDirections) {
+    struct Case {
+        LineType t;
+        const char *hpgl, *gpgl;
+    };
+    const Case cases[] = {
+        {LineType::Solid, "LT;\r\n", "B100\r\nL0\r\n"},
+        {LineType::Dash, "LT4,0.8;\r\n", "L6\r\n"},
+        {LineType::Short, "LT2,0.2;\r\n", "B20\r\nL3\r\n"},
+        {LineType::Dash25, "LT2,0.25;\r\n", "B25\r\nL3\r\n"},
+        {LineType::Dash30, "LT3,0.3;\r\n", "B30\r\nL4\r\n"},
+        {LineType::Type5, "LT5;\r\n", "L6\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hp([&](PlotEmitter& e) { e.lineType(c.t); }), c.hpgl);
+        EXPECT_EQ(gp([&](PlotEmitter& e) { e.lineType(c.t); }), c.gpgl);
+    }
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.direction(LabelDirection::Up); }), "DI0,1;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.direction(LabelDirection::Down); }), "DI-1,0;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.direction(LabelDirection::Normal); }), "DI;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.direction(LabelDirection::Up); }), "R900\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.direction(LabelDirection::Down); }), "R1800\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.direction(LabelDirection::Normal); }), "A\r\n");
+}
+
+TEST(Emitters, TextSizeAndLabels) {
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.textSize(1); }), "SI .16 , .16 ;\r\nES0;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.textSize(1.5); }),
+              "SI .106666666666667 , .106666666666667 ;\r\nES0;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.textSize(1); }, 4), "S 92 \r\nQ 92 \r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.textSize(1.5); }),
+              "S 15.3333333333333 \r\nQ 15.3333333333333 \r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.label(" 1820 "); }), "LB 1820 \x03\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.label(" 1820 "); }), "P 1820 \x03\r\n");
+}
+
+TEST(Emitters, ArcsInTheRunsFormAndTheRenderersForm) {
+    // The run's form (elevations): centre move, start point, sweep in degrees.
+    EXPECT_EQ(hp([](PlotEmitter& e) {
+                  e.arc({100, 200, 50, 0, 3600, true});
+              }),
+              "PU 100 , 200 ;\r\nPU 150 , 200 ;\r\nPD;AA 100 , 200 , 360 ;\r\n");
+    EXPECT_EQ(gp(
+                  [](PlotEmitter& e) {
+                      e.arc({100, 200, 50, 0, 3600, true});
+                  },
+                  4),
+              "M 400 , 800 \x03\r\nW 400 , 800 , 200 , 200 , 0 , 3600 \x03\r\n");
+    // The renderer's form: no HP-GL centre move; Singles in the single-letter arc.
+    EXPECT_EQ(hp([](PlotEmitter& e) {
+                  e.arc({100.4, 200, 50, 900, 1800, false});
+              }),
+              "PU 100 , 249 ;\r\nPD;AA 100 , 200 , 90 ;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) {
+                  e.arc({100.25f, 200, 50.5f, 900, 4500, false});
+              }),
+              "M 100 , 200 \x03\r\nW 100.25 , 200 , 50.5 , 50.5 , 900 , 4500 \x03\r\n");
+}
+
+TEST(Emitters, FilledQuadrilaterals) {
+    const std::array<float, 8> q{100.7f, 200.2f, 300.5f, 200.2f, 300.5f, 260.9f, 100.7f, 260.9f};
+    EXPECT_EQ(hp([&](PlotEmitter& e) { e.fill(q, 450); }),
+              "PU 101 , 200 ;\r\nPM0;\r\nPD 100 , 200 , 300 , 200 , 300 , 260 , 100 , 260 , 100 "
+              ", 200 ;\r\nPU;PM2;\r\nFT3,1,45;FP;EP;\x03\r\n");
+    EXPECT_EQ(gp([&](PlotEmitter& e) { e.fill(q, 450); }),
+              "M 101 , 200 \x03\r\n%23,1, 450 , 100.7 , 200.2 , 300.5 , 200.2 , 300.5 , 260.9 , "
+              "100.7 , 260.9 \x03\r\n");
+}
