@@ -54,7 +54,8 @@ class Sender {
         QObject::connect(&grace_, &QTimer::timeout, &loop_, [this] { finish(); });
     }
 
-    void run() {
+    // True when the send ended with a line held back.
+    bool run() {
         port_.onWritten = [this](long long n) { written(n); };
         port_.onEvent = [this](int e) { event(e); };
         view_.onCancelClicked = [this] { cancelClicked(); };
@@ -63,6 +64,7 @@ class Sender {
         port_.onWritten = nullptr;
         port_.onEvent = nullptr;
         view_.onCancelClicked = nullptr;
+        return pending_ > 0;
     }
 
   private:
@@ -175,8 +177,8 @@ void portErrorBox(App& app, int number) {
          "用紙への出力エラー", vb::Buttons::Ok, vb::Icon::Critical});
 }
 
-void serialSend(App& app, PlotterPort& port, SendProgressView& view, const std::string& bytes) {
-    Sender(app, port, view, bytes).run();
+bool serialSend(App& app, PlotterPort& port, SendProgressView& view, const std::string& bytes) {
+    return Sender(app, port, view, bytes).run();
 }
 
 void Prout(App& app, OutputHost& host) {
@@ -215,8 +217,8 @@ void Prout(App& app, OutputHost& host) {
     {
         std::unique_ptr<SendProgressView> view = host.openSendProgress();
         app.svc.ui.setPointerArrowHourglass();
-        serialSend(app, *port, *view, plot);
-        port->close();
+        const bool held = serialSend(app, *port, *view, plot);
+        port->close(held);
     }
     removeHandOffFiles(s.AppDir);
 }

@@ -30,8 +30,9 @@ void Prout(App& app, OutputHost& host);
 // Sends the lines of a plot file to an open port, each line without its line end when the
 // port has taken the one before, showing progress; stops after the line in progress when
 // DlgCode becomes non-zero (the cancel button answered Yes, or a port error). Returns when
-// the send has ended.
-void serialSend(App& app, PlotterPort& port, SendProgressView& view, const std::string& plotBytes);
+// the send has ended: true when a line was still held back then (a handshake that never
+// released it).
+bool serialSend(App& app, PlotterPort& port, SendProgressView& view, const std::string& plotBytes);
 
 // The box of a port error: "用紙への出力ポートにエラーが発生しました。" … "ERR=" and the number.
 void portErrorBox(App& app, int number);

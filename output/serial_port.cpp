@@ -54,8 +54,8 @@ class QtPlotterPort : public PlotterPort {
         port_.write(bytes.data(), static_cast<qint64>(bytes.size()));
     }
 
-    void close() override {
-        port_.clear(QSerialPort::Output);
+    void close(bool dropPending) override {
+        if (dropPending) port_.clear(QSerialPort::Output);
         port_.close();
     }
 

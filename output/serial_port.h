@@ -49,8 +49,9 @@ class PlotterPort {
     virtual int open(const SerialLine& line) = 0;
     // Queues bytes; onWritten reports them as the device takes them.
     virtual void write(const std::string& bytes) = 0;
-    // Closes the port; bytes not yet taken by the device are dropped.
-    virtual void close() = 0;
+    // Closes the port. `dropPending`: what the device has not sent yet is dropped (a send
+    // that a handshake holds); otherwise it still goes out.
+    virtual void close(bool dropPending) = 0;
 
     std::function<void(long long bytes)> onWritten;
     std::function<void(int event)> onEvent;

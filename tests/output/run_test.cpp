@@ -39,7 +39,7 @@ class FakePort : public PlotterPort {
             if (onWritten) onWritten(n);
         });
     }
-    void close() override { log_.closed = true; }
+    void close(bool) override { log_.closed = true; }
 
   private:
     Log& log_;

@@ -1,0 +1,234 @@
+// The serial send over a real pseudo-terminal pair: socat joins the plotter's port to a peer
+// end that the test reads as the plotter would; the test starts socat and stops it by its own
+// process id. Skipped when socat is absent.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "output/serial_port.h"
+#include "output/sheet_layout.h"
+#include "output_fixture.h"
+
+using namespace brak;
+using namespace output_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A socat pty pair in the test's own folder: `port` for the program, `peer` for the test.
+struct PtyPair {
+    QProcess socat;
+    std::string port, peer;
+    int fd = -1;
+    explicit PtyPair(const fs::path& dir) {
+        const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(std::rand());
+        port = (dir / ("plotter" + tag)).string();
+        peer = (dir / ("peer" + tag)).string();
+        socat.start("socat", {QString::fromStdString("pty,rawer,link=" + port),
+                              QString::fromStdString("pty,rawer,link=" + peer)});
+        if (!socat.waitForStarted(5000)) return;
+        for (int i = 0; i < 200 && !(fs::exists(port) && fs::exists(peer)); ++i)
+            std::this_thread::sleep_for(10ms);
+        fd = ::open(peer.c_str(), O_RDWR | O_NOCTTY);
+        if (fd < 0) return;
+        termios t{};
+        tcgetattr(fd, &t);
+        cfmakeraw(&t);
+        tcsetattr(fd, TCSANOW, &t);
+    }
+    ~PtyPair() {
+        if (fd >= 0) ::close(fd);
+        if (socat.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(socat.processId()), SIGTERM);
+            socat.waitForFinished(3000);
+        }
+    }
+    bool ready() const { return fd >= 0; }
+};
+
+// Reads the peer end in its own thread, as the plotter takes the bytes.
+struct PlotterEnd {
+    PtyPair& pty;
+    std::string received;
+    std::mutex m;
+    std::atomic<bool> stop{false};
+    std::thread reader;
+    explicit PlotterEnd(PtyPair& p) : pty(p) {
+        reader = std::thread([this] {
+            char buf[4096];
+            while (!stop) {
+                pollfd pf{pty.fd, POLLIN, 0};
+                if (::poll(&pf, 1, 20) <= 0) continue;
+                const ssize_t n = ::read(pty.fd, buf, sizeof buf);
+                if (n <= 0) continue;
+                std::lock_guard<std::mutex> lock(m);
+                received.append(buf, static_cast<size_t>(n));
+            }
+        });
+    }
+    ~PlotterEnd() {
+        stop = true;
+        reader.join();
+    }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(m);
+        return received.size();
+    }
+    void send(char c) { (void)!::write(pty.fd, &c, 1); }
+};
+
+std::string withoutLineEnds(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// Waits with the event loop running until `done` or the time is up.
+template <class F>
+bool waitFor(F done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(5ms);
+    }
+    return done();
+}
+
+struct PtyRun : ::testing::Test {
+    World w;
+    std::unique_ptr<PtyPair> pty;
+    void SetUp() override {
+        if (QStandardPaths::findExecutable("socat").isEmpty()) GTEST_SKIP() << "socat absent";
+        pty = std::make_unique<PtyPair>(w.tmp.path);
+        ASSERT_TRUE(pty->ready());
+        ::setenv("BRAKMOOR_PORT_COM3", pty->port.c_str(), 1);
+    }
+    void TearDown() override { ::unsetenv("BRAKMOOR_PORT_COM3"); }
+    // The house, and with `lines` that many drafting lines on floor 1, so that the plot is
+    // larger than everything the pseudo-terminals and socat can buffer.
+    void settings(const std::string& flow, int lines = 0) {
+        Settings s;
+        s.port = "COM3";
+        s.kind = "HP-GL";
+        s.baud = "19200";
+        s.flow = flow;
+        w.writeSettings(s);
+        w.saveHouse();
+        if (lines == 0) return;
+        buildHouse(w.s);
+        for (int i = 0; i < lines; ++i)
+            setKigo(w.s, 1, 5 + i, {i % 2880, 0, (i * 7) % 2880, 1920, 1, 0, 0, 0});
+        w.s.ReqCode = kReqSavePlan;
+        ASSERT_TRUE(ZumenSave(w.app));
+        emptyPlanTables(w.s);
+    }
+};
+
+}  // namespace
+
+TEST_F(PtyRun, ThePlotterReceivesEveryLineInOrderWithoutLineEnds) {
+    settings("なし");
+    Window win(w);
+    win.host.portFactory = [] { return makeSerialPort(); };
+    win.place(1, 150, 200);
+    win.place(6, 300, 200);
+    PlotterEnd plotter(*pty);
+    std::string plot;
+    win.host.onLine = [&](SendProgressView&) {
+        if (plot.empty()) plot = slurp(w.file("PLOTOUT.GL"));
+    };
+    w.t.fakes.messages.answers = {vb::Answer::Yes};
+    win.ow->Command1_Click();
+    ASSERT_FALSE(plot.empty());
+    const std::string expected = withoutLineEnds(plot);
+    ASSERT_TRUE(waitFor([&] { return plotter.size() >= expected.size(); }, 5s));
+    std::lock_guard<std::mutex> lock(plotter.m);
+    EXPECT_EQ(plotter.received, expected);
+    EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
+    EXPECT_FALSE(fs::exists(w.file("PLOTOUT.TXT")));
+    EXPECT_EQ(w.t.fakes.messages.shown.size(), 1u);  // the run question, no port error
+}
+
+TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
+    settings("Xon/Xoff", 4000);
+    Window win(w);
+    win.host.portFactory = [] { return makeSerialPort(); };
+    win.place(1, 150, 200);
+    PlotterEnd plotter(*pty);
+    size_t held = 0, afterHold = 0;
+    bool released = false;
+    // The plotter says XOFF after the first bytes; while it holds, nothing more arrives; XON
+    // lets the rest through.
+    QTimer watch;
+    watch.setInterval(10);
+    int phase = 0;
+    auto since = std::chrono::steady_clock::now();
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (phase == 0 && plotter.size() > 0) {
+            plotter.send('\x13');
+            phase = 1, since = now;
+        } else if (phase == 1 && now - since > 200ms) {
+            held = plotter.size();
+            phase = 2, since = now;
+        } else if (phase == 2 && now - since > 400ms) {
+            afterHold = plotter.size();
+            plotter.send('\x11');
+            released = true;
+            phase = 3;
+        }
+    });
+    watch.start();
+    w.t.fakes.messages.answers = {vb::Answer::Yes};
+    win.ow->Command1_Click();
+    watch.stop();
+    EXPECT_TRUE(released);
+    EXPECT_GT(held, 0u);
+    EXPECT_EQ(afterHold, held);
+    EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
+    ASSERT_TRUE(waitFor([&] { return plotter.size() > afterHold; }, 2s));
+
+    // Held for good: the cancel button still ends the send, and the files go.
+    World& ww = w;
+    Window again(ww);
+    again.host.portFactory = [] { return makeSerialPort(); };
+    again.place(1, 150, 200);
+    const size_t before = plotter.size();
+    bool stopped = false;
+    QTimer hold;
+    hold.setInterval(10);
+    QObject::connect(&hold, &QTimer::timeout, [&] {
+        if (!stopped && plotter.size() > before) {
+            plotter.send('\x13');
+            stopped = true;
+            QTimer::singleShot(300, [&] {
+                if (again.host.openView) again.host.openView->onCancelClicked();
+            });
+        }
+    });
+    hold.start();
+    ww.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Yes};
+    const auto start = std::chrono::steady_clock::now();
+    again.ow->Command1_Click();
+    hold.stop();
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+    EXPECT_EQ(ww.t.fakes.messages.shown.back().title, "用紙への出力中止確認");
+    EXPECT_FALSE(fs::exists(ww.file("PLOTOUT.GL")));
+    plotter.send('\x11');
+}
