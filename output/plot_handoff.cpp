@@ -211,6 +211,7 @@ void Prout(App& app, OutputHost& host) {
     if (step.left()) return;
     std::unique_ptr<PlotterPort> port = host.makePort();
     if (!line) return portErrorBox(app, kErrPortSettings);
+    if (!port) return portErrorBox(app, kErrPortOpen);
     if (int failed = port->open(*line)) return portErrorBox(app, failed);
 
     s.DlgCode = 0;

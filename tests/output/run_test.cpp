@@ -301,20 +301,33 @@ TEST(PlotRunTest, AMissingPlotProgramIsSaidAndTheFilesStay) {
     EXPECT_TRUE(w.t.fakes.processes.starts.empty());
 }
 
-TEST(PlotRunTest, ADamagedElevationEndsTheRunWithItsMessage) {
+TEST(PlotRunTest, AnElevationCutShortIsPlottedAsFarAsItIsWholeAndOneTooLargeEndsTheRun) {
     World w;
+    Settings set;
+    set.kind = "プリンタ";
+    w.writeSettings(set);
     w.saveHouse();
+    installProgram(w, "GARVINE");
     Window win(w);
     win.place(6, 300, 300);
     std::string bytes = slurp(w.dataDir + "HOUSE1.M3");
-    bytes.resize(600);
+    bytes.resize(bytes.size() - 100);
     std::ofstream(w.dataDir + "HOUSE1.M3", std::ios::binary) << bytes;
     w.t.fakes.messages.answers = {Answer::Yes};
     win.ow->Command1_Click();
     ASSERT_EQ(w.t.fakes.messages.shown.size(), 2u);
     EXPECT_NE(w.t.fakes.messages.shown[1].text.find("HOUSE1.M3"), std::string::npos);
+    EXPECT_TRUE(fs::exists(w.file("PLOTOUT.GL")));
+    EXPECT_EQ(w.t.fakes.processes.starts.size(), 1u);
+    // A file larger than its format is refused: nothing is written or handed off.
+    fs::remove(w.file("PLOTOUT.GL"));
+    std::ofstream(w.dataDir + "HOUSE1.M3", std::ios::binary) << std::string(2u << 20, '\1');
+    w.t.fakes.messages.answers = {Answer::Yes};
+    win.ow->Command1_Click();
+    EXPECT_NE(w.t.fakes.messages.shown.back().text.find("読み込めません"), std::string::npos);
     EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
-    EXPECT_EQ(win.host.enabledLog, (std::vector<bool>{false, true}));
+    EXPECT_EQ(w.t.fakes.processes.starts.size(), 1u);
+    EXPECT_EQ(win.host.enabledLog, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST(SerialSend, TheLinesGoOutInOrderWithoutLineEndsAndTheFilesGo) {
