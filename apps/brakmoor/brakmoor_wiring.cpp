@@ -12,7 +12,9 @@
 #include "panels/ui/kicg_window.h"
 #include "output/ui/form_plot.h"
 #include "plan/ui/heim_window.h"
+#include "plan/ui/heya_window.h"
 #include "plan/ui/kigo_window.h"
+#include "plan/ui/tategu_window.h"
 #include "plan/ui/yane_window.h"
 #include "project/drawing_load.h"
 #include "project/drawing_session.h"
@@ -21,6 +23,7 @@
 #include "project/ui/form_kihon.h"
 #include "project/ui/form_prset.h"
 #include "render/views.h"
+#include "symbols/ui/fitting_picker.h"
 #include "symbols/ui/symbol_picker.h"
 
 namespace brak {
@@ -116,6 +119,8 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
         auto* f = new FormSakuz(a, parent);
         dispatcher(a).setRedraw(kModePlan, [](App& x) { PlanRedraw(x); });
+        dispatcher(a).setRedraw(kModeRooms, [](App& x) { PlanRedraw(x); });
+        dispatcher(a).setRedraw(kModeFittings, [](App& x) { PlanRedraw(x); });
         return f;
     });
     w.setPaletteFactory(kModePlan, [&w](App& a, QWidget* parent) -> QWidget* {
@@ -135,6 +140,25 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         return palette;
     });
 
+    w.setPaletteFactory(kModeRooms, [&w](App& a, QWidget* parent) -> QWidget* {
+        auto* palette = new FormHeya(a, parent);
+        palette->state().palette.askStepCount = [&w](App& x) { DansuShow(x, &w); };
+        return palette;
+    });
+    w.setPaletteFactory(kModeFittings, [&w](App& a, QWidget* parent) -> QWidget* {
+        auto* palette = new FormTategu(a, parent);
+        // The picker writes the chosen fitting into the palette's label; closing on a chosen
+        // fitting selects its class.
+        palette->state().openPicker = [&w, palette](App& x, TateguPalette& st, int k) {
+            FittingPickerRequest request;
+            request.list = fittingPickerList(x.s.EditMode, x.s.InputItem);
+            request.caption = &st.registered[static_cast<size_t>(k)];
+            request.onUnload = [palette, k] { palette->selectOption(k + 1); };
+            FormMuTa::pick(x, request, &w);
+            palette->refresh();
+        };
+        return palette;
+    });
     w.setPaletteFactory(
         kModeRoof, [](App& a, QWidget* parent) -> QWidget* { return new FormYane(a, parent); });
     w.setPaletteFactory(kModeSymbols, [&w](App& a, QWidget* parent) -> QWidget* {

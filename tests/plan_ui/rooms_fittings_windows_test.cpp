@@ -1,0 +1,149 @@
+// The room and fittings tool windows driven offscreen: their rows choose the tools, their
+// boxes take only what they should, and every caption fits the space it is shown in.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core_ui/mainwin_qt_app.h"
+#include "plan/ui/heya_window.h"
+#include "plan/ui/tategu_window.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+struct Windows : ::testing::Test {
+    testing_support::TestApp t;
+    void SetUp() override {
+        mainwin_test::ensureQtApp();
+        emptyPlanTables(t.s());
+    }
+    // Every caption of the window is as wide as the control that shows it, or narrower.
+    static void expectCaptionsFit(QWidget& w) {
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&w)) continue;
+            QString text;
+            int need = 0;
+            const QFontMetrics fm(c->font());
+            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            } else if (auto* l = qobject_cast<QLabel*>(c)) {
+                text = l->text();
+                need = fm.horizontalAdvance(text) + 2 * l->frameWidth();
+            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                text = g->title();
+                need = fm.horizontalAdvance(text) + 8;
+            } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
+                text = e->text();
+                need = fm.horizontalAdvance(text) + 6;
+            } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
+                for (int i = 0; i < cb->count(); ++i)
+                    need = std::max(need, fm.horizontalAdvance(cb->itemText(i)) + 20);
+                text = cb->currentText();
+            } else {
+                continue;
+            }
+            if (text.isEmpty() && !qobject_cast<QComboBox*>(c)) continue;
+            EXPECT_LE(need, c->width())
+                << text.toStdString() << " in " << c->objectName().toStdString();
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Windows, RoomRowsChooseTheTools) {
+    FormHeya w(t.app);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    AppState& s = t.s();
+    EXPECT_EQ(s.InputItem, 0);
+    EXPECT_EQ(s.PickStyle, kPickRect);
+    EXPECT_TRUE(t.app.main.checked["Fmenu20"]);
+    EXPECT_EQ(t.app.main.Msg, "室名設定領域の対角の始点を指示して下さい。");
+
+    QTest::mouseClick(w.option(1), Qt::LeftButton);  // 階段設定
+    EXPECT_EQ(s.InputItem, kItemStairFirst);
+    EXPECT_EQ(s.PickStyle, kPickThreePoint);
+    QTest::mouseClick(w.stairKind(4), Qt::LeftButton);
+    EXPECT_EQ(s.InputItem, kItemStairFirst + 4);
+    QTest::mouseClick(w.option(3), Qt::LeftButton);  // 室番設定: the names view
+    EXPECT_EQ(s.InputItem, kItemRoomNumber);
+    EXPECT_EQ(s.HeyaRoomNumberOption, 1);
+    QTest::mouseClick(w.option(2), Qt::LeftButton);  // 部屋削除
+    EXPECT_EQ(s.InputItem, kItemRoomDelete);
+    // "三角" while the delete tool is in force: the room tool with three points.
+    QTest::mouseClick(w.inputStyle(1), Qt::LeftButton);
+    EXPECT_EQ(s.InputItem, 0);
+    EXPECT_EQ(s.PickStyle, kPickThreePoint);
+    EXPECT_TRUE(w.option(0)->isChecked());
+    EXPECT_EQ(t.app.main.Msg, "室名設定領域の１点目を指示して下さい。");
+    w.roomList()->setCurrentIndex(3);
+    emit w.roomList()->activated(3);
+    EXPECT_EQ(s.InputItem, 3);
+    QTest::mouseClick(w.roomText(1), Qt::LeftButton);
+    EXPECT_FALSE(w.state().palette.roomText);
+
+    // The first step takes digits only; an empty box is step 0.
+    w.firstStep()->setFocus();
+    w.firstStep()->selectAll();
+    QTest::keyClicks(w.firstStep(), "a7b");
+    EXPECT_EQ(w.state().palette.firstStep, "7");
+    expectCaptionsFit(w);
+}
+
+TEST_F(Windows, FittingBoxesAndTheirChecks) {
+    FormTategu w(t.app);
+    int opened = -1;
+    w.state().openPicker = [&](App&, TateguPalette&, int k) { opened = k; };
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(t.app.main.checked["Fmenu22"]);
+    EXPECT_EQ(w.shakuBox(0)->text(), QStringLiteral("5.9"));
+    EXPECT_EQ(w.mmBox(1)->text(), QStringLiteral("1800"));
+    EXPECT_FALSE(w.listButton()->isEnabled());
+
+    // 20 尺 is out of range: the default comes back with a beep and the focus returns.
+    w.shakuBox(0)->setFocus();
+    w.shakuBox(0)->selectAll();
+    QTest::keyClicks(w.shakuBox(0), "20");
+    w.mmBox(0)->setFocus();
+    EXPECT_EQ(w.shakuBox(0)->text(), QStringLiteral("5.9"));
+    EXPECT_EQ(w.mmBox(0)->text(), QStringLiteral("1788"));
+    EXPECT_EQ(t.fakes.messages.beeps, 1);
+    EXPECT_TRUE(w.shakuBox(0)->hasFocus());
+    // "." does not go into a millimetre box.
+    w.mmBox(1)->setFocus();
+    w.mmBox(1)->selectAll();
+    QTest::keyClicks(w.mmBox(1), "19.5");
+    EXPECT_EQ(w.mmBox(1)->text(), QStringLiteral("195"));
+
+    // The grille disables the handrail and the storm shutters.
+    QTest::mouseClick(w.accessory(kGrille), Qt::LeftButton);
+    EXPECT_TRUE(w.state().ticked[kGrille]);
+    EXPECT_FALSE(w.accessory(kHandrail)->isEnabled());
+    EXPECT_FALSE(w.accessory(kShutterRoller)->isEnabled());
+    EXPECT_TRUE(w.accessory(kInsectScreen)->isEnabled());
+    QTest::mouseClick(w.accessory(kGrille), Qt::LeftButton);
+    EXPECT_TRUE(w.accessory(kHandrail)->isEnabled());
+
+    // 内部建具 with no fitting chosen opens the picker for the internal fittings.
+    QTest::mouseClick(w.option(1), Qt::LeftButton);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(t.s().InputItem, 1);
+    QTest::mouseClick(w.registeredLabel(1), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(t.s().InputItem, 2);
+    expectCaptionsFit(w);
+}
