@@ -142,14 +142,14 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this](int index) { guarded([&] { state_.palette.downward = index == 1; }); });
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
-    text1_->setGeometry(twips(870, 1575, 375, 300));
+    text1_->setGeometry(twips(840, 1575, 360, 300));
     text1_->setAlignment(Qt::AlignRight);
     text1_->setMaxLength(3);
     text1_->installEventFilter(this);
     connect(text1_, &QLineEdit::textEdited, this,
             [this](const QString& t) { state_.palette.firstStep = t.toStdString(); });
     auto* label1 = new QLabel(QStringLiteral("段目"), this);
-    label1->setGeometry(twips(1245, 1590, 345, 270));
+    label1->setGeometry(twips(1215, 1590, 375, 270));
 
     auto* frame3 = new QGroupBox(QStringLiteral("階段種類"), this);
     frame3->setGeometry(twips(0, 1920, 1590, 1620));

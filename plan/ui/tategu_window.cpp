@@ -77,7 +77,7 @@ class HeightDiagram : public QWidget {
 QLineEdit* heightBox(QWidget* parent, const char* name, int left) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setGeometry(twips(left, 210, left == 60 ? 435 : 570, 285));
+    box->setGeometry(twips(left, 210, left == 60 ? 435 : 540, 285));
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(4);
     return box;
@@ -115,7 +115,7 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         shaku->setGeometry(twips(500, 240, 205, 255));
         text2_[static_cast<size_t>(k)] = heightBox(frame, k == 0 ? "Text2(0)" : "Text2(1)", 705);
         auto* mm = new QLabel(QStringLiteral("mm"), frame);
-        mm->setGeometry(twips(1290, 240, 300, 255));
+        mm->setGeometry(twips(1260, 240, 330, 255));
         for (QLineEdit* box : {text1_[static_cast<size_t>(k)], text2_[static_cast<size_t>(k)]})
             box->installEventFilter(this);
         connect(text1_[static_cast<size_t>(k)], &QLineEdit::textEdited, this,

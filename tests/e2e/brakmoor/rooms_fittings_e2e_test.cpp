@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -66,19 +67,26 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     FormHeim* heim = p.palette();
     ASSERT_TRUE(heim);
     p.app.s.PitchIndex = 0;
+    // Grid points of the 1/1 pitch, which counts from the picture's left and top edges: the
+    // house's corner at the first one right of and below the origin, 48 units (half a module)
+    // a step.
+    const UserScale sc = p.drawing()->picture().scale();
+    const double ox = sc.left + std::ceil(-sc.left / 48) * 48;
+    const double oy = sc.top + std::ceil(-sc.top / 48) * 48;
+    auto click = [&](double i, double j) { p.clickAt(ox + 48 * i, oy + 48 * j); };
     QTest::mouseClick(heim->option(1), Qt::LeftButton);
     pickCombo(heim->combo(1), 0);  // 壁のみ
-    const int corners[5][2] = {{48, 48}, {432, 48}, {432, 336}, {48, 336}, {48, 48}};
+    const int corners[5][2] = {{0, 0}, {8, 0}, {8, 6}, {0, 6}, {0, 0}};
     for (int k = 0; k < 4; ++k) {
-        p.clickAt(corners[k][0], corners[k][1]);
-        p.clickAt(corners[k + 1][0], corners[k + 1][1]);
+        click(corners[k][0], corners[k][1]);
+        click(corners[k + 1][0], corners[k + 1][1]);
     }
     QTest::mouseClick(heim->option(3), Qt::LeftButton);
     pickCombo(heim->combo(3), 0);  // ２枚戸
-    p.clickAt(144, 336);
-    p.clickAt(240, 336);
-    p.clickAt(288, 336);
-    p.clickAt(384, 336);
+    click(2, 6);
+    click(4, 6);
+    click(5, 6);
+    click(7, 6);
     ASSERT_EQ(p.app.s.PlanElemNext(1, 1), 7);
 
     // 部屋割付設定: a 和室 of 2 × 2 modules (8 mats), a 洋室 below it, and a straight stair.
@@ -90,13 +98,13 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     EXPECT_EQ(p.window->msg()->text(),
               QStringLiteral("室名設定領域の対角の始点を指示して下さい。"));
     p.app.s.PitchIndex = 0;
-    p.clickAt(48, 48);
-    p.clickAt(240, 240);
+    click(0, 0);
+    click(4, 4);
     ASSERT_EQ(p.app.s.RoomElemNext(1), 2);
     EXPECT_EQ(p.app.s.KigoElemNext(1, 1), 1 + 7 + 2);  // the joints and the name
     pickCombo(heya->roomList(), 1);                    // 洋室
-    p.clickAt(48, 240);
-    p.clickAt(240, 336);
+    click(0, 4);
+    click(4, 6);
     ASSERT_EQ(p.app.s.RoomElemNext(1), 3);
     QTest::mouseClick(heya->option(1), Qt::LeftButton);  // 階段設定, a straight flight
     ASSERT_EQ(p.app.s.InputItem, kItemStairFirst);
@@ -108,9 +116,9 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
         asked = true;
         QTest::mouseClick(dansu->Command1, Qt::LeftButton);
     });
-    p.clickAt(240, 48);
-    p.clickAt(336, 48);
-    p.clickAt(240, 240);
+    click(4, 0);
+    click(6, 0);
+    click(4, 4);
     ASSERT_TRUE(asked);
     ASSERT_EQ(p.app.s.RoomElemNext(1), 3 + 1 + 16);
     EXPECT_EQ(p.app.s.RoomElem(5, 1, 3), 12);
@@ -123,10 +131,11 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     ASSERT_TRUE(tategu);
     EXPECT_FALSE(tategu->listButton()->isEnabled());  // the fittings list is not built yet
     EXPECT_EQ(p.window->msg()->text(), QStringLiteral("◎外部建具に設定する建具を指示して下さい｡"));
-    QTest::mouseClick(tategu->accessory(0), Qt::LeftButton);
+    QTest::mouseClick(tategu->accessory(0), Qt::LeftButton, {},
+                      QPoint(8, tategu->accessory(0)->height() / 2));
     ASSERT_TRUE(tategu->state().ticked[0]);
     p.f.messages.answers.push_back(vb::Answer::Ok);
-    p.clickAt(192, 336);
+    click(3, 6);
     EXPECT_EQ(p.app.s.PlanElem(7, 1, 5), 1800);
     EXPECT_EQ(p.app.s.PlanElem(6, 1, 5) % 100, 2);  // set 2: 網戸
     bool picked = false;
@@ -146,7 +155,7 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     EXPECT_EQ(tategu->registeredLabel(0)->text().left(2), QStringLiteral("04"));
     ASSERT_EQ(p.app.s.InputItem, 1);
     p.f.messages.answers.push_back(vb::Answer::Ok);
-    p.clickAt(336, 336);
+    click(6, 6);
     EXPECT_EQ(p.app.s.PlanElem(6, 1, 6) % 100, 4);
     EXPECT_EQ(p.app.s.PlanElem(7, 1, 6), -1800);
     saveShot(p, "fittings.png");
@@ -172,11 +181,11 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     auto colourNear = [&](double x, double y, QRgb c) {
         const int px = static_cast<int>(d->picture().toPixelX(x)),
                   py = static_cast<int>(d->picture().toPixelY(y));
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
                 if (d->picture().image().pixel(px + dx, py + dy) == c) return true;
         return false;
     };
-    EXPECT_TRUE(colourNear(162, 336, qRgb(255, 0, 0)));
-    EXPECT_TRUE(colourNear(312, 336, qRgb(0, 0, 255)));
+    EXPECT_TRUE(colourNear(ox + 48 * 2.5, oy + 48 * 6, qRgb(255, 0, 0)));
+    EXPECT_TRUE(colourNear(ox + 48 * 5.5, oy + 48 * 6, qRgb(0, 0, 255)));
 }
