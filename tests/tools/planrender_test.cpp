@@ -95,6 +95,36 @@ TEST(Planrender, RoomsViewFillsTheSampleRoomInItsKindColour) {
     EXPECT_EQ(im.pixelColor(pixelOf(im, 70, 25)), QColor(255, 204, 51));
 }
 
+// The house of the README's pictures: its rooms view shows the 8-mat 和室 in its colour and the
+// stair treads, its fittings view the external fittings in red and the internal ones in blue.
+TEST(Planrender, TheStoredHouseInTheRoomsAndFittingsViews) {
+    QTemporaryDir out;
+    const QString house = QStringLiteral(SUITE_TEST_DATA "/house");
+    auto render = [&](int floor, int mode) {
+        const QString png = out.filePath(QString("house%1%2.png").arg(floor).arg(mode));
+        EXPECT_EQ(planrender({house, "HOUSE", "--floor", QString::number(floor), "--mode",
+                              QString::number(mode), "--size", "2592x1824", png})
+                      .exitCode,
+                  0);
+        return QImage(png);
+    };
+    auto count = [](const QImage& im, QRgb c) {
+        int n = 0;
+        for (int y = 0; y < im.height(); ++y)
+            for (int x = 0; x < im.width(); ++x) n += (im.pixel(x, y) & 0xffffff) == (c & 0xffffff);
+        return n;
+    };
+    for (int floor : {1, 2}) {
+        const QImage rooms = render(floor, 1);
+        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, floor == 1 ? 20 : 460, 20)),
+                  QColor(204, 255, 153));                                              // the 和室
+        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, 240, 306)), QColor(206, 255, 206));  // the stair
+        const QImage fittings = render(floor, 2);
+        EXPECT_GT(count(fittings, qRgb(255, 0, 0)), 200) << floor;
+        EXPECT_GT(count(fittings, qRgb(0, 0, 255)), 100) << floor;
+    }
+}
+
 TEST(Planrender, RefusesInOneLineWithCodeTwo) {
     QTemporaryDir out;
     const QString png = out.filePath("x.png");
