@@ -1,7 +1,6 @@
 // Wiring of Brakmoor's parts into its main window.
 #include "brakmoor_wiring.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "core/click_dispatch.h"
@@ -67,10 +66,6 @@ QWidget* makeSymbolPalettes(App& a, MDIHForm& w, QWidget* parent) {
     tools->kigo.sojinShow = [&w](App& x) { SojinShow(x, &w); };
     auto* kigo = new FormKigo(a, tools, parent);
     auto* kicg = new FormKicg(a, tools, parent);
-    // One width for both, so that the drawing window stays where it is when they change places.
-    const int width = std::max(kigo->width(), kicg->width());
-    kigo->setFixedWidth(width);
-    kicg->setFixedWidth(width);
     w.showPalette(kicg);
     kicg->hide();
     // The picker writes its choice into the window's captions; closing on a chosen symbol

@@ -14,8 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
+#include "common/fonts.h"
 #include "common/steps.h"
 #include "core/ui/palette_widgets.h"
 
@@ -48,6 +47,8 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     setObjectName("FormKicg");
     setWindowTitle(QStringLiteral("CG記号"));
     fillBackground(this, kToolColour);
+    // The proportional Gothic at 9 points keeps every caption whole in the column's width.
+    setFont(QFont(vb::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")), 9));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
@@ -65,6 +66,7 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
                                                  "パネル一点削除"};
     for (int k = 0; k < 3; ++k) {
         auto* b = radio(kCommands[k], QString("Option1(%1)").arg(k), this, kToolColour);
+        b->setFont(QFont(font().family(), 8));  // the longest captions of the window
         v->addWidget(b);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kicgCommandClick(app_, state_, k); }); });
@@ -97,11 +99,11 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     auto* g2 = new QGridLayout(frame2);
     g2->setContentsMargins(2, 2, 2, 2);
     g2->setVerticalSpacing(1);
-    g2->addWidget(new QLabel(QStringLiteral("基準"), frame2), 0, 0);
+    g2->addWidget(new QLabel(QStringLiteral("基準"), frame2), 0, 0, 1, 2);
     for (int k = 0; k < 2; ++k) {
         auto* b =
             radio(k == 0 ? "床" : "地面", QString("Option2(%1)").arg(k), frame2, kGreenColour);
-        g2->addWidget(b, 0, k + 1);
+        g2->addWidget(b, 1, k);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kicgReferenceClick(app_, state_, k); }); });
         option2_[size_t(k)] = b;
@@ -186,9 +188,8 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
         c = {uint8_t(chosen.red()), uint8_t(chosen.green()), uint8_t(chosen.blue())};
         return true;
     };
-    // Every caption whole in the font in use: the window grows from its 1590 twips to the
-    // widest of its rows.
-    setFixedWidth(std::max(1590 / 15, sizeHint().width()));
+    // The tool column's 1590 twips wide, as tall as its rows.
+    setFixedSize(1590 / 15, sizeHint().height());
     vb::guardEvent(app_.reporter(), [&] { kicgFormLoad(app_, state_); });
     refresh();
 }

@@ -14,8 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
+#include "common/fonts.h"
 #include "common/steps.h"
 #include "core/click_dispatch.h"
 #include "core/input_dialog_logic.h"
@@ -105,6 +104,8 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     setObjectName("FormKigo");
     setWindowTitle(QStringLiteral("記号入力"));
     fillBackground(this, kToolColour);
+    // The proportional Gothic at 9 points keeps every caption whole in the column's width.
+    setFont(QFont(vb::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")), 9));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
@@ -196,10 +197,14 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     g4->addWidget(new QLabel(QStringLiteral("度"), frame4), 3, 2);
 
     tool(9);
-    QGroupBox* frame3 = frame("画像ｻｲｽﾞ", kBlueColour);
+    // The picture-size frame without a border: its list keeps the column's whole width.
+    auto* frame3 = new QWidget(this);
+    fillBackground(frame3, kBlueColour);
+    v->addWidget(frame3);
     auto* v3 = new QVBoxLayout(frame3);
-    v3->setContentsMargins(2, 2, 2, 2);
+    v3->setContentsMargins(0, 0, 0, 0);
     v3->setSpacing(1);
+    v3->addWidget(new QLabel(QStringLiteral("画像ｻｲｽﾞ"), frame3));
     combo1_ = new QComboBox(frame3);
     combo1_->setObjectName("Combo1");
     for (const char* e : kigoBitmapSizes()) combo1_->addItem(QString::fromUtf8(e));
@@ -228,9 +233,8 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     }
     v->addStretch(1);
 
-    // Every caption whole in the font in use: the window grows from its 1590 twips to the
-    // widest of its rows.
-    setFixedWidth(std::max(1590 / 15, sizeHint().width()));
+    // The tool column's 1590 twips wide, as tall as its rows.
+    setFixedSize(1590 / 15, sizeHint().height());
 
     vb::guardEvent(app_.reporter(), [&] {
         app_.s.KigoGridCheck = 1;
