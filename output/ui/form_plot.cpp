@@ -14,6 +14,7 @@
 
 #include "common/steps.h"
 #include "core/ui/main_window.h"
+#include "core/ui/palette_widgets.h"
 #include "output/serial_port.h"
 #include "output/ui/form_plsub.h"
 #include "project/ui/form_prset.h"
@@ -24,13 +25,6 @@ namespace {
 
 QRect twips(int x, int y, int w, int h) {
     return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
-
-void paintBackground(QWidget* w, QColor c) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
 }
 
 void fill(QComboBox* box, const std::vector<std::string>& entries) {
@@ -80,9 +74,12 @@ FormPlot::FormPlot(App& app, const OutputModeTable& modes, QWidget* parent)
     : QWidget(parent), app_(app), canvas_(420, 295), window_(app, *this, canvas_, modes) {
     setObjectName(QStringLiteral("FormPlot"));
     setWindowTitle(QStringLiteral("作図"));
+    // Its own colours, not the work area's dark background behind it.
+    setBackgroundRole(QPalette::Window);
     build();
     canvas_.onChanged = [this] { picture3_->update(); };
     guarded([&] { window_.Form_Load(); });
+    fitTexts();
     layoutPreview();
 }
 
@@ -99,15 +96,16 @@ void FormPlot::guarded(F&& f) {
 void FormPlot::build() {
     picture2_ = new QWidget(this);
     picture2_->setObjectName(QStringLiteral("Picture2"));
-    paintBackground(picture2_, QColor(222, 222, 222));
-    option1_[0] = new QRadioButton(QStringLiteral("図面配置"), picture2_);
+    fillBackground(picture2_, QColor(222, 222, 222));
+    option1_[0] = stateOption(QStringLiteral("図面配置"), QStringLiteral("Option1_0"), picture2_,
+                              QColor(222, 222, 222));
     option1_[0]->setGeometry(twips(0, 0, 1095, 255));
     combo2_ = new QComboBox(picture2_);
     combo2_->setObjectName(QStringLiteral("Combo2"));
     combo2_->setGeometry(twips(120, 280, 1100, 300));
     frame1_ = new QGroupBox(QStringLiteral("図面設定"), picture2_);
     frame1_->setGeometry(twips(70, 620, 1200, 980));
-    paintBackground(frame1_, QColor(206, 255, 206));
+    fillBackground(frame1_, QColor(206, 255, 206));
     combo1_[1] = new QComboBox(frame1_);
     combo1_[1]->setObjectName(QStringLiteral("Combo1_1"));
     combo1_[1]->setGeometry(twips(120, 240, 915, 300));
@@ -115,14 +113,15 @@ void FormPlot::build() {
     combo1_[0]->setObjectName(QStringLiteral("Combo1_0"));
     combo1_[0]->setGeometry(twips(120, 600, 915, 300));
     combo1_[0]->addItems({QStringLiteral("横方向"), QStringLiteral("縦方向")});
-    option1_[1] = new QRadioButton(QStringLiteral("配置解除"), picture2_);
+    option1_[1] = stateOption(QStringLiteral("配置解除"), QStringLiteral("Option1_1"), picture2_,
+                              QColor(222, 222, 222));
     option1_[1]->setGeometry(twips(0, 1680, 1095, 255));
     command1_ = new QPushButton(picture2_);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twips(120, 2040, 1095, 375));
     frame3_ = new QGroupBox(QStringLiteral("平面図タイプ"), picture2_);
     frame3_->setGeometry(twips(0, 2640, 1300, 975));
-    paintBackground(frame3_, QColor(206, 255, 206));
+    fillBackground(frame3_, QColor(206, 255, 206));
     auto* wall = new QLabel(QStringLiteral("壁"), frame3_);
     wall->setGeometry(twips(110, 300, 375, 220));
     wall->setAlignment(Qt::AlignCenter);
@@ -140,13 +139,13 @@ void FormPlot::build() {
     command2_->setGeometry(twips(120, 3720, 1095, 375));
     frame2_ = new QGroupBox(QStringLiteral("出力設定"), picture2_);
     frame2_->setGeometry(twips(0, 4200, 1300, 1920));
-    paintBackground(frame2_, QColor(206, 206, 255));
+    fillBackground(frame2_, QColor(206, 206, 255));
     for (int i = 0; i < 5; ++i) {
         QLabel* l = new QLabel(frame2_);
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
         l->setGeometry(twips(120, 240 + 240 * i, 1095, 255));
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
-        paintBackground(l, Qt::white);
+        fillBackground(l, Qt::white);
         label1_[static_cast<size_t>(i)] = l;
     }
     command3_ = new QPushButton(QStringLiteral("設定変更"), frame2_);
@@ -154,8 +153,8 @@ void FormPlot::build() {
     command3_->setGeometry(twips(120, 1480, 1095, 375));
     picture3_ = new SheetPreview(this, this);
 
-    // The radio buttons are exclusive through the window's state, not through Qt.
-    for (QRadioButton* o : option1_) o->setAutoExclusive(false);
+    combo2_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo2_->setMinimumContentsLength(4);
     connect(option1_[0], &QRadioButton::clicked, this,
             [this] { guarded([&] { window_.Option1_Click(0); }); });
     connect(option1_[1], &QRadioButton::clicked, this,
@@ -182,6 +181,29 @@ void FormPlot::build() {
             [this] { guarded([&] { window_.Command2_Click(); }); });
     connect(command3_, &QPushButton::clicked, this,
             [this] { guarded([&] { window_.Command3_Click(); }); });
+}
+
+// Every control at least as wide as its text needs in the fonts we ship; the frames and the
+// panel grow with them, so that no caption is cut off.
+void FormPlot::fitTexts() {
+    for (QWidget* w : picture2_->findChildren<QWidget*>()) {
+        if (qobject_cast<QGroupBox*>(w)) continue;
+        const int need = w->sizeHint().width();
+        if (need > w->width()) w->resize(need, w->height());
+    }
+    int summary = 0;
+    for (QLabel* l : label1_) summary = std::max(summary, l->width());
+    for (QLabel* l : label1_) l->resize(summary, l->height());
+    int panel = twipsToPixels(1395);
+    for (QGroupBox* frame : {frame1_, frame2_, frame3_}) {
+        int right = frame->width();
+        for (QWidget* c : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            right = std::max(right, c->geometry().right() + twipsToPixels(120));
+        frame->resize(right, frame->height());
+    }
+    for (QWidget* c : picture2_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        panel = std::max(panel, c->geometry().right() + 4);
+    panelWidth_ = panel;
 }
 
 QWidget* FormPlot::sheetPreview() const {
@@ -277,10 +299,9 @@ std::unique_ptr<SendProgressView> FormPlot::openSendProgress() {
 }
 
 void FormPlot::layoutPreview() {
-    const int panel = twipsToPixels(1395);
-    picture2_->setGeometry(0, 0, panel, std::max(height(), twipsToPixels(6200)));
+    picture2_->setGeometry(0, 0, panelWidth_, std::max(height(), twipsToPixels(6200)));
     // The preview keeps the sheet's 420 : 295 in the room beside the panel.
-    const int left = twipsToPixels(1560), top = twipsToPixels(120);
+    const int left = panelWidth_ + twipsToPixels(165), top = twipsToPixels(120);
     int w = std::max(width() - left - 8, 210), h = w * 295 / 420;
     if (h > height() - top - 8 && height() > top + 8 + 148) {
         h = height() - top - 8;

@@ -72,6 +72,7 @@ class FormPlot : public QWidget, public OutputHost {
     template <class F>
     void guarded(F&& f);
     void build();
+    void fitTexts();
     void layoutPreview();
 
     App& app_;
@@ -80,6 +81,7 @@ class FormPlot : public QWidget, public OutputHost {
     bool refreshing_ = false;
     bool unloaded_ = false;
     int hourglassDepth_ = 0;
+    int panelWidth_ = 0;
     qint64 lastPump_ = 0;
 
     QWidget* picture2_ = nullptr;

@@ -72,7 +72,7 @@ inline void setFace(brak::AppState& s, int face, int e, std::initializer_list<in
     if (s.DrawElemNext(face) <= e) s.DrawElemNext(face) = e + 1;
 }
 
-// Floor 1: a 3 × 2 module house (2880 × 1920 stored tenths) split by an inner wall, with a
+// Floor 1 (ends stored in order, as the plan editor stores them): a 3 × 2 module house (2880 × 1920 stored tenths) split by an inner wall, with a
 // sliding door and its rain-shutter pocket, a door, a fix, a single sliding door, two
 // columns, a round column, a shutter with free ends, a 和室 on the left, a character, a figure, a
 // dashed line and a circle; roof lines around it. Floor 2: one room's walls.
@@ -90,12 +90,12 @@ inline void buildHouse(brak::AppState& s) {
     e({1440, 0, 1920, 0, 1, 0, 0, 0, 0});
     e({1920, 0, 2880, 0, 2, 2005, 2000, 1800, 0});  // two panels, pocket at the start
     e({2880, 0, 2880, 1920, 1, 0, 0, 0, 0});
-    e({2880, 1920, 960, 1920, 1, 0, 0, 0, 0});
-    e({960, 1920, 480, 1920, 4, 0, 0, 0, 0});  // door, hinge at its first end
-    e({480, 1920, 0, 1920, 1, 0, 0, 0, 0});
-    e({0, 1920, 0, 960, 1, 0, 0, 0, 0});
-    e({0, 960, 0, 480, 6, 0, 0, 0, 0});  // fix
-    e({0, 480, 0, 0, 1, 0, 0, 0, 0});
+    e({960, 1920, 2880, 1920, 1, 0, 0, 0, 0});
+    e({480, 1920, 960, 1920, 4, 0, 0, 0, 0});  // door, hinge at its first end
+    e({0, 1920, 480, 1920, 1, 0, 0, 0, 0});
+    e({0, 960, 0, 1920, 1, 0, 0, 0, 0});
+    e({0, 480, 0, 960, 6, 0, 0, 0, 0});  // fix
+    e({0, 0, 0, 480, 1, 0, 0, 0, 0});
     e({1440, 0, 1440, 960, 1, 0, 0, 0, 0});
     e({1440, 960, 1440, 1440, 5, 10000, 0, 0, 0});  // single sliding door
     e({1440, 1440, 1440, 1920, 1, 0, 0, 0, 0});
@@ -129,8 +129,8 @@ inline void buildHouse(brak::AppState& s) {
     auto e2 = [&](std::initializer_list<int> f) { setPlan(s, 2, i++, f); };
     e2({0, 0, 1440, 0, 1, 0, 0, 0, 0});
     e2({1440, 0, 1440, 960, 1, 0, 0, 0, 0});
-    e2({1440, 960, 0, 960, 1, 0, 0, 0, 0});
-    e2({0, 960, 0, 0, 1, 0, 0, 0, 0});
+    e2({0, 960, 1440, 960, 1, 0, 0, 0, 0});
+    e2({0, 0, 0, 960, 1, 0, 0, 0, 0});
 }
 
 // Face 1 of the stored test elevation: the outline of the house, the ground line, a tile

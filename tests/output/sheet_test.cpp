@@ -163,6 +163,6 @@ TEST(LineEnds, TheOutputReadsItsOwnCopySoTheOpenTablesStayAsStored) {
     EXPECT_EQ(int(w.s.PlanElem(2, 1, 17)), 480);
     EXPECT_EQ(int(w.s.PlanElem(4, 1, 17)), 1440);
     // The door's ends meet wall ends and stay.
-    EXPECT_EQ(int(win.ow->drawing.PlanElem(1, 1, 6)), 960);
-    EXPECT_EQ(int(win.ow->drawing.PlanElem(3, 1, 6)), 480);
+    EXPECT_EQ(int(win.ow->drawing.PlanElem(1, 1, 6)), 480);
+    EXPECT_EQ(int(win.ow->drawing.PlanElem(3, 1, 6)), 960);
 }

@@ -1,0 +1,198 @@
+// The road of standard drawing output end to end: Brakmoor's output window offscreen, a floor
+// plan and an elevation face placed on the sheet with clicks, the run to the printer device,
+// then GARVINE started on the hand-off files and printing them to a PDF through its injected
+// printer; the page has ink where the sheet has drawings, and the hand-off files are gone.
+// With SUITE_README_PICTURES=<folder> it also writes the pictures of the README there.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#include "core/menu_states.h"
+#include "core/view.h"
+#include "output/output_fixture.h"
+#include "output/sheet_layout.h"
+#include "output/ui/form_plot.h"
+#include "plotview/ui/garvine_app.h"
+#include "plotview/ui/pen_width_dialog.h"
+#include "program_fixture.h"
+
+using e2e::Program;
+using namespace brak;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers GARVINE's pen-width dialog with OK and any message box with its default button.
+struct GarvineUser {
+    QStringList boxes;
+    QTimer timer;
+    GarvineUser() {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (auto* d = qobject_cast<garvine::PenWidthDialog*>(w)) {
+                QTest::mouseClick(d->findChild<QPushButton*>("ok"), Qt::LeftButton);
+            } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                boxes << box->text();
+                if (QAbstractButton* b = box->defaultButton()) QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        timer.start();
+    }
+};
+
+bool readPgm(const std::string& path, int& w, int& h, std::string& pixels) {
+    std::ifstream f(path, std::ios::binary);
+    std::string magic;
+    int maxv;
+    if (!(f >> magic >> w >> h >> maxv) || magic != "P5") return false;
+    f.get();
+    pixels.resize(size_t(w) * h);
+    return bool(f.read(pixels.data(), long(pixels.size())));
+}
+
+long darkPixels(const std::string& px, int w, int x0, int y0, int x1, int y1) {
+    long dark = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) dark += (unsigned char)px[size_t(y) * w + x] < 160;
+    return dark;
+}
+
+// Chooses list entry `index` of the drawing list with the arrow keys, as a user would.
+void chooseDrawing(QComboBox* list, int index) {
+    list->setFocus();
+    while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
+}
+
+void clickSheet(ui::FormPlot* plot, double x, double y) {
+    const QPoint at = plot->previewPixel(x, y);
+    QTest::mouseMove(plot->sheetPreview(), at);
+    QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    // The set on disk, with the settings of a printer on A3.
+    p.app.s.FileName = "HOUSE1";
+    p.app.s.EnvSetting(1) = p.dataDir;
+    output_test::buildHouse(p.app.s);
+    p.app.s.ReqCode = kReqSavePlan;
+    ASSERT_TRUE(ZumenSave(p.app));
+    output_test::buildElevation(p.app.s);
+    p.app.s.ReqCode = kReqSaveElevation;
+    ASSERT_TRUE(ZumenSave(p.app));
+    emptyPlanTables(p.app.s);
+    {
+        vb::TextWriter w;
+        w.write({p.dataDir});
+        for (const char* item : {"", "", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8",
+                                 "なし", "1", "なし", "1820"})
+            w.write({std::string(item)});
+        vb::safeSave(p.appDir + "Muprset.isu", w.bytes());
+    }
+    drawingWindowState(p.app).programFolders = {GARVINE_DIR};
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+
+    p.choose("Pmenu11");  // 出力 › 用紙への出力 › 標準図面出力
+    auto* plot = p.window->findChild<ui::FormPlot*>();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(p.app.s.EditMode, kModePlotStandard);
+    EXPECT_FALSE(p.window->launcherPanel()->isVisible());
+    EXPECT_EQ(plot->summary(0)->text(), QStringLiteral("プリンタ"));
+    EXPECT_EQ(plot->summary(3)->text(), QStringLiteral("用紙  A3"));
+    EXPECT_EQ(plot->drawingList()->itemText(0), QStringLiteral("平面1F"));
+    EXPECT_EQ(plot->drawingList()->itemText(5), QStringLiteral("立面1面"));
+
+    // The floor plan at 1/100 with its lower-left corner at (160, 180), then face 1.
+    chooseDrawing(plot->drawingList(), 0);
+    EXPECT_TRUE(plot->option(0)->isChecked());
+    EXPECT_EQ(p.window->msg()->text(), QString());
+    clickSheet(plot, 160, 180);
+    EXPECT_EQ(p.window->msg()->text(), QStringLiteral("図面を配置して下さい。"));
+    EXPECT_EQ(int(p.app.s.SheetLayout(1, kSheetPlaced)), 1);
+    EXPECT_EQ(plot->drawingList()->itemText(0), QString());
+    chooseDrawing(plot->drawingList(), 5);
+    clickSheet(plot, 240, 180);
+    EXPECT_EQ(int(p.app.s.SheetLayout(6, kSheetPlaced)), 1);
+    QApplication::processEvents();
+    if (const char* dir = std::getenv("SUITE_README_PICTURES"))
+        p.window->grab().save(QString::fromUtf8(dir) + "/brakmoor-output-window.png");
+
+    // The run: the question answered Yes, then GARVINE is started in the program folder.
+    p.f.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(plot->runButton(), Qt::LeftButton);
+    EXPECT_EQ(p.f.messages.shown.back().title, "作図開始確認");
+    ASSERT_EQ(p.f.processes.starts.size(), 1u);
+    EXPECT_EQ(fs::path(p.f.processes.starts[0].program).filename(), "garvine");
+    EXPECT_EQ(p.f.processes.starts[0].folder, p.appDir);
+    ASSERT_TRUE(fs::exists(p.appDir + "PLOTOUT.GL"));
+    ASSERT_TRUE(fs::exists(p.appDir + "PLOTOUT.TXT"));
+    EXPECT_TRUE(p.window->isEnabled());
+
+    // GARVINE on the hand-off files, its printer a PDF file.
+    QTemporaryDir garvineDir;
+    const std::string pdf = garvineDir.filePath("page.pdf").toStdString();
+    garvine::GarvineEnvironment env;
+    env.workFolder = p.appDir;
+    env.settingsFolder = garvineDir.path().toStdString();
+    env.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        return true;
+    };
+    // GARVINE runs in the folder Brakmoor starts it in.
+    fs::current_path(p.f.processes.starts[0].folder);
+    {
+        GarvineUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+    }
+    EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.GL"));
+    EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.TXT"));
+
+    QProcess raster;
+    const QString prefix = garvineDir.filePath("page");
+    raster.start("pdftoppm",
+                 {"-r", "30", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    int w = 0, h = 0;
+    std::string px;
+    ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
+    // The landscape sheet is printed turned onto the portrait page: its upper left, where the
+    // drawings lie, comes to the page's upper right; the rest of the page stays white.
+    EXPECT_GT(darkPixels(px, w, w / 2, 0, w, h / 2), 200);
+    EXPECT_EQ(darkPixels(px, w, 0, 0, w / 2, h), 0);
+    EXPECT_EQ(darkPixels(px, w, 0, h * 3 / 5, w, h), 0);
+    if (const char* dir = std::getenv("SUITE_README_PICTURES")) {
+        QProcess png;
+        png.start("pdftoppm", {"-r", "40", "-png", "-singlefile", QString::fromStdString(pdf),
+                               QString::fromUtf8(dir) + "/garvine-printed-sheet"});
+        png.waitForFinished(60000);
+    }
+
+    // Leaving the output window: the launcher is back and no mode is active.
+    p.f.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(plot->endButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(p.app.s.EditMode, kModeNone);
+    EXPECT_FALSE(p.window->findChild<ui::FormPlot*>());
+    EXPECT_TRUE(p.window->launcherPanel()->isVisible());
+}
