@@ -7,17 +7,22 @@
 
 namespace vb {
 
-std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
-                                            const std::string& program, const std::string& appDir) {
-    QDir().mkpath(QString::fromStdString(lockFolder));
+std::string instanceLockPath(const std::string& lockFolder, const std::string& program,
+                             const std::string& appDir) {
     QByteArray key =
         QCryptographicHash::hash(QByteArray::fromStdString(appDir), QCryptographicHash::Sha1)
             .toHex()
             .left(16);
-    QString path =
-        QDir(QString::fromStdString(lockFolder))
-            .filePath(QString::fromStdString(program) + "-" + QString::fromLatin1(key) + ".lock");
-    auto lock = std::make_unique<QLockFile>(path);
+    return QDir(QString::fromStdString(lockFolder))
+        .filePath(QString::fromStdString(program) + "-" + QString::fromLatin1(key) + ".lock")
+        .toStdString();
+}
+
+std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
+                                            const std::string& program, const std::string& appDir) {
+    QDir().mkpath(QString::fromStdString(lockFolder));
+    auto lock = std::make_unique<QLockFile>(
+        QString::fromStdString(instanceLockPath(lockFolder, program, appDir)));
     // A lock is never stale by age: a copy that is still starting holds it. One left by a copy
     // that died is taken over, since its process no longer runs.
     lock->setStaleLockTime(0);

@@ -13,6 +13,10 @@ namespace vb {
 std::unique_ptr<QLockFile> takeInstanceLock(const std::string& lockFolder,
                                             const std::string& program, const std::string& appDir);
 
+// The lock file's path.
+std::string instanceLockPath(const std::string& lockFolder, const std::string& program,
+                             const std::string& appDir);
+
 // The user's runtime folder: XDG_RUNTIME_DIR when it names a folder (see ensureRuntimeFolder
 // in common/files.h), else the temporary folder.
 std::string runtimeFolder();

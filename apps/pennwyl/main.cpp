@@ -1,6 +1,7 @@
 // Pennwyl: one copy per program folder; the main window, opening the picture named on the
 // command line.
 #include <QApplication>
+#include <QScreen>
 
 #include "common/files.h"
 #include "common/fonts.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     vb::QtMessageService messages;
     pennwyl::MDIPForm frame(state, messages);
     messages.setParent(&frame);
+    // Maximised; without a window manager the frame takes the screen itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
     state.PaintBehind = 0;
     // The picture to open is the first argument, as it came (never a command text to split).

@@ -59,7 +59,7 @@ MDIPForm::MDIPForm(PaintState& s, vb::MessageService& messages, QWidget* parent)
         l->setPalette(p);
         status_[size_t(i)] = l;
     }
-    // The file name label takes the room the strip has before the size labels.
+    layoutStatus();
     column->addWidget(strip);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +303,21 @@ void MDIPForm::StatusDsp() {
                                 canvas_->model.view.zoom);
     const std::string* texts[] = {&t.fileName, &t.widthHeight, &t.bpp, &t.zoom, &t.size};
     for (int i = 0; i < 5; ++i) status_[size_t(i)]->setText(QString::fromStdString(*texts[i]));
+    layoutStatus();
+}
+
+void MDIPForm::layoutStatus() {
+    // The labels keep their places, each widened to its text so that nothing is cut off; the
+    // file name takes the room up to the size labels.
+    const int widths[] = {1170, 705, 690, 1380};
+    int x = 7440 / 15;
+    status_[0]->setGeometry(0, 1, x - 4, status_[0]->height());
+    for (int i = 1; i < 5; ++i) {
+        QLabel* l = status_[size_t(i)];
+        int w = std::max(widths[i - 1] / 15, l->fontMetrics().horizontalAdvance(l->text()) + 10);
+        l->setGeometry(x, 0, w, l->height());
+        x += w + 1;
+    }
 }
 
 void MDIPForm::ppmenu() {
@@ -461,10 +476,14 @@ void MDIPForm::saveFailed(int err) {
 void MDIPForm::FileSV() {
     if (!canvas_) return;
     std::optional<std::string> path = askSaveBmp(this, s_.CurFolder, s_.CurFile);
-    if (!path) return;
-    s_.CurFolder = *path;
+    if (path) saveBmp(*path);
+}
+
+void MDIPForm::saveBmp(const std::string& path) {
+    if (!canvas_) return;
+    s_.CurFolder = path;
     canvas_->GoSei();
-    int err = savePicture(canvas_->model.LEAD5.bitmap, *path, kFormatBmp, s_.CurBits, 2);
+    int err = savePicture(canvas_->model.LEAD5.bitmap, path, kFormatBmp, s_.CurBits, 2);
     // Only a save that wrote the file makes the picture count as saved.
     if (err == 0) s_.Dirty = 0;
     canvas_->model.LEAD5.freeBitmap();

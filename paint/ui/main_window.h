@@ -46,6 +46,8 @@ class MDIPForm : public QMainWindow {
     void FileNew();
     void FileClose();
     void FileSV();
+    // The BMP save after its dialog: the output copy written at the picture's depth.
+    void saveBmp(const std::string& path);
     void FillSave2();
     void FilePrint();
 
@@ -72,6 +74,7 @@ class MDIPForm : public QMainWindow {
     QAction* add(QMenu* menu, const char* name, const char* caption);
     void buildMenus();
     void applyMenus();
+    void layoutStatus();
     bool closeCanvas();
     // Opens `path` into a new canvas window (FileOpen from its step 4, FilLOAD2).
     void openPath(const std::string& path, int page);

@@ -123,7 +123,7 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     });
 
     auto* frame4 = new QGroupBox(this);
-    frame4->setGeometry(place(120, 860, 1335, 1425));
+    frame4->setGeometry(place(120, 860, 1335, 1365));
     tint(frame4, QColor(206, 255, 206));
     Command1 = new QPushButton("着色実行", frame4);
     Command1->setObjectName("Command1");
@@ -176,15 +176,15 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
         Picture2[size_t(i)] = l;
     }
     auto* hatchLabel = new QLabel("線色", frame2);
-    hatchLabel->setGeometry(place(720, 630, 600, 255));
+    hatchLabel->setGeometry(place(600, 630, 600, 255));
     const char* counts[] = {"横線数", "縦線数"};
     for (int i = 0; i < 2; ++i) {
         auto* cap = new QLabel(QString::fromUtf8(counts[i]), frame2);
-        cap->setGeometry(place(120, 1060 - i * 300, 720, 255));
+        cap->setGeometry(place(120, 1200 - i * 270, 720, 255));
         auto* t = new QLineEdit("10", frame2);
         t->setObjectName(QString("Text1_%1").arg(i));
         t->setMaxLength(3);
-        t->setGeometry(place(840, 1040 - i * 300, 435, 285));
+        t->setGeometry(place(840, 1180 - i * 270, 435, 285));
         connect(t, &QLineEdit::textChanged, this, [this, i](const QString& v) {
             (i == 0 ? s_.palette.hatchRows : s_.palette.hatchColumns) = v.toStdString();
         });

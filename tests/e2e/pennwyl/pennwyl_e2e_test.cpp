@@ -1,0 +1,356 @@
+// Pennwyl end to end: Brakmoor's bitmap command starts it on the drawing's bitmap; the real
+// windows open that bitmap, zoom, take an edit through the canvas mouse, undo, save as 24-bit
+// BMP and as JPEG, ask before an unsaved picture goes; a new 8-bit picture; printing to PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "common/files.h"
+#include "common/instance_lock.h"
+#include "core/menu_states.h"
+#include "core/view.h"
+#include "paint/canvas_mouse.h"
+#include "paint/image_files.h"
+#include "paint/ui/canvas_window.h"
+#include "paint/ui/new_image_dialog.h"
+#include "paint/ui/paint_dialogs.h"
+#include "paint/ui/palette_window.h"
+#include "paint/ui/print_window.h"
+#include "pennwyl_fixture.h"
+#include "program_fixture.h"
+
+using namespace pennwyl;
+using e2e::Paint;
+using e2e::whenShown;
+
+namespace {
+
+// A tool that puts one black pixel where it is pressed, as a committing tool does.
+struct DotTool : CanvasTool {
+    void press(ToolContext& c, const CanvasMouseEvent& e) override {
+        c.canvas.DatBack();
+        QPointF p = c.canvas.toBitmap(e.pos);
+        c.canvas.LeadS.bitmap.pixels.setPixel(int(p.x()), int(p.y()), kBlack);
+        c.canvas.commitPicture(QRect(int(p.x()), int(p.y()), 1, 1));
+        c.host.DspRst();
+    }
+};
+
+// A drawing-like picture: white with a black frame and cross, and a red room.
+QImage plan(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int x = 10; x < w - 10; ++x) img.setPixel(x, 10, qRgb(0, 0, 0));
+    for (int y = 10; y < h - 10; ++y) img.setPixel(w / 2, y, qRgb(0, 0, 0));
+    for (int y = 20; y < 40; ++y)
+        for (int x = 20; x < 60; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+    return img;
+}
+
+void saveBmp(const QImage& img, const QString& path) {
+    ASSERT_EQ(savePicture({img, 24}, path.toStdString(), kFormatBmp, 24, 2), 0);
+}
+
+bool sameRgb(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) return false;
+    return true;
+}
+
+QProcessEnvironment paintEnvironment(const QTemporaryDir& home, const QTemporaryDir& runtime) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("PENNWYL_HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+
+// The process that holds Pennwyl's instance lock for `home`, read without taking the lock
+// (a probe that took it would turn the starting copy away); 0 when none does.
+qint64 lockHolder(const QTemporaryDir& home, const QTemporaryDir& runtime) {
+    QLockFile lock(QString::fromStdString(vb::instanceLockPath(
+        runtime.path().toStdString(), "pennwyl", home.path().toStdString() + "/")));
+    qint64 pid = 0;
+    QString host, app;
+    return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
+}
+
+}  // namespace
+
+TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
+    e2e::Program b;
+    ASSERT_TRUE(b.window);
+    b.app.s.FileName = "ROAD1";
+    brak::setChosenMenus(b.app);
+    brak::notifyMain(b.app);
+    b.choose("Fmenu21");  // 図面入力
+    ASSERT_TRUE(b.drawing());
+    const QString paintFolder = QFileInfo(PENNWYL_EXE).path();
+    brak::drawingWindowState(b.app).programFolders = {paintFolder.toStdString()};
+
+    b.choose("Emenu4", {vb::Answer::Yes});  // 作図画面BMP編集
+    ASSERT_EQ(b.f.processes.starts.size(), 1u);
+    const auto start = b.f.processes.starts[0];
+    EXPECT_EQ(QFileInfo(QString::fromStdString(start.program)).canonicalFilePath(),
+              QFileInfo(PENNWYL_EXE).canonicalFilePath());
+    ASSERT_EQ(start.arguments.size(), 1u);
+    const QString bitmap = QString::fromStdString(start.arguments[0]);
+    EXPECT_EQ(QFileInfo(bitmap).fileName(), QStringLiteral("無題.bmp"));
+    EXPECT_TRUE(QFileInfo(bitmap).isAbsolute());
+    EXPECT_EQ(QImageReader(bitmap).format(), "bmp");
+
+    // ツール › ぺいんと起動 starts it without an argument.
+    b.choose("Smenu3");
+    ASSERT_EQ(b.f.processes.starts.size(), 2u);
+    EXPECT_EQ(b.f.processes.starts[1].program, start.program);
+    EXPECT_TRUE(b.f.processes.starts[1].arguments.empty());
+
+    // The program that was named starts on the bitmap and keeps running; a second copy ends
+    // at once.
+    QTemporaryDir home, runtime;
+    QProcess paint;
+    paint.setProcessEnvironment(paintEnvironment(home, runtime));
+    paint.start(QString::fromStdString(start.program), {bitmap});
+    ASSERT_TRUE(paint.waitForStarted(5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return lockHolder(home, runtime) == paint.processId(); }, 10000));
+    EXPECT_EQ(paint.state(), QProcess::Running);
+    QProcess second;
+    second.setProcessEnvironment(paintEnvironment(home, runtime));
+    second.start(PENNWYL_EXE, {bitmap});
+    ASSERT_TRUE(second.waitForFinished(5000)) << "a second copy must end at once";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(paint.state(), QProcess::Running);
+    paint.kill();
+    paint.waitForFinished(5000);
+
+    // Pennwyl's own windows open the same bitmap.
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(bitmap.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    EXPECT_TRUE(sameRgb(p.frame->canvas()->model.LeadS.bitmap.pixels, QImage(bitmap)));
+    if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+        p.frame->grab().save(QString::fromLocal8Bit(dir) + "/pennwyl.png");
+}
+
+TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("plan.bmp");
+    saveBmp(plan(1600, 1000), source);
+    Paint p(folder.path().toStdString());
+    p.frame->installTools = [](CanvasMouse& m) {
+        m.tools[kToolSelect] = std::make_unique<DotTool>();
+    };
+    EXPECT_TRUE(p.frame->menuItem("FileOpen")->isEnabled());
+    EXPECT_FALSE(p.frame->menuItem("FileClose")->isEnabled());
+    EXPECT_FALSE(p.frame->palette()->isVisible());
+
+    // 開く through its dialog.
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, source); });
+    p.choose("FileOpen");
+    TkpSaku* c = p.frame->canvas();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(p.s.CurFile, source.toStdString());
+    EXPECT_EQ(p.s.CurFolder, folder.path().toStdString());
+    EXPECT_EQ(p.status(0), source);
+    EXPECT_EQ(p.status(1), "1600x1000");
+    EXPECT_EQ(p.status(2), "24 ﾋﾞｯﾄ");
+    EXPECT_EQ(p.status(3), "100%");
+    EXPECT_EQ(p.status(4), "4800 Kbyt");
+    EXPECT_FALSE(p.frame->menuItem("FileOpen")->isEnabled());
+    EXPECT_TRUE(p.frame->palette()->isVisible());
+    EXPECT_EQ(p.s.CurTool, kToolSelect);
+    EXPECT_EQ(p.s.Dirty, 1);
+
+    // Scrolling moves the picture; 全体表示 fits it and ticks the item; 通常表示 goes back.
+    c->HScroll1->setValue(200);
+    EXPECT_EQ(c->model.view.dstLeft, -200);
+    p.choose("ViewFit");
+    EXPECT_EQ(c->model.view.sizeMode, kSizeFit);
+    EXPECT_LT(c->model.view.zoom, 100);
+    EXPECT_EQ(p.status(3), QString("%1%").arg(qRound(c->model.view.zoom)));
+    EXPECT_TRUE(p.frame->menuItem("ViewFit")->isChecked());
+
+    // A press on the canvas at the fitted zoom lands on the picture pixel under the pointer.
+    const double z = c->model.view.zoom / 100;
+    QPoint at(int(400 * z) + 1, int(300 * z) + 1);
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at);
+    QPointF px = c->model.toBitmap(at);
+    EXPECT_EQ(c->model.LeadS.bitmap.pixel(int(px.x()), int(px.y())), kBlack);
+    EXPECT_TRUE(p.frame->menuItem("ResDat")->isEnabled() || p.s.UndoEnabled);
+    p.frame->refreshUndoItem();
+    ASSERT_TRUE(p.frame->menuItem("ResDat")->isEnabled());
+    p.choose("ResDat");  // 元へ戻す
+    EXPECT_EQ(c->model.LeadS.bitmap.pixel(int(px.x()), int(px.y())), kWhite);
+    EXPECT_FALSE(p.frame->menuItem("ResDat")->isEnabled());
+    EXPECT_EQ(c->model.view.sizeMode, kSizeFit);
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at);  // the edit once more
+    p.choose("ViewNormal");
+    EXPECT_EQ(c->model.view.dstLeft, 0);
+    EXPECT_TRUE(p.frame->menuItem("ViewNormal")->isChecked());
+
+    // BMP保存 at 24 bits: the file holds the edited picture.
+    const QString bmp = folder.filePath("saved.bmp");
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, bmp); });
+    p.choose("FileSV");
+    QImage back(bmp);
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(QImageReader(bmp).imageFormat(), QImage::Format_RGB32);
+    EXPECT_TRUE(sameRgb(back, c->model.LeadS.bitmap.pixels));
+    EXPECT_EQ(back.pixel(int(px.x()), int(px.y())) | 0xFF000000u, kBlack);
+    EXPECT_EQ(p.s.Dirty, 0);
+    EXPECT_EQ(p.s.CurFolder, bmp.toStdString());  // the next dialog starts at the saved file
+    EXPECT_EQ(p.s.CurFile, source.toStdString());
+
+    // JPEG保存: the typed name gets ".jpg"; the quality factor comes from the dialog.
+    whenShown<JpegSaveDialog>([&](JpegSaveDialog* d) {
+        whenShown<QMessageBox>([](QMessageBox* m) {
+            ADD_FAILURE() << m->text().toStdString();
+            m->accept();
+        });
+        d->qFactor->setValue(10);
+        e2e::chooseFile(d->files, folder.filePath("saved.png"));
+    });
+    p.choose("FillSave2");
+    QImage jpeg(folder.filePath("saved.jpg"));
+    ASSERT_FALSE(jpeg.isNull());
+    EXPECT_EQ(jpeg.size(), QSize(1600, 1000));
+    EXPECT_EQ(p.s.Dirty, 0);
+
+    // A BMP save that fails says why and keeps the picture unsaved.
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at + QPoint(5, 5));
+    ASSERT_EQ(p.s.Dirty, 1);
+    // A name longer than the file system takes.
+    p.frame->saveBmp(folder.filePath(QString(300, 'n') + ".bmp").toStdString());
+    ASSERT_FALSE(p.messages.shown.empty());
+    EXPECT_EQ(p.messages.shown.back().title, "ｴﾗｰ: ﾌｧｲﾙの保存");
+    EXPECT_EQ(p.s.Dirty, 1);
+
+    // 閉じる asks; No keeps the picture, Yes closes it.
+    p.messages.answers = {vb::Answer::No};
+    p.choose("FileClose");
+    EXPECT_EQ(p.messages.shown.back().text, "現在の画像を保存せず閉じてよろしいですか？");
+    EXPECT_EQ(p.messages.shown.back().title, "未保存確認");
+    EXPECT_EQ(p.messages.shown.back().defaultButton, 2);
+    ASSERT_TRUE(p.frame->canvas());
+    p.messages.answers = {vb::Answer::Yes};
+    p.choose("FileClose");
+    EXPECT_FALSE(p.frame->canvas());
+    EXPECT_TRUE(p.frame->menuItem("FileOpen")->isEnabled());
+    EXPECT_EQ(p.status(0), "");
+    EXPECT_EQ(p.s.CurTool, kToolNone);
+
+    // While busy the frame refuses to close.
+    p.frame->FilLOAD2(bmp.toStdString());
+    p.frame->StatusInit();
+    EXPECT_FALSE(p.frame->menuItem("MainEdit")->isEnabled());
+    EXPECT_FALSE(p.frame->close());
+    p.frame->StatusTerm();
+    p.messages.answers = {vb::Answer::Yes};
+    EXPECT_TRUE(p.frame->close());
+}
+
+TEST(PennwylRoad, ANewEightBitPictureAndAMissingFile) {
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    // キャンセル makes nothing.
+    whenShown<TkpNewF>([](TkpNewF* d) { QTest::mouseClick(d->cmdCancel, Qt::LeftButton); });
+    p.choose("FileNew");
+    EXPECT_FALSE(p.frame->canvas());
+
+    whenShown<TkpNewF>([](TkpNewF* d) {
+        d->txtWidth->selectAll();
+        QTest::keyClicks(d->txtWidth, "2048");
+        EXPECT_EQ(d->txtHeight->text(), "1448");
+        QTest::keyClicks(d->txtWidth, "x");  // a letter never reaches the box
+        EXPECT_EQ(d->txtWidth->text(), "2048");
+        d->cboBitmapBits->setCurrentIndex(0);
+        emit d->cboBitmapBits->activated(0);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);  // 2048 × 1448 is taken
+    });
+    p.choose("FileNew");
+    ASSERT_TRUE(p.frame->canvas());
+    EXPECT_EQ(p.status(0), "無題");
+    EXPECT_EQ(p.status(1), "2048x1448");
+    EXPECT_EQ(p.status(2), "8 ﾋﾞｯﾄ");
+    EXPECT_EQ(p.s.Dirty, 0);
+    const QString file = folder.filePath("new.bmp");
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, file); });
+    p.choose("FileSV");
+    EXPECT_EQ(QImageReader(file).imageFormat(), QImage::Format_Indexed8);
+    p.choose("FileClose");  // a new picture closes without a question
+    EXPECT_FALSE(p.frame->canvas());
+    EXPECT_TRUE(p.messages.shown.empty());
+
+    // A command-line path that does not exist: the file-information message, no canvas.
+    p.frame->FilLOAD2(folder.filePath("nothing here.bmp").toStdString());
+    EXPECT_FALSE(p.frame->canvas());
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].title, "エラー: イメージ情報");
+    EXPECT_TRUE(p.frame->menuItem("FileNew")->isEnabled());
+}
+
+TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("black.bmp");
+    QImage black(400, 200, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    saveBmp(black, source);
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(source.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    QPrinter& printer = p.frame->printer();
+    const QString pdf = folder.filePath("page.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+
+    whenShown<TkpPrint>([](TkpPrint* w) {
+        EXPECT_EQ(w->Label6->text(), "Ａ４(縦)");
+        EXPECT_EQ(w->Text2[0]->text(), "210");
+        EXPECT_EQ(w->Text1[1]->text(), "10");
+        w->Text1[1]->selectAll();
+        QTest::keyClicks(w->Text1[1], "30");  // left 30 mm
+        w->Text1[0]->selectAll();
+        QTest::keyClicks(w->Text1[0], "20");  // top 20 mm
+        EXPECT_EQ(w->layout.MarginLeft, 30);
+        EXPECT_EQ(w->Text1[3]->text(), "192");  // 297 − 20 − 170 ÷ 2
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+    });
+    p.choose("FilePrint");
+    ASSERT_TRUE(QFile::exists(pdf));
+    // One pixel a millimetre: the picture spans 30 .. 200 mm across and 20 .. 105 mm down.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "25.4", "-png", "-singlefile", pdf, folder.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(20000));
+    QImage page(folder.filePath("page.png"));
+    ASSERT_EQ(page.width(), 210);
+    ASSERT_NEAR(page.height(), 297, 1);
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    EXPECT_FALSE(dark(28, 60));
+    EXPECT_TRUE(dark(32, 60));
+    EXPECT_TRUE(dark(198, 60));
+    EXPECT_FALSE(dark(202, 60));
+    EXPECT_FALSE(dark(100, 18));
+    EXPECT_TRUE(dark(100, 22));
+    EXPECT_TRUE(dark(100, 103));
+    EXPECT_FALSE(dark(100, 107));
+    p.s.Dirty = 0;
+}
