@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -100,6 +101,18 @@ TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
     ASSERT_TRUE(b.drawing());
     const QString paintFolder = QFileInfo(PENNWYL_EXE).path();
     brak::drawingWindowState(b.app).programFolders = {paintFolder.toStdString()};
+    // Two walls, so that the bitmap shows a drawing.
+    brak::FormHeim* heim = b.palette();
+    ASSERT_TRUE(heim);
+    QTest::mouseClick(heim->option(1), Qt::LeftButton);
+    heim->combo(1)->setCurrentIndex(0);
+    emit heim->combo(1)->activated(0);
+    b.app.s.PitchIndex = 0;
+    b.clickAt(96, 96);
+    b.clickAt(384, 96);
+    b.clickAt(96, 96);
+    b.clickAt(96, 288);
+    ASSERT_EQ(b.app.s.PlanElemNext(1, 1), 3);
 
     b.choose("Emenu4", {vb::Answer::Yes});  // 作図画面BMP編集
     ASSERT_EQ(b.f.processes.starts.size(), 1u);
