@@ -1,6 +1,8 @@
 // Font mapping table.
 #include "common/fonts.h"
 
+#include <QGuiApplication>
+
 #include <array>
 #include <utility>
 
@@ -35,6 +37,17 @@ QString fontFamilyFor(const QString& windowsFace) {
 void installFontSubstitutions() {
     for (const FaceMap& f : kFaces)
         QFont::insertSubstitution(QString::fromUtf8(f.windowsFace), QString::fromUtf8(f.family));
+}
+
+QFont programFont() {
+    QFont f(fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")));
+    f.setPointSizeF(9);
+    return f;
+}
+
+void installProgramFont() {
+    installFontSubstitutions();
+    QGuiApplication::setFont(programFont());
 }
 
 }  // namespace vb

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     auto lock = brak::takeInstanceLock(vb::runtimeFolder(), appDir);
     if (!lock) return 0;  // another copy runs: end at once, without a window or a message
 
-    vb::installFontSubstitutions();
+    vb::installProgramFont();
     vb::installJapaneseTranslations(qapp);
     vb::seedFolder(brak::installedResources(QCoreApplication::applicationDirPath().toStdString()),
                    appDir);

@@ -5,12 +5,14 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/fonts.h"
 #include "common/ui/translations.h"
 #include "plotview/ui/garvine_app.h"
 
 int main(int argc, char** argv) {
     vb::ensureRuntimeFolder();
     QApplication app(argc, argv);
+    vb::installProgramFont();
     vb::installJapaneseTranslations(app);
     garvine::GarvineEnvironment env;
     // The settings folder: GARVINE_WINDIR, else GARVINE's per-user configuration folder.

@@ -10,6 +10,7 @@
 
 #include "common/fonts.h"
 #include "common/steps.h"
+#include "common/ui/text_room.h"
 #include "core/input_dialog_logic.h"
 #include "core/ui/main_window.h"
 
@@ -30,16 +31,21 @@ QFont gothic(double points) {
     return f;
 }
 
-// Size in twips and centred on the screen, as every input dialog opens.
-void placeDialog(QDialog* d, int widthTwips, int heightTwips, bool fixed) {
+// Size in twips, as every input dialog is designed.
+void sizeDialog(QDialog* d, int widthTwips, int heightTwips, bool fixed) {
     QSize size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     if (fixed)
         d->setFixedSize(size);
     else
         d->resize(size);
+}
+
+// Once built: room for every text, then centred on the screen, as every input dialog opens.
+void fitAndCentre(QDialog* d) {
+    vb::fitToText(d);
     if (QScreen* s = d->screen()) {
         QRect g = s->geometry();
-        d->move(g.x() + (g.width() - size.width()) / 2, g.y() + (g.height() - size.height()) / 2);
+        d->move(g.x() + (g.width() - d->width()) / 2, g.y() + (g.height() - d->height()) / 2);
     }
 }
 
@@ -100,19 +106,20 @@ void DlgTextDialog::reject() {
 FormMojin::FormMojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     setObjectName("FormMojin");
     setWindowTitle(QString::fromUtf8("文字入力"));
-    placeDialog(this, 2745, 1425, true);
+    sizeDialog(this, 2745, 1425, true);
     label(this, "文字を入力して下さい。", twipsRect(240, 120, 2415, 255));
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setGeometry(twipsRect(120, 480, 2535, 375));
     Text1->setFont(gothic(12));
     finish("Ｏ　　Ｋ", twipsRect(240, 960, 1095, 375), "中　　止", twipsRect(1560, 960, 975, 375));
+    fitAndCentre(this);
 }
 
 FormSojin::FormSojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     setObjectName("FormSojin");
     setWindowTitle(QString::fromUtf8("寸法入力"));
-    placeDialog(this, 2055, 915, true);
+    sizeDialog(this, 2055, 915, true);
     QLabel* l1 = label(this, "寸法", twipsRect(120, 150, 495, 230 + 60));
     l1->setFont(gothic(11.25));
     Text1 = new QLineEdit(this);
@@ -126,6 +133,8 @@ FormSojin::FormSojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     l2->setFont(gothic(9.75));
     l2->setAlignment(Qt::AlignCenter);
     finish("Ｏ　Ｋ", twipsRect(120, 480, 855, 375), "中　止", twipsRect(1080, 480, 855, 375));
+    vb::reserveText(Text1, {QStringLiteral("99999")});
+    fitAndCentre(this);
 }
 
 bool FormSojin::eventFilter(QObject* watched, QEvent* event) {
@@ -141,7 +150,7 @@ bool FormSojin::eventFilter(QObject* watched, QEvent* event) {
 FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox), app_(app) {
     setObjectName("FormKai");
     setWindowTitle(QString::fromUtf8("複写する階選択"));
-    placeDialog(this, 3825, 765 + 300, true);
+    sizeDialog(this, 3825, 765 + 300, true);
     QLabel* l1 =
         label(this, "現在の階を複写する階を選んで下さい。", twipsRect(120, 120, 3495, 255));
     l1->setFont(gothic(9.75));
@@ -161,6 +170,7 @@ FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox
     }
     Command2 = button(this, "Command2", "中止", twipsRect(3120, 360, 615, 375));
     connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
+    fitAndCentre(this);
 }
 
 void FormKai::reject() {
@@ -172,7 +182,7 @@ FormDansu::FormDansu(App& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
     setObjectName("FormDansu");
     setWindowTitle(QString::fromUtf8("段数確認"));
-    placeDialog(this, 2955, 975 + 300, false);
+    sizeDialog(this, 2955, 975 + 300, false);
     QLabel* l1 = new QLabel(QString::fromUtf8("現在入力部分の階段の段数を指定"), this);
     l1->move(twipsToPixels(120), twipsToPixels(120));
     l1->adjustSize();
@@ -188,6 +198,8 @@ FormDansu::FormDansu(App& app, QWidget* parent)
     Command1 = button(this, "Command1", "O  K", twipsRect(1680, 480, 855, 375));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
+    vb::reserveText(Text1, {QStringLiteral("999")});
+    fitAndCentre(this);
 }
 
 void FormDansu::ok() {

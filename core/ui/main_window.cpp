@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "common/steps.h"
+#include "common/ui/text_room.h"
 #include "core/main_window_place.h"
 #include "core/menu_states.h"
 #include "core/program_version.h"
@@ -250,6 +251,14 @@ void MDIHForm::buildTopStrip(QWidget* strip) {
     placedLabel(strip, "T", 7560, 180, h, false);
     labels_["Label2(4)"] = placedLabel(strip, "", 7800, 735, h, true, right);
     placedLabel(strip, "mm", 8550, 255, h, false);
+    // Room for the widest set name, floor label, module and readouts (the whole area's
+    // corners at the widest module), and for every pitch.
+    vb::reserveText(labels_["Label2(0)"], {QStringLiteral("WWWWWW")});
+    vb::reserveText(labels_["Label2(5)"], {QStringLiteral(" 5階 9999.99㎡")});
+    vb::reserveText(labels_["Label2(1)"], {QStringLiteral("2010")});
+    for (const char* l : {"Label2(2)", "Label2(3)", "Label2(4)"})
+        vb::reserveText(labels_[l], {QStringLiteral("-20435"), QStringLiteral("66356")});
+    vb::fitToText(strip);
 }
 
 void MDIHForm::buildLauncher(QWidget* panel) {

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/text_room.h"
 #include "core/click_dispatch.h"
 #include "plan/ui/palette_controls.h"
 
@@ -22,6 +23,16 @@ QRect twips(int left, int top, int width, int height) {
 
 QString q(const std::string& s) {
     return QString::fromStdString(s);
+}
+
+// The window is no wider than its column, so a control whose longest text needs more room
+// than its design width grows to the left, up to the window's left edge.
+void growLeftToShow(QWidget* w, const QStringList& texts, int windowWidth) {
+    int needed = w->width();
+    for (const QString& t : texts) needed = std::max(needed, vb::widthToShow(w, t));
+    if (needed == w->width()) return;
+    const int right = std::min(windowWidth, w->geometry().right() + 1);
+    w->setGeometry(std::max(0, right - needed), w->y(), std::min(needed, right), w->height());
 }
 
 }  // namespace
@@ -72,6 +83,9 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         const int* r = kComboRects[row];
         c->setGeometry(twips(r[0], r[1], r[2], r[3]));
         c->setObjectName(QString("Combo%1").arg(row + 1));
+        QStringList entries;
+        for (int i = 0; i < c->count(); ++i) entries << c->itemText(i);
+        growLeftToShow(c, entries, width());
         connect(c, &QComboBox::activated, this, [this, row](int index) {
             guarded([&] { heimComboClick(app_, state_, row, index); });
         });
@@ -83,7 +97,8 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         sizeCaptions_[static_cast<size_t>(i)]->setGeometry(twips(420, top + 25, 435, 225));
         sizeCaptions_[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
         auto* field = new QLineEdit(this);
-        field->setGeometry(twips(840, top, 435, 270));
+        // The field and its "mm" stand side by side, both whole inside the window.
+        field->setGeometry(twips(825, top, 435, 270));
         field->setAlignment(Qt::AlignRight);
         field->setMaxLength(3);
         field->setObjectName(QString("Text1(%1)").arg(i));
@@ -93,7 +108,7 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         });
         sizes_[static_cast<size_t>(i)] = field;
         sizeUnits_[static_cast<size_t>(i)] = new QLabel(QStringLiteral("mm"), this);
-        sizeUnits_[static_cast<size_t>(i)]->setGeometry(twips(1260, top + 105, 330, 225));
+        sizeUnits_[static_cast<size_t>(i)]->setGeometry(twips(1275, top + 105, 315, 225));
     }
     label6_ = new QLabel(this);
     label6_->setObjectName("Label6");
@@ -105,6 +120,7 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     label7_->setObjectName("Label7");
     label7_->setGeometry(twips(600, 3480, 315, 255));
     label7_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    growLeftToShow(label7_, {QStringLiteral("270")}, width());
     auto* label8 = new QLabel(QStringLiteral("度回転"), this);
     label8->setGeometry(twips(960, 3480, 615, 255));
 

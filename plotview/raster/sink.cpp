@@ -30,7 +30,9 @@ void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
         // segment, and painting is not slowed by a pen change per segment.
         QPen pen(QColor(colour.r, colour.g, colour.b));
         pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
-        pen.setCapStyle(width <= 1 ? Qt::SquareCap : Qt::RoundCap);
+        // A one-pixel line leaves out its end pixel, as a printer's line does; a wide one has
+        // round ends.
+        pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         p_.setPen(pen);
         havePen_ = true, penColour_ = colour, penWidth_ = width;
@@ -42,10 +44,11 @@ void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
         a = QPoint(x1, h_ - 1 - y1), b = QPoint(x2, h_ - 1 - y2);
     else
         a = QPoint(x1, y1), b = QPoint(x2, y2);
-    if (a == b)
-        p_.drawPoint(a);
-    else
-        p_.drawLine(a, b);
+    // The end pixel left out by the previous segment is completed when this one does not go
+    // on from it, in this segment's colour; a zero-length segment draws nothing by itself.
+    if (a != lastEnd_) p_.fillRect(QRect(lastEnd_, QSize(1, 1)), p_.pen().color());
+    if (a != b) p_.drawLine(a, b);
+    lastEnd_ = b;
 }
 
 }  // namespace garvine

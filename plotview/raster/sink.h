@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+
 class QPainter;
 
 namespace garvine {
@@ -46,6 +48,9 @@ class RecordingSink : public DrawingSink {
 
 // Draws on a painter. With exchangeAxes (the printer page) a raster point (x, y) is drawn at
 // page point (y, x); otherwise with flipY the raster y grows upward (a picture of the plot).
+// Segments are drawn as a printer draws lines: a one-pixel line leaves out its end pixel, which
+// the next segment completes when it starts elsewhere; a zero-length segment draws nothing by
+// itself; the last end pixel of a run stays out.
 class PainterSink : public DrawingSink {
   public:
     PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
@@ -62,6 +67,8 @@ class PainterSink : public DrawingSink {
     bool havePen_ = false;
     Rgb penColour_;
     int penWidth_ = 0;
+    // Where the previous segment ended (its end pixel is not drawn yet); none at first.
+    QPoint lastEnd_{32767, 32767};
 };
 
 }  // namespace garvine

@@ -20,6 +20,7 @@
 #include "common/vb_error.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
+#include "plotview/ui/command_error_box.h"
 #include "plotview/ui/pen_width_dialog.h"
 
 namespace garvine {
@@ -67,13 +68,7 @@ class QtPlotHost : public PlotHost {
         QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));
     }
     bool commandError(const std::string& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("HP-GL ｺﾏﾝﾄﾞ ｴﾗｰ"), q(text));
-        QPushButton* abort = box.addButton(QStringLiteral("中止"), QMessageBox::RejectRole);
-        box.addButton(QStringLiteral("続ける"), QMessageBox::AcceptRole);
-        box.setDefaultButton(abort);
-        box.setEscapeButton(abort);
-        box.exec();
-        return box.clickedButton() == abort || box.clickedButton() == nullptr;
+        return CommandErrorBox::askAbort(q(text));
     }
     void fatal(const std::string& text) override {
         QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));

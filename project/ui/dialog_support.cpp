@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "common/fonts.h"
 
@@ -33,34 +35,107 @@ QFont boldFont(double points) {
     return f;
 }
 
-FolderList::FolderList(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    model_->setRootPath(QDir::rootPath());
-    setModel(model_);
-    for (int c = 1; c < model_->columnCount(); ++c) hideColumn(c);
-    header()->hide();
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+}  // namespace
+
+FolderList::FolderList(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(fontMetrics().horizontalAdvance(QLatin1Char('x')) + 4);
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(this, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) { setPath(item->data(0, kPathRole).toString()); });
 }
 
 bool FolderList::setPath(const QString& folder) {
     QDir dir(folder);
     if (folder.isEmpty() || !dir.exists()) return false;
-    QModelIndex idx = model_->index(dir.absolutePath());
-    setCurrentIndex(idx);
-    scrollTo(idx);
-    expand(idx);
+    const QString target = QDir::cleanPath(dir.absolutePath());
+    clear();
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    QTreeWidgetItem* item = new QTreeWidgetItem(this, {QStringLiteral("/")});
+    item->setData(0, kPathRole, QStringLiteral("/"));
+    item->setIcon(0, openIcon);
+    QString at;
+    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        item->setExpanded(true);
+        item = new QTreeWidgetItem(item, {part});
+        item->setData(0, kPathRole, at);
+        item->setIcon(0, openIcon);
+    }
+    open_ = item;
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (const QFileInfo& sub :
+         QDir(target).entryInfoList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        auto* child = new QTreeWidgetItem(open_, {sub.fileName()});
+        child->setData(0, kPathRole, sub.absoluteFilePath());
+        child->setIcon(0, closedIcon);
+    }
+    open_->setExpanded(true);
+    setCurrentItem(open_);
+    reveal();
     return true;
 }
 
+void FolderList::reveal() {
+    if (!open_) return;
+    // The column takes the width of its widest name before the scroll bars are set.
+    header()->resizeSections(QHeaderView::ResizeToContents);
+    updateGeometries();
+    scrollToItem(open_, QAbstractItemView::PositionAtCenter);
+    // Deep folders stand far to the right: bring the open folder's icon and name into view.
+    const QRect r = visualItemRect(open_);
+    const int nameEnd =
+        r.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(open_->text(0));
+    const int beyond = nameEnd - viewport()->width();
+    if (beyond > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        std::min(beyond, std::max(0, r.left())));
+}
+
+void FolderList::showEvent(QShowEvent* e) {
+    QTreeWidget::showEvent(e);
+    reveal();
+}
+
+void FolderList::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    reveal();
+}
+
 QString FolderList::path() const {
-    QString p = model_->filePath(currentIndex());
-    if (p.isEmpty()) p = QDir::currentPath();
+    QTreeWidgetItem* item = currentItem() ? currentItem() : open_;
+    QString p = item ? item->data(0, kPathRole).toString() : QDir::currentPath();
     if (!p.endsWith('/')) p += '/';
     return p;
 }
 
 void FolderList::mouseReleaseEvent(QMouseEvent* e) {
-    QTreeView::mouseReleaseEvent(e);
+    QTreeWidget::mouseReleaseEvent(e);
     emit released();
+}
+
+void showPath(QLabel* label, const QString& path) {
+    label->setProperty("path", path);
+    label->setToolTip(path);
+    int room = label->contentsRect().width() - 2 * label->margin();
+    if (label->frameWidth() > 0)
+        room -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
+    label->setText(label->fontMetrics().elidedText(path, Qt::ElideLeft, std::max(0, room - 1)));
+}
+
+QString shownPath(const QLabel* label) {
+    return label->property("path").toString();
 }
 
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align) {

@@ -4,9 +4,8 @@
 
 #include <QColor>
 #include <QDialog>
-#include <QFileSystemModel>
 #include <QLabel>
-#include <QTreeView>
+#include <QTreeWidget>
 
 #include "common/steps.h"
 #include "core/app.h"
@@ -26,25 +25,37 @@ void setBackground(QWidget* w, const QColor& c);
 void centreOnScreen(QWidget* w, int raiseTwips = 0);
 QFont boldFont(double points);
 
-// A folder list: directories only, one level shown at a time below its root.
-class FolderList : public QTreeView {
+// A folder list: the open folder under its parents from the root, each a level further in,
+// then the folders inside it. A double click opens a folder; names are never cut short (the
+// list scrolls sideways) and the open folder is brought into view.
+class FolderList : public QTreeWidget {
     Q_OBJECT
   public:
     explicit FolderList(QWidget* parent);
-    // Moves to `folder`; false when it does not exist.
+    // Opens `folder`; false when it does not exist.
     bool setPath(const QString& folder);
-    // The current folder, always with a trailing "/".
+    // The chosen folder (the open one unless another row is selected), with a trailing "/".
     QString path() const;
+    // The row of the open folder.
+    QTreeWidgetItem* openItem() const { return open_; }
 
   signals:
     void released();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
-    QFileSystemModel* model_;
+    void reveal();
+    QTreeWidgetItem* open_ = nullptr;
 };
+
+// A label that shows a folder path: the whole path when it fits, else its end after "…", so
+// that the folder's own name stays in view; the whole path is its tool tip and shownPath.
+void showPath(QLabel* label, const QString& path);
+QString shownPath(const QLabel* label);
 
 // A framed label cell of a list.
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align);

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "common/files.h"
+#include "common/ui/text_room.h"
 #include "project/set_management.h"
 
 namespace brak::ui {
@@ -16,7 +17,7 @@ FormData::FormData(App& app, QWidget* parent)
     auto* l0 = new QLabel(QStringLiteral("図面データ保存場所"), this);
     l0->move(240 / 15, 120 / 15);
     label3_ = cellLabel(this, tw(1320, 360, 4455, 255), Qt::AlignLeft);
-    label3_->setText(QString::fromStdString(app_.s.EnvSetting(1)));
+    label3_->setObjectName(QStringLiteral("Label3"));
     label2_ = new QLabel(QStringLiteral("↓"), this);
     label2_->setFont(boldFont(24));
     label2_->move(2280 / 15, 840 / 15);
@@ -48,16 +49,19 @@ FormData::FormData(App& app, QWidget* parent)
         label2_->setText(QStringLiteral("↑"));
         start_->setText(QStringLiteral("復元を開始"));
     });
-    connect(dir1_, &FolderList::released, this, [this] { label4_->setText(dir1_->path()); });
+    connect(dir1_, &FolderList::released, this, [this] { showPath(label4_, dir1_->path()); });
     connect(start_, &QPushButton::clicked, this, [this] { guarded(app_, [&] { start(); }); });
     connect(stop, &QPushButton::clicked, this, [this] { reject(); });
 
+    vb::reserveText(start_, {QStringLiteral("保存の開始"), QStringLiteral("復元を開始")});
+    vb::fitToText(this);
     centreOnScreen(this, 800);
+    showPath(label3_, QString::fromStdString(app_.s.EnvSetting(1)));
     guarded(app_, [&] {
         QString folder = QString::fromStdString(app_.s.AppDir + "Backup/");
         QDir().mkpath(folder);
         dir1_->setPath(folder);
-        label4_->setText(folder);
+        showPath(label4_, folder);
     });
 }
 
@@ -67,7 +71,7 @@ void FormData::start() {
                                     : "バックアップ保存場所から図面データを復元しますか？",
                              "保存・復元　開始確認", vb::Buttons::YesNo, vb::Icon::None});
     if (a != vb::Answer::Yes) return;
-    std::string data = app_.s.EnvSetting(1), other = label4_->text().toStdString();
+    std::string data = app_.s.EnvSetting(1), other = shownPath(label4_).toStdString();
     CopyResult r = backup ? copyDataFolder(app_, data, other) : copyDataFolder(app_, other, data);
     if (r == CopyResult::SameFolder) {
         app_.ask({"保存場所とバックアップ保存場所が同じフォルダです。", "保存・復元",

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "common/ui/text_room.h"
 #include "project/ui/form_kihon.h"
 
 namespace brak::ui {
@@ -25,6 +26,27 @@ const Column kColumns[11] = {
     {"その他", 5040, 255, Qt::AlignHCenter},
 };
 const QColor kHeader(206, 255, 206);
+
+// The widest text each column of the list can show.
+QStringList widestOf(int column) {
+    switch (column) {
+        case 0:
+            return {QStringLiteral("9999")};
+        case 1:
+            return {QStringLiteral("WWWWWW")};
+        case 2:
+            return {QStringLiteral("5")};
+        case 3:
+            return {QStringLiteral("木造"), QStringLiteral("2×4"), QStringLiteral("鉄骨"),
+                    QStringLiteral("ＲＣ"), QStringLiteral("SRC"), QStringLiteral("組積")};
+        case 4:
+            return {QStringLiteral("2010mm")};
+        case 5:
+            return {QStringLiteral("2099/12/31")};
+        default:
+            return {QStringLiteral("★")};
+    }
+}
 
 void setCellColour(QLabel* l, const QColor& c) {
     QPalette p = l->palette();
@@ -50,6 +72,7 @@ FormFile::FormFile(App& app, QWidget* parent)
         if (c > 0) setCellColour(h, kHeader);
         for (int i = 0; i < 12; ++i) {
             QLabel* cell = cellLabel(this, tw(col.left, 600 + 240 * i, col.width, 255), col.align);
+            vb::reserveText(cell, widestOf(c));
             cells_[static_cast<size_t>(i)][static_cast<size_t>(c)] = cell;
             if (c == 0) setCellColour(cell, kHeader);
             if (c == 1) {
@@ -61,6 +84,7 @@ FormFile::FormFile(App& app, QWidget* parent)
     }
     count_ = cellLabel(this, tw(120, 0, 615, 255), Qt::AlignRight);
     count_->setObjectName(QStringLiteral("Label18"));
+    vb::reserveText(count_, {QStringLiteral("9999")});
     auto* unit = new QLabel(QStringLiteral("件"), this);
     unit->setGeometry(tw(840, 45, 255, 225));
     text1_ = new QLineEdit(this);
@@ -104,6 +128,7 @@ FormFile::FormFile(App& app, QWidget* parent)
     });
     connect(dir1_, &FolderList::released, this, [this] { text1_->setText(dir1_->path()); });
 
+    vb::fitToText(this);
     centreOnScreen(this, 800);
     guarded(app_, [&] {
         sel_.open();

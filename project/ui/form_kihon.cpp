@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/ui/text_room.h"
 #include "project/set_selection.h"
 
 namespace brak::ui {
@@ -25,6 +26,7 @@ QLineEdit* numberField(QWidget* parent, const QRect& g, int maxLength, const cha
 QLabel* label(QWidget* parent, const char* text, int left, int top) {
     auto* l = new QLabel(QString::fromUtf8(text), parent);
     l->move(left / 15, top / 15);
+    l->adjustSize();
     return l;
 }
 
@@ -104,6 +106,13 @@ FormKihon::FormKihon(App& app, QWidget* parent)
         });
     });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    // The longest value each field takes.
+    vb::reserveText(text1_, {QStringLiteral("WWWWWW")});
+    vb::reserveText(text2_, {QStringLiteral("2010")});
+    vb::reserveText(text3_, {QStringLiteral("400")});
+    vb::reserveText(text4_, {QStringLiteral("-5000")});
+    for (QLineEdit* e : text5_) vb::reserveText(e, {QStringLiteral("32767")});
+    vb::fitToText(this);
     centreOnScreen(this);
     guarded(app_, [&] { fill(); });
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/files.h"
+#include "common/ui/text_room.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "project/set_selection.h"
@@ -71,6 +72,7 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     });
     auto* l1 = new QLabel(QStringLiteral("モジュール初期値"), frame2);
     l1->move(120 / 15, 1830 / 15);
+    l1->adjustSize();
     text4_ = new QLineEdit(frame2);
     text4_->setGeometry(tw(1680, 1800, 495, 270));
     text4_->setMaxLength(4);
@@ -79,6 +81,7 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     text4_->installEventFilter(this);
     auto* l3 = new QLabel(QStringLiteral("mm (1800～2010mm)"), frame2);
     l3->move(2280 / 15, 1830 / 15);
+    l3->adjustSize();
 
     auto* frame1 = new QGroupBox(QStringLiteral("プロッタ設定"), this);
     frame1->setGeometry(tw(0, 2400, 5535, 2295));
@@ -128,6 +131,8 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         if (found) app_.svc.processes.startDetached(found->string(), {});
     });
 
+    vb::reserveText(text4_, {QStringLiteral("2010")});
+    vb::fitToText(this);
     centreOnScreen(this);
     dir1_->setPath(QDir::currentPath());
     guarded(app_, [&] {
@@ -140,6 +145,8 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         SettingsItems items;
         steps([&] { items = repairSettings(raw, app_.s.AppDir); });
         place(items);
+        // The folder list opens on the drawing-data folder (the option chosen at opening).
+        if (!folders_[0]->text().isEmpty()) dir1_->setPath(folders_[0]->text());
     });
 }
 

@@ -87,3 +87,30 @@ TEST(ImageRender, APictureTooLargeIsRefusedWithAMessage) {
     ASSERT_FALSE(r.messages.empty());
     EXPECT_NE(r.messages.back().find("too large"), std::string::npos);
 }
+
+// Lines are drawn as a printer draws them: a one-pixel line leaves out its end pixel, the next
+// segment completes it when it starts elsewhere, a zero-length segment draws nothing itself.
+TEST(ImageRender, SegmentsLeaveOutTheirEndPixelAsAPrinterDoes) {
+    const std::vector<std::string> a3{"-PT", "HP7475", "-PP", "A3"};
+    struct Case {
+        const char* plot;
+        long ink;
+    } cases[] = {
+        {"IN;SP1;PU1000,1000;PD;", 0},                // a dot alone: nothing
+        {"IN;SP1;PU1000,1000;PD1000,1000;PU;", 0},    // a zero-length line: nothing
+        {"IN;SP1;PU1000,1000;PD2016,1000;PU;", 100},  // 2.54 cm at 100 dpi, end left out
+        // Two lines apart: the first one's end pixel is completed by the second, not its own.
+        {"IN;SP1;PU1000,1000;PD2016,1000;PU1000,3000;PD2016,3000;PU;", 201},
+        // Two lines meeting end to start share their pixel once.
+        {"IN;SP1;PU1000,1000;PD2016,1000;PD2016,2016;PU;", 200},
+    };
+    for (const Case& c : cases) {
+        auto r = garvine::renderPlotData(c.plot, 100, a3);
+        ASSERT_FALSE(r.image.isNull()) << c.plot;
+        EXPECT_EQ(garvine::inkCount(r.image), c.ink) << c.plot;
+    }
+    // Line type 0 draws a dot at each end of a line: the first dot shows once the second is
+    // drawn, the last stays out.
+    auto dots = garvine::renderPlotData("IN;SP1;LT0;PU1000,1000;PD5000,1000;PU;", 100, a3);
+    EXPECT_EQ(garvine::inkCount(dots.image), 1);
+}

@@ -141,7 +141,7 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     spit(fs::path(w.dataDir) / "A.M1", "plan");
     FormData d(w.app, nullptr);
     showActive(d);
-    EXPECT_EQ(d.backupLabel()->text().toStdString(), w.appDir + "Backup/");
+    EXPECT_EQ(ui::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
     EXPECT_TRUE(fs::is_directory(fs::path(w.appDir) / "Backup"));
     QTest::mouseClick(d.option(1), Qt::LeftButton);
     EXPECT_EQ(d.startButton()->text(), "復元を開始");

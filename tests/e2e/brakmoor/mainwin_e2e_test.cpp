@@ -21,6 +21,7 @@
 #include "core/ui/main_window_start.h"
 #include "core/ui/splash.h"
 #include "core/ui/version_window.h"
+#include "program_fixture.h"
 #include "support/fakes.h"
 
 using namespace brak;
@@ -28,20 +29,10 @@ using namespace std::chrono;
 
 namespace {
 
-void ensureQtApp() {
-    static int argc = 1;
-    static char name[] = "e2e_brakmoor";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-}
+using e2e::whenModal;
 
-void whenModal(std::function<void(QWidget*)> act, int tries = 300) {
-    QTimer::singleShot(10, [act, tries] {
-        if (QWidget* w = QApplication::activeModalWidget())
-            act(w);
-        else if (tries > 0)
-            whenModal(act, tries - 1);
-    });
+void ensureQtApp() {
+    e2e::ensureWidgets();
 }
 
 QStringList captions(const QList<QAction*>& actions) {

@@ -14,6 +14,8 @@
 
 #include "brakmoor_wiring.h"
 #include "common/files.h"
+#include "common/fonts.h"
+#include "common/ui/translations.h"
 #include "common/vb_text.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/main_window_start.h"
@@ -26,7 +28,12 @@ inline void ensureWidgets() {
     static int argc = 1;
     static char name[] = "e2e_brakmoor";
     static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+    if (!QApplication::instance()) {
+        new QApplication(argc, argv);
+        // As main() sets the program up: its font and Qt's Japanese texts.
+        vb::installProgramFont();
+        vb::installJapaneseTranslations(*QCoreApplication::instance());
+    }
 }
 
 // Runs `act` on the next modal window once it is shown.

@@ -1,0 +1,308 @@
+// The text-fit check for window tests: no label, field, button, list entry, group title or
+// list cell shows a text wider than the space it is shown in, measured with QFontMetrics in the
+// font the control really uses. A window test fills its window with the longest values its
+// fields can hold and calls expectTextFits(window) (or textOverflows for the list itself).
+//
+//     testing_support::useProgramFont();          // before the window is made
+//     MyDialog d(app);  d.show();  fillWithLongestValues(d);
+//     testing_support::expectTextFits(&d);
+//
+// Fields whose text may be longer than any box (a folder path) scroll instead: name them in
+// TextFitOptions::scrolling, and the check asks only that their text's end is in view.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTreeView>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/fonts.h"
+
+namespace testing_support {
+
+// The font every window of the programs is shown in (see vb::installProgramFont).
+inline void useProgramFont() {
+    vb::installProgramFont();
+}
+
+struct TextOverflow {
+    std::string where;  // the control, by object name and class
+    std::string text;
+    int needed = 0, available = 0;  // pixels
+};
+
+struct TextFitOptions {
+    // Object names of fields that scroll their text (folder paths): only the end must show.
+    std::set<QString> scrolling;
+};
+
+namespace text_fit_detail {
+
+inline QString plainText(QString t) {
+    t.replace(QLatin1String("&&"), QString(QChar(0x1)));
+    t.remove(QLatin1Char('&'));
+    t.replace(QChar(0x1), QLatin1Char('&'));
+    return t;
+}
+
+// The widest line of a text.
+inline int textWidth(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+inline std::string nameOf(const QObject* o) {
+    QString n = o->objectName();
+    const QObject* p = o->parent();
+    while (n.isEmpty() && p) {
+        if (!p->objectName().isEmpty()) n = p->objectName() + QStringLiteral("/…");
+        p = p->parent();
+    }
+    return (n + QStringLiteral(" (") + QString::fromLatin1(o->metaObject()->className()) +
+            QStringLiteral(")"))
+        .toStdString();
+}
+
+struct Collector {
+    const TextFitOptions& options;
+    std::vector<TextOverflow> found;
+
+    void check(const QObject* o, const QString& text, int needed, int available,
+               const QString& cell = {}) {
+        if (text.isEmpty() || needed <= available) return;
+        std::string where = nameOf(o);
+        if (!cell.isEmpty()) where += " " + cell.toStdString();
+        found.push_back({where, text.toStdString(), needed, available});
+    }
+
+    void label(const QLabel* l) {
+        if (l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull()) return;
+        if (l->textFormat() == Qt::RichText) return;
+        const QString t = l->buddy() ? plainText(l->text()) : l->text();
+        // QLabel's own rule: a framed label without an indent of its own indents by half an
+        // "x" on the side it is aligned to.
+        int indent = l->indent();
+        if (indent < 0)
+            indent =
+                l->frameWidth() > 0 ? l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        if (l->alignment() & Qt::AlignHCenter) indent = 0;
+        const int available = l->contentsRect().width() - 2 * l->margin() - indent;
+        const int needed = textWidth(l->fontMetrics(), t);
+        check(l, t, needed, available);
+        covered(l, textRect(l, std::min(needed, available), indent));
+    }
+
+    // Where a label draws its text, in its parent's coordinates.
+    static QRect textRect(const QLabel* l, int width, int indent) {
+        const QRect c = l->contentsRect().adjusted(l->margin(), 0, -l->margin(), 0);
+        int x = c.left() + indent;
+        if (l->alignment() & Qt::AlignRight) x = c.right() + 1 - indent - width;
+        if (l->alignment() & Qt::AlignHCenter) x = c.left() + (c.width() - width) / 2;
+        const int h = std::min(c.height(), l->fontMetrics().height());
+        int y = c.top() + (c.height() - h) / 2;
+        if (l->alignment() & Qt::AlignTop) y = c.top();
+        return QRect(l->mapToParent(QPoint(x, y)), QSize(width, h));
+    }
+
+    // A text runs under a control stacked above it.
+    void covered(const QWidget* w, const QRect& text) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || text.isEmpty()) return;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size();
+             ++i) {
+            auto* s = qobject_cast<const QWidget*>(siblings[i]);
+            if (!s || s->isWindow() || !s->isVisibleTo(parent)) continue;
+            // A label with no background of its own covers only with its text.
+            QRect cover = s->geometry();
+            if (auto* sl = qobject_cast<const QLabel*>(s);
+                sl && !sl->autoFillBackground() && sl->frameWidth() == 0) {
+                if (sl->text().isEmpty()) continue;
+                cover = textRect(sl, textWidth(sl->fontMetrics(), sl->text()), 0);
+            }
+            const QRect under = cover & text;
+            if (under.isEmpty()) continue;
+            found.push_back(
+                {nameOf(w), "text under " + nameOf(s), text.width(), text.width() - under.width()});
+        }
+    }
+
+    void lineEdit(const QLineEdit* e) {
+        const QString t = e->displayText();
+        if (t.isEmpty()) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth =
+            e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins tm = e->textMargins();
+        const int available = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin
+        const int needed = textWidth(e->fontMetrics(), t);
+        if (options.scrolling.count(e->objectName())) {
+            // A scrolling field shows the end of its text once the cursor is there.
+            if (needed > available && e->cursorPosition() != t.size())
+                found.push_back(
+                    {nameOf(e), t.toStdString() + " (end not in view)", needed, available});
+            return;
+        }
+        check(e, t, needed, available);
+    }
+
+    void button(const QAbstractButton* b) {
+        const QString t = plainText(b->text());
+        if (t.isEmpty()) return;
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        if (b->inherits("QRadioButton"))
+            contents = QStyle::SE_RadioButtonContents;
+        else if (b->inherits("QCheckBox"))
+            contents = QStyle::SE_CheckBoxContents;
+        QRect r = b->style()->subElementRect(contents, &opt, b);
+        int available = r.width();
+        if (contents == QStyle::SE_PushButtonContents)
+            available -= 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) / 2;
+        int needed = textWidth(b->fontMetrics(), t);
+        if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
+        check(b, t, needed, available);
+    }
+
+    void combo(const QComboBox* c) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        QRect r =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const int available = r.width() - 2;
+        for (int i = 0; i < c->count(); ++i) {
+            const QString t = c->itemText(i);
+            check(c, t, textWidth(c->fontMetrics(), t), available,
+                  QStringLiteral("entry %1").arg(i));
+        }
+    }
+
+    void group(const QGroupBox* g) {
+        const QString t = plainText(g->title());
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        QRect label =
+            g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const int available = g->width() - std::max(0, label.left()) * 2;
+        check(g, t, textWidth(QFontMetrics(g->font()), t), available);
+    }
+
+    void itemView(const QAbstractItemView* v) {
+        const QAbstractItemModel* m = v->model();
+        if (!m) return;
+        const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+        auto cells = [&](const QModelIndex& parent, auto&& self) -> void {
+            for (int r = 0; r < m->rowCount(parent); ++r) {
+                if (auto* tv = qobject_cast<const QTreeView*>(v); tv && tv->isRowHidden(r, parent))
+                    continue;
+                for (int c = 0; c < m->columnCount(parent); ++c) {
+                    if (auto* tv = qobject_cast<const QTreeView*>(v); tv && tv->isColumnHidden(c))
+                        continue;
+                    const QModelIndex idx = m->index(r, c, parent);
+                    const QString t = idx.data(Qt::DisplayRole).toString();
+                    const QRect rect = v->visualRect(idx);
+                    if (t.isEmpty() || rect.isEmpty()) continue;
+                    QFont font = v->font();
+                    if (QVariant f = idx.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+                    int available = rect.width() - 2 * margin;
+                    if (!idx.data(Qt::DecorationRole).isNull())
+                        available -=
+                            v->iconSize().isValid() ? v->iconSize().width() + margin : 16 + margin;
+                    check(v, t, textWidth(QFontMetrics(font), t), available,
+                          QStringLiteral("row %1 column %2").arg(r).arg(c));
+                }
+                auto* tv = qobject_cast<const QTreeView*>(v);
+                const QModelIndex first = m->index(r, 0, parent);
+                if (tv && tv->isExpanded(first)) self(first, self);
+            }
+        };
+        cells(v->rootIndex(), cells);
+    }
+
+    void header(const QHeaderView* h) {
+        const QAbstractItemModel* m = h->model();
+        if (!m || h->isHidden()) return;
+        for (int s = 0; s < h->count(); ++s) {
+            if (h->isSectionHidden(s)) continue;
+            const QString t = m->headerData(s, h->orientation(), Qt::DisplayRole).toString();
+            check(h, t, textWidth(h->fontMetrics(), t) + 8, h->sectionSize(s),
+                  QStringLiteral("section %1").arg(s));
+        }
+    }
+};
+
+}  // namespace text_fit_detail
+
+// Every text of `root` and its shown children that is wider than its space.
+inline std::vector<TextOverflow> textOverflows(const QWidget* root,
+                                               const TextFitOptions& options = {}) {
+    text_fit_detail::Collector c{options, {}};
+    std::vector<const QWidget*> widgets{root};
+    for (const QWidget* w : root->findChildren<QWidget*>()) widgets.push_back(w);
+    for (const QWidget* w : widgets) {
+        if (w != root && !w->isVisibleTo(root)) continue;
+        if (auto* l = qobject_cast<const QLabel*>(w))
+            c.label(l);
+        else if (auto* e = qobject_cast<const QLineEdit*>(w);
+                 e && !qobject_cast<const QComboBox*>(w->parent()))
+            c.lineEdit(e);
+        else if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            c.button(b);
+        else if (auto* cb = qobject_cast<const QComboBox*>(w))
+            c.combo(cb);
+        else if (auto* g = qobject_cast<const QGroupBox*>(w))
+            c.group(g);
+        else if (auto* h = qobject_cast<const QHeaderView*>(w))
+            c.header(h);
+        else if (auto* v = qobject_cast<const QAbstractItemView*>(w))
+            c.itemView(v);
+    }
+    return c.found;
+}
+
+inline std::string describe(const std::vector<TextOverflow>& list) {
+    std::string out;
+    for (const TextOverflow& o : list)
+        out += "  " + o.where + ": \"" + o.text + "\" needs " + std::to_string(o.needed) +
+               " px, has " + std::to_string(o.available) + "\n";
+    return out;
+}
+
+// Fails the test with the list of every text that does not fit in `root`.
+inline void expectTextFits(const QWidget* root, const TextFitOptions& options = {}) {
+    QApplication::processEvents();
+    const std::vector<TextOverflow> list = textOverflows(root, options);
+    EXPECT_TRUE(list.empty())
+        << (root->objectName().isEmpty() ? root->windowTitle() : root->objectName()).toStdString()
+        << ": text wider than its space\n"
+        << describe(list);
+}
+
+}  // namespace testing_support
