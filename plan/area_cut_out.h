@@ -14,7 +14,4 @@ namespace brak {
 // finds the floor full ends the click (the capacity box): what was changed before stays.
 void AreaCutOut(App& app, KigoStorer& add, const drafting::Rect& r);
 
-// Whether all four corners of the stair step record in room row i lie inside the rectangle.
-bool stairStepInside(const AppState& s, int floor, int i, const drafting::Rect& r);
-
 }  // namespace brak

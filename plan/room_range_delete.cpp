@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drafting/range_cut.h"
+#include "plan/draft_range.h"
 #include "plan/room_click.h"
 #include "render/views.h"
 
@@ -12,7 +13,6 @@ namespace brak {
 namespace {
 
 using drafting::LineCut;
-using drafting::LineRange;
 using drafting::Rect;
 
 // LineCutAtRange: the line of row i cut at the rectangle; false when the click ends (the new
@@ -23,60 +23,30 @@ bool lineCutAtRange(RoomClick& c, int i, const Rect& r) {
     const DraftLineBuf line = c.buf;
     const LineCut cut = drafting::cutLineAtRect(line.x1, line.y1, line.x2, line.y2, r,
                                                 drafting::kRoomRangeDeletionCut);
-    switch (cut.kind) {
-        case LineCut::Unchanged:
-            return true;
-        case LineCut::MoveFirstEnd:
-            s.KigoElem(1, f, i) = cut.end.x;
-            s.KigoElem(2, f, i) = cut.end.y;
-            return true;
-        case LineCut::MoveSecondEnd:
-        case LineCut::MoveSecondEndAndAdd:
-            s.KigoElem(3, f, i) = cut.end.x;
-            s.KigoElem(4, f, i) = cut.end.y;
-            break;
-    }
-    if (cut.kind != LineCut::MoveSecondEndAndAdd) return true;
+    if (!applyLineCut(s, f, i, cut)) return true;
     c.buf = {static_cast<float>(cut.addFrom.x), static_cast<float>(cut.addFrom.y), line.x2, line.y2,
              s.KigoElem(5, f, i)};
     return c.draftLineStore();
 }
 
-// Pass 1 on one drafting row; false when the click ends.
+// Pass 1 on one drafting row (dimension lines and figures stay); false when the click ends.
 bool judgeDraftRow(RoomClick& c, int i, const Rect& r) {
     AppState& s = c.s;
     const int f = s.CurFloor;
     if (i > s.KigoElem.UBound(3)) return true;  // the row after a full table
-    const int code = s.KigoElem(5, f, i);
-    const int x1 = s.KigoElem(1, f, i), y1 = s.KigoElem(2, f, i);
-    const int x2 = s.KigoElem(3, f, i), y2 = s.KigoElem(4, f, i);
-    bool remove = false;
-    if (code == 0 || code == 4 || code == 10) {
-        return true;
-    } else if (code == 6 || (code >= 13 && code <= 16)) {
-        remove = x1 >= r.x0 && x2 <= r.x1 && y1 >= r.y0 && y2 <= r.y1;
-    } else if (code == 8) {
-        remove = r.contains(x1, y1);
-    } else if (code == 9) {
-        remove = drafting::glyphInRange(x1, y1, r);
-    } else if (code >= 1000 && code % 10 == 5) {
-        remove = drafting::arcInRange(x1, y1, x2, y2 / 1000.0, (code - 1005) / 1000.0, r);
-    } else if (code >= 1000) {
-        remove = drafting::circleInRange(x1, y1, x2, r);
-    } else {
-        c.buf = {static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
-                 static_cast<float>(y2), code};
-        switch (drafting::lineRange(x1, y1, x2, y2, r)) {
-            case LineRange::Inside:
-                remove = true;
-                break;
-            case LineRange::Crossing:
-                return lineCutAtRange(c, i, r);
-            case LineRange::Outside:
-                break;
-        }
+    switch (draftRowAction(s, f, i, r, true)) {
+        case DraftRowAction::Delete:
+            s.KigoElem(5, f, i) = 0;
+            return true;
+        case DraftRowAction::Cut:
+            c.buf = {static_cast<float>(s.KigoElem(1, f, i)),
+                     static_cast<float>(s.KigoElem(2, f, i)),
+                     static_cast<float>(s.KigoElem(3, f, i)),
+                     static_cast<float>(s.KigoElem(4, f, i)), s.KigoElem(5, f, i)};
+            return lineCutAtRange(c, i, r);
+        case DraftRowAction::Keep:
+            return true;
     }
-    if (remove) s.KigoElem(5, f, i) = 0;
     return true;
 }
 
@@ -89,9 +59,7 @@ void judgeRoomRow(AppState& s, int i, const Rect& r) {
     if (v[5] == 0) return;
     bool remove;
     if (std::abs(v[5]) > 100) {
-        auto at = [&](int k) { return std::abs(v[k]) - 10000; };
-        remove = r.contains(v[1], at(2)) && r.contains(at(3), at(4)) && r.contains(at(5), at(6)) &&
-                 r.contains(at(7), at(8));
+        remove = stairStepInside(s, f, i, r);
     } else {
         remove = v[1] >= r.x0 && v[3] <= r.x1 && v[2] >= r.y0 && v[4] <= r.y1;
     }
