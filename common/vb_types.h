@@ -98,6 +98,12 @@ inline double Fix(double v) {
     return std::trunc(v);
 }
 
+// The classic "/" of two numbers: a division by zero is error 11, zero by zero error 6.
+inline double Divide(double a, double b) {
+    if (b == 0) throwError(a == 0 ? kErrOverflow : kErrDivisionByZero);
+    return a / b;
+}
+
 // Integer division and Mod as the classic operators: both operands rounded to whole numbers
 // first, quotient truncated toward zero, remainder with the sign of the dividend.
 inline long long IDiv(double a, double b) {

@@ -1,0 +1,44 @@
+// Elevation generation: the new-elevation pass (roof faces, the elevation line list with the
+// roof details, the cleaned plan) and the creation pass that builds the four faces with their
+// hidden lines removed. Both work on a copy of the open set; the faces go back to the caller.
+#pragma once
+
+#include <array>
+
+#include "core/app.h"
+#include "core/canvas.h"
+
+namespace brak {
+
+// The four face views of the new-elevation window FormRnew, in twips, and the user scale of
+// each; face f is drawn into view f − 1 (0 upper left, 1 upper right, 2 lower left, 3 lower
+// right).
+struct RnewView {
+    double left, top, width, height;
+};
+std::array<RnewView, 4> rnewViewLayout(double mainLeft, double mainTop, double mainWidth,
+                                       double mainHeight);
+constexpr UserScale kRnewViewScale{-568, -369, 2208, 1439};
+
+// The four preview canvases (null where there is none).
+using RnewPreview = std::array<Canvas*, 4>;
+
+enum class PassEnd {
+    Done,       // the pass ran to its end
+    Refused,    // too few roof lines: the message was shown
+    NotLoaded,  // the plan set could not be read back (the loader has said why)
+    Left,       // a run-time error was reported and the pass left
+};
+
+// RituNew without its window: reloads the plan set of the open drawing into `work`, refuses a
+// roof plan of fewer than four roof lines, asks the ridge-tile question and leaves the
+// hand-over in `work`: the elevation line list in YaneLine, the polygon table in KigoElem and
+// KigoElemNext, DwgParam(1,1 … 4) and the cleaned plan. Messages and questions go through
+// app's services.
+PassEnd RituNew(App& app, AppState& work);
+
+// RituMake without its window and the closing question: builds faces 1 to 4 into
+// work.DrawElem / DrawElemNext, previewing each face, and sets work.DwgParam(1,1 … 10).
+PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview = {});
+
+}  // namespace brak

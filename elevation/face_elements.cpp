@@ -1,0 +1,237 @@
+// The plan elements of a floor on a face: the element pass and the bay-window pass, the
+// dispatch by element code, columns and hanging walls, the floor-1 wall runs for the base
+// line, waist walls, bay-window boxes and the bands of porch outlines.
+#include <cmath>
+#include <cstdlib>
+
+#include "elevation/face_pass.h"
+
+namespace brak::elev {
+
+namespace {
+
+constexpr int kBayTouch = 40;
+constexpr int kHangingDrop = 450;
+constexpr int kWaistTop = 528;
+constexpr int kWaistFoot = 200;
+
+bool isColumnKind(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+
+}  // namespace
+
+void MakePass::RituElemPass(int element) {
+    CurElem = element;
+    const int code = s.PlanElem(5, FloorNo, element);
+    if (isBayWindowVariant(code) && code % 100 != 18) return;
+    PlanCode = code;
+    PlanAttr = s.PlanElem(6, FloorNo, element);
+    PlanAttr2 = s.PlanElem(7, FloorNo, element);
+    PlanAttr3 = s.PlanElem(8, FloorNo, element);
+    ElemCode = PlanCode % 100;
+    if (isColumnKind(ElemCode)) {
+        RituElemDraw();
+        return;
+    }
+    if (ElemX1 == ElemX2) return;
+    RituWallEnds();
+    RituElemDraw();
+}
+
+void MakePass::RituBayPass() {
+    BayMode = 1;
+    auto field = [&](int f, int e) { return int(s.PlanElem(f, FloorNo, e)); };
+    auto touch = [](int ax, int ay, int bx, int by) {
+        return std::abs(ax - bx) < kBayTouch && std::abs(ay - by) < kBayTouch;
+    };
+    for (int i = 1; i <= std::max(WallSegNext - 1, 1); ++i) {
+        const int e = WallSeg[size_t(i)].elem;
+        if (e == 0 || !isBayWindowVariant(field(5, e)) || field(5, e) % 100 == 18) continue;
+        PlanCode = field(5, e);
+        PlanAttr = field(6, e);
+        PlanAttr2 = field(7, e);
+        PlanAttr3 = field(8, e);
+        ElemCode = PlanCode % 100;
+        bool heights = PlanAttr2 != 0 && PlanAttr3 != 0;
+        // A bay element without heights of its own borrows those of a touching bay element.
+        int xs = field(1, e), ys = field(2, e), xe = field(3, e), ye = field(4, e);
+        for (int j = 1; j <= WallSegNext - 1 && !heights; ++j) {
+            const int o = WallSeg[size_t(j)].elem;
+            if (o == 0 || !isBayWindowVariant(field(5, o))) continue;
+            const int p1x = field(1, o), p1y = field(2, o), p2x = field(3, o), p2y = field(4, o);
+            if (touch(xs, ys, p2x, p2y)) {
+                xs = p1x, ys = p1y;
+            } else if (touch(xs, ys, p1x, p1y)) {
+                xe = p2x, ye = p2y;
+            } else if (touch(xe, ye, p2x, p2y)) {
+                xs = p1x, ys = p1y;
+            } else if (touch(xe, ye, p1x, p1y)) {
+                xe = p2x, ye = p2y;
+            } else {
+                continue;
+            }
+            PlanAttr2 = field(7, o);
+            PlanAttr3 = field(8, o);
+            heights = PlanAttr2 != 0 && PlanAttr3 != 0;
+        }
+        if (!heights) continue;
+        const Projected p =
+            RituProject(field(1, e), field(2, e), field(3, e), field(4, e), ElemCode);
+        ElemX1 = p.x1, ElemY1 = p.y1, ElemX2 = p.x2, ElemY2 = p.y2;
+        CurElem = e;
+        RituElemDraw();
+    }
+    BayMode = 0;
+}
+
+void MakePass::RituElemDraw() {
+    ElemCode = PlanCode % 100;
+    ElemDX = std::abs(ElemX2 - ElemX1);
+    ElemDY = std::abs(ElemY2 - ElemY1);
+    ElemLen = std::sqrt(ElemDX * ElemDX + ElemDY * ElemDY);
+    OpenX1 = ElemX1;
+    OpenX2 = ElemX2;
+    if (BayMode == 1) {
+        RituBayFrame();
+        return;
+    }
+    switch (ElemCode) {
+        case 1:
+            RituBaseSegAdd();
+            break;
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 11:
+            RituOpening();
+            break;
+        case 3:
+            WorkN = Integer(vb::Divide(96, s.ModuleMm) * 600);
+            RituColumnDraw();
+            break;
+        case 8:
+            if (OpenX1 == OpenX2) break;
+            FaceLineKind = 102;
+            setDepths(ElemY1, ElemY2);
+            RituHLine(OpenX1 + 20, EaveZ + kHangingDrop, OpenX2 - 20);
+            RituFacePolyAdd({OpenX1 + 20, double(ElemY1), EaveZ, OpenX2 - 20, double(ElemY2), EaveZ,
+                             OpenX2 - 20, double(ElemY2), EaveZ + kHangingDrop, OpenX1 + 20,
+                             double(ElemY1), EaveZ + kHangingDrop});
+            break;
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+        case 17: {
+            const double halfX = vb::Divide(PlanAttr, s.ModuleMm) * 480;
+            const double halfY = vb::Divide(PlanAttr2, s.ModuleMm) * 480;
+            const bool across = FaceNo == 1 || FaceNo == 3;
+            WorkN = Integer(across ? halfX : halfY);
+            const int t = Integer(across ? halfY : halfX);
+            ElemX1 -= WorkN;
+            ElemX2 = Integer(ElemX1 + 2 * WorkN);
+            ElemY1 = Integer(ElemY1 - t);
+            ElemY2 = ElemY1;
+            RituColumnDraw();
+            break;
+        }
+        case 18:
+            RituWaistWall();
+            break;
+        case 19:
+            RituBandDraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void MakePass::RituColumnDraw() {
+    FaceLineKind = 101;
+    setDepths(ElemY1, ElemY1);
+    const Integer colTopZ = RituVLineToRoof(OpenX1 - WorkN, ElemY1, WallBottomZ);
+    setDepths(ElemY2, ElemY2);
+    double top = RituVLineToRoof(OpenX2 + WorkN, ElemY2, WallBottomZ);
+    if (top < colTopZ) top = colTopZ;
+    RituFacePolyAdd({OpenX1 - WorkN, double(ElemY1), top, OpenX2 + WorkN, double(ElemY2), top,
+                     OpenX2 + WorkN, double(ElemY2), WallBottomZ, OpenX1 - WorkN, double(ElemY1),
+                     WallBottomZ});
+    RituBaseSegAdd();
+}
+
+void MakePass::RituBaseSegAdd() {
+    if (FloorNo != 1 || ElemX1 == ElemX2 || BaseSegNext >= kBaseSegs) return;
+    BaseSeg[size_t(BaseSegNext)] = {ElemX1, ElemY1, ElemX2, ElemY2, FloorBaseZ};
+    ++BaseSegNext;
+}
+
+void MakePass::RituWaistWall() {
+    if (OpenX1 == OpenX2) return;
+    const Integer saveEaveZ = EaveZ;
+    if (isBayWindowVariant(PlanCode)) {
+        RituBaseSegAdd();
+        return;
+    }
+    EaveZ = FloorBaseZ - kWaistTop;
+    FloorBaseZI = Integer(FloorBaseZ + kWaistFoot);
+    FaceLineKind = 102;
+    setDepths(ElemY1, ElemY2);
+    RituHLine(OpenX1, EaveZ, OpenX2);
+    setDepths(ElemY1, ElemY2);
+    RituHLine(OpenX1, EaveZ + 20, OpenX2);
+    setDepths(ElemY1, ElemY2);
+    RituHLine(OpenX1, FloorBaseZI, OpenX2);
+    setDepths(ElemY1, ElemY1);
+    RituVLine(OpenX1, EaveZ, FloorBaseZI);
+    setDepths(ElemY2, ElemY2);
+    RituVLine(OpenX2, EaveZ, FloorBaseZI);
+    RituBaseSegAdd();
+    RituFacePolyAdd({OpenX1, double(ElemY1), EaveZ, OpenX2, double(ElemY2), EaveZ, OpenX2,
+                     double(ElemY2), WallBottomZ, OpenX1, double(ElemY1), WallBottomZ});
+    EaveZ = saveEaveZ;
+}
+
+void MakePass::RituBayFrame() {
+    RituOpenHeight();
+    if (ElemCode != 3) {
+        if (std::abs(OpenX1 - OpenX2) < 30) return;
+        const double top = HeadZ - 30, bottom = SillZ + 50;
+        setDepths(ElemY1, ElemY2);
+        RituHLine(OpenX1, top, OpenX2);
+        setDepths(ElemY1, ElemY2);
+        RituHLine(OpenX1, bottom, OpenX2);
+        setDepths(ElemY2, ElemY2);
+        RituVLine(OpenX1, top, bottom);
+        setDepths(ElemY2, ElemY2);
+        RituVLine(OpenX2, top, bottom);
+        RituFacePolyAdd({OpenX1, double(ElemY1), top, OpenX2, double(ElemY2), top, OpenX2,
+                         double(ElemY2), bottom, OpenX1, double(ElemY1), bottom});
+    }
+    setDepths(ElemY1, ElemY1);
+    RituVLine(OpenX1, HeadZ - 30, SillZ + 50);
+    if (ElemCode == 2 || (ElemCode >= 4 && ElemCode <= 7)) RituOpening();
+}
+
+void MakePass::RituBandDraw() {
+    if (OpenX1 == OpenX2) return;
+    int bandZ = Integer(WallBottomZ);
+    if (FloorNo > 1) bandZ += 120;
+    FaceLineKind = 101;
+    setDepths(ElemY1, ElemY1);
+    RituHLine(OpenX1, bandZ - 100, OpenX2);
+    setDepths(ElemY1, ElemY1);
+    RituHLine(OpenX1, bandZ, OpenX2);
+    setDepths(ElemY1, ElemY1);
+    RituVLine(OpenX1, bandZ - 100, bandZ);
+    setDepths(ElemY1, ElemY1);
+    RituVLine(OpenX2, bandZ - 100, bandZ);
+    RituFacePolyAdd({OpenX1, double(ElemY1), double(bandZ - 100), OpenX2, double(ElemY2),
+                     double(bandZ - 100), OpenX2, double(ElemY2), double(bandZ), OpenX1,
+                     double(ElemY1), double(bandZ)});
+}
+
+}  // namespace brak::elev

@@ -1,0 +1,170 @@
+// The segment adders of the plan-derived steps (ends ordered, depths read off the element's
+// line, short lines dropped), the base lines of floor 1 merged into runs, and the vertical
+// end lines of walls that do not continue.
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "elevation/face_pass.h"
+
+namespace brak::elev {
+
+namespace {
+
+constexpr float kShortLine = 10;
+constexpr int kBaseMergeReach = 30;
+constexpr int kBaseLineLimit = 2000;
+constexpr int kEndReach = 45;
+constexpr float kEndSlopeTol = 0.1f;
+
+// Direction class of a plan line: 1 along y (equal x), 2 along x, 3 slanted.
+int directionClass(int x1, int y1, int x2, int y2) {
+    return x1 == x2 ? 1 : y1 == y2 ? 2 : 3;
+}
+
+// RituSlope: the slope of a slanted plan line, single precision.
+float planSlope(int x1, int y1, int x2, int y2) {
+    return static_cast<float>(y2 - y1) / static_cast<float>(x2 - x1);
+}
+
+}  // namespace
+
+void MakePass::RituSegPut(double sx, double sz, double ex, double ez) {
+    float x1 = static_cast<float>(sx), z1 = static_cast<float>(sz);
+    float x2 = static_cast<float>(ex), z2 = static_cast<float>(ez);
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(z1, z2);
+        std::swap(FallbackY1, FallbackY2);
+    }
+    if (x1 == x2 && z1 > z2) std::swap(z1, z2);
+    RituSegDepth(x1, z1, x2, z2);
+}
+
+void MakePass::RituSegDepth(double sx, double sz, double ex, double ez) {
+    const float x1 = static_cast<float>(sx), x2 = static_cast<float>(ex);
+    float y1 = FallbackY1, y2 = FallbackY2;
+    if (ElemX1 != ElemX2 && ElemY1 != ElemY2) {
+        const float dy = static_cast<float>(ElemY2 - ElemY1);
+        const float dx = static_cast<float>(ElemX2 - ElemX1);
+        y1 = ElemY1 + (x1 - ElemX1) * dy / dx;
+        y2 = ElemY1 + (x2 - ElemX1) * dy / dx;
+    }
+    RituSegKeep(x1, y1, static_cast<float>(sz), x2, y2, static_cast<float>(ez));
+}
+
+void MakePass::RituSegKeep(double x1, double y1, double z1, double x2, double y2, double z2) {
+    if (std::abs(static_cast<float>(x2 - x1)) < kShortLine &&
+        std::abs(static_cast<float>(z2 - z1)) < kShortLine)
+        return;
+    RituSegAppend(x1, y1, z1, x2, y2, z2);
+}
+
+void MakePass::RituSegAppend(double x1, double y1, double z1, double x2, double y2, double z2) {
+    if (SegNext >= kSegments) return;
+    SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, FaceLineKind};
+    ++SegNext;
+}
+
+void MakePass::RituBaseMerge() {
+    auto used = [&](int i) { return BaseSeg[size_t(i)].z != 0; };
+    for (int i = 1; i <= BaseSegNext - 1; ++i) {
+        if (!used(i)) continue;
+        BaseSegEntry& a = BaseSeg[size_t(i)];
+        const bool depthI = a.x2 - a.x1 == 0;
+        const double slopeI = depthI ? 0 : double(a.y2 - a.y1) / double(a.x2 - a.x1);
+        for (int j = BaseSegNext - 1; j >= 1; --j) {
+            if (j == i || !used(j)) continue;
+            BaseSegEntry& b = BaseSeg[size_t(j)];
+            const bool depthJ = b.x1 == b.x2;
+            if (depthI != depthJ) continue;
+            auto meet = [](int ax, int ay, int bx, int by) {
+                return std::abs(ax - bx) < kBaseMergeReach && std::abs(ay - by) < kBaseMergeReach;
+            };
+            int joinCase = 0;
+            if (meet(a.x1, a.y1, b.x2, b.y2))
+                joinCase = 1;
+            else if (meet(a.x1, a.y1, b.x1, b.y1))
+                joinCase = 2;
+            else if (meet(a.x2, a.y2, b.x1, b.y1))
+                joinCase = 3;
+            else if (meet(a.x2, a.y2, b.x2, b.y2))
+                joinCase = 4;
+            if (joinCase == 0) continue;
+            if (!depthI && double(b.y2 - b.y1) / double(b.x2 - b.x1) != slopeI) continue;
+            switch (joinCase) {
+                case 1:
+                    a.x1 = b.x1, a.y1 = b.y1;
+                    break;
+                case 2:
+                    a.x1 = b.x2, a.y1 = b.y2;
+                    break;
+                case 3:
+                    a.x2 = b.x2, a.y2 = b.y2;
+                    break;
+                default:
+                    a.x2 = b.x1, a.y2 = b.y1;
+                    break;
+            }
+            b.z = 0;
+        }
+    }
+    FaceLineKind = 100;
+    for (int i = 1; i <= BaseSegNext - 1; ++i) {
+        BaseSegEntry& a = BaseSeg[size_t(i)];
+        if (a.z == 0) continue;
+        if (a.x1 > a.x2) {
+            std::swap(a.x1, a.x2);
+            std::swap(a.y1, a.y2);
+        }
+        if (SegNext < kBaseLineLimit) RituSegAppend(a.x1, a.y1, a.z, a.x2, a.y2, a.z);
+    }
+}
+
+void MakePass::RituWallEnds() {
+    const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
+    const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
+    if (ElemCode == 19) return;
+    if (ElemCode == 18 && !isBayWindowVariant(PlanCode)) return;
+    const int dir = directionClass(x1, y1, x2, y2);
+    const float slope = dir == 3 ? planSlope(x1, y1, x2, y2) : 0;
+    int startMark = 1, endMark = 1;
+    // A touching element continues the wall when it runs the same way.
+    auto mark = [&](int ox1, int oy1, int ox2, int oy2) {
+        const int other = directionClass(ox1, oy1, ox2, oy2);
+        if (dir != 3) return other == dir ? 0 : 1;
+        if (other != 3) return 1;
+        return std::abs(slope - planSlope(ox1, oy1, ox2, oy2)) < kEndSlopeTol ? 0 : 1;
+    };
+    auto touch = [](int ax, int ay, int bx, int by) {
+        return std::abs(ax - bx) < kEndReach && std::abs(ay - by) < kEndReach;
+    };
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, FloorNo, o);
+        if (o == CurElem || code == 0) continue;
+        const int kind = code % 100;
+        if (code % 1000 >= 300) {
+            if (kind != 18) continue;
+        } else if (!((kind <= 7 && kind != 3) || kind == 11)) {
+            continue;
+        }
+        const int ox1 = s.PlanElem(1, FloorNo, o), oy1 = s.PlanElem(2, FloorNo, o);
+        const int ox2 = s.PlanElem(3, FloorNo, o), oy2 = s.PlanElem(4, FloorNo, o);
+        if (touch(x1, y1, ox2, oy2) || touch(x1, y1, ox1, oy1))
+            startMark = mark(ox1, oy1, ox2, oy2);
+        else if (touch(x2, y2, ox1, oy1) || touch(x2, y2, ox2, oy2))
+            endMark = mark(ox1, oy1, ox2, oy2);
+    }
+    if (startMark == 1) RituEndLine(x1, y1);
+    if (endMark == 1) RituEndLine(x2, y2);
+}
+
+void MakePass::RituEndLine(int px, int py) {
+    const auto [x, depth] = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
+    setDepths(depth, depth);
+    FaceLineKind = 101;
+    RituVLineToRoof(x, depth, WallBottomZ);
+}
+
+}  // namespace brak::elev

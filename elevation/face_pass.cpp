@@ -1,0 +1,331 @@
+// The elevation creation pass: for faces 1 to 4 the roof lines and polygons turned into the
+// face frame, the walls and plan elements added, hidden lines removed, the face previewed and
+// written as elevation elements with its ground line, centred; then the faces fitted
+// vertically. The end strokes of ridge-end lines and hip-end marks are added here too.
+#include "elevation/face_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brak::elev {
+
+namespace {
+
+constexpr int kShortRoofLine = 30;  // a roof line shorter than this on the face is dropped
+constexpr int kShortPiece = 5;
+constexpr int kTopZ = -2970;
+constexpr int kFittedTopZ = -2490;
+constexpr int kLastSegmentElement = 1495;
+constexpr int kGroundRows = 7;
+constexpr int kCentreX = 5600;
+constexpr int kBaseInset = 25;
+constexpr int kMarkedPlanes = 200;
+
+// A plan point in the face frame of `face`, as the roof lines and polygons are turned.
+void toFace(int face, float& x, float& y) {
+    switch (face) {
+        case 1:
+            y = 11000 - y;
+            break;
+        case 2:
+            std::swap(x, y);
+            y = y + 4500;
+            break;
+        case 3:
+            y = y + 4000;
+            x = 11200 - x;
+            break;
+        case 4:
+            std::swap(x, y);
+            y = 16000 - y;
+            x = 7500 - x;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void MakePass::run() {
+    s.ModuleMm = s.PlanSetting(10);
+    FloorCount = s.PlanSetting(9) == 0 ? 3 : std::clamp<int>(s.PlanSetting(9), 1, kFloors);
+    s.DrawElem.ReDim({{1, kFaces}, {1, 5}, {1, kElevElements}});
+    s.DrawElemNext.ReDim({{1, kFaces}});
+    for (int f = 1; f <= kFaces; ++f) s.DrawElemNext(f) = 1;
+    PolyNext = std::clamp<int>(s.DwgParam(1, 1), 1, kFacePolygons + 1);
+    RoofFaceCount = s.DwgParam(1, 2);
+    RoofOutlineStart = s.DwgParam(1, 3);
+    WallPolyStart = s.DwgParam(1, 4);
+    for (FaceNo = 1; FaceNo <= kFaces; ++FaceNo) facePipeline();
+
+    // Vertical fit: a face reaching above −2970 moves every face down to −2490.
+    if (TopZ < kTopZ) {
+        const int shift = kFittedTopZ - TopZ;
+        for (int f = 1; f <= kFaces; ++f)
+            for (int e = 1; e <= s.DrawElemNext(f) - 1; ++e) {
+                if (s.DrawElem(f, 5, e) <= 0) continue;
+                s.DrawElem(f, 2, e) += shift;
+                s.DrawElem(f, 4, e) += shift;
+            }
+    }
+    for (int k = 1; k <= 10; ++k) s.DwgParam(1, k) = 0;
+    s.DwgParam(1, 1) = s.ViewScale;
+    s.DwgParam(1, 2) = s.ModuleMm;
+}
+
+void MakePass::facePipeline() {
+    SegTbl.assign(kSegments + 1, hidden::Segment{});
+    Poly.assign(kFacePolygons + 1, hidden::Polygon{});
+    SegNext = 1;
+    PolyEnd = 1;
+    ShortSegCount = 1;
+
+    // The elevation line list, turned into the face frame.
+    const int rows = std::min<int>(s.YaneCount(1, 1, 1), s.YaneLine.UBound(3));
+    for (int r = 1; r <= rows; ++r) {
+        const int kind = s.YaneLine(1, 7, r);
+        if (kind == 0) continue;
+        float x1 = s.YaneLine(1, 1, r), y1 = s.YaneLine(1, 2, r), z1 = s.YaneLine(1, 3, r);
+        float x2 = s.YaneLine(1, 4, r), y2 = s.YaneLine(1, 5, r), z2 = s.YaneLine(1, 6, r);
+        toFace(FaceNo, x1, y1);
+        toFace(FaceNo, x2, y2);
+        if (x1 > x2) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(z1, z2);
+        }
+        if (kind >= 2 || std::abs(x1 - x2) >= kShortRoofLine ||
+            std::abs(z2 - z1) >= kShortRoofLine) {
+            SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, kind};
+            ++SegNext;
+        } else {
+            ++ShortSegCount;
+        }
+    }
+    RoofSegEnd = SegNext;
+
+    // The polygons of the new-elevation pass.
+    for (int p = 1; p <= PolyNext - 1; ++p) {
+        const int n = std::min<int>(s.KigoElemNext(2, p), hidden::kVertexSlots);
+        if (n < 1) continue;
+        hidden::Polygon& poly = Poly[size_t(p)];
+        int nearY = 30000;
+        for (int k = 1; k <= n; ++k) {
+            float x = s.KigoElem(1, p, k), y = s.KigoElem(2, p, k);
+            toFace(FaceNo, x, y);
+            hidden::Vertex& v = poly.v[size_t(k)];
+            v.x = x;
+            v.y = y;
+            v.z = s.KigoElem(3, p, k);
+            nearY = std::min<int>(nearY, v.y);
+        }
+        poly.number = p;
+        poly.nearY = nearY;
+        poly.count = n;
+    }
+    PolyEnd = PolyNext;
+    PolyFrom = 1;
+    RituPolyPrep();
+
+    RoofPolyFrom = 1;
+    RoofPolyTo = std::clamp(WallPolyStart, 1, kFacePolygons);
+    RituWallPolys();
+    TopZ = kTopZ;
+    RituFaceOut();
+}
+
+void MakePass::RituOutlineDel(int polyNo) {
+    if (polyNo > RoofFaceCount) return;
+    for (int n = std::max(1, RoofOutlineStart - ShortSegCount); n <= RoofSegEnd - 1; ++n) {
+        const int kind = SegTbl[size_t(n)].kind;
+        if (kind != 0 && kind / 100 == polyNo && kind % 10 == 9) SegTbl[size_t(n)].kind = 0;
+    }
+}
+
+void MakePass::RituPolyPrep() {
+    for (int k = std::max(PolyFrom, 1); k <= PolyEnd - 1 && k <= kFacePolygons; ++k) {
+        const int no = Poly[size_t(k)].number;
+        if (no < 1 || no > kFacePolygons) continue;
+        hidden::Polygon& p = Poly[size_t(no)];
+        if (p.count == 0) continue;
+        hidden::polyPlane(p);
+        // Tile lines go with a roof face that is degenerate, or whose upper side faces away
+        // from the viewer or is seen edge-on.
+        if ((std::abs(p.D) < 1 && p.count == 0) || p.B * p.C <= 0) RituOutlineDel(no);
+    }
+    for (int k = std::max(PolyEnd, 0); k <= kMarkedPlanes; ++k)
+        Poly[size_t(k)].D = hidden::kPlaneUnset;
+}
+
+void MakePass::previewLine(const hidden::Segment& seg) {
+    Canvas* c = preview[size_t(FaceNo - 1)];
+    if (c) c->line(seg.x1 / 10.0, seg.z1 / 10.0, seg.x2 / 10.0, seg.z2 / 10.0, Rgb{0, 0, 0});
+}
+
+void MakePass::RituSegAdd(double x1, double y1, double z1, double x2, double y2, double z2) {
+    if (SegNext > kSegAppendLast) return;
+    SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, 1};
+    ++SegNext;
+}
+
+void MakePass::RituEdgeMark(int segNo) {
+    const hidden::Segment& g = SegTbl[size_t(segNo)];
+    const double x1 = g.x1, y1 = g.y1, z1 = g.z1, x2 = g.x2, y2 = g.y2, z2 = g.z2;
+    if (g.kind == 2) {
+        if (std::abs(x1 - x2) < std::abs(y1 - y2)) {
+            // An open trapezoid below end 1.
+            RituSegAdd(x1 - 40, y1, z1 + 115, x1 - 20, y1, z1);
+            RituSegAdd(x1 - 20, y1, z1, x1 + 20, y1, z1);
+            RituSegAdd(x1 + 40, y1, z1 + 115, x1 + 20, y1, z1);
+        } else {
+            RituSegAdd(x1, y1, z1, x1, y1, z1 + 100);
+            RituSegAdd(x2, y2, z2, x2, y2, z2 + 100);
+        }
+        return;
+    }
+    const double l = std::sqrt((x2 - x1) * (x2 - x1) + (z2 - z1) * (z2 - z1));
+    if (l == 0) return;
+    const double a = std::abs(40 * (x2 - x1) / l), b = std::abs(115 * (z2 - z1) / l);
+    const double offZ = -b, offX = z2 > z1 ? a : -a;
+    RituSegAdd(x1 - offX, y1, z1 - offZ, x1, y1, z1);
+    RituSegAdd(x2 - offX, y2, z2 - offZ, x2, y2, z2);
+}
+
+void MakePass::RituFaceOut() {
+    PolyFrom = PolyNext - 1;
+    RituPolyPrep();
+
+    // Hidden lines: every segment, appended pieces included, against every polygon.
+    const int polyEnd = std::min(PolyEnd, kFacePolygons + 1);
+    for (int segNo = 1;; ++segNo) {
+        hidden::Segment& seg = SegTbl[size_t(segNo)];
+        bool hidden = false;
+        if (seg.kind != 0) {
+            if (seg.kind > 108) seg.kind = 102;
+            for (int polyNo = 1; polyNo <= polyEnd - 1; ++polyNo) {
+                hidden::Polygon& p = Poly[size_t(polyNo)];
+                const int vertCount = p.count;
+                if (vertCount == 0) continue;
+                hidden::HideOutcome o;
+                if (p.D == hidden::kPlaneUnset) {
+                    hidden::polyPlane(p);
+                    hidden::Polygon tested = p;
+                    tested.count = vertCount;
+                    o = hidden::segHide(seg, tested);
+                } else {
+                    o = hidden::segHide(seg, p);
+                }
+                if (o.result == hidden::HideResult::NotAffected) continue;
+                if (o.result == hidden::HideResult::EdgeOn) {
+                    p.count = 0;
+                    continue;
+                }
+                if (o.count < 1) {
+                    seg.kind = 0;
+                    hidden = true;
+                    break;
+                }
+                for (int k = 1; k <= o.count - 1; ++k) {
+                    if (SegNext > kSegAppendLast) break;
+                    const hidden::Piece& q = o.piece[size_t(k)];
+                    if (std::abs(q.x1 - q.x2) < kShortPiece && std::abs(q.z1 - q.z2) < kShortPiece)
+                        continue;
+                    SegTbl[size_t(SegNext)] = {q.x1, q.y1, q.z1, q.x2, q.y2, q.z2, seg.kind};
+                    ++SegNext;
+                }
+            }
+            if (!hidden) {
+                if (seg.kind == 2 || seg.kind == 3) RituEdgeMark(segNo);
+                previewLine(SegTbl[size_t(segNo)]);
+            }
+        }
+        if (segNo >= SegNext - 1) break;
+    }
+
+    // The elevation elements of the face.
+    VbArray<Integer>& d = s.DrawElem;
+    int elemNo = 1;
+    int drawXMin = 30000, drawXMax = -30000, baseXMin = 30000, baseXMax = -30000, baseZ = 0;
+    for (int segNo = 1; segNo <= std::max(SegNext - 1, 1); ++segNo) {
+        const hidden::Segment& g = SegTbl[size_t(segNo)];
+        if (g.kind == 0) continue;
+        const int x1 = g.x1, z1 = g.z1, x2 = g.x2, z2 = g.z2;
+        if (g.kind == 100 && z1 == z2) {
+            if (x1 > baseXMax) baseXMax = x1, baseZ = z1;
+            if (x1 < baseXMin) baseXMin = x1, baseZ = z1;
+            if (x2 > baseXMax) baseXMax = x2, baseZ = z1;
+            if (x2 < baseXMin) baseXMin = x2, baseZ = z1;
+        }
+        if (elemNo > kLastSegmentElement) continue;
+        if (std::abs(x1 - x2) < kShortPiece && std::abs(z1 - z2) < kShortPiece) continue;
+        drawXMin = std::min({drawXMin, x1, x2});
+        drawXMax = std::max({drawXMax, x1, x2});
+        TopZ = std::min({TopZ, z1, z2});
+        d(FaceNo, 1, elemNo) = x1;
+        d(FaceNo, 2, elemNo) = z1;
+        d(FaceNo, 3, elemNo) = x2;
+        d(FaceNo, 4, elemNo) = z2;
+        d(FaceNo, 5, elemNo) = g.kind == 10 ? 10 : 1;
+        ++elemNo;
+    }
+    const int written = elemNo - 1;
+
+    // The outer wall lines below the base line (the foundation's face) stand 25 inward. The
+    // ground line keeps its seven rows within the face's 1500 elements.
+    for (int e = 1; e <= written; ++e) {
+        if (d(FaceNo, 5, e) != 1 || d(FaceNo, 1, e) != d(FaceNo, 3, e)) continue;
+        const int x = d(FaceNo, 1, e);
+        if (x != baseXMax && x != baseXMin) continue;
+        if (d(FaceNo, 2, e) > d(FaceNo, 4, e)) std::swap(d(FaceNo, 2, e), d(FaceNo, 4, e));
+        if (!(d(FaceNo, 2, e) <= baseZ && baseZ <= d(FaceNo, 4, e))) continue;
+        if (elemNo > kElevElements - kGroundRows) continue;
+        const int cutZ = d(FaceNo, 4, e);
+        d(FaceNo, 4, e) = baseZ;
+        const int inset = x == baseXMax ? -kBaseInset : kBaseInset;
+        d(FaceNo, 1, elemNo) = x + inset;
+        d(FaceNo, 2, elemNo) = baseZ;
+        d(FaceNo, 3, elemNo) = x + inset;
+        d(FaceNo, 4, elemNo) = cutZ;
+        d(FaceNo, 5, elemNo) = 1;
+        ++elemNo;
+    }
+    for (int row = 0; row < kGroundRows && elemNo <= kElevElements; ++row) {
+        const int z = kGroundZ + 10 * row;
+        hidden::Segment ground{drawXMin - 100, 0, z, drawXMax + 100, 0, z, 1};
+        d(FaceNo, 1, elemNo) = ground.x1;
+        d(FaceNo, 2, elemNo) = z;
+        d(FaceNo, 3, elemNo) = ground.x2;
+        d(FaceNo, 4, elemNo) = z;
+        d(FaceNo, 5, elemNo) = 1;
+        previewLine(ground);
+        ++elemNo;
+    }
+    const Integer extentSum = drawXMax + drawXMin;
+    const Integer shift = kCentreX - extentSum / 2.0;
+    s.DrawElemNext(FaceNo) = elemNo;
+    for (int e = 1; e <= elemNo - 1; ++e) {
+        if (d(FaceNo, 5, e) == 0) continue;
+        d(FaceNo, 1, e) += shift;
+        d(FaceNo, 3, e) += shift;
+    }
+}
+
+}  // namespace brak::elev
+
+namespace brak {
+
+PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview) {
+    elev::MakePass pass(app, work, preview);
+    try {
+        pass.run();
+    } catch (const elev::PassLeft&) {
+        return PassEnd::Left;
+    } catch (...) {
+        app.errCheck(vb::errorNumberOf(std::current_exception()));
+        return PassEnd::Left;
+    }
+    return PassEnd::Done;
+}
+
+}  // namespace brak

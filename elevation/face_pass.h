@@ -1,0 +1,161 @@
+// The elevation creation pass as one object: for each face its work tables (segments and
+// occluding polygons), the plan-derived steps that fill them (walls, elements, openings,
+// fittings, base lines) and the face pass that removes hidden lines and writes the face.
+// The steps live in face_*.cpp and fitting_shape.cpp.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/app.h"
+#include "elevation/elevation_generation.h"
+#include "elevation/hidden_lines.h"
+#include "symbols/fitting_library.h"
+
+namespace brak::elev {
+
+using vb::Integer;
+
+constexpr int kSegments = 2500;       // SegTbl columns
+constexpr int kSegAppendLast = 2499;  // appenders stop after this column
+constexpr int kFacePolygons = 400;
+constexpr int kElevElements = 1500;  // DrawElem elements of a face
+constexpr int kWallSegs = 100;
+constexpr int kDonePts = 100;
+constexpr int kBaseSegs = 200;
+constexpr int kGroundZ = 6150;
+
+// Thrown when the user chose to leave the pass in an error box that a step showed itself.
+struct PassLeft {};
+
+struct WallSegEntry {
+    Integer x1, y1, x2, y2, elem, top1, top2;
+};
+struct BaseSegEntry {
+    Integer x1, y1, x2, y2, z;
+};
+
+struct MakePass {
+    MakePass(App& a, AppState& work, const RnewPreview& p) : app(a), s(work), preview(p) {}
+
+    App& app;
+    AppState& s;
+    const RnewPreview& preview;
+
+    void run();
+    void facePipeline();
+
+    // Scalars of the pass.
+    int FaceNo = 0, FloorCount = 0;
+    int PolyNext = 1, RoofFaceCount = 0, RoofOutlineStart = 1, WallPolyStart = 1;
+    int SegNext = 1, RoofSegEnd = 1, ShortSegCount = 1, PolyEnd = 1, PolyFrom = 1;
+    int RoofPolyFrom = 1, RoofPolyTo = 1;
+    int TopZ = -2970;
+
+    // Work tables of a face (1-based).
+    std::vector<hidden::Segment> SegTbl;
+    std::vector<hidden::Polygon> Poly;
+
+    // Planes and the face pass.
+    void RituPolyPrep();
+    void RituOutlineDel(int polyNo);
+    void RituFaceOut();
+    void RituEdgeMark(int segNo);
+    void RituSegAdd(double x1, double y1, double z1, double x2, double y2, double z2);
+    void previewLine(const hidden::Segment& seg);
+
+    // Walls of a face.
+    void RituWallPolys();
+    bool behindARoom(int element);
+    void RituWallTops();
+    void RituFacePolyAdd(const std::array<double, 12>& v);
+    // RituProject: a plan segment into the face frame, x1 ≤ x2; columns become their start.
+    struct Projected {
+        Integer x1, y1, x2, y2;
+    };
+    Projected RituProject(int px1, int py1, int px2, int py2, int code) const;
+    // z of a height in millimetres above the ground.
+    double zOfHeight(double mm) const;
+    int FloorNo = 0;
+    double EaveZ = 0, FloorBaseZ = 0, WallBottomZ = 0;
+    int FloorBaseZI = 0;
+    std::vector<WallSegEntry> WallSeg;
+    int WallSegNext = 1;
+    struct DonePoint {
+        Integer x, y, used;
+    };
+    std::vector<DonePoint> DonePt;
+    int DonePtNext = 1;
+    std::vector<BaseSegEntry> BaseSeg;
+    int BaseSegNext = 1;
+
+    // The roof over points, and vertical lines up to it.
+    struct RoofFound {
+        int hits = 0;
+        double z = 0;
+    };
+    void RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1, RoofFound& end2);
+    // Draws a vertical edge line at x from the roof above it (or the eave) down to `foot`,
+    // once per place of the floor; answers the top it used (`EaveZ` when it was not drawn).
+    double RituVLineToRoof(double x, double depth, double foot);
+
+    // Elements of a floor.
+    void RituElemPass(int element);
+    void RituBayPass();
+    void RituElemDraw();
+    void RituColumnDraw();
+    void RituBaseSegAdd();
+    void RituWaistWall();
+    void RituBayFrame();
+    void RituBandDraw();
+    int CurElem = 0;  // the plan element being drawn
+    int BayMode = 0;
+    int ElemX1 = 0, ElemY1 = 0, ElemX2 = 0, ElemY2 = 0;
+    int PlanCode = 0, PlanAttr = 0, PlanAttr2 = 0, PlanAttr3 = 0, ElemCode = 0;
+    double ElemDX = 0, ElemDY = 0, ElemLen = 0;
+    int WorkN = 0;
+
+    // Openings.
+    void RituOpenHeight();
+    void RituOpening();
+    void RituFrameRect();
+    void RituDoorPick();
+    void RituDoorFrame();
+    void RituDoubleDoor();
+    void RituShutterSlats();
+    void RituDoorPocket();
+    void RituSlideDraw();
+    void RituSlidePanels();
+    void RituShapeSpan();
+    void RituTateguShape();
+    int AccSet = 0, OpenHeightMm = 0, HeadMm = 0, HeadZ = 0, SillZ = 0;
+    double OpenX1 = 0, OpenX2 = 0, OpenTopZ = 0, OpenBotZ = 0, OpenWidth = 0;
+    int SpanX1 = 0, SpanY1 = 0, SpanX2 = 0, SpanY2 = 0;
+    // The fittings library, read once per pass on first use.
+    std::optional<FittingLibrary> fittings;
+
+    // The segment adders: a line of the face view with depths from the element's line, or
+    // the two depth fallbacks (which the ordering exchanges with the ends).
+    void RituSegPut(double x1, double z1, double x2, double z2);
+    void RituHLine(double x1, double z, double x2) { RituSegPut(x1, z, x2, z); }
+    void RituVLine(double x, double z1, double z2) { RituSegPut(x, z1, x, z2); }
+    void RituSegDepth(double x1, double z1, double x2, double z2);
+    void RituSegKeep(double x1, double y1, double z1, double x2, double y2, double z2);
+    void RituSegAppend(double x1, double y1, double z1, double x2, double y2, double z2);
+    void setDepths(double start, double end) {
+        FallbackY1 = static_cast<float>(start);
+        FallbackY2 = static_cast<float>(end);
+    }
+    float FallbackY1 = 0, FallbackY2 = 0;
+    int FaceLineKind = 0;
+    // RituFaceXform: a plan point to face x and depth.
+    std::array<float, 2> RituFaceXform(float x, float y) const;
+
+    // Base lines and wall ends.
+    void RituBaseMerge();
+    void RituWallEnds();
+    void RituEndLine(int px, int py);
+};
+
+}  // namespace brak::elev

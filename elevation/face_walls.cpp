@@ -1,0 +1,273 @@
+// The walls of a face: per floor the plan elements seen from the face (those not behind the
+// front line of a room), their drawing, the wall tops under the roof and the wall polygons;
+// then the ground polygon and the base lines. Also the plan-to-face projection, the store of
+// an occluding polygon, the roof over a point and the vertical lines up to it.
+#include <algorithm>
+#include <cmath>
+
+#include "elevation/face_pass.h"
+
+namespace brak::elev {
+
+namespace {
+
+constexpr int kRoomTol = 4;
+constexpr int kTopBelowRoof = 30;
+constexpr int kMergeReach = 30;
+constexpr double kRoofReach = 960;       // a roof farther from the eave is not the wall's top
+constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
+
+bool isColumnKind(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+
+}  // namespace
+
+MakePass::Projected MakePass::RituProject(int px1, int py1, int px2, int py2, int code) const {
+    if (isColumnKind(code)) {
+        px2 = px1;
+        py2 = py1;
+    }
+    auto turn = [&](int& x, int& y) {
+        switch (FaceNo) {
+            case 1:
+                y = 11000 - y;
+                break;
+            case 2:
+                std::swap(x, y);
+                y = y + 4500;
+                break;
+            case 3:
+                y = y + 4000;
+                x = 11200 - x;
+                break;
+            case 4:
+                std::swap(x, y);
+                y = 16000 - y;
+                x = 7500 - x;
+                break;
+            default:
+                break;
+        }
+    };
+    turn(px1, py1);
+    turn(px2, py2);
+    if (px1 > px2) {
+        std::swap(px1, px2);
+        std::swap(py1, py2);
+    }
+    return {px1, py1, px2, py2};
+}
+
+std::array<float, 2> MakePass::RituFaceXform(float x, float y) const {
+    switch (FaceNo) {
+        case 1:
+            return {x, 11000 - y};
+        case 2:
+            return {y, x + 4500};
+        case 3:
+            return {11200 - x, y + 4000};
+        case 4:
+            return {7500 - y, 16000 - x};
+        default:
+            return {x, y};
+    }
+}
+
+void MakePass::RituFacePolyAdd(const std::array<double, 12>& v) {
+    if (std::abs(v[0] - v[3]) < 20) return;
+    if (PolyEnd > kFacePolygons) return;
+    const int n = PolyEnd;
+    hidden::Polygon& p = Poly[size_t(n)];
+    for (int k = 1; k <= 4; ++k) {
+        hidden::Vertex& x = p.v[size_t(k)];
+        x.x = v[size_t(3 * (k - 1))];
+        x.y = v[size_t(3 * (k - 1) + 1)];
+        x.z = v[size_t(3 * (k - 1) + 2)];
+    }
+    const Integer nearY = std::min(v[1], v[4]);
+    p.count = 4;
+    p.number = n;
+    p.nearY = nearY;
+    PolyEnd = n + 1;
+}
+
+double MakePass::zOfHeight(double mm) const {
+    return kGroundZ - vb::Divide(mm, s.ModuleMm) * 960;
+}
+
+void MakePass::RituWallPolys() {
+    BaseSeg.assign(kBaseSegs + 1, BaseSegEntry{});
+    BaseSegNext = 1;
+    for (FloorNo = 1; FloorNo <= FloorCount; ++FloorNo) {
+        const double foundation = s.PlanSetting(1);
+        EaveZ = zOfHeight(foundation + s.PlanSetting(FloorNo + 1));
+        FloorBaseZ =
+            FloorNo == 1 ? zOfHeight(foundation) : zOfHeight(foundation + s.PlanSetting(FloorNo));
+        WallBottomZ = FloorNo == 1 ? double(kGroundZ) : FloorBaseZ;
+        WallSeg.assign(kWallSegs + 1, WallSegEntry{});
+        DonePt.assign(kDonePts + 1, DonePoint{});
+        WallSegNext = 1;
+        DonePtNext = 1;
+        FloorBaseZI = Integer(FloorBaseZ);
+
+        const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+        for (int e = 1;; ++e) {
+            const int code = s.PlanElem(5, FloorNo, e);
+            if (code >= 1) {
+                const Projected p =
+                    RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
+                                s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), code % 100);
+                ElemX1 = p.x1, ElemY1 = p.y1, ElemX2 = p.x2, ElemY2 = p.y2;
+                ElemCode = code % 100;
+                if (!behindARoom(e)) {
+                    const int kind = code % 100;
+                    const bool bay = isBayWindowVariant(code);
+                    if (kind != 8 && kind <= 18 && (bay || (ElemX1 != ElemX2 && kind != 18)) &&
+                        WallSegNext < kWallSegs) {
+                        WallSeg[size_t(WallSegNext)] = {ElemX1, ElemY1, ElemX2, ElemY2, e, 0, 0};
+                        ++WallSegNext;
+                    }
+                    RituElemPass(e);
+                }
+            }
+            if (e >= last) break;
+        }
+        RituBayPass();
+        RituWallTops();
+    }
+    RituFacePolyAdd({-10000, 10, 6150, 20000, 10, 6150, 20000, 10, 8600, -10000, 10, 8600});
+    RituBaseMerge();
+}
+
+// Whether the element in ElemX1 … ElemY2 lies behind the front line of a room of its floor.
+bool MakePass::behindARoom(int /*element*/) {
+    const int last = std::min<int>(s.RoomElemNext(FloorNo) - 1, s.RoomElem.UBound(3));
+    for (int r = 1; r <= std::max(last, 1); ++r) {
+        auto f = [&](int field) { return int(s.RoomElem(field, FloorNo, r)); };
+        const int kind = f(5);
+        if (kind == 0 || kind == 6 || kind == 18 || std::abs(kind) > 100) continue;
+        int ex1, ey1, ex2, ey2;
+        if (f(8) >= 1000) {
+            const Projected ab = RituProject(f(1), f(2), f(3), f(4), 0);
+            const Projected c = RituProject(f(6), f(7), f(6), f(7), 0);
+            ex1 = ab.x1 == ab.x2 ? int(ab.x2) : int(ab.x1);
+            ey1 = ab.x1 == ab.x2 ? int(ab.y2) : int(ab.y1);
+            if (c.x1 < ex1) ex1 = c.x1, ey1 = c.y1;
+            ex2 = ab.x2, ey2 = ab.y2;
+            if (c.x1 > ex2) ex2 = c.x1, ey2 = c.y1;
+        } else {
+            Projected side{};
+            switch (FaceNo) {
+                case 1:
+                    side = RituProject(f(1), f(4), f(3), f(4), 0);
+                    break;
+                case 2:
+                    side = RituProject(f(1), f(2), f(1), f(4), 0);
+                    break;
+                case 3:
+                    side = RituProject(f(1), f(2), f(3), f(2), 0);
+                    break;
+                default:
+                    side = RituProject(f(3), f(2), f(3), f(4), 0);
+                    break;
+            }
+            ex1 = side.x1, ey1 = side.y1, ex2 = side.x2, ey2 = side.y2;
+        }
+        if (std::abs(ex2 - ex1) < 1) continue;
+        const bool overlaps =
+            ex1 < ElemX1 - kRoomTol ? ex2 > ElemX1 + kRoomTol : ex1 < ElemX2 - kRoomTol;
+        if (!overlaps) continue;
+        const Integer midX = (ElemX1 + ElemX2) / 2.0, midY = (ElemY1 + ElemY2) / 2.0;
+        const double frontY = ey1 + double(ey2 - ey1) / (ex2 - ex1) * (midX - ex1);
+        if (std::abs(midY - frontY) <= kRoomTol) continue;
+        if (midY - frontY > 0) return true;
+    }
+    return false;
+}
+
+void MakePass::RituWallTops() {
+    for (int i = 1; i <= WallSegNext - 1; ++i) {
+        WallSegEntry& w = WallSeg[size_t(i)];
+        if (w.elem == 0) continue;
+        const int code = s.PlanElem(5, FloorNo, w.elem);
+        if (isBayWindowVariant(code) && code % 100 != 18) {
+            w.elem = 0;
+            continue;
+        }
+        RoofFound end1{0, -1000}, end2{0, -1000};
+        RituRoofAt(w.x1, w.y1, w.x2, w.y2, true, end1, end2);
+        auto top = [&](const RoofFound& r) -> double {
+            if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
+            return r.z + kTopBelowRoof;
+        };
+        w.top1 = top(end1);
+        w.top2 = top(end2);
+    }
+    // Pieces at one depth that continue each other at one height become one wall.
+    auto flat = [](const WallSegEntry& w) {
+        return w.y1 == w.y2 && w.elem != 0 && std::abs(w.top1 - w.top2) <= kTopBelowRoof;
+    };
+    for (int i = 1; i <= WallSegNext - 2; ++i) {
+        WallSegEntry& a = WallSeg[size_t(i)];
+        if (!flat(a)) continue;
+        for (int j = 1; j <= WallSegNext - 1; ++j) {
+            WallSegEntry& b = WallSeg[size_t(j)];
+            if (j == i || !flat(b) || b.y1 != a.y1) continue;
+            if (std::abs(a.x1 - b.x2) < kMergeReach && std::abs(a.top1 - b.top2) < kMergeReach) {
+                a.x1 = b.x1;
+                b.elem = 0;
+            } else if (std::abs(a.x2 - b.x1) < kMergeReach &&
+                       std::abs(a.top2 - b.top1) < kMergeReach) {
+                a.x2 = b.x2;
+                b.elem = 0;
+            }
+        }
+    }
+    for (int i = 1; i <= WallSegNext - 1; ++i) {
+        const WallSegEntry& w = WallSeg[size_t(i)];
+        if (w.elem == 0) continue;
+        double top1 = w.top1, top2 = w.top2;
+        if (top1 == 0 || top2 == 0) top1 = top2 = EaveZ;
+        RituFacePolyAdd({double(w.x1), double(w.y1), top1, double(w.x2), double(w.y2), top2,
+                         double(w.x2), double(w.y2), WallBottomZ, double(w.x1), double(w.y1),
+                         WallBottomZ});
+    }
+}
+
+void MakePass::RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1,
+                          RoofFound& end2) {
+    end1.hits = end2.hits = 0;
+    for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+        const hidden::Polygon& p = Poly[size_t(n)];
+        auto look = [&](int x, int y, RoofFound& found, double noSlopeZ) {
+            if (!(p.xMin <= x && x <= p.xMax && p.yMin <= y && y <= p.yMax)) return;
+            if (!hidden::insideFromAbove(p, x, y)) return;
+            const double z = p.C == 0 ? noSlopeZ : (p.D - p.A * x - p.B * y) / p.C;
+            ++found.hits;
+            if (std::abs(found.z - EaveZ) > std::abs(z - EaveZ)) found.z = z;
+        };
+        look(x1, y1, end1, EaveZ);
+        if (both) look(x2, y2, end2, WallBottomZ);
+    }
+}
+
+double MakePass::RituVLineToRoof(double x, double depth, double foot) {
+    for (int k = 1; k <= std::max(DonePtNext - 1, 1); ++k) {
+        const DonePoint& d = DonePt[size_t(k)];
+        if (d.used == 1 && d.x == x && depth >= d.y) return EaveZ;
+    }
+    if (DonePtNext < kDonePts) {
+        DonePt[size_t(DonePtNext)] = {x, depth, 1};
+        ++DonePtNext;
+    }
+    RoofFound found{0, -6000}, unused;
+    const Integer rx = x, ry = depth;
+    RituRoofAt(rx, ry, 0, 0, false, found, unused);
+    double top = EaveZ;
+    if (found.hits != 0 && std::abs(EaveZ - found.z) <= kEdgeRoofReach) top = found.z;
+    RituSegDepth(x, top, x, foot);
+    return top;
+}
+
+}  // namespace brak::elev

@@ -1,0 +1,289 @@
+// The roof details: the dispatch by roof-line kind, the line and quadrilateral stores they
+// share, the fascia board under an eave, the hip ridge with its ridge tiles and the main
+// ridge with its tile stack and end faces. z grows downward: subtracting lifts a point.
+#include <cmath>
+#include <utility>
+
+#include "elevation/new_pass.h"
+
+namespace brak::elev {
+
+using vb::Divide;
+
+void NewPass::RituRoofDetail() {
+    RfX1 = s.YaneLine(1, 1, RowI);
+    RfY1 = s.YaneLine(1, 2, RowI);
+    RfZ1 = s.YaneLine(1, 3, RowI);
+    RfX2 = s.YaneLine(1, 4, RowI);
+    RfY2 = s.YaneLine(1, 5, RowI);
+    RfZ2 = s.YaneLine(1, 6, RowI);
+    AddP7 = 1;
+    switch (KindNo) {
+        case 1:
+            RituFasciaDraw();
+            break;
+        case 2:
+            RituHafu();
+            break;
+        case 3:
+            RituRidgeDraw();
+            break;
+        case 4:
+            RituHipDraw();
+            break;
+        default:
+            break;
+    }
+}
+
+void NewPass::RituLineAdd() {
+    if (WkNext > kLineAddLast) return;
+    WorkLine& w = Wk[static_cast<size_t>(WkNext)];
+    w = {AddP1, AddP2, AddP3, AddP4, AddP5, AddP6, AddP7};
+    if (w.x1 > w.x2) {
+        std::swap(w.x1, w.x2);
+        std::swap(w.y1, w.y2);
+        std::swap(w.z1, w.z2);
+    }
+    ++WkNext;
+}
+
+void NewPass::RituQuadAdd() {
+    const int n = PolyNext;
+    // A polygon beyond the table is not kept, and the numbering stops at the table's end.
+    if (n > kPolygons) return;
+    const double v[12] = {AddP1, AddP2, AddP3, AddP4,  AddP5,  AddP6,
+                          AddP7, AddP8, AddP9, AddP10, AddP11, AddP12};
+    Integer rounded[12];
+    for (int i = 0; i < 12; ++i) rounded[i] = v[i];
+    for (int k = 1; k <= 4; ++k)
+        for (int c = 1; c <= 3; ++c) s.KigoElem(c, n, k) = rounded[3 * (k - 1) + (c - 1)];
+    s.KigoElemNext(2, n) = 4;
+    s.KigoElemNext(1, n) = n;
+    PolyNext = n + 1;
+}
+
+void NewPass::RituLineAlong() {
+    AddP1 = static_cast<float>(RfX1);
+    AddP2 = static_cast<float>(RfY1);
+    AddP4 = static_cast<float>(RfX2);
+    AddP5 = RfY2;
+    RituLineAdd();
+}
+
+void NewPass::RituSlopeOffset() {
+    const double h = NrmLen, dx = DeltaX, dy = DeltaY, dz = DeltaZ, lh = PlanLen, l3 = SlopeLen;
+    NrmX = Divide(Divide(h, l3) * dx * dz, lh);
+    NrmY = Divide(Divide(h, l3) * dy * dz, lh);
+    NrmZ = std::abs(Divide(Divide(h, l3) * dz * (-dz), lh) + Divide(h, lh) * l3);
+    NrmV = std::abs(Divide(h, lh) * l3);
+}
+
+void NewPass::addLine(double x1, double y1, double z1, double x2, double y2, double z2) {
+    AddP1 = static_cast<float>(x1);
+    AddP2 = static_cast<float>(y1);
+    AddP3 = static_cast<float>(z1);
+    AddP4 = static_cast<float>(x2);
+    AddP5 = y2;
+    AddP6 = z2;
+    RituLineAdd();
+}
+
+void NewPass::addQuad(const std::array<double, 12>& v) {
+    AddP1 = static_cast<float>(v[0]);
+    AddP2 = static_cast<float>(v[1]);
+    AddP3 = static_cast<float>(v[2]);
+    AddP4 = static_cast<float>(v[3]);
+    AddP5 = v[4];
+    AddP6 = v[5];
+    AddP7 = v[6];
+    AddP8 = v[7];
+    AddP9 = v[8];
+    AddP10 = v[9];
+    AddP11 = v[10];
+    AddP12 = v[11];
+    RituQuadAdd();
+}
+
+// Fascia: two board edges 10 and 40 below the eave, its end posts and its face, 10 short of
+// each end of the line.
+void NewPass::RituFasciaDraw() {
+    DeltaX = RfX2 - RfX1;
+    DeltaY = RfY2 - RfY1;
+    PlanLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY);
+    StepX = Divide(10, PlanLen) * DeltaX;
+    StepY = Divide(10, PlanLen) * DeltaY;
+    AddP3 = static_cast<float>(RfZ1 + 10);
+    AddP6 = RfZ2 + 10;
+    RituFasciaRail();
+    AddP3 = static_cast<float>(RfZ1 + 40);
+    AddP6 = RfZ2 + 40;
+    RituFasciaRail();
+    AddP1 = static_cast<float>(RfX1 + StepX);
+    AddP2 = static_cast<float>(RfY1 + StepY);
+    AddP3 = static_cast<float>(RfZ1);
+    RituFasciaPost();
+    AddP1 = static_cast<float>(RfX2 - StepX);
+    AddP2 = static_cast<float>(RfY2 - StepY);
+    AddP3 = static_cast<float>(RfZ2);
+    RituFasciaPost();
+    addQuad({RfX1 + StepX, RfY1 + StepY, RfZ1, RfX2 - StepX, RfY2 - StepY, RfZ2, RfX2 - StepX,
+             RfY2 - StepY, RfZ2 + 40, RfX1 + StepX, RfY1 + StepY, RfZ1 + 40});
+}
+
+void NewPass::RituFasciaRail() {
+    AddP1 = static_cast<float>(RfX1 + StepX);
+    AddP2 = static_cast<float>(RfY1 + StepY);
+    AddP4 = static_cast<float>(RfX2 - StepX);
+    AddP5 = RfY2 - StepY;
+    RituLineAdd();
+}
+
+void NewPass::RituFasciaPost() {
+    AddP4 = AddP1;
+    AddP5 = AddP2;
+    AddP6 = RfZ2 + 40;
+    RituLineAdd();
+}
+
+// Hip: two cap lines over its whole length; with ridge tiles five courses, the end line and
+// the side face of the stack, and (unless the roof is level) the hip-end mark.
+void NewPass::RituHipDraw() {
+    AddP3 = static_cast<float>(RfZ1 - 10);
+    AddP6 = RfZ2 - 10;
+    RituLineAlong();
+    AddP3 = static_cast<float>(RfZ1 - 20);
+    AddP6 = RfZ2 - 20;
+    RituLineAlong();
+    AddP7 = 1;
+    StepLen = LevelRoof == 1 ? 20 : 50;
+    DeltaX = RfX2 - RfX1;
+    DeltaY = RfY2 - RfY1;
+    DeltaZ = RfZ2 - RfZ1;
+    SlopeLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY + DeltaZ * DeltaZ);
+    PlanLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY);
+    StepX = Divide(StepLen, SlopeLen) * DeltaX;
+    StepY = Divide(StepLen, SlopeLen) * DeltaY;
+    StepZ = std::abs(Divide(StepLen, SlopeLen) * DeltaZ);
+    // The near point lies 0.6 of a step up from the lower end; the ends' order decides which.
+    double nearX, nearY, nearZ;
+    if (RfZ2 > RfZ1) {
+        nearX = RfX2 - 0.6 * StepX;
+        nearY = RfY2 - 0.6 * StepY;
+        nearZ = RfZ2 - 0.6 * StepZ;
+        RfX2 -= StepX;
+        RfY2 -= StepY;
+        RfZ2 -= StepZ;
+    } else {
+        nearX = RfX1 + 0.6 * StepX;
+        nearY = RfY1 + 0.6 * StepY;
+        nearZ = RfZ1 - 0.6 * StepZ;
+        RfX1 += StepX;
+        RfY1 += StepY;
+        RfZ1 -= StepZ;
+    }
+    NrmLen = 160;
+    RituSlopeOffset();
+    Integer ax, ay, az, bx, by, bz;
+    if (RfZ2 > RfZ1) {
+        ax = RfX2 + NrmX, ay = RfY2 + NrmY, az = RfZ2 - NrmZ;
+        bx = nearX + NrmX, by = nearY + NrmY, bz = nearZ - NrmZ;
+    } else {
+        ax = nearX + NrmX, ay = nearY + NrmY, az = nearZ - NrmZ;
+        bx = RfX1 + NrmX, by = RfY1 + NrmY, bz = RfZ1 - NrmZ;
+    }
+    NrmLen = 40;
+    RituSlopeOffset();
+    if (RfZ2 > RfZ1) {
+        EndX = NrmX, EndY = NrmY, EndZ = NrmZ;
+        NrmX = 0, NrmY = 0, NrmZ = NrmV;
+    } else {
+        EndX = 0, EndY = 0, EndZ = NrmV;
+    }
+    if (NoshiOmit == 0) {
+        for (int course = 0; course <= 4; ++course)
+            addLine(RfX1 + NrmX, RfY1 + NrmY, RfZ1 - ((NrmZ + course * 10) + 20), RfX2 + EndX,
+                    RfY2 + EndY, RfZ2 - ((EndZ + course * 10) + 20));
+        if (RfZ2 > RfZ1)
+            addLine(RfX2, RfY2, RfZ2 - 20, RfX2 + EndX - 20, RfY2 + EndY, RfZ2 - EndZ - 70);
+        else
+            addLine(RfX1 + NrmX, RfY1 + NrmY, RfZ1 - NrmZ - 70, RfX1, RfY1, RfZ1 - 20);
+    }
+    RituHipSide();
+    AddP7 = 1;
+    if (LevelRoof == 1) return;
+    if (NoshiOmit == 0) {
+        AddP7 = 3;
+        addLine(ax, ay, az, bx, by, bz);
+    }
+}
+
+void NewPass::RituHipSide() {
+    if (NoshiOmit != 0) return;
+    addQuad({RfX1, RfY1, RfZ1, RfX2, RfY2, RfZ2, RfX2 + EndX, RfY2 + EndY, RfZ2 - EndZ, RfX1 + NrmX,
+             RfY1 + NrmY, RfZ1 - NrmZ});
+}
+
+// Main ridge: two cap lines and the body face always; with ridge tiles five courses and two
+// posts, shortened at both ends, and (unless the roof is level) end lines and end faces.
+void NewPass::RituRidgeDraw() {
+    AddP3 = static_cast<float>(RfZ1 - 10);
+    AddP6 = RfZ2 - 10;
+    RituLineAlong();
+    AddP3 = static_cast<float>(RfZ1 - 20);
+    AddP6 = RfZ2 - 20;
+    RituLineAlong();
+    AddP7 = 1;
+    OrgX1 = RfX1, OrgX2 = RfX2, OrgY1 = RfY1, OrgY2 = RfY2;
+    double stackBase;
+    if (LevelRoof == 1) {
+        StepLen = 20;
+        stackBase = 30;
+    } else {
+        StepLen = 40;
+        stackBase = 50;
+    }
+    DeltaX = RfX2 - RfX1;
+    DeltaY = RfY2 - RfY1;
+    SlopeLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY);
+    StepX = Divide(StepLen, SlopeLen) * DeltaX;
+    StepY = Divide(StepLen, SlopeLen) * DeltaY;
+    if (RfX1 == RfX2 && RfY1 > RfY2) {
+        std::swap(RfY1, RfY2);
+        std::swap(RfZ1, RfZ2);
+    }
+    RfX1 += StepX;
+    RfX2 -= StepX;
+    RfY1 += StepY;
+    RfY2 -= StepY;
+    if (NoshiOmit == 0) {
+        for (int course = 0; course <= 4; ++course) {
+            const double lift = (stackBase + course * 10) + 20;
+            addLine(RfX1, RfY1, RfZ1 - lift, RfX2, RfY2, RfZ2 - lift);
+        }
+        addLine(RfX1, RfY1, RfZ1 - 20, RfX1, RfY1, RfZ1 - stackBase - 60);
+        addLine(RfX2, RfY2, RfZ2 - 20, RfX2, RfY2, RfZ2 - stackBase - 60);
+    }
+    if (LevelRoof != 1) {
+        StepX *= 0.75;
+        StepY *= 0.75;
+        const double l0 =
+            std::sqrt((OrgX2 - OrgX1) * (OrgX2 - OrgX1) + (OrgY2 - OrgY1) * (OrgY2 - OrgY1));
+        const double halfX = Divide(std::abs(OrgY2 - OrgY1) * StepLen, l0);
+        const double halfY = Divide(std::abs(OrgX2 - OrgX1) * StepLen, l0);
+        if (NoshiOmit == 0) {
+            AddP7 = 2;
+            addLine(RfX1 - StepX, RfY1 - StepY, RfZ1 - 130, RfX1, RfY1, RfZ1 - 130);
+            addQuad({RfX1 + halfX, RfY1 - halfY, RfZ1, RfX1 + halfX, RfY1 - halfY, RfZ1 - 20,
+                     RfX1 + halfX, RfY1 + halfY, RfZ1 - 20, RfX1 + halfX, RfY1 + halfY, RfZ1});
+            AddP7 = 2;
+            addLine(RfX2, RfY2, RfZ2 - 130, RfX2 + StepX, RfY2 - StepY, RfZ2 - 130);
+            addQuad({RfX2 - halfX, RfY2 - halfY, RfZ2, RfX2 - halfX, RfY2 - halfY, RfZ2 - 20,
+                     RfX2 + halfX, RfY2 + halfY, RfZ2 - 20, RfX2 + halfX, RfY2 + halfY, RfZ2});
+        }
+    }
+    addQuad({OrgX1, OrgY1, RfZ1 + 20, OrgX2, OrgY2, RfZ2 + 20, OrgX2, OrgY2, RfZ2 - stackBase,
+             OrgX1, OrgY1, RfZ1 - stackBase});
+}
+
+}  // namespace brak::elev

@@ -1,0 +1,135 @@
+// The roof faces traced as closed outlines from the roof lines that carry their number, and
+// the elevation line list: every roof line once with its details, then the tile lines.
+#include <cstdlib>
+
+#include "elevation/new_pass.h"
+
+namespace brak::elev {
+
+namespace {
+
+constexpr int kChainReach = 30;  // a line's end this near the tip continues the outline
+constexpr int kSameLine = 40;    // both ends this near make a line a duplicate
+
+bool near3(int ax, int ay, int az, int bx, int by, int bz, int reach) {
+    return std::abs(ax - bx) < reach && std::abs(ay - by) < reach && std::abs(az - bz) < reach;
+}
+
+}  // namespace
+
+void NewPass::RituFaceLineTake(int j) {
+    TipX = s.YaneLine(1, 1, j);
+    TipY = s.YaneLine(1, 2, j);
+    TipZ = s.YaneLine(1, 3, j);
+    BackX = s.YaneLine(1, 4, j);
+    BackY = s.YaneLine(1, 5, j);
+    BackZ = s.YaneLine(1, 6, j);
+    LineFace[static_cast<size_t>(j)] = s.YaneLine(1, 7, j) / 100;
+    s.YaneLine(1, 7, j) = s.YaneLine(1, 7, j) % 100;
+    LineKind[static_cast<size_t>(j)] = s.YaneLine(1, 7, j);
+}
+
+void NewPass::RituRoofFaces() {
+    VbArray<Integer>& poly = s.KigoElem;
+    VbArray<Integer>& info = s.KigoElemNext;
+    const int lines = s.YaneCount(1, 1, 1) - 1;
+    for (int g = 1;; ++g) {
+        int first = 0;
+        for (int i = 1;; ++i) {
+            if (s.YaneLine(1, 7, i) / 100 == g) {
+                first = i;
+                break;
+            }
+            if (i >= lines) break;
+        }
+        if (first != 0 && g <= kPolygons) {
+            // Vertex 1 is the first line's end, vertex 2 its start, which is the tip.
+            RituFaceLineTake(first);
+            const int startX = BackX, startY = BackY, startZ = BackZ;
+            auto store = [&](int k, int x, int y, int z) {
+                poly(1, g, k) = x;
+                poly(2, g, k) = y;
+                poly(3, g, k) = z;
+            };
+            store(1, startX, startY, startZ);
+            store(2, TipX, TipY, TipZ);
+            int next = 3;
+            for (;;) {
+                bool taken = false;
+                for (int j = 1; j <= lines && !taken; ++j) {
+                    if (s.YaneLine(1, 7, j) / 100 != g) continue;
+                    const int tx = TipX, ty = TipY, tz = TipZ;
+                    if (near3(s.YaneLine(1, 4, j), s.YaneLine(1, 5, j), s.YaneLine(1, 6, j), tx, ty,
+                              tz, kChainReach)) {
+                        RituFaceLineTake(j);
+                        taken = true;
+                    } else if (near3(s.YaneLine(1, 1, j), s.YaneLine(1, 2, j), s.YaneLine(1, 3, j),
+                                     tx, ty, tz, kChainReach)) {
+                        RituFaceLineTake(j);
+                        std::swap(TipX, BackX);
+                        std::swap(TipY, BackY);
+                        std::swap(TipZ, BackZ);
+                        taken = true;
+                    }
+                }
+                if (next > kPolygonVertices) next = kPolygonVertices;
+                if (!taken || (TipX == startX && TipY == startY && TipZ == startZ)) break;
+                store(next, TipX, TipY, TipZ);
+                ++next;
+            }
+            info(2, g) = next - 1;
+            info(1, g) = g;
+        }
+        if (g >= s.YaneCount(1, 1, 3) - 1) break;
+    }
+    PolyNext = s.YaneCount(1, 1, 3);
+}
+
+void NewPass::RituRoofLines() {
+    WkNext = 1;
+    const int lines = s.YaneCount(1, 1, 1) - 1;
+    for (RowI = 1; RowI <= lines; ++RowI) {
+        if (s.YaneLine(1, 7, RowI) == 0 || LineFace[static_cast<size_t>(RowI)] < 1) continue;
+        auto f = [&](int field, int i) { return int(s.YaneLine(1, field, i)); };
+        for (RowJ = 1; RowJ <= lines; ++RowJ) {
+            if (RowJ == RowI || s.YaneLine(1, 7, RowJ) == 0) continue;
+            if (near3(f(1, RowI), f(2, RowI), f(3, RowI), f(1, RowJ), f(2, RowJ), f(3, RowJ),
+                      kSameLine) &&
+                near3(f(4, RowI), f(5, RowI), f(6, RowI), f(4, RowJ), f(5, RowJ), f(6, RowJ),
+                      kSameLine))
+                s.YaneLine(1, 7, RowJ) = 0;
+        }
+        // A line arriving at a full list is not stored.
+        if (WkNext <= kWorkLines) {
+            Wk[static_cast<size_t>(WkNext)] = {f(1, RowI), f(2, RowI), f(3, RowI), f(4, RowI),
+                                               f(5, RowI), f(6, RowI), 1};
+            ++WkNext;
+        }
+        KindNo = s.YaneLine(1, 7, RowI) % 100;
+        if (KindNo >= 1 && KindNo <= 4) RituRoofDetail();
+        s.YaneLine(1, 7, RowI) = 0;
+    }
+
+    s.YaneLine.ReDim({{1, 1}, {1, 7}, {1, kElevLineRows}});
+    RowJ = 1;
+    auto put = [&](const std::array<int, 7>& v) {
+        if (RowJ > kElevLineRows) return;
+        for (int fl = 1; fl <= 7; ++fl) s.YaneLine(1, fl, RowJ) = v[static_cast<size_t>(fl - 1)];
+        ++RowJ;
+    };
+    for (int e = 1; e < WkNext; ++e) {
+        const WorkLine& w = Wk[static_cast<size_t>(e)];
+        if (w.kind > 0) put({w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.kind});
+    }
+    RoofOutlineStart = RowJ;
+    for (int r = 1; r <= s.YaneCount(1, 1, 2) - 1 && s.YaneFace.inBounds(1, 7, r); ++r) {
+        const int code = s.YaneFace(1, 7, r);
+        if (code <= 0) continue;
+        Integer kind = code * 100 + 9;
+        put({s.YaneFace(1, 1, r), s.YaneFace(1, 2, r), s.YaneFace(1, 3, r), s.YaneFace(1, 4, r),
+             s.YaneFace(1, 5, r), s.YaneFace(1, 6, r), kind});
+    }
+    s.YaneCount(1, 1, 1) = RowJ;
+}
+
+}  // namespace brak::elev

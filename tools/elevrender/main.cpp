@@ -1,0 +1,181 @@
+// elevrender FOLDER NAME OUTDIR [--noshi yes|no] [--program FOLDER] [--elements] [--size WxH]
+// Generates a new elevation of a drawing set through the real generation passes, loading from a
+// private copy of the set, and renders each face offscreen to OUTDIR/faceN.png (N = 1 … 4),
+// fitted to the picture, with OUTDIR/faces.png holding the four side by side as the
+// new-elevation window lays them out. The ridge-tile question takes the answer of --noshi
+// (yes by default); the fittings library is read from --program (the program folder by
+// default). --elements also writes each face's element list to OUTDIR/faceN.txt: the golden
+// element lists of the elevation tests are made so, by hand, and looked at in their pictures.
+// A bad argument or a set that does not load prints one line and exits with 2; a pass that
+// ends early prints what it reported and exits with 1.
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "core/qimage_canvas.h"
+#include "elevation/elevation_generation.h"
+#include "elevation/elevation_view.h"
+#include "tools/common/console_services.h"
+#include "tools/common/scratch_set.h"
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "elevrender: %s\n", line.c_str());
+    return 2;
+}
+
+std::optional<int> wholeNumber(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
+struct Options {
+    std::string folder, name, out, program;
+    bool noshi = true, elements = false;
+    int width = 800, height = 520;
+};
+
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--elements") {
+            o.elements = true;
+        } else if (a == "--noshi" || a == "--program" || a == "--size") {
+            if (i + 1 >= argc) return a + " needs a value";
+            const std::string v = argv[++i];
+            if (a == "--noshi") {
+                if (v != "yes" && v != "no") return "bad --noshi \"" + v + "\" (yes or no)";
+                o.noshi = v == "yes";
+            } else if (a == "--program") {
+                o.program = vb::withTrailingSlash(v);
+            } else {
+                const size_t x = v.find_first_of("xX");
+                auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x));
+                auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1));
+                if (!w || !h || *w < 16 || *h < 16 || *w > kMaxSide || *h > kMaxSide)
+                    return "bad size \"" + v + "\" (WxH, 16 to " + std::to_string(kMaxSide) + ")";
+                o.width = *w;
+                o.height = *h;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 3)
+        return "usage: elevrender FOLDER NAME OUTDIR [--noshi yes|no] [--program FOLDER] "
+               "[--elements] [--size WxH]";
+    o.folder = positional[0];
+    o.name = positional[1];
+    o.out = vb::withTrailingSlash(positional[2]);
+    if (!vb::isValidSetName(o.name)) return "not a drawing-set name: " + o.name;
+    return std::nullopt;
+}
+
+// Answers the ridge-tile question as asked; every other question No.
+struct Messages : tools::ConsoleMessages {
+    bool noshi = true;
+    vb::Answer show(const vb::MessageRequest& r) override {
+        if (r.title == "立面図新規作成の屋根確認") return noshi ? vb::Answer::Yes : vb::Answer::No;
+        return ConsoleMessages::show(r);
+    }
+};
+
+// The user scale that shows every element of `face` with a margin, at one aspect ratio.
+brak::UserScale fittedScale(const brak::AppState& s, int face, double width, double height) {
+    double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+    for (int e = 1; e <= s.DrawElemNext(face) - 1; ++e) {
+        for (int f : {1, 3}) {
+            x0 = std::min<double>(x0, s.DrawElem(face, f, e) / 10.0);
+            x1 = std::max<double>(x1, s.DrawElem(face, f, e) / 10.0);
+            z0 = std::min<double>(z0, s.DrawElem(face, f + 1, e) / 10.0);
+            z1 = std::max<double>(z1, s.DrawElem(face, f + 1, e) / 10.0);
+        }
+    }
+    if (x0 > x1) return {0, 0, width, height};
+    const double margin = 20;
+    double w = x1 - x0 + 2 * margin, h = z1 - z0 + 2 * margin;
+    if (w / h < width / height)
+        w = h * width / height;
+    else
+        h = w * height / width;
+    return {(x0 + x1) / 2 - w / 2, (z0 + z1) / 2 - h / 2, w, h};
+}
+
+bool save(const QImage& image, const std::string& path) {
+    QSaveFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (auto bad = parse(argc, argv, o)) return fail(*bad);
+    std::error_code ec;
+    if (!vb::fs::is_directory(o.folder, ec)) return fail("no such folder: " + o.folder);
+    if (!vb::fs::is_directory(o.out, ec)) return fail("no such folder: " + o.out);
+    if (!vb::resolveFile(o.folder, o.name + ".M1"))
+        return fail("no drawing set " + o.name + " in " + o.folder);
+    std::optional<tools::ScratchSet> scratch;
+    try {
+        scratch.emplace(o.folder, o.name);
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot copy the set: ") + e.what());
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qapp(argc, argv);
+    tools::ConsoleServices console;
+    Messages messages;
+    messages.noshi = o.noshi;
+    brak::App app(
+        brak::Services{messages, console.launcher, console.desktop, console.clock, console.ui});
+    brak::setupStartupTables(app.s, o.program.empty() ? vb::programFolder() : o.program);
+    app.s.EnvSetting(1) = scratch->folder();
+    app.s.FileName = o.name;
+    brak::AppState work = app.s;
+    brak::PassEnd end = brak::RituNew(app, work);
+    if (end == brak::PassEnd::Done) end = brak::RituMake(app, work);
+    for (const std::string& m : messages.lines) std::fprintf(stderr, "elevrender: %s\n", m.c_str());
+    if (end == brak::PassEnd::NotLoaded) return fail("cannot load " + o.name);
+    if (end != brak::PassEnd::Done) return 1;
+
+    QImage all(2 * o.width, 2 * o.height, QImage::Format_RGB32);
+    all.fill(Qt::white);
+    QPainter painter(&all);
+    for (int face = 1; face <= brak::kFaces; ++face) {
+        brak::QImageCanvas canvas(o.width, o.height);
+        canvas.cls();
+        canvas.setScale(fittedScale(work, face, o.width, o.height));
+        brak::drawElevationFace(work, canvas, face);
+        const std::string stem = o.out + "face" + std::to_string(face);
+        if (!save(canvas.image(), stem + ".png")) return fail("cannot write " + stem + ".png");
+        painter.drawImage((face - 1) % 2 * o.width, (face - 1) / 2 * o.height, canvas.image());
+        if (o.elements) {
+            std::ofstream text(stem + ".txt", std::ios::binary);
+            text << brak::faceElementsText(work, face);
+            if (!text) return fail("cannot write " + stem + ".txt");
+        }
+    }
+    painter.end();
+    if (!save(all, o.out + "faces.png")) return fail("cannot write " + o.out + "faces.png");
+    return 0;
+}
