@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/fonts.h"
 #include "common/steps.h"
 #include "core/ui/palette_widgets.h"
 
@@ -47,8 +46,6 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     setObjectName("FormKicg");
     setWindowTitle(QStringLiteral("CG記号"));
     fillBackground(this, kToolColour);
-    // The proportional Gothic at 9 points keeps every caption whole in the column's width.
-    setFont(QFont(vb::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")), 9));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);
@@ -66,7 +63,6 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
                                                  "パネル一点削除"};
     for (int k = 0; k < 3; ++k) {
         auto* b = radio(kCommands[k], QString("Option1(%1)").arg(k), this, kToolColour);
-        b->setFont(QFont(font().family(), 8));  // the longest captions of the window
         v->addWidget(b);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kicgCommandClick(app_, state_, k); }); });

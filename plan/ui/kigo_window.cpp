@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "common/fonts.h"
 #include "common/steps.h"
 #include "core/click_dispatch.h"
 #include "core/input_dialog_logic.h"
@@ -104,8 +103,6 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     setObjectName("FormKigo");
     setWindowTitle(QStringLiteral("記号入力"));
     fillBackground(this, kToolColour);
-    // The proportional Gothic at 9 points keeps every caption whole in the column's width.
-    setFont(QFont(vb::fontFamilyFor(QStringLiteral("ＭＳ Ｐゴシック")), 9));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(1);

@@ -5,8 +5,6 @@
 // the same and the symbol view draws the same pixels.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +21,7 @@
 #include "panels/ui/kicg_window.h"
 #include "plan/ui/kigo_window.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 #include "symbols/ui/symbol_picker.h"
 
 using e2e::buildLShapedHouse;
@@ -47,21 +46,6 @@ std::vector<std::string> symbolTables(const AppState& s) {
         v.push_back(row + s.CgPanelFile(1, i));
     }
     return v;
-}
-
-// Every caption of a tool window whole: no control narrower than its text asks, none reaching
-// past the window's edge.
-void expectCaptionsWhole(QWidget* palette) {
-    for (QWidget* c : palette->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(palette)) continue;
-        if (!qobject_cast<QAbstractButton*>(c) && !qobject_cast<QLabel*>(c) &&
-            !qobject_cast<QComboBox*>(c))
-            continue;
-        const QString name = c->objectName() + " " + c->property("text").toString();
-        EXPECT_GE(c->width(), c->sizeHint().width()) << name.toStdString();
-        EXPECT_LE(c->mapTo(palette, QPoint(c->width(), 0)).x(), palette->width())
-            << name.toStdString();
-    }
 }
 
 struct SymbolsRoad {
@@ -111,7 +95,16 @@ TEST(SymbolsRoad, AnnotatedHouseSavedAndOpenedAgain) {
     ASSERT_TRUE(kigo);
     ASSERT_TRUE(r.kicg());
     EXPECT_EQ(s.InputItem, 0);  // the solid line
-    expectCaptionsWhole(kigo);
+    // The longest values of the window's captions shown whole, then the window as it opened.
+    kigo->state().palette.symbolCaption = "60ＷＷＷＷ";
+    kigo->state().palette.angleCaption = "270";
+    kigo->state().palette.hatchSpacing = "500";
+    kigo->refresh();
+    testing_support::expectTextFits(kigo);
+    kigo->state().palette.symbolCaption.clear();
+    kigo->state().palette.angleCaption = "0";
+    kigo->state().palette.hatchSpacing = "100";
+    kigo->refresh();
     EXPECT_FALSE(r.kicg()->isVisible());
     EXPECT_TRUE(p.app.main.checked["Fmenu23"]);
     r.wholeView();
@@ -188,7 +181,7 @@ TEST(SymbolsRoad, AnnotatedHouseSavedAndOpenedAgain) {
     ASSERT_TRUE(kicg->isVisible());
     EXPECT_FALSE(kigo->isVisible());
     EXPECT_FALSE(kicg->command(3)->isEnabled());  // the panel list comes later
-    expectCaptionsWhole(kicg);
+    testing_support::expectTextFits(kicg);
     ASSERT_EQ(s.InputItem, 17);
     EXPECT_EQ(s.CgPanelMode, 1);
     r.at(0, 0);
