@@ -64,9 +64,11 @@ void MainCommands::enterPlanMode(int t) {
     if (s.EditMode == kModeNone) {
         setFloorLabel(app_, planFloorLabel(app_, s.CurFloor));
         if (!PlanDataInit()) {
-            // The loader has said why; the drawing window closes again and the launcher stays.
+            // The loader has said why; the drawing window closes again and the launcher stays,
+            // without the floor of a drawing that did not open.
             call(hooks.sakuzClose);
             s.EditMode = kModeNone;
+            setFloorLabel(app_, "");
             showLauncher(app_, true);
             notifyMain(app_);
             return;

@@ -47,22 +47,26 @@ FloorLiveCounts liveEntries(const AppState& s, int floor) {
             countLive(s.PlanElem, floor, s.PlanElemNext(1, floor))};
 }
 
-bool floorCopyFits(const AppState& s, int from, int to) {
+std::optional<FloorTable> floorCopyOverflow(const AppState& s, int from, int to) {
     FloorLiveCounts live = liveEntries(s, from);
-    return s.KigoElemNext(1, to) - 1 + live.kigo <= capacity(s.KigoElem, kKigoElemLimit) &&
-           s.RoomElemNext(to) - 1 + live.room <= capacity(s.RoomElem, kRoomElemLimit) &&
-           s.PlanElemNext(1, to) - 1 + live.plan <= capacity(s.PlanElem, kPlanElemLimit);
+    if (s.KigoElemNext(1, to) - 1 + live.kigo > capacity(s.KigoElem, kKigoElemLimit))
+        return FloorTable::Drafting;
+    if (s.RoomElemNext(to) - 1 + live.room > capacity(s.RoomElem, kRoomElemLimit))
+        return FloorTable::Rooms;
+    if (s.PlanElemNext(1, to) - 1 + live.plan > capacity(s.PlanElem, kPlanElemLimit))
+        return FloorTable::Plan;
+    return std::nullopt;
 }
 
-bool copyFloor(AppState& s, int to) {
+std::optional<FloorTable> copyFloor(AppState& s, int to) {
     int from = s.CurFloor;
-    if (!floorCopyFits(s, from, to)) return false;
+    if (auto full = floorCopyOverflow(s, from, to)) return full;
     appendLive(s.KigoElem, 8, from, s.KigoElemNext(1, from), to, s.KigoElemNext(1, to));
     appendLive(s.RoomElem, 8, from, s.RoomElemNext(from), to, s.RoomElemNext(to));
     appendLive(s.PlanElem, 9, from, s.PlanElemNext(1, from), to, s.PlanElemNext(1, to));
     s.FloorArea(to) = s.FloorArea(from);
     s.CurFloor = to;
-    return true;
+    return std::nullopt;
 }
 
 std::vector<int> planElemsAtPoint(const AppState& s, int a, int b) {

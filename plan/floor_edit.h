@@ -2,6 +2,7 @@
 // finding the elements a delete pick hits, and the area of a clicked outline.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,17 @@ struct FloorLiveCounts {
 };
 FloorLiveCounts liveEntries(const AppState& s, int floor);
 
-// Whether the live entries of `from` fit after the entries of `to` in every table.
-bool floorCopyFits(const AppState& s, int from, int to);
+// The tables of a floor, in the order the floor copy fills them.
+enum class FloorTable { Drafting, Rooms, Plan };
+
+// The first table of floor `to` that the live entries of `from` would overflow; none when they
+// fit after the entries of `to` in every table.
+std::optional<FloorTable> floorCopyOverflow(const AppState& s, int from, int to);
 
 // Appends every live entry of the current floor to floor `to`, packed and in order, copies the
-// floor area and makes `to` the current floor. The caller checks floorCopyFits first; a copy
-// that would not fit changes nothing and returns false.
-bool copyFloor(AppState& s, int to);
+// floor area and makes `to` the current floor. A copy that would not fit changes nothing and
+// answers the table that is full.
+std::optional<FloorTable> copyFloor(AppState& s, int to);
 
 // Plan elements of the current floor hit by a one-point delete at (a, b), or lying wholly inside
 // the rectangle (x1, y1)-(x2, y2) for a range delete, in ascending index order. Coordinates in

@@ -8,7 +8,9 @@
 #include "core/menu_states.h"
 #include "plan/floor_edit.h"
 #include "plan/floor_mirror.h"
+#include "plan/kigo_input.h"
 #include "plan/plan_elements.h"
+#include "plan/room_click.h"
 #include "plan/symbol_placement.h"
 #include "render/element_draw.h"
 #include "render/primitives.h"
@@ -57,6 +59,9 @@ std::optional<int> columnSize(const std::string& text) {
     return static_cast<int>(v);
 }
 
+// One click. Every statement that can fail is a step of its own, so that the error reporter's
+// retry repeats that statement alone and its continue goes on with the next: a retried draw
+// never stores its element twice.
 struct Click {
     App& app;
     HeimPalette& palette;
@@ -66,23 +71,27 @@ struct Click {
     double w;
 
     Canvas* canvas() { return app.canvas; }
+    // Whether the call goes on (it was not left at the error reporter).
+    bool goesOn() const { return !steps.left(); }
 
-    // PlanElemAdd: false ends the whole call (the floor is full).
+    // PlanElemAdd and the draw of what it stored: false ends the whole call (the floor is full,
+    // or the call was left).
     bool add() {
-        AddOutcome out = addPlanElement(s, e);
+        AddOutcome out{AddResult::Duplicate};
+        if (!steps([&] { out = addPlanElement(s, e); })) return goesOn();
         if (out.result == AddResult::Full) {
-            showPlanFullMessage(app);
+            steps([&] { showPlanFullMessage(app); });
             return false;
         }
         if (out.result == AddResult::Duplicate) {
             int item = s.InputItem;
-            if (!((item == 4 || item == 5) && e.code == 3)) app.beep();
+            if (!((item == 4 || item == 5) && e.code == 3)) steps([&] { app.beep(); });
             s.PickPhase = 0;
-            return true;
+            return goesOn();
         }
         s.PickPhase = out.index;
-        PlanElemDraw(app);
-        return true;
+        steps([&] { PlanElemDraw(app); });
+        return goesOn();
     }
 
     bool column(int code, int x, int y) {
@@ -93,18 +102,20 @@ struct Click {
     void guide() {
         Canvas* c = canvas();
         if (!c) return;
-        switch (static_cast<int>(s.InputItem)) {
-            case 0:
-                BoxDraw(*c, e.x1, e.y1, e.x2, e.y2, 6);
-                break;
-            case 1:
-                LineDot(*c, e.x1, e.y1, e.x2, e.y2, 6);
-                break;
-            default:
-                CircleDraw(*c, s.PickX(1) * 10.0, s.PickY(1) * 10.0, s.PickX(2) * 10.0, 6);
-                s.PickX(2) = 0;
-                break;
-        }
+        steps([&] {
+            switch (static_cast<int>(s.InputItem)) {
+                case 0:
+                    BoxDraw(*c, e.x1, e.y1, e.x2, e.y2, 6);
+                    break;
+                case 1:
+                    LineDot(*c, e.x1, e.y1, e.x2, e.y2, 6);
+                    break;
+                default:
+                    CircleDraw(*c, s.PickX(1) * 10.0, s.PickY(1) * 10.0, s.PickX(2) * 10.0, 6);
+                    break;
+            }
+        });
+        if (s.InputItem == 2) s.PickX(2) = 0;
     }
 
     bool walls(int item) {
@@ -145,8 +156,12 @@ struct Click {
 
     bool door(int item) {
         int cx = CInt(s.CursorX * 10.0), cy = CInt(s.CursorY * 10.0);
-        int hinge = orderEnds(e) ? 1 : 0;
-        int side = doorSideDigit(e, cx, cy);
+        int hinge = 0, side = 0;
+        if (!steps([&] {
+                hinge = orderEnds(e) ? 1 : 0;
+                side = doorSideDigit(e, cx, cy);
+            }))
+            return goesOn();
         if (item == 31 || item == 37) hinge = 2;
         int kind = item - (item >= 34 ? 6 : 0);
         e.code = kind == 28 ? 5 : kind == 29 ? 11 : 4;
@@ -155,8 +170,8 @@ struct Click {
     }
 
     bool innerShoji() {
-        auto hit = slidingDoorAt(s, e.x1, e.y1);
-        if (!hit) return true;
+        std::optional<int> hit;
+        if (!steps([&] { hit = slidingDoorAt(s, e.x1, e.y1); }) || !hit) return goesOn();
         int f = s.CurFloor, i = *hit;
         WorkingElement door{s.PlanElem(1, f, i),
                             s.PlanElem(2, f, i),
@@ -166,28 +181,38 @@ struct Click {
                             false,
                             0,
                             0};
-        app.beep();
-        vb::MessageRequest q;
-        q.text =
-            std::string("◎取付け方向は") + (door.x1 == door.x2 ? "左側ですか？" : "下側ですか？");
-        q.title = "取付け方向";
-        q.buttons = vb::Buttons::YesNo;
-        bool yes = app.svc.messages.show(q) == vb::Answer::Yes;
-        WorkingElement shoji = innerShojiBeside(door, yes);
+        bool yes = false;
+        steps([&] {
+            app.beep();
+            vb::MessageRequest q;
+            q.text = std::string("◎取付け方向は") +
+                     (door.x1 == door.x2 ? "左側ですか？" : "下側ですか？");
+            q.title = "取付け方向";
+            q.buttons = vb::Buttons::YesNo;
+            yes = app.svc.messages.show(q) == vb::Answer::Yes;
+        });
+        if (!goesOn()) return false;
+        WorkingElement shoji;
+        steps([&] { shoji = innerShojiBeside(door, yes); });
         if (s.PlanElemNext(1, f) > kPlanElemLimit) {
-            showPlanFullMessage(app);
+            steps([&] { showPlanFullMessage(app); });
             return false;
         }
         int a = yes ? 1 : 2, b = yes ? 2 : 1;
-        s.PlanElem(6, f, i) = s.PlanElem(6, f, i) % 10000 + a * 10000;
-        shoji.attr = s.PlanElem(6, f, i) % 10000 + b * 10000;
+        steps([&] {
+            s.PlanElem(6, f, i) = s.PlanElem(6, f, i) % 10000 + a * 10000;
+            shoji.attr = s.PlanElem(6, f, i) % 10000 + b * 10000;
+        });
         e = shoji;
-        AddOutcome out = addPlanElement(s, e);
-        if (out.result == AddResult::Duplicate) app.beep();
+        AddOutcome out{AddResult::Duplicate};
+        if (steps([&] { out = addPlanElement(s, e); }) && out.result == AddResult::Duplicate)
+            steps([&] { app.beep(); });
         if (Canvas* c = canvas())
-            ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2, w,
-                       0);
-        return true;
+            steps([&] {
+                ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2,
+                           w, 0);
+            });
+        return goesOn();
     }
 
     void eraseAndDelete(const std::vector<int>& hits) {
@@ -210,31 +235,55 @@ struct Click {
     }
 
     void area() {
-        app.beep();
+        steps([&] { app.beep(); });
         int phase = s.PickPhase;
         if (Canvas* c = canvas())
-            for (int i = 1; i < phase && i < 20; ++i)
-                LineSolid(*c, s.PickX(i) * 10.0, s.PickY(i) * 10.0, s.PickX(i + 1) * 10.0,
-                          s.PickY(i + 1) * 10.0, 13);
-        s.FloorArea(s.CurFloor) =
-            static_cast<float>(s.FloorArea(s.CurFloor) + outlineArea(s, phase));
-        app.main.Label2_5 = planFloorLabel(app, s.CurFloor);
-        if (app.onMainStateChanged) app.onMainStateChanged();
+            steps([&] {
+                for (int i = 1; i < phase && i < 20; ++i)
+                    LineSolid(*c, s.PickX(i) * 10.0, s.PickY(i) * 10.0, s.PickX(i + 1) * 10.0,
+                              s.PickY(i + 1) * 10.0, 13);
+            });
+        steps([&] {
+            s.FloorArea(s.CurFloor) =
+                static_cast<float>(s.FloorArea(s.CurFloor) + outlineArea(s, phase));
+        });
+        steps([&] { setFloorLabel(app, planFloorLabel(app, s.CurFloor)); });
+    }
+
+    // The message of the table of the target floor that has no room for the copy.
+    void showFloorFullMessage(FloorTable full) {
+        switch (full) {
+            case FloorTable::Drafting:
+                showKigoFullMessage(app);
+                break;
+            case FloorTable::Rooms:
+                showRoomFullMessage(app);
+                break;
+            case FloorTable::Plan:
+                showPlanFullMessage(app);
+                break;
+        }
     }
 
     void floorCopy() {
-        for (;;) {
-            s.DlgText.clear();
-            if (palette.chooseFloor) palette.chooseFloor(app);
-            std::string answer = s.DlgText;
+        while (goesOn()) {
+            std::string answer;
+            if (!steps([&] {
+                    s.DlgText.clear();
+                    if (palette.chooseFloor) palette.chooseFloor(app);
+                    answer = s.DlgText;
+                }))
+                return;
             if (answer.empty()) return;
             double n = vb::Val(answer);
             if (n != s.CurFloor && n >= 1 && n <= s.PlanSetting(9)) {
                 int target = static_cast<int>(n);
-                if (!copyFloor(s, target)) showPlanFullMessage(app);
+                std::optional<FloorTable> full;
+                if (steps([&] { full = copyFloor(s, target); }) && full)
+                    steps([&] { showFloorFullMessage(*full); });
                 return;
             }
-            app.beep();
+            steps([&] { app.beep(); });
         }
     }
 
@@ -244,43 +293,52 @@ struct Click {
             for (int k = 1; k <= 2; ++k) s.PickX(k) = s.PickY(k) = 0;
         }
         if (symbolNumberOfCaption(palette.symbolCaption) == 0) return false;
-        SymbolLibraryFile lib = SymbolLibraryFile::open(s.AppDir, SymbolLibrary::Plan);
-        if (lib.missing()) {
+        std::optional<SymbolLibraryFile> lib;
+        if (!steps([&] { lib = SymbolLibraryFile::open(s.AppDir, SymbolLibrary::Plan); }))
+            return false;
+        if (lib->missing()) {
             // The library ships with the program; its absence is reported, never made good by
             // creating an empty one.
             app.errCheck(vb::kErrFileNotFound);
             return false;
         }
-        auto sym = loadPlanSymbol(lib, palette.symbolCaption, palette.angleCaption);
-        if (!sym) return false;
+        std::optional<LoadedSymbol> sym;
+        if (!steps(
+                [&] { sym = loadPlanSymbol(*lib, palette.symbolCaption, palette.angleCaption); }) ||
+            !sym)
+            return false;
         if (sym->rows.taken() == 0) {
             vb::MessageRequest m;
             m.text = "内容が登録されていません｡";
             m.title = "登録記号入力";
-            app.ask(m);
+            steps([&] { app.ask(m); });
             return false;
         }
         if (item == kItemSymbolLoad) {
-            setPlacementBox(s, *sym);
-            return true;
+            steps([&] { setPlacementBox(s, *sym); });
+            return goesOn();
         }
-        int x, y;
-        placementAnchor(s, *sym, x, y);
+        int x = 0, y = 0;
+        if (!steps([&] { placementAnchor(s, *sym, x, y); })) return false;
         vb::MessageRequest q;
         q.text = "選んだ記号を入れますか？";
         q.title = "登録記号入力";
         q.buttons = vb::Buttons::YesNo;
-        if (app.svc.messages.show(q) != vb::Answer::Yes) return true;
+        bool yes = false;
+        steps([&] { yes = app.svc.messages.show(q) == vb::Answer::Yes; });
+        if (!yes) return goesOn();
         int keep = s.PickPhase;
-        for (const PlacedItem& p : placePlanSymbol(s, *sym, x, y)) {
+        for (const PlacedItem& p : placePlanSymbol(s, *sym, x, y, steps)) {
             s.PickPhase = p.index;
-            if (p.drafting)
-                KigoElemDraw(app);
-            else
-                PlanElemDraw(app);
+            steps([&] {
+                if (p.drafting)
+                    KigoElemDraw(app);
+                else
+                    PlanElemDraw(app);
+            });
         }
         s.PickPhase = keep;
-        return true;
+        return goesOn();
     }
 
     // The dispatch on InputItem; false is an early end that keeps PickPhase.
@@ -306,10 +364,13 @@ struct Click {
             return add();
         } else if (item == kItemSymbolPlace || item == kItemSymbolLoad) {
             return symbol(item);
-        } else if (item == 40) {
-            eraseAndDelete(planElemsAtPoint(s, e.x1, e.y1));
-        } else if (item == 41) {
-            eraseAndDelete(planElemsInRange(s, e.x1, e.y1, e.x2, e.y2));
+        } else if (item == 40 || item == 41) {
+            std::vector<int> hits;
+            if (steps([&] {
+                    hits = item == 40 ? planElemsAtPoint(s, e.x1, e.y1)
+                                      : planElemsInRange(s, e.x1, e.y1, e.x2, e.y2);
+                }))
+                eraseAndDelete(hits);
         } else if (item == 42) {
             area();
         } else if (item == kItemMirrorTopBottom || item == kItemMirrorLeftRight) {
@@ -319,7 +380,7 @@ struct Click {
         } else if (item == kItemFloorCopy) {
             floorCopy();
         }
-        return true;
+        return goesOn();
     }
 };
 
@@ -363,20 +424,23 @@ WorkingElement workingElement(const AppState& s) {
 }  // namespace
 
 void showPlanFullMessage(App& app) {
+    // The plan editor's capacity box comes without a beep.
     vb::MessageRequest m;
     m.text = "データの容量に達しました｡保存して終って下さい｡";
     m.title = "平面図入力エラー";
     m.icon = vb::Icon::Critical;
-    app.ask(m);
+    app.svc.messages.show(m);
 }
 
 void HeimInput(App& app, HeimPalette& palette) {
     AppState& s = app.s;
     vb::Steps steps(app.reporter());
     Click click{app, palette, s, steps, {}, WallHalfWidth(s)};
-    bool normalEnd = true;
-    steps([&] { click.e = workingElement(s); });
-    steps([&] { normalEnd = click.run(); });
+    if (!steps([&] { click.e = workingElement(s); }) && steps.left()) return;
+    // Anything that escapes a step is reported once and ends the call, as the click's event
+    // guard would: the click is never run a second time.
+    bool normalEnd = false;
+    vb::guardEvent(app.reporter(), [&] { normalEnd = click.run(); });
     if (normalEnd && !steps.left()) s.PickPhase = 0;
 }
 

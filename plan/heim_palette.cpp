@@ -173,16 +173,18 @@ void heimSizeFocus(App& app) {
 int heimSizeLeft(App& app, HeimWindowState& w) {
     app.s.PromptText.clear();
     app.setMsg("");
+    // Both fields are checked, Text1(0) first; each one in fault beeps and shows "100" again.
+    int first = -1;
     for (int i = 0; i < 2; ++i) {
         std::string& t = w.palette.sizeText[static_cast<size_t>(i)];
         double v = vb::Val(t);
         if (t.empty() || v < 10 || v > 999) {
             app.beep();
             t = "100";
-            return i;
+            if (first < 0) first = i;
         }
     }
-    return -1;
+    return first;
 }
 
 bool heimSizeKeyAccepted(int keyAscii) {

@@ -37,8 +37,9 @@ void heimOptionClick(App& app, HeimWindowState& w, int k);
 void heimComboClick(App& app, HeimWindowState& w, int row, int index);
 // Label6_Click: the picker opens on the current symbol.
 void heimSymbolLabelClick(App& app, HeimWindowState& w);
-// The size fields: the prompt on focus, the check when left (a refused value falls back to
-// "100" with a beep). Returns the field that must take the focus back, or -1.
+// The size fields: the prompt on focus, the check of both fields when one is left (each refused
+// value falls back to "100" with a beep). Returns the first field in fault, which takes the
+// focus back, or -1.
 void heimSizeFocus(App& app);
 int heimSizeLeft(App& app, HeimWindowState& w);
 // Whether a typed character may go into a size field (digits and the erase key only).

@@ -95,7 +95,8 @@ void placementAnchor(const AppState& s, const LoadedSymbol& sym, int& x, int& y)
     y = vb::CInt(cy) * 10;
 }
 
-std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, int x, int y) {
+std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, int x, int y,
+                                        vb::Steps& steps) {
     std::vector<PlacedItem> placed;
     int f = s.CurFloor;
     const int planEnd = std::min(kPlanElemLimit, s.PlanElem.UBound(3));
@@ -113,22 +114,23 @@ std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, in
         placed.push_back({false, i});
     };
     const SymbolRows& r = sym.rows;
-    for (int k = 2; k < r.count; ++k) {
+    // Each row is a step of its own: a row that fails is retried or passed over alone.
+    auto placeRow = [&](int k) {
         int code = r.f(5, k), attr = r.f(6, k);
         int ex1 = r.f(1, k) + x, ey1 = r.f(2, k) + y, ex2 = r.f(3, k) + x, ey2 = r.f(4, k) + y;
         if (isColumnWithoutSecondPoint(code)) ex2 = ey2 = 0;
         if (code % 100 == 19) {
             int i = s.KigoElemNext(1, f);
-            if (i > kigoEnd) continue;
+            if (i > kigoEnd) return;
             for (int fld : {1, 2, 3, 4})
                 s.KigoElem(fld, f, i) = fld == 1 ? ex1 : fld == 2 ? ey1 : fld == 3 ? ex2 : ey2;
             s.KigoElem(5, f, i) = 1;
             s.KigoElemNext(1, f) = i + 1;
             placed.push_back({true, i});
-            continue;
+            return;
         }
         int i = s.PlanElemNext(1, f);
-        if (i >= kPlanElemLimit || i > planEnd) continue;
+        if (i >= kPlanElemLimit || i > planEnd) return;
         store(i, ex1, ey1, ex2, ey2, code, attr);
         s.PlanElem(9, f, i) = k == 2 ? sym.number : 999;
         if (code % 1000 == 1 && s.PlanSetting(7) == 1) {
@@ -137,7 +139,8 @@ std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, in
             if (i + 1 <= planEnd) store(i + 1, ex1, ey1, 0, 0, column, attr);
             if (i + 2 <= planEnd) store(i + 2, ex2, ey2, 0, 0, column, attr);
         }
-    }
+    };
+    for (int k = 2; k < r.count && !steps.left(); ++k) steps([&] { placeRow(k); });
     return placed;
 }
 

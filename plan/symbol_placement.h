@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/steps.h"
 #include "core/app_state.h"
 #include "symbols/symbol_library.h"
 #include "symbols/symbol_turns.h"
@@ -49,7 +50,8 @@ struct PlacedItem {
 // Adds the symbol's element rows to the current floor at (x, y): drafting lines (code 19) into
 // the drafting table, every other row into the plan table, with corner columns at both ends of
 // a plain wall in a wooden house. Rows whose table is full are skipped; nothing is written past
-// a table's end.
-std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& symbol, int x, int y);
+// a table's end. Each row is one step of `steps`.
+std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& symbol, int x, int y,
+                                        vb::Steps& steps);
 
 }  // namespace brak

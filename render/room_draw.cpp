@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "common/cp932.h"
 #include "core/element_attributes.h"
@@ -16,10 +17,12 @@ bool roomColoursOn(const AppState& s) {
     return !(s.InputItem == 61 && s.KigoRoomColourCheck == 0);
 }
 
-// Kinds outside 1 to 22 are never written by the room editor; they get the colour of その他.
-Rgb roomFill(int kind) {
+// Only kinds 1 to 22 have a fill colour; a room of any other kind is drawn as with room
+// colours off.
+std::optional<Rgb> roomFill(int kind) {
     auto info = roomKind(kind);
-    return info ? info->fill : roomKind(22)->fill;
+    if (!info) return std::nullopt;
+    return info->fill;
 }
 
 int g(int v) {
@@ -67,9 +70,10 @@ void RoomDraw(App& app) {
     for (int k = 1; k <= 8; ++k) f[k] = s.RoomElem(k, fl, i);
     const int kind = f[5];
     if (kind == 0) return;
-    const bool colours = roomColoursOn(s);
+    const std::optional<Rgb> kindFill = roomFill(kind);
+    const bool colours = roomColoursOn(s) && kindFill;
     const int x1 = g(f[1]), y1 = g(f[2]), x2 = g(f[3]), y2 = g(f[4]), x3 = g(f[6]), y3 = g(f[7]);
-    const Rgb fill = roomFill(kind);
+    const Rgb fill = kindFill.value_or(planColor(0));
 
     if (std::abs(kind) > 100) {
         drawOutlineEntry(app, f);

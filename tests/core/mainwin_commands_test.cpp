@@ -116,6 +116,7 @@ TEST_F(Commands, NoEditorOpensOnAFailedLoad) {
     EXPECT_EQ(s.EditMode, kModeNone);
     EXPECT_TRUE(launcherShown(app));
     EXPECT_EQ(s.CanvasOpen, 0);
+    EXPECT_EQ(app.main.Label2_5, "") << "no floor label for a drawing that did not open";
 }
 
 TEST_F(Commands, SwitchingPlanModesSwapsPalettesWithoutReloading) {

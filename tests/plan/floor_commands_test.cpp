@@ -168,7 +168,7 @@ TEST(FloorCopy, AppendsLiveEntriesAndMovesToTheTarget) {
     f.plan({9, 9, 9, 9, 1, 0, 0}, 2);
     f.s.FloorArea(1) = 35.5f;
     f.s.FloorArea(2) = 10;
-    ASSERT_TRUE(copyFloor(f.s, 2));
+    ASSERT_EQ(copyFloor(f.s, 2), std::nullopt);
     EXPECT_EQ(f.s.CurFloor, 2);
     EXPECT_EQ(f.s.PlanElemNext(1, 2), 4);
     EXPECT_EQ(f.planAt(1, 2), (A7{9, 9, 9, 9, 1, 0, 0}));
@@ -184,8 +184,8 @@ TEST(FloorCopy, RefusesWholeCopyThatWouldOverflow) {
     f.plan({3, 3, 4, 4, 1, 0, 0});
     f.s.PlanElemNext(1, 2) = 3000;  // 2999 in use: room for one more only
     auto before = f.s.PlanElem.raw();
-    EXPECT_FALSE(floorCopyFits(f.s, 1, 2));
-    EXPECT_FALSE(copyFloor(f.s, 2));
+    EXPECT_EQ(floorCopyOverflow(f.s, 1, 2), FloorTable::Plan);
+    EXPECT_EQ(copyFloor(f.s, 2), FloorTable::Plan);
     EXPECT_EQ(f.s.PlanElem.raw(), before);
     EXPECT_EQ(f.s.PlanElemNext(1, 2), 3000);
     EXPECT_EQ(f.s.CurFloor, 1);

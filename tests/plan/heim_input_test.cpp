@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "plan/heim_input.h"
 #include "render/views.h"
@@ -108,6 +109,7 @@ TEST(HeimInput, FullFloorShowsTheCapacityMessage) {
     ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
     EXPECT_EQ(e.t.fakes.messages.shown[0].text, "データの容量に達しました｡保存して終って下さい｡");
     EXPECT_EQ(e.t.fakes.messages.shown[0].title, "平面図入力エラー");
+    EXPECT_EQ(e.beeps(), 0) << "the capacity box comes without a beep";
     e.line(3, 100, 300, 300, 300);
     EXPECT_EQ(e.s.PlanElemNext(1, 1), 3001);
     EXPECT_EQ(e.t.fakes.messages.shown.size(), 2u);
@@ -241,6 +243,82 @@ TEST(HeimInput, FloorCopyAsksUntilAValidFloor) {
     e.palette.chooseFloor = [](App& app) { app.s.DlgText.clear(); };
     HeimInput(e.app, e.palette);  // cancelled: nothing changes
     EXPECT_EQ(e.s.CurFloor, 2);
+}
+
+// A copy that does not fit changes nothing and shows the message of the table that is full.
+TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
+    struct Case {
+        const char* what;
+        std::function<void(AppState&)> fill;
+        const char* text;
+        const char* title;
+    } cases[] = {
+        {"drafting", [](AppState& s) { s.KigoElemNext(1, 2) = kKigoElemLimit + 1; },
+         "データの最大容量に達しました｡保存して終って下さい｡", "確認"},
+        {"rooms", [](AppState& s) { s.RoomElemNext(2) = kRoomElemLimit + 1; },
+         "データの最大容量に達しましたのて一度保存して終って下さい｡", "室名設定"},
+        {"plan", [](AppState& s) { s.PlanElemNext(1, 2) = kPlanElemLimit + 1; },
+         "データの容量に達しました｡保存して終って下さい｡", "平面図入力エラー"},
+    };
+    for (const Case& c : cases) {
+        Editor e;
+        e.s.PlanSetting(9) = 2;
+        e.line(3, 100, 200, 300, 200);
+        for (int k = 1; k <= 8; ++k) e.s.KigoElem(k, 1, 1) = k == 5 ? 1 : k;
+        e.s.KigoElemNext(1, 1) = 2;
+        for (int k = 1; k <= 8; ++k) e.s.RoomElem(k, 1, 1) = k == 5 ? 2 : k;
+        e.s.RoomElemNext(1) = 2;
+        c.fill(e.s);
+        e.palette.chooseFloor = [](App& app) { app.s.DlgText = "2"; };
+        e.s.InputItem = kItemFloorCopy;
+        HeimInput(e.app, e.palette);
+        EXPECT_EQ(e.s.CurFloor, 1) << c.what;
+        ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(e.t.fakes.messages.shown[0].text, c.text) << c.what;
+        EXPECT_EQ(e.t.fakes.messages.shown[0].title, c.title) << c.what;
+    }
+}
+
+// A canvas whose first figure fails, as a device error would.
+struct FailingCanvas : RecordingCanvas {
+    int failures = 1;
+    void failOnce() {
+        if (failures > 0) {
+            --failures;
+            throw vb::VbError(vb::kErrDeviceIO);
+        }
+    }
+    void line(double x1, double y1, double x2, double y2, Rgb c) override {
+        failOnce();
+        RecordingCanvas::line(x1, y1, x2, y2, c);
+    }
+    void lineTo(double x, double y, Rgb c) override {
+        failOnce();
+        RecordingCanvas::lineTo(x, y, c);
+    }
+    void box(double x1, double y1, double x2, double y2, Rgb c) override {
+        failOnce();
+        RecordingCanvas::box(x1, y1, x2, y2, c);
+    }
+    void filledBox(double x1, double y1, double x2, double y2, Rgb c) override {
+        failOnce();
+        RecordingCanvas::filledBox(x1, y1, x2, y2, c);
+    }
+};
+
+// Retrying after an error repeats the statement that failed, not the whole click: the wall
+// whose drawing failed is stored once and no duplicate beep follows.
+TEST(HeimInput, RetryRepeatsTheFailedStatementOnly) {
+    Editor e;
+    FailingCanvas failing;
+    e.app.canvas = &failing;
+    e.t.fakes.messages.answers = {Answer::Retry};
+    e.line(3, 100, 200, 300, 200);
+    EXPECT_EQ(e.count(), 1);
+    ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);  // the error box, once
+    EXPECT_EQ(e.beeps(), 1);                         // its beep, and no duplicate's
+    EXPECT_FALSE(failing.calls.empty());             // the retried draw went through
+    EXPECT_EQ(e.s.PickPhase, 0);
 }
 
 TEST(HeimInput, MissingSymbolLibraryIsReported) {

@@ -114,6 +114,14 @@ TEST(HeimPalette, SizeFieldsAndClosing) {
     EXPECT_EQ(p.w.palette.sizeText[1], "100");
     EXPECT_EQ(p.t.fakes.messages.beeps, beeps + 1);
     EXPECT_EQ(heimSizeLeft(p.app, p.w), -1);
+    // Both fields in fault: both are put right, the first takes the focus.
+    p.w.palette.sizeText[0] = "";
+    p.w.palette.sizeText[1] = "1000";
+    beeps = p.t.fakes.messages.beeps;
+    EXPECT_EQ(heimSizeLeft(p.app, p.w), 0);
+    EXPECT_EQ(p.w.palette.sizeText[0], "100");
+    EXPECT_EQ(p.w.palette.sizeText[1], "100");
+    EXPECT_EQ(p.t.fakes.messages.beeps, beeps + 2);
 
     heimFormUnload(p.app);
     EXPECT_FALSE(p.app.main.checked["Fmenu21"]);

@@ -36,6 +36,7 @@ std::array<int, 5> planAt(const AppState& s, int i) {
 TEST(SymbolPlacement, QuarterTurnBoxAnchorAndWoodenCornerColumns) {
     Library lib({{0, 0, 1000, 500, 1, 0}, {100, 0, 900, 0, 1, 0}});
     testing_support::TestApp t;
+    vb::Steps steps(t.app.reporter());
     emptyPlanTables(t.s());
     auto sym = loadPlanSymbol(lib.open(), "01壁", "90");
     ASSERT_TRUE(sym);
@@ -51,7 +52,7 @@ TEST(SymbolPlacement, QuarterTurnBoxAnchorAndWoodenCornerColumns) {
     placementAnchor(t.s(), *sym, x, y);
     EXPECT_EQ(x, 2500);
     EXPECT_EQ(y, 1000);
-    auto placed = placePlanSymbol(t.s(), *sym, x, y);
+    auto placed = placePlanSymbol(t.s(), *sym, x, y, steps);
     ASSERT_EQ(placed.size(), 3u);  // the wall and its two corner columns (wooden house)
     EXPECT_EQ(planAt(t.s(), 1), (std::array<int, 5>{2500, 1100, 2500, 1900, 1}));
     EXPECT_EQ(planAt(t.s(), 2), (std::array<int, 5>{2500, 1100, 0, 0, 3}));
@@ -69,11 +70,12 @@ TEST(SymbolPlacement, HalfTurnFlipsDoorDigitsAndKeepsSlidingDoorOrder) {
                  {200, 200, 77, 88, 3, 0},
                  {0, 0, 100, 0, 19, 0}});
     testing_support::TestApp t;
+    vb::Steps steps(t.app.reporter());
     emptyPlanTables(t.s());
     t.s().PlanSetting(7) = 3;  // steel: no corner columns
     auto sym = loadPlanSymbol(lib.open(), "01", "180");
     ASSERT_TRUE(sym);
-    auto placed = placePlanSymbol(t.s(), *sym, 0, 0);
+    auto placed = placePlanSymbol(t.s(), *sym, 0, 0, steps);
     ASSERT_EQ(placed.size(), 5u);
     EXPECT_EQ(t.s().PlanElem(6, 1, 1), 0);
     EXPECT_EQ(t.s().PlanElem(6, 1, 2), 20000);
@@ -100,13 +102,14 @@ TEST(SymbolPlacement, CaptionsEmptySymbolsAndFullTables) {
     EXPECT_EQ(symbolAngleOfCaption("-0.4"), 0);
 
     testing_support::TestApp t;
+    vb::Steps steps(t.app.reporter());
     emptyPlanTables(t.s());
     auto sym = loadPlanSymbol(file, "01", "0");
     t.s().PlanElemNext(1, 1) = 2999;  // the wall fits, its second corner column does not
-    auto placed = placePlanSymbol(t.s(), *sym, 0, 0);
+    auto placed = placePlanSymbol(t.s(), *sym, 0, 0, steps);
     EXPECT_EQ(t.s().PlanElemNext(1, 1), 3001);
     EXPECT_EQ(placed.size(), 3u);
     t.s().KigoElemNext(1, 1) = 4501;
     t.s().PlanElemNext(1, 1) = 3000;
-    EXPECT_TRUE(placePlanSymbol(t.s(), *sym, 0, 0).empty());
+    EXPECT_TRUE(placePlanSymbol(t.s(), *sym, 0, 0, steps).empty());
 }

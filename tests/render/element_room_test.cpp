@@ -175,6 +175,16 @@ TEST(RoomDraw, RectangleByMode) {
     const int deleted = w.room({100, 200, 500, 600, 0, 0, 0, 0});
     EXPECT_TRUE(drawRoom(w, deleted).empty());
     EXPECT_TRUE(drawRoom(w, 0).empty());
+    // A kind without a colour of its own gets no fill: a rectangle draws nothing, a triangle
+    // only its outline.
+    w.s().InputItem = 0;
+    w.s().EditMode = kModePlan;
+    for (int kind : {23, -5, 100}) {
+        EXPECT_TRUE(drawRoom(w, w.room({100, 200, 500, 600, kind, 0, 0, 0})).empty()) << kind;
+        Calls tri = drawRoom(w, w.room({0, 0, 600, 0, kind, 0, 600, 10000}));
+        EXPECT_EQ(tri.size(), 3u) << kind;
+        for (const std::string& call : tri) EXPECT_EQ(call.rfind("fill", 0), std::string::npos);
+    }
 }
 
 TEST(RoomDraw, TriangleFillAndGuards) {
