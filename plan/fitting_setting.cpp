@@ -46,6 +46,9 @@ std::string shutterDigitAdjusted(std::string code, int roomSide) {
     return code;
 }
 
+// Whether Q lies in triangle room j: the line A'B' crossed with the line C'Q in double
+// precision, Q between C' and the crossing and the crossing on A'B'. (The room-number tool's
+// test differs: single precision, and the crossing rounded for its bound against C'.)
 bool insideTriangle(const AppState& s, int floor, int j, double qx, double qy) {
     const double ax = s.RoomElem(1, floor, j), ay = s.RoomElem(2, floor, j);
     const double bx = s.RoomElem(3, floor, j), by = s.RoomElem(4, floor, j);

@@ -11,25 +11,13 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/twips.h"
 #include "core/click_dispatch.h"
+#include "plan/ui/palette_look.h"
 
 namespace brak {
 
 namespace {
-
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-void setBackground(QWidget* w, QColor c) {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-}
-
-const QColor kGreen(206, 255, 206), kBlue(206, 206, 255), kGrey(222, 222, 222);
 
 // The picture beside a stair kind's button: the stair's square with its treads or winder lines,
 // the entrance at the bottom.
@@ -41,7 +29,7 @@ class StairPicture : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QRectF sq(2, 2, width() - 4, height() - 4);
-        p.fillRect(sq, kGreen);
+        p.fillRect(sq, kPaletteGreen);
         p.setPen(Qt::black);
         p.drawRect(sq);
         const double l = sq.left(), t = sq.top(), r = sq.right(), b = sq.bottom();
@@ -91,24 +79,24 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setFixedWidth(1590 / 15);
     setMinimumHeight(4440 / 15);
     setBackgroundRole(QPalette::Window);
-    setBackground(this, kGrey);
+    setPaletteBackground(this, kPaletteGrey);
 
     auto* frame1 = new QGroupBox(QStringLiteral("入力"), this);
-    frame1->setGeometry(twips(0, 0, 810, 735));
+    frame1->setGeometry(vb::twipsRect(0, 0, 810, 735));
     auto* frame2 = new QGroupBox(QStringLiteral("室文字"), this);
-    frame2->setGeometry(twips(795, 0, 795, 735));
-    for (QGroupBox* f : {frame1, frame2}) setBackground(f, kGreen);
+    frame2->setGeometry(vb::twipsRect(795, 0, 795, 735));
+    for (QGroupBox* f : {frame1, frame2}) setPaletteBackground(f, kPaletteGreen);
     const char* styles[2] = {"対角", "三角"};
     const char* texts[2] = {"あり", "なし"};
     for (int k = 0; k < 2; ++k) {
         auto* s = new QRadioButton(QString::fromUtf8(styles[k]), frame1);
-        s->setGeometry(twips(60, 210 + 270 * k, 735, 225));
+        s->setGeometry(vb::twipsRect(60, 210 + 270 * k, 735, 225));
         s->setObjectName(QString("Option2(%1)").arg(k));
         connect(s, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { heyaInputStyleChosen(app_, state_, k == 1); }); });
         option2_[static_cast<size_t>(k)] = s;
         auto* t = new QRadioButton(QString::fromUtf8(texts[k]), frame2);
-        t->setGeometry(twips(60, 210 + 270 * k, 735, 225));
+        t->setGeometry(vb::twipsRect(60, 210 + 270 * k, 735, 225));
         t->setObjectName(QString("Option3(%1)").arg(k));
         connect(t, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { state_.palette.roomText = k == 0; }); });
@@ -119,7 +107,7 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int k = 0; k < 4; ++k) {
         auto* b =
             new QRadioButton(QString::fromUtf8(heyaOptionCaptions()[static_cast<size_t>(k)]), this);
-        b->setGeometry(twips(0, kOptionTops[k], 1590, 255));
+        b->setGeometry(vb::twipsRect(0, kOptionTops[k], 1590, 255));
         b->setObjectName(QString("Option1(%1)").arg(k));
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { heyaOptionClick(app_, state_, k); }); });
@@ -129,7 +117,7 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     combo1_ = new QComboBox(this);
     combo1_->setObjectName("Combo1");
     for (const char* e : roomListEntries()) combo1_->addItem(QString::fromUtf8(e));
-    combo1_->setGeometry(twips(480, 960, 1080, 330));
+    combo1_->setGeometry(vb::twipsRect(480, 960, 1080, 330));
     connect(combo1_, &QComboBox::activated, this,
             [this](int index) { guarded([&] { heyaRoomChosen(app_, state_, index); }); });
 
@@ -137,42 +125,42 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     combo2_->setObjectName("Combo2");
     combo2_->addItem(QStringLiteral("上り"));
     combo2_->addItem(QStringLiteral("下り"));
-    combo2_->setGeometry(twips(60, 1560, 795, 330));
+    combo2_->setGeometry(vb::twipsRect(60, 1560, 795, 330));
     connect(combo2_, &QComboBox::activated, this,
             [this](int index) { guarded([&] { state_.palette.downward = index == 1; }); });
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
-    text1_->setGeometry(twips(840, 1575, 360, 300));
+    text1_->setGeometry(vb::twipsRect(840, 1575, 360, 300));
     text1_->setAlignment(Qt::AlignRight);
     text1_->setMaxLength(3);
     text1_->installEventFilter(this);
     connect(text1_, &QLineEdit::textEdited, this,
             [this](const QString& t) { state_.palette.firstStep = t.toStdString(); });
     auto* label1 = new QLabel(QStringLiteral("段目"), this);
-    label1->setGeometry(twips(1215, 1590, 375, 270));
+    label1->setGeometry(vb::twipsRect(1215, 1590, 375, 270));
 
     auto* frame3 = new QGroupBox(QStringLiteral("階段種類"), this);
-    frame3->setGeometry(twips(0, 1920, 1590, 1620));
-    setBackground(frame3, kBlue);
+    frame3->setGeometry(vb::twipsRect(0, 1920, 1590, 1620));
+    setPaletteBackground(frame3, kPaletteBlue);
     static constexpr int kLefts[2] = {105, 840}, kTops[3] = {315, 735, 1155};
     for (int k = 0; k < 6; ++k) {
         const int left = kLefts[k / 3], top = kTops[k % 3];
         auto* b = new QRadioButton(frame3);
-        b->setGeometry(twips(left, top + 105, 210, 225));
+        b->setGeometry(vb::twipsRect(left, top + 105, 210, 225));
         b->setObjectName(QString("Option4(%1)").arg(k));
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { heyaStairKindClick(app_, state_, k); }); });
         option4_[static_cast<size_t>(k)] = b;
         auto* picture = new StairPicture(k, frame3);
-        picture->setGeometry(twips(left + 210, top, 435, 435));
+        picture->setGeometry(vb::twipsRect(left + 210, top, 435, 435));
     }
 
     auto* label3 = new QLabel(QStringLiteral("室番"), this);
-    label3->setGeometry(twips(60, 4140, 420, 255));
+    label3->setGeometry(vb::twipsRect(60, 4140, 420, 255));
     combo3_ = new QComboBox(this);
     combo3_->setObjectName("Combo3");
     for (const std::string& e : roomNumberEntries()) combo3_->addItem(QString::fromStdString(e));
-    combo3_->setGeometry(twips(480, 4080, 900, 330));
+    combo3_->setGeometry(vb::twipsRect(480, 4080, 900, 330));
     connect(combo3_, &QComboBox::activated, this,
             [this](int index) { guarded([&] { state_.palette.roomNumberIndex = index; }); });
 

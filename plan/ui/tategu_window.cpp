@@ -12,26 +12,15 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/twips.h"
 #include "core/click_dispatch.h"
 #include "plan/fitting_setting.h"
+#include "plan/ui/palette_look.h"
 
 namespace brak {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-void setBackground(QWidget* w, QColor c) {
-    w->setAutoFillBackground(true);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    pal.setColor(QPalette::Button, c);
-    w->setPalette(pal);
-}
-
-const QColor kGreen(206, 255, 206), kBlue(206, 206, 255), kGrey(222, 222, 222);
 constexpr int kWidth = 1590;
 
 // The diagram between the two height frames: a window over the floor line, the fitting height
@@ -77,7 +66,7 @@ class HeightDiagram : public QWidget {
 QLineEdit* heightBox(QWidget* parent, const char* name, int left) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setGeometry(twips(left, 210, left == 60 ? 435 : 540, 285));
+    box->setGeometry(vb::twipsRect(left, 210, left == 60 ? 435 : 540, 285));
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(4);
     return box;
@@ -100,7 +89,7 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setFixedWidth(kWidth / 15);
     setMinimumHeight(6750 / 15);
     setBackgroundRole(QPalette::Window);
-    setBackground(this, kGrey);
+    setPaletteBackground(this, kPaletteGrey);
     QFont small = font();
     small.setPointSizeF(8.25);
     setFont(small);
@@ -108,14 +97,14 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     const char* frames[2] = {"建具寸法", "内法寸法（高さ）"};
     for (int k = 0; k < 2; ++k) {
         auto* frame = new QGroupBox(QString::fromUtf8(frames[k]), this);
-        frame->setGeometry(twips(0, k == 0 ? 0 : 1800, kWidth, 540));
-        setBackground(frame, kGreen);
+        frame->setGeometry(vb::twipsRect(0, k == 0 ? 0 : 1800, kWidth, 540));
+        setPaletteBackground(frame, kPaletteGreen);
         text1_[static_cast<size_t>(k)] = heightBox(frame, k == 0 ? "Text1(0)" : "Text1(1)", 60);
         auto* shaku = new QLabel(QStringLiteral("尺"), frame);
-        shaku->setGeometry(twips(500, 240, 205, 255));
+        shaku->setGeometry(vb::twipsRect(500, 240, 205, 255));
         text2_[static_cast<size_t>(k)] = heightBox(frame, k == 0 ? "Text2(0)" : "Text2(1)", 705);
         auto* mm = new QLabel(QStringLiteral("mm"), frame);
-        mm->setGeometry(twips(1260, 240, 330, 255));
+        mm->setGeometry(vb::twipsRect(1260, 240, 330, 255));
         for (QLineEdit* box : {text1_[static_cast<size_t>(k)], text2_[static_cast<size_t>(k)]})
             box->installEventFilter(this);
         connect(text1_[static_cast<size_t>(k)], &QLineEdit::textEdited, this,
@@ -127,25 +116,25 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
             [this, k](const QString& t) { state_.mm[static_cast<size_t>(k)] = t.toStdString(); });
     }
     auto* diagram = new HeightDiagram(this);
-    diagram->setGeometry(twips(0, 540, kWidth, 1260));
+    diagram->setGeometry(vb::twipsRect(0, 540, kWidth, 1260));
 
     static constexpr int kOptionTops[4] = {2400, 4680, 5250, 5880};
     for (int k = 0; k < 4; ++k) {
         auto* b = new QRadioButton(
             QString::fromUtf8(tateguOptionCaptions()[static_cast<size_t>(k)]), this);
-        b->setGeometry(twips(0, kOptionTops[k], kWidth, 255));
+        b->setGeometry(vb::twipsRect(0, kOptionTops[k], kWidth, 255));
         b->setObjectName(QString("Option1(%1)").arg(k));
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { tateguOptionClick(app_, state_, k); }); });
         options_[static_cast<size_t>(k)] = b;
     }
     auto* frame3 = new QGroupBox(QStringLiteral("付属品"), this);
-    frame3->setGeometry(twips(60, 2700, kWidth - 90, 1860));
-    setBackground(frame3, kBlue);
+    frame3->setGeometry(vb::twipsRect(60, 2700, kWidth - 90, 1860));
+    setPaletteBackground(frame3, kPaletteBlue);
     for (int k = 0; k < 7; ++k) {
         auto* c =
             new QCheckBox(QString::fromUtf8(accessoryCaptions()[static_cast<size_t>(k)]), frame3);
-        c->setGeometry(twips(105, 240 + 225 * k, 1380, 225));
+        c->setGeometry(vb::twipsRect(105, 240 + 225 * k, 1380, 225));
         c->setObjectName(QString("Check1(%1)").arg(k));
         c->installEventFilter(this);
         connect(c, &QCheckBox::toggled, this, [this, k](bool on) {
@@ -156,7 +145,7 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int k = 0; k < 2; ++k) {
         auto* l = new QLabel(this);
         l->setObjectName(QString("Label5(%1)").arg(k));
-        l->setGeometry(twips(180, k == 0 ? 4935 : 5520, kWidth - 300, 285));
+        l->setGeometry(vb::twipsRect(180, k == 0 ? 4935 : 5520, kWidth - 300, 285));
         l->setFrameShape(QFrame::Box);
         l->setAutoFillBackground(true);
         QPalette pal = l->palette();
@@ -167,7 +156,7 @@ FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     }
     command1_ = new QPushButton(QStringLiteral("設定リスト"), this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(120, 6240, kWidth - 240, 375));
+    command1_->setGeometry(vb::twipsRect(120, 6240, kWidth - 240, 375));
     connect(command1_, &QPushButton::clicked, this,
             [this] { guarded([&] { tateguListClick(app_, state_); }); });
 

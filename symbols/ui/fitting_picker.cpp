@@ -9,14 +9,11 @@
 #include <QScreen>
 
 #include "common/steps.h"
+#include "common/ui/twips.h"
 
 namespace brak {
 
 namespace {
-
-QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
 
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
@@ -50,11 +47,11 @@ FormMuTa::FormMuTa(App& app, FittingPickerRequest request, QWidget* parent)
 
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
-    text1_->setGeometry(twips(0, 0, 1455, 270));
+    text1_->setGeometry(vb::twipsRect(0, 0, 1455, 270));
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
-    list1_->setGeometry(twips(0, 360, 1455, 1680));
-    const QRect box = twips(1560, 600, 1500, 1500);
+    list1_->setGeometry(vb::twipsRect(0, 360, 1455, 1680));
+    const QRect box = vb::twipsRect(1560, 600, 1500, 1500);
     canvas_ = std::make_unique<QImageCanvas>(box.width(), box.height());
     canvas_->cls();
     auto* picture = new PreviewBox(*canvas_, this);
@@ -64,11 +61,11 @@ FormMuTa::FormMuTa(App& app, FittingPickerRequest request, QWidget* parent)
     picture1_ = picture;
     command1_ = new QPushButton(QStringLiteral("決　　定"), this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(3120, 840, 1215, 495));
+    command1_->setGeometry(vb::twipsRect(3120, 840, 1215, 495));
     command1_->setAutoDefault(false);
     command2_ = new QPushButton(QStringLiteral("キャンセル"), this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(3120, 1560, 1215, 495));
+    command2_->setGeometry(vb::twipsRect(3120, 1560, 1215, 495));
     command2_->setAutoDefault(false);
     connect(command1_, &QPushButton::clicked, this, [this] {
         guarded([&] {

@@ -7,67 +7,21 @@
 
 #include "common/cp932.h"
 #include "plan/room_allocation.h"
-#include "support/test_app.h"
+#include "rooms_fixture.h"
 
 using namespace brak;
 
 namespace {
 
-using A8 = std::array<int, 8>;
+using rooms_test::A8;
 
-struct Rooms {
-    testing_support::TestApp t;
-    App& app = t.app;
-    AppState& s = t.s();
-    HeyaPalette palette;
-    Rooms() {
-        emptyPlanTables(s);
-        s.EditMode = kModeRooms;
-    }
-    // A rectangle in element units (canvas × 10), as the drawing window hands it over.
-    void rect(int item, int x1, int y1, int x2, int y2) {
-        s.InputItem = item;
-        s.PickStyle = kPickRect;
-        s.PickX(1) = x1 / 10.0f;
-        s.PickY(1) = y1 / 10.0f;
-        s.CursorX = x2 / 10.0f;
-        s.CursorY = y2 / 10.0f;
-        HeyaInput(app, palette);
-        s.PickPhase = 0;
-    }
-    void three(int item, int x1, int y1, int x2, int y2, int x3, int y3) {
-        s.InputItem = item;
-        s.PickStyle = kPickThreePoint;
-        s.PickPhase = 2;
-        s.PickX(1) = x1 / 10.0f;
-        s.PickY(1) = y1 / 10.0f;
-        s.PickX(2) = x2 / 10.0f;
-        s.PickY(2) = y2 / 10.0f;
-        s.CursorX = x3 / 10.0f;
-        s.CursorY = y3 / 10.0f;
-        HeyaInput(app, palette);
-    }
-    void point(int item, int x, int y) {
-        s.InputItem = item;
-        s.PickStyle = kPickNone;
-        s.CursorX = x / 10.0f;
-        s.CursorY = y / 10.0f;
-        HeyaInput(app, palette);
-    }
-    A8 room(int i) const {
-        A8 a{};
-        for (int k = 1; k <= 8; ++k) a[static_cast<size_t>(k - 1)] = s.RoomElem(k, 1, i);
-        return a;
-    }
+struct Rooms : rooms_test::RoomsEditor {
     std::array<int, 5> kigo(int i) const {
         std::array<int, 5> a{};
         for (int k = 1; k <= 5; ++k) a[static_cast<size_t>(k - 1)] = s.KigoElem(k, 1, i);
         return a;
     }
-    int rooms() const { return s.RoomElemNext(1) - 1; }
     int kigos() const { return s.KigoElemNext(1, 1) - 1; }
-    int beeps() const { return t.fakes.messages.beeps; }
-    const std::vector<vb::MessageRequest>& boxes() const { return t.fakes.messages.shown; }
     // Adds a drafting row directly.
     void addKigo(std::array<int, 5> v) {
         int n = s.KigoElemNext(1, 1);

@@ -6,48 +6,29 @@
 
 #include "plan/room_allocation.h"
 #include "plan/stairs.h"
-#include "support/test_app.h"
+#include "rooms_fixture.h"
 
 using namespace brak;
 
 namespace {
 
-using A8 = std::array<int, 8>;
+using rooms_test::A8;
 
-struct Stairs {
-    testing_support::TestApp t;
-    App& app = t.app;
-    AppState& s = t.s();
-    HeyaPalette palette;
+struct Stairs : rooms_test::RoomsEditor {
     std::string asked;   // what the step dialog was shown
     std::string answer;  // what it answers; empty keeps the proposal
     Stairs() {
-        emptyPlanTables(s);
-        s.EditMode = kModeRooms;
         palette.askStepCount = [this](App& a) {
             asked = a.s.DlgText;
             if (!answer.empty()) a.s.DlgText = answer;
         };
     }
-    // Three picks in element units (canvas × 10) for stair kind 0 … 5.
+    // Three picks in element units for stair kind 0 … 5.
     void stair(int kind, int x1, int y1, int x2, int y2, int x3, int y3) {
-        s.InputItem = kItemStairFirst + kind;
-        s.PickStyle = kPickThreePoint;
-        s.PickPhase = 2;
-        s.PickX(1) = x1 / 10.0f;
-        s.PickY(1) = y1 / 10.0f;
-        s.PickX(2) = x2 / 10.0f;
-        s.PickY(2) = y2 / 10.0f;
-        s.CursorX = x3 / 10.0f;
-        s.CursorY = y3 / 10.0f;
-        HeyaInput(app, palette);
+        three(kItemStairFirst + kind, x1, y1, x2, y2, x3, y3);
     }
-    A8 row(int i) const {
-        A8 a{};
-        for (int k = 1; k <= 8; ++k) a[static_cast<size_t>(k - 1)] = s.RoomElem(k, 1, i);
-        return a;
-    }
-    int rows() const { return s.RoomElemNext(1) - 1; }
+    A8 row(int i) const { return room(i); }
+    int rows() const { return rooms(); }
     // The corners of the step record in row i.
     Tread corners(int i) const {
         A8 f = row(i);
