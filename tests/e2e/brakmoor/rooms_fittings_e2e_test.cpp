@@ -148,6 +148,8 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(3)).center());
         picked = true;
+        if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+            picker->grab().save(QString::fromLocal8Bit(dir) + "/fitting-picker.png");
         QTest::mouseClick(picker->Command1(), Qt::LeftButton);
     });
     QTest::mouseClick(tategu->option(1), Qt::LeftButton);  // 内部建具: the picker opens
