@@ -125,12 +125,12 @@ FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     combo2_->setObjectName("Combo2");
     combo2_->addItem(QStringLiteral("上り"));
     combo2_->addItem(QStringLiteral("下り"));
-    combo2_->setGeometry(vb::twipsRect(60, 1560, 795, 330));
+    combo2_->setGeometry(vb::twipsRect(15, 1560, 735, 330));
     connect(combo2_, &QComboBox::activated, this,
             [this](int index) { guarded([&] { state_.palette.downward = index == 1; }); });
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
-    text1_->setGeometry(vb::twipsRect(840, 1575, 360, 300));
+    text1_->setGeometry(vb::twipsRect(765, 1575, 435, 300));
     text1_->setAlignment(Qt::AlignRight);
     text1_->setMaxLength(3);
     text1_->installEventFilter(this);

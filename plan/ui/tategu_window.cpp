@@ -63,10 +63,10 @@ class HeightDiagram : public QWidget {
     }
 };
 
-QLineEdit* heightBox(QWidget* parent, const char* name, int left) {
+QLineEdit* heightBox(QWidget* parent, const char* name, int left, int width) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setGeometry(vb::twipsRect(left, 210, left == 60 ? 435 : 540, 285));
+    box->setGeometry(vb::twipsRect(left, 210, width, 285));
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(4);
     return box;
@@ -84,27 +84,25 @@ void FormTategu::guarded(F&& f) {
 FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     setObjectName("FormTategu");
     setWindowTitle(QStringLiteral("建具設定"));
-    // As wide as the tool column and as high as the work area, its controls at the top, in the
-    // small font of the tool windows so that "玄関戸・勝手口" fits the width.
+    // As wide as the tool column and as high as the work area, its controls at the top.
     setFixedWidth(kWidth / 15);
     setMinimumHeight(6750 / 15);
     setBackgroundRole(QPalette::Window);
     setPaletteBackground(this, kPaletteGrey);
-    QFont small = font();
-    small.setPointSizeF(8.25);
-    setFont(small);
 
     const char* frames[2] = {"建具寸法", "内法寸法（高さ）"};
     for (int k = 0; k < 2; ++k) {
         auto* frame = new QGroupBox(QString::fromUtf8(frames[k]), this);
         frame->setGeometry(vb::twipsRect(0, k == 0 ? 0 : 1800, kWidth, 540));
         setPaletteBackground(frame, kPaletteGreen);
-        text1_[static_cast<size_t>(k)] = heightBox(frame, k == 0 ? "Text1(0)" : "Text1(1)", 60);
+        text1_[static_cast<size_t>(k)] =
+            heightBox(frame, k == 0 ? "Text1(0)" : "Text1(1)", 30, 480);
         auto* shaku = new QLabel(QStringLiteral("尺"), frame);
-        shaku->setGeometry(vb::twipsRect(500, 240, 205, 255));
-        text2_[static_cast<size_t>(k)] = heightBox(frame, k == 0 ? "Text2(0)" : "Text2(1)", 705);
+        shaku->setGeometry(vb::twipsRect(510, 240, 180, 255));
+        text2_[static_cast<size_t>(k)] =
+            heightBox(frame, k == 0 ? "Text2(0)" : "Text2(1)", 690, 540);
         auto* mm = new QLabel(QStringLiteral("mm"), frame);
-        mm->setGeometry(vb::twipsRect(1260, 240, 330, 255));
+        mm->setGeometry(vb::twipsRect(1230, 240, 360, 255));
         for (QLineEdit* box : {text1_[static_cast<size_t>(k)], text2_[static_cast<size_t>(k)]})
             box->installEventFilter(this);
         connect(text1_[static_cast<size_t>(k)], &QLineEdit::textEdited, this,

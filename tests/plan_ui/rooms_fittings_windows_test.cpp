@@ -17,6 +17,7 @@
 #include "plan/ui/heya_window.h"
 #include "plan/ui/tategu_window.h"
 #include "support/test_app.h"
+#include "support/text_fit.h"
 
 using namespace brak;
 
@@ -26,38 +27,8 @@ struct Windows : ::testing::Test {
     testing_support::TestApp t;
     void SetUp() override {
         mainwin_test::ensureQtApp();
+        testing_support::useProgramFont();
         emptyPlanTables(t.s());
-    }
-    // Every caption of the window is as wide as the control that shows it, or narrower.
-    static void expectCaptionsFit(QWidget& w) {
-        for (QWidget* c : w.findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(&w)) continue;
-            QString text;
-            int need = 0;
-            const QFontMetrics fm(c->font());
-            if (auto* b = qobject_cast<QAbstractButton*>(c)) {
-                text = b->text();
-                need = b->sizeHint().width();
-            } else if (auto* l = qobject_cast<QLabel*>(c)) {
-                text = l->text();
-                need = fm.horizontalAdvance(text) + 2 * l->frameWidth();
-            } else if (auto* g = qobject_cast<QGroupBox*>(c)) {
-                text = g->title();
-                need = fm.horizontalAdvance(text) + 8;
-            } else if (auto* e = qobject_cast<QLineEdit*>(c)) {
-                text = e->text();
-                need = fm.horizontalAdvance(text) + 6;
-            } else if (auto* cb = qobject_cast<QComboBox*>(c)) {
-                for (int i = 0; i < cb->count(); ++i)
-                    need = std::max(need, fm.horizontalAdvance(cb->itemText(i)) + 20);
-                text = cb->currentText();
-            } else {
-                continue;
-            }
-            if (text.isEmpty() && !qobject_cast<QComboBox*>(c)) continue;
-            EXPECT_LE(need, c->width())
-                << text.toStdString() << " in " << c->objectName().toStdString();
-        }
     }
 };
 
@@ -100,7 +71,13 @@ TEST_F(Windows, RoomRowsChooseTheTools) {
     w.firstStep()->selectAll();
     QTest::keyClicks(w.firstStep(), "a7b");
     EXPECT_EQ(w.state().palette.firstStep, "7");
-    expectCaptionsFit(w);
+    // The longest values the lists and the box hold.
+    QTest::keyClicks(w.firstStep(), "99");
+    for (QComboBox* c : {w.roomList(), w.roomNumber(), w.direction()})
+        for (int i = 0; i < c->count(); ++i) {
+            c->setCurrentIndex(i);
+            testing_support::expectTextFits(&w);
+        }
 }
 
 TEST_F(Windows, FittingBoxesAndTheirChecks) {
@@ -145,5 +122,11 @@ TEST_F(Windows, FittingBoxesAndTheirChecks) {
     QTest::mouseClick(w.registeredLabel(1), Qt::LeftButton);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(t.s().InputItem, 2);
-    expectCaptionsFit(w);
+    // The longest values: heights of four digits, the picker's captions of two digits and
+    // eight bytes.
+    w.state().shaku = {"16.5", "16.5"};
+    w.state().mm = {"5000", "5000"};
+    w.state().registered = {"80ＷＷＷＷ", "19ＷＷＷＷ"};
+    w.refresh();
+    testing_support::expectTextFits(&w);
 }

@@ -12,6 +12,7 @@
 
 #include "support/symbol_library_builder.h"
 #include "support/test_app.h"
+#include "support/text_fit.h"
 #include "symbols/ui/fitting_picker.h"
 
 using namespace brak;
@@ -101,6 +102,13 @@ TEST_F(FittingPicker, DecideWithoutAClickAndCancelWithAnEarlierChoice) {
     auto g = open(FittingPickerList::InternalFittings);
     QTest::mouseClick(g->Command2(), Qt::LeftButton);
     EXPECT_EQ(unloads, 2);  // the caller's tool is chosen again
+}
+
+TEST_F(FittingPicker, TheLongestEntriesFit) {
+    testing_support::useProgramFont();
+    caption = "80ＷＷＷＷ";
+    auto f = open(FittingPickerList::InternalFittings);
+    testing_support::expectTextFits(f.get());
 }
 
 TEST_F(FittingPicker, ElevationSymbols) {
