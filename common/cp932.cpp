@@ -1,11 +1,11 @@
-// CP932 conversion through glibc iconv.
+// CP932 conversion through glibc iconv, one converter each way a thread, opened once; text of
+// plain ASCII (the same bytes in both) does not go through it.
 #include "common/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "common/vb_error.h"
 
@@ -57,13 +57,36 @@ size_t utf8Len(unsigned char c) {
     return 1;
 }
 
+// The converters, each opened at its first use. The state of one is reset at the start of
+// every conversion.
+Converter& toCp932Converter() {
+    thread_local Converter conv("CP932", "UTF-8");
+    return conv;
+}
+Converter& fromCp932Converter() {
+    thread_local Converter conv("UTF-8", "CP932");
+    return conv;
+}
+
+// Length of the leading ASCII bytes: in both encodings they are the same characters (in CP932
+// a trail byte may lie in the ASCII range, so only the part before the first other byte is
+// plain ASCII).
+size_t asciiPrefix(std::string_view text) {
+    size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
 }  // namespace
 
 Cp932Encoded encodeCp932(std::string_view utf8) {
-    Converter conv("CP932", "UTF-8");
     Cp932Encoded result;
-    const char* in = utf8.data();
-    size_t left = utf8.size();
+    const size_t ascii = asciiPrefix(utf8);
+    result.bytes.assign(utf8.data(), ascii);
+    if (ascii == utf8.size()) return result;
+    Converter& conv = toCp932Converter();
+    const char* in = utf8.data() + ascii;
+    size_t left = utf8.size() - ascii;
     while (!conv.convert(in, left, result.bytes)) {
         size_t n = std::min(utf8Len(static_cast<unsigned char>(*in)), left);
         result.unencodable.append(in, n);
@@ -80,10 +103,12 @@ std::string toCp932(std::string_view utf8) {
 }
 
 std::string fromCp932(std::string_view bytes) {
-    Converter conv("UTF-8", "CP932");
-    std::string out;
-    const char* in = bytes.data();
-    size_t left = bytes.size();
+    const size_t ascii = asciiPrefix(bytes);
+    std::string out(bytes.data(), ascii);
+    if (ascii == bytes.size()) return out;
+    Converter& conv = fromCp932Converter();
+    const char* in = bytes.data() + ascii;
+    size_t left = bytes.size() - ascii;
     while (!conv.convert(in, left, out)) {
         // Skip one byte (or a lead byte with its trail) and mark it.
         unsigned char c = static_cast<unsigned char>(*in);
@@ -96,6 +121,7 @@ std::string fromCp932(std::string_view bytes) {
 }
 
 int cp932Length(std::string_view utf8) {
+    if (asciiPrefix(utf8) == utf8.size()) return static_cast<int>(utf8.size());
     Cp932Encoded e = encodeCp932(utf8);
     int extra = 0;
     for (size_t i = 0; i < e.unencodable.size();

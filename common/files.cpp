@@ -7,10 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 #include <streambuf>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -247,6 +250,35 @@ void syncFolder(const fs::path& folder) {
     if (fd.get() >= 0) ::fsync(fd.get());
 }
 
+// Flushes and closes the written files, and flushes the folder, each on a thread of its own:
+// the disk takes them in one go rather than one after another. A file that cannot be flushed
+// or closed throws; the folder is flushed as far as its file system can.
+void flushTogether(const std::vector<Temporary*>& files, const std::vector<fs::path>& targets,
+                   const fs::path& folder) {
+    Descriptor dir(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::vector<int> errors(files.size(), 0);
+    {
+        std::vector<std::jthread> flushes;
+        auto start = [&flushes](auto&& flush) {
+            try {
+                flushes.emplace_back(flush);
+            } catch (const std::system_error&) {
+                flush();  // no thread to be had: flushed in turn
+            }
+        };
+        for (size_t i = 0; i < files.size(); ++i)
+            start([&errors, &files, i] {
+                if (::fsync(files[i]->fd.get()) != 0) errors[i] = errno;
+            });
+        if (dir.get() >= 0) start([&dir] { ::fsync(dir.get()); });
+    }  // every flush has ended here
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (errors[i] != 0) throwError(errorFromErrno(errors[i]), targets[i].string());
+        if (files[i]->fd.close() != 0) throwError(errorFromErrno(errno), targets[i].string());
+    }
+}
+
 void removeQuietly(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
@@ -272,20 +304,46 @@ namespace {
 
 // The commit record: a first line, one line per file (temporary name, target name, length,
 // checksum, separated by tabs) and a last line; names only, every file lies in the record's
-// folder.
-constexpr std::string_view kRecordHead = "SAVE 1";
+// folder. Records of version 1 (a byte-wise checksum) are still finished.
+constexpr std::string_view kRecordHead = "SAVE 2";
+constexpr std::string_view kRecordHeadV1 = "SAVE 1";
 constexpr std::string_view kRecordEnd = "END";
 
 struct RecordEntry {
     std::string temporary, target;
     std::uintmax_t size = 0;
     uint64_t sum = 0;
+    bool byteSum = false;  // a version 1 record
 };
 
-uint64_t checksum(std::string_view bytes) {
-    uint64_t h = 14695981039346656037ull;  // FNV-1a
-    for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+constexpr uint64_t kFnvBasis = 14695981039346656037ull, kFnvPrime = 1099511628211ull;
+
+// FNV-1a a byte at a time (version 1).
+uint64_t byteChecksum(std::string_view bytes) {
+    uint64_t h = kFnvBasis;
+    for (unsigned char c : bytes) h = (h ^ c) * kFnvPrime;
     return h;
+}
+
+// FNV-1a over 8-byte words in four interleaved lanes, folded with the tail and the length:
+// the same guard against a file not wholly written, several times faster.
+uint64_t checksum(std::string_view bytes) {
+    uint64_t lane[4] = {kFnvBasis, kFnvBasis + 1, kFnvBasis + 2, kFnvBasis + 3};
+    size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32)
+        for (size_t k = 0; k < 4; ++k) {
+            uint64_t w;
+            std::memcpy(&w, bytes.data() + i + 8 * k, sizeof w);
+            lane[k] = (lane[k] ^ w) * kFnvPrime;
+        }
+    uint64_t h = kFnvBasis;
+    for (uint64_t l : lane) h = (h ^ l) * kFnvPrime;
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * kFnvPrime;
+    return (h ^ bytes.size()) * kFnvPrime;
+}
+
+uint64_t checksumOf(std::string_view bytes, const RecordEntry& e) {
+    return e.byteSum ? byteChecksum(bytes) : checksum(bytes);
 }
 
 bool plainName(const std::string& n) {
@@ -320,7 +378,8 @@ std::optional<std::vector<RecordEntry>> parseRecord(const std::string& text) {
         return true;
     };
     std::string l;
-    if (!line(l) || l != kRecordHead) return std::nullopt;
+    if (!line(l) || (l != kRecordHead && l != kRecordHeadV1)) return std::nullopt;
+    const bool byteSum = l == kRecordHeadV1;
     while (line(l)) {
         if (l == kRecordEnd) return pos == text.size() ? std::optional(out) : std::nullopt;
         std::vector<std::string> f;
@@ -333,6 +392,7 @@ std::optional<std::vector<RecordEntry>> parseRecord(const std::string& text) {
         if (f.size() != 4 || !plainName(f[0]) || !plainName(f[1]) || !temporaryOf(f[0], f[1]))
             return std::nullopt;
         RecordEntry e{f[0], f[1]};
+        e.byteSum = byteSum;
         char* endp = nullptr;
         e.size = std::strtoull(f[2].c_str(), &endp, 10);
         if (f[2].empty() || *endp) return std::nullopt;
@@ -347,7 +407,7 @@ std::optional<std::vector<RecordEntry>> parseRecord(const std::string& text) {
 bool holds(const fs::path& p, const RecordEntry& e) {
     try {
         std::string b = readWholeFile(p, e.size);
-        return b.size() == e.size && checksum(b) == e.sum;
+        return b.size() == e.size && checksumOf(b, e) == e.sum;
     } catch (const VbError&) {
         return false;
     }
@@ -397,6 +457,7 @@ void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
     std::vector<Temporary> temps;
     std::vector<RecordEntry> entries;
     Temporary rec;
+    bool recordPlaced = false;
     try {
         for (const GroupFile& f : files) {
             temps.push_back(createTemporary(f.path));
@@ -404,21 +465,33 @@ void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
             entries.push_back({temps.back().path.filename().string(), f.path.filename().string(),
                                f.content.size(), checksum(f.content)});
         }
-        // All the data is written before any of it is flushed, so the disk takes it at once.
-        for (size_t i = 0; i < files.size(); ++i) finishTemporary(temps[i], files[i].path);
         if (hook) hook(GroupStep::Commit, record);
         rec = createTemporary(record);
         writeAll(rec, recordText(entries), record);
-        finishTemporary(rec, record);
+        // The record goes in place before anything is flushed, so that the files, the record and
+        // the folder naming them are flushed together, in one go. Until all of them are on the
+        // disk nothing is renamed; a record that reaches the disk before one of its files does
+        // names a length and checksum that file does not have, and the recovery keeps the old
+        // files.
         renameOver(rec.path, record);
-        syncFolder(folder);
+        recordPlaced = true;
+        std::vector<Temporary*> all;
+        std::vector<fs::path> targets;
+        for (size_t i = 0; i < files.size(); ++i) {
+            all.push_back(&temps[i]);
+            targets.push_back(files[i].path);
+        }
+        all.push_back(&rec);
+        targets.push_back(record);
+        flushTogether(all, targets, folder);
     } catch (...) {
+        if (recordPlaced) removeQuietly(record);
         for (Temporary& t : temps) {
             t.fd.close();
             removeQuietly(t.path);
         }
         rec.fd.close();
-        if (!rec.path.empty()) removeQuietly(rec.path);
+        if (!rec.path.empty() && !recordPlaced) removeQuietly(rec.path);
         throw;
     }
     // Committed: from here a failure leaves the record, and the next recovery finishes the save.

@@ -29,6 +29,18 @@ int16_t RecordFile::value(int rec, int slot) const {
     return static_cast<int16_t>(v);
 }
 
+void RecordFile::values(int rec, std::span<int16_t> out) const {
+    if (out.size() * 2 > static_cast<size_t>(len_)) throwError(kErrBadFileName);
+    const size_t pos = position(rec, 0);
+    if (!hasRecord(rec)) {
+        std::fill(out.begin(), out.end(), int16_t(0));
+        return;
+    }
+    const uint8_t* b = bytes_.data() + pos;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>(b[2 * i] | (b[2 * i + 1] << 8)));
+}
+
 void RecordFile::setValue(int rec, int slot, int16_t v) {
     if (slot < 1 || (slot - 1) * 2 + 1 >= len_) throwError(kErrBadFileName);
     size_t pos = position(rec, (slot - 1) * 2);

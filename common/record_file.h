@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ class RecordFile {
     // Value `slot` (counted from 1) of record `rec` as a signed 16-bit integer.
     // A record that is not in the file reads as zeros, as a read past the end does.
     int16_t value(int rec, int slot) const;
+    // Values 1 to out.size() of record `rec` at once, as value() reads each (zeros for a record
+    // not in the file).
+    void values(int rec, std::span<int16_t> out) const;
     // Writes value `slot` of record `rec`; the file grows (with zero records) as needed.
     void setValue(int rec, int slot, int16_t v);
 

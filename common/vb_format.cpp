@@ -1,9 +1,10 @@
 // Number text in the classic forms.
 #include "common/vb_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -43,9 +44,9 @@ double radixValue(std::string_view t, size_t i, int radix) {
 
 // Whether a cleaned number text ("-12.5e+3") out of the range of a double is too large (and
 // not too small): its first significant digit lies above the units.
-bool tooLarge(const std::string& clean) {
+bool tooLarge(std::string_view clean) {
     size_t e = clean.find('e');
-    std::string_view mant = std::string_view(clean).substr(0, e);
+    std::string_view mant = clean.substr(0, e);
     size_t point = mant.find('.');
     if (point == std::string_view::npos) point = mant.size();
     size_t first = mant.find_first_of("123456789");
@@ -53,7 +54,7 @@ bool tooLarge(const std::string& clean) {
     long long magnitude = first < point ? static_cast<long long>(point - first)
                                         : -static_cast<long long>(first - point - 1);
     long long exponent = 0;
-    if (e != std::string::npos) {
+    if (e != std::string_view::npos) {
         size_t i = e + 1;
         bool negative = i < clean.size() && clean[i] == '-';
         if (i < clean.size() && (clean[i] == '-' || clean[i] == '+')) ++i;
@@ -63,6 +64,9 @@ bool tooLarge(const std::string& clean) {
     }
     return magnitude + exponent > 0;
 }
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
@@ -75,85 +79,140 @@ double Val(std::string_view t, bool* overflow) {
         if (p == 'H' || p == 'h') return radixValue(t, i + 2, 16);
         if (p == 'O' || p == 'o') return radixValue(t, i + 2, 8);
     }
-    std::string clean;
+    // The number's characters, cleaned of blanks, in a buffer on the stack (at most 401 of
+    // them); on the way, the parts of a short number: its significant digits, how many of the
+    // digits follow the point, and the exponent.
+    char buf[404];
+    size_t n = 0;
     bool digits = false, point = false, expo = false, expDigits = false;
+    bool negative = false, expNegative = false;
+    uint64_t mantissa = 0;
+    int significant = 0, decimals = 0, exponent = 0;
     for (; i < t.size(); ++i) {
         char c = t[i];
         if (isSkippable(c)) continue;
-        if ((c == '+' || c == '-') && (clean.empty() || (expo && (clean.back() == 'e')))) {
-            clean += c;
+        if ((c == '+' || c == '-') && (n == 0 || (expo && buf[n - 1] == 'e'))) {
+            buf[n++] = c;
+            (expo ? expNegative : negative) = c == '-';
         } else if (c >= '0' && c <= '9') {
-            clean += c;
-            if (expo)
+            buf[n++] = c;
+            const int d = c - '0';
+            if (expo) {
                 expDigits = true;
-            else
+                if (exponent < 100000) exponent = exponent * 10 + d;
+            } else {
                 digits = true;
+                if (point) ++decimals;
+                if ((mantissa != 0 || d != 0) && ++significant <= 15)
+                    mantissa = mantissa * 10 + uint64_t(d);
+            }
         } else if (c == '.' && !point && !expo) {
-            clean += c;
+            buf[n++] = c;
             point = true;
         } else if ((c == 'e' || c == 'E' || c == 'd' || c == 'D') && digits && !expo) {
-            clean += 'e';
+            buf[n++] = 'e';
             expo = true;
         } else {
             break;
         }
-        if (clean.size() > 400) break;
+        if (n > 400) break;
     }
     if (!digits) return 0;
+    // Up to 15 significant digits and a power of ten within 10^22: the digits and the power are
+    // exact doubles, so one multiplication or division gives the correctly rounded value.
+    const int power = (expNegative ? -exponent : exponent) - decimals;
+    if (significant <= 15 && power >= -22 && power <= 22) {
+        const double v = static_cast<double>(mantissa);
+        const double exact = power >= 0 ? v * kPow10[power] : v / kPow10[-power];
+        return negative ? -exact : exact;
+    }
     if (expo && !expDigits) {
-        while (!clean.empty() &&
-               (clean.back() == 'e' || clean.back() == '+' || clean.back() == '-'))
-            clean.pop_back();
+        while (n > 0 && (buf[n - 1] == 'e' || buf[n - 1] == '+' || buf[n - 1] == '-')) --n;
     }
     // from_chars never follows the locale; it takes no leading "+".
-    const char* first = clean.data() + (clean[0] == '+' ? 1 : 0);
+    const char* first = buf + (buf[0] == '+' ? 1 : 0);
     double v = 0;
-    auto r = std::from_chars(first, clean.data() + clean.size(), v);
+    auto r = std::from_chars(first, buf + n, v);
     if (r.ec == std::errc::result_out_of_range || !std::isfinite(v)) {
-        if (overflow) *overflow = tooLarge(clean);
+        if (overflow) *overflow = tooLarge(std::string_view(buf, n));
         return 0;
     }
     return v;
 }
 
-std::string numberText(double v, bool single) {
-    if (v == 0 || !std::isfinite(v)) return "0";
-    const int prec = single ? 7 : 15;
-    char buf[64];
-    *std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, prec - 1).ptr =
-        '\0';
-    // buf = [-]d.ddddde[+-]xx
-    std::string s(buf);
-    bool neg = s[0] == '-';
-    if (neg) s.erase(0, 1);
-    size_t ePos = s.find('e');
-    int exp10 = std::atoi(s.c_str() + ePos + 1);
-    std::string mant = s.substr(0, 1) + s.substr(2, ePos - 2);  // all significant digits
-    while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
-    std::string out;
-    if (exp10 >= prec || exp10 < -4) {
-        out = mant.substr(0, 1);
-        if (mant.size() > 1) out += "." + mant.substr(1);
-        char eb[16];
-        std::snprintf(eb, sizeof eb, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
-        out += eb;
-    } else if (exp10 < 0) {
-        out = "." + std::string(static_cast<size_t>(-exp10 - 1), '0') + mant;
-    } else {
-        if (static_cast<int>(mant.size()) <= exp10 + 1) {
-            out = mant +
-                  std::string(static_cast<size_t>(exp10 + 1 - static_cast<int>(mant.size())), '0');
-        } else {
-            out = mant.substr(0, static_cast<size_t>(exp10 + 1)) + "." +
-                  mant.substr(static_cast<size_t>(exp10 + 1));
-        }
+void appendNumberText(std::string& out, double v, bool single) {
+    if (v == 0 || !std::isfinite(v)) {
+        out += '0';
+        return;
     }
-    return neg ? "-" + out : out;
+    const int prec = single ? 7 : 15;
+    char text[48];
+    char* o = text;
+    // A whole number of fewer digits than the precision is its digits.
+    if (std::fabs(v) < (single ? 1e7 : 1e15) && v == std::trunc(v)) {
+        char* end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
+        out.append(text, size_t(end - text));
+        return;
+    }
+    char sci[64];
+    const char* end =
+        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
+    // sci = [-]d.ddddde[+-]xx
+    const char* p = sci;
+    const bool neg = *p == '-';
+    if (neg) ++p;
+    const char* e = std::find(p, end, 'e');
+    int exp10 = 0;
+    for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
+    if (e[1] == '-') exp10 = -exp10;
+    // All significant digits, without the trailing zeros.
+    char mant[24];
+    size_t m = 0;
+    mant[m++] = p[0];
+    for (const char* q = p + 2; q < e; ++q) mant[m++] = *q;
+    while (m > 1 && mant[m - 1] == '0') --m;
+    const std::string_view digits(mant, m);
+    auto put = [&o](std::string_view part) { o = std::copy(part.begin(), part.end(), o); };
+    auto zeros = [&o](int count) { o = std::fill_n(o, std::max(count, 0), '0'); };
+    if (neg) *o++ = '-';
+    if (exp10 >= prec || exp10 < -4) {
+        *o++ = mant[0];
+        if (m > 1) {
+            *o++ = '.';
+            put(digits.substr(1));
+        }
+        const int a = std::abs(exp10);
+        *o++ = 'E';
+        *o++ = exp10 < 0 ? '-' : '+';
+        if (a >= 100) *o++ = char('0' + a / 100);
+        *o++ = char('0' + a / 10 % 10);
+        *o++ = char('0' + a % 10);
+    } else if (exp10 < 0) {
+        *o++ = '.';
+        zeros(-exp10 - 1);
+        put(digits);
+    } else if (static_cast<int>(m) <= exp10 + 1) {
+        put(digits);
+        zeros(exp10 + 1 - static_cast<int>(m));
+    } else {
+        put(digits.substr(0, size_t(exp10 + 1)));
+        *o++ = '.';
+        put(digits.substr(size_t(exp10 + 1)));
+    }
+    out.append(text, size_t(o - text));
+}
+
+std::string numberText(double v, bool single) {
+    std::string t;
+    appendNumberText(t, v, single);
+    return t;
 }
 
 std::string Str(double v, bool single) {
-    std::string t = numberText(v, single);
-    return t[0] == '-' ? t : " " + t;
+    std::string t = " ";
+    appendNumberText(t, v, single);
+    if (t[1] == '-') t.erase(0, 1);
+    return t;
 }
 
 std::string Format(double v, std::string_view pattern) {

@@ -12,53 +12,78 @@ namespace vb {
 
 namespace {
 
-struct ItemText {
-    bool quoted;
-    std::string text;
-};
-
-std::string numberItem(const TextItem& item) {
-    if (auto* i = std::get_if<int>(&item)) return numberText(*i);
-    if (auto* d = std::get_if<double>(&item)) return numberText(*d);
-    return numberText(std::get<float>(item), true);
+void appendNumberItem(std::string& out, const TextItem& item) {
+    if (auto* i = std::get_if<int>(&item))
+        appendNumberText(out, *i);
+    else if (auto* d = std::get_if<double>(&item))
+        appendNumberText(out, *d);
+    else
+        appendNumberText(out, std::get<float>(item), true);
 }
 
 bool isText(const TextItem& item) {
     return std::holds_alternative<std::string>(item) || std::holds_alternative<const char*>(item);
 }
 
-std::string textOf(const TextItem& item) {
+std::string_view textOf(const TextItem& item) {
     if (auto* s = std::get_if<std::string>(&item)) return *s;
     return std::get<const char*>(item);
+}
+
+// Position of the first of the delimiters at or after `from`, or the end of the text. A plain
+// loop: find_first_of looks each character up in the set with a call of its own.
+template <char... Delimiters>
+size_t findAny(std::string_view text, size_t from) {
+    size_t i = from;
+    while (i < text.size() && ((text[i] != Delimiters) && ...)) ++i;
+    return i;
+}
+
+// Appends one line through `items`, then CRLF; a line that cannot be written leaves nothing.
+template <class Items>
+void appendLine(std::string& out, Items&& items) {
+    const size_t start = out.size();
+    try {
+        items();
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+    out += "\r\n";
 }
 
 }  // namespace
 
 void TextWriter::write(std::initializer_list<TextItem> items) {
-    std::string line;
-    bool first = true;
-    for (const TextItem& item : items) {
-        if (!first) line += ',';
-        first = false;
-        if (isText(item))
-            line += "\"" + toCp932(textOf(item)) + "\"";
-        else
-            line += numberItem(item);
-    }
-    out_ += line + "\r\n";
+    appendLine(out_, [&] {
+        bool first = true;
+        for (const TextItem& item : items) {
+            if (!first) out_ += ',';
+            first = false;
+            if (isText(item)) {
+                out_ += '"';
+                out_ += toCp932(textOf(item));
+                out_ += '"';
+            } else {
+                appendNumberItem(out_, item);
+            }
+        }
+    });
 }
 
 void TextWriter::print(std::initializer_list<TextItem> items) {
-    std::string line;
-    for (const TextItem& item : items) {
-        if (isText(item)) {
-            line += toCp932(textOf(item));
-        } else {
-            std::string n = numberItem(item);
-            line += (n[0] == '-' ? n : " " + n) + " ";
+    appendLine(out_, [&] {
+        for (const TextItem& item : items) {
+            if (isText(item)) {
+                out_ += toCp932(textOf(item));
+            } else {
+                const size_t at = out_.size();
+                appendNumberItem(out_, item);
+                if (out_[at] != '-') out_.insert(at, 1, ' ');
+                out_ += ' ';
+            }
         }
-    }
-    out_ += line + "\r\n";
+    });
 }
 
 bool TextReader::eof() const {
@@ -72,7 +97,7 @@ void TextReader::skipBlanks() {
     while (pos_ < in_.size() && (in_[pos_] == ' ' || in_[pos_] == '\t')) ++pos_;
 }
 
-std::string TextReader::rawField() {
+std::string_view TextReader::rawField() {
     // Reading the next field moves over the line end that closed the previous one.
     if (pos_ < in_.size() && (in_[pos_] == '\r' || in_[pos_] == '\n')) {
         if (in_[pos_] == '\r') ++pos_;
@@ -80,21 +105,21 @@ std::string TextReader::rawField() {
     }
     skipBlanks();
     if (pos_ >= in_.size() || in_[pos_] == '\x1a') throwError(kErrPastEnd);
-    std::string field;
+    const std::string_view in(in_);
+    std::string_view field;
     if (in_[pos_] == '"') {
         // A quote left open ends at the line end: it never pulls in the lines after it.
-        size_t close = in_.find_first_of("\"\r\n", pos_ + 1);
-        if (close == std::string::npos) close = in_.size();
-        field = in_.substr(pos_ + 1, close - pos_ - 1);
+        size_t close = findAny<'"', '\r', '\n'>(in, pos_ + 1);
+        field = in.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close < in_.size() && in_[close] == '"' ? close + 1 : close;
         // Anything up to the delimiter after a closing quote is dropped.
         while (pos_ < in_.size() && in_[pos_] != ',' && in_[pos_] != '\r' && in_[pos_] != '\n')
             ++pos_;
     } else {
-        size_t end = in_.find_first_of(",\r\n", pos_);
-        if (end == std::string::npos) end = in_.size();
-        field = in_.substr(pos_, end - pos_);
-        while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+        size_t end = findAny<',', '\r', '\n'>(in, pos_);
+        field = in.substr(pos_, end - pos_);
+        while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))
+            field.remove_suffix(1);
         pos_ = end;
     }
     if (pos_ < in_.size() && in_[pos_] == ',') ++pos_;
@@ -118,9 +143,8 @@ float TextReader::inputSingle() {
 
 std::string TextReader::lineInput() {
     if (pos_ >= in_.size()) throwError(kErrPastEnd);
-    size_t end = in_.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) end = in_.size();
-    std::string line = in_.substr(pos_, end - pos_);
+    size_t end = findAny<'\r', '\n'>(in_, pos_);
+    const std::string_view line = std::string_view(in_).substr(pos_, end - pos_);
     pos_ = end;
     if (pos_ < in_.size() && in_[pos_] == '\r') ++pos_;
     if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;

@@ -48,7 +48,8 @@ class TextReader {
     size_t position() const { return pos_; }
 
   private:
-    std::string rawField();
+    // The next field as it stands in the file; valid until the reader goes.
+    std::string_view rawField();
     void skipBlanks();
     std::string in_;
     size_t pos_ = 0;

@@ -179,7 +179,11 @@ std::string storedPanelPath(const std::string& path, int kind, const std::string
         return path;
     for (size_t i = 0; i < appDir.size(); ++i)
         if (upperAscii(path[i]) != upperAscii(appDir[i])) return path;
-    return "\\" + path.substr(appDir.size());
+    std::string stored;
+    stored.reserve(path.size() - appDir.size() + 1);
+    stored += '\\';
+    stored.append(path, appDir.size());
+    return stored;
 }
 
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir) {

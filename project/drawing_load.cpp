@@ -126,6 +126,13 @@ class RunReader {
     bool partly_ = false;
 };
 
+// The values of one record, decoded at once; value n counts from 1 as RecordFile::value does.
+struct RecordValues {
+    std::array<int16_t, kRecordBytes / 2> v;
+    RecordValues(const vb::RecordFile& f, int rec) { f.values(rec, v); }
+    int operator()(int n) const { return v[static_cast<size_t>(n - 1)]; }
+};
+
 void notePartly(const RunReader& runs, OpenedFile& o, LoadNotes& notes) {
     if (runs.partlyRead()) notes.partly.push_back({o.name, o.path, std::move(o.bytes)});
 }
@@ -176,42 +183,47 @@ void readPlanFile(AppState& s, LoadNotes& notes) {
 
     const int n = s.PlanSetting(9);
     RunReader runs(f, true);
-    auto field = [&](int rec, int slot, int fld) { return f.value(rec, valueA(slot, fld)); };
     for (int fl = 1; fl <= n; ++fl)
         runs.run(ends[0][fl - 1], [&](int, int rec) {
+            const RecordValues r(f, rec);
+            auto field = [&](int slot, int fld) { return r(valueA(slot, fld)); };
             for (int sl = 1; sl <= kSlotsA; ++sl) {
-                int code = field(rec, sl, 5);
+                int code = field(sl, 5);
                 if (std::abs(code) < 1) continue;
                 int u = code % 100;
-                if (isTwoPointKind(u) && field(rec, sl, 1) == field(rec, sl, 3) &&
-                    field(rec, sl, 2) == field(rec, sl, 4))
+                if (isTwoPointKind(u) && field(sl, 1) == field(sl, 3) &&
+                    field(sl, 2) == field(sl, 4))
                     continue;
                 if (u <= 0) continue;
                 int at = s.PlanElemNext(1, fl);
                 if (at > kPlanElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 9; ++k) s.PlanElem(k, fl, at) = field(rec, sl, k);
+                for (int k = 1; k <= 9; ++k) s.PlanElem(k, fl, at) = field(sl, k);
                 s.PlanElemNext(1, fl) = at + 1;
             }
         });
     for (int fl = 1; fl <= n; ++fl)
         runs.run(ends[1][fl - 1], [&](int, int rec) {
+            const RecordValues r(f, rec);
+            auto field = [&](int slot, int fld) { return r(valueA(slot, fld)); };
             for (int sl = 1; sl <= kSlotsA; ++sl) {
-                int code = field(rec, sl, 5);
+                int code = field(sl, 5);
                 if (std::abs(code) < 1) continue;
                 int at = s.KigoElemNext(1, fl);
                 if (at > kKigoElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 8; ++k) s.KigoElem(k, fl, at) = field(rec, sl, k);
+                for (int k = 1; k <= 8; ++k) s.KigoElem(k, fl, at) = field(sl, k);
                 if (code == 9) JisToSjis(s.KigoElem(4, fl, at));
                 s.KigoElemNext(1, fl) = at + 1;
             }
         });
     for (int fl = 1; fl <= n; ++fl)
         runs.run(ends[2][fl - 1], [&](int, int rec) {
+            const RecordValues r(f, rec);
+            auto field = [&](int slot, int fld) { return r(valueA(slot, fld)); };
             for (int sl = 1; sl <= kSlotsA; ++sl) {
-                if (std::abs(field(rec, sl, 5)) < 1) continue;
+                if (std::abs(field(sl, 5)) < 1) continue;
                 int at = s.RoomElemNext(fl);
                 if (at > kRoomElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 8; ++k) s.RoomElem(k, fl, at) = field(rec, sl, k);
+                for (int k = 1; k <= 8; ++k) s.RoomElem(k, fl, at) = field(sl, k);
                 s.RoomElemNext(fl) = at + 1;
             }
         });
@@ -238,11 +250,12 @@ void readRoofFile(AppState& s, LoadNotes& notes) {
         auto readSection = [&](int end, VbArray<Integer>& table, int bound, int counter) {
             int count = 0;
             runs.run(end, [&](int i, int rec) {
+                const RecordValues r(f, rec);
                 for (int a = 1; a <= kSlotsA; ++a) {
-                    if (f.value(rec, valueA(a, 7)) <= 0) continue;
+                    if (r(valueA(a, 7)) <= 0) continue;
                     int at = (i - 1) * kSlotsA + a;
                     if (at > bound) throw DamagedFile{name};
-                    for (int k = 1; k <= 9; ++k) table(1, k, at) = f.value(rec, valueA(a, k));
+                    for (int k = 1; k <= 9; ++k) table(1, k, at) = r(valueA(a, k));
                     ++count;
                 }
             });
@@ -340,12 +353,13 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
     for (int k = 1; k <= count; ++k) {
         int taken = 0;
         bool reached = runs.run(ends[k - 1], [&](int i, int rec) {
+            const RecordValues r(f, rec);
             for (int e = 1; e <= kSlotsB; ++e) {
-                if (f.value(rec, valueB(e, 5)) <= 0) continue;
+                if (r(valueB(e, 5)) <= 0) continue;
                 int at = (i - 1) * kSlotsB + e;
                 if (at > bound) throw DamagedFile{name};
-                for (int fl = 1; fl <= 5; ++fl) s.DrawElem(k, fl, at) = f.value(rec, valueB(e, fl));
-                if (f.value(rec, valueB(e, 5)) == 11) JisToSjis(s.DrawElem(k, 4, at));
+                for (int fl = 1; fl <= 5; ++fl) s.DrawElem(k, fl, at) = r(valueB(e, fl));
+                if (r(valueB(e, 5)) == 11) JisToSjis(s.DrawElem(k, 4, at));
                 ++taken;
             }
         });

@@ -1,6 +1,7 @@
 // CP932, fixed-size records and the sequential text files at byte level.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <clocale>
 
 #include "common/cp932.h"
@@ -41,6 +42,21 @@ TEST(Cp932, UnencodableTextIsReportedNeverReplaced) {
     EXPECT_EQ(fromCp932("A\x81"), "A\xEF\xBF\xBD");
 }
 
+// Plain ASCII is the same bytes in both encodings and is passed through as it is; after the
+// first other byte everything goes through the converter, as a trail byte may look like ASCII
+// ("表" is 0x95 0x5C, its second byte a backslash).
+TEST(Cp932, AsciiPassesThroughAndTrailBytesStayWithTheirLead) {
+    std::string ascii;
+    for (int c = 0; c < 128; ++c) ascii += static_cast<char>(c);
+    EXPECT_EQ(toCp932(ascii), ascii);
+    EXPECT_EQ(fromCp932(ascii), ascii);
+    EXPECT_EQ(cp932Length(ascii), 128);
+    EXPECT_EQ(toCp932("C:\\表\\ソ"), "C:\\\x95\x5C\\\x83\x5C");
+    EXPECT_EQ(fromCp932("C:\\\x95\x5C\\\x83\x5C"), "C:\\表\\ソ");
+    EXPECT_EQ(fromCp932("ab\x95"), "ab\xEF\xBF\xBD");
+    EXPECT_EQ(cp932Length("ab和"), 4);
+}
+
 TEST(RecordFile, LittleEndianValuesInNumberedRecords) {
     RecordFile f(8);
     f.setValue(2, 1, 0x1234);
@@ -64,6 +80,14 @@ TEST(RecordFile, PartialTrailingRecordIsIgnored) {
     EXPECT_FALSE(f.hasRecord(2));
     EXPECT_EQ(f.value(2, 1), 0);
     EXPECT_EQ(f.value(1, 1), 0x1111);
+    // A whole record at once reads as its values one by one.
+    std::array<int16_t, 4> v{};
+    f.values(1, v);
+    EXPECT_EQ(v, (std::array<int16_t, 4>{0x1111, 0x1111, 0x1111, 0x1111}));
+    f.values(2, v);
+    EXPECT_EQ(v, (std::array<int16_t, 4>{}));
+    std::array<int16_t, 5> tooMany{};
+    EXPECT_THROW(f.values(1, tooMany), VbError);
 }
 
 TEST(TextFiles, WriteQuotesStringsAndWritesNumbersBare) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "common/steps.h"
 #include "common/vb_array.h"
@@ -154,6 +156,19 @@ TEST(Numbers, ValReadsTheClassicForms) {
     }
 }
 
+// Short numbers are read exactly without a second parse, longer ones through from_chars: both
+// give the correctly rounded double of the text.
+TEST(Numbers, ValIsCorrectlyRoundedOnBothRoads) {
+    for (const char* t :
+         {"0.1", "0.3", "2.675", "1e22", "1e23", "123456789012345", "1234567890123456",
+          "9007199254740993", "1.5e-22", "4.9e-324", "0.000000000000000000001",
+          "1797693134862315.7e292", "-3.4028235e38", "000000000000000000012.5"}) {
+        EXPECT_EQ(Val(t), std::strtod(t, nullptr)) << t;
+    }
+    EXPECT_TRUE(std::signbit(Val("-0")));
+    EXPECT_TRUE(std::signbit(Val("-0.0e5")));
+}
+
 TEST(Numbers, StrAndNumberText) {
     EXPECT_EQ(Str(53), " 53");
     EXPECT_EQ(Str(-5), "-5");
@@ -167,6 +182,14 @@ TEST(Numbers, StrAndNumberText) {
     EXPECT_EQ(numberText(1.2e7f, true), "1.2E+07");
     EXPECT_EQ(numberText(1820), "1820");
     EXPECT_EQ(numberText(0), "0");
+    // Whole numbers: their digits up to the precision, then the exponent form.
+    EXPECT_EQ(numberText(-42), "-42");
+    EXPECT_EQ(numberText(9999999.0f, true), "9999999");
+    EXPECT_EQ(numberText(1e7f, true), "1E+07");
+    EXPECT_EQ(numberText(123456789012345.0), "123456789012345");
+    EXPECT_EQ(numberText(1e15), "1E+15");
+    EXPECT_EQ(numberText(-1.5e300), "-1.5E+300");
+    EXPECT_EQ(Str(-std::numeric_limits<double>::infinity()), " 0");
 }
 
 TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {

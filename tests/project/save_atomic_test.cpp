@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 
@@ -199,6 +200,29 @@ TEST(AtomicSave, RecoveryUndoesWhatItCannotFinishAndTrustsNoStrangeRecord) {
         EXPECT_FALSE(fs::exists(record));
         EXPECT_EQ(slurp(d.path / "B"), "keep");
         EXPECT_EQ(slurp(d.path / ".B.xxxxxx"), "keep");
+    }
+}
+
+// A record written by the first version of the save (a byte-wise FNV-1a checksum) is still
+// finished; one whose checksum does not match its file is undone.
+TEST(AtomicSave, RecordsOfTheFirstVersionAreStillFinished) {
+    TempDir d;
+    auto fnv = [](const std::string& b) {
+        uint64_t h = 14695981039346656037ull;
+        for (unsigned char c : b) h = (h ^ c) * 1099511628211ull;
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(h));
+        return std::string(sum);
+    };
+    const fs::path record = d.path / ".A.commit";
+    for (bool good : {true, false}) {
+        spit(d.path / "A.M1", "old1");
+        spit(d.path / ".A.M1.abcdef", "new1");
+        spit(record, "SAVE 1\n.A.M1.abcdef\tA.M1\t4\t" + fnv(good ? "new1" : "new2") + "\nEND\n");
+        vb::recoverFileGroup(record);
+        EXPECT_EQ(slurp(d.path / "A.M1"), good ? "new1" : "old1");
+        EXPECT_FALSE(fs::exists(record));
+        EXPECT_FALSE(fs::exists(d.path / ".A.M1.abcdef"));
     }
 }
 
