@@ -1,10 +1,13 @@
 // Rendering speed of GARVINE's interpreter: a large generated plot file drawn at real size at
-// 150 dpi onto a QImage. The file is also written to $GARVINE_BENCH_FILE (default
-// /tmp/garvine_bench.plt) so that other interpreters can be timed on the same input.
+// 150 dpi into a picture, and at 300 dpi written as a PNG the way the render tool writes it. The
+// file is also written to $GARVINE_BENCH_FILE (default /tmp/garvine_bench.plt) so that other
+// interpreters can be timed on the same input; make_large_plot.py and compare_hp2xx.sh time the
+// render tool against hp2xx on an A0 sheet.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -57,6 +60,19 @@ void BM_RenderLargePlot(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plot.size()));
 }
 BENCHMARK(BM_RenderLargePlot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RenderLargePlotToPng(benchmark::State& state) {
+    const char* env = std::getenv("GARVINE_BENCH_FILE");
+    const std::string in = env ? env : "/tmp/garvine_bench.plt";
+    std::ofstream(in, std::ios::binary) << largePlot();
+    const std::string out = in + ".png";
+    for (auto _ : state) {
+        auto r = garvine::renderPlotFileToPng(in, 300, {"-PT", "HP7475", "-PP", "A3"}, out);
+        if (!r.written) state.SkipWithError("the PNG was not written");
+    }
+    std::remove(out.c_str());
+}
+BENCHMARK(BM_RenderLargePlotToPng)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -1,13 +1,21 @@
-// Real-size rendering of a plot onto a QImage.
+// Real-size rendering of a plot into a palette picture, held as a QImage or written as a PNG.
 #include "plotview/raster/image_render.h"
 
-#include <QPainter>
 #include <QTemporaryDir>
-#include <cmath>
 
-#include "common/files.h"
-#include "common/vb_error.h"
+#include <png.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <optional>
+
 #include "plotview/interp/interpreter.h"
+#include "plotview/raster/plot_picture.h"
 
 namespace garvine {
 
@@ -30,62 +38,154 @@ class NullSink : public DrawingSink {
     void segment(int, int, int, int, int, int, Rgb) override {}
 };
 
-}  // namespace
-
-ImageRenderResult renderPlotData(const std::string& data, int dpi,
-                                 const std::vector<std::string>& words) {
-    ImageRenderResult r;
+// Runs the plot into the segments of a picture of the hard-clip area at `dpi`. Nothing when
+// the plot cannot even start.
+std::optional<PlotPicture> interpret(const std::string& data, int dpi,
+                                     const std::vector<std::string>& words, ImageRenderResult& r) {
     QTemporaryDir settings;
     CollectingHost host(&r.messages);
     std::vector<std::string> w = words;
     w.insert(w.end(), {"-RE", std::to_string(dpi), "-COLOR"});
-    // The hard-clip area of the chosen model and paper sizes the image.
+    // The hard-clip area of the chosen model and paper sizes the picture.
     NullSink none;
     Interpreter probe(host, none, settings.path().toStdString());
     try {
         probe.runString("", w);
     } catch (const PlotFatal&) {
         r.fatal = true;
-        return r;
+        return std::nullopt;
     }
     double s = dpi * 0.0009842;
-    int width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
-    int height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
-    r.image = QImage(width, height, QImage::Format_RGB32);
-    if (r.image.isNull()) {
-        // Too large a picture for memory: said, and no plot is run onto nothing.
-        r.messages.push_back("picture of " + std::to_string(width) + "x" + std::to_string(height) +
-                             " pixels is too large; choose a lower resolution.");
-        r.fatal = true;
-        return r;
-    }
-    r.image.fill(Qt::white);
-    QPainter painter(&r.image);
-    PainterSink sink(painter, width, height, false, true);
-    Interpreter in(host, sink, settings.path().toStdString());
+    r.width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
+    r.height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
+    std::optional<PlotPicture> picture(std::in_place, r.width, r.height);
+    Interpreter in(host, *picture, settings.path().toStdString());
     w.insert(w.begin(), {"-CC", "ESC/P"});
     try {
         in.runString(data, w);
     } catch (const PlotFatal&) {
         r.fatal = true;
     }
-    painter.end();
-    r.segments = sink.segmentCount();
+    r.segments = picture->segmentCount();
+    return picture;
+}
+
+std::optional<std::string> readPlot(const std::string& path, ImageRenderResult& r) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        r.fatal = true;
+        r.messages.push_back(" input file " + path + " not found !");
+        return std::nullopt;
+    }
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A palette PNG written a row at a time, at zlib's fastest level and without row filters (the
+// pictures are mostly white). libpng reports its errors by a long jump back into the function
+// that called it; every call is made from a function whose locals need no destruction.
+class PngRows {
+  public:
+    explicit PngRows(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {
+        if (!f_) return;
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngRows::error,
+                                       &PngRows::warning);
+        if (png_) info_ = png_create_info_struct(png_);
+    }
+    ~PngRows() {
+        if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+        if (f_) std::fclose(f_);
+    }
+    PngRows(const PngRows&) = delete;
+    PngRows& operator=(const PngRows&) = delete;
+
+    bool begin(int width, int height, const std::vector<Rgb>& palette) {
+        if (!info_ || setjmp(png_jmpbuf(png_))) return false;
+        png_init_io(png_, f_);
+        png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8,
+                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_color colours[256];
+        for (size_t i = 0; i < palette.size(); ++i)
+            colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+        png_set_PLTE(png_, info_, colours, int(palette.size()));
+        png_set_compression_level(png_, 1);
+        png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_write_info(png_, info_);
+        return true;
+    }
+    bool row(const uint8_t* pixels) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_write_row(png_, pixels);
+        return true;
+    }
+    bool end() {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_write_end(png_, info_);
+        const bool flushed = std::fflush(f_) == 0 && !std::ferror(f_);
+        return flushed;
+    }
+
+  private:
+    static void error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+    static void warning(png_structp, png_const_charp) {}
+
+    std::FILE* f_;
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+};
+
+}  // namespace
+
+ImageRenderResult renderPlotData(const std::string& data, int dpi,
+                                 const std::vector<std::string>& words) {
+    ImageRenderResult r;
+    std::optional<PlotPicture> picture = interpret(data, dpi, words, r);
+    if (!picture) return r;
+    // A picture beyond what a QImage can address, or than memory holds, is refused.
+    if (double(r.width) * double(r.height) < double(std::numeric_limits<int>::max()))
+        r.image = QImage(r.width, r.height, QImage::Format_Indexed8);
+    if (r.image.isNull()) {
+        r.messages.push_back("picture of " + std::to_string(r.width) + "x" +
+                             std::to_string(r.height) +
+                             " pixels is too large; choose a lower resolution.");
+        r.fatal = true;
+        return r;
+    }
+    QList<QRgb> table;
+    for (const Rgb& c : picture->palette()) table.push_back(qRgb(c.r, c.g, c.b));
+    r.image.setColorTable(table);
+    picture->drawRows(
+        [&](int y, const uint8_t* pixels) { std::copy_n(pixels, r.width, r.image.scanLine(y)); });
     return r;
 }
 
 ImageRenderResult renderPlotFile(const std::string& path, int dpi,
                                  const std::vector<std::string>& words) {
-    std::string data;
-    try {
-        data = vb::readWholeFile(path, std::uintmax_t(256) << 20);
-    } catch (const vb::VbError&) {
-        ImageRenderResult r;
-        r.fatal = true;
-        r.messages.push_back(" input file " + path + " not found !");
-        return r;
+    ImageRenderResult r;
+    std::optional<std::string> data = readPlot(path, r);
+    return data ? renderPlotData(*data, dpi, words) : r;
+}
+
+ImageRenderResult renderPlotFileToPng(const std::string& path, int dpi,
+                                      const std::vector<std::string>& words,
+                                      const std::string& pngPath) {
+    ImageRenderResult r;
+    std::optional<std::string> data = readPlot(path, r);
+    if (!data) return r;
+    std::optional<PlotPicture> picture = interpret(*data, dpi, words, r);
+    data.reset();
+    if (!picture) return r;
+    {
+        PngRows png(pngPath);
+        bool ok = png.begin(r.width, r.height, picture->palette());
+        picture->drawRows([&](int, const uint8_t* pixels) { ok = ok && png.row(pixels); });
+        r.written = ok && png.end();
     }
-    return renderPlotData(data, dpi, words);
+    if (!r.written) {
+        std::remove(pngPath.c_str());
+        r.messages.push_back("cannot write " + pngPath);
+    }
+    return r;
 }
 
 long inkCount(const QImage& image) {

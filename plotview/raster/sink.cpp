@@ -37,18 +37,14 @@ void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
         p_.setPen(pen);
         havePen_ = true, penColour_ = colour, penWidth_ = width;
     }
-    QPoint a, b;
-    if (exchange_)
-        a = QPoint(y1, x1), b = QPoint(y2, x2);
-    else if (flip_)
-        a = QPoint(x1, h_ - 1 - y1), b = QPoint(x2, h_ - 1 - y2);
-    else
-        a = QPoint(x1, y1), b = QPoint(x2, y2);
-    // The end pixel left out by the previous segment is completed when this one does not go
-    // on from it, in this segment's colour; a zero-length segment draws nothing by itself.
-    if (a != lastEnd_) p_.fillRect(QRect(lastEnd_, QSize(1, 1)), p_.pen().color());
-    if (a != b) p_.drawLine(a, b);
-    lastEnd_ = b;
+    auto page = [this](int x, int y) {
+        if (exchange_) return QPoint(y, x);
+        return flip_ ? QPoint(x, h_ - 1 - y) : QPoint(x, y);
+    };
+    const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
+    if (step.completeEnd)
+        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
+    if (step.line) p_.drawLine(page(x1, y1), page(x2, y2));
 }
 
 }  // namespace garvine

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include <QPoint>
-
 class QPainter;
 
 namespace garvine {
@@ -46,11 +44,30 @@ class RecordingSink : public DrawingSink {
     int w_, h_;
 };
 
+// Segments are drawn as a printer draws lines: a one-pixel line leaves out its end pixel, which
+// the next segment completes, in its own colour, when it starts elsewhere; a zero-length segment
+// draws nothing by itself; the last end pixel of a run stays out. Every raster sink follows the
+// steps this gives for each segment, in raster pixels.
+class PrinterStrokes {
+  public:
+    struct Step {
+        bool completeEnd;  // first draw the pixel (endX, endY) where the previous segment ended
+        int endX, endY;
+        bool line;  // then the line itself, its end pixel left out (a wide one's round end stays)
+    };
+    Step next(int x1, int y1, int x2, int y2) {
+        const Step s{started_ && (x1 != endX_ || y1 != endY_), endX_, endY_, x1 != x2 || y1 != y2};
+        started_ = true, endX_ = x2, endY_ = y2;
+        return s;
+    }
+
+  private:
+    bool started_ = false;
+    int endX_ = 0, endY_ = 0;
+};
+
 // Draws on a painter. With exchangeAxes (the printer page) a raster point (x, y) is drawn at
 // page point (y, x); otherwise with flipY the raster y grows upward (a picture of the plot).
-// Segments are drawn as a printer draws lines: a one-pixel line leaves out its end pixel, which
-// the next segment completes when it starts elsewhere; a zero-length segment draws nothing by
-// itself; the last end pixel of a run stays out.
 class PainterSink : public DrawingSink {
   public:
     PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
@@ -67,8 +84,7 @@ class PainterSink : public DrawingSink {
     bool havePen_ = false;
     Rgb penColour_;
     int penWidth_ = 0;
-    // Where the previous segment ended (its end pixel is not drawn yet); none at first.
-    QPoint lastEnd_{32767, 32767};
+    PrinterStrokes strokes_;
 };
 
 }  // namespace garvine

@@ -1,5 +1,5 @@
-// plotrender: renders an HP-GL / HP-GL/2 plot file to a PNG at real size through GARVINE's
-// interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
+// plotrender: renders an HP-GL / HP-GL/2 plot file to a palette PNG at real size through
+// GARVINE's interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
 //                     [-- interpreter option words];  plotrender --ink picture.png
 #include <cstdio>
 #include <string>
@@ -39,14 +39,9 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> words{"-PT", model, "-PP", paper};
     words.insert(words.end(), extra.begin(), extra.end());
-    auto r = garvine::renderPlotFile(files[0], dpi, words);
+    auto r = garvine::renderPlotFileToPng(files[0], dpi, words, files[1]);
     for (const auto& m : r.messages) std::fprintf(stderr, "%s\n", m.c_str());
-    if (r.image.isNull()) return 1;
-    if (!r.image.save(QString::fromStdString(files[1]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", files[1].c_str());
-        return 1;
-    }
-    std::fprintf(stderr, "%dx%d, %ld segments, %ld ink pixels\n", r.image.width(), r.image.height(),
-                 r.segments, garvine::inkCount(r.image));
+    if (!r.written) return 1;
+    std::fprintf(stderr, "%dx%d, %ld segments\n", r.width, r.height, r.segments);
     return r.fatal ? 1 : 0;
 }

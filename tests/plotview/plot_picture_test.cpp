@@ -1,0 +1,99 @@
+// The banded palette picture of the render tool: what a segment draws, the order of segments
+// across bands, and the PNG written a band at a time against the picture held whole.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <map>
+
+#include "plotview/raster/image_render.h"
+#include "plotview/raster/plot_picture.h"
+
+using namespace garvine;
+
+namespace {
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0};
+
+// The picture's rows, as palette indexes, row 0 at the top.
+std::vector<std::vector<uint8_t>> rowsOf(const PlotPicture& p) {
+    std::vector<std::vector<uint8_t>> rows(size_t(p.height()));
+    p.drawRows([&](int y, const uint8_t* px) { rows[size_t(y)].assign(px, px + p.width()); });
+    return rows;
+}
+
+// Strokes as a printer draws them (PrinterStrokes): a line leaves out its end pixel, the next
+// segment completes it in its own colour when it starts elsewhere, a point draws nothing itself.
+TEST(PlotPicture, SegmentsDrawTheirPixelsUpwardInPenColours) {
+    PlotPicture p(40, 30);
+    p.segment(2, 3, 12, 3, 1, 1, kBlack);     // raster y 3 is picture row 26
+    p.segment(20, 10, 20, 10, 2, 1, kRed);    // a point
+    p.segment(10, 20, 30, 20, 1, 5, kBlack);  // five pixels wide, round ends
+    auto rows = rowsOf(p);
+    ASSERT_EQ(p.palette(), (std::vector<Rgb>{{255, 255, 255}, kBlack, kRed}));
+    EXPECT_EQ(p.segmentCount(), 3);
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(rows[26][size_t(x)], x >= 2 && x <= 11 ? 1 : x == 12 ? 2 : 0) << x;
+    EXPECT_EQ(rows[19][20], 1);
+    EXPECT_EQ(rows[19][19] + rows[19][21] + rows[18][20] + rows[20][20], 0);
+    // The wide line: its row of centres reaches half a width beyond both ends, its edge rows
+    // stop short of them.
+    const auto& mid = rows[9];
+    EXPECT_EQ(mid[8], 1);
+    EXPECT_EQ(mid[32], 1);
+    EXPECT_EQ(mid[7], 0);
+    EXPECT_EQ(mid[33], 0);
+    EXPECT_EQ(rows[7][20] + rows[11][20], 2);
+    EXPECT_EQ(rows[6][20] + rows[12][20], 0);
+    EXPECT_EQ(rows[7][8], 0);
+}
+
+// A picture taller than one band: every segment is drawn into each band it crosses, in order,
+// so a later segment covers an earlier one wherever both lie (the red line's start completes
+// the first line's end in red, the diagonal's start the red line's end in black).
+TEST(PlotPicture, LaterSegmentsCoverEarlierOnesInEveryBand) {
+    PlotPicture p(4096, 5000);
+    p.segment(100, 0, 100, 4999, 1, 1, kBlack);
+    p.segment(100, 1000, 100, 4000, 2, 1, kRed);
+    p.segment(0, 0, 4095, 4999, 1, 1, kBlack);
+    std::map<uint8_t, int> column;
+    int diagonal = 0;
+    p.drawRows([&](int y, const uint8_t* px) {
+        ++column[px[100]];
+        for (int x = 0; x < 4096; ++x) diagonal += px[x] != 0 && x != 100;
+        (void)y;
+    });
+    EXPECT_EQ(column[2], 3001);
+    EXPECT_EQ(column[1], 1999);
+    EXPECT_GE(diagonal, 4997);
+}
+
+// The tool's PNG is the picture held whole, written row by row as a palette image.
+TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
+    QTemporaryDir dir;
+    const std::string plot = dir.filePath("p.plt").toStdString();
+    std::ofstream(plot) << "IN;SP1;PU1000,1000;PD4000,2500,2000,6000;CI800;SP2;PR300,0,0,300;"
+                           "PW1;PD8000,5000;LT2;PA9000,1000;";
+    const std::vector<std::string> words{"-PT", "HP7475", "-PP", "A4"};
+    auto whole = renderPlotFile(plot, 100, words);
+    const std::string png = dir.filePath("p.png").toStdString();
+    auto written = renderPlotFileToPng(plot, 100, words, png);
+    ASSERT_TRUE(written.written);
+    EXPECT_EQ(written.segments, whole.segments);
+    QImage back(QString::fromStdString(png));
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
+              whole.image.convertToFormat(QImage::Format_RGB32));
+    EXPECT_GT(inkCount(back), 1000);
+
+    const std::string nowhere = dir.filePath("missing/p.png").toStdString();
+    auto failed = renderPlotFileToPng(plot, 100, words, nowhere);
+    EXPECT_FALSE(failed.written);
+    ASSERT_FALSE(failed.messages.empty());
+    EXPECT_EQ(failed.messages.back(), "cannot write " + nowhere);
+}
+
+}  // namespace
