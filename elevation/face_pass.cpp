@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace brak::elev {
 
@@ -20,30 +21,6 @@ constexpr int kGroundRows = 7;
 constexpr int kCentreX = 5600;
 constexpr int kBaseInset = 25;
 constexpr int kMarkedPlanes = 200;
-
-// A plan point in the face frame of `face`, as the roof lines and polygons are turned.
-void toFace(int face, float& x, float& y) {
-    switch (face) {
-        case 1:
-            y = 11000 - y;
-            break;
-        case 2:
-            std::swap(x, y);
-            y = y + 4500;
-            break;
-        case 3:
-            y = y + 4000;
-            x = 11200 - x;
-            break;
-        case 4:
-            std::swap(x, y);
-            y = 16000 - y;
-            x = 7500 - x;
-            break;
-        default:
-            break;
-    }
-}
 
 }  // namespace
 
@@ -88,8 +65,8 @@ void MakePass::facePipeline() {
         if (kind == 0) continue;
         float x1 = s.YaneLine(1, 1, r), y1 = s.YaneLine(1, 2, r), z1 = s.YaneLine(1, 3, r);
         float x2 = s.YaneLine(1, 4, r), y2 = s.YaneLine(1, 5, r), z2 = s.YaneLine(1, 6, r);
-        toFace(FaceNo, x1, y1);
-        toFace(FaceNo, x2, y2);
+        std::tie(x1, y1) = faceFrame(FaceNo, x1, y1);
+        std::tie(x2, y2) = faceFrame(FaceNo, x2, y2);
         if (x1 > x2) {
             std::swap(x1, x2);
             std::swap(y1, y2);
@@ -112,8 +89,7 @@ void MakePass::facePipeline() {
         hidden::Polygon& poly = Poly[size_t(p)];
         int nearY = 30000;
         for (int k = 1; k <= n; ++k) {
-            float x = s.KigoElem(1, p, k), y = s.KigoElem(2, p, k);
-            toFace(FaceNo, x, y);
+            const auto [x, y] = faceFrame<float>(FaceNo, s.KigoElem(1, p, k), s.KigoElem(2, p, k));
             hidden::Vertex& v = poly.v[size_t(k)];
             v.x = x;
             v.y = y;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -25,6 +26,25 @@ constexpr int kWallSegs = 100;
 constexpr int kDonePts = 100;
 constexpr int kBaseSegs = 200;
 constexpr int kGroundZ = 6150;
+
+// A plan point (x, y) in the frame of `face`: its x across the face and its depth. Face 1 is
+// seen from the side of larger plan y, 2 from smaller x, 3 from smaller y, 4 from larger x;
+// any other face number leaves the point as it is.
+template <class T>
+std::pair<T, T> faceFrame(int face, T x, T y) {
+    switch (face) {
+        case 1:
+            return {x, T(11000 - y)};
+        case 2:
+            return {y, T(x + 4500)};
+        case 3:
+            return {T(11200 - x), T(y + 4000)};
+        case 4:
+            return {T(7500 - y), T(16000 - x)};
+        default:
+            return {x, y};
+    }
+}
 
 // Thrown when the user chose to leave the pass in an error box that a step showed itself.
 struct PassLeft {};

@@ -4,6 +4,7 @@
 // an occluding polygon, the roof over a point and the vertical lines up to it.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "elevation/face_pass.h"
 
@@ -28,30 +29,8 @@ MakePass::Projected MakePass::RituProject(int px1, int py1, int px2, int py2, in
         px2 = px1;
         py2 = py1;
     }
-    auto turn = [&](int& x, int& y) {
-        switch (FaceNo) {
-            case 1:
-                y = 11000 - y;
-                break;
-            case 2:
-                std::swap(x, y);
-                y = y + 4500;
-                break;
-            case 3:
-                y = y + 4000;
-                x = 11200 - x;
-                break;
-            case 4:
-                std::swap(x, y);
-                y = 16000 - y;
-                x = 7500 - x;
-                break;
-            default:
-                break;
-        }
-    };
-    turn(px1, py1);
-    turn(px2, py2);
+    std::tie(px1, py1) = faceFrame(FaceNo, px1, py1);
+    std::tie(px2, py2) = faceFrame(FaceNo, px2, py2);
     if (px1 > px2) {
         std::swap(px1, px2);
         std::swap(py1, py2);
@@ -60,18 +39,8 @@ MakePass::Projected MakePass::RituProject(int px1, int py1, int px2, int py2, in
 }
 
 std::array<float, 2> MakePass::RituFaceXform(float x, float y) const {
-    switch (FaceNo) {
-        case 1:
-            return {x, 11000 - y};
-        case 2:
-            return {y, x + 4500};
-        case 3:
-            return {11200 - x, y + 4000};
-        case 4:
-            return {7500 - y, 16000 - x};
-        default:
-            return {x, y};
-    }
+    const auto [fx, depth] = faceFrame(FaceNo, x, y);
+    return {fx, depth};
 }
 
 void MakePass::RituFacePolyAdd(const std::array<double, 12>& v) {

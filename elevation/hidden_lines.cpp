@@ -326,42 +326,61 @@ HideOutcome segHide(Segment& seg, const Polygon& p) {
     return SegmentTest(seg, p).run();
 }
 
-bool insideOutline(const Polygon& p, int x, int z, double tol) {
-    std::array<double, kMaxOutline + 2> cross{};
+namespace {
+
+// The crossings of a line through the test point with an outline, each place once (a vertex
+// shared by two edges gives one crossing), and how many lie on either side of the point.
+struct Crossings {
+    std::array<double, kMaxOutline + 2> at{};
     int count = 0;
+    int before = 0, after = 0;  // nearer the line's start (smaller value), and beyond
+
+    void add(double c, double tol) {
+        for (int m = 1; m <= count; ++m)
+            if (std::abs(at[size_t(m)] - c) <= tol) return;
+        at[static_cast<size_t>(++count)] = c;
+    }
+    // Counts the crossings on either side of `point`; true when one lies on the point.
+    bool countAround(double point, double tol) {
+        for (int m = 1; m <= count; ++m) {
+            const double e = point - at[static_cast<size_t>(m)];
+            if (std::abs(e) <= tol) return true;
+            if (e < tol)
+                ++after;
+            else
+                ++before;
+        }
+        return false;
+    }
+};
+
+bool nearVertex(double vx, double vy, double x, double y, double tol) {
+    return std::abs(vx - x) <= tol && std::abs(vy - y) <= tol;
+}
+
+}  // namespace
+
+bool insideOutline(const Polygon& p, int x, int z, double tol) {
+    Crossings c;
     const int n = p.edges();
     for (int k = 1; k <= n; ++k) {
         const Vertex& va = p.v[static_cast<size_t>(k)];
         const Vertex& vb = p.v[static_cast<size_t>(k + 1)];
         const double ex1 = va.x, ez1 = va.z, ex2 = vb.x, ez2 = vb.z;
         if (std::abs(ex1 - ex2) <= tol) continue;
-        if ((std::abs(ex1 - x) <= tol && std::abs(ez1 - z) <= tol) ||
-            (std::abs(ex2 - x) <= tol && std::abs(ez2 - z) <= tol))
-            return true;
+        if (nearVertex(ex1, ez1, x, z, tol) || nearVertex(ex2, ez2, x, z, tol)) return true;
         const double a = zeroNear(ex1 - x, tol), b = zeroNear(ex2 - x, tol);
         if (a * (ex1 - ex2) < 0 || b * (ex2 - ex1) < 0) continue;
-        const double c = ez1 + (ez2 - ez1) / (ex2 - ex1) * (x - ex1);
-        bool seen = false;
-        for (int m = 1; m <= count && !seen; ++m) seen = std::abs(cross[size_t(m)] - c) <= tol;
-        if (!seen) cross[static_cast<size_t>(++count)] = c;
+        c.add(ez1 + (ez2 - ez1) / (ex2 - ex1) * (x - ex1), tol);
     }
-    int below = 0, above = 0;
-    for (int m = 1; m <= count; ++m) {
-        const double e = z - cross[static_cast<size_t>(m)];
-        if (std::abs(e) <= tol) return true;
-        if (e < tol)
-            ++below;
-        else
-            ++above;
-    }
-    if (below == 0 || above == 0) return false;
-    if (below % 2 == 0) return false;
-    return above % 2 == 1;
+    if (c.countAround(z, tol)) return true;
+    // Inside with an odd number of crossings below the point and above it.
+    if (c.after == 0 || c.before == 0 || c.after % 2 == 0) return false;
+    return c.before % 2 == 1;
 }
 
 bool insideFromAbove(const Polygon& p, int x, int depth) {
-    std::array<double, kMaxOutline + 2> cross{};
-    int count = 0;
+    Crossings c;
     const int n = p.edges();
     for (int k = 1; k <= n; ++k) {
         const Vertex& va = p.v[static_cast<size_t>(k)];
@@ -369,28 +388,17 @@ bool insideFromAbove(const Polygon& p, int x, int depth) {
         const double xa = va.x, ya = va.y, xb = vb.x, yb = vb.y;
         if (std::abs(xa - xb) <= kRoofTol) continue;
         if (x < std::min(xa, xb) || x > std::max(xa, xb)) continue;
-        if ((std::abs(xa - x) <= kRoofTol && std::abs(ya - depth) <= kRoofTol) ||
-            (std::abs(xb - x) <= kRoofTol && std::abs(yb - depth) <= kRoofTol))
+        if (nearVertex(xa, ya, x, depth, kRoofTol) || nearVertex(xb, yb, x, depth, kRoofTol))
             return true;
         const double yc = (yb - ya) / (xb - xa) * (x - xa) + ya;
         if (yc < std::min(ya, yb) || yc > std::max(ya, yb)) continue;
-        bool seen = false;
-        for (int m = 1; m <= count && !seen; ++m)
-            seen = std::abs(cross[size_t(m)] - yc) <= kRoofTol;
-        if (!seen) cross[static_cast<size_t>(++count)] = yc;
+        c.add(yc, kRoofTol);
     }
-    int below = 0, above = 0;
-    for (int m = 1; m <= count; ++m) {
-        const double e = depth - cross[static_cast<size_t>(m)];
-        if (std::abs(e) <= kRoofTol) return true;
-        if (e < kRoofTol)
-            ++below;
-        else
-            ++above;
-    }
-    if (below == 0 || above == 0) return false;
-    if (below == 1 || above == 1) return true;
-    return below % 2 == 1 || above % 2 == 1;
+    if (c.countAround(depth, kRoofTol)) return true;
+    // Inside with crossings on both sides: one on either side, or an odd number on one.
+    if (c.after == 0 || c.before == 0) return false;
+    if (c.after == 1 || c.before == 1) return true;
+    return c.after % 2 == 1 || c.before % 2 == 1;
 }
 
 }  // namespace brak::hidden

@@ -7,6 +7,7 @@
 #include "core/menu_states.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
+#include "elevation/ui/elevation_screens.h"
 #include "panels/cg_panel_display.h"
 #include "panels/ui/kicg_window.h"
 #include "output/ui/form_plot.h"
@@ -218,6 +219,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         if (ui::FormPlot* p = hooks->plotWindow()) p->output().prepare();
     };
     h.hsOutPrep = h.plotList;
+    wiring->elevation = wireElevation(app, w);
     return wiring;
 }
 

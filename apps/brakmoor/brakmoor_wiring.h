@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "core/ui/main_window.h"
+#include "elevation/elevation_menu.h"
 #include "output/output_window.h"
 #include "project/drawing_session.h"
 
@@ -28,6 +29,8 @@ class ProgramWiring : public DrawingSessionHooks {
     void redrawPlan() override;
     void initRoofWork() override;
     FormHeim* planPalette() const;
+    // The elevation command's windows.
+    std::unique_ptr<ElevationWindows> elevation;
 
     // The output modes the output window serves (each output adds its own).
     OutputModeTable outputModes;

@@ -89,6 +89,8 @@ class MDIHForm : public QMainWindow {
     QLabel* label(const std::string& name) const;  // "Label2(0)" … "Label2(5)", "Label5"
     QWidget* launcherPanel() const { return picture3_; }
     QWidget* paletteColumn() const { return column_; }
+    // The area below the strips that holds the tool column and the drawing window.
+    QWidget* workArea() const { return work_; }
 
     // Shows App::main: menu states, launcher, labels, message line, pitch.
     void refresh();

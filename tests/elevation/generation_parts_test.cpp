@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "elevation/elevation_generation.h"
 #include "elevation/new_pass.h"
 #include "support/test_app.h"
 
@@ -313,4 +314,15 @@ TEST(PlanAdd, OutlinesUpToTheBoundOfTheFloorCount) {
     EXPECT_EQ(int(t.s.PlanElem(5, 1, 500)), 19);
     t.p.RituPlanAdd(1, 0, 0, 1, 1, 19);
     EXPECT_EQ(int(t.s.PlanElemNext(1, 1)), 501);
+}
+
+TEST(NewElevationWindow, FourViewsTwoByTwo) {
+    const std::array<RnewView, 4> v = rnewViewLayout(-60, -60, 12000, 9000);
+    const double expected[4][2] = {{450, 0}, {5850, 0}, {450, 3900}, {5850, 3900}};
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(v[size_t(f)].left, expected[f][0]);
+        EXPECT_EQ(v[size_t(f)].top, expected[f][1]);
+        EXPECT_EQ(v[size_t(f)].width, 5400);
+        EXPECT_EQ(v[size_t(f)].height, 3900);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class ScriptedMessages : public vb::MessageService {
     void beep() override { ++beeps; }
     vb::Answer show(const vb::MessageRequest& r) override {
         shown.push_back(r);
+        if (onShow) onShow(r);
         if (answers.empty())
             return r.buttons == vb::Buttons::Ok ? vb::Answer::Ok : vb::Answer::Cancel;
         vb::Answer a = answers.front();
@@ -24,6 +26,8 @@ class ScriptedMessages : public vb::MessageService {
     }
     int beeps = 0;
     std::deque<vb::Answer> answers;
+    // Called with every box as it is shown (to look at the windows behind it).
+    std::function<void(const vb::MessageRequest&)> onShow;
     std::vector<vb::MessageRequest> shown;
 };
 

@@ -10,14 +10,13 @@
 // ends early prints what it reported and exits with 1.
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/files.h"
@@ -26,6 +25,7 @@
 #include "elevation/elevation_view.h"
 #include "tools/common/console_services.h"
 #include "tools/common/scratch_set.h"
+#include "tools/common/tool_args.h"
 
 namespace {
 
@@ -34,14 +34,6 @@ constexpr int kMaxSide = 4096;
 int fail(const std::string& line) {
     std::fprintf(stderr, "elevrender: %s\n", line.c_str());
     return 2;
-}
-
-std::optional<int> wholeNumber(const std::string& text) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
-    return v;
 }
 
 struct Options {
@@ -65,13 +57,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             } else if (a == "--program") {
                 o.program = vb::withTrailingSlash(v);
             } else {
-                const size_t x = v.find_first_of("xX");
-                auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x));
-                auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1));
-                if (!w || !h || *w < 16 || *h < 16 || *w > kMaxSide || *h > kMaxSide)
+                auto size = tools::pictureSize(v, 16, kMaxSide);
+                if (!size)
                     return "bad size \"" + v + "\" (WxH, 16 to " + std::to_string(kMaxSide) + ")";
-                o.width = *w;
-                o.height = *h;
+                std::tie(o.width, o.height) = *size;
             }
         } else if (a.size() > 1 && a[0] == '-') {
             return "unknown option " + a;
@@ -119,11 +108,6 @@ brak::UserScale fittedScale(const brak::AppState& s, int face, double width, dou
     return {(x0 + x1) / 2 - w / 2, (z0 + z1) / 2 - h / 2, w, h};
 }
 
-bool save(const QImage& image, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +151,8 @@ int main(int argc, char** argv) {
         canvas.setScale(fittedScale(work, face, o.width, o.height));
         brak::drawElevationFace(work, canvas, face);
         const std::string stem = o.out + "face" + std::to_string(face);
-        if (!save(canvas.image(), stem + ".png")) return fail("cannot write " + stem + ".png");
+        if (!tools::savePng(canvas.image(), stem + ".png"))
+            return fail("cannot write " + stem + ".png");
         painter.drawImage((face - 1) % 2 * o.width, (face - 1) / 2 * o.height, canvas.image());
         if (o.elements) {
             std::ofstream text(stem + ".txt", std::ios::binary);
@@ -176,6 +161,7 @@ int main(int argc, char** argv) {
         }
     }
     painter.end();
-    if (!save(all, o.out + "faces.png")) return fail("cannot write " + o.out + "faces.png");
+    if (!tools::savePng(all, o.out + "faces.png"))
+        return fail("cannot write " + o.out + "faces.png");
     return 0;
 }

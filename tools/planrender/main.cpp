@@ -7,15 +7,14 @@
 // is printed; an error reported while drawing is printed and the picture still written, with
 // exit code 1.
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/files.h"
@@ -26,6 +25,7 @@
 #include "render/views.h"
 #include "tools/common/console_services.h"
 #include "tools/common/scratch_set.h"
+#include "tools/common/tool_args.h"
 
 namespace {
 
@@ -36,13 +36,7 @@ int fail(const std::string& line) {
     return 2;
 }
 
-std::optional<int> wholeNumber(const std::string& text) {
-    int v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
-    return v;
-}
+using tools::wholeNumber;
 
 struct Options {
     std::string folder, name, out;
@@ -58,13 +52,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& o) {
             if (i + 1 >= argc) return a + " needs a value";
             const std::string v = argv[++i];
             if (a == "--size") {
-                const size_t x = v.find_first_of("xX");
-                auto w = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(0, x));
-                auto h = x == std::string::npos ? std::nullopt : wholeNumber(v.substr(x + 1));
-                if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
+                auto size = tools::pictureSize(v, 1, kMaxSide);
+                if (!size)
                     return "bad size \"" + v + "\" (WxH, 1 to " + std::to_string(kMaxSide) + ")";
-                o.width = *w;
-                o.height = *h;
+                std::tie(o.width, o.height) = *size;
             } else if (a == "--floor") {
                 auto n = wholeNumber(v);
                 if (!n || *n < 1 || *n > brak::kFloors)
@@ -158,8 +149,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "planrender: while drawing: %s\n", m.c_str());
 
     // Written whole or not at all.
-    QSaveFile file(QString::fromStdString(o.out));
-    if (!file.open(QIODevice::WriteOnly) || !canvas.image().save(&file, "PNG") || !file.commit())
-        return fail("cannot write " + o.out);
+    if (!tools::savePng(canvas.image(), o.out)) return fail("cannot write " + o.out);
     return messages.lines.empty() ? 0 : 1;
 }

@@ -14,100 +14,52 @@
 
 #include "common/files.h"
 #include "core/app.h"
-#include "plan/roof_input.h"
 #include "project/drawing_save.h"
 #include "tools/common/console_services.h"
+#include "tools/common/house_builder.h"
 
 namespace {
 
 using brak::AppState;
+using tools::putElements;
+using tools::putRooms;
+using tools::RoomPiece;
 
-struct Elem {
-    int x1, y1, x2, y2, code, attr = 0, height = 0, head = 0;
-};
-struct Room {
-    int x1, y1, x2, y2, kind;
-};
-
-void put(AppState& s, int floor, std::initializer_list<Elem> elems) {
-    for (const Elem& e : elems) {
-        const int n = s.PlanElemNext(1, floor);
-        const int v[8] = {e.x1, e.y1, e.x2, e.y2, e.code, e.attr, e.height, e.head};
-        for (int f = 1; f <= 8; ++f) s.PlanElem(f, floor, n) = v[f - 1];
-        s.PlanElemNext(1, floor) = n + 1;
-    }
+void house1(brak::App& app) {
+    AppState& s = app.s;
+    putElements(s, 1,
+                {
+                    // South, seen from face 1: a window with a grille, a door.
+                    {960, 3840, 1440, 3840, 1},
+                    {1440, 3840, 2400, 3840, 2, 2004, 1100, 1800},
+                    {2400, 3840, 2880, 3840, 1},
+                    {2880, 3840, 3360, 3840, 4, 10000, 2000, 1880},
+                    {3360, 3840, 4800, 3840, 1},
+                    // East: a fix without its fitting.
+                    {4800, 960, 4800, 1920, 1},
+                    {4800, 1920, 4800, 2880, 6},
+                    {4800, 2880, 4800, 3840, 1},
+                    // North: a window under a shutter box.
+                    {960, 960, 2400, 960, 1},
+                    {2400, 960, 3360, 960, 2, 2010, 1100, 1800},
+                    {3360, 960, 4800, 960, 1},
+                    // West: a sliding door with its rain-door pocket.
+                    {960, 960, 960, 1920, 1},
+                    {960, 1920, 960, 2880, 2, 2005, 1800, 1880},
+                    {960, 2880, 960, 3840, 1},
+                    // Between the two rooms: a wall and a sliding door.
+                    {2880, 960, 2880, 1440, 1},
+                    {2880, 1440, 2880, 1920, 2, 2000, 1800, 1880},
+                    {2880, 1920, 2880, 3840, 1},
+                });
+    putRooms(s, 1, {RoomPiece{960, 960, 2880, 3840, 3}, RoomPiece{2880, 960, 4800, 3840, 2}});
+    tools::drawRoof(app, 1, 1, 96, 96, 480, 384);
 }
 
-void put(AppState& s, int floor, std::initializer_list<Room> rooms) {
-    for (const Room& r : rooms) {
-        const int n = s.RoomElemNext(floor);
-        const int v[8] = {r.x1, r.y1, r.x2, r.y2, r.kind, 0, 0, 0};
-        for (int f = 1; f <= 8; ++f) s.RoomElem(f, floor, n) = v[f - 1];
-        s.RoomElemNext(floor) = n + 1;
-    }
-}
-
-// The roof editor's rectangle tools, picked in canvas units on `floor` with the eave height
-// of that floor in the height boxes.
-struct RoofDrawing {
-    brak::App& app;
-    brak::YanePalette palette;
-    void tool(int floor, int item, int bulkKind, float x1, float y1, float x2, float y2) {
-        AppState& s = app.s;
-        const std::string eave = std::to_string(int(s.PlanSetting(floor + 1)));
-        palette.text = {eave, "910", "4.0", eave};
-        palette.bulkKind = bulkKind;
-        s.CurFloor = floor;
-        s.InputItem = item;
-        s.PickStyle = brak::kPickRect;
-        s.PickX(1) = x1;
-        s.PickY(1) = y1;
-        s.CursorX = x2;
-        s.CursorY = y2;
-        s.PickPhase = 1;
-        brak::YaneInput(app, palette);
-        s.PickPhase = 0;
-    }
-    // An eave range over the walls, then a bulk roof over the range's outer rectangle (the
-    // eave projection of 910 mm is 48 canvas units).
-    void roof(int floor, int bulkKind, float x1, float y1, float x2, float y2) {
-        tool(floor, brak::kYaneEaveRange, 0, x1, y1, x2, y2);
-        tool(floor, brak::kYaneBulk, bulkKind, x1 - 48, y1 - 48, x2 + 48, y2 + 48);
-    }
-};
-
-void house1(AppState& s, RoofDrawing& roof) {
-    put(s, 1,
-        {
-            // South, seen from face 1: a window with a grille, a door.
-            {960, 3840, 1440, 3840, 1},
-            {1440, 3840, 2400, 3840, 2, 2004, 1100, 1800},
-            {2400, 3840, 2880, 3840, 1},
-            {2880, 3840, 3360, 3840, 4, 10000, 2000, 1880},
-            {3360, 3840, 4800, 3840, 1},
-            // East: a fix without its fitting.
-            {4800, 960, 4800, 1920, 1},
-            {4800, 1920, 4800, 2880, 6},
-            {4800, 2880, 4800, 3840, 1},
-            // North: a window under a shutter box.
-            {960, 960, 2400, 960, 1},
-            {2400, 960, 3360, 960, 2, 2010, 1100, 1800},
-            {3360, 960, 4800, 960, 1},
-            // West: a sliding door with its rain-door pocket.
-            {960, 960, 960, 1920, 1},
-            {960, 1920, 960, 2880, 2, 2005, 1800, 1880},
-            {960, 2880, 960, 3840, 1},
-            // Between the two rooms: a wall and a sliding door.
-            {2880, 960, 2880, 1440, 1},
-            {2880, 1440, 2880, 1920, 2, 2000, 1800, 1880},
-            {2880, 1920, 2880, 3840, 1},
-        });
-    put(s, 1, {Room{960, 960, 2880, 3840, 3}, Room{2880, 960, 4800, 3840, 2}});
-    roof.roof(1, 1, 96, 96, 480, 384);
-}
-
-void house2(AppState& s, RoofDrawing& roof) {
-    put(s, 1,
+void house2(brak::App& app) {
+    AppState& s = app.s;
+    putElements(
+        s, 1,
         {
             // The main block A (960 … 4320 × 960 … 3840) and the wing B to its east.
             {960, 960, 1920, 960, 1},
@@ -135,46 +87,36 @@ void house2(AppState& s, RoofDrawing& roof) {
             {2400, 960, 2400, 3840, 1},   // between the rooms
             {4320, 2400, 4320, 3840, 1},
         });
-    put(s, 1,
-        {Room{960, 960, 2400, 3840, 3}, Room{2400, 960, 4320, 3840, 4},
-         Room{4320, 2400, 6240, 4320, 2}, Room{1920, 3840, 3360, 4320, 6}});
-    put(s, 2,
-        {
-            {960, 960, 1920, 960, 1},
-            {1920, 960, 2880, 960, 2, 2000, 1100, 1800},
-            {2880, 960, 4320, 960, 1},
-            {4320, 960, 4320, 1440, 1},
-            {4320, 1440, 4320, 2400, 2, 2000, 1100, 1800},
-            {4320, 2400, 4320, 3840, 1},
-            {960, 3840, 1440, 3840, 1},
-            {1440, 3840, 2400, 3840, 2, 2004, 1100, 1800},
-            {2400, 3840, 2880, 3840, 1},
-            {2880, 3840, 3360, 3840, 2, 2007, -1100, -1800},  // shoji, a registered fitting
-            {3360, 3840, 4320, 3840, 1},
-            {960, 960, 960, 3840, 1},
-            {2400, 960, 2400, 3840, 1},
-        });
-    put(s, 2, {Room{960, 960, 2400, 3840, 3}, Room{2400, 960, 4320, 3840, 3}});
-    roof.roof(2, 0, 96, 96, 432, 384);
-    roof.roof(1, 1, 432, 240, 624, 432);
+    putRooms(s, 1,
+             {RoomPiece{960, 960, 2400, 3840, 3}, RoomPiece{2400, 960, 4320, 3840, 4},
+              RoomPiece{4320, 2400, 6240, 4320, 2}, RoomPiece{1920, 3840, 3360, 4320, 6}});
+    putElements(s, 2,
+                {
+                    {960, 960, 1920, 960, 1},
+                    {1920, 960, 2880, 960, 2, 2000, 1100, 1800},
+                    {2880, 960, 4320, 960, 1},
+                    {4320, 960, 4320, 1440, 1},
+                    {4320, 1440, 4320, 2400, 2, 2000, 1100, 1800},
+                    {4320, 2400, 4320, 3840, 1},
+                    {960, 3840, 1440, 3840, 1},
+                    {1440, 3840, 2400, 3840, 2, 2004, 1100, 1800},
+                    {2400, 3840, 2880, 3840, 1},
+                    {2880, 3840, 3360, 3840, 2, 2007, -1100, -1800},  // shoji, a registered fitting
+                    {3360, 3840, 4320, 3840, 1},
+                    {960, 960, 960, 3840, 1},
+                    {2400, 960, 2400, 3840, 1},
+                });
+    putRooms(s, 2, {RoomPiece{960, 960, 2400, 3840, 3}, RoomPiece{2400, 960, 4320, 3840, 3}});
+    tools::drawRoof(app, 2, 0, 96, 96, 432, 384);
+    tools::drawRoof(app, 1, 1, 432, 240, 624, 432);
 }
 
 bool build(brak::App& app, const std::string& folder, const std::string& name, int floors,
-           void (*fill)(AppState&, RoofDrawing&)) {
-    AppState& s = app.s;
-    brak::setupStartupTables(s, vb::programFolder());
-    brak::emptyPlanTables(s);
-    s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, brak::kYaneLineMax}});
-    s.YaneFace.ReDim({{1, 1}, {1, 9}, {1, 1500}});
-    s.EnvSetting(1) = folder;
-    s.FileName = name;
-    s.PlanSetting(9) = floors;
-    s.EditMode = brak::kModeRoof;
-    brak::YaneAryInit(s);
-    RoofDrawing roof{app, {}};
-    fill(s, roof);
-    s.EditMode = brak::kModePlan;
-    s.ReqCode = brak::kReqSavePlan;
+           void (*fill)(brak::App&)) {
+    tools::startSet(app.s, vb::programFolder(), folder, name, floors);
+    fill(app);
+    app.s.EditMode = brak::kModePlan;
+    app.s.ReqCode = brak::kReqSavePlan;
     return brak::ZumenSave(app);
 }
 
