@@ -38,7 +38,8 @@ function(suite_bench)
 endfunction()
 
 # suite_fuzz(NAME name SOURCES ... LIBS ...): a libFuzzer target, built only by the fuzz build
-# (SUITE_FUZZ with clang, see test.sh). Its seed inputs live in tests/data/fuzz/<name>/.
+# (SUITE_FUZZ with clang, see test.sh), which instruments every library it links. Its seed
+# inputs live in tests/data/fuzz/<name>/; it may include the test support headers.
 if(SUITE_FUZZ)
   add_custom_target(fuzz_targets)
 endif()
@@ -48,6 +49,7 @@ function(suite_fuzz)
     return()
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
+  target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})

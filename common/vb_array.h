@@ -2,9 +2,12 @@
 // with every access checked: a wrong index or rank throws VbError(9).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "common/vb_error.h"
@@ -37,11 +40,28 @@ class VbArray {
             total *= static_cast<std::size_t>(len_[d]);
             ++d;
         }
-        data_.assign(total, T{});
+        if (data_.size() == total)
+            clear();
+        else
+            data_.assign(total, T{});
     }
 
-    // Sets every element back to T{} keeping the bounds.
-    void clear() { std::fill(data_.begin(), data_.end(), T{}); }
+    // Sets every element back to T{} keeping the bounds. Numbers are cleared as bytes: a load
+    // clears tables of several hundred kilobytes.
+    void clear() {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (zeroIsDefault()) {
+                if (!data_.empty())
+                    std::memset(static_cast<void*>(data_.data()), 0, data_.size() * sizeof(T));
+                return;
+            }
+        }
+        if constexpr (requires(T & e) { e.clear(); }) {
+            for (T& e : data_) e.clear();  // texts: no copy of an empty text
+        } else {
+            std::fill(data_.begin(), data_.end(), T{});
+        }
+    }
 
     int rank() const { return rank_; }
     int LBound(int dim = 1) const { return lo_[checkDim(dim)]; }
@@ -99,6 +119,19 @@ class VbArray {
     std::array<int, kMaxRank> lo_{};
     std::array<int, kMaxRank> len_{};
     std::vector<T> data_;
+
+    // Whether T{} is all zero bytes.
+    static bool zeroIsDefault() {
+        static const bool zero = [] {
+            T t{};
+            unsigned char b[sizeof(T)];
+            std::memcpy(b, static_cast<const void*>(&t), sizeof(T));
+            for (unsigned char c : b)
+                if (c != 0) return false;
+            return true;
+        }();
+        return zero;
+    }
 };
 
 }  // namespace vb

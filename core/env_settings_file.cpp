@@ -3,6 +3,7 @@
 
 #include "common/cp932.h"
 #include "common/files.h"
+#include "common/vb_error.h"
 #include "common/vb_text.h"
 
 namespace brak {
@@ -13,10 +14,19 @@ std::vector<std::string> readSettingsItems(const std::string& appDir) {
     // Created as a new file through a temporary name, so that nothing in its place (a FIFO,
     // a device) is ever opened for writing.
     if (!vb::fs::exists(vb::fs::symlink_status(path, ec))) vb::safeSave(path, "");
-    vb::TextReader in(vb::readWholeFile(path, 1u << 20));
+    return parseSettingsItems(vb::readWholeFile(path, 1u << 20));
+}
+
+std::vector<std::string> parseSettingsItems(const std::string& bytes) {
+    vb::TextReader in(bytes);
     std::vector<std::string> items;
-    while (static_cast<int>(items.size()) < kSettingsItems && !in.eof())
-        items.push_back(in.inputString());
+    try {
+        while (static_cast<int>(items.size()) < kSettingsItems && !in.eof())
+            items.push_back(in.inputString());
+    } catch (const vb::VbError& e) {
+        // Blanks after the last item: the end of the file, not an item.
+        if (e.number() != vb::kErrPastEnd) throw;
+    }
     for (size_t i = 0; i < items.size() && i < 3; ++i)
         if (!items[i].empty()) items[i] = vb::fromStoredPath(items[i]);
     return items;

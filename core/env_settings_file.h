@@ -14,6 +14,8 @@ constexpr int kSettingsItems = 14;
 // items are empty. A missing file is created empty first. Only a regular file of at most
 // 1 MiB is read (errors as readWholeFile). Folder items (1 to 3) read with "\" get "/".
 std::vector<std::string> readSettingsItems(const std::string& appDir);
+// The items of the file's bytes, as readSettingsItems reads them.
+std::vector<std::string> parseSettingsItems(const std::string& bytes);
 
 // A folder item can be used when it is an absolute local folder: it begins with one "/" and
 // holds no control character and nothing that is not text.

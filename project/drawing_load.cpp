@@ -28,9 +28,11 @@ struct PartlyRead {
     std::string bytes;
 };
 
-// What one load found beside the tables.
+// What one load found beside the tables, and, when the files are given in memory, their bytes
+// (the folder is then neither read nor changed).
 struct LoadNotes {
     std::vector<PartlyRead> partly;
+    const SetFileBytes* memory = nullptr;
 };
 
 std::string trimTrailingBlanks(std::string name) {
@@ -46,7 +48,14 @@ std::vector<uint8_t> toBytes(const std::string& s) {
 
 // The bytes of a file of the set, or nothing when it is missing; a file larger than its
 // format can be is damaged.
-std::optional<std::string> readSetFile(const AppState& s, const std::string& ext) {
+std::optional<std::string> readSetFile(const AppState& s, const std::string& ext,
+                                       const LoadNotes& notes) {
+    if (notes.memory) {
+        auto it = notes.memory->find(ext);
+        if (it == notes.memory->end()) return std::nullopt;
+        if (it->second.size() > maxFileBytes(ext)) throw DamagedFile{s.FileName + ext};
+        return it->second;
+    }
     try {
         return readIfPresent(setFilePath(s, ext), maxFileBytes(ext));
     } catch (const vb::VbError& e) {
@@ -69,12 +78,12 @@ OpenedFile openDrawingFile(const AppState& s, const std::string& ext, LoadNotes&
     OpenedFile o;
     o.name = s.FileName + ext;
     o.path = setFilePath(s, ext);
-    std::optional<std::string> bytes = readSetFile(s, ext);
+    std::optional<std::string> bytes = readSetFile(s, ext, notes);
     if (!bytes) return o;
     if (bytes->size() < 2u * kRecordBytes) {
         if (bytes->size() != 0 && bytes->size() != static_cast<size_t>(kRecordBytes))
             notes.partly.push_back({o.name, o.path, *bytes});
-        vb::fs::remove(o.path);
+        if (!notes.memory) vb::fs::remove(o.path);
         return o;
     }
     o.rec = vb::RecordFile(toBytes(*bytes), kRecordBytes);
@@ -279,7 +288,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
     for (int fl = 1; fl <= kFloors; ++fl) s.CgPanelNext(fl) = 0;
     s.CgPanel.ReDim({{1, 10}, {1, kFloors}, {0, kCgPanelMax}});
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
-    std::optional<std::string> bytes = readSetFile(s, ".CGK");
+    std::optional<std::string> bytes = readSetFile(s, ".CGK", notes);
     if (!bytes) return;
     vb::TextReader in(*bytes);
     size_t lineStart = 0;
@@ -407,7 +416,30 @@ bool readStaged(App& app, std::string* refusedFile, F&& read) {
     return true;
 }
 
+// Reads what `req` asks for into `s`; answers whether an elevation or detailed plan is stored.
+bool readRequest(AppState& s, int req, LoadNotes& notes) {
+    if (req == kReqPlanSet) {
+        readPlanFile(s, notes);
+        readRoofFile(s, notes);
+        readPanelList(s, notes);
+        return false;
+    }
+    return readDrawFile(s, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail, notes);
+}
+
 }  // namespace
+
+bool decodeSetFiles(AppState& s, int req, const SetFileBytes& files, bool* partly) {
+    LoadNotes notes;
+    notes.memory = &files;
+    try {
+        readRequest(s, req, notes);
+    } catch (const DamagedFile&) {
+        return false;
+    }
+    if (partly) *partly = !notes.partly.empty();
+    return true;
+}
 
 std::string damagedFileMessage(const std::string& fileName) {
     return "図面ファイル「" + fileName + "」が壊れているため読み込めません。";
@@ -427,14 +459,7 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     bool exists = false;
     bool done = readStaged(app, refusedFile, [&](LoadNotes& notes) {
         recoverSetSave(staged);
-        if (req == kReqPlanSet) {
-            readPlanFile(staged, notes);
-            readRoofFile(staged, notes);
-            readPanelList(staged, notes);
-        } else {
-            exists = readDrawFile(staged, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail,
-                                  notes);
-        }
+        exists = readRequest(staged, req, notes);
     });
     if (!done) return false;
     if (req == kReqPlanSet || !exists) {
@@ -451,8 +476,10 @@ bool ZumenRead(App& app, std::string* refusedFile) {
 
 bool ElevLoad(App& app, AppState& into) {
     AppState staged = into;
-    if (!readStaged(app, nullptr,
-                    [&](LoadNotes& notes) { readDrawFile(staged, ".M3", false, notes, false); }))
+    if (!readStaged(app, nullptr, [&](LoadNotes& notes) {
+            recoverSetSave(staged);
+            readDrawFile(staged, ".M3", false, notes, false);
+        }))
         return false;
     into.DrawElem = std::move(staged.DrawElem);
     into.DrawElemNext = std::move(staged.DrawElemNext);

@@ -1,6 +1,9 @@
 // Loading drawings of the open set into the shared tables (ZumenRead).
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "core/app.h"
 
 namespace brak {
@@ -20,6 +23,15 @@ bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 // Files cut short or refused are dealt with as ZumenRead deals with them; a refused file
 // leaves `into` unchanged and the answer false.
 bool ElevLoad(App& app, AppState& into);
+
+// The files of a set given as bytes, by extension (".M1" …); an extension left out is a
+// missing file.
+using SetFileBytes = std::map<std::string, std::string>;
+// Decodes what `req` asks for (0, 2 or 16) from `files` into the tables of `s`, as ZumenRead
+// reads them from the folder, without reading or changing any file and without asking
+// anything (the fuzz targets). False when a file is refused; `partly`, when given, tells
+// whether a file was read only in part. Run-time errors throw VbError.
+bool decodeSetFiles(AppState& s, int req, const SetFileBytes& files, bool* partly = nullptr);
 
 // The message shown for a drawing file that cannot be loaded.
 std::string damagedFileMessage(const std::string& fileName);

@@ -38,6 +38,9 @@ class SymbolLibraryFile {
     // empty and `missing()` tells the caller so that it can report it. Read failures throw
     // VbError.
     static SymbolLibraryFile open(const std::string& appDir, SymbolLibrary lib);
+    // A library from its records, as they would be read from its file.
+    SymbolLibraryFile(SymbolLibrary lib, vb::RecordFile file)
+        : SymbolLibraryFile(lib, std::move(file), false) {}
 
     SymbolLibrary library() const { return lib_; }
     bool missing() const { return missing_; }

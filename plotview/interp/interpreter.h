@@ -63,6 +63,8 @@ class Interpreter {
 
     // The parameter-file road: splits the file into words and runs every plot it names.
     void readParamFile(const std::string& path);
+    // The same for the parameter file's bytes.
+    void runParamText(const std::string& bytes);
     // Runs one plot per input file named in the words (word 0 is the program word).
     void rasterMain(const std::vector<std::string>& words);
     // Tests and tools: interpret `plot` with the option words `words` (no "-IN").

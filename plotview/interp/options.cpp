@@ -168,6 +168,10 @@ void Interpreter::readParamFile(const std::string& path) {
     } catch (const vb::VbError&) {
         fatalError(format1("parameter file %s not found !", path));
     }
+    runParamText(bytes);
+}
+
+void Interpreter::runParamText(const std::string& bytes) {
     std::vector<std::string> words{"Dummy.EXE"};
     size_t textUsed = 0;
     for (std::string& w : splitWords(bytes)) {

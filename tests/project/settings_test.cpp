@@ -88,6 +88,8 @@ TEST(EnvSettings, HostileDataFolderItemsAreRepairedBeforeUse) {
         EXPECT_EQ(readDataFolder(app), app + "DATA3/") << c;
         EXPECT_TRUE(fs::is_directory(d.path / "DATA3"));
     }
+    spit(d.path / "Muprset.isu", "\"/data/\"\r\n  \t");
+    EXPECT_EQ(readSettingsItems(app), std::vector<std::string>{"/data/"}) << "blanks at the end";
     spit(d.path / "Muprset.isu", "\"/data/\"\r\n" + std::string(2u << 20, ' '));
     EXPECT_THROW(readSettingsItems(app), vb::VbError) << "one size cap for every reader";
     fs::remove(d.path / "Muprset.isu");

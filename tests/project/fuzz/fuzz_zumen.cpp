@@ -1,43 +1,50 @@
-// Fuzzes the drawing-set loader: the input is split into a plan file, a roof file, a panel
-// list and a detailed plan, which are loaded into a fresh application.
-#include <unistd.h>
+// Fuzzes the drawing-set loader from memory: the input is split into a plan file, a roof
+// file, a panel list and a detailed plan, decoded into tables that are set up once.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
+#include "common/vb_error.h"
 #include "project/drawing_load.h"
-#include "support/test_app.h"
 
-namespace fs = std::filesystem;
+namespace {
+
+// Tables set up once, one set for each request, so each keeps the bounds its load gives it.
+brak::AppState startTables() {
+    brak::AppState t;
+    brak::setupStartupTables(t, "/fuzz/");
+    t.EnvSetting(1) = "/fuzz/";
+    t.FileName = "FZ";
+    return t;
+}
+
+void decode(brak::AppState& s, int req, const brak::SetFileBytes& files) {
+    try {
+        brak::decodeSetFiles(s, req, files);
+    } catch (const vb::VbError& e) {
+        // A file is reported through the error reporter; a table index out of bounds is a
+        // fault of the reader.
+        if (e.number() == vb::kErrSubscript) std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path dir =
-        fs::temp_directory_path() / ("fuzz_zumen_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    // The loader keeps copies of files it read in part; each input starts without them.
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".damaged") != std::string::npos)
-            fs::remove(e.path());
     // Parts separated by the byte sequence "|#|".
     std::string in(reinterpret_cast<const char*>(data), size);
     const char* exts[] = {".M1", ".M2", ".CGK", ".HS"};
+    brak::SetFileBytes files;
     size_t pos = 0;
     for (const char* ext : exts) {
+        if (pos > in.size()) break;
         size_t next = in.find("|#|", pos);
-        std::string part =
-            in.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-        std::ofstream(dir / (std::string("FZ") + ext), std::ios::binary | std::ios::trunc) << part;
-        pos = next == std::string::npos ? in.size() : next + 3;
+        files[ext] = in.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        pos = next == std::string::npos ? in.size() + 1 : next + 3;
     }
-    testing_support::TestApp t(dir.string() + "/");
-    t.app.s.EnvSetting(1) = dir.string() + "/";
-    t.app.s.FileName = "FZ";
-    t.fakes.messages.answers = {};
-    t.app.s.ReqCode = 0;
-    brak::ZumenRead(t.app);
-    t.app.s.ReqCode = 16;
-    brak::ZumenRead(t.app);
+    static brak::AppState plan = startTables(), detail = startTables();
+    decode(plan, brak::kReqPlanSet, files);
+    decode(detail, brak::kReqDetail, files);
     return 0;
 }
