@@ -10,23 +10,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_quiet.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
 
 namespace {
-
-struct QuietHost : garvine::PlotHost {
-    void warning(const std::string&) override {}
-    bool commandError(const std::string&) override { return false; }
-    void fatal(const std::string&) override {}
-};
-
-class NullSink : public garvine::DrawingSink {
-  public:
-    void segment(int, int, int, int, int, int, garvine::Rgb) override {}
-    int rasterWidth() const override { return 800; }
-    int rasterHeight() const override { return 600; }
-};
 
 // The settings folder and the one small plot file every input file word is pointed at, so
 // that no word of the input opens a file of its own.
@@ -79,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         param += (input ? (folder() / "plot.gl").string() : w) + "\n";
         input = isInputOption(w);
     }
-    QuietHost host;
-    NullSink sink;
+    fuzz_support::QuietHost host;
+    fuzz_support::CountingSink sink;
     garvine::Interpreter interp(host, sink, folder().string());
     try {
         interp.runParamText(param);

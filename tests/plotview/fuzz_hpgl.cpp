@@ -1,29 +1,19 @@
 // libFuzzer target: any byte string as a plot file, drawn into a recording sink.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "fuzz_quiet.h"
 #include "plotview/interp/interpreter.h"
 
 namespace {
-struct QuietHost : garvine::PlotHost {
-    void warning(const std::string&) override {}
-    bool commandError(const std::string&) override { return false; }
-    void fatal(const std::string&) override {}
-};
-
-class CountingSink : public garvine::DrawingSink {
-  public:
-    void segment(int, int, int, int, int, int, garvine::Rgb) override { ++count; }
-    int rasterWidth() const override { return 4000; }
-    int rasterHeight() const override { return 3000; }
-    long count = 0;
-};
-
 const std::string& settingsFolder() {
     static const std::string folder = [] {
-        auto p = std::filesystem::temp_directory_path() / "fuzz_hpgl_settings";
+        auto p = std::filesystem::temp_directory_path() /
+                 ("fuzz_hpgl_settings_" + std::to_string(getpid()));
         std::filesystem::create_directories(p);
         return p.string();
     }();
@@ -32,8 +22,8 @@ const std::string& settingsFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    QuietHost host;
-    CountingSink sink;
+    fuzz_support::QuietHost host;
+    fuzz_support::CountingSink sink;
     garvine::Interpreter in(host, sink, settingsFolder());
     std::string plot(reinterpret_cast<const char*>(data), size);
     try {
