@@ -24,6 +24,7 @@ bool CanvasModel::DatRest() {
     if (had) {
         LeadS.bitmap = LeadB.bitmap;
         LeadB.freeBitmap();
+        s_.CurBits = LeadS.bitmap.bits;
         if (LEAD1.bitmap.pixels.size() != LeadS.bitmap.pixels.size() ||
             LEAD1.bitmap.bits != LeadS.bitmap.bits) {
             LEAD1.bitmap =

@@ -24,6 +24,7 @@ struct Layer {
     Picture bitmap;
     Region region;          // the selection; empty when the layer has none
     FloatingCopy floating;  // the overlay's movable copy
+    int RgnFrameType = 0;   // 2 while the region's outline is shown, else 0
 
     bool hasBitmap() const { return !bitmap.isNull(); }
     bool hasRgn() const { return !region.isEmpty(); }

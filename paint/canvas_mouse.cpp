@@ -71,10 +71,9 @@ void CanvasMouse::move(ToolContext& c, const CanvasMouseEvent& e) {
             if (tool(t)) tool(t)->drag(c, e);
             if (c.s.GrabHandle != 9) return;
         }
-        // Tools 0, 1 and 5, and a part held by its inside: a lifted selection follows.
-        if (c.canvas.MovingSel && (e.button & kLeftButton) && !c.host.protectAreaChecked() &&
-            selection())
-            selection()->drag(c, e);
+        // Tools 0, 1 and 5, and a part held by its inside: a lifted selection follows, or the
+        // selection tool's marking follows the pointer.
+        if ((e.button & kLeftButton) && selection()) selection()->drag(c, e);
         return;
     }
     if ((t == kToolHatch || t == kToolPart || t == kToolText) && tool(t) &&
@@ -114,7 +113,13 @@ void CanvasMouse::release(ToolContext& c, const CanvasMouseEvent& e) {
 }
 
 void CanvasMouse::paintPreview(QPainter& p, const ToolContext& c) const {
-    if (CanvasTool* t = tool(c.s.CurTool)) t->paintPreview(p, c);
+    // A hatch area or a part frame stays on the canvas while it is pending.
+    CanvasTool* pending = c.s.ToolState == kHatchAreaPending  ? tool(kToolHatch)
+                          : c.s.ToolState == kFloatingPending ? tool(kToolPart)
+                                                              : nullptr;
+    if (pending) pending->paintPreview(p, c);
+    CanvasTool* t = tool(c.s.CurTool);
+    if (t && t != pending) t->paintPreview(p, c);
 }
 
 }  // namespace pennwyl

@@ -17,7 +17,16 @@ namespace pennwyl {
 enum MouseButton : int { kNoButton = 0, kLeftButton = 1, kRightButton = 2, kMiddleButton = 4 };
 enum ShiftState : int { kShift = 1, kCtrl = 2 };
 // Pointer shapes the frame and the tools ask for.
-enum Pointer : int { kPointerDefault = 0, kPointerCross = 2, kPointerMove = 5, kPointerWait = 11 };
+enum Pointer : int {
+    kPointerDefault = 0,
+    kPointerCross = 2,
+    kPointerMove = 5,
+    kPointerSizeNESW = 6,  // diagonal, top-right to bottom-left
+    kPointerSizeNS = 7,
+    kPointerSizeNWSE = 8,  // diagonal, top-left to bottom-right
+    kPointerSizeWE = 9,
+    kPointerWait = 11,
+};
 
 struct CanvasMouseEvent {
     int button = kNoButton;  // press and release: the button; move: the buttons held
@@ -36,6 +45,13 @@ class CanvasHost {
     virtual void showViewPopup() = 0;             // ppmenu8
     virtual void DspRst() = 0;                    // redisplay
     virtual void repaint() = 0;                   // repaint without a redisplay
+    // The palette shows the state again (保護領域, the picked colour).
+    virtual void paletteChanged() {}
+    // The zoom or the offsets changed: the scroll bars, the View menu and the status strip
+    // follow (the caller redisplays).
+    virtual void viewChanged() {}
+    // The canvas window's client size in pixels.
+    virtual QSize clientSize() const { return {}; }
 };
 
 struct ToolContext {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -24,8 +25,8 @@ int jpegQuality(int qFactor) {
 
 namespace {
 
-bool acceptedFormat(const QByteArray& f) {
-    return f == "bmp" || f == "jpeg" || f == "jpg";
+bool acceptedFormat(const QByteArray& f, bool png) {
+    return f == "bmp" || f == "jpeg" || f == "jpg" || (png && f == "png");
 }
 
 int readerError(const QImageReader& r) {
@@ -44,7 +45,7 @@ int readerError(const QImageReader& r) {
 }
 
 // Opens the reader on the file; 0 when the file is there and is a BMP or JPEG.
-int openReader(const std::string& path, QImageReader& r) {
+int openReader(const std::string& path, QImageReader& r, bool png = false) {
     if (path.empty()) return kImgBadFileName;
     QFileInfo fi(QString::fromStdString(path));
     if (!fi.exists()) return kImgFileNotFound;
@@ -53,7 +54,7 @@ int openReader(const std::string& path, QImageReader& r) {
     r.setDecideFormatFromContent(true);
     QByteArray format = r.format();
     if (format.isEmpty()) return readerError(r) == kImgFailure ? kImgBadFormat : readerError(r);
-    if (!acceptedFormat(format)) return kImgBadFormat;
+    if (!acceptedFormat(format, png)) return kImgBadFormat;
     return kImgOk;
 }
 
@@ -107,9 +108,11 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
     return kImgOk;
 }
 
-int loadPicture(const std::string& path, Picture& out) {
+namespace {
+
+int readPicture(const std::string& path, Picture& out, bool png) {
     QImageReader r;
-    if (int e = openReader(path, r)) return e;
+    if (int e = openReader(path, r, png)) return e;
     if (r.format() == "bmp" && bmpIsShort(path)) return kImgReadError;
     QImage image;
     if (!r.read(&image)) {
@@ -122,9 +125,26 @@ int loadPicture(const std::string& path, Picture& out) {
     }
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull()) return kImgNoMemory;
+    if (image.hasAlphaChannel()) {
+        // Transparent parts of a picture are white, the colour the program leaves through.
+        rgb.fill(kWhite);
+        QPainter p(&rgb);
+        p.drawImage(0, 0, image);
+    }
     out.pixels = std::move(rgb);
     out.bits = 24;
+    out.palette.clear();
     return kImgOk;
+}
+
+}  // namespace
+
+int loadPicture(const std::string& path, Picture& out) {
+    return readPicture(path, out, false);
+}
+
+int loadPartPicture(const std::string& path, Picture& out) {
+    return readPicture(path, out, true);
 }
 
 QByteArray encodeBmp(const QImage& source, int bits) {

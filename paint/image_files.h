@@ -32,6 +32,9 @@ struct ImageInfo {
 int readImageInfo(const std::string& path, ImageInfo& info);
 // Reads the file as a 24-bit picture, whatever depth it holds.
 int loadPicture(const std::string& path, Picture& out);
+// The same for a part or pattern image, which may also be a PNG file (its transparent pixels
+// become white).
+int loadPartPicture(const std::string& path, Picture& out);
 
 // The bytes of a Windows bitmap of `image` at 8, 16 or 24 bits per pixel (uncompressed,
 // bottom-up rows). At 8 bits the palette is the picture's own colours when there are at most

@@ -44,6 +44,8 @@ struct PaletteState {
     bool hatchFrame = false;                            // 枠
     std::string hatchColumns = "10", hatchRows = "10";  // 縦線数, 横線数
     bool colourRunEnabled = true;  // 着色実行: only with the selection tool
+    // The colouring setting the swatch holds: ColourStyle, GradientStyle and StyleFlag.
+    int colourStyle = 0, gradientStyle = 1002, styleFlag = 0;
 };
 
 struct PaintState {

@@ -57,6 +57,22 @@ void toolButtonClicked(PaintState& s, int index, const PaletteHooks& h) {
     s.palette.colourRunEnabled = s.CurTool == kToolSelect;
 }
 
+void selectionShapeChosen(PaintState& s, int index, const PaletteHooks& h) {
+    s.palette.selShape = index;
+    if (s.CurTool != kToolSelect) {
+        // The tool first, so the button's click finds it current and winds nothing down.
+        s.CurTool = kToolSelect;
+        if (s.ToolState > kNothingPending) s.ToolState = kNothingPending;
+    }
+    toolButtonClicked(s, kToolSelect - 1, h);
+    if (!ask(h.hasCanvas) || s.SelShape == index + 1) return;
+    if (ask(h.hasRegion) && !s.palette.protectArea) {
+        call(h.CancelRegion);
+        call(h.DspRst);
+    }
+    s.SelShape = index + 1;
+}
+
 void lineWidthClicked(PaintState& s, int index, const PaletteHooks& h) {
     s.palette.lineWidth = index;
     // The tool becomes current first, so the button's click winds nothing down.

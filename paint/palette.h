@@ -25,6 +25,10 @@ struct PaletteHooks {
 
 // Option1 Click: the tool button `index` (0 to 7) was clicked.
 void toolButtonClicked(PaintState& s, int index, const PaletteHooks& h);
+// Combo1 Click: the selection shape `index` (0 四角 … 4 自動) was chosen in the list. The
+// selection tool becomes current; a new shape cancels a selection (not one 保護領域 keeps).
+// Without a canvas the shape the tool uses stays as it was.
+void selectionShapeChosen(PaintState& s, int index, const PaletteHooks& h);
 // Image1 Click / Image2 Click: a line-width or eraser-size picture was clicked.
 void lineWidthClicked(PaintState& s, int index, const PaletteHooks& h);
 void eraserSizeClicked(PaintState& s, int index, const PaletteHooks& h);

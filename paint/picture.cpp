@@ -43,10 +43,11 @@ int expand5(int c) {
     return (v << 3) | (v >> 2);
 }
 
-uint8_t nearestEntry(QRgb c) {
-    const auto& pal = fixedPalette();
+}  // namespace
+
+uint8_t nearestIn(const std::vector<QRgb>& pal, QRgb c) {
     int best = 0, bestDist = std::numeric_limits<int>::max();
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < int(pal.size()); ++i) {
         int dr = qRed(c) - qRed(pal[size_t(i)]), dg = qGreen(c) - qGreen(pal[size_t(i)]),
             db = qBlue(c) - qBlue(pal[size_t(i)]);
         int d = dr * dr + dg * dg + db * db;
@@ -56,6 +57,13 @@ uint8_t nearestEntry(QRgb c) {
         }
     }
     return uint8_t(best);
+}
+
+namespace {
+
+uint8_t nearestEntry(QRgb c) {
+    static const std::vector<QRgb> pal(fixedPalette().begin(), fixedPalette().end());
+    return nearestIn(pal, c);
 }
 
 }  // namespace
@@ -77,7 +85,10 @@ void conformToDepth(Picture& picture, QRect area) {
         for (int x = area.left(); x <= area.right(); ++x) {
             QRgb c = row[x] | 0xFF000000u;
             auto it = seen.constFind(c);
-            if (it == seen.constEnd()) it = seen.insert(c, depthColor(c, picture.bits));
+            if (it == seen.constEnd())
+                it = seen.insert(c, picture.bits == 8 && !picture.palette.empty()
+                                        ? picture.palette[nearestIn(picture.palette, c)]
+                                        : depthColor(c, picture.bits));
             row[x] = *it;
         }
     }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRect>
 #include <array>
+#include <vector>
 
 namespace pennwyl {
 
@@ -19,6 +20,9 @@ inline QRgb rgb(int r, int g, int b) {
 struct Picture {
     QImage pixels;  // Format_RGB32, or null when the layer holds no bitmap
     int bits = 24;
+    // The colours of an 8-bit picture when they are its own (an optimised palette); empty for
+    // the fixed palette.
+    std::vector<QRgb> palette;
 
     bool isNull() const { return pixels.isNull(); }
     int width() const { return pixels.width(); }
@@ -42,7 +46,11 @@ const std::array<QRgb, 256>& fixedPalette();
 // shows for `c`; `c` itself at 24 bits.
 QRgb depthColor(QRgb c, int bits);
 
-// Brings the pixels inside `area` (the whole picture when empty) to the colours of the depth.
+// The entry of `palette` nearest to `c`.
+uint8_t nearestIn(const std::vector<QRgb>& palette, QRgb c);
+
+// Brings the pixels inside `area` (the whole picture when empty) to the colours of the depth
+// (at 8 bits those of the picture's own palette when it has one).
 void conformToDepth(Picture& picture, QRect area = {});
 
 }  // namespace pennwyl

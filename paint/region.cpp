@@ -77,6 +77,22 @@ long long Region::area() const {
     return std::count_if(mask_.begin(), mask_.end(), [](uint8_t m) { return m != 0; });
 }
 
+std::vector<uint8_t> Region::maskOver(const QRect& area) const {
+    std::vector<uint8_t> out(size_t(std::max(0, area.width())) * size_t(std::max(0, area.height())),
+                             0);
+    const QRect common = bounds_.intersected(area);
+    if (common.isEmpty()) return out;
+    const int w = bounds_.width();
+    for (int y = common.top(); y <= common.bottom(); ++y) {
+        const uint8_t* in = mask_.data() + size_t(y - bounds_.top()) * size_t(w) +
+                            size_t(common.left() - bounds_.left());
+        std::copy_n(in, common.width(),
+                    out.begin() + std::ptrdiff_t(size_t(y - area.top()) * size_t(area.width()) +
+                                                 size_t(common.left() - area.left())));
+    }
+    return out;
+}
+
 template <class Op>
 Region Region::combined(const Region& a, const Region& b, const QRect& bounds, Op op) {
     if (bounds.isEmpty()) return {};

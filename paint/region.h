@@ -30,6 +30,8 @@ class Region {
     bool contains(QPoint p) const { return contains(p.x(), p.y()); }
     // Number of pixels inside.
     long long area() const;
+    // The mask over `area`, row by row: 255 for the pixels inside, 0 elsewhere.
+    std::vector<uint8_t> maskOver(const QRect& area) const;
 
     Region united(const Region& o) const;
     Region intersected(const Region& o) const;

@@ -10,7 +10,9 @@
 #include "paint/frame_texts.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
+#include "paint/tool_drawing.h"
 #include "paint/ui/main_window.h"
+#include "paint/ui/palette_window.h"
 
 namespace pennwyl {
 
@@ -173,10 +175,43 @@ bool TkpSaku::pointerIsWait() const {
 }
 
 void TkpSaku::setPointer(int shape) {
-    view_->setCursor(shape == kPointerMove    ? Qt::SizeAllCursor
-                     : shape == kPointerCross ? Qt::CrossCursor
-                     : shape == kPointerWait  ? Qt::WaitCursor
-                                              : Qt::ArrowCursor);
+    Qt::CursorShape c = Qt::ArrowCursor;
+    switch (shape) {
+        case kPointerMove:
+            c = Qt::SizeAllCursor;
+            break;
+        case kPointerCross:
+            c = Qt::CrossCursor;
+            break;
+        case kPointerWait:
+            c = Qt::WaitCursor;
+            break;
+        case kPointerSizeNESW:
+            c = Qt::SizeBDiagCursor;
+            break;
+        case kPointerSizeNWSE:
+            c = Qt::SizeFDiagCursor;
+            break;
+        case kPointerSizeNS:
+            c = Qt::SizeVerCursor;
+            break;
+        case kPointerSizeWE:
+            c = Qt::SizeHorCursor;
+            break;
+        default:
+            break;
+    }
+    view_->setCursor(c);
+}
+
+void TkpSaku::paletteChanged() {
+    frame_.palette()->refresh();
+}
+
+void TkpSaku::viewChanged() {
+    ScrInit();
+    CheckViewMenu();
+    frame_.StatusDsp();
 }
 
 bool TkpSaku::protectAreaChecked() const {
@@ -238,9 +273,31 @@ void CanvasView::paintEvent(QPaintEvent*) {
         QPointF br = canvas_.model.toDisplay(f.display.bottomRight());
         p.drawImage(QRectF(tl, br).translated(m.view.area.topLeft()), pixels);
     }
+    paintOutline(p);
     p.setClipping(false);
+    p.translate(m.view.area.topLeft());
     ToolContext c = canvas_.context();
     canvas_.mouse.paintPreview(p, c);
+}
+
+void CanvasView::paintOutline(QPainter& p) {
+    const Layer& o = canvas_.model.LEAD1;
+    if (o.RgnFrameType != 2 || !o.hasRgn()) return;
+    if (!(outlined_ == o.region)) {
+        outlined_ = o.region;
+        outline_ = regionOutline(o.region);
+    }
+    const View& v = canvas_.model.view;
+    p.save();
+    p.translate(v.area.left() + v.dstLeft, v.area.top() + v.dstTop);
+    p.scale(v.zoom / 100.0, v.zoom / 100.0);
+    QPen light(Qt::white, 0);
+    QPen dark(Qt::black, 0, Qt::DashLine);
+    p.setPen(light);
+    p.drawPath(outline_);
+    p.setPen(dark);
+    p.drawPath(outline_);
+    p.restore();
 }
 
 CanvasMouseEvent CanvasView::event(QMouseEvent* e, bool held) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -47,7 +48,7 @@ class TkpSaku : public QWidget, public CanvasHost {
     // Frees the layers and returns the frame to the no-picture state.
     void unload();
 
-    QSize clientSize() const;
+    QSize clientSize() const override;
     CanvasView* view() const { return view_; }
     QScrollBar* HScroll1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
@@ -59,6 +60,8 @@ class TkpSaku : public QWidget, public CanvasHost {
     bool protectAreaChecked() const override;
     void showSelectionPopup() override;
     void showViewPopup() override;
+    void paletteChanged() override;
+    void viewChanged() override;
 
     // The overlay's own hourglass (MousePointer 11), kept while a long tool action runs.
     int overlayPointer = kPointerDefault;
@@ -91,7 +94,10 @@ class CanvasView : public QWidget {
   private:
     CanvasMouseEvent event(QMouseEvent* e, bool held) const;
     const QImage& seeThroughOverlay();
+    void paintOutline(QPainter& p);
     TkpSaku& canvas_;
+    Region outlined_;  // the region whose outline is kept
+    QPainterPath outline_;
     QImage overlay_;
     bool overlayValid_ = false, overlayBlank_ = true;
 };

@@ -16,8 +16,10 @@
 
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
+#include "paint/paint_tools.h"
 #include "paint/ui/canvas_window.h"
 #include "paint/ui/new_image_dialog.h"
+#include "paint/ui/paint_commands.h"
 #include "paint/ui/paint_dialogs.h"
 #include "paint/ui/palette_window.h"
 #include "paint/ui/print_window.h"
@@ -85,6 +87,7 @@ MDIPForm::MDIPForm(PaintState& s, vb::MessageService& messages, QWidget* parent)
     };
 
     buildMenus();
+    new PaintCommands(*this, s_);
     s_.AppFlags0 = false;
     menus_ = menusWithoutCanvas();
     applyMenus();
@@ -391,6 +394,7 @@ void MDIPForm::openPath(const std::string& path, int page) {
         applyMenus();
         return;
     }
+    installPaintTools(c->mouse);
     if (installTools) installTools(c->mouse);
     area_->layout()->addWidget(c);
     c->show();
@@ -423,6 +427,7 @@ void MDIPForm::CanvasReady() {
     StatusDsp();
     palette_->selectTool(0);
     s_.CurTool = kToolSelect;
+    palette_->PatDsp();
     MOUSEDEFAULT();
 }
 
@@ -456,6 +461,7 @@ void MDIPForm::FileNew() {
         auto* c = new TkpSaku(s_, *this, area_);
         canvas_ = c;
         c->InitTheForm(kUntitled);
+        installPaintTools(c->mouse);
         if (installTools) installTools(c->mouse);
         area_->layout()->addWidget(c);
         c->show();

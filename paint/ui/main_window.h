@@ -37,7 +37,7 @@ class MDIPForm : public QMainWindow {
     vb::MessageService& messages() { return messages_; }
     // The printer of the run: its set-up stays for the rest of the run.
     QPrinter& printer() { return printer_; }
-    // Installs the tools on each new canvas window.
+    // Replaces tools of each new canvas window after the real ones are installed (tests).
     std::function<void(CanvasMouse&)> installTools;
 
     // The commands.

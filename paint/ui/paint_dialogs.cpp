@@ -35,17 +35,26 @@ QString startingFolder(const std::string& folderOrFile) {
     return fi.isDir() ? fi.filePath() : fi.path();
 }
 
-std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder,
-                                       const std::string& file) {
-    QFileDialog d(owner, QStringLiteral("ﾌｧｲﾙを開く"));
+std::optional<std::string> askOpenFile(QWidget* owner, const QString& title,
+                                       const std::string& folder, const std::string& file,
+                                       const QStringList& filters) {
+    QFileDialog d(owner, title);
     d.setFileMode(QFileDialog::ExistingFile);
     d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setNameFilters(
-        {QStringLiteral("Windows & OS/2(*.bmp)"), QStringLiteral("JPEG(*.jpg *.jff *.jtf)")});
+    d.setNameFilters(filters);
     setUp(d, folder, file);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    return d.selectedFiles().first().toStdString();
+}
+
+std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder,
+                                       const std::string& file) {
+    std::optional<std::string> path = askOpenFile(
+        owner, QStringLiteral("ﾌｧｲﾙを開く"), folder, file,
+        {QStringLiteral("Windows & OS/2(*.bmp)"), QStringLiteral("JPEG(*.jpg *.jff *.jtf)")});
+    if (!path) return std::nullopt;
     OpenChoice c;
-    c.path = d.selectedFiles().first().toStdString();
+    c.path = *path;
     return c;
 }
 

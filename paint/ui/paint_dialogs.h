@@ -25,6 +25,10 @@ struct OpenChoice {
 // The file-open dialog; nothing when cancelled.
 std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder,
                                        const std::string& file);
+// A file-open dialog with its title and name filters ("説明(*.a *.b)"); nothing when cancelled.
+std::optional<std::string> askOpenFile(QWidget* owner, const QString& title,
+                                       const std::string& folder, const std::string& file,
+                                       const QStringList& filters);
 // The BMP save dialog; nothing when cancelled. The name comes back as typed.
 std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
                                       const std::string& file);

@@ -13,6 +13,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/vb_format.h"
+#include "paint/colouring.h"
+#include "paint/frame_texts.h"
+#include "paint/ui/colouring_dialogs.h"
+#include "paint/ui/hatch_picker.h"
 #include "paint/ui/paint_dialogs.h"
 
 namespace pennwyl {
@@ -43,29 +48,26 @@ QPixmap lineSample(int width, QSize size) {
     return pm;
 }
 
+// Two arrows: the swap of the two colouring colours.
+QPixmap swapPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    const int w = size.width() - 1, h = size.height() - 1;
+    p.drawLine(2, h / 3, w - 2, h / 3);
+    p.drawLine(w - 2, h / 3, w - 5, h / 3 - 3);
+    p.drawLine(2, 2 * h / 3, w - 2, 2 * h / 3);
+    p.drawLine(2, 2 * h / 3, 5, 2 * h / 3 + 3);
+    return pm;
+}
+
 QPixmap eraserSample(int twips, QSize size) {
     QPixmap pm(size);
     pm.fill(QColor(128, 128, 128));
     QPainter p(&pm);
     int s = px(twips);
     p.fillRect(QRect((size.width() - s) / 2, (size.height() - s) / 2, s, s), Qt::white);
-    return pm;
-}
-
-// The seven hatch kinds as sample pictures (the hatch tool draws the real hatching).
-QPixmap hatchSample(int kind, QSize size, QColor colour) {
-    QPixmap pm(size);
-    pm.fill(Qt::white);
-    QPainter p(&pm);
-    p.setPen(colour);
-    const int w = size.width(), h = size.height();
-    for (int i = 4; i < std::max(w, h) * 2; i += 6) {
-        if (kind == 0 || kind == 4) p.drawLine(i, 0, i, h);                   // vertical
-        if (kind == 1 || kind == 4) p.drawLine(0, i, w, i);                   // horizontal
-        if (kind == 2 || kind == 5 || kind == 6) p.drawLine(i, 0, i - h, h);  // slant
-        if (kind == 3 || kind == 5) p.drawLine(i - h, 0, i, h);               // back slant
-    }
-    if (kind == 6) p.drawRect(0, 0, w - 1, h - 1);
     return pm;
 }
 
@@ -102,10 +104,7 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     Combo1->addItems({"四角", "楕円", "多角形", "ﾌﾘｰﾊﾝﾄﾞ", "自動"});
     Combo1->setGeometry(place(240, 320, 1095, 300));
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        s_.palette.selShape = i;
-        if (s_.ToolState > kNothingPending) s_.ToolState = kNothingPending;
-        selectTool(0);
-        s_.CurTool = kToolSelect;
+        selectionShapeChosen(s_, i, hooks);
         refresh();
     });
     Check2 = new QCheckBox("保護領域", this);
@@ -115,11 +114,9 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     tint(Check2, QColor(222, 222, 222));
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
         s_.palette.protectArea = on;
-        if (on) {
-            Combo1->setCurrentIndex(2);
-            s_.palette.selShape = 2;
-        }
-        Combo1->setEnabled(!on);
+        // Ticked: the polygon shape, as if chosen in the list, which is then disabled.
+        if (on) selectionShapeChosen(s_, 2, hooks);
+        refresh();
     });
 
     auto* frame4 = new QGroupBox(this);
@@ -132,6 +129,11 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     Check1->setObjectName("Check1");
     Check1->setGeometry(place(120, 480, 1095, 255));
     tint(Check1, QColor(206, 255, 206));
+    Image3 = new QLabel(frame4);
+    Image3->setObjectName("Image3");
+    Image3->setGeometry(place(75, 1035, 255, 255));
+    Image3->setPixmap(swapPicture(Image3->size()));
+    Image3->installEventFilter(this);
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) { s_.palette.paintBehind = on; });
 
     auto* frame1 = new QGroupBox(this);
@@ -173,6 +175,7 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
         l->setGeometry(place(120, 120, 540, 420));
         l->setFrameShape(QFrame::Box);
         l->setVisible(false);
+        l->installEventFilter(this);
         Picture2[size_t(i)] = l;
     }
     auto* hatchLabel = new QLabel("線色", frame2);
@@ -187,6 +190,10 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
         t->setGeometry(place(840, 1180 - i * 270, 435, 285));
         connect(t, &QLineEdit::textChanged, this, [this, i](const QString& v) {
             (i == 0 ? s_.palette.hatchRows : s_.palette.hatchColumns) = v.toStdString();
+            // A count from 1 to 99 shows at once on an open hatch area.
+            const double n = vb::Val(v.toStdString());
+            if (n > 0 && n < 100 && s_.ToolState == kHatchAreaPending && hooks.DspRst)
+                hooks.DspRst();
         });
         Text1[size_t(i)] = t;
     }
@@ -218,10 +225,11 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
         Picture3[size_t(i)] = l;
     }
     // The swatch of the colouring colours.
-    auto* swatch = new QLabel(frame4);
-    swatch->setObjectName("LEAD2");
-    swatch->setGeometry(place(640, 750, 600, 600));
-    swatch->setFrameShape(QFrame::Box);
+    LEAD2 = new QLabel(frame4);
+    LEAD2->setObjectName("LEAD2");
+    LEAD2->setGeometry(place(640, 750, 600, 600));
+    LEAD2->setFrameShape(QFrame::Box);
+    LEAD2->installEventFilter(this);
 
     Combo2->setCurrentIndex(0);
     Combo1->setCurrentIndex(0);
@@ -243,14 +251,55 @@ void ToolPalette::refresh() {
         Image2[size_t(i)]->setFrameShape(i == s_.palette.eraserSize ? QFrame::Box
                                                                     : QFrame::NoFrame);
     for (int i = 0; i < 7; ++i)
-        Picture2[size_t(i)]->setPixmap(hatchSample(i, Picture2[size_t(i)]->size() - QSize(2, 2),
+        Picture2[size_t(i)]->setPixmap(hatchSample(i, Picture2[size_t(i)]->size() - QSize(2, 2), 4,
                                                    QColor(s_.palette.colors[1])));
     if (s_.CurTool >= 1 && s_.CurTool <= 8) {
         QSignalBlocker block(group_);
         Option1[size_t(s_.CurTool - 1)]->setChecked(true);
     }
     Command1->setEnabled(s_.palette.colourRunEnabled);
+    {
+        QSignalBlocker block(Check2);
+        Check2->setChecked(s_.palette.protectArea);
+    }
     Check2->setEnabled(s_.palette.protectAreaEnabled);
+    Combo1->setEnabled(!s_.palette.protectArea);
+    Combo1->setCurrentIndex(s_.palette.selShape);
+    Combo2->setCurrentIndex(s_.palette.lineShape);
+}
+
+void ToolPalette::PatDsp() {
+    const QImage tile = patternTile(s_);
+    const FillColours colours{s_.palette.colors[3], s_.palette.colors[4], &tile};
+    // A solid swatch shows the first colour whatever its gradation.
+    LEAD2->setPixmap(
+        QPixmap::fromImage(colouringSample(LEAD2->size() - QSize(2, 2), s_.palette.colourStyle,
+                                           s_.palette.gradientStyle, colours, s_.CurBits)));
+}
+
+void ToolPalette::fiload() {
+    std::optional<std::string> path =
+        askOpenFile(window(), QStringLiteral("ﾊﾟﾀｰﾝ選択"), s_.PatternDir, s_.PatternFile,
+                    {QStringLiteral("BMP & JPEG & PNG(*.bmp *.jpg *.jff *.jtf *.png)")});
+    if (!path) return;
+    s_.PatternFile = *path;
+    s_.PatternDir = TrimToFolder(*path);
+}
+
+void ToolPalette::colouringSettings() {
+    TkpPaset dialog(
+        s_, [this] { fiload(); }, window());
+    if (dialog.exec() == QDialog::Accepted) PatDsp();
+}
+
+void ToolPalette::hatchPicker() {
+    TkpHach picker(QColor(s_.palette.colors[1]), window());
+    picker.exec();
+    if (picker.chosen >= 0) {
+        s_.HachKind = picker.chosen;
+        showHatchSample();
+    }
+    if (s_.ToolState == kHatchAreaPending && hooks.DspRst) hooks.DspRst();
 }
 
 void ToolPalette::selectTool(int index) {
@@ -305,6 +354,21 @@ bool ToolPalette::eventFilter(QObject* o, QEvent* e) {
                 colourBoxClicked(i);
                 return true;
             }
+        for (QLabel* l : Picture2)
+            if (o == l) {
+                hatchPicker();
+                return true;
+            }
+        if (o == LEAD2) {
+            colouringSettings();
+            return true;
+        }
+        if (o == Image3) {
+            std::swap(s_.palette.colors[3], s_.palette.colors[4]);
+            PatDsp();
+            refresh();
+            return true;
+        }
     }
     return QWidget::eventFilter(o, e);
 }

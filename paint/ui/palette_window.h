@@ -36,6 +36,10 @@ class ToolPalette : public QWidget {
     void resetTools();
     // Shows only the hatch sample of HachKind.
     void showHatchSample();
+    // PatDsp: the colouring swatch from the setting.
+    void PatDsp();
+    // fiload: the pattern image dialog.
+    void fiload();
 
     std::array<QRadioButton*, 8> Option1{};
     QComboBox* Combo1 = nullptr;        // selection shape
@@ -49,12 +53,16 @@ class ToolPalette : public QWidget {
     std::array<QLabel*, 5> Picture3{};  // colour boxes
     std::array<QLabel*, 7> Picture2{};  // hatch samples
     std::array<QLineEdit*, 2> Text1{};  // 横線数, 縦線数
+    QLabel* LEAD2 = nullptr;            // the colouring swatch
+    QLabel* Image3 = nullptr;           // swaps the two colouring colours
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
   private:
     void colourBoxClicked(int index);
+    void colouringSettings();
+    void hatchPicker();
     PaintState& s_;
     QButtonGroup* group_ = nullptr;
 };

@@ -60,7 +60,7 @@ QImage plan(int w, int h) {
 }
 
 void saveBmp(const QImage& img, const QString& path) {
-    ASSERT_EQ(savePicture({img, 24}, path.toStdString(), kFormatBmp, 24, 2), 0);
+    ASSERT_EQ(savePicture({img, 24, {}}, path.toStdString(), kFormatBmp, 24, 2), 0);
 }
 
 bool sameRgb(const QImage& a, const QImage& b) {

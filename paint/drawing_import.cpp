@@ -1,0 +1,178 @@
+// The preview surface, the work size and the merge of the drawing import.
+#include "paint/drawing_import.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "paint/bitmap_ops.h"
+
+namespace pennwyl {
+
+double leadingNumber(std::string_view t) {
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    size_t start = i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    // An exponent counts only when digits follow it.
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
+            while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    std::string_view number = t.substr(start, i - start);
+    if (!number.empty() && number[0] == '+') number.remove_prefix(1);
+    double v = 0;
+    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (r.ec != std::errc()) return 0;
+    return v;
+}
+
+bool isDosJwFile(const std::string& path) {
+    if (path.size() < 4) return false;
+    const std::string end = path.substr(path.size() - 4);
+    return end == ".JWC" || end == ".jwc";
+}
+
+namespace {
+
+// Pixel positions beyond this are not drawn: such an element lies far outside any surface.
+constexpr double kFar = 1e7;
+
+bool finite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+ImportSurface::ImportSurface(QSize size) : image(size, QImage::Format_RGB32) {
+    image.fill(kWhite);
+}
+
+bool ImportSurface::mapping(double left, double top, double right, double bottom, bool keepAspect) {
+    const double dx = right - left, dy = top - bottom;
+    if (!finite({left, top, right, bottom}) || dx == 0 || dy == 0 || !std::isfinite(dx) ||
+        !std::isfinite(dy))
+        return false;
+    // The extent's edges fall on the first and last pixel centres.
+    const double wp = std::max(1, image.width() - 1), hp = std::max(1, image.height() - 1);
+    left_ = left;
+    top_ = top;
+    sx_ = wp / dx;
+    sy_ = hp / dy;
+    ox_ = oy_ = 0;
+    if (keepAspect) {
+        const double s = std::min(std::abs(sx_), std::abs(sy_));
+        sx_ = std::copysign(s, sx_);
+        sy_ = std::copysign(s, sy_);
+        ox_ = (wp - s * std::abs(dx)) / 2;
+        oy_ = (hp - s * std::abs(dy)) / 2;
+    }
+    return true;
+}
+
+QPointF ImportSurface::map(double x, double y) const {
+    return {ox_ + (x - left_) * sx_, oy_ + (top_ - y) * sy_};
+}
+
+void ImportSurface::pixelLine(QPointF a, QPointF b) {
+    if (!finite({a.x(), a.y(), b.x(), b.y()})) return;
+    if (std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) > kFar)
+        return;
+    // Clipped to the surface (Liang–Barsky), then stepped pixel by pixel.
+    const double xmin = -0.5, ymin = -0.5, xmax = image.width() - 0.5, ymax = image.height() - 0.5;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - xmin, xmax - a.x(), a.y() - ymin, ymax - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return;
+    int x0 = int(std::lround(a.x() + t0 * dx)), y0 = int(std::lround(a.y() + t0 * dy));
+    const int x1 = int(std::lround(a.x() + t1 * dx)), y1 = int(std::lround(a.y() + t1 * dy));
+    const int ax = std::abs(x1 - x0), ay = -std::abs(y1 - y0);
+    const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
+    int err = ax + ay;
+    const QRect r = image.rect();
+    while (true) {
+        if (r.contains(x0, y0)) reinterpret_cast<QRgb*>(image.scanLine(y0))[x0] = kBlack;
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= ay) err += ay, x0 += stepX;
+        if (e2 <= ax) err += ax, y0 += stepY;
+    }
+}
+
+void ImportSurface::line(double x1, double y1, double x2, double y2) {
+    if (!finite({x1, y1, x2, y2})) return;
+    pixelLine(map(x1, y1), map(x2, y2));
+}
+
+void ImportSurface::arc(double cx, double cy, double r, double ratio, double start, double end) {
+    if (!finite({cx, cy, r, ratio, start, end}) || ratio <= 0) return;
+    const QPointF c = map(cx, cy);
+    double rx = std::abs(r * sx_), ry = rx * ratio;
+    if (ratio > 1) {
+        ry = rx;
+        rx = ry / ratio;
+    }
+    if (std::max(rx, ry) > kFar || std::max(std::abs(c.x()), std::abs(c.y())) > kFar) return;
+    auto point = [&](double a) {
+        return QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
+    };
+    const double a0 = std::abs(start), a1 = std::abs(end);
+    if (start < 0) pixelLine(c, point(a0));
+    if (end < 0) pixelLine(c, point(a1));
+    double sweep = std::fmod(a1 - a0, 2 * std::numbers::pi);
+    if (sweep <= 0) sweep += 2 * std::numbers::pi;
+    if (a0 == a1) sweep = 2 * std::numbers::pi;
+    // Chords of about two pixels: closer than a tenth of a pixel to the curve at any radius
+    // that can reach the surface.
+    const int n = int(std::clamp(std::ceil(sweep * std::max(rx, ry) / 2), 8.0, 20000.0));
+    QPointF prev = point(a0);
+    for (int i = 1; i <= n; ++i) {
+        const QPointF next = point(a0 + sweep * i / n);
+        pixelLine(prev, next);
+        prev = next;
+    }
+}
+
+QSize importWorkSize(QSize picture) {
+    const double w = picture.width(), h = picture.height();
+    double ww = w, wh = w / 1.414;
+    if (w / 1.414 > h) {
+        ww = h * 1.414;
+        wh = h;
+    }
+    return {std::max(1, int(ww)), std::max(1, int(wh))};
+}
+
+void mergeWorkBitmap(CanvasModel& m, const QImage& work) {
+    QImage& picture = m.LeadS.bitmap.pixels;
+    fillRegion(picture, kWhite);
+    const QPoint at((picture.width() - work.width()) / 2, (picture.height() - work.height()) / 2);
+    copyMasked(picture, at, work.convertToFormat(QImage::Format_RGB32), work.rect());
+    m.commitPicture();
+}
+
+}  // namespace pennwyl

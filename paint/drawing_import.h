@@ -1,0 +1,86 @@
+// Importing a CAD line drawing (ASCII DXF, JW-CAD DOS .jwc, JW-CAD Windows .jww): the three
+// readers, pure functions from the file's bytes to drawing primitives handed to a sink; the
+// preview surface that rasterises them in black on white; the work size of the landscape
+// A-sheet surface inside the picture; and the merge of the work bitmap into the picture.
+//
+// The readers take their input as outside input: every read is bounds-checked, a count from a
+// header never sizes an allocation, an element with a non-finite value is skipped, and a
+// record cut by the end of the file ends the reading. They report nothing: whatever was drawn
+// up to a failure stays.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <string>
+#include <string_view>
+
+#include "paint/canvas_model.h"
+
+namespace pennwyl {
+
+class DrawingSink {
+  public:
+    virtual ~DrawingSink() = default;
+    // The drawing coordinates of the surface's left, top, right and bottom edges (Y grows
+    // upward). `keepAspect`: one scale for both axes, the extent centred; otherwise each axis
+    // is scaled to fill the surface. False when the mapping cannot be set (an extent of zero
+    // width or height); the reading then ends.
+    virtual bool mapping(double left, double top, double right, double bottom, bool keepAspect) = 0;
+    virtual void line(double x1, double y1, double x2, double y2) = 0;
+    // An ellipse, or its arc from `start` to `end` (radians, counterclockwise, 0 along +X;
+    // equal angles give the whole ellipse; a negative angle is taken by its absolute value and
+    // a line from the centre to that end is drawn too). `r` is the horizontal radius in
+    // drawing units on the horizontal scale, `ratio` the vertical radius ÷ the horizontal
+    // one (above 1: `r` is the vertical radius).
+    virtual void arc(double cx, double cy, double r, double ratio, double start, double end) = 0;
+    // After each element drawn: the count so far. True when the reading is to stop.
+    virtual bool drawn(long count) = 0;
+    // Lets pending events run (the stop button); true when the reading is to stop.
+    virtual bool poll() = 0;
+    // The stop flag alone.
+    virtual bool stopped() const = 0;
+};
+
+// The number a text starts with: blanks skipped, a sign, digits, a decimal point and an
+// exponent; 0 when it does not start with a number.
+double leadingNumber(std::string_view text);
+
+// AsciiDxfLoad: the LINE, CIRCLE and ARC entities of the ENTITIES section, mapped from the
+// header's $EXTMIN / $EXTMAX with the drawing's proportions kept. Lines end at CR, CR LF or LF.
+void readDxf(std::string_view data, DrawingSink& sink);
+// JwcLoad: the line and arc records of a JW-CAD DOS file on its sheet.
+void readJwc(std::string_view data, DrawingSink& sink);
+// JwwLoad: the line and circle records found after the class names of a JW-CAD Windows file.
+void readJww(std::string_view data, DrawingSink& sink);
+// ImportDrawing's choice: a name ending in exactly ".JWC" or ".jwc" is a DOS file.
+bool isDosJwFile(const std::string& path);
+
+// The preview surface: white, the primitives in black, one pixel wide.
+class ImportSurface : public DrawingSink {
+  public:
+    explicit ImportSurface(QSize size);
+    QImage image;
+    long count = 0;
+
+    bool mapping(double left, double top, double right, double bottom, bool keepAspect) override;
+    void line(double x1, double y1, double x2, double y2) override;
+    void arc(double cx, double cy, double r, double ratio, double start, double end) override;
+    bool drawn(long n) override {
+        count = n;
+        return poll();
+    }
+    bool poll() override { return stopped(); }
+    bool stopped() const override { return false; }
+
+  private:
+    QPointF map(double x, double y) const;
+    void pixelLine(QPointF a, QPointF b);
+    double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, left_ = 0, top_ = 0;
+};
+
+// The work size: the largest rectangle of side ratio 1.414 (landscape) inside the picture.
+QSize importWorkSize(QSize picture);
+// The import's last step: the picture white, the work bitmap copied into it centred.
+void mergeWorkBitmap(CanvasModel& m, const QImage& work);
+
+}  // namespace pennwyl
