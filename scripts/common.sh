@@ -1,11 +1,13 @@
 # Shared by run.sh and test.sh: install what is missing, then configure and build.
 # Sourced, not run.
 
+# A package given as name=version is held at that version: the plot text's characters are traced
+# from IPA Gothic, so its version is pinned and the plot golden files stay stable.
 SUITE_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-image-formats-plugins libgl1-mesa-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic=00303-23 fonts-ipafont-mincho
   clang libclang-rt-14-dev
   hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n
 )
@@ -13,14 +15,19 @@ SUITE_PACKAGES=(
 suite_install() {
   local missing=()
   for p in "${SUITE_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    local name=${p%%=*} want="" got
+    [ "$name" = "$p" ] || want=${p#*=}
+    got=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null)
+    if ! echo "$got" | grep -q "install ok installed" || { [ -n "$want" ] && [ "${got##* }" != "$want" ]; }; then
+      missing+=("$p")
+    fi
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends --allow-downgrades "${missing[@]}"
   fi
 }
 

@@ -2,7 +2,8 @@
 // plan and an elevation face placed on the sheet with clicks, the run to the printer device,
 // then GARVINE started on the hand-off files and printing them to a PDF through its injected
 // printer; the page has ink where the sheet has drawings, and the hand-off files are gone.
-// With SUITE_README_PICTURES=<folder> it also writes the pictures of the README there.
+// The sample house of the test data goes the same road; with SUITE_README_PICTURES=<folder>
+// that test also writes the pictures of the README there.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -22,6 +24,7 @@
 #include "output/output_fixture.h"
 #include "output/sheet_layout.h"
 #include "output/ui/form_plot.h"
+#include "output/ui/form_plsub.h"
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 #include "program_fixture.h"
@@ -76,17 +79,32 @@ void chooseDrawing(QComboBox* list, int index) {
 
 void clickSheet(ui::FormPlot* plot, double x, double y) {
     const QPoint at = plot->previewPixel(x, y);
+    // The pointer comes from elsewhere, as a hand moves it.
+    QTest::mouseMove(plot->sheetPreview(), at + QPoint(7, 5));
     QTest::mouseMove(plot->sheetPreview(), at);
     QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
 }
 
-}  // namespace
+// A plotter port that takes each write a few milliseconds later.
+class SlowPort : public PlotterPort {
+  public:
+    explicit SlowPort(std::vector<std::string>& writes) : writes_(writes) {}
+    int open(const SerialLine&) override { return 0; }
+    void write(const std::string& bytes) override {
+        writes_.push_back(bytes);
+        const long long n = static_cast<long long>(bytes.size());
+        QTimer::singleShot(3, [this, n] {
+            if (onWritten) onWritten(n);
+        });
+    }
+    void close(bool) override {}
 
-TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
-    Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window);
-    // The set on disk, with the settings of a printer on A3.
+  private:
+    std::vector<std::string>& writes_;
+};
+
+// The house of the output tests saved as set HOUSE1, and the settings items 2 to 14.
+void saveHouseWithSettings(Program& p, std::initializer_list<const char*> items) {
     p.app.s.FileName = "HOUSE1";
     p.app.s.EnvSetting(1) = p.dataDir;
     output_test::buildHouse(p.app.s);
@@ -96,17 +114,105 @@ TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
     p.app.s.ReqCode = kReqSaveElevation;
     ASSERT_TRUE(ZumenSave(p.app));
     emptyPlanTables(p.app.s);
-    {
-        vb::TextWriter w;
-        w.write({p.dataDir});
-        for (const char* item : {"", "", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8",
-                                 "なし", "1", "なし", "1820"})
-            w.write({std::string(item)});
-        vb::safeSave(p.appDir + "Muprset.isu", w.bytes());
-    }
-    drawingWindowState(p.app).programFolders = {GARVINE_DIR};
+    vb::TextWriter w;
+    w.write({p.dataDir});
+    for (const char* item : items) w.write({std::string(item)});
+    vb::safeSave(p.appDir + "Muprset.isu", w.bytes());
     setChosenMenus(p.app);
     notifyMain(p.app);
+}
+
+// GARVINE run in the program folder on the hand-off files, printing A3 portrait into a PDF
+// file in `out`; the page as grey pixels at 30 dots per inch.
+struct PrintedPage {
+    int w = 0, h = 0;
+    std::string pixels;
+    std::string pdf;
+};
+PrintedPage printWithGarvine(const std::string& appDir, const QTemporaryDir& out) {
+    PrintedPage page;
+    page.pdf = out.filePath("page.pdf").toStdString();
+    garvine::GarvineEnvironment env;
+    env.workFolder = appDir;
+    env.settingsFolder = out.path().toStdString();
+    env.choosePrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(page.pdf));
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        return true;
+    };
+    // GARVINE runs in the folder Brakmoor starts it in.
+    fs::current_path(appDir);
+    {
+        GarvineUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+    }
+    QProcess raster;
+    const QString prefix = out.filePath("page");
+    raster.start("pdftoppm",
+                 {"-r", "30", "-gray", "-singlefile", QString::fromStdString(page.pdf), prefix});
+    raster.waitForFinished(60000);
+    EXPECT_TRUE(readPgm((prefix + ".pgm").toStdString(), page.w, page.h, page.pixels));
+    return page;
+}
+
+}  // namespace
+
+TEST(OutputRoad, TheSerialSendShowsItsProgressAndStopsOnItsCancelButton) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    saveHouseWithSettings(p, {"", "", "COM2", "HP-GL", "左下端", "0.1", "A3", "9600", "8", "なし",
+                              "1", "なし", "1820"});
+    p.choose("Pmenu11");
+    auto* plot = p.window->findChild<ui::FormPlot*>();
+    ASSERT_TRUE(plot);
+    std::vector<std::string> writes;
+    plot->portFactory = [&] { return std::make_unique<SlowPort>(writes); };
+    chooseDrawing(plot->drawingList(), 0);
+    clickSheet(plot, 160, 180);
+    // While the lines go out: the dialog shows the line and the progress, and its button is
+    // the one control the user can reach.
+    bool seen = false, mainDisabled = false;
+    QString shownLine;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* sub = p.window->findChild<ui::FormPlsub*>();
+        if (seen || !sub || !sub->isVisible() || writes.size() < 5) return;
+        seen = true;
+        mainDisabled = !p.window->isEnabled();
+        shownLine = sub->lineLabel()->text();
+        EXPECT_GT(sub->progressBar()->value(), 0);
+        EXPECT_TRUE(sub->cancelButton()->isEnabled());
+        p.f.messages.answers.push_back(vb::Answer::Yes);
+        QTest::mouseClick(sub->cancelButton(), Qt::LeftButton);
+    });
+    watch.start();
+    p.f.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(plot->runButton(), Qt::LeftButton);
+    watch.stop();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(mainDisabled);
+    EXPECT_FALSE(shownLine.isEmpty());
+    EXPECT_EQ(p.f.messages.shown.back().text, "用紙への出力を中止しますか？");
+    EXPECT_GE(writes.size(), 5u);
+    EXPECT_LT(writes.size(), 100u);  // the plot has several hundred lines
+    EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.GL"));
+    EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.TXT"));
+    EXPECT_FALSE(p.window->findChild<ui::FormPlsub*>());
+    EXPECT_TRUE(p.window->isEnabled());
+}
+
+TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    // The set on disk, with the settings of a printer on A3.
+    saveHouseWithSettings(p, {"", "", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8", "なし",
+                              "1", "なし", "1820"});
+    drawingWindowState(p.app).programFolders = {GARVINE_DIR};
 
     p.choose("Pmenu11");  // 出力 › 用紙への出力 › 標準図面出力
     auto* plot = p.window->findChild<ui::FormPlot*>();
@@ -130,8 +236,6 @@ TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
     clickSheet(plot, 240, 180);
     EXPECT_EQ(int(p.app.s.SheetLayout(6, kSheetPlaced)), 1);
     QApplication::processEvents();
-    if (const char* dir = std::getenv("SUITE_README_PICTURES"))
-        p.window->grab().save(QString::fromUtf8(dir) + "/brakmoor-output-window.png");
 
     // The run: the question answered Yes, then GARVINE is started in the program folder.
     p.f.messages.answers = {vb::Answer::Yes};
@@ -146,46 +250,15 @@ TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
 
     // GARVINE on the hand-off files, its printer a PDF file.
     QTemporaryDir garvineDir;
-    const std::string pdf = garvineDir.filePath("page.pdf").toStdString();
-    garvine::GarvineEnvironment env;
-    env.workFolder = p.appDir;
-    env.settingsFolder = garvineDir.path().toStdString();
-    env.choosePrinter = [&](QPrinter& printer) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        printer.setPageSize(QPageSize(QPageSize::A3));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        return true;
-    };
-    // GARVINE runs in the folder Brakmoor starts it in.
-    fs::current_path(p.f.processes.starts[0].folder);
-    {
-        GarvineUser user;
-        EXPECT_EQ(garvine::runGarvine(env), 0);
-        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
-    }
+    const PrintedPage page = printWithGarvine(p.appDir, garvineDir);
     EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.GL"));
     EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.TXT"));
-
-    QProcess raster;
-    const QString prefix = garvineDir.filePath("page");
-    raster.start("pdftoppm",
-                 {"-r", "30", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
-    ASSERT_TRUE(raster.waitForFinished(60000));
-    int w = 0, h = 0;
-    std::string px;
-    ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
     // The landscape sheet is printed turned onto the portrait page: its upper left, where the
     // drawings lie, comes to the page's upper right; the rest of the page stays white.
-    EXPECT_GT(darkPixels(px, w, w / 2, 0, w, h / 2), 200);
-    EXPECT_EQ(darkPixels(px, w, 0, 0, w / 2, h), 0);
-    EXPECT_EQ(darkPixels(px, w, 0, h * 3 / 5, w, h), 0);
-    if (const char* dir = std::getenv("SUITE_README_PICTURES")) {
-        QProcess png;
-        png.start("pdftoppm", {"-r", "40", "-png", "-singlefile", QString::fromStdString(pdf),
-                               QString::fromUtf8(dir) + "/garvine-printed-sheet"});
-        png.waitForFinished(60000);
-    }
+    const int w = page.w, h = page.h;
+    EXPECT_GT(darkPixels(page.pixels, w, w / 2, 0, w, h / 2), 200);
+    EXPECT_EQ(darkPixels(page.pixels, w, 0, 0, w / 2, h), 0);
+    EXPECT_EQ(darkPixels(page.pixels, w, 0, h * 3 / 5, w, h), 0);
 
     // Leaving the output window: the launcher is back and no mode is active.
     p.f.messages.answers = {vb::Answer::Yes};
@@ -195,4 +268,57 @@ TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
     EXPECT_EQ(p.app.s.EditMode, kModeNone);
     EXPECT_FALSE(p.window->findChild<ui::FormPlot*>());
     EXPECT_TRUE(p.window->launcherPanel()->isVisible());
+}
+
+TEST(OutputRoad, TheSampleHouseBothFloorsWithTheirRoofOnASheet) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    for (const auto& f : fs::directory_iterator(std::string(SUITE_TEST_DATA) + "/house"))
+        fs::copy_file(f.path(), p.dataDir + f.path().filename().string());
+    vb::TextWriter settings;
+    settings.write({p.dataDir});
+    for (const char* item : {"", "", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8", "なし",
+                             "1", "なし", "1820"})
+        settings.write({std::string(item)});
+    vb::safeSave(p.appDir + "Muprset.isu", settings.bytes());
+    p.app.s.EnvSetting(1) = p.dataDir;
+    p.app.s.FileName = "HOUSE";
+    drawingWindowState(p.app).programFolders = {GARVINE_DIR};
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+
+    p.choose("Pmenu11");
+    auto* plot = p.window->findChild<ui::FormPlot*>();
+    ASSERT_TRUE(plot);
+    // Roof lines on, both floors at 1/100 side by side.
+    plot->planTypeList(1)->setFocus();
+    QTest::keyClick(plot->planTypeList(1), Qt::Key_Down);
+    EXPECT_EQ(plot->output().c.roofIndex, 1);
+    chooseDrawing(plot->drawingList(), 0);
+    clickSheet(plot, 150, 250);
+    chooseDrawing(plot->drawingList(), 1);
+    clickSheet(plot, 300, 250);
+    EXPECT_EQ(int(p.app.s.SheetLayout(1, kSheetPlaced)) + int(p.app.s.SheetLayout(2, kSheetPlaced)),
+              2);
+    QApplication::processEvents();
+    const char* pictures = std::getenv("SUITE_README_PICTURES");
+    if (pictures)
+        p.window->grab().save(QString::fromUtf8(pictures) + "/brakmoor-output-window.png");
+
+    p.f.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(plot->runButton(), Qt::LeftButton);
+    ASSERT_EQ(p.f.processes.starts.size(), 1u);
+    QTemporaryDir garvineDir;
+    const PrintedPage page = printWithGarvine(p.appDir, garvineDir);
+    // Both plans print in the upper half of the sheet, turned onto the page's right half.
+    EXPECT_GT(darkPixels(page.pixels, page.w, page.w / 2, 0, page.w, page.h / 4), 500);
+    EXPECT_GT(darkPixels(page.pixels, page.w, page.w / 2, page.h / 4, page.w, page.h / 2), 500);
+    EXPECT_EQ(darkPixels(page.pixels, page.w, 0, 0, page.w / 4, page.h), 0);
+    if (pictures) {
+        QProcess png;
+        png.start("pdftoppm", {"-r", "60", "-png", "-singlefile", QString::fromStdString(page.pdf),
+                               QString::fromUtf8(pictures) + "/garvine-printed-sheet"});
+        png.waitForFinished(60000);
+    }
 }
