@@ -81,6 +81,7 @@ MDIHForm::MDIHForm(App& app, QWidget* parent) : QMainWindow(parent), app_(app), 
     v->setSpacing(0);
 
     auto* picture2 = new QWidget(central);
+    topStrip_ = picture2;
     picture2->setObjectName("Picture2");
     picture2->setFixedHeight(twipsToPixels(348));
     buildTopStrip(picture2);
@@ -345,8 +346,14 @@ void MDIHForm::buildBottomStrip(QWidget* strip) {
 void MDIHForm::Load() {
     vb::guardEvent(app_.reporter(), [&] {
         QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        WindowPlacement place = placeWindow(readWindowPlace(app_.s.AppDir),
-                                            {avail.x(), avail.y(), avail.width(), avail.height()});
+        const SavedWindowPlace saved = readWindowPlace(app_.s.AppDir);
+        WindowPlacement place =
+            placeWindow(saved, {avail.x(), avail.y(), avail.width(), avail.height()});
+        // At its design place the window is wide enough for its status strip, which has made
+        // room for the widest values; a size the user left is kept as it is.
+        if (!(saved.state == 0 && saved.height && saved.width))
+            place.rect.width = std::clamp(topStripWidth(), place.rect.width,
+                                          std::max(place.rect.width, avail.width()));
         setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
         app_.s.HelpPath = app_.s.AppDir + "Morvanepro.chm";
         setWindowTitle(q(mainCaption()));
@@ -371,6 +378,13 @@ void MDIHForm::Load() {
             move(x, y);
         }
     });
+}
+
+int MDIHForm::topStripWidth() const {
+    int right = 0;
+    for (const QWidget* w : topStrip_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        right = std::max(right, w->geometry().right() + 1);
+    return right + 2;
 }
 
 void MDIHForm::ZMset0() {

@@ -110,6 +110,8 @@ class MDIHForm : public QMainWindow {
     void writePlace();
     void scheduleRedraw();
     bool hasPalette() const;
+    // How wide the status strip's controls reach.
+    int topStripWidth() const;
 
     App& app_;
     MainCommands commands_;
@@ -118,6 +120,7 @@ class MDIHForm : public QMainWindow {
     QPushButton* buttons_[14] = {};
     QComboBox* combo1_ = nullptr;
     QLineEdit* msg_ = nullptr;
+    QWidget* topStrip_ = nullptr;
     QWidget* picture3_ = nullptr;
     QWidget* work_ = nullptr;
     QHBoxLayout* workLayout_ = nullptr;

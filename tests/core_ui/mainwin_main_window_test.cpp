@@ -59,7 +59,10 @@ TEST_F(MainWindow, FirstStartShowsTheLauncherStateAtTheDesignPlace) {
     open();
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("MorvanePro  3.91"));
     EXPECT_FALSE(w->isMaximized());
-    EXPECT_EQ(w->geometry().size(), QSize(599, 452));
+    // The design size, widened as far as the status strip reaches.
+    EXPECT_EQ(w->height(), 452);
+    EXPECT_GE(w->width(), 599);
+    EXPECT_LT(w->label("Label2(4)")->geometry().right(), w->width());
     EXPECT_EQ(w->pitchBox()->currentText(), "1/2");
     EXPECT_EQ(app().s.PitchIndex, 1);
     EXPECT_EQ(w->label("Label5")->text(), QString::fromUtf8("※最初にファイル名を設定して下さい。"));
