@@ -1,17 +1,29 @@
-// CP932 conversion through glibc iconv, one converter each way a thread, opened once; text of
-// plain ASCII (the same bytes in both) does not go through it.
+// CP932 conversion through glibc iconv, a character at a time: each thread asks iconv once
+// for each character it meets and keeps the answer, so that converting many short texts (the
+// fields of a file) costs a table look-up a character. Plain ASCII is the same bytes in both
+// encodings and is not looked up.
 #include "common/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "common/vb_error.h"
 
 namespace vb {
 
 namespace {
+
+// What iconv makes of one character, as the bytes of one character of the source.
+struct Char {
+    enum State : int8_t { Unknown, Converted, Refused, Incomplete };
+    State state = Unknown;
+    uint8_t length = 0;  // the converted bytes
+    char bytes[6] = {};
+};
 
 class Converter {
   public:
@@ -23,30 +35,55 @@ class Converter {
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    // Converts one chunk; returns false when the input at `in` cannot be converted.
-    // `in` advances past what was converted.
-    bool convert(const char*& in, size_t& inLeft, std::string& out) {
+    // The conversion of `source`, the bytes of one character: converted only when all of them
+    // are; Incomplete when they are the start of a longer character.
+    Char one(std::string_view source) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char buf[256];
-        while (inLeft > 0) {
-            char* o = buf;
-            size_t oLeft = sizeof buf;
-            char* i = const_cast<char*>(in);
-            size_t r = iconv(cd_, &i, &inLeft, &o, &oLeft);
-            int err = errno;
-            out.append(buf, static_cast<size_t>(o - buf));
-            in = i;
-            if (r == static_cast<size_t>(-1)) {
-                if (err == E2BIG) continue;
-                return false;
-            }
+        Char c;
+        char* in = const_cast<char*>(source.data());
+        size_t inLeft = source.size(), outLeft = sizeof c.bytes;
+        char* out = c.bytes;
+        const size_t r = iconv(cd_, &in, &inLeft, &out, &outLeft);
+        const int err = errno;
+        if (r != static_cast<size_t>(-1) && inLeft == 0) {
+            c.state = Char::Converted;
+            c.length = static_cast<uint8_t>(out - c.bytes);
+        } else {
+            c.state = err == EINVAL ? Char::Incomplete : Char::Refused;
         }
-        return true;
+        return c;
     }
 
   private:
     iconv_t cd_;
 };
+
+// The characters of one direction met so far, by slot.
+class Memo {
+  public:
+    Memo(const char* to, const char* from, size_t slots) : conv_(to, from), known_(slots) {}
+    const Char& at(size_t slot, std::string_view source) {
+        Char& c = known_[slot];
+        if (c.state == Char::Unknown) c = conv_.one(source);
+        return c;
+    }
+    Char ask(std::string_view source) { return conv_.one(source); }
+
+  private:
+    Converter conv_;
+    std::vector<Char> known_;
+};
+
+// UTF-8 to CP932: slots for the two-byte sequences (2048) and the three-byte ones (65536).
+Memo& encoder() {
+    thread_local Memo memo("CP932", "UTF-8", 2048 + 65536);
+    return memo;
+}
+// CP932 to UTF-8: slots for the single bytes (256) and the byte pairs (65536).
+Memo& decoder() {
+    thread_local Memo memo("UTF-8", "CP932", 256 + 65536);
+    return memo;
+}
 
 // Length in bytes of the UTF-8 sequence starting with byte c (1 for a stray byte).
 size_t utf8Len(unsigned char c) {
@@ -57,41 +94,43 @@ size_t utf8Len(unsigned char c) {
     return 1;
 }
 
-// The converters, each opened at its first use. The state of one is reset at the start of
-// every conversion.
-Converter& toCp932Converter() {
-    thread_local Converter conv("CP932", "UTF-8");
-    return conv;
-}
-Converter& fromCp932Converter() {
-    thread_local Converter conv("UTF-8", "CP932");
-    return conv;
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
 }
 
-// Length of the leading ASCII bytes: in both encodings they are the same characters (in CP932
-// a trail byte may lie in the ASCII range, so only the part before the first other byte is
-// plain ASCII).
-size_t asciiPrefix(std::string_view text) {
-    size_t n = 0;
-    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
-    return n;
+// The encoder's slot of a whole two- or three-byte sequence, or nothing (asked each time).
+std::optional<size_t> encoderSlot(std::string_view s) {
+    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    if (s.size() == 2 && utf8Len(b(0)) == 2 && continuation(b(1)))
+        return (size_t(b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    if (s.size() == 3 && utf8Len(b(0)) == 3 && continuation(b(1)) && continuation(b(2)))
+        return 2048 + ((size_t(b(0) & 0x0F) << 12) | (size_t(b(1) & 0x3F) << 6) | (b(2) & 0x3F));
+    return std::nullopt;
 }
 
 }  // namespace
 
 Cp932Encoded encodeCp932(std::string_view utf8) {
     Cp932Encoded result;
-    const size_t ascii = asciiPrefix(utf8);
-    result.bytes.assign(utf8.data(), ascii);
-    if (ascii == utf8.size()) return result;
-    Converter& conv = toCp932Converter();
-    const char* in = utf8.data() + ascii;
-    size_t left = utf8.size() - ascii;
-    while (!conv.convert(in, left, result.bytes)) {
-        size_t n = std::min(utf8Len(static_cast<unsigned char>(*in)), left);
-        result.unencodable.append(in, n);
-        in += n;
-        left -= n;
+    result.bytes.reserve(utf8.size());
+    Memo* memo = nullptr;  // taken at the first character that is not ASCII
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            result.bytes += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A character that cannot be encoded (or is no UTF-8) is left out and listed.
+        const std::string_view source = utf8.substr(i, std::min(utf8Len(c), utf8.size() - i));
+        if (!memo) memo = &encoder();
+        std::optional<size_t> slot = encoderSlot(source);
+        const Char ch = slot ? memo->at(*slot, source) : memo->ask(source);
+        if (ch.state == Char::Converted)
+            result.bytes.append(ch.bytes, ch.length);
+        else
+            result.unencodable.append(source);
+        i += source.size();
     }
     return result;
 }
@@ -99,29 +138,45 @@ Cp932Encoded encodeCp932(std::string_view utf8) {
 std::string toCp932(std::string_view utf8) {
     Cp932Encoded e = encodeCp932(utf8);
     if (!e.ok()) throwError(kErrBadFileName, "cannot be written in CP932: " + e.unencodable);
-    return e.bytes;
+    return std::move(e.bytes);
 }
 
 std::string fromCp932(std::string_view bytes) {
-    const size_t ascii = asciiPrefix(bytes);
-    std::string out(bytes.data(), ascii);
-    if (ascii == bytes.size()) return out;
-    Converter& conv = fromCp932Converter();
-    const char* in = bytes.data() + ascii;
-    size_t left = bytes.size() - ascii;
-    while (!conv.convert(in, left, out)) {
-        // Skip one byte (or a lead byte with its trail) and mark it.
-        unsigned char c = static_cast<unsigned char>(*in);
-        size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && left >= 2 ? 2 : 1;
+    std::string out;
+    out.reserve(bytes.size());
+    Memo* memo = nullptr;  // taken at the first byte that is not ASCII
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        if (!memo) memo = &decoder();
+        const Char& single = memo->at(c, bytes.substr(i, 1));
+        if (single.state == Char::Converted) {
+            out.append(single.bytes, single.length);
+            ++i;
+            continue;
+        }
+        if (single.state == Char::Incomplete && i + 1 < bytes.size()) {
+            const unsigned char t = static_cast<unsigned char>(bytes[i + 1]);
+            const Char& pair = memo->at(256 + (size_t(c) << 8 | t), bytes.substr(i, 2));
+            if (pair.state == Char::Converted) {
+                out.append(pair.bytes, pair.length);
+                i += 2;
+                continue;
+            }
+        }
+        // Not CP932: one byte (or a lead byte with its trail) is skipped and marked.
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
         out += "\xEF\xBF\xBD";
-        in += n;
-        left -= n;
+        i += lead && bytes.size() - i >= 2 ? 2 : 1;
     }
     return out;
 }
 
 int cp932Length(std::string_view utf8) {
-    if (asciiPrefix(utf8) == utf8.size()) return static_cast<int>(utf8.size());
     Cp932Encoded e = encodeCp932(utf8);
     int extra = 0;
     for (size_t i = 0; i < e.unencodable.size();

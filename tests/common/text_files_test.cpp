@@ -57,6 +57,26 @@ TEST(Cp932, AsciiPassesThroughAndTrailBytesStayWithTheirLead) {
     EXPECT_EQ(cp932Length("ab和"), 4);
 }
 
+// Each character is converted by itself (and remembered): damaged bytes are marked or listed
+// one character at a time, exactly where a conversion of the whole text stops.
+TEST(Cp932, DamagedCharactersAreTakenOneAtATime) {
+    EXPECT_EQ(fromCp932("\x98\x61\x81\x20\x98\x61"), "和\xEF\xBF\xBD和");  // bad trail: both go
+    EXPECT_EQ(fromCp932("\x80\xA0\xB1"), fromCp932("\x80") + fromCp932("\xA0") + "ｱ");
+    EXPECT_EQ(fromCp932("\x98\x61\x98"), "和\xEF\xBF\xBD");  // a lead byte at the end
+    // A sequence cut short takes the bytes its first byte announces, as the run time does.
+    Cp932Encoded e = encodeCp932(
+        "和\xE5\x92"
+        "a\x80"
+        "b\xF0\x9F\x98\x80和");
+    EXPECT_EQ(e.bytes,
+              "\x98\x61"
+              "b\x98\x61");
+    EXPECT_EQ(e.unencodable,
+              "\xE5\x92"
+              "a\x80\xF0\x9F\x98\x80");
+    EXPECT_EQ(toCp932("和室和室"), "\x98\x61\x8E\xBA\x98\x61\x8E\xBA");
+}
+
 TEST(RecordFile, LittleEndianValuesInNumberedRecords) {
     RecordFile f(8);
     f.setValue(2, 1, 0x1234);
