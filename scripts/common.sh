@@ -9,7 +9,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   fonts-ipafont-gothic=00303-23 fonts-ipafont-mincho
   clang libclang-rt-14-dev
-  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n
+  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf
 )
 
 suite_install() {
@@ -17,7 +17,7 @@ suite_install() {
   for p in "${SUITE_PACKAGES[@]}"; do
     local name=${p%%=*} want="" got
     [ "$name" = "$p" ] || want=${p#*=}
-    got=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null)
+    got=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null || true)
     if ! echo "$got" | grep -q "install ok installed" || { [ -n "$want" ] && [ "${got##* }" != "$want" ]; }; then
       missing+=("$p")
     fi
