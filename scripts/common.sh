@@ -9,7 +9,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   fonts-ipafont-gothic=00303-23 fonts-ipafont-mincho
   clang libclang-rt-14-dev
-  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf
+  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache
 )
 
 suite_install() {
@@ -37,6 +37,14 @@ suite_locales() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || echo "note: no German locale; the locale tests will be skipped"
+  fi
+}
+
+# Compile through ccache when it is there: the three builds of test.sh share their unchanged
+# objects between runs, also from another clone of the tree (paths are taken relative to it).
+suite_compiler_cache() {
+  if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$SUITE_ROOT"
   fi
 }
 
