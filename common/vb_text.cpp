@@ -126,6 +126,14 @@ std::string_view TextReader::rawField() {
     return field;
 }
 
+bool TextReader::nextFieldQuoted() const {
+    size_t p = pos_;
+    if (p < in_.size() && in_[p] == '\r') ++p;
+    if (p < in_.size() && in_[p] == '\n') ++p;
+    while (p < in_.size() && (in_[p] == ' ' || in_[p] == '\t')) ++p;
+    return p < in_.size() && in_[p] == '"';
+}
+
 std::string TextReader::inputString() {
     return fromCp932(rawField());
 }

@@ -42,6 +42,9 @@ class TextReader {
     // Input # into a Single: as inputNumber, but a number too large for a Single (1E+39,
     // 1E+400) is VbError(6), as it is for the classic run time.
     float inputSingle();
+    // Whether the next field is a quoted text (a bare number is not): what a Variant read by
+    // Input # would hold.
+    bool nextFieldQuoted() const;
     // Line Input #: the rest of the current line without its line end. Past the end: VbError(62).
     std::string lineInput();
     // Byte offset of the next thing to be read.

@@ -217,6 +217,12 @@ std::optional<int> fittingSetNumber(const std::string& accessoryCode) {
     return std::nullopt;
 }
 
+std::string fittingSetCode(int set) {
+    for (const auto& [code, number] : fittingSetTable())
+        if (number == set) return code;
+    return {};
+}
+
 std::string accessoryCode(const TateguPalette& p) {
     std::string code = "00000";
     if (p.ticked[kInsectScreen]) code[0] = '1';

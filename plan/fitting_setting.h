@@ -15,6 +15,9 @@ namespace brak {
 // The accessory set number of a five-digit accessory code ("00030" → 7), nothing for a
 // combination without a set (a grille with a handrail or a storm shutter).
 std::optional<int> fittingSetNumber(const std::string& accessoryCode);
+// The five-digit accessory code of set number 1 to 44; empty for a number without a code
+// (14, 40 to 42, or outside the table).
+std::string fittingSetCode(int set);
 
 // The accessory code the palette's boxes give before the storm-shutter digit is adjusted.
 std::string accessoryCode(const TateguPalette& p);

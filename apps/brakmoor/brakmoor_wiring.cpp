@@ -1,6 +1,7 @@
 // Wiring of Brakmoor's parts into its main window.
 #include "brakmoor_wiring.h"
 
+#include <QPrinter>
 #include <filesystem>
 
 #include "core/click_dispatch.h"
@@ -23,6 +24,7 @@
 #include "project/ui/form_kihon.h"
 #include "project/ui/form_prset.h"
 #include "render/views.h"
+#include "schedules/ui/form_hirosu.h"
 #include "symbols/ui/fitting_picker.h"
 #include "symbols/ui/symbol_picker.h"
 
@@ -96,6 +98,13 @@ QWidget* makeSymbolPalettes(App& a, MDIHForm& w, QWidget* parent) {
 }
 
 }  // namespace
+ProgramWiring::~ProgramWiring() = default;
+
+QPrinter& ProgramWiring::listPrinter() {
+    if (!listPrinter_) listPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *listPrinter_;
+}
+
 ui::FormPlot* ProgramWiring::plotWindow() const {
     return w_.findChild<ui::FormPlot*>();
 }
@@ -141,8 +150,12 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         palette->state().palette.askStepCount = [&w](App& x) { DansuShow(x, &w); };
         return palette;
     });
-    w.setPaletteFactory(kModeFittings, [&w](App& a, QWidget* parent) -> QWidget* {
+    w.setPaletteFactory(kModeFittings, [&w, hooks](App& a, QWidget* parent) -> QWidget* {
         auto* palette = new FormTategu(a, parent);
+        palette->state().openFittingsList = [&w, hooks](App& x) {
+            ui::FormHirosu list(x, hooks->listPrinter(), &w);
+            list.exec();
+        };
         // The picker writes the chosen fitting into the palette's label; closing on a chosen
         // fitting selects its class.
         palette->state().openPicker = [&w, palette](App& x, TateguPalette& st, int k) {

@@ -11,6 +11,8 @@
 #include "output/output_window.h"
 #include "project/drawing_session.h"
 
+class QPrinter;
+
 namespace brak {
 
 class FormHeim;
@@ -37,8 +39,13 @@ class ProgramWiring : public DrawingSessionHooks {
     // FormPlot in the work area while an output mode is open.
     ui::FormPlot* plotWindow() const;
     void openPlotWindow();
+    // The program's printer for the fittings list: the printer, copies and orientation chosen
+    // in its set-up dialog stay for later printouts. Made on first use.
+    QPrinter& listPrinter();
+    ~ProgramWiring() override;
 
   private:
+    std::unique_ptr<QPrinter> listPrinter_;
     App& app_;
     MDIHForm& w_;
 };

@@ -1,0 +1,330 @@
+// The room finish areas and the finish-area list .S4.
+#include "schedules/finish_areas.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "common/files.h"
+#include "common/vb_text.h"
+#include "common/vb_types.h"
+#include "plan/roof_click.h"
+#include "project/plan_tidy.h"
+
+namespace brak {
+
+namespace {
+
+constexpr int kKindSlots = 30;
+
+// The finish settings of a room: floor, wall and ceiling switches (0 leaves that part out)
+// and the ceiling height in mm.
+struct FinishSettings {
+    int floorSwitch = 0, wallSwitch = 0, ceilingSwitch = 0, height = 0;
+};
+
+// A room's entry in the finish table, taken before the rooms are reordered.
+struct FinishEntry {
+    int x1, y1, x2, y2, kind, label, x3, y3;
+    FinishSettings settings;
+};
+
+struct Member {
+    int room = 0;
+    bool triangle = false;
+    FinishSettings settings;
+    Single floorArea = 0, ceilingArea = 0, wallArea = 0;
+    bool floorFlag = false, ceilingFlag = false, wallFlag = false;
+};
+
+const std::array<const char*, kKindSlots + 1>& roomFinishNames() {
+    static const std::array<const char*, kKindSlots + 1> k{
+        "",       "押入", "和室",     "洋室",   "台所",   "玄関",   "ポーチ", "広縁",
+        "洗面所", "浴室", "ＷＣ",     "床の間", "階段室", "廊下",   "仏間",   "吹抜",
+        "板の間", "店舗", "ベランダ", "出窓",   "事務所", "その他", "",       "",
+        "",       "",     "",         "",       "",       "",       ""};
+    return k;
+}
+
+double metres(const AppState& s, double storedUnits) {
+    return storedUnits / 480.0 * (s.ModuleMm / 2000.0);
+}
+
+int floorCount(const AppState& s) {
+    const int n = s.PlanSetting(9);
+    return n >= 1 && n <= 5 ? n : 3;
+}
+
+double truncatedHundredths(double v) {
+    return std::floor(v * 100) / 100;
+}
+
+// Rooms that never get records of their own: none, porch, balcony, kind 22.
+bool passedOver(int kind) {
+    return kind == 0 || kind == 6 || kind == 18 || kind == 22 || kind < 1 || kind > kKindSlots;
+}
+
+int labelOf(int code) {
+    return code % 10000;
+}
+
+std::string labelText(int code) {
+    const int label = labelOf(code);
+    if (label == 0) return {};
+    const int letter = label / 10, digit = label % 10;
+    std::string t = "（";
+    t += letter >= 1 && letter <= 26 ? static_cast<char>('A' + letter - 1) : '/';
+    t += digit >= 1 ? static_cast<char>('0' + digit) : '/';
+    return t + "）";
+}
+
+class FinishAreaRun {
+  public:
+    explicit FinishAreaRun(App& app) : app_(app), s_(app.s), floors_(floorCount(app.s)) {}
+
+    std::vector<FinishAreaRecord> run() {
+        buildFinishTable();
+        RoomSort(s_);
+        for (int f = 1; f <= floors_; ++f) floorFinishPass(f);
+        porchTotal();
+        return std::move(records_);
+    }
+
+  private:
+    int roomCount(int f) const { return s_.RoomElemNext(f) - 1; }
+    int room(int field, int f, int r) const { return s_.RoomElem(field, f, r); }
+
+    void buildFinishTable() {
+        for (int f = 1; f <= floors_; ++f) {
+            for (int r = 1; r <= roomCount(f); ++r) {
+                const int kind = room(5, f, r);
+                if (std::abs(kind) >= 100 || kind == 0 || kind == 6 || kind == 18 || kind == 19 ||
+                    kind == 22)
+                    continue;
+                const int label = room(8, f, r);
+                const bool tri = label >= 10000;
+                table_[f].push_back({room(1, f, r), room(2, f, r), room(3, f, r), room(4, f, r),
+                                     kind, label, tri ? room(6, f, r) : 0, tri ? room(7, f, r) : 0,
+                                     FinishSettings{1, 1, 1, 2400}});
+            }
+        }
+    }
+
+    // The room's settings from its table entry, else from the last entry of its kind seen
+    // (with a beep); and its area in square metres truncated to hundredths.
+    Member makeMember(int f, int r) {
+        Member m;
+        m.room = r;
+        m.triangle = room(8, f, r) >= 10000;
+        const int kind = room(5, f, r);
+        bool found = false;
+        for (const FinishEntry& e : table_[f]) {
+            if (e.kind != kind) continue;
+            fallback_[static_cast<size_t>(kind)] = e.settings;
+            if (e.x1 == room(1, f, r) && e.y1 == room(2, f, r) && e.x2 == room(3, f, r) &&
+                e.y2 == room(4, f, r) &&
+                (!m.triangle || (e.x3 == room(6, f, r) && e.y3 == room(7, f, r)))) {
+                m.settings = e.settings;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            m.settings = fallback_[static_cast<size_t>(kind)];
+            app_.beep();
+        }
+        const double x1 = room(1, f, r), y1 = room(2, f, r), x2 = room(3, f, r), y2 = room(4, f, r);
+        const double W = metres(s_, std::fabs(x2 - x1)), D = metres(s_, std::fabs(y2 - y1));
+        double area = W * D;
+        if (m.triangle) {
+            const double a = y2 - y1, b = x1 - x2, c = -(a * x1 + b * y1);
+            const double side = std::sqrt(a * a + b * b);
+            // Two corners at one point make no triangle: no area rather than a division by 0.
+            area =
+                side == 0
+                    ? 0
+                    : std::sqrt(W * W + D * D) *
+                          metres(s_, std::fabs(a * room(6, f, r) + b * room(7, f, r) + c) / side) /
+                          2;
+        }
+        m.floorArea = m.ceilingArea = static_cast<Single>(truncatedHundredths(area));
+        return m;
+    }
+
+    void memberFinish(int f, Member& m) {
+        const int kind = room(5, f, m.room);
+        double H = m.settings.height / 1000.0;
+        if (H < 1) H = 2.4;
+        if (m.settings.floorSwitch == 0 || kind == 15 || (kind == 12 && f == 2))
+            m.floorArea = 0;
+        else
+            m.floorFlag = true;
+        if (f == 1 && (kind == 15 || kind == 12))
+            m.ceilingArea = 0;
+        else if (m.settings.ceilingSwitch != 0)
+            m.ceilingFlag = true;
+        if (m.settings.wallSwitch != 0) {
+            m.wallArea = static_cast<Single>(RoomWallArea(s_, f, m.room, H));
+            m.wallFlag = true;
+        }
+    }
+
+    void writePart(int f, const Member& m, int part, const char* word, Single area, bool flag) {
+        if (area <= 0 || !flag) return;
+        const Single hundredths = area * 100.0f;  // in single precision, as the table holds it
+        const double value = std::floor(static_cast<double>(hundredths)) / 100;
+        if (value <= 0) return;
+        const int kind = room(5, f, m.room);
+        records_.push_back(
+            {part,
+             roomFinishNames()[static_cast<size_t>(kind)] + labelText(room(8, f, m.room)) + word, f,
+             "", value, "㎡"});
+    }
+
+    void floorFinishPass(int f) {
+        const int count = roomCount(f);
+        std::vector<bool> processed(static_cast<size_t>(std::max(count, 0)) + 1, false);
+        for (int r = 1; r <= count; ++r) {
+            const int kind = room(5, f, r);
+            if (processed[static_cast<size_t>(r)] || passedOver(kind)) continue;
+            processed[static_cast<size_t>(r)] = true;
+            std::vector<Member> group{makeMember(f, r)};
+            const int label = labelOf(room(8, f, r));
+            if (label == 0 && (kind == 1 || kind == 12 || kind == 13)) {
+                for (int j = 1; j <= count; ++j) {
+                    const int k2 = room(5, f, j);
+                    if (processed[static_cast<size_t>(j)] || passedOver(k2) || k2 != kind) continue;
+                    if (kind == 1 && labelOf(room(8, f, j)) != label) continue;
+                    processed[static_cast<size_t>(j)] = true;
+                    group.push_back(makeMember(f, j));
+                }
+            }
+            for (Member& m : group) memberFinish(f, m);
+            for (size_t i = 1; i < group.size(); ++i) {
+                group[0].floorArea += group[i].floorArea;
+                group[0].ceilingArea += group[i].ceilingArea;
+                group[0].wallArea += group[i].wallArea;
+                group[i].floorArea = group[i].ceilingArea = group[i].wallArea = 0;
+            }
+            for (const Member& m : group) {
+                writePart(f, m, 1, "床", m.floorArea, m.floorFlag);
+                writePart(f, m, 2, "天井", m.ceilingArea, m.ceilingFlag);
+                writePart(f, m, 3, "壁", m.wallArea, m.wallFlag);
+            }
+        }
+    }
+
+    void porchTotal() {
+        double sum = 0;
+        for (int f = 1; f <= floors_; ++f)
+            for (int r = 1; r <= roomCount(f); ++r) {
+                if (room(5, f, r) != 6) continue;
+                const double W = metres(s_, std::fabs(double(room(3, f, r)) - room(1, f, r)));
+                const double D = metres(s_, std::fabs(double(room(4, f, r)) - room(2, f, r)));
+                sum += std::floor(W * D * 10) / 10;
+            }
+        const double total = truncatedHundredths(sum);
+        if (total > 0) records_.push_back({1, "ポーチ土間", 1, "", total, "㎡"});
+    }
+
+    App& app_;
+    AppState& s_;
+    int floors_;
+    std::array<std::vector<FinishEntry>, 6> table_;
+    std::array<FinishSettings, kKindSlots + 1> fallback_{};
+    std::vector<FinishAreaRecord> records_;
+};
+
+int nearest(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+std::string finishListText(const std::vector<FinishAreaRecord>& records) {
+    vb::TextWriter w;
+    for (const FinishAreaRecord& r : records)
+        w.write({r.part, r.text, r.floor, r.note, r.area, r.unit});
+    return w.bytes();
+}
+
+std::vector<FinishAreaRecord> finishAreaRecords(App& app) {
+    return FinishAreaRun(app).run();
+}
+
+void RoomAreaBuild(App& app) {
+    AppState& s = app.s;
+    if (!vb::isValidSetName(s.FileName)) vb::throwError(vb::kErrBadFileName);
+    const std::string folder = s.EnvSetting(1);
+    const std::vector<FinishAreaRecord> records = finishAreaRecords(app);
+    vb::safeSave(vb::filePath(folder, s.FileName + ".S4"), finishListText(records));
+    if (auto leftover = vb::resolveFile(folder, s.FileName + ".SS")) {
+        std::error_code ec;
+        std::filesystem::remove(*leftover, ec);
+    }
+}
+
+bool TriangleContains(double px, double py, double ax, double ay, double bx, double by, double cx,
+                      double cy) {
+    return SankakuCheck(ax, ay, bx, by, cx, cy, px, py);
+}
+
+double RoomWallArea(const AppState& s, int floor, int room, double H) {
+    // Lengths are summed in 32 bits: a room's walls may well pass the 16-bit range.
+    long total = 0;
+    double deductions = 0;
+    const bool triangle = s.RoomElem(8, floor, room) >= 10000;
+    const double rx1 = s.RoomElem(1, floor, room), ry1 = s.RoomElem(2, floor, room);
+    const double rx2 = s.RoomElem(3, floor, room), ry2 = s.RoomElem(4, floor, room);
+    const double rx3 = s.RoomElem(6, floor, room), ry3 = s.RoomElem(7, floor, room);
+    auto inRect = [&](Single x, Single y) { return rx1 <= x && x <= rx2 && ry1 <= y && y <= ry2; };
+    auto inTriangle = [&](double x, double y) {
+        return TriangleContains(x, y, rx1, ry1, rx2, ry2, rx3, ry3);
+    };
+    for (int k = 1; k < s.PlanElemNext(1, floor); ++k) {
+        const int code = s.PlanElem(5, floor, k);
+        const int kind = code % 100;
+        if (code == 0 || ((code / 100) % 10 == 3 && kind != 18)) continue;
+        if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) continue;
+        const Single x1 = s.PlanElem(1, floor, k), y1 = s.PlanElem(2, floor, k);
+        const Single x2 = s.PlanElem(3, floor, k), y2 = s.PlanElem(4, floor, k);
+        bool belongs;
+        if (!triangle) {
+            belongs = inRect(x1, y1) && inRect(x2, y2);
+        } else {
+            const int mx = nearest((x1 + x2) / 2), my = nearest((y1 + y2) / 2);
+            double p1x, p1y, p2x, p2y;
+            if (std::fabs(x1 - x2) < 30) {
+                p1x = mx - 50, p1y = my, p2x = mx + 50, p2y = my;
+            } else if (std::fabs(y1 - y2) < 30) {
+                p1x = mx, p1y = my + 50, p2x = mx, p2y = my - 50;
+            } else {
+                const Single slope = (y2 - y1) / (x2 - x1);
+                const Single d = std::sqrt(2500 / (slope * slope + 1));
+                p1y = nearest(my + d);
+                p1x = nearest(mx - slope * (p1y - my));
+                p2y = nearest(my - d);
+                p2x = nearest(mx - slope * (p2y - my));
+            }
+            belongs = inTriangle(p1x, p1y) && inTriangle(p2x, p2y);
+        }
+        if (!belongs) continue;
+        const int length = nearest(std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)));
+        total += length;
+        const double L = metres(s, length);
+        if (kind == 1 || code == 318) continue;
+        if (kind == 18) {
+            deductions += (H - 1.0) * L;
+        } else if (kind == 8) {
+            deductions += (H - 0.6) * L;
+        } else {
+            const int h = std::abs(int(s.PlanElem(7, floor, k)));
+            double d = h != 0 ? L * h / 1000 : L * 1.8;
+            if (h == 0 && kind == 5) d /= 2;
+            deductions += d;
+        }
+    }
+    return total / 480.0 * s.ModuleMm / 2000.0 * H - deductions;
+}
+
+}  // namespace brak

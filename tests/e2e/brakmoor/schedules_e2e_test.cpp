@@ -1,0 +1,108 @@
+// The schedules road: the sample house opened in 建具設定, its fittings list window opened from
+// the palette's "設定リスト", the sizes switched to 尺, the CSV files written through the save
+// dialog and the list printed to a PDF through the program's printer. With
+// SUITE_README_PICTURES=<folder> it also writes the README picture of the list window there.
+#include <gtest/gtest.h>
+
+#include <QFileDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/cp932.h"
+#include "core/menu_states.h"
+#include "plan/ui/tategu_window.h"
+#include "program_fixture.h"
+#include "schedules/ui/form_hirosu.h"
+
+using e2e::Program;
+using namespace brak;
+namespace fs = std::filesystem;
+
+namespace {
+
+QString output(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler absent";
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    for (const auto& f : fs::directory_iterator(std::string(SUITE_TEST_DATA) + "/house"))
+        fs::copy_file(f.path(), p.dataDir + f.path().filename().string());
+    p.app.s.EnvSetting(1) = p.dataDir;
+    p.app.s.FileName = "HOUSE";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+    p.choose("Fmenu22");
+    auto* tategu = p.window->findChild<FormTategu*>();
+    ASSERT_TRUE(tategu);
+    ASSERT_TRUE(tategu->listButton()->isEnabled());
+
+    QTemporaryDir out;
+    const QString pdf = out.filePath("list.pdf");
+    QPrinter& printer = p.wiring->listPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+
+    int rows = 0;
+    QString firstWidth, dialogTitle;
+    bool closed = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* list = qobject_cast<ui::FormHirosu*>(w);
+        if (!list) return;
+        rows = list->table()->rowCount();
+        QTest::mouseClick(list->unitButton(), Qt::LeftButton);
+        if (rows > 0) firstWidth = list->table()->item(0, 5)->text();
+        if (const char* pictures = std::getenv("SUITE_README_PICTURES"))
+            list->grab().save(QString::fromUtf8(pictures) + "/brakmoor-fittings-list.png");
+        // ﾌｧｲﾙ出力: the save dialog offers HOUSETG.csv in the data folder; OK.
+        e2e::whenModal([&](QWidget* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            if (!files) return;
+            dialogTitle = files->windowTitle();
+            files->accept();
+        });
+        QTest::mouseClick(list->fileButton(), Qt::LeftButton);
+        p.f.messages.answers = {vb::Answer::Yes};
+        QTest::mouseClick(list->printButton(), Qt::LeftButton);
+        QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+        closed = true;
+    });
+    QTest::mouseClick(tategu->listButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(QApplication::activeModalWidget());
+
+    // The sample house has fittings on both floors; the list shows them in 尺.
+    ASSERT_GT(rows, 5);
+    EXPECT_TRUE(firstWidth.endsWith(QStringLiteral("尺"))) << firstWidth.toStdString();
+    EXPECT_EQ(dialogTitle, QStringLiteral("ＣＳＶファイル出力"));
+    for (const char* name : {"HOUSE.S3", "HOUSE.S4", "HOUSETG.csv", "HOUSERM.csv"})
+        EXPECT_TRUE(fs::exists(p.dataDir + name)) << name;
+    const std::string tg = vb::fromCp932(vb::readWholeFile(p.dataDir + "HOUSETG.csv"));
+    EXPECT_EQ(tg.rfind("\"階\",\"No\",\"種    類\",\"分類\",\"名    称\",\"建具巾尺\"", 0), 0u)
+        << tg;
+    EXPECT_EQ(std::count(tg.begin(), tg.end(), '\n'), rows + 1);
+    const std::string rm = vb::fromCp932(vb::readWholeFile(p.dataDir + "HOUSERM.csv"));
+    EXPECT_NE(rm.find("床\","), std::string::npos) << rm;
+
+    const QString info = output(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1"))))
+        << info.toStdString();
+    const QString text = output(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("<<< 建具設定リスト >>>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾌｧｲﾙ名[HOUSE]")));
+    EXPECT_TRUE(text.contains(firstWidth)) << text.toStdString();
+}
