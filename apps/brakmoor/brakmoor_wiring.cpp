@@ -9,9 +9,9 @@
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
 #include "elevation/ui/elevation_screens.h"
+#include "output/ui/form_plot.h"
 #include "panels/cg_panel_display.h"
 #include "panels/ui/kicg_window.h"
-#include "output/ui/form_plot.h"
 #include "plan/ui/heim_window.h"
 #include "plan/ui/heya_window.h"
 #include "plan/ui/kigo_window.h"
@@ -98,6 +98,7 @@ QWidget* makeSymbolPalettes(App& a, MDIHForm& w, QWidget* parent) {
 }
 
 }  // namespace
+ProgramWiring::ProgramWiring(App& app, MDIHForm& w) : app_(app), w_(w) {}
 ProgramWiring::~ProgramWiring() = default;
 
 QPrinter& ProgramWiring::listPrinter() {
@@ -156,6 +157,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
             ui::FormHirosu list(x, hooks->listPrinter(), &w);
             list.exec();
         };
+        palette->refresh();  // the list button is enabled now that it opens something
         // The picker writes the chosen fitting into the palette's label; closing on a chosen
         // fitting selects its class.
         palette->state().openPicker = [&w, palette](App& x, TateguPalette& st, int k) {

@@ -23,7 +23,7 @@ class FormPlot;
 // What the windows do for the save, end and abandon commands, and the open plan palette.
 class ProgramWiring : public DrawingSessionHooks {
   public:
-    ProgramWiring(App& app, MDIHForm& w) : app_(app), w_(w) {}
+    ProgramWiring(App& app, MDIHForm& w);
     void closePalettes() override;
     void closeDrawingWindow() override;
     void showLauncher() override;

@@ -129,7 +129,7 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     ASSERT_EQ(p.app.s.EditMode, kModeFittings);
     auto* tategu = p.window->findChild<FormTategu*>();
     ASSERT_TRUE(tategu);
-    EXPECT_FALSE(tategu->listButton()->isEnabled());  // the fittings list is not built yet
+    EXPECT_TRUE(tategu->listButton()->isEnabled());  // it opens the fittings list
     EXPECT_EQ(p.window->msg()->text(), QStringLiteral("◎外部建具に設定する建具を指示して下さい｡"));
     QTest::mouseClick(tategu->accessory(0), Qt::LeftButton, {},
                       QPoint(8, tategu->accessory(0)->height() / 2));

@@ -1,9 +1,12 @@
 // The schedules road: the sample house opened in 建具設定, its fittings list window opened from
 // the palette's "設定リスト", the sizes switched to 尺, the CSV files written through the save
-// dialog and the list printed to a PDF through the program's printer. With
-// SUITE_README_PICTURES=<folder> it also writes the README picture of the list window there.
+// dialog, the list printed to a PDF through the program's printer, and its print dialog
+// opened and cancelled. With
+// SUITE_README_PICTURES=<folder> it also writes the README pictures of the list window and of
+// the printed page there.
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -44,6 +47,7 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
         fs::copy_file(f.path(), p.dataDir + f.path().filename().string());
     p.app.s.EnvSetting(1) = p.dataDir;
     p.app.s.FileName = "HOUSE";
+    p.f.clock.t = std::chrono::system_clock::from_time_t(1797508800);  // 2026-12-17 12:00 UTC
     setChosenMenus(p.app);
     notifyMain(p.app);
     p.choose("Fmenu22");
@@ -58,7 +62,7 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     printer.setOutputFileName(pdf);
 
     int rows = 0;
-    QString firstWidth, dialogTitle;
+    QString firstWidth, dialogTitle, printDialogTitle;
     bool closed = false;
     e2e::whenModal([&](QWidget* w) {
         auto* list = qobject_cast<ui::FormHirosu*>(w);
@@ -73,11 +77,19 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
             auto* files = qobject_cast<QFileDialog*>(d);
             if (!files) return;
             dialogTitle = files->windowTitle();
-            files->accept();
+            auto* buttons = files->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(buttons);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
         });
         QTest::mouseClick(list->fileButton(), Qt::LeftButton);
         p.f.messages.answers = {vb::Answer::Yes};
         QTest::mouseClick(list->printButton(), Qt::LeftButton);
+        // ﾌﾟﾘﾝﾀ選択: the print dialog in Japanese; cancelled, the printer stays as it was.
+        e2e::whenModal([&](QWidget* d) {
+            printDialogTitle = d->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(d)) dialog->reject();
+        });
+        QTest::mouseClick(list->printerButton(), Qt::LeftButton);
         QTest::mouseClick(list->closeButton(), Qt::LeftButton);
         closed = true;
     });
@@ -89,6 +101,8 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     ASSERT_GT(rows, 5);
     EXPECT_TRUE(firstWidth.endsWith(QStringLiteral("尺"))) << firstWidth.toStdString();
     EXPECT_EQ(dialogTitle, QStringLiteral("ＣＳＶファイル出力"));
+    EXPECT_EQ(printDialogTitle, QStringLiteral("印刷"));
+    EXPECT_EQ(printer.outputFileName(), pdf);
     for (const char* name : {"HOUSE.S3", "HOUSE.S4", "HOUSETG.csv", "HOUSERM.csv"})
         EXPECT_TRUE(fs::exists(p.dataDir + name)) << name;
     const std::string tg = vb::fromCp932(vb::readWholeFile(p.dataDir + "HOUSETG.csv"));
@@ -104,5 +118,10 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     const QString text = output(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("<<< 建具設定リスト >>>")));
     EXPECT_TRUE(text.contains(QStringLiteral("ﾌｧｲﾙ名[HOUSE]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("12-17-2026")));
     EXPECT_TRUE(text.contains(firstWidth)) << text.toStdString();
+    if (const char* pictures = std::getenv("SUITE_README_PICTURES"))
+        output(QStringLiteral("pdftoppm"),
+               {"-r", "60", "-png", "-singlefile", pdf,
+                QString::fromUtf8(pictures) + "/brakmoor-fittings-list-printed"});
 }
