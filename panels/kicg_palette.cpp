@@ -11,14 +11,13 @@
 #include "common/vb_text.h"
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
+#include "panels/model_import.h"
 #include "render/element_draw.h"
 #include "render/views.h"
 
 namespace brak {
 
 namespace {
-
-constexpr char kModelInfoFile[] = "DXFInfo.tmp";
 
 // The rubber band of a kind while "CGパネル入力" is chosen.
 int pickStyleOfKind(int kind) {
@@ -333,6 +332,29 @@ void kicgSwatchClick(App&, KicgWindowState& w) {
     if (w.chooseColour && w.chooseColour(c)) w.choice.colour = c;
 }
 
+void kicgListButton(App& app, KicgWindowState& w) {
+    AppState& s = app.s;
+    const int style = s.PickStyle;
+    s.PickStyle = kPickNone;
+    Croff(app);
+    if (w.openPanelList) w.openPanelList(app);
+    s.PickStyle = style;
+}
+
+void kicgModelPreviewClick(App& app, KicgWindowState& w) {
+    AppState& s = app.s;
+    s.PickX(1) = s.CgPanelSize(6);
+    s.PickY(1) = s.CgPanelSize(7);
+    s.PickX(2) = s.PickY(2) = 0;
+    if (w.openModelWindow) w.openModelWindow(app);
+    if (s.CgDxfPath.empty()) {
+        kicgKindClick(app, w, kCgVertical);
+        return;
+    }
+    showModelView(s, w);
+    if (w.command != kKicgPlace) kicgCommandClick(app, w, kKicgPlace);
+}
+
 void kicgDimensionsButton(App& app) {
     KigoRedraw(app);
 }
@@ -348,15 +370,7 @@ void kicgSymbolsButton(App& app, KicgWindowState& w) {
 }
 
 void readModelInfo(AppState& s) {
-    std::optional<vb::fs::path> path = vb::resolveFile(s.AppDir, kModelInfoFile);
-    if (!path) {
-        vb::safeSave(vb::filePath(s.AppDir, kModelInfoFile), "");
-        return;
-    }
-    vb::TextReader in(vb::readWholeFile(*path, 1u << 20));
-    if (in.eof()) return;
-    s.CgDxfPath = in.lineInput();
-    for (int k = 1; k <= 7 && !in.eof(); ++k) s.CgPanelSize(k) = float(in.inputNumber());
+    readModelInfoFile(s, nullptr);
 }
 
 }  // namespace brak

@@ -44,10 +44,11 @@ struct KicgWindowState {
     std::set<std::string> reportedTextures;
 
     // Windows the palette opens: the texture file dialog (the chosen path, empty when
-    // cancelled), the colour dialog, the panel list and the model window (not built: null).
+    // cancelled), the colour dialog, the model window and the panel list.
     std::function<std::string(const std::string& start)> chooseTexture;
     std::function<bool(Rgb& colour)> chooseColour;
     std::function<void(App&)> openModelWindow;
+    std::function<void(App&)> openPanelList;
     // Hides this window and shows the symbol window with its first tool and line kind.
     std::function<void(App&)> showSymbolWindow;
 
@@ -86,6 +87,11 @@ void kicgColumnWidthChanged(App& app, KicgWindowState& w, const std::string& tex
 void kicgPreviewClick(App& app, KicgWindowState& w);
 // A click on the colour swatch: the colour dialog.
 void kicgSwatchClick(App& app, KicgWindowState& w);
+// "一覧・変更": the panel list shown with no rubber band (PickStyle 0 while it is open).
+void kicgListButton(App& app, KicgWindowState& w);
+// A click on the model view: the model window, then its view or, without a model, the first
+// panel kind; the placing command again.
+void kicgModelPreviewClick(App& app, KicgWindowState& w);
 // "寸法線表示" and "図面記号".
 void kicgDimensionsButton(App& app);
 void kicgSymbolsButton(App& app, KicgWindowState& w);

@@ -16,6 +16,8 @@
 
 #include "common/steps.h"
 #include "core/ui/palette_widgets.h"
+#include "panels/ui/model_import_window.h"
+#include "panels/ui/panel_list_window.h"
 
 namespace brak {
 
@@ -146,8 +148,8 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     picture_->installEventFilter(this);
     v->addWidget(picture_);
 
-    // The panel list and change window comes with the panel windows: not yet.
-    button(3, "一覧・変更")->setEnabled(false);
+    connect(button(3, "一覧・変更"), &QPushButton::clicked, this,
+            [this] { guarded([&] { kicgListButton(app_, state_); }); });
 
     auto* frame3 = new QGroupBox(QStringLiteral("範囲削除対象"), this);
     fillBackground(frame3, kGreenColour);
@@ -178,6 +180,8 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
                                                     q(start), QStringLiteral("Windows BMP(*.bmp)"));
         return path.toStdString();
     };
+    state_.openPanelList = [this](App& a) { Formkici::showList(a, window()); };
+    state_.openModelWindow = [this](App& a) { FormDXF::showModel(a, model_, window()); };
     state_.chooseColour = [this](Rgb& c) {
         QColor chosen = QColorDialog::getColor(QColor(c.r, c.g, c.b), this);
         if (!chosen.isValid()) return false;
@@ -245,7 +249,7 @@ bool FormKicg::eventFilter(QObject* watched, QEvent* event) {
         guarded([&] {
             if (state_.picture == KicgPicture::Texture) kicgPreviewClick(app_, state_);
             if (state_.picture == KicgPicture::Colour) kicgSwatchClick(app_, state_);
-            // The model window is not built yet: a click on the model view does nothing.
+            if (state_.picture == KicgPicture::Model) kicgModelPreviewClick(app_, state_);
         });
         return true;
     }

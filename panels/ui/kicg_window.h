@@ -1,7 +1,7 @@
 // FormKicg, the CG panel tool window of the symbol mode: the command, the panel kind, the
 // heights on their reference, the width, texture, model or colour of the panel, the panel list
-// button (its window comes later: the button is disabled) and the kinds a range delete takes.
-// It shows KicgWindowState and forwards its events to the logic.
+// button and the kinds a range delete takes. It shows KicgWindowState and forwards its events
+// to the logic; it keeps the model import window's members between its openings.
 #pragma once
 
 #include <QWidget>
@@ -11,6 +11,7 @@
 
 #include "core/app.h"
 #include "panels/kicg_palette.h"
+#include "panels/model_import.h"
 
 class QCheckBox;
 class QLabel;
@@ -51,6 +52,7 @@ class FormKicg : public QWidget {
     App& app_;
     std::shared_ptr<SymbolModeTools> tools_;
     KicgWindowState state_;
+    ModelImport model_;
     std::array<QPushButton*, 3> commands_{};
     std::array<QRadioButton*, 3> option1_{};
     std::array<QRadioButton*, 2> option2_{};

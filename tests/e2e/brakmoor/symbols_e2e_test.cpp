@@ -180,7 +180,7 @@ TEST(SymbolsRoad, AnnotatedHouseSavedAndOpenedAgain) {
     FormKicg* kicg = r.kicg();
     ASSERT_TRUE(kicg->isVisible());
     EXPECT_FALSE(kigo->isVisible());
-    EXPECT_FALSE(kicg->command(3)->isEnabled());  // the panel list comes later
+    EXPECT_TRUE(kicg->command(3)->isEnabled());  // "一覧・変更"
     testing_support::expectTextFits(kicg);
     ASSERT_EQ(s.InputItem, 17);
     EXPECT_EQ(s.CgPanelMode, 1);

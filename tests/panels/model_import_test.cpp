@@ -1,0 +1,223 @@
+// The model import window's logic: a fresh program folder, reading a model with its sizes and
+// views, typed import sizes, the take-over and its restore, and the readings that leave the
+// take-over disabled.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/files.h"
+#include "common/vb_text.h"
+#include "panels/model_import.h"
+#include "support/symbol_library_builder.h"
+#include "support/test_app.h"
+
+using namespace brak;
+
+namespace {
+
+struct ModelWindow {
+    testing_support::Folder folder;
+    testing_support::TestApp t{folder.path};
+    App& app = t.app;
+    AppState& s = t.s();
+    ModelImport m;
+    ModelWindow() { modelFormLoad(app, m); }
+    std::string write(const std::string& name, const std::string& content) {
+        std::ofstream(folder.path + name, std::ios::binary) << content;
+        return folder.path + name;
+    }
+    std::string twoFaces() {
+        return write("box.dxf",
+                     vb::readWholeFile(std::string(SUITE_TEST_DATA) + "/panels/two_faces.dxf"));
+    }
+    std::array<std::string, 3> ranges() const { return {m.label8, m.label9, m.label10}; }
+};
+
+// A face standing in the XZ plane: a model flat in Y.
+std::string flatInY() {
+    return "0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n12\n1000\n22\n0\n32\n"
+           "2000\n13\n0\n23\n0\n33\n2000\n0\nEOF\n";
+}
+
+Rgb pixel(const QImage& image, int x, int y) {
+    const QRgb c = image.pixel(x, y);
+    return {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
+}
+
+// Whether some pixel of the rectangle is not white.
+bool drawnIn(const QImage& image, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (pixel(image, x, y) != Rgb{255, 255, 255}) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ModelImport, FirstOpeningInAFreshFolder) {
+    ModelWindow w;
+    EXPECT_TRUE(std::filesystem::exists(w.folder.path + "DXFInfo.tmp"));
+    EXPECT_EQ(w.m.label1, "0");
+    EXPECT_EQ(w.ranges(), (std::array<std::string, 3>{"X=", "Y=", "H="}));
+    EXPECT_EQ(w.m.sizeBoxes, (std::array<std::string, 3>{"0", "0", "0"}));
+    EXPECT_FALSE(w.m.orientationEnabled);
+    EXPECT_EQ(modelDialogFolder(w.app, w.m), w.folder.path + "3DDXF");
+}
+
+TEST(ModelImport, ReadingTheTwoFaceModel) {
+    ModelWindow w;
+    const std::string path = w.twoFaces();
+    modelFileChosen(w.app, w.m, path);
+    EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+    EXPECT_EQ(w.m.label1, "2");
+    EXPECT_EQ(w.m.label7, path);
+    EXPECT_EQ(w.ranges(), (std::array<std::string, 3>{"X=0～1000", "Y=0～500", "H=0～2000"}));
+    EXPECT_EQ(w.m.sizeBoxes, (std::array<std::string, 3>{"1000", "500", "2000"}));
+    EXPECT_TRUE(w.m.orientationEnabled);
+    EXPECT_EQ(w.m.ReadState, kModelIdle);
+    // The plan, 1000 wide and 500 deep: the model in the top half, a light grey strip below
+    // it with a black line along the model's edge; the wall is drawn along the top edge.
+    const QImage& plan = w.m.views[kViewPlan];
+    ASSERT_EQ(plan.width(), 141);
+    EXPECT_EQ(pixel(plan, 70, 35), (Rgb{255, 255, 255}));
+    EXPECT_EQ(pixel(plan, 70, 110), (Rgb{192, 192, 192}));
+    EXPECT_TRUE(drawnIn(plan, 70, 68, 70, 72));
+    // Turned a quarter turn: the strip on the right.
+    const QImage& turn = w.m.views[kViewTurn1];
+    EXPECT_EQ(pixel(turn, 45, 26), (Rgb{192, 192, 192}));
+    EXPECT_EQ(pixel(turn, 10, 26), (Rgb{255, 255, 255}));
+    // The front, 1000 wide and 2000 high: white margins either side of the face's outline.
+    const QImage& front = w.m.views[kViewFront];
+    EXPECT_EQ(pixel(front, 2, 28), (Rgb{255, 255, 255}));
+    EXPECT_TRUE(drawnIn(front, 13, 28, 15, 28));
+    EXPECT_FALSE(drawnIn(front, 20, 20, 36, 36));
+}
+
+TEST(ModelImport, TypedSizesKeepTheProportions) {
+    struct Case {
+        int box;
+        const char* text;
+        std::array<std::string, 3> sizes;
+    };
+    const Case cases[] = {
+        {0, "2000", {"2000", "1000", "4000"}}, {1, "250", {"500", "250", "1000"}},
+        {2, "1000", {"500", "250", "1000"}},   {0, "0", {"1000", "500", "2000"}},
+        {0, " ", {"1000", "500", "2000"}},     {1, "abc", {"1000", "500", "2000"}},
+        {2, "-5", {"1000", "500", "2000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ModelWindow w;
+        modelFileChosen(w.app, w.m, w.twoFaces());
+        modelSizeTyped(w.m, c.box, c.text);
+        EXPECT_EQ(w.m.sizeBoxes, c.sizes);
+    }
+}
+
+TEST(ModelImport, AModelFlatInYDividesByNothing) {
+    ModelWindow w;
+    modelFileChosen(w.app, w.m, w.write("wall.dxf", flatInY()));
+    EXPECT_EQ(w.m.ModelSizeY, 0);
+    EXPECT_TRUE(w.m.orientationEnabled);
+    modelSizeTyped(w.m, 0, "2000");
+    EXPECT_EQ(w.m.sizeBoxes, (std::array<std::string, 3>{"2000", "0", "4000"}));
+    modelTakeOver(w.app, w.m, 0);
+    EXPECT_FLOAT_EQ(w.s.CgPanelSize(2), 2.0f);  // the scale of X
+    EXPECT_FLOAT_EQ(w.s.PickY(1), 0);
+}
+
+TEST(ModelImport, TakeOverAtNinetyDegreesAndItsRestore) {
+    ModelWindow w;
+    modelFileChosen(w.app, w.m, w.twoFaces());
+    modelSizeTyped(w.m, 0, "1820");  // Y follows: 910
+    modelTakeOver(w.app, w.m, 1);
+    EXPECT_FLOAT_EQ(w.s.PickX(1), 48);
+    EXPECT_FLOAT_EQ(w.s.PickY(1), 96);
+    EXPECT_EQ(w.s.CgPanelSize(1), 1);
+    EXPECT_FLOAT_EQ(w.s.CgPanelSize(2), 1.82f);
+    EXPECT_EQ(w.s.CgDxfPath, w.m.ModelPath);
+    const std::string info = vb::readWholeFile(w.folder.path + "DXFInfo.tmp");
+    EXPECT_EQ(info.substr(0, info.find("\r\n", info.find("\r\n") + 2) + 2),
+              w.m.ModelPath + "\r\n 1 \r\n");
+    for (int v = 0; v < kModelViews; ++v)
+        EXPECT_TRUE(std::filesystem::exists(w.folder.path + modelViewFile(v)));
+
+    // Opened again in a later run: the same path, ranges, count, sizes and views.
+    AppState& s = w.s;
+    s.CgDxfPath.clear();
+    ModelImport again;
+    modelFormLoad(w.app, again);
+    EXPECT_EQ(again.label7, w.m.ModelPath);
+    EXPECT_EQ(again.label1, "2");
+    EXPECT_EQ(again.label8, "X=0～1000");
+    EXPECT_EQ(again.sizeBoxes, (std::array<std::string, 3>{"1820", "910", "3640"}));
+    EXPECT_TRUE(again.orientationEnabled);
+    EXPECT_TRUE(again.views[kViewPlan] == w.m.views[kViewPlan]);
+    EXPECT_EQ(again.DlgFolder, w.folder.path.substr(0, w.folder.path.size() - 1));
+    // A view bitmap gone: nothing to take over until a model is read.
+    std::filesystem::remove(w.folder.path + "DUM3.BMP");
+    ModelImport partial;
+    modelFormLoad(w.app, partial);
+    EXPECT_FALSE(partial.orientationEnabled);
+    EXPECT_EQ(partial.label1, "2");
+}
+
+TEST(ModelImport, ReadingsThatLeaveTheTakeOverDisabled) {
+    {
+        ModelWindow w;  // a file without faces after a model
+        modelFileChosen(w.app, w.m, w.twoFaces());
+        const std::string none = w.write("none.dxf", "0\nLINE\n10\n5\n0\nEOF\n");
+        modelFileChosen(w.app, w.m, none);
+        ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(w.t.fakes.messages.shown[0].text,
+                  "選択されたDXFファイルには3DFACEが含まれていません。");
+        EXPECT_EQ(w.m.label7, none);
+        EXPECT_EQ(w.m.sizeBoxes[0], "1000");
+        EXPECT_FALSE(w.m.orientationEnabled);
+    }
+    {
+        ModelWindow w;  // stopped, asked, answered Yes
+        w.m.processEvents = [&] { w.m.ReadState = kModelStopAsked; };
+        w.t.fakes.messages.answers = {vb::Answer::Yes};
+        modelFileChosen(w.app, w.m, w.twoFaces());
+        EXPECT_EQ(w.t.fakes.messages.shown.back().text, "読み取りを中止しますか?");
+        EXPECT_FALSE(w.m.orientationEnabled);
+        EXPECT_EQ(w.m.ReadState, kModelIdle);
+        EXPECT_EQ(w.m.sizeBoxes[0], "0");
+    }
+    {
+        ModelWindow w;  // asked once, answered No: the reading goes on
+        bool asked = false;
+        w.m.processEvents = [&] {
+            if (!asked) w.m.ReadState = kModelStopAsked, asked = true;
+        };
+        w.t.fakes.messages.answers = {vb::Answer::No};
+        modelFileChosen(w.app, w.m, w.twoFaces());
+        EXPECT_TRUE(w.m.orientationEnabled);
+        EXPECT_EQ(w.m.label1, "2");
+    }
+    {
+        ModelWindow w;  // a file that is not there
+        modelFileChosen(w.app, w.m, w.folder.path + "gone.dxf");
+        EXPECT_EQ(w.t.fakes.messages.shown.back().text, "選択されたDXFファイルを読み込めません。");
+        EXPECT_FALSE(w.m.orientationEnabled);
+        EXPECT_TRUE(modelCancel(w.m));
+    }
+}
+
+TEST(ModelImport, TheModelsPictureTakesThePlan) {
+    ModelWindow w;
+    QImage red(200, 100, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(w.folder.path + "box.bmp"), "BMP"));
+    modelFileChosen(w.app, w.m, w.twoFaces());
+    EXPECT_FALSE(w.m.NoViewPic);
+    EXPECT_EQ(pixel(w.m.views[kViewPlan], 70, 20), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(w.m.views[kViewPlan], 70, 110), (Rgb{192, 192, 192}));
+    // The picture turned a quarter turn anticlockwise into Picture1(1): tall, on the left.
+    EXPECT_EQ(pixel(w.m.views[kViewTurn1], 10, 45), (Rgb{255, 0, 0}));
+}
