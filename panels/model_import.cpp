@@ -2,6 +2,7 @@
 #include "panels/model_import.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "common/files.h"
@@ -169,7 +170,12 @@ void modelFormLoad(App& app, ModelImport& m) {
 }
 
 std::string modelDialogFolder(const App& app, ModelImport& m) {
-    if (m.DlgFolder.empty()) m.DlgFolder = app.s.AppDir + "3DDXF";
+    if (m.DlgFolder.empty()) {
+        m.DlgFolder = app.s.AppDir + "3DDXF";
+        // The program's default folders are made when missing.
+        std::error_code ec;
+        std::filesystem::create_directories(m.DlgFolder, ec);
+    }
     return m.DlgFolder;
 }
 

@@ -62,7 +62,8 @@ struct ModelImport {
 // model has been taken over, the views from the view bitmaps; the orientation buttons are
 // enabled only when every bitmap was read.
 void modelFormLoad(App& app, ModelImport& m);
-// The folder the file dialog opens in: DlgFolder, else the program folder's "3DDXF".
+// The folder the file dialog opens in: DlgFolder, else the program folder's "3DDXF" (made
+// when missing).
 std::string modelDialogFolder(const App& app, ModelImport& m);
 // DXFFIL after the file dialog: `path` read (nothing for an empty path, a cancelled dialog).
 // The orientation buttons are enabled again only when the reading found faces and ended.

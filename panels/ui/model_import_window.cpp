@@ -100,7 +100,10 @@ FormDXF::FormDXF(App& app, ModelImport& m, QWidget* parent) : QDialog(parent), a
         t->setObjectName(QString("Text1(%1)").arg(k));
         t->setGeometry(vb::twipsRect(3840, 1680 + 600 * k, 735, 270));
         t->setAlignment(Qt::AlignRight);
-        t->installEventFilter(this);
+        connect(t, &QLineEdit::editingFinished, this, [this, k] {
+            const std::string text = text1_[size_t(k)]->text().toStdString();
+            guarded([&] { modelSizeTyped(m_, k, text); });
+        });
         vb::reserveText(t, {QStringLiteral("99999.99")});
         text1_[size_t(k)] = t;
         caption(this, "mm", 4635, 1800 + 600 * k);
@@ -109,6 +112,8 @@ FormDXF::FormDXF(App& app, ModelImport& m, QWidget* parent) : QDialog(parent), a
     command2_->setObjectName("Command2");
     command2_->setGeometry(vb::twipsRect(3480, 3240, 1335, 495));
     connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
+    // Enter in a size box takes the size; it presses no button.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     vb::fitToText(this);
     setFixedSize(size());
     m_.processEvents = [this] { pumpEvents(); };
@@ -186,16 +191,6 @@ void FormDXF::closeEvent(QCloseEvent* event) {
         event->ignore();
     else
         QDialog::closeEvent(event);
-}
-
-bool FormDXF::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut)
-        for (int k = 0; k < 3; ++k)
-            if (watched == text1_[size_t(k)]) {
-                const std::string text = text1_[size_t(k)]->text().toStdString();
-                guarded([&] { modelSizeTyped(m_, k, text); });
-            }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace brak

@@ -43,7 +43,6 @@ class FormDXF : public QDialog {
     void reject() override;
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:

@@ -276,6 +276,8 @@ Formkicisy::Formkicisy(App& app, QWidget* list, QWidget* parent) : QDialog(paren
     move_ = button(this, "移動", vb::twipsRect(2520, 1440, 735, 375), "Command3");
     remove_ = button(this, "削除", vb::twipsRect(3480, 1440, 735, 375), "Command4");
     cancel_ = button(this, "中止", vb::twipsRect(2520, 1920, 1695, 375), "Command2");
+    // Enter in a box presses no button, as in the other small dialogs of the program.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     vb::fitToText(this);
     setFixedSize(size());
 
@@ -412,6 +414,7 @@ Formkicimv::Formkicimv(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     caption(this, "mm", 1880, 1040);
     cancel_ = button(this, "中止", vb::twipsRect(2400, 1440, 735, 375), "Command2");
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     vb::fitToText(this);
     setFixedSize(size());
 }

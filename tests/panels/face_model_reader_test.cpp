@@ -2,7 +2,6 @@
 // R2000 file, a large model, hostile values; and the drawing pass's faces and colours.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -162,23 +161,23 @@ TEST(FaceModelReader, CountingAndExtentRules) {
     EXPECT_EQ(scan("").faceCount, 0);
 }
 
-TEST(FaceModelReader, LargeModelIsReadQuickly) {
+TEST(FaceModelReader, LargeModelPastSixteenBits) {
+    // 40000 faces, each giving its first corner only: more than a 16-bit count holds.
     std::string text;
-    constexpr int kFaces = 20000;
-    for (int i = 0; i < kFaces; ++i) {
-        const double x = i % 200 * 10.0, y = i / 200 * 10.0;
-        text += dxf(face({x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y + 10, 3000}), "\r\n");
-    }
-    const auto t0 = std::chrono::steady_clock::now();
+    constexpr int kFaces = 40000;
+    for (int i = 0; i < kFaces; ++i)
+        text += "0\r\n3DFACE\r\n10\r\n" + std::to_string(i % 200 * 10) + "\r\n20\r\n" +
+                std::to_string(i / 200 * 10) + "\r\n30\r\n" + std::to_string(i % 7) + "\r\n";
     std::istringstream in(text);
     DxfStreamLines lines(in);
     FaceModelScan s;
+    int polls = 0;
     EXPECT_EQ(scanFaceModel(
-                  lines, s, [] { return true; }, [](const FaceModelScan&) {}),
+                  lines, s, [&] { return ++polls > 0; }, [](const FaceModelScan&) {}),
               FaceScanEnd::Done);
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
     EXPECT_EQ(s.faceCount, kFaces);
-    expectExtents(s, {0, 0, 0}, {2000, 1000, 3000});
+    EXPECT_EQ(polls, kFaces * 4);  // the window's events between every two pairs
+    expectExtents(s, {0, 0, 0}, {1990, 1990, 6});
 }
 
 TEST(FaceModelReader, StoppedBetweenPairs) {

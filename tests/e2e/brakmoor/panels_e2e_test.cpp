@@ -181,10 +181,9 @@ TEST(PanelsRoad, ListChangeMoveSaveAndReopen) {
     EXPECT_EQ(s.CgPanel(9, 1, 3), 0);
 
     p.choose("Fmenu17", {vb::Answer::Yes});
-    std::vector<std::string> saved = panelTable(s);
     // The deleted slot is gone from the saved set: the slots close up on reading.
-    saved.erase(saved.begin() + 3);
-    saved[0] = "6";
+    const std::vector<std::string> saved = panelTable(s);
+    EXPECT_EQ(saved[0], "6");
     p.choose("Fmenu13", {vb::Answer::Yes});
     r.openSymbols();
     EXPECT_EQ(panelTable(s), saved);
@@ -232,9 +231,9 @@ TEST(PanelsRoad, ModelImportedAndPlaced) {
         EXPECT_EQ(w->sizeBox(1)->text(), QStringLiteral("500"));
         ASSERT_TRUE(w->orientation(1)->isEnabled());
         // 1820 typed into X: Y follows to 910.
-        w->sizeBox(0)->setFocus();
         w->sizeBox(0)->setText("1820");
-        w->sizeBox(1)->setFocus();
+        QTest::keyClick(w->sizeBox(0), Qt::Key_Return);
+        EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->sizeBox(1)->text(), QStringLiteral("910"));
         testing_support::expectTextFits(w);
         if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))

@@ -1,0 +1,58 @@
+// Reading a 20000-face model (about 6 MB of CR LF text): the counting pass over its group
+// pairs, and the drawing pass into the seven model views.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "panels/face_model_reader.h"
+#include "panels/model_import.h"
+
+using namespace brak;
+
+namespace {
+
+const std::string& model() {
+    static const std::string text = [] {
+        std::string t;
+        for (int i = 0; i < 20000; ++i) {
+            const int x = i % 200 * 10, y = i / 200 * 10;
+            const int c[12] = {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y + 10, 3000};
+            t += "  0\r\n3DFACE\r\n  5\r\n" + std::to_string(i + 100) +
+                 "\r\n100\r\nAcDbEntity\r\n  8\r\nWALL\r\n100\r\nAcDbFace\r\n";
+            for (int k = 0; k < 4; ++k)
+                for (int a = 0; a < 3; ++a)
+                    t += " " + std::to_string(10 * (a + 1) + k) + "\r\n" +
+                         std::to_string(c[k * 3 + a]) + ".0\r\n";
+        }
+        return t + "  0\r\nEOF\r\n";
+    }();
+    return text;
+}
+
+void BM_CountingPass(benchmark::State& state) {
+    for (auto _ : state) {
+        std::istringstream in(model());
+        DxfStreamLines lines(in);
+        FaceModelScan scan;
+        scanFaceModel(
+            lines, scan, [] { return true; }, [](const FaceModelScan&) {});
+        benchmark::DoNotOptimize(scan.faceCount);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model().size()));
+}
+BENCHMARK(BM_CountingPass)->Unit(benchmark::kMillisecond);
+
+void BM_ModelViews(benchmark::State& state) {
+    ModelImport m;
+    m.XMax = 2000, m.YMax = 1000, m.ZMax = 3000;
+    for (auto _ : state) {
+        DxfBufferLines lines(model());
+        benchmark::DoNotOptimize(drawModelViews(m, lines, [] { return true; }));
+    }
+}
+BENCHMARK(BM_ModelViews)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
