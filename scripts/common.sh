@@ -41,10 +41,11 @@ suite_locales() {
 }
 
 # Compile through ccache when it is there: the three builds of test.sh share their unchanged
-# objects between runs, also from another clone of the tree (paths are taken relative to it).
+# objects between runs, also from another clone of the tree (paths are taken relative to it, and
+# the build folder is left out of the key, so objects with debug information are shared too).
 suite_compiler_cache() {
   if command -v ccache >/dev/null; then
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$SUITE_ROOT"
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$SUITE_ROOT" CCACHE_NOHASHDIR=1
   fi
 }
 
