@@ -13,9 +13,10 @@ using vb::CInt;
 
 // The angle of p about the centre c in [0, 2π): from |ey| / distance with the distance rounded
 // to a whole unit, then placed in its quarter by the signs of the offsets.
-double angleAbout(Point c, Point p) {
+double angleAbout(Point c, Point p, bool exactDistance = false) {
     const int ex = p.x - c.x, ey = p.y - c.y;
-    const int g = CInt(std::sqrt(double(ex) * ex + double(ey) * ey));
+    const double distance = std::sqrt(double(ex) * ex + double(ey) * ey);
+    const double g = exactDistance ? distance : CInt(distance);
     const double b = g == 0 ? 0 : std::fabs(double(ey)) / g;
     double beta;
     if (b < 1e-7)
@@ -54,26 +55,39 @@ int wholeDegrees(double s) {
     return CInt(std::atan(s / std::sqrt(1 - s * s)) * 180 / kDraftPi);
 }
 
-std::optional<ArcElement> threePointArc(Point s, Point e, Point m) {
+std::optional<ArcElement> threePointArc(Point s, Point e, Point m, ArcRules rules) {
     // The chord and the third point seen from the start, y counted upwards.
     const float dx = float(e.x - s.x), dy = float(s.y - e.y);
     const float mx = float(m.x - s.x), my = float(s.y - m.y);
-    const double l1 = std::sqrt(double(dx) * dx + double(dy) * dy);
-    const double l3 = std::sqrt(double(mx) * mx + double(my) * my);
+    double l1 = std::sqrt(double(dx) * dx + double(dy) * dy);
+    double l3 = std::sqrt(double(mx) * mx + double(my) * my);
+    if (rules.wholeUnitChord) {
+        l1 = CInt(l1);
+        l3 = CInt(l3);
+    }
     if (l1 < 1 || l3 < 1) return std::nullopt;
     const int a1 = wholeDegrees(dy / l1);
-    int a3 = wholeDegrees(my / l3);
-    if (mx < 0 && my < 0) a3 = -180 - a3;
-    if (mx < 0 && my > 0) a3 = 180 - a3;
-    const int d = a1 - a3;
-    if (d > 90 || d < -90) return std::nullopt;
-    // The third point in the chord's frame: u along the chord, w across it.
-    const float u = float(std::cos(radians(d)) * l3);
-    const float w = float(std::sin(radians(d)) * l3);
-    if (w == 0) return std::nullopt;
-    if (u <= 0 || u > l1) return std::nullopt;
+    // The third point in the chord's frame: u along the chord, w across it (to the right of the
+    // chord's direction on the screen).
+    float u, w;
+    if (rules.horizontalChordDirect && s.y == e.y) {
+        u = mx;
+        w = float(m.y - s.y);
+        if (w == 0) return std::nullopt;
+    } else {
+        int a3 = wholeDegrees(my / l3);
+        if (mx < 0 && my < 0) a3 = -180 - a3;
+        if (mx < 0 && my > 0) a3 = 180 - a3;
+        const int d = a1 - a3;
+        if (d > 90 || d < -90) return std::nullopt;
+        u = float(std::cos(radians(d)) * l3);
+        w = float(std::sin(radians(d)) * l3);
+        if (w == 0) return std::nullopt;
+        if (u <= 0 || u > l1) return std::nullopt;
+    }
     const double k = l1 * u - double(u) * u - double(w) * w;
-    const double radius = std::sqrt(l1 * l1 / 4 + k * k / (4.0 * double(w) * w));
+    double radius = std::sqrt(l1 * l1 / 4 + k * k / (4.0 * double(w) * w));
+    if (rules.limitRoundedRadius) radius = vb::roundHalfEven(radius);
     if (radius > 30000) return std::nullopt;
     // The centre from the start, along and across the chord, turned back to the axes.
     int p = CInt(l1 / 2), q = CInt(k / (2.0 * w));
@@ -88,7 +102,7 @@ std::optional<ArcElement> threePointArc(Point s, Point e, Point m) {
     }
     const Point c{s.x + p, s.y - q};
     float angS = float(angleAbout(c, s)), angE = float(angleAbout(c, e));
-    const double angM = angleAbout(c, m);
+    const double angM = angleAbout(c, m, rules.thirdPointExactDistance);
     // Counter-clockwise from angE to angS through the third point.
     const bool keep = (e.y > s.y && angM >= angS && angM >= angE) || (angE <= angM && angM <= angS);
     if (!keep && angM >= angS) std::swap(angS, angE);

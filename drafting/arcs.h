@@ -30,12 +30,26 @@ double arcEndOf(int code);
 // −0.999999, otherwise asin(s) in degrees rounded half to even.
 int wholeDegrees(double s);
 
-// The arc from `s` to `e` that passes `m` (the plan's symbol mode): `s` and `e` ordered (s the
-// left end, or the upper one of a vertical chord). The chord, the third point's and the
-// centre's directions are rounded to whole degrees before the centre is placed. Nothing when
-// the points make no usable arc: ends or third point less than a unit apart, the third point
-// more than 90° off the chord, on the chord's line or with its foot outside the chord, or a
-// radius above 30000.
-std::optional<ArcElement> threePointArc(Point s, Point e, Point m);
+// Where the arc rules of the editors differ. The plan's symbol mode works with the exact chord
+// and third-point distances and treats every chord alike. The detailed-plan editor rounds the
+// chord and the third point's distance to whole units, takes the third point of a horizontal
+// chord in the chord's frame as it lies (none of the angle tests apply, so a point beyond the
+// chord's ends still gives the circle through the three points), measures the third point's
+// angle about the centre from its unrounded distance and limits the rounded radius.
+struct ArcRules {
+    bool wholeUnitChord = false;
+    bool horizontalChordDirect = false;
+    bool thirdPointExactDistance = false;
+    bool limitRoundedRadius = false;
+};
+constexpr ArcRules kPlanArcRules{};
+constexpr ArcRules kDetailArcRules{true, true, true, true};
+
+// The arc from `s` to `e` that passes `m`: `s` and `e` ordered (s the left end, or the upper
+// one of a vertical chord). The chord, the third point's and the centre's directions are
+// rounded to whole degrees before the centre is placed. Nothing when the points make no usable
+// arc: ends or third point less than a unit apart, the third point more than 90° off the
+// chord, on the chord's line or with its foot outside the chord, or a radius above 30000.
+std::optional<ArcElement> threePointArc(Point s, Point e, Point m, ArcRules rules = kPlanArcRules);
 
 }  // namespace brak::drafting

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/vb_types.h"
+#include "drafting/brick_pattern.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
 
@@ -13,24 +14,11 @@ namespace {
 
 // The tile pattern in the rectangle (x1, y1)-(x2, y2), canvas units: courses 4 units high
 // laid from y1 towards larger y, joints 8 apart, those of neighbouring courses offset by 4.
-void tilePattern(DrawingFigureSink& s, float x1, float y1, float x2, float y2) {
-    auto line = [&](double ax, double ay, double bx, double by) {
-        s.segment(float(ax), float(ay), float(bx), float(by), false);
-    };
+void tilePattern(DrawingFigureSink& s, float x1, float y1, float x2, float y2, bool lowIsError) {
     const int h = vb::CInt(std::abs(double(y1) - y2));
-    const int n = vb::CInt(h / 4.0);
-    if (n == 0) vb::throwError(vb::kErrDivisionByZero);
-    const double t = double(h) / n;
-    for (int k = 1; k <= n - 1; ++k) line(x1, y1 + k * t, x2, y1 + k * t);
-    for (int j = 1;; ++j) {
-        const double even = x1 + 4 + 8 * (j - 1);
-        for (int i = 1; i <= n / 2; ++i) line(even, y1 + (2 * i - 1) * t, even, y1 + 2 * i * t);
-        const double odd = x1 + 8.0 * j;
-        if (odd < x2)
-            for (int i = 1; i <= n / 2 + n % 2; ++i)
-                line(odd, y1 + 2 * (i - 1) * t, odd, y1 + (2 * i - 1) * t);
-        if (!(x2 > x1 + 8.0 * j + 4)) break;
-    }
+    if (vb::CInt(h / 4.0) == 0 && lowIsError) vb::throwError(vb::kErrDivisionByZero);
+    for (const drafting::BrickStroke& b : drafting::brickStrokes(x1, y1, x2, y2, {4, 8, true}))
+        s.segment(float(b.x1), float(b.y1), float(b.x2), float(b.y2), false);
 }
 
 }  // namespace
@@ -39,7 +27,11 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
               DrawingFigureSink& s) {
     const int row = face + 5;
     if (sheet(row, kSheetTurn) == 0) return;
-    const Placement p = placementFor(sheet, row, paperCode, d.ModuleMm);
+    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), s, {true, false});
+}
+
+void DrawElemPlot(const AppState& d, int face, const Placement& p, DrawingFigureSink& s,
+                  ElemPlotRules rules) {
     s.place(p);
     auto line10 = [&](float x1, float y1, float x2, float y2, bool chained = false) {
         s.segment(x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f, chained);
@@ -79,15 +71,18 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
                 line10(x1, y2, x1, y1, true);
                 break;
             case 7:
-                tilePattern(s, x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f);
+                tilePattern(s, x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f,
+                            rules.lowBrickIsError);
                 break;
             case 11:
                 s.character(x1 / 10.0f + float(vb::CInt(16 * f(3))) + 1, y1 / 10.0f - 1,
                             uint16_t(f(4) & 0xFFFF));
                 break;
             case 12:
-                s.figure(vb::CInt(x1 / 10.0), vb::CInt(y1 / 10.0), vb::CInt(f(4) * 10 + f(3) % 10),
-                         f(3) / 10 == 1);
+                s.figure(
+                    vb::CInt(x1 / 10.0), vb::CInt(y1 / 10.0),
+                    rules.wideFigures ? f(4) * 10 + f(3) % 10 : vb::CInt(f(4) * 10 + f(3) % 10),
+                    f(3) / 10 == 1);
                 break;
             default:
                 break;

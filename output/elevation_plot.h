@@ -13,4 +13,18 @@ namespace brak {
 void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int paperCode,
               DrawingFigureSink& sink);
 
+// Where the elevations and the detailed plans plot their elements otherwise: a tile pattern
+// too low for one course is a run-time error in an elevation and draws nothing in a detailed
+// plan; the elevation forms its dimension value in 16 bits, the detailed plan shows values
+// up to 99999 whole.
+struct ElemPlotRules {
+    bool lowBrickIsError;
+    bool wideFigures;
+};
+
+// The elements of face or floor `k` of DrawElem, placed by `p`: the drawing rules the
+// elevation faces and the detailed plans share (kinds 1 to 12 and the arcs), into a sink.
+void DrawElemPlot(const AppState& d, int k, const Placement& p, DrawingFigureSink& sink,
+                  ElemPlotRules rules);
+
 }  // namespace brak

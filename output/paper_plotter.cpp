@@ -29,7 +29,7 @@ int FillAngle(double dx, double dy, int rot) {
 }
 
 double PaperPlotter::textScale() const {
-    return p_.scale > 3 ? 1 + 0.5 * (p_.scale - 3) : 1.0;
+    return p_.textScale;
 }
 
 void PaperPlotter::segment(float x1, float y1, float x2, float y2, bool chained) {
@@ -67,14 +67,14 @@ void PaperPlotter::arc(float cx, float cy, float r, int from, int to, bool angle
     r = static_cast<float>(r * p_.plotK);
     cx = static_cast<float>(cx + p_.orgX);
     cy = static_cast<float>(p_.orgY - cy);
-    e_.arc({cx, cy, r, from, to, integerArcs_});
+    e_.arc({cx, cy, r, from, to, integerArcs_, p_.detailForm});
 }
 
 void PaperPlotter::character(float x, float y, uint16_t code) {
     p_.turn(x, y);
     const int px = vb::CInt(x * p_.plotK) + p_.orgX;
     const int py = p_.orgY - vb::CInt(y * p_.plotK);
-    const float cell = static_cast<float>(3 / textScale());
+    const float cell = static_cast<float>(p_.glyphCell);
     glyphStrokes(glyphs_.runs(code), px / 10.0, py / 10.0, cell);
     if (onCharacter) onCharacter();
     e_.direction(LabelDirection::Normal);
@@ -107,9 +107,9 @@ void PaperPlotter::figure(int x, int y, int value, bool vertical) {
         y = vb::CInt(p_.extW - y);
     }
     const double scale = textScale();
-    e_.textSize(scale);
+    e_.textSize(scale, p_.detailForm ? kDetailLetters : LetterSize{});
     const int digits = static_cast<int>(vb::Str(value).size()) - 1;
-    const int half = vb::CInt(30 / scale * digits / 2);
+    const int half = vb::CInt(p_.figureWidth / scale * digits / 2);
     const int px = vb::CInt(x * p_.plotK) + p_.orgX;
     const int py = p_.orgY - vb::CInt(y * p_.plotK);
     int lx, ly;

@@ -32,7 +32,7 @@ class PaperPlotter : public DrawingFigureSink {
     void lineType(LineType t) override { e_.lineType(t); }
     void pen1() override { e_.pen1(); }
 
-    // Size divisor of labels: 1, or 1 + 0.5 × (scale − 3) beyond 1/150.
+    // Size divisor of labels (the placement's).
     double textScale() const;
 
   private:

@@ -55,11 +55,14 @@ class HpglEmitter : public PlotEmitter {
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
-        if (a.integerCentre) penMove(cx, cy);
+        if (a.integerCentre || a.detailForm) penMove(cx, cy);
         const double start = a.from / 10.0 * kPi / 180;
         const int sweep = vb::CInt((a.to - a.from) / 10.0);
-        line("PU" + nd(vb::Int(cx + r * std::cos(start))) + "," +
-             nd(vb::Int(cy + r * std::sin(start))) + ";");
+        const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
+        if (a.detailForm)
+            line("PU" + nd(sx) + "," + nd(sy) + ";");
+        else
+            line("PU" + nd(vb::Int(sx)) + "," + nd(vb::Int(sy)) + ";");
         line("PD;AA" + n(cx) + "," + n(cy) + "," + n(sweep) + ";");
     }
     void fill(const std::array<float, 8>& q, int) override {
@@ -74,8 +77,8 @@ class HpglEmitter : public PlotEmitter {
         line("PU;PM2;");
         line(std::string("FT3,1,45;FP;EP;") + kEtx);
     }
-    void textSize(double textScale) override {
-        const double w = 0.16 / textScale;
+    void textSize(double textScale, LetterSize size) override {
+        const double w = size.hpgl / textScale;
         line("SI" + nd(w) + "," + nd(w) + ";");
         line("ES0;");
     }
@@ -135,8 +138,8 @@ class GpglEmitter : public PlotEmitter {
         for (float v : q) f += "," + ns(v * static_cast<float>(s_));
         line(f + kEtx);
     }
-    void textSize(double textScale) override {
-        const double v = 23 / textScale * s_;
+    void textSize(double textScale, LetterSize size) override {
+        const double v = size.gpgl / textScale * s_;
         line("S" + nd(v));
         line("Q" + nd(v));
     }

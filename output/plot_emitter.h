@@ -22,7 +22,17 @@ struct PlotArc {
     // HP-GL arc starts with a pen-up move to the centre. The plan renderer's form writes the
     // single-letter centre and radius as Singles and no HP-GL centre move.
     bool integerCentre;
+    // The detailed plans' form: a pen-up move to the rounded centre in both languages, the
+    // HP-GL start point as an unrounded real, the single-letter centre and radius as Singles.
+    bool detailForm = false;
 };
+
+// The character size of labels for a size divisor of 1, in each language: the standard
+// drawings' and the detailed plans'.
+struct LetterSize {
+    double hpgl = 0.16, gpgl = 23;
+};
+constexpr LetterSize kDetailLetters{0.2, 27};
 
 class PlotEmitter {
   public:
@@ -44,8 +54,8 @@ class PlotEmitter {
     // A filled quadrilateral with corners (q[0], q[1]) … (q[6], q[7]) in plot units and the
     // hatch angle in tenths of a degree (used by the single-letter language only).
     virtual void fill(const std::array<float, 8>& q, int hatchAngle) = 0;
-    // Character size for a size divisor (1, or 1.5 at 1/200).
-    virtual void textSize(double textScale) = 0;
+    // Character size for a size divisor (1, or 1.5 at the smallest scale).
+    virtual void textSize(double textScale, LetterSize size = {}) = 0;
     virtual void label(const std::string& text) = 0;
     virtual void lineType(LineType t) = 0;
     virtual void direction(LabelDirection d) = 0;

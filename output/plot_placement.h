@@ -17,6 +17,15 @@ struct Placement {
     int orgX = 0, orgY = 0;
     int extMinX = 0, extMinY = 0;  // stored tenths
     int extW = 0;                  // drawing width in canvas units
+    // Where the detailed plans are plotted otherwise than the standard drawings: the size
+    // divisor of labels (1, or 1.5 at the smallest scale), the side of a character's cell in
+    // canvas units (the standard drawings 3 / the divisor; the detailed plans 3 plot units a
+    // glyph pixel, 2 at 1/150), the label width of one figure in plot units (30; 35), and the
+    // detailed plans' letter sizes and arc form.
+    double textScale = 1;
+    double glyphCell = 3;
+    int figureWidth = 30;
+    bool detailForm = false;
 
     // A point relative to the extents, canvas units, turned when rot is 2 (x' = y,
     // y' = ExtW - x), in Single as the renderers keep it.
@@ -28,6 +37,10 @@ struct Placement {
 
 // The placement of sheet row `row` on paper `paperCode` for module `moduleMm`.
 Placement placementFor(const VbArray<Integer>& sheet, int row, int paperCode, int moduleMm);
+
+// The placement of detailed-plan row `row` (floor 1 to 5) at its scale code (1 to 5 = 1/30,
+// 1/50, 1/75, 1/100, 1/150).
+Placement detailPlacementFor(const VbArray<Integer>& sheet, int row, int paperCode, int moduleMm);
 
 // Plot units per canvas unit at scale code `scale` for a module.
 double plotUnitsPerCanvasUnit(int moduleMm, int scale);

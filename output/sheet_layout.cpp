@@ -44,7 +44,99 @@ void fillRow(VbArray<Integer>& t, int row, const vb::RecordFile& f, int firstVal
     t(row, kSheetHeight) = vb::CInt((t(row, kSheetMaxY) - t(row, kSheetMinY)) / 48.0 * mm);
 }
 
+// The rows of one output's sheet: how many, their frames and names.
+struct SheetRows {
+    int count;
+    FrameSize (*frame)(const VbArray<Integer>&, int, double);
+    std::string (*name)(int);
+};
+
+int removeAt(VbArray<Integer>& t, double x, double y, double paperFactor, const SheetRows& rows) {
+    int removed = 0;
+    for (int row = 1; row <= rows.count; ++row) {
+        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) <= 0) continue;
+        const int fx = t(row, kSheetX), fy = t(row, kSheetY);
+        const FrameSize f = rows.frame(t, row, paperFactor);
+        if (fx <= x && x <= fx + f.width && fy <= y && y <= fy + f.height) {
+            t(row, kSheetPlaced) = 0;
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const SheetRows& rows) {
+    c.cls();
+    c.setDrawMode(DrawMode::Copy);
+    for (int row = 1; row <= rows.count; ++row) {
+        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
+        const double x = t(row, kSheetX), y = t(row, kSheetY);
+        const FrameSize f = rows.frame(t, row, paperFactor);
+        c.filledBox(x, y, x + f.width, y + f.height, kFrameFill);
+        c.box(x, y, x + f.width, y + f.height, paletteColor(0));
+        FontSpec font;
+        font.pointSize = 9;
+        c.setFont(font);
+        c.setForeColor(paletteColor(0));
+        c.setCurrent(x, y);
+        c.print(QString::fromStdString(rows.name(row)));
+    }
+    const UserScale s = c.scale();
+    const double L = s.left, T = s.top, W = s.width, H = s.height;
+    c.setDrawStyle(DrawStyle::Dot);
+    c.line(L, T + H / 2, L + W, T + H / 2, kGuideGrey);
+    c.line(L + W / 2, T, L + W / 2, T + H, kGuideGrey);
+    c.line(L, T + H / 4, L + 3 * W / 4, T + H / 4, kGuideGrey);
+    c.line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, kGuideGrey);
+    c.setDrawStyle(DrawStyle::Solid);
+}
+
+template <size_t N>
+std::array<std::string, N> drawingList(const VbArray<Integer>& t, std::string (*name)(int)) {
+    std::array<std::string, N> list;
+    for (int row = 1; row <= int(N); ++row)
+        if (t(row, kSheetPresent) != 0 && t(row, kSheetPlaced) != 1)
+            list[static_cast<size_t>(row - 1)] = name(row);
+    return list;
+}
+
+constexpr SheetRows kStandardSheet{kStandardRows, standardFrame, standardRowName};
+constexpr SheetRows kDetailSheet{kFloors, detailFrame, detailRowName};
+
 }  // namespace
+
+std::string detailRowName(int row) {
+    return row >= 1 && row <= kFloors ? "平詳" + std::to_string(row) + "F" : "";
+}
+
+void prepareDetailSheet(VbArray<Integer>& t, const AppState& drawing) {
+    t.ReDim({{0, 18}, {0, 12}});
+    if (auto detail = headerRecord(drawing, ".HS"))
+        for (int fl = 1; fl <= kFloors; ++fl) {
+            int v[4];
+            for (int k = 0; k < 4; ++k) v[k] = valueB(2 + fl, k + 1);
+            fillRow(t, fl, *detail, v, drawing.ModuleMm);
+        }
+    for (int row = 1; row <= kFloors; ++row) {
+        t(row, kSheetTurn) = 1;
+        t(row, kSheetPresent) = (t(row, kSheetWidth) != 0 && t(row, kSheetHeight) != 0) ? 1 : 0;
+        t(row, kSheetScale) = 2;
+        t(row, kSheetX) = 150;
+        t(row, kSheetY) = 80;
+    }
+}
+
+int removeDetailRowsAt(VbArray<Integer>& t, double x, double y, double paperFactor) {
+    return removeAt(t, x, y, paperFactor, kDetailSheet);
+}
+
+void drawDetailSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor) {
+    drawSheet(c, t, paperFactor, kDetailSheet);
+}
+
+std::array<std::string, kFloors> detailDrawingList(const VbArray<Integer>& t) {
+    return drawingList<kFloors>(t, detailRowName);
+}
 
 std::string standardRowName(int row) {
     static const char* const names[kStandardRows] = {"平面1F",  "平面2F",  "平面3F",
@@ -97,51 +189,15 @@ void placeRow(VbArray<Integer>& t, int row, int orientation, int scale, double c
 }
 
 int removeRowsAt(VbArray<Integer>& t, double x, double y, double paperFactor) {
-    int removed = 0;
-    for (int row = 1; row <= kStandardRows; ++row) {
-        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) <= 0) continue;
-        const int fx = t(row, kSheetX), fy = t(row, kSheetY);
-        const FrameSize f = standardFrame(t, row, paperFactor);
-        if (fx <= x && x <= fx + f.width && fy <= y && y <= fy + f.height) {
-            t(row, kSheetPlaced) = 0;
-            ++removed;
-        }
-    }
-    return removed;
+    return removeAt(t, x, y, paperFactor, kStandardSheet);
 }
 
 void drawStandardSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor) {
-    c.cls();
-    c.setDrawMode(DrawMode::Copy);
-    for (int row = 1; row <= kStandardRows; ++row) {
-        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
-        const double x = t(row, kSheetX), y = t(row, kSheetY);
-        const FrameSize f = standardFrame(t, row, paperFactor);
-        c.filledBox(x, y, x + f.width, y + f.height, kFrameFill);
-        c.box(x, y, x + f.width, y + f.height, paletteColor(0));
-        FontSpec font;
-        font.pointSize = 9;
-        c.setFont(font);
-        c.setForeColor(paletteColor(0));
-        c.setCurrent(x, y);
-        c.print(QString::fromStdString(standardRowName(row)));
-    }
-    const UserScale s = c.scale();
-    const double L = s.left, T = s.top, W = s.width, H = s.height;
-    c.setDrawStyle(DrawStyle::Dot);
-    c.line(L, T + H / 2, L + W, T + H / 2, kGuideGrey);
-    c.line(L + W / 2, T, L + W / 2, T + H, kGuideGrey);
-    c.line(L, T + H / 4, L + 3 * W / 4, T + H / 4, kGuideGrey);
-    c.line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, kGuideGrey);
-    c.setDrawStyle(DrawStyle::Solid);
+    drawSheet(c, t, paperFactor, kStandardSheet);
 }
 
 std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& t) {
-    std::array<std::string, kStandardRows> list;
-    for (int row = 1; row <= kStandardRows; ++row)
-        if (t(row, kSheetPresent) != 0 && t(row, kSheetPlaced) != 1)
-            list[static_cast<size_t>(row - 1)] = standardRowName(row);
-    return list;
+    return drawingList<kStandardRows>(t, standardRowName);
 }
 
 }  // namespace brak

@@ -52,18 +52,30 @@ FrameSize detailFrame(const VbArray<Integer>& sheet, int row, double paperFactor
 // removed.
 void prepareStandardSheet(VbArray<Integer>& sheet, const AppState& drawing);
 
+// HSOutPrep, steps 2 to 7: dimensions the table and fills rows 1 to 5 (floors 1 to 5) from the
+// header record of the set's detailed-plan file, every row at (150, 80), as drawn, 1/50, not
+// placed. A file of no records or only its header is removed and leaves every floor absent.
+void prepareDetailSheet(VbArray<Integer>& sheet, const AppState& drawing);
+// "平詳1F" … "平詳5F" for rows 1 to 5.
+std::string detailRowName(int row);
+
 // Placing a row: its frame's top-left corner is the cursor less the frame height in y.
 void placeRow(VbArray<Integer>& sheet, int row, int orientation, int scale, double cursorX,
               double cursorY, double frameHeight);
 // Removes every placed and present standard row whose frame holds the point (bounds
 // included); answers how many were removed.
 int removeRowsAt(VbArray<Integer>& sheet, double x, double y, double paperFactor);
+// The same for the detailed plans' rows 1 to 5 at their scales.
+int removeDetailRowsAt(VbArray<Integer>& sheet, double x, double y, double paperFactor);
 
 // SheetDsp: clears the preview, draws every present and placed standard row as a filled frame
 // with its outline and name, then the dotted guide lines of the paper's halves and quarters.
 void drawStandardSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFactor);
+// HSSheetDsp's preview: the same for the detailed plans' rows.
+void drawDetailSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFactor);
 
 // The drawing list after a redraw: each present and not placed row's name, else empty.
 std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& sheet);
+std::array<std::string, kFloors> detailDrawingList(const VbArray<Integer>& sheet);
 
 }  // namespace brak

@@ -474,16 +474,28 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     return true;
 }
 
-bool ElevLoad(App& app, AppState& into) {
+namespace {
+
+bool drawLoad(App& app, AppState& into, bool detail) {
     AppState staged = into;
     if (!readStaged(app, nullptr, [&](LoadNotes& notes) {
             recoverSetSave(staged);
-            readDrawFile(staged, ".M3", false, notes, false);
+            readDrawFile(staged, detail ? ".HS" : ".M3", detail, notes, false);
         }))
         return false;
     into.DrawElem = std::move(staged.DrawElem);
     into.DrawElemNext = std::move(staged.DrawElemNext);
     return true;
+}
+
+}  // namespace
+
+bool ElevLoad(App& app, AppState& into) {
+    return drawLoad(app, into, false);
+}
+
+bool DetailLoad(App& app, AppState& into) {
+    return drawLoad(app, into, true);
 }
 
 }  // namespace brak

@@ -23,6 +23,8 @@ bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 // Files cut short or refused are dealt with as ZumenRead deals with them; a refused file
 // leaves `into` unchanged and the answer false.
 bool ElevLoad(App& app, AppState& into);
+// The same for the detailed plan (.HS, floors 1 to 5), for its outputs.
+bool DetailLoad(App& app, AppState& into);
 
 // The files of a set given as bytes, by extension (".M1" …); an extension left out is a
 // missing file.

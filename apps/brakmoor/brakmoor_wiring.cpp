@@ -9,6 +9,7 @@
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
 #include "elevation/ui/elevation_screens.h"
+#include "output/detail_plot.h"
 #include "output/ui/form_plot.h"
 #include "panels/cg_panel_display.h"
 #include "panels/ui/kicg_window.h"
@@ -121,6 +122,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     auto wiring = std::make_unique<ProgramWiring>(app, w);
     ProgramWiring* hooks = wiring.get();
     addStandardPlotMode(wiring->outputModes);
+    addDetailPlotMode(wiring->outputModes);
 
     w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
         auto* f = new FormSakuz(a, parent);
@@ -235,6 +237,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     };
     h.hsOutPrep = h.plotList;
     wiring->elevation = wireElevation(app, w);
+    wiring->detail = wireDetailEditor(app, w);
     return wiring;
 }
 

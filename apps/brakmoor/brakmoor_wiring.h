@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "core/ui/main_window.h"
+#include "detail/ui/detail_screens.h"
 #include "elevation/elevation_menu.h"
 #include "output/output_window.h"
 #include "project/drawing_session.h"
@@ -33,6 +34,8 @@ class ProgramWiring : public DrawingSessionHooks {
     FormHeim* planPalette() const;
     // The elevation command's windows.
     std::unique_ptr<ElevationWindows> elevation;
+    // The detailed-plan editor's windows (HSOpen opens the editor through them).
+    std::unique_ptr<DetailScreens> detail;
 
     // The output modes the output window serves (each output adds its own).
     OutputModeTable outputModes;

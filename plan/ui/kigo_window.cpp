@@ -18,6 +18,7 @@
 #include "core/click_dispatch.h"
 #include "core/input_dialog_logic.h"
 #include "core/ui/palette_widgets.h"
+#include "core/ui/swatch.h"
 #include "core/view.h"
 
 namespace brak {
@@ -31,63 +32,6 @@ const QColor kGreenColour(206, 255, 206);
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-// The small picture beside a line kind or a hatch pattern.
-class Swatch : public QWidget {
-  public:
-    enum Kind {
-        Solid,
-        Dotted,
-        DashDot,
-        Rectangle,
-        Circle,
-        HalfCircle,
-        HatchH,
-        HatchV,
-        HatchF,
-        HatchR
-    };
-    Swatch(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-        setFixedSize(kind >= HatchH ? 24 : 40, 16);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QRect r = rect().adjusted(2, 2, -3, -3);
-        p.setPen(QPen(QColor(0, 128, 128), 1, Qt::SolidLine));
-        switch (kind_) {
-            case Solid:
-            case Dotted:
-            case DashDot:
-                p.setPen(QPen(QColor(0, 128, 128), 1,
-                              kind_ == Solid    ? Qt::SolidLine
-                              : kind_ == Dotted ? Qt::DotLine
-                                                : Qt::DashDotLine));
-                p.drawLine(r.left(), r.center().y(), r.right(), r.center().y());
-                break;
-            case Rectangle:
-                p.drawRect(r);
-                break;
-            case Circle:
-                p.drawEllipse(QRect(r.center().x() - 6, r.top(), 12, 12));
-                break;
-            case HalfCircle:
-                p.drawArc(QRect(r.center().x() - 8, r.top() + 2, 16, 16), 0, 180 * 16);
-                break;
-            default:
-                p.fillRect(r, QBrush(QColor(0, 0, 0), kind_ == HatchH   ? Qt::HorPattern
-                                                      : kind_ == HatchV ? Qt::VerPattern
-                                                      : kind_ == HatchF ? Qt::BDiagPattern
-                                                                        : Qt::FDiagPattern));
-                p.drawRect(r);
-                break;
-        }
-    }
-
-  private:
-    Kind kind_;
-};
 
 }  // namespace
 

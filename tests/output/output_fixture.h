@@ -16,6 +16,7 @@
 #include "common/vb_text.h"
 #include "core/recording_canvas.h"
 #include "output/output_host.h"
+#include "output/detail_plot.h"
 #include "output/output_window.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
@@ -246,6 +247,7 @@ struct Window {
     std::unique_ptr<brak::OutputWindow> ow;
     explicit Window(World& world, int mode = brak::kModePlotStandard) : w(world) {
         brak::addStandardPlotMode(modes);
+        brak::addDetailPlotMode(modes);
         w.s.EditMode = mode;
         ow = std::make_unique<brak::OutputWindow>(w.app, host, preview, modes);
         ow->Form_Load();

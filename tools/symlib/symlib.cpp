@@ -1,14 +1,15 @@
 // symlib: writes a registered-symbol library (.vtn) from a text description, so that the
 // libraries shipped with Brakmoor can be kept as readable text.
 //
-//   symlib plan|draft|fitting|elevation INPUT.txt OUTPUT.vtn
+//   symlib plan|draft|fitting|elevation|detail INPUT.txt OUTPUT.vtn
 //
 // Input lines (UTF-8; "#" starts a comment):
 //   symbol N NAME          starts entry N with its name (the word "fitting" is taken too)
 //   x1 y1 x2 y2 code attr  a plan row (first row of a symbol: its frame)
 //   f1 f2 f3 f4 f5 f6 kind a drafting row
 //   x1 y1 x2 y2            a fitting shape row (the first: the frame)
-//   x1 y1 x2 y2 kind       an elevation symbol element (the first: the frame)
+//   x1 y1 x2 y2 kind       an elevation or detailed-plan symbol element (the first: the
+//                          frame; a detailed-plan symbol's second: its reference point)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -44,10 +45,9 @@ struct Layout {
 };
 
 constexpr Layout kLayouts[] = {
-    {"plan", 60, 4, 15, 17, 8, 6, 21, 1},
-    {"draft", 60, 4, 15, 17, 8, 7, 18, 10},
-    {"fitting", 99, 11, 9, 28, 28, 4, 30, 5},
-    {"elevation", 60, 4, 15, 17, 8, 5, 25, 2},
+    {"plan", 60, 4, 15, 17, 8, 6, 21, 1},     {"draft", 60, 4, 15, 17, 8, 7, 18, 10},
+    {"fitting", 99, 11, 9, 28, 28, 4, 30, 5}, {"elevation", 60, 4, 15, 17, 8, 5, 25, 2},
+    {"detail", 99, 11, 9, 28, 8, 5, 25, 6},
 };
 
 void setName(vb::RecordFile& lib, const Layout& l, int n, std::string bytes) {
@@ -58,11 +58,12 @@ void setName(vb::RecordFile& lib, const Layout& l, int n, std::string bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return fail("usage: symlib plan|draft|fitting|elevation INPUT.txt OUTPUT.vtn");
+    if (argc != 4)
+        return fail("usage: symlib plan|draft|fitting|elevation|detail INPUT.txt OUTPUT.vtn");
     const Layout* layout = nullptr;
     for (const Layout& l : kLayouts)
         if (argv[1] == std::string(l.kind)) layout = &l;
-    if (!layout) return fail("the first word is plan, draft, fitting or elevation");
+    if (!layout) return fail("the first word is plan, draft, fitting, elevation or detail");
     const Layout& l = *layout;
 
     vb::RecordFile lib(256);

@@ -1,0 +1,153 @@
+// The detailed plan on the drawing window: what each element kind draws (recorded canvas
+// calls, canvas units), the brick pattern, the dimension figures and a whole-floor redraw.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "detail_fixture.h"
+#include "render/digits.h"
+
+using namespace brak;
+using detail_test::Editor;
+using detail_test::Row;
+using drafting::BrickStroke;
+using drafting::brickStrokes;
+
+namespace {
+
+std::vector<std::string> drawn(Editor& m, Row r, float viewScale = 2.0f) {
+    m.s.ViewScale = viewScale;
+    const int i = m.put(r);
+    m.t.canvas.clear();
+    m.s.PickPhase = i;
+    HSDspOne(m.app);
+    m.s.PickPhase = 0;
+    return m.t.canvas.calls;
+}
+
+bool startsWith(const std::string& s, const std::string& p) {
+    return s.rfind(p, 0) == 0;
+}
+
+}  // namespace
+
+TEST(DetailView, ElementKinds) {
+    struct Case {
+        Row elem;
+        std::vector<std::string> prefixes;  // of the calls, in order
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 50, 1}, {"line 0 0 10 5 #000000"}},
+        {{0, 0, 100, 50, 2}, {"line 0 0 10 5 #000000 dot"}},
+        {{0, 0, 100, 50, 3}, {"line 0 0 10 5 #000000 dashdot"}},
+        {{0, 0, 100, 50, 4}, {"line 0 0 10 5 #00ffff"}},
+        {{0, 0, 100, 50, 5}, {"line 0 0 10 5 #808000"}},
+        {{0, 0, 100, 50, 6}, {"box 0 0 10 5 #000000"}},
+        {{0, 0, 100, 50, 9}, {"line 0 0 10 5 #000000"}},
+        {{0, 0, 100, 50, 0}, {}},
+        {{0, 0, 100, 50, 13}, {}},
+        {{0, 0, 100, 50, 1000}, {}},
+        {{0, 0, 100, 50, -3}, {}},
+        // Start 0 and kind 7284 (6279): a circle; 7270 (6265) and start 10: arcs.
+        {{100, 100, 50, 0, 7284}, {"circle 10 10 5 #000000"}},
+        {{100, 100, 50, 0, 7270}, {"arc 10 10 5 0 6.265 #000000"}},
+        {{100, 100, 50, 10, 7284}, {"arc 10 10 5 0.01 6.279 #000000"}},
+        // 1001 to 1004: a negative end angle, still an arc.
+        {{100, 100, 50, 0, 1001}, {"arc 10 10 5 0 -0.004 #000000"}},
+    };
+    for (const Case& c : cases) {
+        Editor m;
+        const auto calls = drawn(m, c.elem);
+        ASSERT_EQ(calls.size(), c.prefixes.size()) << c.elem[4];
+        for (size_t k = 0; k < calls.size(); ++k)
+            EXPECT_TRUE(startsWith(calls[k], c.prefixes[k])) << calls[k];
+    }
+}
+
+TEST(DetailView, CharacterFrameAndLetteringByView) {
+    Editor m;
+    auto zoomed = drawn(m, {1000, 1000, 0, 'A', 11}, 2.0f);
+    ASSERT_EQ(zoomed.size(), 2u);
+    EXPECT_TRUE(startsWith(zoomed[0], "print 100 86 A")) << zoomed[0];
+    EXPECT_TRUE(startsWith(zoomed[1], "box 100 86 106 100 #800080")) << zoomed[1];
+    Editor n;
+    auto normal = drawn(n, {1000, 1000, 0, int16_t(0x82A0), 11}, 1.0f);
+    ASSERT_EQ(normal.size(), 1u);
+    EXPECT_TRUE(startsWith(normal[0], "box 100 86 113 100 #800080")) << normal[0];
+    EXPECT_EQ(hsCharText(int16_t(0x82A0)), "あ");
+}
+
+TEST(DetailView, DimensionFigures) {
+    // 910 horizontally: the digits at x − 10, x − 4 and x + 4, 10 above y.
+    RecordingCanvas expect;
+    DigitDraw(expect, 0, 100 - 10, 190, 9, 8);
+    DigitDraw(expect, 0, 100 - 4, 190, 1, 8);
+    DigitDraw(expect, 0, 100 + 4, 190, 0, 8);
+    Editor m;
+    EXPECT_EQ(drawn(m, {1000, 2000, 0, 91, 12}), expect.calls);
+    // Vertically the same figures stack at x − 10.
+    RecordingCanvas vertical;
+    DigitDraw(vertical, 1, 90, 200 + 10 - 7, 9, 8);
+    DigitDraw(vertical, 1, 90, 200 + 4 - 7, 1, 8);
+    DigitDraw(vertical, 1, 90, 200 - 4 - 7, 0, 8);
+    Editor v;
+    EXPECT_EQ(drawn(v, {1000, 2000, 10, 91, 12}), vertical.calls);
+    // A value above 32767 is shown whole; 0 draws one "0".
+    EXPECT_EQ(hsFigureText(hsFigureValue(29, 9999)), " 99999");
+    RecordingCanvas zero;
+    DigitDraw(zero, 0, 96, 190, 0, 8);  // the offset -3.5 rounds to -4
+    Editor z;
+    EXPECT_EQ(drawn(z, {1000, 2000, 0, 0, 12}), zero.calls);
+}
+
+TEST(DetailView, BrickPattern) {
+    // The screen's rule at its own pitches: (0, 0)–(200, 96) gives one course line at 48,
+    // joints at 30, 90, 150 in the lower course and 60, 120, 180 in the upper one.
+    auto strokes = brickStrokes(0, 0, 200, 96, {48, 60, false});
+    std::vector<std::array<double, 4>> got;
+    for (const BrickStroke& b : strokes) got.push_back({b.x1, b.y1, b.x2, b.y2});
+    std::sort(got.begin(), got.end());
+    const std::vector<std::array<double, 4>> want = {
+        {0, 48, 200, 48},  {30, 48, 30, 96},   {60, 0, 60, 48},   {90, 48, 90, 96},
+        {120, 0, 120, 48}, {150, 48, 150, 96}, {180, 0, 180, 48},
+    };
+    EXPECT_EQ(got, want);
+    // The plot's pitches: 24 by 12 gives three courses of 4, joints at 4, 12, 20 in the middle
+    // course and at 8 and 16 in the others.
+    auto plot = brickStrokes(0, 0, 24, 12, kBrickPitch);
+    int courseLines = 0, middle = 0, outer = 0;
+    for (const BrickStroke& b : plot) {
+        if (b.y1 == b.y2)
+            ++courseLines;
+        else if (b.y1 == 4)
+            ++middle;
+        else
+            ++outer;
+    }
+    EXPECT_EQ(courseLines, 2);
+    EXPECT_EQ(middle, 3);
+    EXPECT_EQ(outer, 4);
+    // Too low for one course: nothing, and the redraw goes on.
+    EXPECT_TRUE(brickStrokes(0, 0, 24, 1, kBrickPitch).empty());
+}
+
+TEST(DetailView, WholeFloorRedraw) {
+    Editor m;
+    m.put({0, 0, 100, 0, 1});
+    m.put({0, 0, 100, 0, 0});
+    m.s.CurFloor = 2;
+    m.s.DrawElem(2, 1, 1) = 10;
+    m.s.DrawElem(2, 5, 1) = 1;
+    m.s.DrawElemNext(2) = 2;
+    m.s.CurFloor = 1;
+    m.t.canvas.clear();
+    m.s.PickPhase = 7;
+    HSDsp(m.app);
+    EXPECT_EQ(m.s.PickPhase, 0);
+    const auto& calls = m.t.canvas.calls;
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(),
+                      [](const std::string& c) { return startsWith(c, "line 0 0 10 0 #000000"); }),
+        1);
+    EXPECT_EQ(calls.front(), "cls");
+}

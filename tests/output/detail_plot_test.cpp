@@ -1,0 +1,199 @@
+// The detailed plans on paper: the sheet from the detailed-plan file, placing and removing, the
+// plot file's lines for each element kind, and the golden plot of a small detailed plan read by
+// hp2xx without an ignored command. SUITE_REGENERATE_GOLDEN=1 rewrites the golden file and its
+// picture (by hand, after looking at the picture).
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <regex>
+
+#include "detail/element_table.h"
+#include "output/detail_plot.h"
+#include "output/sheet_layout.h"
+#include "output_fixture.h"
+#include "plotview/raster/image_render.h"
+
+using namespace brak;
+using namespace output_test;
+
+namespace {
+
+const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
+
+void put(AppState& s, int floor, std::initializer_list<int> f) {
+    const int e = s.DrawElemNext(floor);
+    int k = 1;
+    for (int v : f) s.DrawElem(floor, k++, e) = v;
+    s.DrawElemNext(floor) = e + 1;
+}
+
+// Floor 1 of a small detailed plan: walls as solid lines, a dotted and a dash-dot line, a box,
+// brick hatching, two characters, figures along both directions, a circle and an arc; kinds 8
+// and 0 that print nothing. Floor 2: a room of four lines.
+void buildDetail(AppState& s) {
+    hsTablesEmpty(s);
+    s.DwgParam(1, 1) = 10;
+    s.DwgParam(1, 2) = 1820;
+    put(s, 1, {0, 0, 2880, 0, 1});
+    put(s, 1, {2880, 0, 2880, 1920, 1});
+    put(s, 1, {0, 1920, 2880, 1920, 1});
+    put(s, 1, {0, 0, 0, 1920, 1});
+    put(s, 1, {0, 960, 1440, 960, 2});
+    put(s, 1, {1440, 0, 1440, 1920, 3});
+    put(s, 1, {1700, 300, 2300, 700, 6});
+    put(s, 1, {1700, 1000, 2300, 1240, 7});
+    put(s, 1, {300, 400, 0, int16_t(0x976D), 11});  // 洋
+    put(s, 1, {450, 400, 0, 'A', 11});
+    put(s, 1, {1440, 2200, 20, 273, 12});  // 2730 along x
+    put(s, 1, {3100, 960, 10, 182, 12});   // 1820 along y
+    put(s, 1, {600, 1400, 200, 0, kHsFullCircle});
+    put(s, 1, {1000, 1400, 200, 0, 2575});
+    put(s, 1, {0, 0, 2880, 1920, 8});
+    put(s, 1, {0, 0, 2880, 1920, 0});
+    put(s, 2, {0, 0, 1440, 0, 1});
+    put(s, 2, {1440, 0, 1440, 960, 1});
+    put(s, 2, {0, 960, 1440, 960, 1});
+    put(s, 2, {0, 0, 0, 960, 1});
+}
+
+struct DetailSheet {
+    World w;
+    std::unique_ptr<Window> win;
+    DetailSheet() {
+        w.saveHouse(false);
+        buildDetail(w.s);
+        w.s.ReqCode = kReqSaveDetail;
+        EXPECT_TRUE(ZumenSave(w.app));
+        w.s.EditMode = kModeNone;
+        win = std::make_unique<Window>(w, kModePlotDetail);
+    }
+    std::string plot(int language, int step, int paper = 3, int origin = 1) {
+        PlotFileParams p;
+        p.language = language;
+        p.stepFactor = step;
+        p.paperCode = paper;
+        p.originCode = origin;
+        AppState drawing = win->ow->drawing;
+        EXPECT_TRUE(DetailLoad(w.app, drawing));
+        return detailPlotFileText(w.app, drawing, w.s.SheetLayout, p, win->ow->glyphs).value_or("");
+    }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find("\r\n", at);
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& ls, const std::string& l) {
+    return std::find(ls.begin(), ls.end(), l) != ls.end();
+}
+
+}  // namespace
+
+TEST(DetailPlot, SheetFromTheDetailedPlanFile) {
+    DetailSheet d;
+    const auto& t = d.w.s.SheetLayout;
+    // Floor 1: x 0 … 3100 (the figures' point) and y 0 … 2200; module 1820.
+    EXPECT_EQ(t(1, kSheetPresent), 1);
+    EXPECT_EQ(t(1, kSheetWidth), vb::CInt((t(1, kSheetMaxX) - t(1, kSheetMinX)) / 48.0 * 0.91));
+    EXPECT_EQ(t(1, kSheetScale), 2);
+    EXPECT_EQ(t(1, kSheetX), 150);
+    EXPECT_EQ(t(1, kSheetY), 80);
+    EXPECT_EQ(t(2, kSheetPresent), 1);
+    EXPECT_EQ(t(3, kSheetPresent), 0);
+    EXPECT_EQ(d.win->ow->c.drawingList[0], "平詳1F");
+    EXPECT_EQ(d.win->ow->c.drawingList[1], "平詳2F");
+    EXPECT_EQ(d.win->ow->c.drawingList[2], "");
+    // Placing floor 1 with the pointer at (200, 150) and the frame's height.
+    d.win->place(1, 200, 150, 0, 1);
+    EXPECT_EQ(t(1, kSheetPlaced), 1);
+    EXPECT_EQ(t(1, kSheetX), 200);
+    EXPECT_EQ(t(1, kSheetY), vb::CInt(150 - detailFrame(t, 1, 1).height));
+    EXPECT_EQ(d.win->ow->c.drawingList[0], "");
+    // A click on the frame's edge removes it.
+    d.w.s.InputItem = 2;
+    d.win->ow->Picture3_MouseDown(200, t(1, kSheetY));
+    EXPECT_EQ(t(1, kSheetPlaced), 0);
+}
+
+TEST(DetailPlot, HeaderAndEndWithNoFloorPlaced) {
+    DetailSheet d;
+    EXPECT_EQ(lines(d.plot(2, 1, 3, 2)),
+              (std::vector<std::string>{"DF;", "IP0,0,15840,10720;", "SC0,3960,0,2680;", "PA;",
+                                        "SP1;", "PU0,0;SP0;PG;"}));
+    EXPECT_EQ(lines(d.plot(1, 1)), (std::vector<std::string>{"J1,", "H"}));
+}
+
+TEST(DetailPlot, ElementCommands) {
+    DetailSheet d;
+    auto& t = d.w.s.SheetLayout;
+    // Placed at preview (150, 100) on A3 at 1/50: ox 100, oy 2500; xmin and ymin 0.
+    t(1, kSheetPlaced) = 1;
+    t(1, kSheetX) = 150;
+    t(1, kSheetY) = 100;
+    t(1, kSheetTurn) = 1;
+    t(1, kSheetScale) = 2;
+    ASSERT_EQ(t(1, kSheetMinX), 0);
+    ASSERT_EQ(t(1, kSheetMinY), 0);
+    const auto hp = lines(d.plot(2, 1));
+    EXPECT_TRUE(has(hp, "PU 100 , 2500 ;"));
+    EXPECT_TRUE(has(hp, "PD 100 , 2500 , 1192 , 2500 ;"));  // 2880 tenths at 3.79 a unit
+    EXPECT_TRUE(has(hp, "LT2,0.2;"));
+    EXPECT_TRUE(has(hp, "LT4,0.8;"));
+    EXPECT_TRUE(has(hp, "SI .2 , .2 ;"));
+    EXPECT_TRUE(has(hp, "LB 2730 \x03"));
+    EXPECT_TRUE(has(hp, "DI0,1;"));
+    // The full circle: to its centre, to the point R right of it, then the whole turn.
+    const int cx = vb::CInt(60 * 3.79 + 100), cy = vb::CInt(2500 - 140 * 3.79);
+    auto at = std::find_if(hp.begin(), hp.end(), [](const std::string& l) {
+        return l.rfind("PD;AA", 0) == 0 && l.find(", 360 ;") != std::string::npos;
+    });
+    ASSERT_NE(at, hp.end());
+    EXPECT_NEAR(std::stoi(at->substr(5)), cx, 1);
+    // The quarter arc: a sweep of 90 degrees.
+    EXPECT_TRUE(std::any_of(hp.begin(), hp.end(), [](const std::string& l) {
+        return l.rfind("PD;AA", 0) == 0 && l.find(", 90 ;") != std::string::npos;
+    }));
+    (void)cy;
+    // The single-letter language: the same line and its line types.
+    const auto gp = lines(d.plot(1, 1));
+    EXPECT_TRUE(has(gp, "M 100 , 2500 \x03"));
+    EXPECT_TRUE(has(gp, "D 100 , 2500 , 1192 , 2500 \x03"));
+    EXPECT_TRUE(has(gp, "B20"));
+    EXPECT_TRUE(has(gp, "L6"));
+    EXPECT_TRUE(has(gp, "S 27 "));
+}
+
+TEST(DetailPlot, GoldenPlotReadByHp2xx) {
+    DetailSheet d;
+    d.win->place(1, 160, 250, 0, 1);
+    d.win->place(2, 330, 250, 0, 1);
+    const std::string hpgl = d.plot(2, 1);
+    ASSERT_FALSE(hpgl.empty());
+    if (const char* r = std::getenv("SUITE_REGENERATE_GOLDEN"); r && std::string(r) == "1") {
+        std::ofstream(kGolden + "detail_a3.hpgl", std::ios::binary) << hpgl;
+        auto img = garvine::renderPlotData(hpgl, 100, {"-PT", "HP7585", "-PP", "A3"});
+        img.image.save(QString::fromStdString(kGolden + "detail_a3.hpgl.png"));
+    }
+    EXPECT_EQ(hpgl, slurp(kGolden + "detail_a3.hpgl"));
+    const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
+    if (hp2xx.isEmpty()) GTEST_SKIP() << "hp2xx absent";
+    TempDir tmp;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(hp2xx, {"-m", "png", "-f", QString::fromStdString((tmp.path / "d.png").string()),
+                    QString::fromStdString(kGolden + "detail_a3.hpgl")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string out = p.readAll().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << out;
+    EXPECT_NE(out.find("HPGL command(s) ignored: 0"), std::string::npos) << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(Unexpected event\(s\): +0\b)"))) << out;
+}
