@@ -14,6 +14,7 @@
 #include "output/sheet_layout.h"
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
+#include "project/drawing_load.h"
 
 using namespace brak;
 using namespace output_test;

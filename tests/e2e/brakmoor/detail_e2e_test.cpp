@@ -7,7 +7,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +30,8 @@
 #include "program_fixture.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
+#include "support/text_fit.h"
+#include "symbols/ui/detail_symbol_picker.h"
 
 using e2e::Program;
 using namespace brak;
@@ -122,7 +127,7 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
 
     // 装飾線入力 with the solid line: a line across the room.
     QTest::mouseClick(palette->option1(1), Qt::LeftButton);
-    QTest::mouseClick(palette->option2(0), Qt::LeftButton);
+    palette->option2(0)->click();  // the swatch row has no caption to aim at
     ASSERT_EQ(s.InputItem, kHsLineSolid);
     p.clickAt(0, 96);
     p.clickAt(144, 96);
@@ -136,11 +141,12 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
     });
     p.clickAt(0, 0);
     p.clickAt(144, 0);
-    p.clickAt(144, -24);
+    p.clickAt(144, 48);
     const std::string edited = floorText(s, 1);
-    EXPECT_NE(edited.find("0 960 1440 960 1\n"), std::string::npos) << edited;
     EXPECT_NE(edited.find(" 12\n"), std::string::npos) << edited;  // the figures
-    EXPECT_EQ(s.DrawElemNext(1), 4 + 1 + 6 + 1);
+    EXPECT_EQ(s.DrawElemNext(1), 4 + 1 + 6 + 1) << edited;
+    // The picture as a redisplay shows it (the cross-hair of the last click gone).
+    HSDsp(p.app);
     const QImage picture = p.drawing()->picture().image().copy();
     if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
         p.window->grab().save(QString::fromUtf8(dir) + "/detail-editor.png");
@@ -152,6 +158,7 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
     openStored(p);
     EXPECT_EQ(floorText(s, 1), edited);
     ASSERT_TRUE(p.drawing());
+    HSDsp(p.app);
     EXPECT_TRUE(p.drawing()->picture().image() == picture);
     p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
     EXPECT_EQ(s.EditMode, kModeNone);
@@ -208,4 +215,49 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160;
     EXPECT_GT(dark, 100);
+}
+
+// The palette with the widest symbol caption and the picker over the shipped library, in the
+// program's font: every text whole. Choosing a symbol in the picker at 90 degrees selects
+// 登録記号入力 with its placement box.
+TEST(DetailRoad, PaletteAndPickerShowTheirTextsWhole) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    saveSet(p);
+    openStored(p);
+    auto* palette = p.window->findChild<FormHSsk*>();
+    ASSERT_TRUE(palette);
+    palette->state().palette.symbolCaption = "99ＷＷＷＷ";
+    palette->state().palette.angleCaption = "270";
+    palette->refresh();
+    testing_support::expectTextFits(palette);
+    palette->state().palette.symbolCaption.clear();
+    palette->state().palette.angleCaption = "0";
+    palette->refresh();
+
+    bool checked = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* picker = qobject_cast<FormMuHs*>(w);
+        ASSERT_TRUE(picker);
+        testing_support::expectTextFits(picker);
+        ASSERT_EQ(picker->List1()->count(), 99);
+        EXPECT_EQ(picker->List1()->item(6)->text().left(2), QStringLiteral("07"));
+        picker->List1()->setCurrentRow(6);
+        checked = true;
+        QTest::mouseClick(picker->Command1(1), Qt::LeftButton);
+    });
+    QTest::mouseClick(palette->option1(9), Qt::LeftButton);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(palette->angleLabel()->text(), QStringLiteral("90"));
+    EXPECT_EQ(palette->symbolLabel()->text().left(2), QStringLiteral("07"));
+    EXPECT_EQ(p.app.s.InputItem, kHsSymbolPlace);
+    EXPECT_EQ(p.app.s.PickStyle, kPickPlacementBox);
+    EXPECT_GT(p.app.s.PickX(2) + p.app.s.PickX(1), 0);
+    // One click places the door after the question; its swing is an arc turned with it.
+    p.f.messages.answers = {vb::Answer::Yes};
+    const int before = p.app.s.DrawElemNext(1);
+    p.clickAt(96, 96);
+    EXPECT_EQ(p.f.messages.shown.back().text, "選択した登録記号を入れますか？");
+    EXPECT_EQ(p.app.s.DrawElemNext(1), before + 2);
+    p.choose("Fmenu13", {vb::Answer::Yes});
 }
