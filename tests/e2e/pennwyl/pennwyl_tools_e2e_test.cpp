@@ -1,0 +1,252 @@
+// Pennwyl's tools end to end: on a drawing of two rooms the selection tool picks one room
+// automatically, the colouring settings window sets a gradation, 着色実行 colours the room,
+// the hatch tool hatches it and the text tool letters it, each pasted in front through the
+// canvas popup; the picture saved as BMP holds exactly that. A DXF drawing imported through its
+// menu entry and the import window lands on the picture with its proportions kept.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "paint/colouring.h"
+#include "paint/hatch_lines.h"
+#include "paint/image_files.h"
+#include "paint/ui/canvas_window.h"
+#include "paint/ui/colouring_dialogs.h"
+#include "paint/ui/palette_window.h"
+#include "paint/ui/tool_dialogs.h"
+#include "pennwyl_fixture.h"
+
+using namespace pennwyl;
+using e2e::Paint;
+using e2e::whenShown;
+
+namespace {
+
+constexpr int kW = 400, kH = 300;
+const QRgb kWall = qRgb(0, 0, 0);
+
+// Two rooms inside a frame of walls two pixels thick: the left room's inside is x 22 … 199,
+// y 22 … 277; the right one's x 202 … 377.
+QImage twoRooms() {
+    QImage img(kW, kH, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    auto box = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) img.setPixel(x, y, kWall);
+    };
+    box(20, 20, 379, 21);
+    box(20, 278, 379, 279);
+    box(20, 20, 21, 279);
+    box(378, 20, 379, 279);
+    box(200, 20, 201, 279);
+    return img;
+}
+
+QRgb rgb(const QImage& img, int x, int y) {
+    return img.pixel(x, y) | 0xFF000000u;
+}
+
+// Pixels of `colour` in the rectangle.
+int countIn(const QImage& img, QRect r, QRgb colour) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) n += rgb(img, x, y) == colour;
+    return n;
+}
+
+void clickTool(ToolPalette* palette, int index) {
+    QTest::mouseClick(palette->Option1[size_t(index)], Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+void releaseOn(QWidget* w) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+}
+
+// 前面に貼付 from the canvas popup, as a right click offers it.
+void pasteInFront(Paint& p, TkpSaku* c, QPoint at) {
+    QTest::mouseClick(c->view(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    auto* popup = p.frame->findChild<QMenu*>("LDmenu");
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->isVisible());
+    QAction* front = p.frame->findChild<QAction*>("LDmenu111_0");
+    ASSERT_TRUE(front);
+    popup->close();
+    front->trigger();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(PennwylToolsRoad, AutomaticSelectionGradationHatchAndTextSavedAsBmp) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("rooms.bmp");
+    ASSERT_EQ(savePicture({twoRooms(), 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(folder.path().toStdString());
+    ASSERT_TRUE(p.exposed);
+    p.frame->FilLOAD2(source.toStdString());
+    TkpSaku* c = p.frame->canvas();
+    ASSERT_TRUE(c);
+    ToolPalette* palette = p.frame->palette();
+    ASSERT_TRUE(palette->isVisible());
+    const QImage before = c->model.LeadS.bitmap.pixels.copy();
+    auto at = [&](int x, int y) { return c->model.toDisplay(QPointF(x + 0.5, y + 0.5)).toPoint(); };
+
+    // 範囲選択 with the shape 自動: a click in the left room selects its inside only.
+    clickTool(palette, kToolSelect - 1);
+    palette->Combo1->setCurrentIndex(4);
+    emit palette->Combo1->activated(4);
+    ASSERT_EQ(p.s.SelShape, 5);
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at(100, 150));
+    QApplication::processEvents();
+    const QRect room(22, 22, 178, 256);
+    ASSERT_TRUE(c->model.LEAD1.hasRgn());
+    EXPECT_EQ(c->model.LEAD1.region.bounds(), room);
+    EXPECT_EQ(c->model.LEAD1.region.area(), room.width() * room.height());
+
+    // The swatch opens 着色設定: ｸﾞﾗﾃﾞｰｼｮﾝ, then the top-to-bottom style from the picker.
+    bool set = false;
+    whenShown<TkpPaset>([&](TkpPaset* d) {
+        d->Combo1->setCurrentIndex(2);
+        emit d->Combo1->activated(2);
+        EXPECT_TRUE(d->Command4->isEnabled());
+        whenShown<TkpGrset>([](TkpGrset* g) { QTest::mouseClick(g->cells[1], Qt::LeftButton); });
+        QTest::mouseClick(d->Command4, Qt::LeftButton);
+        EXPECT_EQ(d->GradientStyle, 1000);
+        set = true;
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    });
+    releaseOn(palette->LEAD2);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(p.s.palette.colourStyle, kGradationOpaque);
+    EXPECT_EQ(p.s.palette.gradientStyle, 1000);
+
+    // 着色実行: the room runs from the first colouring colour at its top to the second at its
+    // bottom; the walls and the other room stay as they were.
+    QTest::mouseClick(palette->Command1, Qt::LeftButton);
+    QApplication::processEvents();
+    const QImage coloured = c->model.LeadS.bitmap.pixels.copy();
+    const QRgb first = p.s.palette.colors[3], second = p.s.palette.colors[4];
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b)) <=
+               6;
+    };
+    EXPECT_TRUE(near(rgb(coloured, 100, 22), first));
+    EXPECT_TRUE(near(rgb(coloured, 100, 277), second));
+    EXPECT_EQ(rgb(coloured, 100, 150), rgb(coloured, 30, 150));  // the same along a row
+    EXPECT_NE(rgb(coloured, 100, 100), rgb(coloured, 100, 200));
+    for (QPoint q : {QPoint(100, 21), QPoint(200, 150), QPoint(300, 150), QPoint(5, 5)})
+        EXPECT_EQ(rgb(coloured, q.x(), q.y()), rgb(before, q.x(), q.y())) << q.x() << "," << q.y();
+
+    // ハッチング: the area opens on the selection; 横線 lines in the hatch colour, cut to the
+    // room, pasted in front.
+    p.s.HachKind = kHatchHorizontal;
+    palette->showHatchSample();
+    clickTool(palette, kToolHatch - 1);
+    ASSERT_EQ(p.s.CurTool, kToolHatch);
+    pasteInFront(p, c, at(100, 150));
+    const QImage hatched = c->model.LeadS.bitmap.pixels.copy();
+    const QRgb ink = p.s.palette.colors[1];
+    const int lineRows = countIn(hatched, QRect(100, 22, 1, 256), ink);
+    EXPECT_GE(lineRows, 8);
+    EXPECT_LE(lineRows, 12);
+    EXPECT_EQ(countIn(hatched, QRect(202, 22, 176, 256), ink), 0);  // not in the other room
+    EXPECT_EQ(p.s.CurTool, kToolSelect);
+
+    // 文字入力: the text typed into its window floats at the view's corner, pasted in front.
+    bool typed = false;
+    whenShown<TextDialog>([&](TextDialog* d) {
+        d->text->insertPlainText(QStringLiteral("居間"));  // as an input method commits it
+        typed = true;
+        auto* box = d->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    clickTool(palette, kToolText - 1);
+    ASSERT_TRUE(typed);
+    ASSERT_TRUE(c->model.LEAD1.hasRgn());
+    const QRect text = c->model.LEAD1.region.bounds();
+    EXPECT_EQ(text.topLeft(), QPoint(0, 0));
+    pasteInFront(p, c, at(text.center().x(), text.center().y()));
+    const QImage lettered = c->model.LeadS.bitmap.pixels.copy();
+    const QRgb white = qRgb(255, 255, 255);
+    const int area = text.width() * text.height();
+    EXPECT_EQ(countIn(hatched, text, white), area);  // white outside the walls before
+    EXPECT_GT(area - countIn(lettered, text, white), 20);
+
+    // BMP保存: the file holds the picture as it is shown, at 24 bits.
+    const QString saved = folder.filePath("coloured.bmp");
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, saved); });
+    p.choose("FileSV");
+    QImage back(saved);
+    ASSERT_EQ(back.size(), QSize(kW, kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            ASSERT_EQ(rgb(back, x, y), rgb(lettered, x, y)) << x << "," << y;
+    EXPECT_EQ(countIn(back, QRect(202, 22, 176, 256), qRgb(255, 255, 255)), 176 * 256);
+    EXPECT_EQ(p.s.Dirty, 0);
+    if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+        p.frame->grab().save(QString::fromLocal8Bit(dir) + "/pennwyl-tools.png");
+    p.messages.answers = {vb::Answer::Yes};
+}
+
+TEST(PennwylToolsRoad, ADxfDrawingIsImportedOverThePictureKeepingItsProportions) {
+    QTemporaryDir folder;
+    // An A3 sheet: its diagonal and a circle of 100 round its centre.
+    const QString dxf = folder.filePath("sheet.dxf");
+    {
+        QFile f(dxf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const char* pairs[] = {"0",  "SECTION", "2",  "HEADER",  "9",  "$EXTMIN",  "10", "0",
+                               "20", "0",       "9",  "$EXTMAX", "10", "420",      "20", "297",
+                               "0",  "ENDSEC",  "0",  "SECTION", "2",  "ENTITIES", "0",  "LINE",
+                               "8",  "0",       "10", "0",       "20", "0",        "11", "420",
+                               "21", "297",     "0",  "CIRCLE",  "8",  "0",        "10", "210",
+                               "20", "148.5",   "40", "100",     "0",  "ENDSEC",   "0",  "EOF"};
+        for (const char* v : pairs) f.write(QByteArray(v) + "\r\n");
+    }
+    const QString source = folder.filePath("blank.bmp");
+    QImage blank(707, 500, QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    ASSERT_EQ(savePicture({blank, 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(source.toStdString());
+    TkpSaku* c = p.frame->canvas();
+    ASSERT_TRUE(c);
+
+    // ファイル › ファイルの取込 › DXFﾌｧｲﾙを取込: the file chosen in its dialog is drawn over the
+    // picture.
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("取込図面ﾌｧｲﾙ選択"));
+        e2e::chooseFile(d, dxf);
+    });
+    p.choose("FileAdd2_0");
+    EXPECT_TRUE(p.messages.shown.empty());
+    EXPECT_TRUE(p.frame->menuItem("MainEdit")->isEnabled());  // out of the busy state
+    const QImage& img = c->model.LeadS.bitmap.pixels;
+    auto inkNear = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (rgb(img, x + dx, y + dy) != qRgb(255, 255, 255)) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkNear(353, 250));        // the diagonal through the centre
+    EXPECT_TRUE(inkNear(176, 375));        // and a quarter of the way along it
+    EXPECT_TRUE(inkNear(353 + 168, 250));  // the circle, 100 / 420 of the width out
+    EXPECT_TRUE(inkNear(353, 250 - 168));  // as far up: the proportions kept
+    EXPECT_FALSE(inkNear(100, 100));
+    EXPECT_FALSE(inkNear(600, 450));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(p.s.PaintDir + "WORK.BMP")));
+    p.messages.answers = {vb::Answer::Yes};
+}
