@@ -20,6 +20,17 @@ command -v convert >/dev/null || { echo "ImageMagick's convert is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+# Debian's ImageMagick policy (256 MiB of memory, 1 GiB of disk) cannot hold this picture: a
+# policy of our own, searched first, gives it room in memory.
+cat >"$work/policy.xml" <<'POLICY'
+<policymap>
+  <policy domain="resource" name="memory" value="8GiB"/>
+  <policy domain="resource" name="map" value="8GiB"/>
+  <policy domain="resource" name="area" value="4GP"/>
+  <policy domain="resource" name="disk" value="16GiB"/>
+</policymap>
+POLICY
+export MAGICK_CONFIGURE_PATH=$work
 
 "$render" "$here/../../tests/data/house" HOUSE --floor 1 --mode 1 --size 4000x2828 \
     "$work/plan.png" >/dev/null
@@ -33,8 +44,8 @@ echo "plan bitmap: 10000 x 7071, largest room at $rx,$ry, exterior at 1,1; $(npr
 for seed in "$rx $ry" "1 1"; do
     set -- $seed
     ours=$("$ops" flood "$plan" - "$1" "$2")
-    convert -limit thread 1 "$plan" -fill red -draw "color $1,$2 floodfill" "BMP3:$work/im.bmp"
-    theirs=$(compare -metric AE "$plan" "$work/im.bmp" null: 2>&1 || true)
+    theirs=$(convert -limit thread 1 "$plan" -fill red -draw "color $1,$2 floodfill" \
+        -fill black +opaque red -fill white -opaque red -precision 12 -format '%[fx:mean*w*h]' info:)
     echo "flood at $1,$2: paint_ops $ours pixels, convert $theirs pixels"
 done
 
