@@ -1,6 +1,8 @@
 // Rules of the input dialogs.
 #include "core/input_dialog_logic.h"
 
+#include "core/app.h"
+
 #include <cmath>
 
 #include "common/vb_format.h"
@@ -38,6 +40,14 @@ std::optional<std::string> dansuAnswer(const std::string& text) {
     }
     if (n < 1 || n > 19) return std::nullopt;
     return vb::Str(n);
+}
+
+void reportUnencodableText(App& app, const std::string& characters) {
+    vb::MessageRequest m;
+    m.text = "入力できない文字「" + characters + "」は除きました｡";
+    m.title = "確認";
+    m.icon = vb::Icon::Exclamation;
+    app.ask(m);
 }
 
 }  // namespace brak

@@ -13,6 +13,11 @@ namespace brak {
 std::string sojinInitial(const std::string& dlgText);
 // SojinShow after the dialog: an empty answer (cancelled or an empty box) becomes "0".
 std::string sojinAnswer(const std::string& dlgText);
+// After the text dialog: the characters of a typed text that have no code page 932 code were
+// left out of what a drafting editor stored; tells the user which ("確認").
+class App;
+void reportUnencodableText(App& app, const std::string& characters);
+
 // Characters the dimension box takes from the keyboard: the digits 0 to 9 and the erase-left key.
 bool sojinAccepts(char32_t c);
 

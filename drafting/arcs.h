@@ -35,7 +35,9 @@ int wholeDegrees(double s);
 // chord and the third point's distance to whole units, takes the third point of a horizontal
 // chord in the chord's frame as it lies (none of the angle tests apply, so a point beyond the
 // chord's ends still gives the circle through the three points), measures the third point's
-// angle about the centre from its unrounded distance and limits the rounded radius.
+// angle about the centre from its unrounded distance and limits the rounded radius. The
+// elevation editor rounds the chord and the third point's distance alike and otherwise follows
+// the plan's rules.
 struct ArcRules {
     bool wholeUnitChord = false;
     bool horizontalChordDirect = false;
@@ -44,6 +46,7 @@ struct ArcRules {
 };
 constexpr ArcRules kPlanArcRules{};
 constexpr ArcRules kDetailArcRules{true, true, true, true};
+constexpr ArcRules kElevationArcRules{true, false, false, false};
 
 // The arc from `s` to `e` that passes `m`: `s` and `e` ordered (s the left end, or the upper
 // one of a vertical chord). The chord, the third point's and the centre's directions are

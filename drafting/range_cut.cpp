@@ -43,6 +43,7 @@ struct Crossing {
 struct Crossings {
     Crossing c[4]{};
     int count = 0;
+    int repeats = 0;
 };
 
 struct Line {
@@ -67,6 +68,14 @@ void edgeCross(double px, double py, double qx, double qy, const Line& l, const 
     if (!onEdge) return;
     if (!(l.x1 != l.x2 ? between(x, l.x1, l.x2) : between(y, l.y1, l.y2))) return;
     if (!r.contains(x, y)) return;
+    if (rules.repeatsCounted) {
+        for (int k = 0; k < found.count; ++k)
+            if (found.c[k].x == x && found.c[k].y == y) {
+                ++found.repeats;
+                return;
+            }
+        if (found.count >= 2) return;
+    }
     // A corner met by two edges: the new crossing takes the second one's place.
     if (found.count == 2 && found.c[0] == found.c[1]) found.count = 1;
     if (found.count >= 4) return;
@@ -106,8 +115,8 @@ LineRange lineRange(double x1, double y1, double x2, double y2, const Rect& r) {
     return xMeets && yMeets ? LineRange::Crossing : LineRange::Outside;
 }
 
-bool glyphInRange(int x1, int y1, const Rect& r) {
-    return x1 >= r.x0 && x1 + 16 <= r.x1 && y1 - 16 >= r.y0 && y1 <= r.y1;
+bool glyphInRange(int x1, int y1, const Rect& r, int size) {
+    return x1 >= r.x0 && x1 + size <= r.x1 && y1 - size >= r.y0 && y1 <= r.y1;
 }
 
 bool circleInRange(int cx, int cy, int radius, const Rect& r) {
@@ -131,6 +140,7 @@ LineCut cutLineAtRect(double x1, double y1, double x2, double y2, const Rect& r,
     LineCut cut;
     if (found.count == 0) return cut;
     if (found.count == 1) {
+        if (rules.repeatsCounted && found.repeats > 0) return cut;
         cut.kind = r.contains(x1, y1) ? LineCut::MoveFirstEnd : LineCut::MoveSecondEnd;
         cut.end = rounded(found.c[0]);
         return cut;
@@ -143,7 +153,7 @@ LineCut cutLineAtRect(double x1, double y1, double x2, double y2, const Rect& r,
         return cut;
     }
     cut.end = rounded(c1);
-    if (std::fabs(x2 - x1) < 15 && std::fabs(y2 - y1) < 15) {
+    if (!rules.shortLinesKeepPiece && std::fabs(x2 - x1) < 15 && std::fabs(y2 - y1) < 15) {
         cut.kind = LineCut::MoveSecondEnd;
         return cut;
     }

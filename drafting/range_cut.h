@@ -36,8 +36,9 @@ ArcEnds ArcEndPoints(int cx, int cy, int r, double start, double end);
 enum class LineRange { Inside, Crossing, Outside };
 LineRange lineRange(double x1, double y1, double x2, double y2, const Rect& r);
 
-// A character glyph by its anchor: x1 >= X0, x1 + 16 <= X1, y1 - 16 >= Y0 and y1 <= Y1.
-bool glyphInRange(int x1, int y1, const Rect& r);
+// A character glyph by its anchor: x1 >= X0, x1 + size <= X1, y1 - size >= Y0 and y1 <= Y1
+// (size 16 in the plan's symbol mode, 150 in the elevation editor's cut-out).
+bool glyphInRange(int x1, int y1, const Rect& r, int size = 16);
 // A full circle: its bounding square lies inside.
 bool circleInRange(int cx, int cy, int radius, const Rect& r);
 // An arc: both its end points lie inside (its bulge is not tested).
@@ -51,9 +52,18 @@ struct CutRules {
     // The range deletion keeps each crossing as an Integer, rounded when it is found; the
     // cut-out keeps crossings in single precision and rounds only what it writes.
     bool roundCrossingsWhenFound;
+    // The elevation's face cut-out: a crossing equal to one already found is not kept but
+    // counted as a repeat, at most two are kept, and a line with one crossing and a repeat
+    // (it passes a corner of the rectangle) stays whole. The plan's cuts keep a repeated
+    // corner as the second crossing.
+    bool repeatsCounted = false;
+    // The plan's cuts drop the added piece of a line shorter than 15 units both ways; the
+    // elevation's cut-out keeps it.
+    bool shortLinesKeepPiece = false;
 };
 constexpr CutRules kRoomRangeDeletionCut{false, true};
 constexpr CutRules kAreaCutOutCut{true, false};
+constexpr CutRules kFaceCutOutCut{false, true, true, true};
 
 // What cutting one line does: leave it, move its first end (A) or its second end (B) to a
 // crossing, or move B and add the piece beyond the rectangle. The added piece runs from the

@@ -18,11 +18,6 @@ bool isArc(int code) {
     return code >= 1000 && code % 10 == 5;
 }
 
-// Dimension figures written along the y axis (field 3 \ 10 = 1).
-bool alongY(int field3) {
-    return field3 / 10 == 1;
-}
-
 // The passes visit the rows up to the next-free one, as far as the table reaches.
 int lastVisited(const AppState& s, int f) {
     return std::min<int>(s.KigoElemNext(1, f), s.KigoElem.UBound(3));
@@ -46,8 +41,7 @@ bool draftElementHit(const AppState& s, int f, int i, int px, int py) {
         case 9:
             return x1 <= px && px <= x1 + 150 && y1 - 150 <= py && py <= y1;
         case 10:
-            if (alongY(f3)) return x1 - 160 <= px && px <= x1 && y1 - 200 < py && py < y1 + 200;
-            return x1 - 200 < px && px < x1 + 200 && y1 - 160 <= py && py <= y1;
+            return figuresHit(x1, y1, f3, px, py);
         default:
             return segmentHit(px, py, {x1, y1, f3, f4});
     }
@@ -63,10 +57,7 @@ bool draftElementInside(const AppState& s, int f, int i, const Rect& r) {
     if (code == 0) return false;
     if (code >= 1000) return box(x1 - f3, y1 - f3, x1 + f3, y1 + f3);  // the circle's square
     if (code == 9) return box(x1 - 150, y1 - 150, x1 + 150, y1 + 150);
-    if (code == 10) {
-        if (alongY(f3)) return box(x1 - 160, y1 - 200, x1, y1 + 200);
-        return box(x1 - 200, y1 - 160, x1 + 200, y1);
-    }
+    if (code == 10) return figuresInRange(x1, y1, f3, r);
     return contains(r, Segment{x1, y1, f3, f4});
 }
 

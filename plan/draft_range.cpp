@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "drafting/arcs.h"
+#include "drafting/hit_tests.h"
 
 namespace brak {
 
@@ -44,8 +45,7 @@ DraftRowAction draftRowAction(const AppState& s, int f, int i, const Rect& r, bo
         case 9:
             return deleteWhen(glyphInRange(x1, y1, r));
         case 10:
-            if (f3 / 10 == 1) return deleteWhen(box(r, x1, y1 - 10, x1 + 7, y1 + 10));
-            return deleteWhen(box(r, x1 - 10, y1, x1 + 10, y1 + 7));
+            return deleteWhen(figuresInCutRange(x1, y1, f3, r));
         default:
             switch (lineRange(x1, y1, f3, f4, r)) {
                 case LineRange::Inside:

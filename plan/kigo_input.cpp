@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/vb_format.h"
+#include "core/input_dialog_logic.h"
 #include "drafting/annotation.h"
 #include "drafting/arcs.h"
 #include "drafting/hatching.h"
@@ -83,13 +84,7 @@ struct KigoClick {
             // 300 / 2 after a code below 256, which every double-byte code is (negative).
             x += CInt(300.0 / (ch.code < 256 ? 2 : 1));
         }
-        if (!t.unencodable.empty()) {
-            vb::MessageRequest m;
-            m.text = "入力できない文字「" + t.unencodable + "」は除きました｡";
-            m.title = "確認";
-            m.icon = vb::Icon::Exclamation;
-            app.ask(m);
-        }
+        if (!t.unencodable.empty()) reportUnencodableText(app, t.unencodable);
     }
 
     bool figures(Point at, long long value, int direction) {

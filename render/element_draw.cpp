@@ -5,6 +5,7 @@
 
 #include "common/cp932.h"
 #include "common/vb_format.h"
+#include "core/click_dispatch.h"
 #include "render/digits.h"
 #include "render/primitives.h"
 #include "render/shapes.h"
@@ -103,8 +104,12 @@ void KigoRedraw(App& app) {
 }
 
 void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode) {
-    AppState& s = app.s;
-    Canvas& c = *app.canvas;
+    GlyphDraw(*app.canvas, app.s.ViewScale, app.s.InputItem != kItemBitmapDrawing, x, y, position,
+              charCode);
+}
+
+void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int position,
+               int charCode) {
     x = rnd(x / 10.0);
     y = rnd(y / 10.0);
     // The code as an unsigned 16-bit pattern: one byte 1 to 255, else a two-byte character.
@@ -112,11 +117,11 @@ void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode) {
     const int v = static_cast<int16_t>(bits);
     const int b = (v >= 1 && v <= 255) ? 2 : 1;
     x = int(x) + position * 15;
-    if (s.ViewScale > 0) {
+    if (viewScale > 0) {
         FontSpec font = c.font();
-        if (s.ViewScale == 2.0f)
+        if (viewScale == 2.0f)
             font.pointSize = 10;
-        else if (s.ViewScale == 1.0f)
+        else if (viewScale == 1.0f)
             font.pointSize = 8;
         font.family = QStringLiteral("ＭＳ ゴシック");
         c.setFont(font);
@@ -129,11 +134,14 @@ void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode) {
         if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
             c.print(QString::fromStdString(text));
     }
-    if (s.InputItem != 61)
-        BoxDraw(c, x * 10.0, (y - 14) * 10.0, rnd(x + 13.0 / b) * 10, y * 10.0, 5);
+    if (box) BoxDraw(c, x * 10.0, (y - 14) * 10.0, rnd(x + 13.0 / b) * 10, y * 10.0, 5);
 }
 
 void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4) {
+    DimFigureDraw(*app.canvas, x, y, c3, c4);
+}
+
+void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4) {
     const int o = c3 / 10;
     // Computed wide: a field 4 beyond 3276 from a damaged file still draws its digits.
     const int n = c4 * 10 + c3 % 10;
@@ -146,19 +154,23 @@ void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4) {
         const char ch = t[static_cast<size_t>(i - 1)];
         if (ch < '0' || ch > '9') continue;
         if (o == 1)
-            DigitDraw(*app.canvas, o, x - 10, y - off - 7, ch - '0', 8);
+            DigitDraw(c, o, x - 10, y - off - 7, ch - '0', 8);
         else
-            DigitDraw(*app.canvas, o, x + off, y - 10, ch - '0', 8);
+            DigitDraw(c, o, x + off, y - 10, ch - '0', 8);
     }
 }
 
 void ArcOrCircle(App& app, double cx, double cy, double r, int startCode, int code, int colour) {
+    ArcOrCircle(*app.canvas, cx, cy, r, startCode, code, colour);
+}
+
+void ArcOrCircle(Canvas& c, double cx, double cy, double r, int startCode, int code, int colour) {
     const float start = static_cast<float>(startCode / 1000.0);
     const float end = static_cast<float>((code - 1005) / 1000.0);
     if (start == 0 && end > 6.27f)
-        CircleDraw(*app.canvas, cx, cy, r, colour);
+        CircleDraw(c, cx, cy, r, colour);
     else
-        ArcDraw(*app.canvas, cx, cy, r, start, end, colour);
+        ArcDraw(c, cx, cy, r, start, end, colour);
 }
 
 }  // namespace brak

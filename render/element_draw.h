@@ -16,11 +16,17 @@ void KigoElemDraw(App& app);
 void KigoRedraw(App& app);
 
 // One character of a text: x, y stored units on entry, the character's canvas position on
-// return.
+// return. The character is printed only at a magnification above 0 (8 points at 1, 10 at 2);
+// its cell box in colour 5 is drawn when `box` is set.
+void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int position,
+               int charCode);
+// The drawing window's: no box while the bitmap command of the drawing is active.
 void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode);
 // A dimension figure from fields 3 and 4 of its entry; x, y become canvas units.
+void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4);
 void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4);
 // An arc or a full circle of a drafting element of code 1000 and above.
+void ArcOrCircle(Canvas& c, double cx, double cy, double r, int startCode, int code, int colour);
 void ArcOrCircle(App& app, double cx, double cy, double r, int startCode, int code, int colour);
 
 }  // namespace brak

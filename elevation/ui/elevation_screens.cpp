@@ -2,8 +2,10 @@
 #include "elevation/ui/elevation_screens.h"
 
 #include "core/click_dispatch.h"
+#include "core/ui/input_dialogs.h"
 #include "elevation/elevation_view.h"
 #include "elevation/ui/form_ritu.h"
+#include "symbols/ui/fitting_picker.h"
 
 namespace brak {
 
@@ -27,7 +29,21 @@ void ElevationScreens::closeNewElevationWindow() {
 
 void ElevationScreens::openEditorWindows() {
     w_.SakuzOpen();
-    w_.showPalette(new FormRitu(app_, w_.paletteColumn()));
+    auto* ritu = new FormRitu(app_, w_.paletteColumn());
+    MDIHForm& w = w_;
+    ritu->palette().mojinShow = [&w](App& a) { MojinShow(a, &w); };
+    ritu->palette().sojinShow = [&w](App& a) { SojinShow(a, &w); };
+    // The picker writes the chosen symbol into the palette's label; closing on a chosen
+    // symbol selects the registered-symbol command again, which loads it.
+    ritu->state().openSymbolPicker = [&w, ritu](App& a, RituWindowState& st) {
+        FittingPickerRequest request;
+        request.list = FittingPickerList::ElevationSymbols;
+        request.caption = &st.palette.symbolCaption;
+        request.onUnload = [ritu] { ritu->selectTool(11); };
+        FormMuTa::pick(a, request, &w);
+        ritu->refresh();
+    };
+    w_.showPalette(ritu);
 }
 
 std::unique_ptr<ElevationScreens> wireElevation(App& app, MDIHForm& window) {

@@ -1,0 +1,138 @@
+// The elevation editing road: a set whose elevation is stored is opened for correction, face 2
+// is chosen from the View menu, a line is drawn and a text typed on it, a window is moved up,
+// the elevation is saved over the stored one with 保存して作図終了 and opened again: the same
+// faces, and the same picture of face 2. With BRAKMOOR_SCREENSHOTS set to a folder, the main
+// window is kept there as a PNG.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/menu_states.h"
+#include "core/ui/input_dialogs.h"
+#include "elevation/elevation_view.h"
+#include "elevation/ui/form_ritu.h"
+#include "program_fixture.h"
+#include "support/text_fit.h"
+
+using e2e::Program;
+using namespace brak;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string allFaces(const AppState& s) {
+    std::string text;
+    for (int f = 1; f <= 4; ++f) text += faceElementsText(s, f) + "--\n";
+    return text;
+}
+
+std::array<int, 5> last(const AppState& s, int face, int back = 0) {
+    const int i = s.DrawElemNext(face) - 1 - back;
+    return {s.DrawElem(face, 1, i), s.DrawElem(face, 2, i), s.DrawElem(face, 3, i),
+            s.DrawElem(face, 4, i), s.DrawElem(face, 5, i)};
+}
+
+// The window lines of face 2, upper y of each.
+std::vector<int> windowTops(const AppState& s) {
+    std::vector<int> tops;
+    for (int i = 1; i < s.DrawElemNext(2); ++i)
+        if (s.DrawElem(2, 5, i) == kRituWindowLine) tops.push_back(s.DrawElem(2, 2, i));
+    return tops;
+}
+
+}  // namespace
+
+TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    for (const char* ext : {".M1", ".M2", ".CGK"})
+        fs::copy_file(std::string(SUITE_TEST_DATA "/elevation/HOUSE2") + ext,
+                      p.dataDir + "HOUSE2" + ext);
+    fs::copy_file(SUITE_TEST_DATA "/elevation/MPLNDAT.IDX", p.dataDir + "MPLNDAT.IDX");
+    AppState& s = p.app.s;
+    s.FileName = "HOUSE2";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+    // The stored elevation: made once and saved.
+    p.choose("Fmenu3", {vb::Answer::Yes, vb::Answer::Yes});
+    ASSERT_EQ(s.EditMode, kModeElevation);
+    p.choose("Fmenu12", {vb::Answer::Yes});
+    ASSERT_TRUE(vb::resolveFile(p.dataDir, "HOUSE2.M3"));
+
+    p.choose("Fmenu3", {vb::Answer::No});  // 新規作成しますか？ No: the stored one
+    ASSERT_EQ(s.EditMode, kModeElevation);
+    auto* ritu = p.window->findChild<FormRitu*>();
+    ASSERT_TRUE(ritu);
+    ASSERT_TRUE(p.drawing());
+    // The palette shows its captions and the longest symbol caption whole.
+    ritu->palette().symbolCaption = "60ＷＷＷＷ";
+    ritu->refresh();
+    testing_support::expectTextFits(ritu);
+    ritu->palette().symbolCaption.clear();
+    ritu->refresh();
+    p.choose("Vmenu4");  // 次面へ移動
+    ASSERT_EQ(s.CurFloor, 2);
+    EXPECT_EQ(p.window->label("Label2(5)")->text(), QStringLiteral(" 2面"));
+    s.PitchIndex = 0;  // the module grid's 48 units, counted from (-976, -489)
+    const int before = s.DrawElemNext(2);
+    const std::vector<int> windowsBefore = windowTops(s);
+    ASSERT_EQ(windowsBefore.size(), 8u);
+
+    // A solid line.
+    QTest::mouseClick(ritu->option2(0), Qt::LeftButton);
+    EXPECT_EQ(p.window->msg()->text(), QStringLiteral("◎線の始点を指示して下さい｡"));
+    p.clickAt(320, 135);
+    p.clickAt(800, 135);
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{3200, 1350, 8000, 1350, 1}));
+
+    // A text of two characters at a click.
+    QTest::mouseClick(ritu->option1(5), Qt::LeftButton);
+    EXPECT_EQ(s.InputItem, kRituTextItem);
+    bool typed = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* mojin = qobject_cast<FormMojin*>(w);
+        if (!mojin) return;
+        mojin->Text1->setText(QStringLiteral("東面"));
+        QTest::mouseClick(mojin->Command1, Qt::LeftButton);
+        typed = true;
+    });
+    p.clickAt(416, 327);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(last(s, 2, 1), (std::array<int, 5>{4160, 3270, 0, int(int16_t(0x938C)), 11}));
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{4310, 3270, 0, int(int16_t(0x96CA)), 11}));
+
+    // The window framed, then lifted by one grid step.
+    QTest::mouseClick(ritu->option1(4), Qt::LeftButton);
+    p.clickAt(608, 615);
+    p.clickAt(512, 471);
+    EXPECT_EQ(s.PickStyle, kPickNone);
+    EXPECT_EQ(p.window->msg()->text(),
+              QStringLiteral("◎上下移動させる領域の上端の移動位置を指示して下さい｡"));
+    p.clickAt(560, 423);
+    EXPECT_EQ(s.PickStyle, kPickRect);
+    const std::vector<int> windowsAfter = windowTops(s);
+    ASSERT_EQ(windowsAfter.size(), windowsBefore.size());
+    for (size_t k = 0; k < windowsAfter.size(); ++k)
+        EXPECT_EQ(windowsAfter[k], windowsBefore[k] - 480) << k;
+    EXPECT_EQ(s.DrawElemNext(2), before + 3);
+
+    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
+        p.window->grab().save(QString::fromUtf8(dir) + "/elevation-editing.png");
+    const std::string faces = allFaces(s);
+    const QImage face2 = p.drawing()->picture().image().copy();
+
+    p.choose("Fmenu12", {vb::Answer::Yes});  // 保存して作図終了, over the stored elevation
+    EXPECT_EQ(s.EditMode, kModeNone);
+    p.choose("Fmenu3", {vb::Answer::No});
+    ASSERT_EQ(s.EditMode, kModeElevation);
+    EXPECT_EQ(allFaces(s), faces);
+    p.choose("Vmenu4");
+    ASSERT_TRUE(p.drawing());
+    EXPECT_TRUE(p.drawing()->picture().image() == face2);
+}
