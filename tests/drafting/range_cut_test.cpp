@@ -186,3 +186,22 @@ TEST(RangeTests, GlyphCircleArc) {
     EXPECT_TRUE(arcInRange(500, 0, 400, 0, 3.14159, kRect));
     EXPECT_FALSE(arcInRange(500, 0, 600, 0, 3.14159, kRect));
 }
+
+TEST(LineCut, FaceCutOutCountsRepeatedCornersAndKeepsShortPieces) {
+    const Rect r{400, 400, 600, 600};
+    // Through one corner only: the plan's cut-out splits there, the face cut-out leaves it.
+    EXPECT_EQ(cutLineAtRect(0, 800, 800, 0, r, kFaceCutOutCut).kind, LineCut::Unchanged);
+    EXPECT_EQ(cutLineAtRect(0, 800, 800, 0, r, kAreaCutOutCut).kind,
+              LineCut::MoveSecondEndAndAdd);
+    // Through two corners: each found twice, split at both.
+    const LineCut d = cutLineAtRect(0, 0, 1000, 1000, r, kFaceCutOutCut);
+    EXPECT_EQ(d.kind, LineCut::MoveSecondEndAndAdd);
+    EXPECT_EQ(d.end, (Point{400, 400}));
+    EXPECT_EQ(d.addFrom, (Point{600, 600}));
+    // A line shorter than 15 both ways keeps its piece beyond a narrow window.
+    const Rect narrow{511, 0, 513, 1000};
+    EXPECT_EQ(cutLineAtRect(500, 500, 514, 500, narrow, kFaceCutOutCut).kind,
+              LineCut::MoveSecondEndAndAdd);
+    EXPECT_EQ(cutLineAtRect(500, 500, 514, 500, narrow, kRoomRangeDeletionCut).kind,
+              LineCut::MoveSecondEnd);
+}

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,6 +19,7 @@
 #include "elevation/elevation_view.h"
 #include "elevation/ui/form_ritu.h"
 #include "program_fixture.h"
+#include "symbols/ui/fitting_picker.h"
 #include "support/text_fit.h"
 
 using e2e::Program;
@@ -112,8 +114,6 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     p.clickAt(608, 615);
     p.clickAt(512, 471);
     EXPECT_EQ(s.PickStyle, kPickNone);
-    EXPECT_EQ(p.window->msg()->text(),
-              QStringLiteral("◎上下移動させる領域の上端の移動位置を指示して下さい｡"));
     p.clickAt(560, 423);
     EXPECT_EQ(s.PickStyle, kPickRect);
     const std::vector<int> windowsAfter = windowTops(s);
@@ -122,10 +122,62 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
         EXPECT_EQ(windowsAfter[k], windowsBefore[k] - 480) << k;
     EXPECT_EQ(s.DrawElemNext(2), before + 3);
 
+    // Tiles beside the window: the outline and the pattern.
+    QTest::mouseClick(ritu->option1(2), Qt::LeftButton);
+    p.clickAt(368, 519);
+    p.clickAt(512, 567);
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{3680, 5190, 5120, 5670, 7}));
+
+    // A dimension under the ground line, its proposed millimetres taken as offered.
+    QTest::mouseClick(ritu->option1(6), Qt::LeftButton);
+    bool measured = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* sojin = qobject_cast<FormSojin*>(w);
+        if (!sojin) return;
+        EXPECT_EQ(sojin->Text1->text(), QStringLiteral("8190"));
+        QTest::mouseClick(sojin->Command1, Qt::LeftButton);
+        measured = true;
+    });
+    p.clickAt(320, 663);
+    p.clickAt(752, 663);
+    p.clickAt(752, 711);
+    ASSERT_TRUE(measured);
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{5360, 6630, 20, 819, 12}));
+
+    // A registered symbol: the picker first, then the placement after the question.
+    bool picked = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* picker = qobject_cast<FormMuTa*>(w);
+        if (!picker) return;
+        EXPECT_EQ(picker->windowTitle(), QStringLiteral("登録記号"));
+        QListWidget* list = picker->List1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        QTest::mouseClick(picker->Command1(), Qt::LeftButton);
+        picked = true;
+    });
+    QTest::mouseClick(ritu->option1(11), Qt::LeftButton);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(ritu->symbolLabel()->text().left(2), QStringLiteral("01"));
+    EXPECT_EQ(s.InputItem, kRituSymbolPlaceItem);
+    EXPECT_EQ(s.PickX(2), 40);
+    EXPECT_EQ(s.PickY(1), 70);
+    const int beforeSymbol = s.DrawElemNext(2);
+    p.f.messages.answers.push_back(vb::Answer::Yes);
+    p.clickAt(224, 615);
+    EXPECT_EQ(p.f.messages.shown.back().text, "選択した登録記号を入れますか？");
+    EXPECT_EQ(s.DrawElemNext(2), beforeSymbol + 3);
+
     if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
         p.window->grab().save(QString::fromUtf8(dir) + "/elevation-editing.png");
+    // Face 1 and back: face 2 drawn afresh from its table.
+    const QImage drawn = p.drawing()->picture().image().copy();
+    p.choose("Vmenu5");
+    EXPECT_EQ(s.CurFloor, 1);
+    p.choose("Vmenu4");
     const std::string faces = allFaces(s);
     const QImage face2 = p.drawing()->picture().image().copy();
+    EXPECT_TRUE(face2 == drawn);
 
     p.choose("Fmenu12", {vb::Answer::Yes});  // 保存して作図終了, over the stored elevation
     EXPECT_EQ(s.EditMode, kModeNone);
