@@ -8,6 +8,8 @@
 #include "core/menu_states.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/input_dialogs.h"
+#include "detail/edit_palette.h"
+#include "detail/ui/detail_creation_screens.h"
 #include "elevation/ui/elevation_screens.h"
 #include "output/detail_plot.h"
 #include "output/ui/form_plot.h"
@@ -238,6 +240,12 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     h.hsOutPrep = h.plotList;
     wiring->elevation = wireElevation(app, w);
     wiring->detail = wireDetailEditor(app, w);
+    {
+        auto creation = wireDetailCreation(app, w);
+        DetailScreens* editor = wiring->detail.get();
+        creation->hsOpen = [&app, editor] { HSOpen(app, *editor); };
+        wiring->detailCreation = std::move(creation);
+    }
     return wiring;
 }
 

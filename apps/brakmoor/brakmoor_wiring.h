@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "core/ui/main_window.h"
+#include "detail/detail_creation.h"
 #include "detail/ui/detail_screens.h"
 #include "elevation/elevation_menu.h"
 #include "output/output_window.h"
@@ -36,6 +37,8 @@ class ProgramWiring : public DrawingSessionHooks {
     std::unique_ptr<ElevationWindows> elevation;
     // The detailed-plan editor's windows (HSOpen opens the editor through them).
     std::unique_ptr<DetailScreens> detail;
+    // The detailed-plan command's windows.
+    std::unique_ptr<DetailCreationWindows> detailCreation;
 
     // The output modes the output window serves (each output adds its own).
     OutputModeTable outputModes;

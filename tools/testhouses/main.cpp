@@ -6,8 +6,13 @@
 // fittings, a hip roof over the main block and a gable over the wing. The walls, openings and rooms
 // go straight into the tables; the roofs are drawn with the roof editor's click handler, as a user
 // draws them. Run by hand; the stored sets under tests/data/elevation are its output.
+// testhouses --detail FOLDER builds the test house of the detailed-plan tests, DETAIL, into
+// FOLDER: two floors with every opening kind, a bay window, a waist wall, plain, half, H, tube
+// and RC columns, Japanese rooms, closets, a void, a porch and a few drafting elements; its
+// stored set is tests/data/detail.
 #include <QGuiApplication>
 
+#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -111,6 +116,112 @@ void house2(brak::App& app) {
     tools::drawRoof(app, 1, 1, 432, 240, 624, 432);
 }
 
+void kigo(AppState& s, int floor, std::initializer_list<std::array<int, 5>> elems) {
+    for (const auto& e : elems) {
+        const int n = s.KigoElemNext(1, floor);
+        for (int f = 1; f <= 5; ++f) s.KigoElem(f, floor, n) = e[size_t(f - 1)];
+        s.KigoElemNext(1, floor) = n + 1;
+    }
+}
+
+void detailHouse(brak::App& app) {
+    AppState& s = app.s;
+    putElements(s, 1,
+                {
+                    // North: a two-panel sliding door, a three-panel one with its pocket.
+                    {960, 960, 1440, 960, 1},
+                    {1440, 960, 2400, 960, 2, 2000, 0, 0},
+                    {2400, 960, 3360, 960, 1},
+                    {3360, 960, 4320, 960, 2, 3006, 1100, 1800},
+                    {4320, 960, 5760, 960, 1},
+                    // East: a fix, a shutter.
+                    {5760, 960, 5760, 1920, 1},
+                    {5760, 1920, 5760, 2400, 6},
+                    {5760, 2400, 5760, 3360, 1},
+                    {5760, 3360, 5760, 4320, 7},
+                    {5760, 4320, 5760, 4800, 1},
+                    // South: four panels with a grille, the entrance door, a fix off the axis.
+                    {960, 4800, 1920, 4800, 1},
+                    {1920, 4800, 2880, 4800, 2, 4004, 1100, 1800},
+                    {2880, 4800, 3360, 4800, 4, 0, 2000, 1880},
+                    {3360, 4800, 3840, 4800, 6, 0, 1000, 2000},
+                    {3840, 4800, 5760, 4800, 1},
+                    // West: a hanging wall and the bay window on its waist wall.
+                    {960, 960, 960, 1920, 1},
+                    {960, 1920, 960, 2400, 8},
+                    {960, 2400, 960, 3360, 1},
+                    {960, 3360, 960, 4320, 318},
+                    {960, 3360, 720, 3360, 301},
+                    {720, 3360, 720, 4320, 302, 2000, 0, 0},
+                    {720, 4320, 960, 4320, 301},
+                    {960, 4320, 960, 4800, 1},
+                    // The Japanese room, its closet and the rooms beside them.
+                    {2400, 960, 2400, 1440, 1},
+                    {2400, 1440, 2400, 2400, 2, 2000},
+                    {960, 2400, 1920, 2400, 2, 2000},
+                    {1920, 2400, 2400, 2400, 1},
+                    {2400, 2400, 2400, 2880, 1},
+                    {960, 2880, 2400, 2880, 1},
+                    {2400, 2880, 3360, 2880, 4, 20000},
+                    {3360, 2880, 3840, 2880, 1},
+                    {3840, 2880, 4320, 2880, 1},
+                    {4320, 2880, 4800, 2880, 11, 0},
+                    {4800, 2880, 5760, 2880, 1},
+                    {3840, 2880, 3840, 3360, 1},
+                    {3840, 3360, 3840, 3840, 5, 0},
+                    {3840, 3840, 3840, 4800, 1},
+                    // Columns: at a junction, free in a room, RC ones at the porch.
+                    {2400, 2880, 0, 0, 3},
+                    {4320, 1920, 0, 0, 3},
+                    {3360, 5280, 0, 0, 16, 300, 300},
+                    {2880, 5280, 0, 0, 17, 300, 300},
+                });
+    putRooms(s, 1,
+             {RoomPiece{960, 960, 2400, 2400, 2}, RoomPiece{960, 2400, 2400, 2880, 1},
+              RoomPiece{2400, 960, 5760, 2880, 3}, RoomPiece{960, 2880, 3840, 4800, 3},
+              RoomPiece{3840, 2880, 5760, 4800, 4}, RoomPiece{2880, 4800, 3840, 5280, 6},
+              RoomPiece{720, 3360, 960, 4320, 19}});
+    kigo(s, 1,
+         {{1200, 5520, 2400, 5520, 1},
+          {1200, 5640, 2400, 5640, 2},
+          {4320, 5280, 4800, 5520, 14},
+          {5280, 5400, 20, 0, 7284}});
+    putElements(s, 2,
+                {
+                    {960, 960, 1920, 960, 1},
+                    {1920, 960, 2880, 960, 2, 2000, 0, 0},
+                    {2880, 960, 4800, 960, 1},
+                    {4800, 960, 4800, 1440, 1},
+                    {4800, 1440, 4800, 1920, 6},
+                    {4800, 1920, 4800, 3840, 1},
+                    {960, 3840, 2400, 3840, 1},
+                    {2400, 3840, 3360, 3840, 2, 2005, 1100, 1800},
+                    {3360, 3840, 4800, 3840, 1},
+                    {960, 960, 960, 3840, 1},
+                    {960, 2400, 1920, 2400, 2, 2000},
+                    {1920, 2400, 2880, 2400, 1},
+                    {2880, 2400, 3360, 2400, 2, 2000},
+                    {3360, 2400, 3840, 2400, 4, 10000},
+                    {3840, 2400, 4800, 2400, 1},
+                    {2880, 960, 2880, 2400, 1},
+                    {3360, 960, 3360, 1440, 1},
+                    {3360, 1440, 3360, 2400, 5, 11000},
+                    {3840, 2400, 3840, 3840, 18},
+                    // Columns free in the rooms: a turned plain one, half, H and tube columns.
+                    {1920, 3120, 7071, 7071, 3},
+                    {1440, 3120, 0, 0, 9},
+                    {1440, 3360, 0, 0, 10},
+                    {2400, 3120, 0, 0, 12, 150, 150},
+                    {2880, 3120, 0, 0, 13, 150, 150},
+                    {3360, 3120, 0, 0, 14, 150, 150},
+                    {3360, 3480, 0, 0, 15, 150, 150},
+                });
+    putRooms(s, 2,
+             {RoomPiece{960, 960, 2880, 2400, 2}, RoomPiece{2880, 960, 3360, 2400, 1},
+              RoomPiece{3360, 960, 4800, 2400, 3}, RoomPiece{960, 2400, 3840, 3840, 3},
+              RoomPiece{3840, 2400, 4800, 3840, 15}});
+}
+
 bool build(brak::App& app, const std::string& folder, const std::string& name, int floors,
            void (*fill)(brak::App&)) {
     tools::startSet(app.s, vb::programFolder(), folder, name, floors);
@@ -123,8 +234,9 @@ bool build(brak::App& app, const std::string& folder, const std::string& name, i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: testhouses FOLDER\n");
+    const bool detail = argc == 3 && std::string(argv[1]) == "--detail";
+    if (argc != 2 && !detail) {
+        std::fprintf(stderr, "usage: testhouses [--detail] FOLDER\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -132,9 +244,10 @@ int main(int argc, char** argv) {
     tools::ConsoleServices console;
     brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
                                  console.ui});
-    const std::string folder = vb::withTrailingSlash(argv[1]);
+    const std::string folder = vb::withTrailingSlash(argv[detail ? 2 : 1]);
     const bool ok =
-        build(app, folder, "HOUSE1", 1, house1) && build(app, folder, "HOUSE2", 2, house2);
+        detail ? build(app, folder, "DETAIL", 2, detailHouse)
+               : build(app, folder, "HOUSE1", 1, house1) && build(app, folder, "HOUSE2", 2, house2);
     for (const std::string& m : console.messages.lines)
         std::fprintf(stderr, "testhouses: %s\n", m.c_str());
     return ok ? 0 : 1;

@@ -1,0 +1,70 @@
+// New detailed plans of a five-floor house at the table limits: every floor a grid of rooms
+// (1000 a floor, 和室 and closets among them) whose walls are walls, sliding doors, doors, single
+// sliding doors and fixes in turn, with a plain column at every crossing: the 3000
+// plan elements a floor. Each run derives all five floors through the derivation pass, with
+// its linear end and room searches, as the command does (the work files kept in memory).
+#include <benchmark/benchmark.h>
+
+#include "detail/derive_pass.h"
+#include "support/test_app.h"
+
+namespace {
+
+constexpr int kCell = 480;  // half a module in stored units
+constexpr int kCols = 40, kRows = 25;
+
+void putElem(brak::AppState& s, int floor, std::initializer_list<int> v) {
+    const int n = s.PlanElemNext(1, floor);
+    if (n > brak::kPlanElemLimit) return;
+    int f = 1;
+    for (int x : v) s.PlanElem(f++, floor, n) = x;
+    s.PlanElemNext(1, floor) = n + 1;
+}
+
+struct FiveFloors {
+    testing_support::TestApp t;
+    FiveFloors() {
+        brak::AppState& s = t.app.s;
+        brak::emptyPlanTables(s);
+        s.PlanSetting(8) = 105;
+        s.PlanSetting(9) = 5;
+        static const int kinds[] = {1, 2, 1, 4, 1, 5, 1, 6};
+        for (int floor = 1; floor <= 5; ++floor) {
+            int k = 0;
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kCols; ++c) {
+                    const int x = 960 + c * kCell, y = 960 + r * kCell;
+                    const int room = s.RoomElemNext(floor);
+                    const int kind = (r + c) % 7 == 0 ? 2 : (r + c) % 5 == 0 ? 1 : 3;
+                    const int v[8] = {x, y, x + kCell, y + kCell, kind, 0, 0, 0};
+                    for (int f = 1; f <= 8; ++f) s.RoomElem(f, floor, room) = v[f - 1];
+                    s.RoomElemNext(floor) = room + 1;
+                    putElem(s, floor, {x, y, x + kCell, y, kinds[k++ % 8], 2000});
+                    putElem(s, floor, {x, y, x, y + kCell, kinds[k++ % 8], 2000});
+                    putElem(s, floor, {x, y, 0, 0, 3});
+                }
+        }
+    }
+};
+
+void BM_DetailFiveFloors(benchmark::State& state) {
+    FiveFloors house;
+    long elements = 0;
+    for (auto _ : state) {
+        brak::AppState work = house.t.app.s;
+        work.DrawElemNext.ReDim({{1, brak::kFloors}});
+        for (int f = 1; f <= brak::kFloors; ++f) work.DrawElemNext(f) = 1;
+        brak::hs::HsPass pass(work, {}, false, house.t.app.reporter());
+        pass.run();
+        benchmark::DoNotOptimize(pass.Hxs.text.data());
+        elements = 0;
+        for (int f = 1; f <= brak::kFloors; ++f) elements += work.DrawElemNext(f) - 1;
+    }
+    state.counters["plan_elements"] = double(house.t.app.s.PlanElemNext(1, 1) - 1) * 5;
+    state.counters["detail_elements"] = double(elements);
+}
+BENCHMARK(BM_DetailFiveFloors)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,562 @@
+// Openings of the detailed plan: the preparation every non-wall element goes through (end
+// classes, side room classes, jamb posts or extensions at the ends, the jamb flags kept in
+// field 9), the kind dispatch, the box figures the opening kinds share, and the sliding doors
+// with their accessory figures, doors, fixed windows, shutters and hanging walls.
+#include <cmath>
+
+#include "core/element_attributes.h"
+#include "detail/derive_pass.h"
+
+namespace brak::hs {
+
+namespace {
+
+bool isPointColumn(int kind) {
+    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
+}
+
+}  // namespace
+
+void HsPass::HsEndClass(int self) {
+    EndA = EndB = 0;
+    const int n = elemCount();
+    auto meets = [](int px, int py, int qx, int qy) { return px == qx && py == qy; };
+    for (int j = 1; j <= n; ++j) {
+        const int m = pe(5, j) % 100;
+        if (j == self || (m != 1 && m != 3 && m != 18)) continue;
+        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+        if (EndA == 0 && (meets(x1, y1, ax, ay) || (m != 3 && meets(x1, y1, bx, by)))) EndA = 1;
+        if (EndB == 0 && (meets(x2, y2, ax, ay) || (m != 3 && meets(x2, y2, bx, by)))) EndB = 1;
+        if (EndA == 1 && EndB == 1) return;
+    }
+    for (int j = 1; j <= n; ++j) {
+        const int m = pe(5, j) % 100;
+        if (m < 9 || m > 17 || m == 11) continue;
+        const int ax = pe(1, j), ay = pe(2, j);
+        if (EndA == 0 && meets(x1, y1, ax, ay)) EndA = 1;
+        if (EndB == 0 && meets(x2, y2, ax, ay)) EndB = 1;
+        if (EndA == 1 && EndB == 1) return;
+    }
+    if (EndA == 0) EndA = 2;
+    if (EndB == 0) EndB = 2;
+    for (int j = 1; j <= n && (EndA == 2 || EndB == 2); ++j) {
+        const int m = pe(5, j) % 100;
+        if (j == self || !(m == 2 || (m >= 4 && m <= 8) || m == 11)) continue;
+        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+        if (EndA == 2 && (meets(x1, y1, ax, ay) || meets(x1, y1, bx, by))) EndA = 0;
+        if (EndB == 2 && (meets(x2, y2, ax, ay) || meets(x2, y2, bx, by))) EndB = 0;
+    }
+    if (EndA == 2) EndA = 1;
+    if (EndB == 2) EndB = 1;
+}
+
+int HsPass::endTreatment(bool atA) {
+    const int endClass = atA ? EndA : EndB;
+    const int lc = LeftClass, rc = RightClass;
+    if (endClass == 0) return 2;
+    if (lc == 0 && rc == 0) return 0;
+    if (lc < 2 && rc < 2) return 1;
+    if (lc > 1 && rc > 1) return 0;
+    const float twoPi = Pi + Pi;
+    const float theta = atA ? HsAngle(x1, y1, x2, y2) : HsAngle(x2, y2, x1, y1);
+    const bool towardLeft = atA ? lc < 2 : lc >= 2;
+    float phi = towardLeft ? theta + Pi / 2 : theta + 3 * Pi / 2;
+    if (phi >= twoPi) phi -= twoPi;
+    return atA ? (HsJoinTest(x1, y1, phi) ? 1 : 0) : (HsJoinTest(x2, y2, phi) ? 1 : 0);
+}
+
+void HsPass::prepareElement(int i) {
+    const int floor = s.CurFloor;
+    loadWorking(i);
+    float jamb = 0;
+    EndA = EndB = 0;
+    TreatA = TreatB = 0;
+    LeftClass = RightClass = 0;
+    const int kind = code % 100;
+    Hinge = attr::hingeDigit(attr);
+    Side = 1;
+    bool swapped = false;
+    if (isPointColumn(kind)) {
+        dispatch(kind);
+        s.PlanElem(9, floor, i) = 0;
+        return;
+    }
+    if (kind != 8) {
+        if (kind == 4 || kind == 5 || kind == 11) {
+            Side = attr::sideDigit(attr) == 0 ? 1 : -1;
+            if (kind != 11 && Hinge == 1) {
+                std::swap(x1, x2);
+                std::swap(y1, y2);
+                Side = -Side;
+                swapped = true;
+            }
+        }
+        HsEndClass(i);
+        HsDirection();
+        const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
+        LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
+        RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+        const int lc = LeftClass, rc = RightClass;
+        bool skipTreatments = false;
+        bool skipA = kind == 5 && Hinge != 1;
+        bool skipB = kind == 5 && Hinge == 1;
+        // The extra extension follows the same rule where the treatment steps leave it open.
+        Extra = ((lc == 1 && rc <= 2) || (lc == 0 && rc <= 1)) ? 30.0f : 0.0f;
+        if (!(EndA == 0 && EndB == 0)) {
+            if (kind == 18) {
+                if (lc > 0) {
+                    const int ax = pe(1, i), ay = pe(2, i);
+                    s.PlanElem(1, floor, i) = pe(3, i);
+                    s.PlanElem(2, floor, i) = pe(4, i);
+                    s.PlanElem(3, floor, i) = ax;
+                    s.PlanElem(4, floor, i) = ay;
+                } else {
+                    skipTreatments = true;
+                }
+            }
+        }
+        if (!skipTreatments) {
+            if (!skipA) TreatA = endTreatment(true);
+            if (!skipB) TreatB = endTreatment(false);
+            const float L0 = Lmm();
+            if (TreatA == 1) {
+                mmLine(t, -t, t + 45, -t);
+                mmLine(t, t, t + 45, t);
+                mmLine(t, t, t + 45, -t);
+            }
+            if (TreatB == 1) {
+                mmLine(L0 - t - 45, -t, L0 - t, -t);
+                mmLine(L0 - t - 45, t, L0 - t, t);
+                mmLine(L0 - t - 45, t, L0 - t, -t);
+            }
+            if (TreatA == 1) moveFirst(45, 0);
+            if (TreatB == 1) moveSecond(-45, 0);
+            if (TreatA == 2) moveFirst(-(t + Extra), 0);
+            if (TreatB == 2) moveSecond(t + Extra, 0);
+            if ((TreatA == 1 && !swapped) || (TreatB == 1 && swapped)) jamb += 1;
+            if ((TreatA == 1 && swapped) || (TreatB == 1 && !swapped)) jamb += 2;
+        }
+    }
+    HsDirection();
+    dispatch(kind);
+    s.PlanElem(9, floor, i) = jamb;
+}
+
+void HsPass::dispatch(int kind) {
+    switch (kind) {
+        case 2:
+            HsSlidingDoor();
+            break;
+        case 3:
+            HsColumnMark();
+            break;
+        case 4:
+            HsDoor();
+            break;
+        case 5:
+            HsKatabiki();
+            break;
+        case 6:
+            HsFix();
+            break;
+        case 7:
+            HsShutter();
+            break;
+        case 8:
+            HsTarekabe();
+            break;
+        case 9:
+        case 10:
+            HsHalfPost();
+            break;
+        case 11:
+            HsOrido();
+            break;
+        case 12:
+        case 13:
+            HsHColumn();
+            break;
+        case 14:
+            HsBoxColumn();
+            break;
+        case 15:
+            HsPipeColumn();
+            break;
+        case 16:
+            HsRcColumn();
+            break;
+        case 17:
+            HsRcCircle();
+            break;
+        case 18:
+            HsWaistWall();
+            break;
+        default:
+            break;
+    }
+}
+
+void HsPass::HsPanelBox(float a1, float a2, float b, float w) {
+    mmLine(a1, b - w, a2, b - w);
+    mmLine(a2, b + w, a2, b - w);
+    mmLine(a2, b + w, a1, b + w);
+    mmLine(a1, b - w, a1, b + w);
+}
+
+void HsPass::HsLeafPair(float a1, float a2, float b, float w) {
+    const float e = 60;
+    HsPanelBox(a1, a1 + e, b, w);
+    mmLine(a2 - e, b - w, a2, b - w);
+    mmLine(a2, b + w, a2, b - w);
+    mmLine(a2, b + w, a2 - e, b + w);
+    mmLine(a2 - e, b - w, a2 - e, b + w);
+    mmLine(a1 + e, b, a2 - e, b);
+}
+
+void HsPass::HsOuterLine() {
+    if (std::abs(attr2) < std::abs(f8)) mmAlong(t + 30, Lmm() - t - 30, 50 + t);
+}
+
+void HsPass::HsSlidingDoor() {
+    const int sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2;
+    auto restore = [&] {
+        x1 = sx1;
+        y1 = sy1;
+        x2 = sx2;
+        y2 = sy2;
+        HsDirection();
+    };
+    HsDirection();
+    int n = attr::panelDigit(attr);
+    if (n == 0) n = 2;
+    const int lc = LeftClass, rc = RightClass;
+    if (attr2 <= 0) {
+        if (!(lc > 1 && rc > 1)) {
+            const float b = lc > 1 ? 25 : rc > 1 ? -25 : 0;
+            const float w = (lc > 1 || rc > 1) ? t + 25 : t + 50;
+            const float Lm = Lmm();
+            if (EndA == 1) HsFrameBox(t, t + 30, b, w);
+            if (EndB == 1) HsFrameBox(Lm - t - 30, Lm - t, b, w);
+            if (EndA == 1) moveFirst(30, 0);
+            if (EndB == 1) moveSecond(-30, 0);
+            HsDirection();
+        }
+        HsFacePair(t * u, t * u);
+        const float Lm = Lmm(), P = (Lm - 2 * t) / float(n);
+        if (n == 3) {
+            HsPanelBox(t, t + P + 30, -45, 15);
+            HsPanelBox(t + P - 30, t + 2 * P + 30, 0, 15);
+            HsPanelBox(t + 2 * P - 30, Lm - t, 45, 15);
+            mmMark(t + P);
+            mmMark(t + 2 * P);
+        } else if (n == 4) {
+            HsPanelBox(t, t + P + 30, -15, 15);
+            HsPanelBox(t + P - 30, t + 3 * P + 30, 15, 15);
+            HsPanelBox(t + 3 * P - 30, Lm - t, -15, 15);
+            mmMark(t + P);
+            mmMark(Lm / 2);
+            mmMark(t + 3 * P);
+        } else {
+            HsPanelBox(t, Lm / 2 + 30, -15, 15);
+            HsPanelBox(Lm / 2 - 30, Lm - t, 15, 15);
+            mmMark(Lm / 2);
+        }
+        restore();
+        return;
+    }
+    {
+        const float Lm = Lmm();
+        if (rc == 0 || rc == 1 || rc == 3) {
+            const float b = rc == 3 ? t - 15 : t - 10, w = rc == 3 ? t - 7.5f : t + 10;
+            HsFrameBox(t, t + 30, b, w);
+            HsFrameBox(Lm - t - 30, Lm - t, b, w);
+            HsOuterLine();
+            moveFirst(10, -(t + 10));
+            moveSecond(-10, -(t + 10));
+        } else {
+            mmAlong(t, Lm - t, t);
+            moveFirst(-20, -(t + 40));
+            moveSecond(20, -(t + 40));
+        }
+    }
+    HsDirection();
+    const float Lm = Lmm(), P = (Lm - 2 * t) / float(n);
+    HsPanelBox(t - 10, Lm - t + 10, 0, 40);
+    if (n == 3) {
+        HsLeafPair(t, t + P + 30, -39, 13);
+        HsLeafPair(t + P - 30, t + 2 * P + 30, 0, 13);
+        HsLeafPair(t + 2 * P - 30, Lm - t, 39, 13);
+        mmMark(t + P);
+        mmMark(t + 2 * P);
+    } else if (n == 4) {
+        HsLeafPair(t, t + P + 30, -15, 15);
+        HsLeafPair(t + P - 30, Lm / 2, 15, 15);
+        HsLeafPair(Lm / 2, t + 3 * P + 30, 15, 15);
+        HsLeafPair(t + 3 * P - 30, Lm - t, -15, 15);
+        mmMark(t + P);
+        mmMark(Lm / 2);
+        mmMark(t + 3 * P);
+    } else {
+        HsLeafPair(t, Lm / 2 + 30, -15, 15);
+        HsLeafPair(Lm / 2 - 30, Lm - t, 15, 15);
+        mmMark(Lm / 2);
+    }
+    restore();
+    HsSlidingAccessory();
+}
+
+void HsPass::HsSlidingAccessory() {
+    const int set = attr::accessorySet(attr);
+    auto in = [set](std::initializer_list<int> v) {
+        for (int x : v)
+            if (x == set) return true;
+        return false;
+    };
+    const bool first = in({6, 8, 18, 20, 24, 26, 30, 32});
+    const bool second = in({5, 7, 17, 19, 23, 25, 29, 31});
+    if (first || second) {
+        const float Lm = Lmm(), M2 = float(s.ModuleMm) / 2;
+        const float c = t + (RightClass == 2 ? 80.0f : 50.0f);
+        auto A = [&](float a) { return first ? a : Lm - a; };
+        auto line = [&](float a1, float b1, float a2, float b2) { mmLine(A(a1), b1, A(a2), b2); };
+        line(t, -(c + 8), t - M2 + 8, -(c + 8));
+        line(t - M2 + 8, -(c + 83), t - M2 + 8, -(c + 8));
+        line(t - M2 + 8, -(c + 83), t - 8, -(c + 83));
+        line(t - 8, -(c + 46), t - 8, -(c + 83));
+        line(t - 8, -(c + 46), Lm - t + 30, -(c + 46));
+        line(Lm - t + 30, -c, Lm - t + 30, -(c + 46));
+        line(Lm - t + 30, -c, t - M2, -c);
+        line(t - M2, -(c + 91), t - M2, -c);
+        line(t - M2, -(c + 91), t, -(c + 91));
+        line(t, -(c + 46), t, -(c + 91));
+        mmDotAlong(A(t - M2 + 8), A(t - 8), -(c + 68.5f));
+        mmDotAlong(A(t - M2 + 8), A(Lm - t + 30), -(c + 23));
+        line(t - M2, -(t + 45), t - M2 + 45, -(t + 45));
+        line(t - M2, -(t + 37), t - M2 + 45, -(t + 37));
+        line(t - M2 + 75, -(t + 45), t - 30, -(t + 45));
+        line(t - M2 + 75, -(t + 37), t - 30, -(t + 37));
+        line(t - M2 + 45, -c, t - M2 + 45, -t);
+        line(t - M2 + 75, -c, t - M2 + 75, -t);
+        return;
+    }
+    if (!in({4, 16, 36})) return;
+    const float g = (t + 45) * u + 3.6f;
+    const float a1 = t * u - 1.6f, a2 = L - t * u;
+    const int nx1 = localX(a1, -g), ny1 = localY(a1, -g);
+    const int nx2 = localX(a2, -g), ny2 = localY(a2, -g);
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    HsDirection();
+    const float bound = L;
+    for (float k = 1; k <= bound; k += 5) {
+        HsLocalLine(0, 0, 0, -1.6f);
+        HsLocalLine(1.6f, -1.6f, 0, -1.6f);
+        HsLocalLine(1.6f, -1.6f, 1.6f, 0);
+        HsLocalLine(0, 0, 1.6f, 0);
+        x1 = ri(float(x1) + 50.0f * ux);
+        y1 = ri(float(y1) - 50.0f * uy);
+    }
+}
+
+void HsPass::HsDoorArc(float ca, float cb, float r, float start) {
+    const float twoPi = Pi + Pi;
+    const float root = float(std::sqrt(1.00001 - double(uy) * uy));
+    const float theta =
+        ux >= 0 ? float(std::atan(double(uy / root))) : float(Pi - std::atan(double(uy / root)));
+    start += theta;
+    if (start < 0) start += twoPi;
+    if (start >= twoPi) start -= twoPi;
+    float end = start + Pi / 2;
+    if (end > twoPi) end -= twoPi;
+    const float cu = ca * u, cv = cb * u;
+    HsEmitArc(localX(cu, cv), localY(cu, cv), ri(10.0f * r * u), ri(1000.0f * start),
+              (ri(1000.0f * end) / 10) * 10 + 1005);
+}
+
+void HsPass::HsDoor() {
+    const int lc = LeftClass, rc = RightClass;
+    const float sg = float(Side);
+    enum Frame { Half, Wide, Through, Closet };
+    auto frames = [&](Frame f) {
+        float b = 0, w = 0;
+        switch (f) {
+            case Half:
+                b = sg * t / 2, w = t / 2;
+                break;
+            case Wide:
+                b = sg * (t + 50) / 2, w = (t + 50) / 2;
+                break;
+            case Through:
+                b = 0, w = t + 50;
+                break;
+            case Closet:
+                b = -25 * sg, w = t + 25;
+                break;
+        }
+        const float Lm = Lmm();
+        if (EndA == 1) HsFrameBox(t, t + 30, b, w);
+        if (EndB == 1) HsFrameBox(Lm - t - 30, Lm - t, b, w);
+    };
+    auto shrink = [&] {
+        moveFirst(30, 0);
+        moveSecond(-30, 0);
+        HsDirection();
+    };
+    auto outlines = [&] {
+        const float Lm = Lmm();
+        auto poly = [&](std::initializer_list<std::pair<float, float>> pts) {
+            const std::pair<float, float>* p = pts.begin();
+            for (size_t k = 0; k < pts.size(); ++k) {
+                const auto& a = p[k];
+                const auto& b = p[(k + 1) % pts.size()];
+                mmLine(a.first, a.second, b.first, b.second);
+            }
+        };
+        if (EndA == 1)
+            poly({{t, -sg * (t + 50)},
+                  {t + 25, -sg * (t + 50)},
+                  {t + 25, -sg * t},
+                  {t + 40, -sg * t},
+                  {t + 40, 0},
+                  {t, 0}});
+        if (EndB == 1)
+            poly({{Lm - t - 25, -sg * (t + 50)},
+                  {Lm - t, -sg * (t + 50)},
+                  {Lm - t, 0},
+                  {Lm - t - 40, 0},
+                  {Lm - t - 40, -sg * t},
+                  {Lm - t - 25, -sg * t}});
+        moveFirst(25, -sg * t);
+        moveSecond(-25, -sg * t);
+        HsDirection();
+    };
+    if (attr2 > 0) {
+        if (rc >= 2) {
+            frames(Half);
+        } else {
+            frames(Wide);
+        }
+        outlines();
+    } else if (lc >= 2) {
+        frames(rc <= 1 ? Wide : Half);
+    } else if (rc <= 1) {
+        frames(Through);
+        shrink();
+        frames(Half);
+    } else if (rc == 3) {
+        frames(Closet);
+        shrink();
+        frames(Half);
+    } else {
+        frames(Half);
+    }
+    const float Lm = Lmm();
+    HsPanelBox(t, Lm - t, -20 * sg, 20);
+    mmAcross(Lm / 2, -sg * (t + 320), sg * (280 - t));
+    const float halfPi = Pi / 2;
+    if (Hinge <= 1) {
+        mmAcross(t, -sg * (Lm - 2 * t + 40), -40 * sg);
+        HsDoorArc(t, -40 * sg, Lm - 2 * t, Side == 1 ? 0 : -halfPi);
+    } else {
+        mmAcross(t, -sg * ((Lm - 2 * t) / 2 + 40), -40 * sg);
+        mmAcross(Lm - t, -sg * ((Lm - 2 * t) / 2 + 40), -40 * sg);
+        HsDoorArc(t, -40 * sg, Lm / 2 - t, Side == 1 ? 0 : -halfPi);
+        HsDoorArc(Lm - t, -40 * sg, Lm / 2 - t, Side == 1 ? halfPi : Pi);
+    }
+}
+
+void HsPass::HsFix() {
+    int lc = LeftClass, rc = RightClass;
+    if (attr2 <= 0) {
+        const float Lm = Lmm();
+        if (lc <= 1) {
+            if (EndA == 1) HsFrameBox(t, t + 30, -(45 + t), 5 + t);
+            if (EndB == 1) HsFrameBox(Lm - t - 30, Lm - t, -(45 + t), 5 + t);
+        }
+        if (rc <= 1) {
+            if (EndA == 1) HsFrameBox(t, t + 30, 45 + t / 2, 5 + t / 2);
+            if (EndB == 1) HsFrameBox(Lm - t - 30, Lm - t, 45 + t / 2, 5 + t / 2);
+        }
+    } else {
+        int ea = EndA, eb = EndB;
+        if (rc == 0 && lc != 0) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+            std::swap(lc, rc);
+            std::swap(ea, eb);
+            HsDirection();
+        }
+        if (rc != 1) {
+            moveFirst(0, -(40 + t));
+            moveSecond(0, -(40 + t));
+        } else {
+            const float Lm = Lmm();
+            if (ea == 1) HsFrameBox(t, t + 30, 15 + t / 2, 35 + t / 2);
+            if (eb == 1) HsFrameBox(Lm - t - 30, Lm - t, 15 + t / 2, 35 + t / 2);
+            HsOuterLine();
+            const float b = (10 + t) * u;
+            const int dx = ri(10.0f * b * uy), dy = ri(10.0f * b * ux);
+            x1 = ri(x1 - dx);
+            y1 = ri(y1 - dy);
+            x2 = ri(x2 - dx);
+            y2 = ri(y2 - dy);
+        }
+    }
+    HsDirection();
+    const float Lm = Lmm();
+    mmLine(t, -40, t + 30, -40);
+    mmLine(t + 30, 40, t + 30, -40);
+    mmLine(t + 30, 40, t, 40);
+    mmLine(t, -40, t, 40);
+    mmAlong(t + 30, Lm - t - 30, -5);
+    mmAlong(t + 30, Lm - t - 30, 5);
+    mmLine(Lm - t - 30, -40, Lm - t, -40);
+    mmLine(Lm - t, 40, Lm - t, -40);
+    mmLine(Lm - t, 40, Lm - t - 30, 40);
+    mmLine(Lm - t - 30, -40, Lm - t - 30, 40);
+}
+
+void HsPass::HsShutter() {
+    HsFacePair(t * u, t * u);
+    faceLine(t * u, -10 * u, true);
+    faceLine(t * u, 10 * u, true);
+}
+
+void HsPass::HsTarekabe() {
+    HsDirection();
+    faceLine(t * u, -t * u, true);
+    faceLine(t * u, t * u, true);
+}
+
+void HsPass::HsOrido() {
+    const int lc = LeftClass, rc = RightClass;
+    if (lc <= 1 || rc <= 1) {
+        float b, w;
+        if (lc <= 1 && rc <= 1) {
+            b = 0, w = t + 50;
+        } else if (lc >= 2) {
+            b = 25, w = t + 25;
+        } else {
+            b = -25, w = t + 25;
+        }
+        const float Lm = Lmm();
+        if (TreatA == 1) HsFrameBox(t, t + 30, b, w);
+        if (TreatB == 1) HsFrameBox(Lm - t - 30, Lm - t, b, w);
+        if (TreatA == 1) moveFirst(30, 0);
+        if (TreatB == 1) moveSecond(-30, 0);
+    }
+    HsDirection();
+    const float Lm = Lmm();
+    HsLeafPair(t, Lm / 2, 0, 15);
+    HsLeafPair(Lm / 2, Lm - t, 0, 15);
+    const int H = attr / 10000, F = (attr / 1000) % 10;
+    const float A = H == 1 ? Lm / 2 : t;
+    const float q = F == 0 ? -1.0f : 1.0f;
+    const float P = (Lm - 2 * t) / 4;
+    mmLine(A, 30 * q, A + P, P * q);
+    mmLine(A + P, P * q, A + 2 * P, 30 * q);
+}
+
+}  // namespace brak::hs

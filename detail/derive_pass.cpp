@@ -1,0 +1,304 @@
+// The frame of the new detailed plan pass: constants, the symbol phase, the floors of the plan
+// phase in their stage order, the element frame, the emitters, the angle, the room search at a
+// point and the join test.
+#include <algorithm>
+#include <cmath>
+
+#include "detail/derive_pass.h"
+#include "detail/preview.h"
+
+namespace brak::hs {
+
+HsPass::HsPass(AppState& work, const Previews& previews, bool symbolImport,
+               vb::ErrorReporter reporter)
+    : s(work), preview(previews), SymbolImport(symbolImport), steps(std::move(reporter)) {}
+
+void HsPass::setUp() {
+    steps([&] {
+        s.CurFloor = 1;
+        const int module = s.ModuleMm;
+        u = float(vb::Divide(96, module));
+        // The product is an Integer expression: a thickness above 682 mm overflows.
+        const vb::Integer product = 48 * int(s.PlanSetting(8));
+        h = float(int(product)) / float(module);
+        w20 = 1920.0f / float(module);
+        t = float(s.PlanSetting(8)) / 2.0f;
+        FloorCount = std::clamp<int>(s.PlanSetting(9), 1, kFloors);
+    });
+}
+
+void HsPass::run() {
+    setUp();
+    SymbolPhase = SymbolImport;
+    if (SymbolPhase) {
+        for (int f = 1; f <= FloorCount && !left(); ++f) {
+            s.CurFloor = f;
+            symbolPhase();
+        }
+    }
+    SymbolPhase = false;
+    for (int f = 1; f <= FloorCount && !left(); ++f) {
+        s.CurFloor = f;
+        planFloor();
+    }
+    if (!left()) s.CurFloor = FloorCount + 1;
+}
+
+void HsPass::symbolPhase() {
+    const int floor = s.CurFloor;
+    for (int i = 1; i <= s.KigoElemNext(1, floor) - 1 && !left(); ++i) {
+        steps([&] {
+            const int c = s.KigoElem(5, floor, i);
+            if (c == 0) return;
+            int X1 = s.KigoElem(1, floor, i), Y1 = s.KigoElem(2, floor, i);
+            int X2 = s.KigoElem(3, floor, i), Y2 = s.KigoElem(4, floor, i);
+            if (c >= 1000) {
+                if (X2 == 20) X2 = 10;
+                HsEmitArc(X1, Y1, X2, Y2, c);
+            } else if (c == 1 || (c >= 4 && c <= 7) || (c >= 11 && c <= 13) || c == 16) {
+                HsEmitLine(X1, Y1, X2, Y2);
+            } else if (c == 2) {
+                HsEmitDot(X1, Y1, X2, Y2);
+            } else if (c == 3) {
+                HsEmitChain(X1, Y1, X2, Y2);
+            } else if (c == 9 || c == 10) {
+                HsWriteElem(X1, Y1, X2, Y2, c + 2);
+            } else if (c == 14) {
+                HsEmitBox(X1, Y1, X2, Y2);
+            }
+        });
+    }
+}
+
+void HsPass::planFloor() {
+    const int floor = s.CurFloor;
+    Faces.clear();
+    wallStage();
+    for (int i = 1; i <= elemCount() && !left(); ++i) {
+        const int c = pe(5, i);
+        const int kind = c % 100;
+        if (kind < 2) continue;
+        if (kind != 18 && c / 100 == 3) continue;
+        steps([&] { prepareElement(i); });
+    }
+    HsRoomMarks();
+    HsFaceFinish();
+    HsColumnFinish();
+    for (int i = 1; i <= elemCount() && !left(); ++i) {
+        const int c = pe(5, i);
+        if (c / 100 != 3 || c % 100 == 3) continue;
+        steps([&] {
+            appendRecord(Dmd.text, {floor, pe(1, i), pe(2, i), pe(3, i), pe(4, i), c, pe(6, i),
+                                    pe(7, i), pe(8, i)});
+        });
+    }
+}
+
+void HsPass::loadWorking(int i) {
+    x1 = pe(1, i);
+    y1 = pe(2, i);
+    x2 = pe(3, i);
+    y2 = pe(4, i);
+    code = pe(5, i);
+    attr = pe(6, i);
+    attr2 = pe(7, i);
+    f8 = pe(8, i);
+}
+
+void HsPass::HsDirection() {
+    const float dx = float(x2 - x1), dy = float(y2 - y1);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    ux = float(vb::Divide(dx, d));
+    uy = float(vb::Divide(float(y1 - y2), d));
+    L = d / 10.0f;
+}
+
+void HsPass::HsWriteElem(int X1, int Y1, int X2, int Y2, int kind) {
+    const int floor = s.CurFloor;
+    const int n = s.DrawElemNext(floor);
+    if (n > kDetailElems) return;
+    s.DrawElemNext(floor) = n + 1;
+    if (kind <= 3) {
+        if (X1 > X2) {
+            std::swap(X1, X2);
+            std::swap(Y1, Y2);
+        }
+        if (X1 == X2 && Y1 > Y2) std::swap(Y1, Y2);
+    }
+    appendRecord(SymbolPhase ? Kig.text : Hxs.text, {floor, X1, Y1, X2, Y2, kind});
+}
+
+Canvas* boxOf(const Previews& p, int floor) {
+    return floor >= 1 && floor <= kFloors ? p[size_t(floor - 1)] : nullptr;
+}
+
+void HsPass::HsEmitLine(int X1, int Y1, int X2, int Y2) {
+    HsLine(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
+    HsWriteElem(X1, Y1, X2, Y2, 1);
+}
+void HsPass::HsEmitDot(int X1, int Y1, int X2, int Y2) {
+    HsLineDot(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
+    HsWriteElem(X1, Y1, X2, Y2, 2);
+}
+void HsPass::HsEmitChain(int X1, int Y1, int X2, int Y2) {
+    HsLineChain(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
+    HsWriteElem(X1, Y1, X2, Y2, 3);
+}
+void HsPass::HsEmitBox(int X1, int Y1, int X2, int Y2) {
+    HsBox(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
+    HsWriteElem(X1, Y1, X2, Y2, 6);
+}
+void HsPass::HsEmitArc(int X, int Y, int R, int S, int kind) {
+    HsArc(boxOf(preview, s.CurFloor), X, Y, R, S, kind);
+    HsWriteElem(X, Y, R, S, kind);
+}
+
+int HsPass::localX(float a, float b) const {
+    return ri(float(x1) + 10.0f * (a * ux + b * uy));
+}
+int HsPass::localY(float a, float b) const {
+    return ri(float(y1) + 10.0f * (b * ux - a * uy));
+}
+
+void HsPass::HsLocalLine(float a1, float b1, float a2, float b2) {
+    HsEmitLine(localX(a1, b1), localY(a1, b1), localX(a2, b2), localY(a2, b2));
+}
+void HsPass::HsLocalDot(float a1, float b1, float a2, float b2) {
+    HsEmitDot(localX(a1, b1), localY(a1, b1), localX(a2, b2), localY(a2, b2));
+}
+
+void HsPass::faceLine(float a, float c, bool dotted) {
+    const int X1 = localX(a, c), Y1 = localY(a, c);
+    const int X2 = ri(float(x2) + 10.0f * (-a * ux + c * uy));
+    const int Y2 = ri(float(y2) + 10.0f * (c * ux + a * uy));
+    if (dotted)
+        HsEmitDot(X1, Y1, X2, Y2);
+    else
+        HsEmitLine(X1, Y1, X2, Y2);
+}
+
+void HsPass::moveFirst(float a, float b) {
+    const int nx = localX(a * u, b * u), ny = localY(a * u, b * u);
+    x1 = nx;
+    y1 = ny;
+}
+void HsPass::moveSecond(float a, float b) {
+    a *= u;
+    b *= u;
+    const int nx = ri(float(x2) + 10.0f * (a * ux + b * uy));
+    const int ny = ri(float(y2) + 10.0f * (b * ux - a * uy));
+    x2 = nx;
+    y2 = ny;
+}
+
+void HsPass::HsDeferLine(bool forward, int kind) {
+    if (int(Faces.size()) >= kFaceBuffer) return;
+    if (forward)
+        Faces.push_back({x1, y1, x2, y2, kind});
+    else
+        Faces.push_back({x2, y2, x1, y1, kind});
+}
+
+float HsPass::HsAngle(float sx, float sy, float ex, float ey) const {
+    const float r = std::sqrt((ex - sx) * (ex - sx) + (sy - ey) * (sy - ey));
+    const float cx = float(vb::Divide(ex - sx, r));
+    const float cy = float(vb::Divide(sy - ey, r));
+    const float twoPi = Pi + Pi;
+    float angle;
+    if (cy == 0) {
+        angle = cx > 0 ? 0.0f : Pi;
+    } else if (cx == 0) {
+        angle = cy > 0 ? Pi / 2 : 3 * Pi / 2;
+    } else if (cy > 0) {
+        angle = cx > 0 ? float(std::atan(double(cy / cx))) : float(std::atan(double(cy / cx)) + Pi);
+    } else {
+        angle = cx > 0 ? float(std::atan(double(cy / cx)) + twoPi)
+                       : float(std::atan(double(cy / cx)) + Pi);
+        if (angle >= twoPi) angle -= twoPi;
+    }
+    return angle;
+}
+
+namespace {
+
+int roomClassOfKind(int kind) {
+    switch (kind) {
+        case 0:
+            return 0;
+        case 1:
+        case 16:
+            return 3;
+        case 2:
+        case 7:
+        case 11:
+        case 14:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// Whether P lies in the triangle by the vertex-wise cosine and sine test of the room search.
+bool inTriangle(float px, float py, const float (&vx)[3], const float (&vy)[3]) {
+    if ((px < vx[0] && px < vx[1] && px < vx[2]) || (px > vx[0] && px > vx[1] && px > vx[2]) ||
+        (py < vy[0] && py < vy[1] && py < vy[2]) || (py > vy[0] && py > vy[1] && py > vy[2]))
+        return false;
+    auto unit = [](float xv, float yv, float xe, float ye, float& c, float& s) {
+        const double sq = double(xe - xv) * double(xe - xv) + double(ye - yv) * double(ye - yv);
+        const float r = float(std::sqrt(sq));
+        c = float(vb::Divide(xe - xv, r));
+        s = float(vb::Divide(yv - ye, r));
+    };
+    static const int others[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+    for (int v = 0; v < 3; ++v) {
+        float c1, s1, c2, s2, cp, sp;
+        unit(vx[v], vy[v], vx[others[v][0]], vy[others[v][0]], c1, s1);
+        unit(vx[v], vy[v], vx[others[v][1]], vy[others[v][1]], c2, s2);
+        unit(vx[v], vy[v], px, py, cp, sp);
+        if ((cp < c1 && cp < c2) || (cp > c1 && cp > c2)) return false;
+        if ((sp < s1 && sp < s2) || (sp > s1 && sp > s2)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int HsPass::HsRoomClass(int px, int py) const {
+    const int floor = s.CurFloor;
+    int found = 0;
+    for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
+        int f[9];
+        for (int k = 1; k <= 8; ++k) f[k] = s.RoomElem(k, floor, j);
+        const int kind = f[5];
+        if (kind < 1 || kind > 22 || kind == 6 || kind == 18) continue;
+        bool inside;
+        if (f[8] < 10000) {
+            int ax = f[1], ay = f[2], bx = f[3], by = f[4];
+            if (ax > bx) std::swap(ax, bx);
+            if (ay > by) std::swap(ay, by);
+            inside = ax <= px && px <= bx && ay <= py && py <= by;
+        } else {
+            const float vx[3] = {float(f[1]), float(f[3]), float(f[6])};
+            const float vy[3] = {float(f[2]), float(f[4]), float(f[7])};
+            inside = inTriangle(float(px), float(py), vx, vy);
+        }
+        if (!inside) continue;
+        found = kind % 100;
+        if (found != 12) break;
+    }
+    return found >= 17 ? 1 : roomClassOfKind(found);
+}
+
+bool HsPass::HsJoinTest(int px, int py, float phi) const {
+    if (elemCount() < 2) return false;
+    for (int j = 1; j <= elemCount(); ++j) {
+        const int m = pe(5, j) % 100;
+        if (m != 1 && m != 5 && m != 18) continue;
+        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+        if (ax == px && ay == py && HsAngle(ax, ay, bx, by) == phi) return true;
+        if (m != 5 && bx == px && by == py && HsAngle(bx, by, ax, ay) == phi) return true;
+    }
+    return false;
+}
+
+}  // namespace brak::hs

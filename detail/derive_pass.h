@@ -1,0 +1,159 @@
+// The new detailed plan pass as one object: its stages (walls, the openings and columns through
+// one preparation and kind dispatch, rooms, wall-face finish, column finish) are member
+// functions sharing the pass's working record, element frame and emitters. It works on a copy
+// of the open set (`s`): the room classes written into walls, the jamb flags of openings and
+// the exchanged ends of waist walls stay in that copy. Its lines go to the work files and to
+// the floor's preview.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "common/steps.h"
+#include "core/canvas.h"
+#include "detail/work_files.h"
+
+namespace brak::hs {
+
+// The five floor previews (null where there is none).
+using Previews = std::array<Canvas*, kFloors>;
+
+// Records of the deferred face buffer a floor.
+constexpr int kFaceBuffer = 3010;
+
+struct HsPass {
+    HsPass(AppState& work, const Previews& previews, bool symbolImport, vb::ErrorReporter reporter);
+
+    AppState& s;
+    Previews preview;
+    bool SymbolImport;
+    vb::Steps steps;
+
+    // The pass constants from the set's module and wall thickness.
+    void setUp();
+    // Runs both phases; the work files hold what was written, also after an error.
+    void run();
+    bool left() const { return steps.left(); }
+
+    WorkFile Kig{kKigFile, {}}, Hxs{kHxsFile, {}}, Dmd{kDmdFile, {}};
+
+    // Pass constants.
+    float Pi = 3.14159f;
+    float u = 0;    // canvas units a millimetre
+    float h = 0;    // half the wall thickness, canvas units
+    float w20 = 0;  // 20 mm
+    float t = 0;    // half the wall thickness, millimetres
+    int FloorCount = 1;
+    bool SymbolPhase = false;
+
+    // Working record and its frame.
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, code = 0, attr = 0, attr2 = 0, f8 = 0;
+    float ux = 1, uy = 0, L = 0;
+    void loadWorking(int i);
+    void HsDirection();
+    // Length of the working segment in millimetres.
+    float Lmm() const { return L / u; }
+
+    // Emitters: preview, then the work file of the phase.
+    void HsEmitLine(int X1, int Y1, int X2, int Y2);
+    void HsEmitDot(int X1, int Y1, int X2, int Y2);
+    void HsEmitChain(int X1, int Y1, int X2, int Y2);
+    void HsEmitBox(int X1, int Y1, int X2, int Y2);
+    void HsEmitArc(int X, int Y, int R, int S, int kind);
+    void HsWriteElem(int X1, int Y1, int X2, int Y2, int kind);
+
+    // Local lines from the working first point; canvas units, or millimetres (`mm…`).
+    int localX(float a, float b) const;
+    int localY(float a, float b) const;
+    void HsLocalLine(float a1, float b1, float a2, float b2);
+    void HsLocalDot(float a1, float b1, float a2, float b2);
+    void mmLine(float a1, float b1, float a2, float b2) {
+        HsLocalLine(a1 * u, b1 * u, a2 * u, b2 * u);
+    }
+    void mmAcross(float a, float b1, float b2) { mmLine(a, b1, a, b2); }
+    void mmAlong(float a1, float a2, float b) { mmLine(a1, b, a2, b); }
+    void mmDotAlong(float a1, float a2, float b) { HsLocalDot(a1 * u, b * u, a2 * u, b * u); }
+    void mmMark(float a) { mmAcross(a, -300, 300); }
+    // Face line at across offset c with inset a (canvas units), from the start point plus
+    // (a, c) to the end point plus (−a, c).
+    void faceLine(float a, float c, bool dotted = false);
+    void HsFacePair(float a, float b) {
+        faceLine(a, b);
+        faceLine(a, -b);
+    }
+    // Moves the working first (second) point by the local offset (a, b) in millimetres, taken
+    // from that point.
+    void moveFirst(float a, float b);
+    void moveSecond(float a, float b);
+
+    // Deferred faces of the floor.
+    struct FaceRecord {
+        int x1, y1, x2, y2, kind;
+    };
+    std::vector<FaceRecord> Faces;
+    void HsDeferLine(bool forward, int kind);
+
+    // Angles and searches.
+    float HsAngle(float sx, float sy, float ex, float ey) const;
+    int HsRoomClass(int px, int py) const;
+    bool HsJoinTest(int px, int py, float phi) const;
+    int elemCount() const { return s.PlanElemNext(1, s.CurFloor) - 1; }
+    int pe(int field, int i) const { return s.PlanElem(field, s.CurFloor, i); }
+
+    // Symbol phase and the floors of the plan phase.
+    void symbolPhase();
+    void planFloor();
+
+    // Walls (and waist walls).
+    void wallStage();
+    void HsWallBody(int A, int B);
+    void HsWaistWall();
+
+    // Opening preparation and kind dispatch.
+    void prepareElement(int i);
+    void HsEndClass(int self);
+    int endTreatment(bool atA);
+    int EndA = 0, EndB = 0, LeftClass = 0, RightClass = 0, TreatA = 0, TreatB = 0;
+    int Side = 1, Hinge = 0;
+    float Extra = 0;
+    void dispatch(int kind);
+
+    // Box figures (millimetres).
+    void HsPanelBox(float a1, float a2, float b, float w);
+    void HsFrameBox(float a1, float a2, float b, float w) { HsPanelBox(a1, a2, b, w); }
+    void HsLeafPair(float a1, float a2, float b, float w);
+    void HsOuterLine();
+
+    // Kinds.
+    void HsSlidingDoor();
+    void HsSlidingAccessory();
+    void HsDoor();
+    void HsDoorArc(float ca, float cb, float r, float start);
+    void HsColumnMark();
+    void HsFix();
+    void HsShutter();
+    void HsTarekabe();
+    void HsHalfPost();
+    void HsHColumn();
+    void HsBoxColumn();
+    void HsPipeColumn();
+    void HsRcColumn();
+    void HsRcCircle();
+    void HsOrido();
+    void HsKatabiki();
+
+    // Rooms, wall-face finish, column finish.
+    void HsRoomMarks();
+    void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0);
+    void HsFaceFinish();
+    void HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE);
+    void HsColumnFinish();
+    void columnFinish(int i);
+};
+
+// Rounds a computed value into an Integer (half to even; overflow is error 6).
+inline int ri(double v) {
+    return vb::CInt(v);
+}
+
+}  // namespace brak::hs

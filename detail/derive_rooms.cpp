@@ -1,0 +1,109 @@
+// Room marks of the detailed plan: the outline of every four-point room, the cross of closets
+// and voids, and the tatami mats of Japanese rooms of three or four half-modules each way.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "detail/derive_pass.h"
+
+namespace brak::hs {
+
+namespace {
+
+enum TatamiShape { Horizontal, Vertical, HalfMat };
+
+}  // namespace
+
+void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0) {
+    auto line = [&](float ax, float ay, float bx, float by) {
+        HsEmitLine(ri(float(X0) + 10.0f * ax), ri(float(Y0) + 10.0f * ay),
+                   ri(float(X0) + 10.0f * bx), ri(float(Y0) + 10.0f * by));
+    };
+    if (shape == Vertical) {
+        line(a, b, a, b + 2 * cy);
+        line(a + e, b, a + e, b + 2 * cy);
+        line(a + cx - e, b, a + cx - e, b + 2 * cy);
+        line(a + cx, b, a + cx, b + 2 * cy);
+        line(a, b, a + cx, b);
+        line(a, b + 2 * cy, a + cx, b + 2 * cy);
+        return;
+    }
+    const float w = shape == Horizontal ? 2 * cx : cx;
+    line(a, b, a + w, b);
+    line(a, b + e, a + w, b + e);
+    line(a, b + cy - e, a + w, b + cy - e);
+    line(a, b + cy, a + w, b + cy);
+    line(a, b, a, b + cy);
+    line(a + w, b, a + w, b + cy);
+}
+
+void HsPass::HsRoomMarks() {
+    const int floor = s.CurFloor;
+    for (int i = 1; i <= s.RoomElemNext(floor) - 1 && !left(); ++i) {
+        steps([&] {
+            int f[9];
+            for (int k = 1; k <= 8; ++k) f[k] = s.RoomElem(k, floor, i);
+            if (std::abs(f[5]) > 100) {
+                const int px[4] = {f[1], std::abs(f[3]) - 10000, std::abs(f[5]) - 10000,
+                                   std::abs(f[7]) - 10000};
+                const int py[4] = {std::abs(f[2]) - 10000, std::abs(f[4]) - 10000,
+                                   std::abs(f[6]) - 10000, std::abs(f[8]) - 10000};
+                for (int k = 0; k < 4; ++k)
+                    HsEmitLine(px[k], py[k], px[(k + 1) % 4], py[(k + 1) % 4]);
+                return;
+            }
+            if (SymbolImport || f[8] >= 10000) return;
+            const int kind = f[5];
+            if (kind != 1 && kind != 15 && kind != 2) return;
+            int ax = f[1], ay = f[2], bx = f[3], by = f[4];
+            if (ax > bx) std::swap(ax, bx);
+            if (ay > by) std::swap(ay, by);
+            if (kind != 2) {
+                const float o = kind == 1 ? h : h + 30 * u;
+                HsEmitLine(ri(ax + 10 * o), ri(ay + 10 * o), ri(bx - 10 * o), ri(by - 10 * o));
+                HsEmitLine(ri(ax + 10 * o), ri(by - 10 * o), ri(bx - 10 * o), ri(ay + 10 * o));
+                return;
+            }
+            // The differences are Integer expressions.
+            const vb::Integer dx = std::abs(bx - ax), dy = std::abs(by - ay);
+            int nx = ri(int(dx) / 10.0) / 48, ny = ri(int(dy) / 10.0) / 48;
+            if (nx < 3 || ny < 3) return;
+            nx = std::min(nx, 4);
+            ny = std::min(ny, 4);
+            const int X0 = ri(ax + 10 * h), Y0 = ri(ay + 10 * h);
+            const float cx = std::abs(float(nx * 48) - 2 * h) / float(nx);
+            const float cy = std::abs(float(ny * 48) - 2 * h) / float(ny);
+            const float e = 30 * u;
+            auto mat = [&](int shape, float a, float b) {
+                HsTatami(shape, a, b, cx, cy, e, X0, Y0);
+            };
+            if (nx == 3 && ny == 3) {
+                mat(Horizontal, 0, 0);
+                mat(HalfMat, 2 * cx, 0);
+                mat(Horizontal, cx, 2 * cy);
+                mat(Vertical, 0, cy);
+                mat(Horizontal, cx, cy);
+            } else if (nx == 3 && ny == 4) {
+                mat(Horizontal, 0, 0);
+                mat(Vertical, 0, cy);
+                mat(Horizontal, 0, 3 * cy);
+                mat(Vertical, 2 * cx, 0);
+                mat(Vertical, 2 * cx, 2 * cy);
+                mat(Vertical, cx, cy);
+            } else {
+                if (ny == 4) {
+                    mat(Horizontal, 0, 3 * cy);
+                    mat(Horizontal, 2 * cx, 3 * cy);
+                }
+                mat(Horizontal, 0, 0);
+                mat(Horizontal, 2 * cx, 0);
+                mat(Vertical, 0, cy);
+                mat(Vertical, 3 * cx, cy);
+                mat(Horizontal, cx, cy);
+                mat(Horizontal, cx, 2 * cy);
+            }
+        });
+    }
+}
+
+}  // namespace brak::hs

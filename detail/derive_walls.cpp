@@ -1,0 +1,252 @@
+// Walls of the detailed plan: both faces, the finish layers on the sides of Japanese-style
+// rooms and closets, the end members and the studs, the waist walls' closed outline, and the
+// finish lines along the faces that border ordinary rooms or the outside, trimmed at the
+// element that meets each end.
+#include "detail/derive_pass.h"
+
+namespace brak::hs {
+
+void HsPass::wallStage() {
+    const int floor = s.CurFloor;
+    for (int i = 1; i <= elemCount() && !left(); ++i) {
+        const int c = pe(5, i);
+        if (c % 100 != 1 || c / 100 == 3) continue;
+        steps([&] {
+            loadWorking(i);
+            HsDirection();
+            const float half = L / 2;
+            const int A = HsRoomClass(ri(float(x1) + 10.0f * (half * ux - h * uy)),
+                                      ri(float(y1) + 10.0f * (-h * ux - half * uy)));
+            const int B = HsRoomClass(ri(float(x1) + 10.0f * (half * ux + h * uy)),
+                                      ri(float(y1) + 10.0f * (h * ux - half * uy)));
+            s.PlanElem(6, floor, i) = A;
+            s.PlanElem(7, floor, i) = B;
+            HsWallBody(A, B);
+        });
+    }
+}
+
+void HsPass::HsWallBody(int A, int B) {
+    if (A == 1) HsDeferLine(true, 1);
+    if (B == 1) HsDeferLine(false, 1);
+    if (A == 0) HsDeferLine(true, 2);
+    if (B == 0) HsDeferLine(false, 2);
+    HsDirection();
+    HsFacePair(0, h);
+    float bl = h, br = h;
+    const float module = float(s.ModuleMm);
+    if (A >= 2 || B >= 2) {
+        const float f19 = 1824 / module, f22 = 2112 / module, f30 = 2880 / module;
+        if (A == 3) {
+            faceLine(h, -(h - f19));
+            bl = h - f19;
+        } else if (A == 2) {
+            faceLine(h, -(h - f22));
+            faceLine(h, -(h - f30));
+            bl = h - f30;
+        }
+        if (B == 3) {
+            faceLine(h, h - f19);
+            br = h - f19;
+        } else if (B == 2) {
+            faceLine(h, h - f22);
+            faceLine(h, h - f30);
+            br = h - f30;
+        }
+        const float m = 4320 / module;
+        HsLocalLine(h, -bl, h, br);
+        HsLocalLine(h + m, -bl, h + m, br);
+        HsLocalLine(h + m, -bl, h, br);
+        const float e = L - h - m;
+        HsLocalLine(e, -bl, e, br);
+        HsLocalLine(e + m, -bl, e + m, br);
+        HsLocalLine(e + m, -bl, e, br);
+    }
+    if (L < 24 + h) return;
+    const float stud = 2160 / module;
+    const float limit = L - h;
+    for (float p = 24; p <= limit; p += 24) {
+        x1 = ri(float(x1) + 240.0f * ux);
+        y1 = ri(float(y1) - 240.0f * uy);
+        HsLocalLine(-stud, -bl, -stud, br);
+        HsLocalLine(stud, -bl, stud, br);
+        HsLocalLine(stud, -bl, -stud, br);
+    }
+}
+
+void HsPass::HsWaistWall() {
+    if (LeftClass == 1) HsDeferLine(true, 1);
+    if (RightClass == 1) HsDeferLine(false, 1);
+    HsDirection();
+    HsFacePair(h, h);
+    HsLocalLine(h, h, h, -h);
+    x1 = x2;
+    y1 = y2;
+    HsLocalLine(-h, h, -h, -h);
+}
+
+namespace {
+
+struct Neighbour {
+    bool found = false;
+    int meet = 0;  // 1: its first stored end meets the point, 2: its second
+    int code = 0;
+    int flags = 0;  // its jamb flags (field 9)
+
+    bool jamb() const { return found && (meet == 1 ? (flags & 1) : (flags & 2)); }
+    bool bay() const { return code / 100 == 3; }
+    bool wallLike() const {
+        const int m = code % 100;
+        return m == 1 || m == 18 || (m == 5 && meet == 1);
+    }
+    bool wholeWallLike() const { return code == 1 || code == 18 || (code == 5 && meet == 1); }
+};
+
+}  // namespace
+
+void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
+    sf = -1;
+    ef = -1;
+    capS = capE = 0;
+    if (elemCount() < 1) return;
+    const int p1x = x1, p1y = y1, p2x = x2, p2y = y2;
+    const float alpha = HsAngle(p1x, p1y, p2x, p2y);
+    const float beta = HsAngle(p2x, p2y, p1x, p1y);
+    const float twoPi = Pi + Pi;
+    float ts = twoPi, te = 0;
+    Neighbour ns, ne;
+    for (int j = 1; j <= elemCount(); ++j) {
+        const int c = pe(5, j), m = c % 100;
+        if (m != 1 && m != 2 && m != 4 && m != 5 && m != 6 && m != 7 && m != 11) continue;
+        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+        auto test = [&](int px, int py, float base, float& best, Neighbour& n, bool smallest) {
+            float theta;
+            int meet;
+            if (ax == px && ay == py) {
+                theta = HsAngle(px, py, bx, by);
+                meet = 1;
+            } else if (bx == px && by == py) {
+                theta = HsAngle(px, py, ax, ay);
+                meet = 2;
+            } else {
+                return;
+            }
+            if (theta == base) return;
+            theta -= base;
+            if (theta < 0) theta += twoPi;
+            if (smallest ? theta <= best : theta >= best) {
+                best = theta;
+                n = {true, meet, c, pe(9, j)};
+            }
+        };
+        test(p1x, p1y, alpha, ts, ns, true);
+        test(p2x, p2y, beta, te, ne, false);
+    }
+    const float halfPi = Pi / 2, threeHalfPi = 3 * Pi / 2;
+    const float m45 = 45 * u;
+    // Start end.
+    auto moveStart = [&](float n) {
+        x1 = ri(float(x1) + 10.0f * n * ux);
+        y1 = ri(float(y1) - 10.0f * n * uy);
+    };
+    if (!ns.found || ts == twoPi) {
+        sf = -1;
+        capS = 1;
+    } else if (ts < halfPi) {
+        sf = 1;
+    } else if (ts < Pi) {
+        if (kind == 2 && ns.bay()) {
+            sf = 0;
+            moveStart(h);
+        } else if (ns.wallLike()) {
+            sf = 1;
+        } else {
+            sf = 0;
+            moveStart(h);
+        }
+        HsDirection();
+    } else if (ts == Pi) {
+        sf = 0;
+        if (kind == 2 && ns.bay())
+            moveStart(-h);
+        else if (ns.wallLike())
+            moveStart(-(h + m45));
+        else
+            moveStart(-h);
+        if (ns.jamb()) moveStart(-m45);
+        HsDirection();
+    } else {
+        sf = -1;
+        capS = ns.wholeWallLike() ? 0 : (ns.jamb() ? 3 : 2);
+    }
+    // End end.
+    auto moveEndRounded = [&](float n) {
+        x2 = ri(float(x2) + 10.0f * n * ux);
+        y2 = ri(float(y2) - 10.0f * n * uy);
+    };
+    auto moveEnd = [&](float n) {
+        x2 = ri(x2 + ri(10.0f * n * ux));
+        y2 = ri(y2 + ri(-10.0f * n * uy));
+    };
+    if (!ne.found || te == 0) {
+        ef = -1;
+        capE = 1;
+    } else if (te > threeHalfPi) {
+        ef = 1;
+    } else if (te > Pi) {
+        if (kind == 2 && ne.bay()) {
+            ef = 0;
+            moveEndRounded(-h);
+        } else if (ne.wallLike()) {
+            ef = 1;
+        } else {
+            ef = 0;
+            moveEnd(-h);
+        }
+        HsDirection();
+    } else if (te == Pi) {
+        ef = 0;
+        if (kind == 2 && ne.bay())
+            moveEndRounded(h);
+        else if (ne.wallLike())
+            moveEnd(h + m45);
+        else
+            moveEnd(h);
+        if (ne.jamb()) moveEnd(m45);
+        HsDirection();
+    } else {
+        ef = -1;
+        capE = ne.wholeWallLike() ? 0 : (ne.jamb() ? 3 : 2);
+    }
+}
+
+void HsPass::HsFaceFinish() {
+    for (size_t i = 0; i < Faces.size() && !left(); ++i) {
+        steps([&] {
+            const FaceRecord r = Faces[i];
+            x1 = r.x1;
+            y1 = r.y1;
+            x2 = r.x2;
+            y2 = r.y2;
+            HsDirection();
+            const float d = r.kind < 2 ? 22.0f : 37.0f;
+            float sf = -1, ef = -1;
+            int capS = 0, capE = 0;
+            if (elemCount() >= 1) HsFaceEnds(r.kind, sf, ef, capS, capE);
+            const float D1 = h + d * u, D2 = h + 45 * u;
+            HsLocalLine(sf * D1, -D1, L - ef * D1, -D1);
+            HsLocalLine(sf * D2, -D2, L - ef * D2, -D2);
+            auto far = [&](int cap) { return cap == 1 ? 0.0f : cap == 2 ? h : D2; };
+            if (capS >= 1 && capS <= 3) {
+                HsLocalLine(-D1, -D1, -D1, far(capS));
+                HsLocalLine(-D2, -D2, -D2, far(capS));
+            }
+            if (capE >= 1 && capE <= 3) {
+                HsLocalLine(L + D1, -D1, L + D1, far(capE));
+                HsLocalLine(L + D2, -D2, L + D2, far(capE));
+            }
+        });
+    }
+}
+
+}  // namespace brak::hs

@@ -1,0 +1,331 @@
+// The parts of a detailed-plan derivation on small floors: the work-file records and the cap,
+// the preview layout and arc ends, the room search, walls with their finish and studs, the
+// opening preparation, doors, sliding doors, columns, room marks and the face finish.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/recording_canvas.h"
+#include "detail/derive_pass.h"
+#include "detail/preview.h"
+#include "support/test_app.h"
+
+using namespace brak;
+using namespace brak::hs;
+
+namespace {
+
+using Rec = std::vector<int>;
+
+struct Floor {
+    testing_support::TestApp t;
+    AppState& s = t.s();
+
+    Floor() {
+        emptyPlanTables(s);
+        s.ModuleMm = 1820;
+        s.PlanSetting(8) = 105;
+        s.PlanSetting(9) = 1;
+        s.DrawElemNext.ReDim({{1, kFloors}});
+        for (int f = 1; f <= kFloors; ++f) s.DrawElemNext(f) = 1;
+    }
+    void elem(std::initializer_list<int> v) {
+        const int n = s.PlanElemNext(1, 1);
+        int f = 1;
+        for (int x : v) s.PlanElem(f++, 1, n) = x;
+        s.PlanElemNext(1, 1) = n + 1;
+    }
+    void room(int x1, int y1, int x2, int y2, int kind, int label = 0, int x3 = 0, int y3 = 0) {
+        const int n = s.RoomElemNext(1);
+        const int v[8] = {x1, y1, x2, y2, kind, x3, y3, label};
+        for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, n) = v[f - 1];
+        s.RoomElemNext(1) = n + 1;
+    }
+    HsPass pass() {
+        HsPass p(s, {}, false, t.app.reporter());
+        p.setUp();
+        return p;
+    }
+};
+
+std::vector<Rec> lines(const HsPass& p) {
+    return readRecords(p.Hxs.text, 6);
+}
+
+TEST(DetailWorkFiles, RecordsInTheListOutputForm) {
+    std::string out;
+    appendRecord(out, {1, 120, -35, 300, 400, 1});
+    EXPECT_EQ(out, " 1 , 120 ,-35 , 300 , 400 , 1 \r\n");
+    EXPECT_EQ(readRecords(out, 6), (std::vector<Rec>{{1, 120, -35, 300, 400, 1}}));
+    EXPECT_THROW(readRecords(" 1 , x , 2 \r\n", 3), vb::VbError);
+    EXPECT_THROW(readRecords(" 1 , 2 \r\n", 3), vb::VbError);
+    EXPECT_THROW(readRecords(" 1 , 40000 , 2 \r\n", 3), vb::VbError);
+}
+
+TEST(DetailWorkFiles, LinesAreOrderedBoxesAndArcsAreNotAndTheCapDrops) {
+    Floor w;
+    HsPass p = w.pass();
+    p.HsWriteElem(300, 10, 100, 20, 1);  // right to left
+    p.HsWriteElem(50, 90, 50, 10, 2);    // vertical upward
+    p.HsWriteElem(300, 90, 100, 10, 6);  // a box stays
+    p.HsWriteElem(300, 90, 100, 10, 7285);
+    EXPECT_EQ(lines(p), (std::vector<Rec>{{1, 100, 20, 300, 10, 1},
+                                          {1, 50, 10, 50, 90, 2},
+                                          {1, 300, 90, 100, 10, 6},
+                                          {1, 300, 90, 100, 10, 7285}}));
+    w.s.DrawElemNext(1) = 5000;
+    p.HsWriteElem(1, 1, 2, 2, 1);
+    p.HsWriteElem(1, 1, 2, 2, 1);
+    EXPECT_EQ(lines(p).size(), 5u);
+    EXPECT_EQ(w.s.DrawElemNext(1), 5001);
+}
+
+TEST(DetailWorkFiles, LoaderSkipsFloorsOutsideTheSetAndFullFloors) {
+    Floor w;
+    w.s.DrawElem.ReDim({{1, 5}, {1, 5}, {1, kDetailElems}});
+    loadElementRecords(w.s, {{0, 1, 1, 1, 1, 1}, {6, 1, 1, 1, 1, 1}, {2, 5, 6, 7, 8, 1}});
+    EXPECT_EQ(w.s.DrawElemNext(1), 1);
+    EXPECT_EQ(w.s.DrawElemNext(2), 2);
+    EXPECT_EQ(w.s.DrawElem(2, 3, 1), 7);
+}
+
+TEST(DetailPreview, BoxesAndArcEnds) {
+    const auto b = previewLayout(-60, -60, 9000, 7000);
+    EXPECT_FLOAT_EQ(b[0].width, 2600);
+    EXPECT_FLOAT_EQ(b[0].height, 2900);
+    EXPECT_FLOAT_EQ(b[0].top, 0);
+    EXPECT_FLOAT_EQ(b[0].left, 450);
+    EXPECT_FLOAT_EQ(b[2].left, 5650);
+    EXPECT_FLOAT_EQ(b[3].top, 2900);
+    EXPECT_FLOAT_EQ(b[4].left, 3050);
+    EXPECT_DOUBLE_EQ(previewArcEnd(7285), 6.28);
+    EXPECT_DOUBLE_EQ(previewArcEnd(1005), 0);
+    EXPECT_DOUBLE_EQ(previewArcEnd(1990), 0.99);
+    RecordingCanvas c;
+    HsLine(&c, 1200, 960, 2160, 960);
+    ASSERT_FALSE(c.calls.empty());
+    EXPECT_NE(c.calls.back().find("120"), std::string::npos);
+}
+
+TEST(DetailRoomSearch, ClassesAtAPoint) {
+    Floor w;
+    w.room(200, 200, 100, 100, 12);  // stairs, corners reversed
+    w.room(150, 150, 300, 300, 3);   // a later 洋室 over part of it
+    w.room(400, 100, 500, 200, 6);   // porch
+    w.room(600, 100, 700, 200, 2);
+    w.room(600, 300, 700, 400, 16);
+    w.room(0, 0, 1000, -50, 22, 10000, 1000, 50);  // a triangle (its own test below)
+    HsPass p = w.pass();
+    EXPECT_EQ(p.HsRoomClass(100, 100), 1);  // border of the stairs
+    EXPECT_EQ(p.HsRoomClass(120, 120), 1);  // stairs only
+    EXPECT_EQ(p.HsRoomClass(180, 180), 1);  // stairs and 洋室
+    EXPECT_EQ(p.HsRoomClass(450, 150), 0);  // porch
+    EXPECT_EQ(p.HsRoomClass(650, 150), 2);
+    EXPECT_EQ(p.HsRoomClass(650, 350), 3);
+    EXPECT_EQ(p.HsRoomClass(900, 900), 0);
+    Floor tri;
+    tri.room(0, 0, 100, -50, 3, 10000, 100, 50);
+    HsPass q = tri.pass();
+    EXPECT_EQ(q.HsRoomClass(50, 0), 0);  // cosine 1 beyond both edges' 0.89
+    Floor right;
+    right.room(0, 0, 100, 0, 3, 10000, 0, 100);
+    HsPass r = right.pass();
+    EXPECT_EQ(r.HsRoomClass(20, 20), 1);
+    EXPECT_EQ(r.HsRoomClass(80, 80), 0);
+}
+
+// One wall of one module between two rooms of the given kinds (0: no room).
+std::vector<Rec> wallBetween(int leftKind, int rightKind, int length = 960) {
+    Floor w;
+    w.elem({1000, 1000, 1000 + length, 1000, 1});
+    if (leftKind) w.room(0, 0, 3000, 1000, leftKind);
+    if (rightKind) w.room(0, 1000, 3000, 2000, rightKind);
+    HsPass p = w.pass();
+    p.wallStage();
+    EXPECT_EQ(w.s.PlanElem(6, 1, 1), leftKind ? (leftKind == 2 ? 2 : leftKind == 1 ? 3 : 1) : 0);
+    return lines(p);
+}
+
+TEST(DetailWalls, FacesFinishEndMembersAndStuds) {
+    struct Case {
+        int left, right;
+        size_t lines;
+        const char* what;
+    } cases[] = {
+        {3, 4, 2 + 9, "ordinary rooms: two faces, studs at 24, 48, 72"},
+        {2, 3, 2 + 2 + 6 + 9, "a 和室 on the left: two finish lines and six end members"},
+        {1, 0, 2 + 1 + 6 + 9, "a closet on the left: one finish line"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wallBetween(c.left, c.right).size(), c.lines) << c.what;
+    // Faces 27.7 stored units either side of the centre line (h = 2.769 canvas units).
+    const std::vector<Rec> v = wallBetween(3, 4);
+    EXPECT_EQ(v[0], (Rec{1, 1000, 1028, 1960, 1028, 1}));
+    EXPECT_EQ(v[1], (Rec{1, 1000, 972, 1960, 972, 1}));
+    // The first stud 24 canvas units along, 22.5 mm (1.187 canvas units) either side.
+    EXPECT_EQ(v[2], (Rec{1, 1228, 972, 1228, 1028, 1}));
+    EXPECT_EQ(v[3], (Rec{1, 1252, 972, 1252, 1028, 1}));
+    // A 和室 side: lines 30.5 mm and 22.5 mm from the centre line (h − 22 and h − 30 mm).
+    const std::vector<Rec> j = wallBetween(2, 3);
+    EXPECT_EQ(j[2], (Rec{1, 1028, 984, 1932, 984, 1}));
+    EXPECT_EQ(j[3], (Rec{1, 1028, 988, 1932, 988, 1}));
+    // Shorter than 24 + h: no studs.
+    EXPECT_EQ(wallBetween(2, 3, 260).size(), 2u + 2 + 6);
+}
+
+TEST(DetailWalls, DeferredFacesByClass) {
+    Floor w;
+    w.elem({1000, 1000, 1960, 1000, 1});
+    w.room(0, 1000, 3000, 2000, 2);  // 和室 on the right, outside on the left
+    HsPass p = w.pass();
+    p.wallStage();
+    ASSERT_EQ(p.Faces.size(), 1u);
+    EXPECT_EQ(p.Faces[0].kind, 2);
+    EXPECT_EQ(p.Faces[0].x1, 1000);
+    Floor both;
+    both.elem({1000, 1000, 1960, 1000, 1});
+    both.room(0, 0, 3000, 1000, 3);
+    both.room(0, 1000, 3000, 2000, 3);
+    HsPass q = both.pass();
+    q.wallStage();
+    ASSERT_EQ(q.Faces.size(), 2u);
+    EXPECT_EQ(q.Faces[1].x1, 1960);  // reversed: its room on the left
+}
+
+TEST(DetailWalls, AWallAloneGetsItsFinishCappedAtBothEnds) {
+    Floor w;
+    w.elem({1000, 1000, 1960, 1000, 1});
+    HsPass p = w.pass();
+    p.wallStage();
+    const size_t body = lines(p).size();
+    p.HsFaceFinish();
+    // Two faces × (two finish lines + two caps at each end).
+    EXPECT_EQ(lines(p).size() - body, 2u * 6);
+}
+
+TEST(DetailOpenings, ADoorBetweenWallEndsGetsJambPostsAndItsArc) {
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 1960, 1000, 4, 0, 0, 0});
+    w.elem({1960, 1000, 2440, 1000, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.prepareElement(2);
+    EXPECT_EQ(w.s.PlanElem(9, 1, 2), 3);
+    EXPECT_EQ(p.TreatA, 1);
+    EXPECT_EQ(p.TreatB, 1);
+    const std::vector<Rec> v = lines(p);
+    // Six jamb-post lines first; the working opening is 45 mm shorter at each end.
+    ASSERT_GE(v.size(), 6u);
+    EXPECT_EQ(v[0], (Rec{1, 1508, 972, 1531, 972, 1}));
+    const Rec& arc = v.back();
+    EXPECT_EQ(arc[4], 0);     // start angle 0
+    EXPECT_EQ(arc[5], 2575);  // a quarter turn: end 1.57
+}
+
+TEST(DetailOpenings, OpeningsEndToEndAreExtendedIntoEachOther) {
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 6});
+    w.elem({1480, 1000, 1960, 1000, 6});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.prepareElement(1);
+    EXPECT_EQ(p.EndA, 1);  // touches nothing
+    EXPECT_EQ(p.EndB, 0);
+    EXPECT_EQ(p.TreatB, 2);
+    // Extended by t + 30 mm (82.5 mm, 43.5 stored units).
+    EXPECT_EQ(p.x2, 1480 + 44);
+}
+
+TEST(DetailOpenings, ColumnsAndHangingWallsKeepNoJambFlags) {
+    Floor w;
+    w.elem({1000, 1000, 0, 0, 3});
+    w.elem({1000, 1000, 1960, 1000, 8});
+    w.s.PlanElem(9, 1, 1) = 7;
+    w.s.PlanElem(9, 1, 2) = 7;
+    HsPass p = w.pass();
+    p.prepareElement(1);
+    p.prepareElement(2);
+    EXPECT_EQ(w.s.PlanElem(9, 1, 1), 0);
+    EXPECT_EQ(w.s.PlanElem(9, 1, 2), 0);
+    const std::vector<Rec> v = lines(p);
+    ASSERT_EQ(v.size(), 3u + 2);
+    EXPECT_EQ(v[0][5], 6);  // the column's box, then its diagonals
+    EXPECT_EQ(v[3][5], 2);  // the hanging wall's dotted faces
+}
+
+TEST(DetailOpenings, SlidingDoorBetweenOrdinaryRooms) {
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 2440, 1000, 2, 2000, 0, 0});
+    w.elem({2440, 1000, 2920, 1000, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.prepareElement(2);
+    const std::vector<Rec> v = lines(p);
+    // Jamb posts 6, frame boxes 8, faces 2, panel boxes 8, one mark line.
+    ASSERT_EQ(v.size(), 6u + 8 + 2 + 8 + 1);
+    const Rec& mark = v.back();
+    EXPECT_EQ(mark[1], mark[3]);
+    EXPECT_EQ(mark[4] - mark[2], 316);  // 600 mm
+}
+
+TEST(DetailColumns, PlainRcAndFinish) {
+    Floor w;
+    w.elem({1000, 1000, 0, 0, 16, 0, 300});
+    w.elem({2000, 1000, 10000, 0, 3});
+    HsPass p = w.pass();
+    p.prepareElement(1);
+    EXPECT_EQ(lines(p).size(), 1u);  // the flat box only
+    p.prepareElement(2);
+    EXPECT_EQ(lines(p).size(), 1u + 6);  // a turned column: six side lines
+    Floor free;
+    free.elem({1000, 1000, 0, 0, 3});
+    free.room(0, 0, 3000, 3000, 3);
+    HsPass q = free.pass();
+    q.HsColumnFinish();
+    EXPECT_EQ(lines(q).size(), 8u);
+    Floor end;
+    end.elem({1000, 1000, 0, 0, 3});
+    end.elem({1000, 1000, 1960, 1000, 1});
+    end.room(0, 0, 3000, 3000, 3);
+    HsPass e = end.pass();
+    e.HsColumnFinish();
+    EXPECT_TRUE(lines(e).empty());
+}
+
+TEST(DetailRooms, CrossesAndTatami) {
+    struct Case {
+        int x1, y1, x2, y2, kind, label;
+        size_t lines;
+        const char* what;
+    } cases[] = {
+        {1440, 0, 0, 1440, 2, 0, 30, "3 × 3 half-modules: five mats"},
+        {0, 0, 1435, 1440, 2, 0, 30, "143.5 canvas units count as 144"},
+        {0, 0, 1434, 1440, 2, 0, 0, "143.4 count as 143: no mats"},
+        {0, 0, 2400, 2880, 2, 0, 48, "5 × 6 laid like 4 × 4: eight mats"},
+        {0, 0, 1920, 1440, 2, 0, 36, "4 × 3: six mats"},
+        {960, 0, 0, 960, 1, 0, 2, "a closet with x1 > x2: its cross"},
+        {0, 0, 960, 960, 15, 0, 2, "a void: its cross"},
+        {0, 0, 960, 960, 1, 10000, 0, "a triangular closet: none"},
+    };
+    for (const Case& c : cases) {
+        Floor w;
+        w.room(c.x1, c.y1, c.x2, c.y2, c.kind, c.label);
+        HsPass p = w.pass();
+        p.HsRoomMarks();
+        EXPECT_EQ(lines(p).size(), c.lines) << c.what;
+    }
+    Floor four;
+    four.room(100, 10200, 10300, 10400, 10500, 10600, 10700, 10800);
+    four.s.RoomElem(5, 1, 1) = 10500;
+    HsPass p = four.pass();
+    p.SymbolImport = true;
+    p.HsRoomMarks();
+    EXPECT_EQ(lines(p).size(), 4u);  // outlined also with the symbol import on
+}
+
+}  // namespace

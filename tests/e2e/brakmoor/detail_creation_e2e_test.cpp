@@ -1,0 +1,66 @@
+// The detailed-plan road: the stored test house is chosen, 平面詳細図作成 asks whether to take
+// in the drafting elements, shows the floors in the window "平面詳細図" as they are derived,
+// then the new plan of floor 1 is in the drawing window. With BRAKMOOR_SCREENSHOTS set to a
+// folder, the main window is kept there as PNGs.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/menu_states.h"
+#include "detail/ui/form_detail_new.h"
+#include "program_fixture.h"
+
+using e2e::Program;
+using namespace brak;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(DetailCreationRoad, PreviewedThenOpenedForEditing) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    for (const char* ext : {".M1", ".M2", ".CGK"})
+        fs::copy_file(std::string(SUITE_TEST_DATA "/detail/DETAIL") + ext,
+                      p.dataDir + "DETAIL" + ext);
+    fs::copy_file(SUITE_TEST_DATA "/detail/MPLNDAT.IDX", p.dataDir + "MPLNDAT.IDX");
+    AppState& s = p.app.s;
+    s.FileName = "DETAIL";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+
+    // The preview window is up while the question is asked; when the editor opens it is gone.
+    bool asked = false;
+    p.f.messages.onShow = [&](const vb::MessageRequest& r) {
+        auto* hs = p.window->findChild<FormHSnew*>();
+        ASSERT_TRUE(hs);
+        EXPECT_TRUE(hs->isVisible());
+        EXPECT_EQ(hs->windowTitle(), QStringLiteral("平面詳細図"));
+        EXPECT_EQ(r.text, "記号取り込みしますか？");
+        asked = true;
+    };
+    p.choose("Fmenu11", {vb::Answer::No});
+    p.f.messages.onShow = nullptr;
+    ASSERT_TRUE(asked);
+    EXPECT_FALSE(p.window->findChild<FormHSnew*>());
+    ASSERT_EQ(s.EditMode, kModeDetail);
+    EXPECT_GT(s.DrawElemNext(1), 500);
+    EXPECT_GT(s.DrawElemNext(2), 300);
+    ASSERT_TRUE(p.drawing());
+    EXPECT_TRUE(hasBlack(p.drawing()->picture().image()));
+    for (const char* name : {"DMH.KIG", "DMH.HXS", "DMH.DMD"})
+        EXPECT_FALSE(fs::exists(s.AppDir + name)) << name;
+    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
+        p.window->grab().save(QString::fromUtf8(dir) + "/detail-editor.png");
+}
