@@ -2,6 +2,7 @@
 // classes, side room classes, jamb posts or extensions at the ends, the jamb flags kept in
 // field 9), the kind dispatch, the box figures the opening kinds share, and the sliding doors
 // with their accessory figures, doors, fixed windows, shutters and hanging walls.
+#include <algorithm>
 #include <cmath>
 
 #include "core/element_attributes.h"
@@ -371,8 +372,9 @@ void HsPass::HsDoorArc(float ca, float cb, float r, float start) {
     float end = start + Pi / 2;
     if (end > twoPi) end -= twoPi;
     const float cu = ca * u, cv = cb * u;
-    HsEmitArc(localX(cu, cv), localY(cu, cv), ri(10.0f * r * u), ri(1000.0f * start),
-              (ri(1000.0f * end) / 10) * 10 + 1005);
+    // A door narrower than the wall has no leaf to swing: its arc gets radius 0.
+    HsEmitArc(localX(cu, cv), localY(cu, cv), ri(10.0f * std::max(r, 0.0f) * u),
+              ri(1000.0f * start), (ri(1000.0f * end) / 10) * 10 + 1005);
 }
 
 void HsPass::HsDoor() {
