@@ -108,8 +108,9 @@ TEST(DetailHouse, YesTakesTheDraftingElementsInAfterTheDerivedOnes) {
     EXPECT_EQ(all.substr(all.size() - copied.size()), copied);
     // With the drafting elements taken in, the rooms get no tatami, closet or void marks:
     // floor 1 loses its 和室's five mats and its closet's cross, floor 2 six mats and two crosses.
-    const int golden1 = int(std::count(goldenText(1).begin(), goldenText(1).end(), '\n'));
-    const int golden2 = int(std::count(goldenText(2).begin(), goldenText(2).end(), '\n'));
+    const std::string g1 = goldenText(1), g2 = goldenText(2);
+    const int golden1 = int(std::count(g1.begin(), g1.end(), '\n'));
+    const int golden2 = int(std::count(g2.begin(), g2.end(), '\n'));
     EXPECT_EQ(h.s.DrawElemNext(1) - 1, golden1 - 30 - 2 + 4);
     EXPECT_EQ(h.s.DrawElemNext(2) - 1, golden2 - 36 - 4);
 }
@@ -133,14 +134,14 @@ TEST(DetailHouse, TheOpenSetIsLeftAsItWas) {
 
 TEST(DetailHouse, AFullFloorStopsAtFiveThousandElements) {
     House h;
-    // Enough closets on floor 1 to pass the cap with their crosses.
+    // Enough Japanese rooms on floor 1 to pass the cap with their mats (30 lines each).
     h.s.ReqCode = kReqPlanSet;
     ASSERT_TRUE(ZumenRead(h.t.app));
     AppState work = h.s;
     ASSERT_EQ(HsNewInit(h.t.app, work), CreationEnd::Done);
-    for (int r = work.RoomElemNext(1), k = 0; k < 990; ++r, ++k) {
-        const int x = 960 + (k % 30) * 96, y = 6000 + (k / 30) * 96;
-        const int v[8] = {x, y, x + 96, y + 96, 1, 0, 0, 0};
+    for (int r = work.RoomElemNext(1), k = 0; k < 150; ++r, ++k) {
+        const int x = 960 + (k % 10) * 1440, y = 6000 + (k / 10) * 1440;
+        const int v[8] = {x, y, x + 1440, y + 1440, 2, 0, 0, 0};
         for (int f = 1; f <= 8; ++f) work.RoomElem(f, 1, r) = v[f - 1];
         work.RoomElemNext(1) = r + 1;
     }
