@@ -13,4 +13,12 @@ std::string plotNumber(double v, Precision p) {
     return vb::Str(v, p == Precision::Single) + " ";
 }
 
+std::string printNumber(double v) {
+    return plotNumber(v, Precision::Double);
+}
+
+std::string signedNumber(double v) {
+    return vb::Str(v);
+}
+
 }  // namespace brak::numfmt

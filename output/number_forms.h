@@ -15,4 +15,10 @@ enum class Precision { Single, Double };
 std::string plotNumber(long long v);
 std::string plotNumber(double v, Precision p);
 
+// The general print form of a Double in the export files (DXF.DUM, DXF): the plot form at
+// fifteen significant digits, " 12.5 ", "-40100 ", " .25 ".
+std::string printNumber(double v);
+// The signed number form inside SXF features: the same without the trailing blank.
+std::string signedNumber(double v);
+
 }  // namespace brak::numfmt

@@ -23,6 +23,12 @@ class SendProgressView {
     std::function<void()> onCancelClicked;
 };
 
+// What the format dialog of the DXF/SXF export (FormSXFst) answers.
+struct ExportFormatChoice {
+    int format = 0;     // ExportFormat: 1 DXF, 2 SXF for a black background, 3 for white, 0 cancel
+    int lineWidth = 0;  // SxfLineWidth 1 to 9 for SXF; left as it was for DXF
+};
+
 class OutputHost {
   public:
     virtual ~OutputHost() = default;
@@ -39,6 +45,14 @@ class OutputHost {
     virtual void unload() = 0;
     virtual std::unique_ptr<PlotterPort> makePort() = 0;
     virtual std::unique_ptr<SendProgressView> openSendProgress() = 0;
+    // FormSXFst, shown modally; `lineWidth` is the width chosen before (kept for DXF).
+    virtual ExportFormatChoice chooseExportFormat(int lineWidth) { return {0, lineWidth}; }
+    // FormSXsave, shown modally with the proposed path: the path to write, empty for cancel.
+    virtual std::string confirmExportPath(const std::string& proposed, int format) {
+        (void)proposed;
+        (void)format;
+        return {};
+    }
 };
 
 // Disables both windows and shows the hourglass for its lifetime.

@@ -35,20 +35,8 @@ double dist(P2 a, P2 b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
-// P lies inside the triangle when the line from V3 through P meets the edge V1 V2 at or
-// beyond P.
 bool triangleHit(P2 p, P2 v1, P2 v2, P2 v3) {
-    if (p.x == v3.x && p.y == v3.y) return false;
-    const double dx1 = v2.x - v1.x, dy1 = v2.y - v1.y, c1 = v1.x * dy1 - v1.y * dx1;
-    const double dx2 = v3.x - p.x, dy2 = v3.y - p.y, c2 = p.x * dy2 - p.y * dx2;
-    const double det = dy1 * -dx2 - -dx1 * dy2;
-    if (det == 0) return false;
-    const P2 x{(1 / det) * (-dx2 * c1 + dx1 * c2), (1 / det) * (dy1 * c2 - dy2 * c1)};
-    auto between = [](double v, double a, double b) {
-        return std::min(a, b) <= v && v <= std::max(a, b);
-    };
-    return between(p.x, v3.x, x.x) && between(p.y, v3.y, x.y) && between(x.x, v1.x, v2.x) &&
-           between(x.y, v1.y, v2.y);
+    return triangleHolds(p.x, p.y, v1.x, v1.y, v2.x, v2.y, v3.x, v3.y);
 }
 
 class PlanRenderer {

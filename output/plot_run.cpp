@@ -22,25 +22,6 @@ bool anyPlaced(const VbArray<Integer>& sheet, int first, int last) {
     return false;
 }
 
-void place(OutputWindow& w, int row, int orientation, int scale) {
-    AppState& s = w.app.s;
-    if (row < 1 || row > kStandardRows) return;
-    placeRow(s.SheetLayout, row, orientation, scale, s.CursorX, s.CursorY, s.PickY(1));
-    w.Croff();
-    s.InputItem = 0;
-    s.PickStyle = 0;
-    w.c.placeSelected = false;
-    SheetDsp(w);
-    w.app.beep();
-}
-
-void remove(OutputWindow& w) {
-    AppState& s = w.app.s;
-    const int removed = removeRowsAt(s.SheetLayout, s.CursorX, s.CursorY, w.paperFactor());
-    for (int i = 0; i < removed; ++i) w.app.beep();
-    SheetDsp(w);
-}
-
 void runPlot(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;
@@ -68,6 +49,25 @@ void runPlot(OutputWindow& w) {
 }
 
 }  // namespace
+
+void placeChosenDrawing(OutputWindow& w, int row, int orientation, int scale) {
+    AppState& s = w.app.s;
+    if (row < 1 || row > kStandardRows) return;
+    placeRow(s.SheetLayout, row, orientation, scale, s.CursorX, s.CursorY, s.PickY(1));
+    w.Croff();
+    s.InputItem = 0;
+    s.PickStyle = 0;
+    w.c.placeSelected = false;
+    SheetDsp(w);
+    w.app.beep();
+}
+
+void removeDrawingsAtCursor(OutputWindow& w) {
+    AppState& s = w.app.s;
+    const int removed = removeRowsAt(s.SheetLayout, s.CursorX, s.CursorY, w.paperFactor());
+    for (int i = 0; i < removed; ++i) w.app.beep();
+    SheetDsp(w);
+}
 
 int planStyleOf(int wallStyleIndex, int roofIndex, int structureKind) {
     if (structureKind != 1) return 2;
@@ -112,9 +112,9 @@ void PlotRun(OutputWindow& w) {
     const int row = w.c.drawingIndex + 1;
     switch (s.InputItem) {
         case 1:
-            return place(w, row, orientation, scale);
+            return placeChosenDrawing(w, row, orientation, scale);
         case 2:
-            return remove(w);
+            return removeDrawingsAtCursor(w);
         case 3:
             return runPlot(w);
         default:

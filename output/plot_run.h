@@ -29,4 +29,11 @@ std::optional<std::string> plotFileText(App& app, AppState& drawing, const VbArr
 // whatever they show for a structure other than wood.
 int planStyleOf(int wallStyleIndex, int roofIndex, int structureKind);
 
+class OutputWindow;
+// Place (InputItem 1): sheet row `row` with its orientation and scale at the cursor, the
+// preview redrawn, a beep. Rows outside the standard drawings do nothing.
+void placeChosenDrawing(OutputWindow& w, int row, int orientation, int scale);
+// Remove (InputItem 2): every placed drawing under the cursor, a beep for each.
+void removeDrawingsAtCursor(OutputWindow& w);
+
 }  // namespace brak

@@ -1,6 +1,7 @@
 // Hollow-wall outlines and RC column cut-backs.
 #include "output/wall_geometry.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -407,6 +408,21 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
 }
 
 }  // namespace
+
+bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y,
+                   double v3x, double v3y) {
+    if (px == v3x && py == v3y) return false;
+    const double dx1 = v2x - v1x, dy1 = v2y - v1y, c1 = v1x * dy1 - v1y * dx1;
+    const double dx2 = v3x - px, dy2 = v3y - py, c2 = px * dy2 - py * dx2;
+    const double det = dy1 * -dx2 - -dx1 * dy2;
+    if (det == 0) return false;
+    const double x = (1 / det) * (-dx2 * c1 + dx1 * c2), y = (1 / det) * (dy1 * c2 - dy2 * c1);
+    auto between = [](double v, double a, double b) {
+        return std::min(a, b) <= v && v <= std::max(a, b);
+    };
+    return between(px, v3x, x) && between(py, v3y, y) && between(x, v1x, v2x) &&
+           between(y, v1y, v2y);
+}
 
 FloorWalls collectFloorWalls(const AppState& d, int floor) {
     FloorWalls f;

@@ -476,11 +476,11 @@ bool ZumenRead(App& app, std::string* refusedFile) {
 
 namespace {
 
-bool drawLoad(App& app, AppState& into, bool detail) {
+bool drawLoad(App& app, AppState& into, const std::string& ext, bool detail) {
     AppState staged = into;
     if (!readStaged(app, nullptr, [&](LoadNotes& notes) {
             recoverSetSave(staged);
-            readDrawFile(staged, detail ? ".HS" : ".M3", detail, notes, false);
+            readDrawFile(staged, ext, detail, notes, false);
         }))
         return false;
     into.DrawElem = std::move(staged.DrawElem);
@@ -490,12 +490,12 @@ bool drawLoad(App& app, AppState& into, bool detail) {
 
 }  // namespace
 
-bool ElevLoad(App& app, AppState& into) {
-    return drawLoad(app, into, false);
+bool ElevLoad(App& app, AppState& into, const std::string& ext) {
+    return drawLoad(app, into, ext, false);
 }
 
 bool DetailLoad(App& app, AppState& into) {
-    return drawLoad(app, into, true);
+    return drawLoad(app, into, ".HS", true);
 }
 
 }  // namespace brak

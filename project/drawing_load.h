@@ -22,7 +22,8 @@ bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 // ZumenRead's question and without the file's header values; a missing file loads empty faces.
 // Files cut short or refused are dealt with as ZumenRead deals with them; a refused file
 // leaves `into` unchanged and the answer false.
-bool ElevLoad(App& app, AppState& into);
+// `ext` is ".M3" or the further elevation-type file ".M4" of the same layout.
+bool ElevLoad(App& app, AppState& into, const std::string& ext = ".M3");
 // The same for the detailed plan (.HS, floors 1 to 5), for its outputs.
 bool DetailLoad(App& app, AppState& into);
 

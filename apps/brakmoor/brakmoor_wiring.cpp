@@ -12,6 +12,7 @@
 #include "detail/ui/detail_creation_screens.h"
 #include "elevation/ui/elevation_screens.h"
 #include "output/detail_plot.h"
+#include "output/dxf_export_run.h"
 #include "output/ui/form_plot.h"
 #include "panels/cg_panel_display.h"
 #include "panels/ui/kicg_window.h"
@@ -125,6 +126,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     ProgramWiring* hooks = wiring.get();
     addStandardPlotMode(wiring->outputModes);
     addDetailPlotMode(wiring->outputModes);
+    addStandardDxfMode(wiring->outputModes);
 
     w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
         auto* f = new FormSakuz(a, parent);

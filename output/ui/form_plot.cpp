@@ -17,6 +17,7 @@
 #include "core/ui/palette_widgets.h"
 #include "output/serial_port.h"
 #include "output/ui/form_plsub.h"
+#include "output/ui/form_sxfst.h"
 #include "project/ui/form_prset.h"
 
 namespace brak::ui {
@@ -296,6 +297,14 @@ std::unique_ptr<SendProgressView> FormPlot::openSendProgress() {
     auto view = std::make_unique<FormPlsub>(window());
     view->show();
     return view;
+}
+
+ExportFormatChoice FormPlot::chooseExportFormat(int lineWidth) {
+    return FormSXFst::ask(lineWidth, window());
+}
+
+std::string FormPlot::confirmExportPath(const std::string& proposed, int format) {
+    return FormSXsave::ask(proposed, format, window());
 }
 
 void FormPlot::layoutPreview() {

@@ -62,6 +62,8 @@ class FormPlot : public QWidget, public OutputHost {
     void unload() override;
     std::unique_ptr<PlotterPort> makePort() override;
     std::unique_ptr<SendProgressView> openSendProgress() override;
+    ExportFormatChoice chooseExportFormat(int lineWidth) override;
+    std::string confirmExportPath(const std::string& proposed, int format) override;
 
   protected:
     void resizeEvent(QResizeEvent* e) override;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/files.h"
 #include "common/vb_text.h"
 #include "core/recording_canvas.h"
+#include "output/dxf_export_run.h"
 #include "output/output_host.h"
 #include "output/detail_plot.h"
 #include "output/output_window.h"
@@ -206,6 +208,23 @@ class FakeHost : public brak::OutputHost {
         return portFactory ? portFactory() : nullptr;
     }
     std::unique_ptr<brak::SendProgressView> openSendProgress() override;
+    brak::ExportFormatChoice chooseExportFormat(int lineWidth) override {
+        widthsShown.push_back(lineWidth);
+        return formatAnswer;
+    }
+    std::string confirmExportPath(const std::string& proposed, int format) override {
+        proposedPaths.push_back(proposed);
+        formatsShown.push_back(format);
+        if (whileSaveDialog) whileSaveDialog();
+        return pathAnswer ? *pathAnswer : proposed;
+    }
+
+    // The export's dialogs: the format answered, and the path (the proposed one when unset).
+    brak::ExportFormatChoice formatAnswer{1, 0};
+    std::optional<std::string> pathAnswer;
+    std::vector<int> widthsShown, formatsShown;
+    std::vector<std::string> proposedPaths;
+    std::function<void()> whileSaveDialog;
 
     int refreshes = 0, pumps = 0, settingsOpened = 0, unloads = 0;
     bool busy = false;
@@ -248,6 +267,7 @@ struct Window {
     explicit Window(World& world, int mode = brak::kModePlotStandard) : w(world) {
         brak::addStandardPlotMode(modes);
         brak::addDetailPlotMode(modes);
+        brak::addStandardDxfMode(modes);
         w.s.EditMode = mode;
         ow = std::make_unique<brak::OutputWindow>(w.app, host, preview, modes);
         ow->Form_Load();

@@ -1,0 +1,77 @@
+// The intermediate records of the DXF and SXF export (DXF.DUM): one primitive a line, in
+// 1/100 mm of paper from the centre of the sheet's drawing area. The generators append them
+// through DxfDumWriter; the conversion reads them back and hands them to the file writers,
+// which take plain DxfDumRecord lists so that every export that reads its own records can use
+// them.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brak {
+
+// Record kinds.
+enum DxfDumKind : int {
+    kDumLine = 1,         // solid line x1, y1, x2, y2
+    kDumDotted = 2,       // dotted line
+    kDumDashDot = 3,      // dash-dot line
+    kDumCircle = 4,       // circle cx, cy, r
+    kDumArc = 5,          // arc cx, cy, r, a1, a2 (degrees, a2 ≥ a1, up to 720)
+    kDumTextAngle = 6,    // text x, y, angle, height, text
+    kDumTextLevel = 7,    // text x, y, height, text
+    kDumLine2 = 8,        // solid line on the second line layer
+    kDumCircle2 = 9,      // circle on the second line layer
+};
+
+constexpr const char* kDxfDumFileName = "DXF.DUM";
+
+struct DxfDumRecord {
+    int kind = 0;
+    // The numeric slots as the reader fills them: x1, y1, x2, y2 of a line; cx, cy, r, a1, a2
+    // of an arc; x, y, angle, height of a kind-6 text; x, y, height of a kind-7 text.
+    std::array<double, 5> v{};
+    std::string text;  // UTF-8
+};
+
+// Appends record lines (CP932, CR LF) to a buffer.
+class DxfDumWriter {
+  public:
+    // A line of the generators' line writer: the kind as a printed number (kind 0 is 1).
+    void line(int kind, double x1, double y1, double x2, double y2);
+    // A line written with the kind literal "1,".
+    void literalLine(double x1, double y1, double x2, double y2);
+    void circle(bool secondLayer, double cx, double cy, double r);
+    void arc(double cx, double cy, double r, double a1, double a2);
+    void textWithAngle(double x, double y, double angle, double height, const std::string& text);
+    void levelText(double x, double y, double height, const std::string& text);
+
+    const std::string& bytes() const { return bytes_; }
+    long long records() const { return records_; }
+
+  private:
+    void numbers(std::initializer_list<double> values, bool lastEndsLine);
+    std::string bytes_;
+    long long records_ = 0;
+};
+
+// Reads the records of the standard drawings' export, where the third slot of a kind-6 text
+// is its angle in degrees. A number field ends at its comma (blanks around it ignored); a text
+// is the rest of its line, leading blanks dropped; a record cut short ends the reading; a
+// record whose kind and five numeric slots equal the previous record's is dropped (slots a kind
+// does not read keep the previous record's values).
+std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes);
+
+}  // namespace brak
+
+namespace brak {
+
+// The half extents of the sheet's drawing area in 1/100 mm for a paper code (A1 to A4; any
+// other code as A1).
+struct ExportSheet {
+    int hx, hy;
+};
+ExportSheet exportSheet(int paperCode);
+
+}  // namespace brak

@@ -1,0 +1,17 @@
+// The elevation face conversion of the export: one placed face of the elevation table broken
+// into the records of DXF.DUM (lines in three line types, rectangles, course patterns,
+// characters, dimension figures, circles and arcs).
+#pragma once
+
+#include "core/app_state.h"
+#include "output/dxf_dum.h"
+
+namespace brak {
+
+// DxfRituMen: face `face` (1 to 4) of `d.DrawElem`, placed by sheet row `row`, on paper
+// `paperCode`. Throws VbError on a data fault (a course pattern too low for one course, a
+// figure beyond the Integer range).
+void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face,
+                int paperCode, DxfDumWriter& out);
+
+}  // namespace brak

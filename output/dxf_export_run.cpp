@@ -1,0 +1,173 @@
+// The conversion run of the standard drawings to DXF or SXF.
+#include "output/dxf_export_run.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "common/files.h"
+#include "output/dxf_dum_elevation.h"
+#include "output/dxf_dum_plan.h"
+#include "output/dxf_writer.h"
+#include "output/export_dialogs.h"
+#include "output/output_window.h"
+#include "output/plot_run.h"
+#include "output/sheet_layout.h"
+#include "output/sxf_writer.h"
+#include "project/drawing_load.h"
+
+namespace brak {
+
+namespace {
+
+bool anyPlaced(const VbArray<Integer>& sheet, int first, int last) {
+    for (int row = first; row <= last; ++row)
+        if (sheet.inBounds(row, kSheetPlaced) && sheet(row, kSheetPlaced) == 1) return true;
+    return false;
+}
+
+void removeQuietly(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+}
+
+std::tm localTime(std::chrono::system_clock::time_point t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm out{};
+    localtime_r(&tt, &out);
+    return out;
+}
+
+// The output phase: the path asked for, DXF.DUM read back into the file, the question to open
+// it.
+void outputPhase(OutputWindow& w, vb::Steps& step) {
+    App& app = w.app;
+    AppState& s = app.s;
+    const int format = s.ExportFormat;
+    const std::string name = exportFileName(s.FileName, format);
+    const std::filesystem::path dum = vb::filePath(s.AppDir, kDxfDumFileName);
+    s.DlgText = exportProposedPath(w.c.summary[0], name);
+    s.DlgText = w.host.confirmExportPath(s.DlgText, format);
+    if (s.DlgText.empty()) {
+        removeQuietly(dum);
+        return;
+    }
+    const std::string path = s.DlgText;
+    {
+        BusyScope busy(w.host);
+        app.setMsg(format == 1 ? "※　　ＤＸＦファイル書き込み中　　※"
+                               : "※　　ＳＸＦファイル書き込み中　　※");
+        s.PromptText.clear();
+        std::string bytes;
+        step([&] {
+            const std::vector<DxfDumRecord> records =
+                readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
+            bytes = standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name,
+                                       localTime(app.svc.clock.now()));
+        });
+        step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
+        if (step.left()) return;
+        removeQuietly(dum);
+    }
+    vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
+                            vb::Icon::None, 1});
+    if (a == vb::Answer::Yes) s.ShellResult = app.svc.desktop.openUrl(path) ? 1 : 0;
+}
+
+void runExport(OutputWindow& w) {
+    App& app = w.app;
+    AppState& s = app.s;
+    int planStyle = 1;
+    if (anyPlaced(s.SheetLayout, 1, 5))
+        planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
+    const ExportFormatChoice choice = w.host.chooseExportFormat(s.SxfLineWidth);
+    s.ExportFormat = choice.format;
+    s.SxfLineWidth = choice.lineWidth;
+    if (s.ExportFormat < 1) return;
+    vb::Steps step(app.reporter());
+    {
+        BusyScope busy(w.host);
+        app.setMsg("※※※ 　 変　　換　　中　　※※※");
+        s.PromptText.clear();
+        // The run's own copy: the generators' work never reaches the window's copy or the
+        // open set.
+        AppState d = w.drawing;
+        DxfDumWriter dum;
+        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum,
+                                   step))
+            return;
+        step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum.bytes()); });
+        if (step.left()) return;
+    }
+    outputPhase(w, step);
+    if (step.left()) return;
+    app.setMsg("");
+    s.PromptText.clear();
+}
+
+}  // namespace
+
+bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+                           const StandardExportParams& params, DxfDumWriter& out,
+                           vb::Steps& step) {
+    if (anyPlaced(sheet, 1, 5)) {
+        drawing.ReqCode = 8;
+        DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
+    }
+    struct Source {
+        const char* ext;
+        int firstRow;
+    };
+    for (const Source src : {Source{".M3", 6}, Source{".M4", 10}}) {
+        if (!anyPlaced(sheet, src.firstRow, src.firstRow + 3)) continue;
+        bool loaded = false;
+        step([&] { loaded = ElevLoad(app, drawing, src.ext); });
+        if (step.left()) return false;
+        if (!loaded) continue;
+        for (int face = 1; face <= kFaces; ++face) {
+            const int row = src.firstRow + face - 1;
+            if (sheet(row, kSheetPlaced) == 1)
+                step([&] { DxfRituMen(drawing, sheet, row, face, params.paperCode, out); });
+            if (step.left()) return false;
+        }
+    }
+    return true;
+}
+
+std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format,
+                               int lineWidth, int paperCode, const std::string& fileName,
+                               const std::tm& written) {
+    const ExportSheet e = exportSheet(paperCode);
+    if (format == 1) return dxfFileBytes(records, e.hx, e.hy);
+    SxfParams p;
+    p.format = format;
+    p.lineWidth = lineWidth;
+    p.hx = e.hx;
+    p.hy = e.hy;
+    p.paperCode = paperCode;
+    p.fileName = fileName;
+    p.written = written;
+    return sxfFileBytes(records, p);
+}
+
+void DxfSxfOut(OutputWindow& w) {
+    AppState& s = w.app.s;
+    w.host.pumpEvents();
+    const int row = w.c.drawingIndex + 1;
+    switch (s.InputItem) {
+        case 1:
+            // Drawings go onto the export's sheet as they are, never turned.
+            return placeChosenDrawing(w, row, 1, w.c.scaleIndex + 1);
+        case 2:
+            return removeDrawingsAtCursor(w);
+        case 3:
+            return runExport(w);
+        default:
+            return;
+    }
+}
+
+void addStandardDxfMode(OutputModeTable& table) {
+    table[kModeDxfStandard] = {PlotList, DxfSxfOut, SheetDsp};
+}
+
+}  // namespace brak

@@ -1,0 +1,42 @@
+// DxfSxfOut, the procedure of output mode 91: placing and removing drawings on the sheet, and
+// the conversion run that turns the placed plans and elevation faces into DXF.DUM records and
+// writes them as a DXF or SXF file named after the set, which it then offers to open.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "common/steps.h"
+#include "core/app.h"
+#include "output/dxf_dum.h"
+#include "output/output_window.h"
+
+namespace brak {
+
+struct StandardExportParams {
+    int planStyle = 1;  // wall style + 10 with roof lines
+    int paperCode = 1;
+};
+
+// The records of every placed drawing of `sheet`, appended to `out`: the plans of floors 1 to
+// 5 generated on `drawing` (the run's copy), then the placed faces of the set's elevation file
+// and of its further elevation-type file, each loaded into the copy. A plan generator that was
+// left keeps its records and the faces still follow. False when an error report left the run.
+bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+                           const StandardExportParams& params, DxfDumWriter& out,
+                           vb::Steps& step);
+
+// The output file's bytes from the records read back: DXF for format 1, else SXF with the
+// suggested `fileName`, the line width and the local time `written`.
+std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format,
+                               int lineWidth, int paperCode, const std::string& fileName,
+                               const std::tm& written);
+
+// DxfSxfOut: place, remove or run by InputItem.
+void DxfSxfOut(OutputWindow& w);
+
+// Adds mode 91 (standard drawings to DXF/SXF) to the output window's table: the sheet of the
+// standard drawings with this run.
+void addStandardDxfMode(OutputModeTable& table);
+
+}  // namespace brak

@@ -1,0 +1,245 @@
+// The DXF file writer: header, the fixed tables and the entities.
+#include "output/dxf_writer.h"
+
+#include "common/cp932.h"
+#include "common/vb_text.h"
+#include "output/number_forms.h"
+
+namespace brak {
+
+namespace {
+
+// Counts the characters of a UTF-8 text.
+int charCount(const std::string& utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+class DxfOut {
+  public:
+    // One group: the code right-aligned in three places, then the value line.
+    void group(int code, const std::string& value) {
+        std::string c = std::to_string(code);
+        text_ += std::string(c.size() < 3 ? 3 - c.size() : 0, ' ') + c + "\r\n";
+        text_ += value + "\r\n";
+    }
+    void number(int code, double v) { group(code, numfmt::printNumber(v)); }
+    void variable(const char* name) { group(9, name); }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;  // UTF-8, encoded once at the end
+};
+
+void dxfTables(DxfOut& o) {
+    struct Var {
+        const char* name;
+        int code;
+        const char* value;
+    };
+    static const Var vars[] = {
+        {"$GRIDMODE", 70, "0"},         {"$GRIDUNIT", 10, "0."},      {"", 20, "0."},
+        {"$ORTHOMODE", 70, "     0"},   {"$REGENMODE", 70, "     1"}, {"$LTSCALE", 40, " 2000"},
+        {"$OSMODE", 70, "     0"},      {"$ATTMODE", 70, "     1"},   {"$TEXTSIZE", 40, " 100."},
+        {"$TEXTSTYLE", 7, "MONOTXT"},   {"$CELTYPE", 6, "CONTINUOUS"}, {"$CECOLOR", 62, "     4"},
+        {"$USERR1", 40, " 581200"},     {"$USERR2", 40, "-32050"},    {"$USERR3", 40, "-32050"},
+        {"$USERR4", 40, " 32050"},      {"$USERR5", 40, " 32050"},
+    };
+    for (const Var& v : vars) {
+        if (*v.name) o.variable(v.name);
+        o.group(v.code, v.value);
+    }
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "TABLES");
+
+    struct LineType {
+        const char* name;
+        const char* description;
+        const char* count;
+        const char* length;
+        std::vector<const char*> elements;
+    };
+    const LineType types[] = {
+        {"CONTINUOUS", "実線 (Solid line)", "     0", "0.0", {}},
+        {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", "5.0", {"3.75", "-1.25"}},
+        {"DOT", "点線 (.................................)", "     2", "2.5", {"1.25", "-1.25"}},
+        {"DASHDOT", "一点鎖線 (__ . __ . __ . __ . __ . __ .)", "     4", "10.0",
+         {"6.25", "-1.25", "1.25", "-1.25"}},
+    };
+    o.group(0, "TABLE");
+    o.group(2, "LTYPE");
+    o.group(70, "     4");
+    for (const LineType& t : types) {
+        o.group(0, "LTYPE");
+        o.group(2, t.name);
+        o.group(70, "    64");
+        o.group(3, t.description);
+        o.group(72, "    65");
+        o.group(73, t.count);
+        o.group(40, t.length);
+        for (const char* e : t.elements) o.group(49, e);
+    }
+    o.group(0, "ENDTAB");
+
+    struct Layer {
+        const char* name;
+        const char* flags;
+        const char* colour;
+        const char* type;
+    };
+    static const Layer layers[] = {
+        {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
+        {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
+        {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
+        {"120", "    64", "     7", "CONTINUOUS"}, {"20", "    64", "     7", "CONTINUOUS"},
+        {"25", "    64", "     7", "CONTINUOUS"},  {"40", "    64", "     1", "DASHDOT"},
+        {"50", "    64", "     1", "CONTINUOUS"},  {"60", "    64", "     3", "CONTINUOUS"},
+        {"70", "    64", "     3", "CONTINUOUS"},  {"80", "    64", "     3", "CONTINUOUS"},
+        {"85", "    64", "     3", "CONTINUOUS"},  {"100", "    64", "     7", "CONTINUOUS"},
+    };
+    o.group(0, "TABLE");
+    o.group(2, "LAYER");
+    o.group(70, "     16");
+    for (const Layer& l : layers) {
+        o.group(0, "LAYER");
+        o.group(2, l.name);
+        o.group(70, l.flags);
+        o.group(62, l.colour);
+        o.group(6, l.type);
+    }
+    o.group(0, "ENDTAB");
+
+    o.group(0, "TABLE");
+    o.group(2, "STYLE");
+    o.group(70, "     2");
+    for (const char* name : {"MONOTXT", "BIGFONT"}) {
+        const bool big = std::string(name) == "BIGFONT";
+        o.group(0, "STYLE");
+        o.group(2, name);
+        o.group(70, "    64");
+        o.group(40, "0.");
+        o.group(41, "0.");
+        o.group(50, "0.");
+        o.group(71, "     0");
+        o.group(42, big ? "300." : "100.");
+        o.group(3, "txt");
+        o.group(4, big ? "BIGFONT" : "");
+    }
+    o.group(0, "ENDTAB");
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "BLOCKS");
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "ENTITIES");
+}
+
+void entity(DxfOut& o, const DxfDumRecord& r) {
+    const auto& v = r.v;
+    switch (r.kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumLine2:
+            o.group(0, "LINE");
+            o.group(8, dxfLayerOf(r.kind));
+            if (r.kind == kDumDotted) o.group(6, "DOT");
+            if (r.kind == kDumDashDot) o.group(6, "DASHDOT");
+            o.number(10, v[0]);
+            o.number(20, v[1]);
+            o.number(11, v[2]);
+            o.number(21, v[3]);
+            return;
+        case kDumCircle:
+        case kDumCircle2:
+            o.group(0, "CIRCLE");
+            o.group(8, dxfLayerOf(r.kind));
+            o.number(10, v[0]);
+            o.number(20, v[1]);
+            o.number(40, v[2]);
+            return;
+        case kDumArc:
+            o.group(0, "ARC");
+            o.group(8, "1");
+            o.number(10, v[0]);
+            o.number(20, v[1]);
+            o.number(40, v[2]);
+            o.number(50, v[3]);
+            o.number(51, v[4]);
+            return;
+        case kDumTextAngle: {
+            o.group(0, "TEXT");
+            o.group(8, "90");
+            o.number(10, v[0]);
+            o.number(20, v[1]);
+            o.number(40, v[3]);
+            o.group(1, r.text);
+            if (v[2] > 0) o.number(50, v[2]);
+            o.group(41, ".727272");
+            o.group(7, "MONOTXT");
+            o.group(72, "     5");
+            const double run = 100.0 * charCount(r.text);
+            o.number(11, v[2] == 0 ? v[0] + run : v[0]);
+            o.number(21, v[2] == 0 ? v[1] : v[1] + run);
+            return;
+        }
+        case kDumTextLevel:
+            o.group(0, "TEXT");
+            o.group(8, "90");
+            o.number(10, v[0]);
+            o.number(20, v[1]);
+            o.number(40, v[2]);
+            o.group(1, r.text);
+            o.group(7, "BIGFONT");
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+std::string dxfLayerOf(int kind) {
+    switch (kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumCircle:
+        case kDumArc:
+            return "1";
+        case kDumLine2:
+        case kDumCircle2:
+            return "120";
+        case kDumTextAngle:
+        case kDumTextLevel:
+            return "90";
+        default:
+            return {};
+    }
+}
+
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy) {
+    DxfOut o;
+    o.group(0, "SECTION");
+    o.group(2, "HEADER");
+    o.group(999, "DXFOUT for MORVANE");
+    o.variable("$INSBASE");
+    o.group(10, "0.");
+    o.group(20, "0.");
+    const std::pair<const char*, int> limits[] = {
+        {"$EXTMIN", -1}, {"$EXTMAX", 1}, {"$LIMMIN", -1}, {"$LIMMAX", 1}};
+    for (const auto& [name, sign] : limits) {
+        o.variable(name);
+        o.number(10, sign * hx);
+        o.number(20, sign * hy);
+    }
+    dxfTables(o);
+    for (const DxfDumRecord& r : records) entity(o, r);
+    o.group(0, "ENDSEC");
+    o.group(0, "EOF");
+    return vb::toCp932(o.text());
+}
+
+}  // namespace brak

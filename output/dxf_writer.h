@@ -1,0 +1,20 @@
+// The DXF file writer of the exports: an ASCII DXF drawing (HEADER with the sheet's limits,
+// TABLES with four line types, sixteen layers and two text styles, an empty BLOCKS section and
+// one LINE, CIRCLE, ARC or TEXT entity per record) in 1/100 mm of paper, text in CP932.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "output/dxf_dum.h"
+
+namespace brak {
+
+// The whole file for the records, on a sheet of half extents hx, hy (1/100 mm). Records of
+// kinds without an entity are left out.
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy);
+
+// The layer a record kind's entity goes on ("1", "90", "120"), empty for no entity.
+std::string dxfLayerOf(int kind);
+
+}  // namespace brak

@@ -1,0 +1,63 @@
+// The export dialogs' logic and the suggested output name.
+#include "output/export_dialogs.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "common/files.h"
+
+namespace brak {
+
+std::string exportFormatName(int format) {
+    switch (format) {
+        case 1:
+            return "ＤＸＦ形式";
+        case 2:
+            return "ＳＸＦ形式（黒背景用）";
+        case 3:
+            return "ＳＸＦ形式（白背景用）";
+        default:
+            return {};
+    }
+}
+
+ExportFormatAnswer exportFormatStart(int option, const std::string& widthText, int previousWidth) {
+    const int format = option == 0 ? 1 : option == 1 ? 2 : 3;
+    if (format == 1) return {1, previousWidth};
+    int width = 0;
+    for (size_t i = 0; i < kSxfWidths.size(); ++i)
+        if (widthText == kSxfWidths[i]) width = int(i) + 1;
+    return {format, width};
+}
+
+std::string exportFileFilter(int format) {
+    return format == 1 ? "DXFファイル (*.dxf)" : "SXFファイル (*.sfc)";
+}
+
+std::string withExportExtension(const std::string& name, int format) {
+    if (name.empty()) return name;
+    const std::string ext = format == 1 ? ".dxf" : ".sfc";
+    if (name.size() >= ext.size()) {
+        std::string tail = name.substr(name.size() - ext.size());
+        std::transform(tail.begin(), tail.end(), tail.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (tail == ext) return name;
+    }
+    return name + ext;
+}
+
+std::string exportFileName(const std::string& setName, int format) {
+    std::string name = format == 1 ? "______M.DXF" : "______M.SFC";
+    const std::string six = (setName + "      ").substr(0, 6);
+    for (size_t i = 0; i < 6; ++i)
+        if (six[i] != ' ') name[i] = six[i];
+    return name;
+}
+
+std::string exportProposedPath(const std::string& folder, const std::string& name) {
+    std::string f = vb::fromStoredPath(folder);
+    if (!f.empty() && f.back() != ':' && f.back() != '/') f += '/';
+    return f + name;
+}
+
+}  // namespace brak

@@ -1,0 +1,29 @@
+// The SXF file writer of the exports: an ISO 10303-21 file in the SXF feature-comment form
+// (".sfc"): the definitions of colours, line types, widths and the text font, one feature per
+// record in millimetres from the sheet's lower left corner, then the sheet, the layers and the
+// figure placement. Text in CP932.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "output/dxf_dum.h"
+
+namespace brak {
+
+struct SxfParams {
+    int format = 2;      // ExportFormat: 2 for a black background, 3 for a white one
+    int lineWidth = 1;   // SxfLineWidth 1 to 9
+    int hx = 0, hy = 0;  // half extents of the sheet (1/100 mm)
+    int paperCode = 1;   // DwgParam(1,2)
+    std::string fileName;  // the suggested name, without folder
+    std::tm written{};     // local date and time of the header
+};
+
+std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p);
+
+// The SXF schema name written in FILE_SCHEMA.
+constexpr const char* kSxfSchema = "ASSOCIATIVE_DRAUGHTING";
+
+}  // namespace brak

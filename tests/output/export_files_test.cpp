@@ -1,0 +1,273 @@
+// The DXF/SXF export's files: the DXF.DUM records as written and read back, the DXF writer's
+// header, tables and entities, the SXF writer's features (checked by the structural checker),
+// the number forms, and the logic of the format and save dialogs.
+#include <gtest/gtest.h>
+
+#include "common/cp932.h"
+#include "output/dxf_dum.h"
+#include "output/dxf_writer.h"
+#include "output/export_dialogs.h"
+#include "output/number_forms.h"
+#include "output/sxf_writer.h"
+#include "sfc_checker.h"
+
+using namespace brak;
+
+namespace {
+
+std::vector<DxfDumRecord> readBack(const DxfDumWriter& w) {
+    return readStandardDxfDum(w.bytes());
+}
+
+// The value lines that follow group code `code` in a DXF text.
+std::vector<std::string> groupValues(const std::string& dxf, const std::string& code) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = dxf.find(code + "\r\n", at)) != std::string::npos) {
+        if (at == 0 || dxf[at - 1] == '\n') {
+            const size_t v = at + code.size() + 2;
+            out.push_back(dxf.substr(v, dxf.find("\r\n", v) - v));
+        }
+        at += code.size() + 2;
+    }
+    return out;
+}
+
+SxfParams sxfParams(int paper = 1, int format = 2) {
+    SxfParams p;
+    p.format = format;
+    p.lineWidth = 3;
+    p.hx = exportSheet(paper).hx;
+    p.hy = exportSheet(paper).hy;
+    p.paperCode = paper;
+    p.fileName = "AB____M.SFC";
+    p.written = std::tm{};
+    p.written.tm_year = 126;
+    p.written.tm_mon = 11;
+    p.written.tm_mday = 17;
+    p.written.tm_hour = 5;
+    p.written.tm_min = 4;
+    p.written.tm_sec = 3;
+    return p;
+}
+
+}  // namespace
+
+TEST(ExportNumbers, TheGeneralPrintFormAndTheSignedForm) {
+    struct Case {
+        double v;
+        const char* print;
+    };
+    const Case cases[] = {{-40100, "-40100 "}, {12.5, " 12.5 "},  {0, " 0 "},
+                          {0.25, " .25 "},     {-0.5, "-.5 "},    {1820.0 / 960, " 1.89583333333333 "},
+                          {1e20, " 1E+20 "},   {360, " 360 "}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(numfmt::printNumber(c.v), c.print) << c.v;
+        std::string s = c.print;
+        EXPECT_EQ(numfmt::signedNumber(c.v), s.substr(0, s.size() - 1)) << c.v;
+    }
+}
+
+TEST(DxfDumRecords, WrittenAndReadBackByTheirRules) {
+    DxfDumWriter w;
+    w.line(0, 1, 2, 3, 4);  // kind 0 of the line writer is a solid line
+    w.line(1, 1, 2, 3, 4);  // the same again: dropped
+    w.line(2, -1.5, 2, 3, 4);
+    w.line(1, 1, 2, 3, 4);  // the same as two records before: kept
+    w.circle(true, 0, 0, 50);
+    w.arc(10, 20, 30, 300, 420);
+    w.textWithAngle(1000, 2000, 90, 275, " 1825");
+    w.levelText(5, 6, 183.333333333333, "洋,室");
+    EXPECT_EQ(w.bytes().substr(0, 20), " 1 , 1 , 2 , 3 , 4 \r");
+    EXPECT_NE(w.bytes().find("\r\n9, 0 , 0 , 50 \r\n"), std::string::npos);
+    EXPECT_NE(w.bytes().find(vb::toCp932("7, 5 , 6 , 183.333333333333 ,洋,室\r\n")),
+              std::string::npos);
+    const auto r = readBack(w);
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[0].kind, 1);
+    EXPECT_EQ(r[1].kind, 2);
+    EXPECT_EQ(r[1].v[0], -1.5);
+    EXPECT_EQ(r[2].kind, 1);
+    EXPECT_EQ(r[3].kind, 9);
+    EXPECT_EQ(r[4].kind, 5);
+    EXPECT_EQ(r[4].v[3], 300);
+    EXPECT_EQ(r[4].v[4], 420);
+    EXPECT_EQ(r[5].text, "1825");  // the leading blank goes
+    EXPECT_EQ(r[5].v[2], 90);
+    EXPECT_EQ(r[6].text, "洋,室");  // a comma inside the text survives
+    EXPECT_EQ(r[6].v[2], 183.333333333333);
+}
+
+TEST(DxfDumRecords, RepeatsDroppedByNumbersOnlyAndShortRecordsEndTheReading) {
+    DxfDumWriter w;
+    w.textWithAngle(1, 2, 0, 275, "12");
+    w.textWithAngle(1, 2, 0, 275, "34");  // other text, same numbers: dropped
+    w.circle(false, 7, 8, 9);
+    // A circle keeps the arc slots of the record before; the next arc repeats them all.
+    const std::string bytes = w.bytes() + "5,7,8,9,0,275\r\n" + "1, 1, 2, 3\r\n" + "4,1,1,1\r\n";
+    const auto r = readStandardDxfDum(bytes);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].text, "12");
+    EXPECT_EQ(r[1].kind, 4);
+    EXPECT_EQ(r[2].kind, 5);
+    EXPECT_TRUE(readStandardDxfDum("").empty());
+}
+
+TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {
+    const std::string dxf = dxfFileBytes({}, 19500, 13600);
+    const std::string head = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n999\r\nDXFOUT for MORVANE\r\n";
+    const std::string tail = "ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    EXPECT_EQ(dxf.substr(0, head.size()), head);
+    EXPECT_EQ(dxf.substr(dxf.size() - tail.size()), tail);
+    const auto tens = groupValues(dxf, " 10");
+    ASSERT_GE(tens.size(), 6u);
+    EXPECT_EQ(tens[1], "-19500 ");  // $EXTMIN
+    EXPECT_EQ(tens[2], " 19500 ");
+    const auto twenties = groupValues(dxf, " 20");
+    EXPECT_EQ(twenties[3], "-13600 ");  // $LIMMIN
+    EXPECT_EQ(groupValues(dxf, "  2").size(), 4u + 3 + 4 + 16 + 2);
+    EXPECT_NE(dxf.find(vb::toCp932("一点鎖線 (__ . __ . __ . __ . __ . __ .)")), std::string::npos);
+    EXPECT_NE(dxf.find("  0\r\nSTYLE\r\n  2\r\nBIGFONT\r\n"), std::string::npos);
+}
+
+TEST(DxfWriter, EntitiesByRecordKind) {
+    DxfDumWriter w;
+    w.textWithAngle(1000, 2000, 0, 275, " 1825");
+    w.textWithAngle(1000, 2000, 90, 275, " 1826");
+    w.levelText(5, 6, 275, "洋");
+    w.line(2, 1, 2, 3, 4);
+    w.line(8, 1, 2, 3, 5);
+    w.arc(0, 0, 10, 300, 420);
+    const std::string bytes = w.bytes() + "10, 1, 2, 3\r\n0, 1, 2, 4\r\n";
+    const std::string dxf = dxfFileBytes(readStandardDxfDum(bytes), 40100, 28450);
+    const std::string entities = dxf.substr(dxf.find("ENTITIES"));
+    EXPECT_EQ(groupValues(entities, "  0"),
+              (std::vector<std::string>{"TEXT", "TEXT", "TEXT", "LINE", "LINE", "ARC", "ENDSEC",
+                                        "EOF"}));
+    EXPECT_EQ(groupValues(entities, " 11"), (std::vector<std::string>{" 1400 ", " 1000 ", " 3 ",
+                                                                      " 3 "}));
+    EXPECT_EQ(groupValues(entities, " 21"), (std::vector<std::string>{" 2000 ", " 2400 ", " 4 ",
+                                                                      " 5 "}));
+    EXPECT_EQ(groupValues(entities, " 50"), (std::vector<std::string>{" 90 ", " 300 "}));
+    EXPECT_EQ(groupValues(entities, " 51"), (std::vector<std::string>{" 420 "}));
+    EXPECT_EQ(groupValues(entities, "  7"), (std::vector<std::string>{"MONOTXT", "MONOTXT",
+                                                                      "BIGFONT"}));
+    EXPECT_EQ(groupValues(entities, " 72").size(), 2u);
+    EXPECT_EQ(groupValues(entities, "  8"),
+              (std::vector<std::string>{"90", "90", "90", "1", "120", "1"}));
+    EXPECT_EQ(groupValues(entities, "  6"), (std::vector<std::string>{"DOT"}));
+    EXPECT_EQ(groupValues(entities, "  1"),
+              (std::vector<std::string>{"1825", "1826", vb::toCp932("洋")}));
+}
+
+TEST(SxfWriter, AnEmptyListGivesTheDefinitionsTheSheetAndTheLayers) {
+    const std::string sfc = sxfFileBytes({}, sxfParams());
+    const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);
+    EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+    ASSERT_EQ(c.features.size(), 35u + 6);
+    EXPECT_EQ(c.features[34].name, "text_font_feature");
+    EXPECT_EQ(c.features[35].number, 360);
+    EXPECT_EQ(c.features[35].name, "drawing_sheet_feature");
+    EXPECT_EQ(c.features[39].number, 400);
+    EXPECT_EQ(c.features[40].name, "sfig_locate_feature");
+    EXPECT_EQ(c.features[40].args[1], "縮尺１／１００");
+    const std::string text = vb::fromCp932(sfc);
+    EXPECT_NE(text.find("FILE_NAME('AB____M.SFC',\r\n    '2026-12-17T05:04:03',\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));\r\nENDSEC;\r\nDATA;\r\n"),
+              std::string::npos);
+    const std::string tail = "ENDSEC;\r\nEND-ISO-10303-21;\r\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
+    DxfDumWriter w;
+    w.line(1, -40100, -28450, 40100, 28450);
+    w.circle(true, 0, 0, 10);  // second-layer circle: no feature
+    w.arc(0, 0, 1000, 300, 420);
+    w.textWithAngle(0, 0, 0, 275, " 1825");
+    w.textWithAngle(0, 0, 90, 275, "123");
+    w.levelText(0, 0, 275, "洋");
+    w.line(2, 0, 0, 100, 0);
+    const auto records = readBack(w);
+    for (int format : {2, 3}) {
+        const std::string sfc = sxfFileBytes(records, sxfParams(1, format));
+        const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);
+        EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+        EXPECT_TRUE(sfc_test::matchesRecords(c, records, 40100, 28450).empty());
+        ASSERT_EQ(c.features.size(), 35u + 6 + 6);
+        const std::string C = format == 2 ? "8" : "1";
+        const auto& line = c.features[35];
+        EXPECT_EQ(line.number, 360);
+        EXPECT_EQ(line.args, (std::vector<std::string>{"1", C, "1", "3", " 0", " 0", " 802",
+                                                       " 569"}));
+        const auto& arc = c.features[36];
+        EXPECT_EQ(arc.number, 370);  // the circle of the second layer took no number
+        EXPECT_EQ(arc.args[1], C);
+        EXPECT_EQ(arc.args[8], " 300");
+        EXPECT_EQ(arc.args[9], " 60");
+        EXPECT_EQ(c.features[37].args[7], " 5");
+        EXPECT_EQ(c.features[37].args[9], "0.000000");
+        EXPECT_EQ(c.features[38].args[7], " 3.75");
+        EXPECT_EQ(c.features[38].args[9], "90.000000");
+        EXPECT_EQ(c.features[39].args[0], "4");
+        EXPECT_EQ(c.features[39].args[3], "洋");
+        EXPECT_EQ(c.features[40].args,
+                  (std::vector<std::string>{"2", "6", "18", "3", " 401", " 284.5", " 402",
+                                            " 284.5"}));
+    }
+}
+
+TEST(SfcChecker, FindsTheFaultsItLooksFor) {
+    DxfDumWriter w;
+    w.line(1, 0, 0, 100, 100);
+    const auto records = readBack(w);
+    const std::string good = vb::fromCp932(sxfFileBytes(records, sxfParams()));
+    auto errorsOf = [](const std::string& text) {
+        return sfc_test::check(vb::toCp932(text), 40100, 28450).errors;
+    };
+    EXPECT_TRUE(errorsOf(good).empty());
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    EXPECT_FALSE(errorsOf(replaced("#370 =", "#375 =")).empty());
+    EXPECT_FALSE(errorsOf(replaced("'1','8','1','3',", "'1','8','1','3',' 1',")).empty());
+    EXPECT_FALSE(errorsOf(replaced("'1','8','1','3',", "'5','8','1','3',")).empty());
+    EXPECT_FALSE(errorsOf(replaced("' 401'", "' 900'")).empty());
+    EXPECT_FALSE(errorsOf(replaced("END-ISO-10303-21;", "")).empty());
+    EXPECT_FALSE(errorsOf(replaced("ASSOCIATIVE_DRAUGHTING", "ASSOCIATIVE_DRAUGHTHING")).empty());
+    const auto c = sfc_test::check(vb::toCp932(good), 40100, 28450);
+    DxfDumWriter other;
+    other.line(1, 0, 0, 100, 101);
+    EXPECT_FALSE(sfc_test::matchesRecords(c, readBack(other), 40100, 28450).empty());
+}
+
+TEST(ExportDialogs, FormatChoiceAndThePathOfTheSaveDialog) {
+    const ExportFormatAnswer white = exportFormatStart(2, "1.4", 5);
+    EXPECT_EQ(white.format, 3);
+    EXPECT_EQ(white.lineWidth, 8);
+    EXPECT_EQ(exportFormatStart(1, "0.13", 5).lineWidth, 1);
+    const ExportFormatAnswer dxf = exportFormatStart(0, "2.0", 5);
+    EXPECT_EQ(dxf.format, 1);
+    EXPECT_EQ(dxf.lineWidth, 5);  // left as it was
+    EXPECT_EQ(exportFormatName(2), "ＳＸＦ形式（黒背景用）");
+    EXPECT_EQ(withExportExtension("/tmp/a", 1), "/tmp/a.dxf");
+    EXPECT_EQ(withExportExtension("/tmp/a.DXF", 1), "/tmp/a.DXF");
+    EXPECT_EQ(withExportExtension("/tmp/a.dxf", 2), "/tmp/a.dxf.sfc");
+    EXPECT_EQ(withExportExtension("/tmp/b.Sfc", 3), "/tmp/b.Sfc");
+    EXPECT_EQ(withExportExtension("", 1), "");
+}
+
+TEST(ExportDialogs, TheSuggestedNameAfterTheSetAndItsFolder) {
+    EXPECT_EQ(exportFileName("AB", 1), "AB____M.DXF");
+    EXPECT_EQ(exportFileName("", 1), "______M.DXF");
+    EXPECT_EQ(exportFileName("ABC", 2), "ABC___M.SFC");
+    EXPECT_EQ(exportFileName("A B", 3), "A_B___M.SFC");
+    EXPECT_EQ(exportFileName("HOUSE12", 1), "HOUSE1M.DXF");
+    EXPECT_EQ(exportProposedPath("C:", "X.DXF"), "C:X.DXF");
+    EXPECT_EQ(exportProposedPath("C:\\DXF", "X.DXF"), "C:/DXF/X.DXF");
+    EXPECT_EQ(exportProposedPath("/home/u/DXF/", "X.DXF"), "/home/u/DXF/X.DXF");
+    EXPECT_EQ(exportProposedPath("", "X.DXF"), "X.DXF");
+}

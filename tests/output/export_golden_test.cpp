@@ -1,0 +1,141 @@
+// The DXF and SFC files of a small sheet (the test house's floor plan with roof lines and one
+// elevation face on A3) against their golden files, with the DXF.DUM records they come from;
+// the SFC read by the structural checker and held against the records. The golden DXF is read
+// by ezdxf's strict reader in the ctest check_export_dxf. SUITE_REGENERATE_GOLDEN=1 rewrites
+// the golden files and the picture of the records (by hand, after looking at the picture).
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+#include "output/dxf_export_run.h"
+#include "output/sheet_layout.h"
+#include "output_fixture.h"
+#include "sfc_checker.h"
+
+using namespace brak;
+using namespace output_test;
+
+namespace {
+
+const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
+
+std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 17, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
+    return t;
+}
+
+struct Sheet {
+    World w;
+    std::unique_ptr<Window> win;
+    std::string dum;
+    Sheet() {
+        w.saveHouse();
+        win = std::make_unique<Window>(w, kModeDxfStandard);
+        win->place(1, 160, 180);
+        win->place(6, 260, 180);
+        AppState copy = win->ow->drawing;
+        DxfDumWriter out;
+        vb::Steps step(w.app.reporter());
+        EXPECT_TRUE(standardExportRecords(w.app, copy, w.s.SheetLayout, {11, 3}, out, step));
+        dum = out.bytes();
+    }
+    std::string file(int format) const {
+        return standardExportFile(readStandardDxfDum(dum), format, 3, 3, "HOUSE1M.DXF",
+                                  fixedTime());
+    }
+};
+
+// The records at 3 pixels a millimetre: lines (dotted ones grey), circles, arcs and texts.
+QImage recordPicture(const std::vector<DxfDumRecord>& records) {
+    const double s = 3.0 / 100, hx = 19500, hy = 13600;
+    QImage img(int(2 * hx * s), int(2 * hy * s), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto X = [&](double x) { return (x + hx) * s; };
+    auto Y = [&](double y) { return (hy - y) * s; };
+    QFont font(QStringLiteral("IPAGothic"));
+    for (const auto& r : records) {
+        const auto& v = r.v;
+        p.setPen(r.kind == 2 || r.kind == 3 ? QPen(Qt::gray, 0, Qt::DashLine) : QPen(Qt::black, 0));
+        switch (r.kind) {
+            case 1:
+            case 2:
+            case 3:
+            case 8:
+                p.drawLine(QPointF(X(v[0]), Y(v[1])), QPointF(X(v[2]), Y(v[3])));
+                break;
+            case 4:
+            case 9:
+                p.drawEllipse(QPointF(X(v[0]), Y(v[1])), v[2] * s, v[2] * s);
+                break;
+            case 5:
+                p.drawArc(QRectF(X(v[0]) - v[2] * s, Y(v[1]) - v[2] * s, 2 * v[2] * s, 2 * v[2] * s),
+                          int(std::lround(v[3] * 16)), int(std::lround((v[4] - v[3]) * 16)));
+                break;
+            case 6:
+            case 7: {
+                const double h = (r.kind == 6 ? v[3] : v[2]) * s;
+                font.setPixelSize(std::max(1, int(h)));
+                p.setFont(font);
+                p.save();
+                p.translate(X(v[0]), Y(v[1]));
+                if (r.kind == 6 && v[2] != 0) p.rotate(-v[2]);
+                p.drawText(QPointF(0, 0), QString::fromStdString(r.text));
+                p.restore();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return img;
+}
+
+bool regenerate() {
+    const char* r = std::getenv("SUITE_REGENERATE_GOLDEN");
+    return r && std::string(r) == "1";
+}
+
+}  // namespace
+
+TEST(ExportGolden, TheRecordsAndTheDxfAndSfcFilesOfTheSheet) {
+    Sheet sheet;
+    const std::string dxf = sheet.file(1), sfc = sheet.file(3);
+    if (regenerate()) {
+        std::ofstream(kGolden + "standard_sheet.dum", std::ios::binary) << sheet.dum;
+        std::ofstream(kGolden + "standard_sheet.dxf", std::ios::binary) << dxf;
+        std::ofstream(kGolden + "standard_sheet.sfc", std::ios::binary) << sfc;
+        recordPicture(readStandardDxfDum(sheet.dum))
+            .save(QString::fromStdString(kGolden + "standard_sheet.png"));
+    }
+    EXPECT_EQ(sheet.dum, slurp(kGolden + "standard_sheet.dum"));
+    EXPECT_EQ(dxf, slurp(kGolden + "standard_sheet.dxf"));
+    EXPECT_EQ(sfc, slurp(kGolden + "standard_sheet.sfc"));
+}
+
+TEST(ExportGolden, TheSheetHoldsEveryKindOfRecordAndTheSfcMatchesThem) {
+    Sheet sheet;
+    const auto records = readStandardDxfDum(sheet.dum);
+    std::map<int, int> perKind;
+    for (const auto& r : records) ++perKind[r.kind];
+    for (int kind : {1, 2, 3, 4, 5, 6, 7, 9}) EXPECT_GT(perKind[kind], 0) << kind;
+    EXPECT_GT(records.size(), 200u);
+    bool glyph = false;
+    for (const auto& r : records) glyph = glyph || (r.kind == 7 && r.text == "洋");
+    EXPECT_TRUE(glyph);
+    const std::string sfc = sheet.file(3);
+    const sfc_test::Check c = sfc_test::check(sfc, 19500, 13600);
+    EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+    const auto mismatch = sfc_test::matchesRecords(c, records, 19500, 13600);
+    EXPECT_TRUE(mismatch.empty()) << mismatch.front();
+    // The black-background file differs only in its colour codes.
+    const sfc_test::Check black = sfc_test::check(sheet.file(2), 19500, 13600);
+    EXPECT_TRUE(black.errors.empty());
+    EXPECT_EQ(black.features.size(), c.features.size());
+}
