@@ -113,8 +113,7 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
         DxfDumRecord r;
         r.v = prev.v;
         double kind = 0;
-        if (!c.number(kind) || !c.number(r.v[0]) || !c.number(r.v[1]) || !c.number(r.v[2]))
-            break;
+        if (!c.number(kind) || !c.number(r.v[0]) || !c.number(r.v[1]) || !c.number(r.v[2])) break;
         r.kind = vb::CInt(kind);
         bool whole = true;
         switch (r.kind) {

@@ -14,15 +14,15 @@ namespace brak {
 
 // Record kinds.
 enum DxfDumKind : int {
-    kDumLine = 1,         // solid line x1, y1, x2, y2
-    kDumDotted = 2,       // dotted line
-    kDumDashDot = 3,      // dash-dot line
-    kDumCircle = 4,       // circle cx, cy, r
-    kDumArc = 5,          // arc cx, cy, r, a1, a2 (degrees, a2 ≥ a1, up to 720)
-    kDumTextAngle = 6,    // text x, y, angle, height, text
-    kDumTextLevel = 7,    // text x, y, height, text
-    kDumLine2 = 8,        // solid line on the second line layer
-    kDumCircle2 = 9,      // circle on the second line layer
+    kDumLine = 1,       // solid line x1, y1, x2, y2
+    kDumDotted = 2,     // dotted line
+    kDumDashDot = 3,    // dash-dot line
+    kDumCircle = 4,     // circle cx, cy, r
+    kDumArc = 5,        // arc cx, cy, r, a1, a2 (degrees, a2 ≥ a1, up to 720)
+    kDumTextAngle = 6,  // text x, y, angle, height, text
+    kDumTextLevel = 7,  // text x, y, height, text
+    kDumLine2 = 8,      // solid line on the second line layer
+    kDumCircle2 = 9,    // circle on the second line layer
 };
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";

@@ -114,8 +114,7 @@ class FaceConversion {
         const bool vertical = f3 / 10 == 1;
         const double x = vertical ? X(p) - 5 : X(p) - w;
         const double y = vertical ? Y(q) - w : Y(q) + 5;
-        out_.textWithAngle(10 * x - hx_, 10 * y - hy_, vertical ? 90.0 : 0.0, 275 / textDiv_,
-                           text);
+        out_.textWithAngle(10 * x - hx_, 10 * y - hy_, vertical ? 90.0 : 0.0, 275 / textDiv_, text);
     }
 
     void arc(int x1, int y1, int r, int start, int kind) {
@@ -140,8 +139,8 @@ class FaceConversion {
 
 }  // namespace
 
-void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face,
-                int paperCode, DxfDumWriter& out) {
+void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face, int paperCode,
+                DxfDumWriter& out) {
     FaceConversion c(sheet, row, paperCode, d.ModuleMm, out);
     const int n = d.DrawElemNext(face) - 1;
     for (int e = 1; e <= n; ++e) {

@@ -11,7 +11,7 @@ namespace brak {
 // DxfRituMen: face `face` (1 to 4) of `d.DrawElem`, placed by sheet row `row`, on paper
 // `paperCode`. Throws VbError on a data fault (a course pattern too low for one course, a
 // figure beyond the Integer range).
-void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face,
-                int paperCode, DxfDumWriter& out);
+void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face, int paperCode,
+                DxfDumWriter& out);
 
 }  // namespace brak

@@ -410,8 +410,10 @@ class PlanGenerator {
         if (!atStart && horizontal && g == 4) o2 = H + 3;
         if (!horizontal) {
             const double bx = X1 / 10, by = (atStart ? Y1 : Y2) / 10;
-            const double t = atStart ? -1 : 1;  // the case runs up from the start, down past the end
-            bar({bx + o1, by}, {bx + o1 + s, by}, {bx + o1 + s, by + t * 44}, {bx + o1, by + t * 44});
+            const double t =
+                atStart ? -1 : 1;  // the case runs up from the start, down past the end
+            bar({bx + o1, by}, {bx + o1 + s, by}, {bx + o1 + s, by + t * 44},
+                {bx + o1, by + t * 44});
             bar({bx + o1, by + t * 44}, {bx + o3, by + t * 44}, {bx + o3, by + t * 43},
                 {bx + o1, by + t * 43});
             lineKind_ = 2;
@@ -419,7 +421,8 @@ class PlanGenerator {
         } else {
             const double bx = (atStart ? X1 : X2) / 10, by = Y1 / 10;
             const double t = atStart ? -1 : 1;
-            bar({bx, by + o1}, {bx + t * 44, by + o1}, {bx + t * 44, by + o1 + s}, {bx, by + o1 + s});
+            bar({bx, by + o1}, {bx + t * 44, by + o1}, {bx + t * 44, by + o1 + s},
+                {bx, by + o1 + s});
             bar({bx + t * 44, by + o1}, {bx + t * 43, by + o1}, {bx + t * 43, by + o3},
                 {bx + t * 44, by + o3});
             lineKind_ = 2;

@@ -92,8 +92,7 @@ void runExport(OutputWindow& w) {
         // open set.
         AppState d = w.drawing;
         DxfDumWriter dum;
-        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum,
-                                   step))
+        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
             return;
         step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum.bytes()); });
         if (step.left()) return;
@@ -107,8 +106,7 @@ void runExport(OutputWindow& w) {
 }  // namespace
 
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
-                           const StandardExportParams& params, DxfDumWriter& out,
-                           vb::Steps& step) {
+                           const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
     if (anyPlaced(sheet, 1, 5)) {
         drawing.ReqCode = 8;
         DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
@@ -133,9 +131,8 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
     return true;
 }
 
-std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format,
-                               int lineWidth, int paperCode, const std::string& fileName,
-                               const std::tm& written) {
+std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
+                               int paperCode, const std::string& fileName, const std::tm& written) {
     const ExportSheet e = exportSheet(paperCode);
     if (format == 1) return dxfFileBytes(records, e.hx, e.hy);
     SxfParams p;

@@ -23,14 +23,12 @@ struct StandardExportParams {
 // and of its further elevation-type file, each loaded into the copy. A plan generator that was
 // left keeps its records and the faces still follow. False when an error report left the run.
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
-                           const StandardExportParams& params, DxfDumWriter& out,
-                           vb::Steps& step);
+                           const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
 // The output file's bytes from the records read back: DXF for format 1, else SXF with the
 // suggested `fileName`, the line width and the local time `written`.
-std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format,
-                               int lineWidth, int paperCode, const std::string& fileName,
-                               const std::tm& written);
+std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
+                               int paperCode, const std::string& fileName, const std::tm& written);
 
 // DxfSxfOut: place, remove or run by InputItem.
 void DxfSxfOut(OutputWindow& w);

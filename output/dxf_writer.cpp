@@ -39,12 +39,12 @@ void dxfTables(DxfOut& o) {
         const char* value;
     };
     static const Var vars[] = {
-        {"$GRIDMODE", 70, "0"},         {"$GRIDUNIT", 10, "0."},      {"", 20, "0."},
-        {"$ORTHOMODE", 70, "     0"},   {"$REGENMODE", 70, "     1"}, {"$LTSCALE", 40, " 2000"},
-        {"$OSMODE", 70, "     0"},      {"$ATTMODE", 70, "     1"},   {"$TEXTSIZE", 40, " 100."},
-        {"$TEXTSTYLE", 7, "MONOTXT"},   {"$CELTYPE", 6, "CONTINUOUS"}, {"$CECOLOR", 62, "     4"},
-        {"$USERR1", 40, " 581200"},     {"$USERR2", 40, "-32050"},    {"$USERR3", 40, "-32050"},
-        {"$USERR4", 40, " 32050"},      {"$USERR5", 40, " 32050"},
+        {"$GRIDMODE", 70, "0"},       {"$GRIDUNIT", 10, "0."},       {"", 20, "0."},
+        {"$ORTHOMODE", 70, "     0"}, {"$REGENMODE", 70, "     1"},  {"$LTSCALE", 40, " 2000"},
+        {"$OSMODE", 70, "     0"},    {"$ATTMODE", 70, "     1"},    {"$TEXTSIZE", 40, " 100."},
+        {"$TEXTSTYLE", 7, "MONOTXT"}, {"$CELTYPE", 6, "CONTINUOUS"}, {"$CECOLOR", 62, "     4"},
+        {"$USERR1", 40, " 581200"},   {"$USERR2", 40, "-32050"},     {"$USERR3", 40, "-32050"},
+        {"$USERR4", 40, " 32050"},    {"$USERR5", 40, " 32050"},
     };
     for (const Var& v : vars) {
         if (*v.name) o.variable(v.name);
@@ -65,7 +65,10 @@ void dxfTables(DxfOut& o) {
         {"CONTINUOUS", "実線 (Solid line)", "     0", "0.0", {}},
         {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", "5.0", {"3.75", "-1.25"}},
         {"DOT", "点線 (.................................)", "     2", "2.5", {"1.25", "-1.25"}},
-        {"DASHDOT", "一点鎖線 (__ . __ . __ . __ . __ . __ .)", "     4", "10.0",
+        {"DASHDOT",
+         "一点鎖線 (__ . __ . __ . __ . __ . __ .)",
+         "     4",
+         "10.0",
          {"6.25", "-1.25", "1.25", "-1.25"}},
     };
     o.group(0, "TABLE");

@@ -56,12 +56,11 @@ std::string args(std::initializer_list<std::string> a) {
 void definitions(SxfOut& o) {
     for (const char* c : {"black", "red", "green", "yellow", "magenta", "cyan", "white"})
         o.feature("pre_defined_colour_feature(" + str(c) + ")");
-    for (const char* f :
-         {"continuous", "dashed", "dashed spaced", "long dashed dotted",
-          "long dashed double-dotted", "long dashed triplicate-dotted", "dotted", "chain",
-          "chain double dash", "dashed dotted", "double-dashed dotted", "dashed double-dotted",
-          "double-dashed double-dotted", "dashed triplicate-dotted",
-          "double-dashed triplicate-dotted"})
+    for (const char* f : {"continuous", "dashed", "dashed spaced", "long dashed dotted",
+                          "long dashed double-dotted", "long dashed triplicate-dotted", "dotted",
+                          "chain", "chain double dash", "dashed dotted", "double-dashed dotted",
+                          "dashed double-dotted", "double-dashed double-dotted",
+                          "dashed triplicate-dotted", "double-dashed triplicate-dotted"})
         o.feature("pre_defined_font_feature(" + str(f) + ")");
     o.feature("user_defined_font_feature(" + str("dashed_17") + ",'2','(1.000000,0.250000)')");
     o.feature("user_defined_font_feature(" + str("dotted_18") + ",'2','(0.500000,0.500000)')");
@@ -125,18 +124,18 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
                 o.feature("arc_feature(" +
-                          args({q("1"), q(C), q("1"), q(W), X(v[0]), Y(v[1]), n(v[2] / 100),
-                                q("0"), n(v[3]), n(e)}) +
+                          args({q("1"), q(C), q("1"), q(W), X(v[0]), Y(v[1]), n(v[2] / 100), q("0"),
+                                n(v[3]), n(e)}) +
                           ")");
                 break;
             }
             case kDumTextAngle:
-                o.feature("text_string_feature(" +
-                          args({q("3"), q(C), q("1"), str(r.text), X(v[0]), Y(v[1]),
-                                q("2.5000000"), n(charCount(r.text) * 1.25), q("0.000000"),
-                                q(v[2] == 0 ? "0.000000" : "90.000000"), q("0.000000"), q("1"),
-                                q("1")}) +
-                          ")");
+                o.feature(
+                    "text_string_feature(" +
+                    args({q("3"), q(C), q("1"), str(r.text), X(v[0]), Y(v[1]), q("2.5000000"),
+                          n(charCount(r.text) * 1.25), q("0.000000"),
+                          q(v[2] == 0 ? "0.000000" : "90.000000"), q("0.000000"), q("1"), q("1")}) +
+                    ")");
                 break;
             case kDumTextLevel:
                 o.feature("text_string_feature(" +

@@ -13,10 +13,10 @@
 namespace brak {
 
 struct SxfParams {
-    int format = 2;      // ExportFormat: 2 for a black background, 3 for a white one
-    int lineWidth = 1;   // SxfLineWidth 1 to 9
-    int hx = 0, hy = 0;  // half extents of the sheet (1/100 mm)
-    int paperCode = 1;   // DwgParam(1,2)
+    int format = 2;        // ExportFormat: 2 for a black background, 3 for a white one
+    int lineWidth = 1;     // SxfLineWidth 1 to 9
+    int hx = 0, hy = 0;    // half extents of the sheet (1/100 mm)
+    int paperCode = 1;     // DwgParam(1,2)
     std::string fileName;  // the suggested name, without folder
     std::tm written{};     // local date and time of the header
 };

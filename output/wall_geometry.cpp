@@ -409,8 +409,8 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
 
 }  // namespace
 
-bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y,
-                   double v3x, double v3y) {
+bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y, double v3x,
+                   double v3y) {
     if (px == v3x && py == v3y) return false;
     const double dx1 = v2x - v1x, dy1 = v2y - v1y, c1 = v1x * dy1 - v1y * dx1;
     const double dx2 = v3x - px, dy2 = v3y - py, c2 = px * dy2 - py * dx2;

@@ -53,7 +53,7 @@ std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, dou
 
 // The triangle test of the rooms: (px, py) lies in the triangle v1 v2 v3 when the line from v3
 // through it meets the side v1 v2 at or beyond it (bounds included; never at v3 itself).
-bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y,
-                   double v3x, double v3y);
+bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y, double v3x,
+                   double v3y);
 
 }  // namespace brak

@@ -29,8 +29,7 @@ void BM_Export(benchmark::State& state) {
             state.SkipWithError("the run was left");
         vb::safeSave(dum, out.bytes());
         const auto read = readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
-        const std::string file =
-            standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
+        const std::string file = standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
         bytes = file.size();
         records = out.records();
         benchmark::DoNotOptimize(file);

@@ -4,9 +4,9 @@
 // elevation file, every drawing placed on A1 at 1/200.
 #pragma once
 
+#include <unistd.h>
 #include <filesystem>
 #include <random>
-#include <unistd.h>
 
 #include "common/files.h"
 #include "output/sheet_layout.h"
@@ -20,8 +20,9 @@ using namespace brak;
 namespace fs = std::filesystem;
 
 inline const int kKinds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 301, 304};
-inline const uint16_t kCharacters[] = {0x976D, 0x9861, 0x8CBA, 0x8AD6, 0x9153, 0x8FB0, 0x8B8F, 0x9CCE,
-                                0x8EBA, 0x91E4, 0x8C9B, 0x8AD4, 0x0041, 0x0042, 0x00B1, 0x8B40};
+inline const uint16_t kCharacters[] = {0x976D, 0x9861, 0x8CBA, 0x8AD6, 0x9153, 0x8FB0,
+                                       0x8B8F, 0x9CCE, 0x8EBA, 0x91E4, 0x8C9B, 0x8AD4,
+                                       0x0041, 0x0042, 0x00B1, 0x8B40};
 
 inline void fillFloor(AppState& s, int fl) {
     int i = 1;

@@ -11,11 +11,11 @@
 #include <random>
 
 #include "common/files.h"
+#include "full_sheet.h"
 #include "output/plot_run.h"
 #include "output/sheet_layout.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
-#include "full_sheet.h"
 
 using namespace brak;
 using bench_output::FullSheet;

@@ -23,7 +23,8 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-constexpr Qt::WindowFlags kNoControlBox = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kNoControlBox =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 }  // namespace
 

@@ -58,8 +58,9 @@ TEST(ExportNumbers, TheGeneralPrintFormAndTheSignedForm) {
         double v;
         const char* print;
     };
-    const Case cases[] = {{-40100, "-40100 "}, {12.5, " 12.5 "},  {0, " 0 "},
-                          {0.25, " .25 "},     {-0.5, "-.5 "},    {1820.0 / 960, " 1.89583333333333 "},
+    const Case cases[] = {{-40100, "-40100 "}, {12.5, " 12.5 "},
+                          {0, " 0 "},          {0.25, " .25 "},
+                          {-0.5, "-.5 "},      {1820.0 / 960, " 1.89583333333333 "},
                           {1e20, " 1E+20 "},   {360, " 360 "}};
     for (const Case& c : cases) {
         EXPECT_EQ(numfmt::printNumber(c.v), c.print) << c.v;
@@ -141,17 +142,17 @@ TEST(DxfWriter, EntitiesByRecordKind) {
     const std::string bytes = w.bytes() + "10, 1, 2, 3\r\n0, 1, 2, 4\r\n";
     const std::string dxf = dxfFileBytes(readStandardDxfDum(bytes), 40100, 28450);
     const std::string entities = dxf.substr(dxf.find("ENTITIES"));
-    EXPECT_EQ(groupValues(entities, "  0"),
-              (std::vector<std::string>{"TEXT", "TEXT", "TEXT", "LINE", "LINE", "ARC", "ENDSEC",
-                                        "EOF"}));
-    EXPECT_EQ(groupValues(entities, " 11"), (std::vector<std::string>{" 1400 ", " 1000 ", " 3 ",
-                                                                      " 3 "}));
-    EXPECT_EQ(groupValues(entities, " 21"), (std::vector<std::string>{" 2000 ", " 2400 ", " 4 ",
-                                                                      " 5 "}));
+    EXPECT_EQ(
+        groupValues(entities, "  0"),
+        (std::vector<std::string>{"TEXT", "TEXT", "TEXT", "LINE", "LINE", "ARC", "ENDSEC", "EOF"}));
+    EXPECT_EQ(groupValues(entities, " 11"),
+              (std::vector<std::string>{" 1400 ", " 1000 ", " 3 ", " 3 "}));
+    EXPECT_EQ(groupValues(entities, " 21"),
+              (std::vector<std::string>{" 2000 ", " 2400 ", " 4 ", " 5 "}));
     EXPECT_EQ(groupValues(entities, " 50"), (std::vector<std::string>{" 90 ", " 300 "}));
     EXPECT_EQ(groupValues(entities, " 51"), (std::vector<std::string>{" 420 "}));
-    EXPECT_EQ(groupValues(entities, "  7"), (std::vector<std::string>{"MONOTXT", "MONOTXT",
-                                                                      "BIGFONT"}));
+    EXPECT_EQ(groupValues(entities, "  7"),
+              (std::vector<std::string>{"MONOTXT", "MONOTXT", "BIGFONT"}));
     EXPECT_EQ(groupValues(entities, " 72").size(), 2u);
     EXPECT_EQ(groupValues(entities, "  8"),
               (std::vector<std::string>{"90", "90", "90", "1", "120", "1"}));
@@ -199,8 +200,8 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
         const std::string C = format == 2 ? "8" : "1";
         const auto& line = c.features[35];
         EXPECT_EQ(line.number, 360);
-        EXPECT_EQ(line.args, (std::vector<std::string>{"1", C, "1", "3", " 0", " 0", " 802",
-                                                       " 569"}));
+        EXPECT_EQ(line.args,
+                  (std::vector<std::string>{"1", C, "1", "3", " 0", " 0", " 802", " 569"}));
         const auto& arc = c.features[36];
         EXPECT_EQ(arc.number, 370);  // the circle of the second layer took no number
         EXPECT_EQ(arc.args[1], C);
@@ -212,9 +213,8 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
         EXPECT_EQ(c.features[38].args[9], "90.000000");
         EXPECT_EQ(c.features[39].args[0], "4");
         EXPECT_EQ(c.features[39].args[3], "洋");
-        EXPECT_EQ(c.features[40].args,
-                  (std::vector<std::string>{"2", "6", "18", "3", " 401", " 284.5", " 402",
-                                            " 284.5"}));
+        EXPECT_EQ(c.features[40].args, (std::vector<std::string>{"2", "6", "18", "3", " 401",
+                                                                 " 284.5", " 402", " 284.5"}));
     }
 }
 

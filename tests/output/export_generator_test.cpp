@@ -265,8 +265,8 @@ TEST(ExportPlan, DraftingElementsRoomOutlinesAndRoofLines) {
     }
     p.d.YaneCount(1, 1, 1) = 3;
     auto r = p.run(1);
-    EXPECT_EQ(kinds(r), (std::vector<int>{8, 2, 3, 4, 9, 5, 6, 6, 7, 8, 8, 8, 8, 8, 8, 8, 1,
-                                          1, 1, 1}));
+    EXPECT_EQ(kinds(r),
+              (std::vector<int>{8, 2, 3, 4, 9, 5, 6, 6, 7, 8, 8, 8, 8, 8, 8, 8, 1, 1, 1, 1}));
     EXPECT_NEAR(r[5].v[3], 180, 1e-9);
     EXPECT_NEAR(r[5].v[4], 90 + 360, 1e-9);
     EXPECT_EQ(r[6].text, "1820");
@@ -331,8 +331,11 @@ TEST(ExportElevation, LinesRectanglesCoursesTextsAndArcs) {
     EXPECT_NEAR(r[4].v[0], fileX(4), 1e-3);
     EXPECT_NEAR(r[4].v[1], fileY(4), 1e-3);
     EXPECT_NEAR(r[6].v[0], fileX(8), 1e-3);
-    r = face({{0, 0, 15, 182, 12}, {0, 0, 5, 182, 12}, {0, 0, 1, 0x41, 11},
-              {480, 480, 100, 0, 1014}, {480, 480, 100, 3142, 1005 + 1571}});
+    r = face({{0, 0, 15, 182, 12},
+              {0, 0, 5, 182, 12},
+              {0, 0, 1, 0x41, 11},
+              {480, 480, 100, 0, 1014},
+              {480, 480, 100, 3142, 1005 + 1571}});
     EXPECT_EQ(kinds(r), (std::vector<int>{6, 6, 7, 4, 5}));
     EXPECT_EQ(r[0].text, "1825");
     EXPECT_EQ(r[0].v[2], 90);

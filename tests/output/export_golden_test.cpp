@@ -75,8 +75,9 @@ QImage recordPicture(const std::vector<DxfDumRecord>& records) {
                 p.drawEllipse(QPointF(X(v[0]), Y(v[1])), v[2] * s, v[2] * s);
                 break;
             case 5:
-                p.drawArc(QRectF(X(v[0]) - v[2] * s, Y(v[1]) - v[2] * s, 2 * v[2] * s, 2 * v[2] * s),
-                          int(std::lround(v[3] * 16)), int(std::lround((v[4] - v[3]) * 16)));
+                p.drawArc(
+                    QRectF(X(v[0]) - v[2] * s, Y(v[1]) - v[2] * s, 2 * v[2] * s, 2 * v[2] * s),
+                    int(std::lround(v[3] * 16)), int(std::lround((v[4] - v[3]) * 16)));
                 break;
             case 6:
             case 7: {

@@ -24,9 +24,7 @@ struct Road {
         win = std::make_unique<Window>(w, kModeDxfStandard);
     }
     FakeHost& host() { return win->host; }
-    void start() {
-        win->ow->Command1_Click();
-    }
+    void start() { win->ow->Command1_Click(); }
     std::string dum() const { return w.appDir + "DXF.DUM"; }
     std::string proposed(const char* name) const { return w.appDir + "DXF/" + name; }
 };
@@ -155,7 +153,8 @@ TEST(ExportRun, AStructureOtherThanWoodDrawsOutlineWalls) {
     steel.win->ow->drawing.PlanSetting(7) = 2;
     wood.start();
     steel.start();
-    const std::string a = slurp(wood.proposed("HOUSE1M.DXF")), b = slurp(steel.proposed("HOUSE1M.DXF"));
+    const std::string a = slurp(wood.proposed("HOUSE1M.DXF")),
+                      b = slurp(steel.proposed("HOUSE1M.DXF"));
     EXPECT_NE(a, b);
     EXPECT_LT(b.size(), a.size());  // no finish lines or studs
 }

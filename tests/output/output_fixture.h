@@ -75,10 +75,11 @@ inline void setFace(brak::AppState& s, int face, int e, std::initializer_list<in
     if (s.DrawElemNext(face) <= e) s.DrawElemNext(face) = e + 1;
 }
 
-// Floor 1 (ends stored in order, as the plan editor stores them): a 3 × 2 module house (2880 × 1920 stored tenths) split by an inner wall, with a
-// sliding door and its rain-shutter pocket, a door, a fix, a single sliding door, two
-// columns, a round column, a shutter with free ends, a 和室 on the left, a character, a figure, a
-// dashed line and a circle; roof lines around it. Floor 2: one room's walls.
+// Floor 1 (ends stored in order, as the plan editor stores them): a 3 × 2 module house (2880 × 1920
+// stored tenths) split by an inner wall, with a sliding door and its rain-shutter pocket, a door, a
+// fix, a single sliding door, two columns, a round column, a shutter with free ends, a 和室 on the
+// left, a character, a figure, a dashed line and a circle; roof lines around it. Floor 2: one
+// room's walls.
 inline void buildHouse(brak::AppState& s) {
     emptyPlanTables(s);
     s.ModuleMm = 1820;

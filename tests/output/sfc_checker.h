@@ -74,9 +74,14 @@ inline Check check(const std::string& cp932, int hx, int hy) {
         "FILE_DESCRIPTION(('SCADEC level2 feature_mode'),",
         "    '2;1');",
     };
-    const std::vector<std::string> header2 = {
-        "    (''),", "    (''),", "    'SCADEC_API_Ver2.01',", "    'SXF_SFC_V2_02',", "    '');",
-        "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));", "ENDSEC;", "DATA;"};
+    const std::vector<std::string> header2 = {"    (''),",
+                                              "    (''),",
+                                              "    'SCADEC_API_Ver2.01',",
+                                              "    'SXF_SFC_V2_02',",
+                                              "    '');",
+                                              "FILE_SCHEMA(('ASSOCIATIVE_DRAUGHTING'));",
+                                              "ENDSEC;",
+                                              "DATA;"};
     if (lines.size() < header.size() + 2 + header2.size() + 2) {
         error("too short");
         return c;
@@ -91,13 +96,18 @@ inline Check check(const std::string& cp932, int hx, int hy) {
     if (lines[n - 2] != "ENDSEC;" || lines[n - 1] != "END-ISO-10303-21;") error("the end lines");
 
     // Feature name → argument count.
-    const std::map<std::string, size_t> counts = {
-        {"pre_defined_colour_feature", 1}, {"pre_defined_font_feature", 1},
-        {"user_defined_font_feature", 3},  {"width_feature", 1},
-        {"text_font_feature", 1},          {"line_feature", 8},
-        {"circle_feature", 7},             {"arc_feature", 10},
-        {"text_string_feature", 13},       {"drawing_sheet_feature", 5},
-        {"layer_feature", 2},              {"sfig_locate_feature", 7}};
+    const std::map<std::string, size_t> counts = {{"pre_defined_colour_feature", 1},
+                                                  {"pre_defined_font_feature", 1},
+                                                  {"user_defined_font_feature", 3},
+                                                  {"width_feature", 1},
+                                                  {"text_font_feature", 1},
+                                                  {"line_feature", 8},
+                                                  {"circle_feature", 7},
+                                                  {"arc_feature", 10},
+                                                  {"text_string_feature", 13},
+                                                  {"drawing_sheet_feature", 5},
+                                                  {"layer_feature", 2},
+                                                  {"sfig_locate_feature", 7}};
     int expected = 10;
     for (size_t i = 6 + header2.size(); i < n - 2; i += 3) {
         if (i + 2 >= n - 2 || lines[i] != "/*SXF" || lines[i + 2] != "SXF*/") {
@@ -144,21 +154,18 @@ inline Check check(const std::string& cp932, int hx, int hy) {
         const std::string at = " in #" + std::to_string(f.number);
         const auto& a = f.args;
         if (f.name == "line_feature" && a.size() == 8) {
-            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 19) ||
-                !code(a[3], 1, 9))
+            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 19) || !code(a[3], 1, 9))
                 error("a code" + at);
             for (int k : {4, 6})
                 if (!onSheet(a[size_t(k)], W) || !onSheet(a[size_t(k + 1)], H))
                     error("a point off the sheet" + at);
         } else if ((f.name == "circle_feature" && a.size() == 7) ||
                    (f.name == "arc_feature" && a.size() == 10)) {
-            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 19) ||
-                !code(a[3], 1, 9))
+            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 19) || !code(a[3], 1, 9))
                 error("a code" + at);
             if (!onSheet(a[4], W) || !onSheet(a[5], H)) error("a centre off the sheet" + at);
         } else if (f.name == "text_string_feature" && a.size() == 13) {
-            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 1))
-                error("a code" + at);
+            if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 1)) error("a code" + at);
             if (!onSheet(a[4], W) || !onSheet(a[5], H)) error("a text off the sheet" + at);
         } else if (f.name == "drawing_sheet_feature" && a.size() == 5) {
             if (!code(a[1], 0, 4)) error("the paper" + at);

@@ -64,10 +64,10 @@ void saveHouse(Program& p) {
     fs::create_directories(p.appDir + "DXF");
     vb::TextWriter w;
     for (const std::string item :
-         {p.dataDir, p.appDir + "DXF/", std::string(""), std::string("COM1"),
-          std::string("HP-GL"), std::string("左下端"), std::string("0.1"), std::string("A3"),
-          std::string("9600"), std::string("8"), std::string("なし"), std::string("1"),
-          std::string("なし"), std::string("1820")})
+         {p.dataDir, p.appDir + "DXF/", std::string(""), std::string("COM1"), std::string("HP-GL"),
+          std::string("左下端"), std::string("0.1"), std::string("A3"), std::string("9600"),
+          std::string("8"), std::string("なし"), std::string("1"), std::string("なし"),
+          std::string("1820")})
         w.write({item});
     vb::safeSave(p.appDir + "Muprset.isu", w.bytes());
     setChosenMenus(p.app);
