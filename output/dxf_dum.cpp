@@ -11,6 +11,19 @@
 
 namespace brak {
 
+int textLength(std::string_view utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string sjisCharacter(uint16_t code) {
+    std::string bytes;
+    if (code > 255) bytes += char(code >> 8);
+    bytes += char(code & 0xFF);
+    return vb::fromCp932(bytes);
+}
+
 void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
     size_t i = 0;
     for (double v : values) {

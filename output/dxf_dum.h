@@ -6,11 +6,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace brak {
+
+// The number of characters of a record's text (UTF-8), as the writers count them.
+int textLength(std::string_view utf8);
+// The single character (UTF-8) of a Shift_JIS code: one byte up to 255, else two.
+std::string sjisCharacter(uint16_t code);
 
 // Record kinds.
 enum DxfDumKind : int {

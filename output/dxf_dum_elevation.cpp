@@ -57,12 +57,8 @@ class FaceConversion {
                 return courses(p1, q1, p2, q2);
             case 11: {
                 const double p = (x1 - ox_) / 10.0 + 16 * x2 + 1, q = (y1 - oy_) / 10.0 - 1;
-                std::string bytes;
-                const uint16_t code = uint16_t(y2);
-                if (code > 255) bytes += char(code >> 8);
-                bytes += char(code & 0xFF);
                 return out_.levelText(10 * X(p) - hx_, 10 * Y(q) - hy_, 275 / textDiv_,
-                                      vb::fromCp932(bytes));
+                                      sjisCharacter(uint16_t(y2)));
             }
             case 12:
                 return figure(x1, y1, x2, y2);
@@ -108,9 +104,7 @@ class FaceConversion {
         const double p = vb::CInt((x1 - ox_) / 10.0), q = vb::CInt((y1 - oy_) / 10.0);
         const Integer value = f4 * 10 + f3 % 10;  // checked: overflow is error 6
         const std::string text = vb::Str(int(value));
-        int n = 0;
-        for (unsigned char c : text) n += (c & 0xC0) != 0x80;
-        const int w = vb::CInt((n - 1) / 2.0 * (14 / textDiv_));
+        const int w = vb::CInt((textLength(text) - 1) / 2.0 * (14 / textDiv_));
         const bool vertical = f3 / 10 == 1;
         const double x = vertical ? X(p) - 5 : X(p) - w;
         const double y = vertical ? Y(q) - w : Y(q) + 5;

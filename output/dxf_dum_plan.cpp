@@ -6,7 +6,11 @@
 // studs are drawn at every scale, the far panel of a single sliding door reaches the axis,
 // shutters and hanging walls use dotted lines, drafting lines go on a layer of their own).
 // The hollow-wall outlines and the RC column cut-backs follow the plot's rules and come from
-// the one implementation in output/wall_geometry.
+// the one implementation in output/wall_geometry. They differ in rounding only: the plot keeps
+// half the wall thickness and the free-end cap offset in whole stored tenths and rounds a
+// round RC column's radius, the distance of a face end from its centre and the hits on it,
+// where the export's rules keep those values unrounded. That moves no point by a stored tenth
+// (a fiftieth of a millimetre at 1/100) and changes no figure, so both take the plot's rounding.
 #include "output/dxf_dum_plan.h"
 
 #include <cmath>
@@ -18,6 +22,7 @@
 #include "common/vb_types.h"
 #include "core/element_attributes.h"
 #include "output/paper_plotter.h"
+#include "output/plan_shapes.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
 #include "output/wall_geometry.h"
@@ -31,20 +36,6 @@ constexpr double Pi = kPlotPi;
 struct Pt {
     double x = 0, y = 0;
 };
-
-// The single character of a Shift_JIS code (one byte up to 255, else two).
-std::string sjisCharacter(uint16_t code) {
-    std::string bytes;
-    if (code > 255) bytes += char(code >> 8);
-    bytes += char(code & 0xFF);
-    return vb::fromCp932(bytes);
-}
-
-int textLength(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
 
 class PlanGenerator {
   public:
@@ -323,21 +314,7 @@ class PlanGenerator {
             const double u = H + (L - 2 * H) / n * k;
             sheetLine(A(u, -2 * H), A(u, 2 * H));
         }
-        struct Panel {
-            double u1, u2, v1, v2;
-        };
-        std::vector<Panel> panels;
-        if (n == 2)
-            panels = {{H, L / 2 + 4, -1, -0.1}, {L / 2 - 4, L - H, 0.1, 1}};
-        else if (n == 3)
-            panels = {{H, L / 3 + 4, -1.5, -0.6},
-                      {L / 3 - 4, 2 * L / 3 + 4, -0.4, 0.5},
-                      {2 * L / 3 - 4, L - H, 0.7, 1.6}};
-        else
-            panels = {{H, L / 4 + 4, -1, -0.1},
-                      {L / 4 - 4, 3 * L / 4 + 4, 0.1, 1},
-                      {3 * L / 4 - 4, L - H, -1, -0.1}};
-        for (const Panel& p : panels)
+        for (const SlidingPanel& p : slidingDoorPanels(n, L, H))
             quad(A(p.u1, p.v1), A(p.u2, p.v1), A(p.u2, p.v2), A(p.u1, p.v2));
         const int f = attr_ / 10000;
         if (f == 1) {
@@ -658,25 +635,10 @@ class PlanGenerator {
     }
 
     void marker(double x, double y, int direction) {
-        Pt p[4];
-        switch (direction) {
-            case 2:
-                p[0] = {x - 4, y - 4}, p[1] = {x + 4, y}, p[2] = {x - 4, y + 4};
-                break;
-            case 3:
-                p[0] = {x - 4, y - 4}, p[1] = {x + 4, y - 4}, p[2] = {x, y + 4};
-                break;
-            case 4:
-                p[0] = {x - 4, y}, p[1] = {x + 4, y - 4}, p[2] = {x + 4, y + 4};
-                break;
-            default:
-                p[0] = {x - 4, y + 4}, p[1] = {x, y - 4}, p[2] = {x + 4, y + 4};
-                break;
-        }
-        p[3] = p[0];
-        for (int k = 0; k < 3; ++k) {
+        const auto m = directionMarker(x, y, direction);
+        for (size_t k = 0; k < 3; ++k) {
             lineKind_ = 8;
-            sheetLine(p[k], p[k + 1]);
+            sheetLine(m[k].x, m[k].y, m[k + 1].x, m[k + 1].y);
         }
     }
 

@@ -9,13 +9,6 @@ namespace brak {
 
 namespace {
 
-// Counts the characters of a UTF-8 text.
-int charCount(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 class DxfOut {
   public:
     // One group: the code right-aligned in three places, then the value line.
@@ -183,7 +176,7 @@ void entity(DxfOut& o, const DxfDumRecord& r) {
             o.group(41, ".727272");
             o.group(7, "MONOTXT");
             o.group(72, "     5");
-            const double run = 100.0 * charCount(r.text);
+            const double run = 100.0 * textLength(r.text);
             o.number(11, v[2] == 0 ? v[0] + run : v[0]);
             o.number(21, v[2] == 0 ? v[1] : v[1] + run);
             return;

@@ -10,6 +10,7 @@
 #include "common/vb_types.h"
 #include "core/element_attributes.h"
 #include "output/paper_plotter.h"
+#include "output/plan_shapes.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
 #include "output/wall_geometry.h"
@@ -301,21 +302,8 @@ class PlanRenderer {
             const double a = H + (L - 2 * H) / n * k;
             elemSegment(a, -2 * H, a, 2 * H);
         }
-        struct Panel {
-            double a1, a2, b1, b2;
-        };
-        std::vector<Panel> panels;
-        if (n == 2)
-            panels = {{H, L / 2 + 4, -1, -0.1}, {L / 2 - 4, L - H, 0.1, 1}};
-        else if (n == 3)
-            panels = {{H, L / 3 + 4, -1.5, -0.6},
-                      {L / 3 - 4, 2 * L / 3 + 4, -0.4, 0.5},
-                      {2 * L / 3 - 4, L - H, 0.7, 1.6}};
-        else
-            panels = {{H, L / 4 + 4, -1, -0.1},
-                      {L / 4 - 4, 3 * L / 4 + 4, 0.1, 1},
-                      {3 * L / 4 - 4, L - H, -1, -0.1}};
-        for (const Panel& p : panels) quad({p.a1, p.b1}, {p.a2, p.b1}, {p.a2, p.b2}, {p.a1, p.b2});
+        for (const SlidingPanel& p : slidingDoorPanels(n, L, H))
+            quad({p.u1, p.v1}, {p.u2, p.v1}, {p.u2, p.v2}, {p.u1, p.v2});
         const int side = attr::pairingDigit(attr_);
         if (side == 1) {
             elemSegment(H, -H, L - H, -H);
@@ -652,22 +640,7 @@ class PlanRenderer {
     }
 
     void directionTriangle(double x, double y, int apex) {
-        P2 p[4];
-        switch (apex) {
-            case 2:
-                p[0] = {x - 4, y - 4}, p[1] = {x + 4, y}, p[2] = {x - 4, y + 4};
-                break;
-            case 3:
-                p[0] = {x - 4, y - 4}, p[1] = {x + 4, y - 4}, p[2] = {x, y + 4};
-                break;
-            case 4:
-                p[0] = {x - 4, y}, p[1] = {x + 4, y - 4}, p[2] = {x + 4, y + 4};
-                break;
-            default:
-                p[0] = {x - 4, y + 4}, p[1] = {x, y - 4}, p[2] = {x + 4, y + 4};
-                break;
-        }
-        p[3] = p[0];
+        const auto p = directionMarker(x, y, apex);
         for (int i = 0; i < 3; ++i)
             sink_.segment(float(p[i].x), float(p[i].y), float(p[i + 1].x), float(p[i + 1].y),
                           i > 0);

@@ -10,12 +10,6 @@ namespace brak {
 
 namespace {
 
-int charCount(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
 class SxfOut {
   public:
     void line(const std::string& s) { text_ += s + "\r\n"; }
@@ -133,7 +127,7 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                 o.feature(
                     "text_string_feature(" +
                     args({q("3"), q(C), q("1"), str(r.text), X(v[0]), Y(v[1]), q("2.5000000"),
-                          n(charCount(r.text) * 1.25), q("0.000000"),
+                          n(textLength(r.text) * 1.25), q("0.000000"),
                           q(v[2] == 0 ? "0.000000" : "90.000000"), q("0.000000"), q("1"), q("1")}) +
                     ")");
                 break;

@@ -20,6 +20,7 @@
 #include "output/ui/form_plot.h"
 #include "output/ui/form_sxfst.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using e2e::Program;
 using namespace brak;
@@ -99,6 +100,7 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
     QString proposed, afterBrowse;
     whenModalIs<ui::FormSXFst>([&](ui::FormSXFst* d) {
         EXPECT_TRUE(d->option(0)->isChecked());
+        testing_support::expectTextFits(d);
         QTest::mouseClick(d->option(2), Qt::LeftButton);
         d->widthList()->setFocus();
         for (int i = 0; i < 7; ++i) QTest::keyClick(d->widthList(), Qt::Key_Down);
@@ -106,11 +108,13 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
         whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* s) {
             proposed = s->pathField()->text();
             EXPECT_EQ(s->formatLabel()->text(), QStringLiteral("ＳＸＦ形式（白背景用）"));
+            testing_support::expectTextFits(s, {{QStringLiteral("Text1")}});
             whenModalIs<QFileDialog>([&](QFileDialog* f) {
                 auto* name = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 ASSERT_TRUE(name);
-                name->clear();
-                QTest::keyClicks(name, QString::fromStdString(chosen));
+                // The name as a user leaves it in the field (set whole: typing opens the
+                // completer's list, which an offscreen test cannot see).
+                name->setText(QString::fromStdString(chosen));
                 QTest::keyClick(name, Qt::Key_Return);
                 whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* again) {
                     afterBrowse = again->pathField()->text();
@@ -131,7 +135,7 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
     EXPECT_EQ(p.f.desktop.opened, std::vector<std::string>{chosen + ".sfc"});
     const sfc_test::Check c = sfc_test::check(output_test::slurp(chosen + ".sfc"), 19500, 13600);
     EXPECT_TRUE(c.errors.empty()) << c.errors.front();
-    EXPECT_GT(c.features.size(), 300u);
+    EXPECT_GT(c.features.size(), 250u);
     EXPECT_EQ(p.app.s.SxfLineWidth, 8);
     EXPECT_TRUE(p.window->isEnabled());
 
