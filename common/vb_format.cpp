@@ -37,7 +37,7 @@ double radixValue(std::string_view t, size_t i, int radix) {
         if (v > 0xFFFFFFFFLL) break;
     }
     if (!any) return 0;
-    // Four or fewer hex digits read as a 16-bit pattern, more as 32-bit, like the original.
+    // Four or fewer hex digits read as a 16-bit pattern, more as 32-bit, as the BASIC runtime does.
     if (v <= 0xFFFF) return static_cast<int16_t>(v);
     return static_cast<int32_t>(static_cast<uint32_t>(v));
 }

@@ -16,7 +16,6 @@
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
 #include "core/ui/palette_widgets.h"
-#include "core/ui/swatch.h"
 
 namespace brak {
 
@@ -79,7 +78,7 @@ FormHSsk::FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent
     for (int k = 0; k < 6; ++k) {
         auto* b = stateOption(QString(), QString("Option2(%1)").arg(k), frame2, kGreenColour);
         g2->addWidget(b, k, 0);
-        g2->addWidget(new Swatch(Swatch::Kind(Swatch::Solid + k), frame2), k, 1);
+        g2->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::Solid + k), frame2), k, 1);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { hsOption2Click(app_, state_, k); }); });
         option2_[size_t(k)] = b;
@@ -93,7 +92,7 @@ FormHSsk::FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent
     for (int k = 0; k < 4; ++k) {
         auto* b = stateOption(QString(), QString("Option3(%1)").arg(k), frame1, kBlueColour);
         g1->addWidget(b, k / 2, (k % 2) * 2);
-        g1->addWidget(new Swatch(Swatch::Kind(Swatch::HatchH + k), frame1), k / 2, (k % 2) * 2 + 1);
+        g1->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::HatchH + k), frame1), k / 2, (k % 2) * 2 + 1);
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { hsOption3Click(app_, state_, k); }); });
         option3_[size_t(k)] = b;

@@ -18,7 +18,6 @@
 #include "core/click_dispatch.h"
 #include "core/input_dialog_logic.h"
 #include "core/ui/palette_widgets.h"
-#include "core/ui/swatch.h"
 #include "core/view.h"
 
 namespace brak {

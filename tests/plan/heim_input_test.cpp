@@ -1,4 +1,4 @@
-// The plan editor's click processor along its worked examples.
+// The plan editor's click processor along its test cases.
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,4 +1,4 @@
-// The roof editor's click handler along its worked examples: heights and eaves, faces from an
+// The roof editor's click handler along its test cases: heights and eaves, faces from an
 // outline and bulk roofs, tile lines, capacity, content display, deletion and pack, kinds
 // against rooms, and the construction geometry with its snap points.
 #include <gtest/gtest.h>

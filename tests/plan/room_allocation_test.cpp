@@ -1,4 +1,4 @@
-// The room-allocation mode along its worked examples: rooms with their lines, tatami and names,
+// The room-allocation mode along its test cases: rooms with their lines, tatami and names,
 // the overlap refusal, the capacities, room numbers and the range deletion.
 #include <gtest/gtest.h>
 
