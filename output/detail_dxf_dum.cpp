@@ -1,0 +1,279 @@
+// The detailed plans' DXF.DUM records and their reader.
+#include "output/detail_dxf_dum.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/cp932.h"
+#include "common/vb_format.h"
+#include "common/vb_types.h"
+#include "core/helpers.h"
+#include "detail/element_table.h"
+#include "drafting/brick_pattern.h"
+#include "output/number_forms.h"
+
+namespace brak {
+
+namespace {
+
+constexpr double kPi = 3.14159;
+
+std::string num(double v) {
+    return numfmt::plotNumber(v, numfmt::Precision::Double);
+}
+
+// The position of one floor on the paper: element units (y down) to 1/100 mm from the centre
+// of the sheet (y up).
+struct FloorPlace {
+    double K;       // 1/10 mm of paper per canvas unit
+    double X0, Y0;  // top-left corner of the floor's box, 1/10 mm
+    double ox, oy;  // corner of the floor's extent, element units
+    int hx, hy;
+    int scaleCode;
+
+    // A point in canvas units from the extent's corner.
+    double X(double px) const { return X0 + K * px; }
+    double Y(double py) const { return Y0 - K * py; }
+    double outX(double X) const { return 10 * X - hx; }
+    double outY(double Y) const { return 10 * Y - hy; }
+};
+
+class DumOut {
+  public:
+    explicit DumOut(std::string& bytes) : b_(bytes) {}
+    // Kinds 1 to 3 start with the kind as a number, 4 to 7 with the literal "k,".
+    void line(int kind, double x1, double y1, double x2, double y2) {
+        b_ += num(kind) + "," + num(x1) + "," + num(y1) + "," + num(x2) + "," + num(y2) + "\r\n";
+    }
+    void fields(char kind, std::initializer_list<double> values, const std::string* text) {
+        b_ += kind;
+        b_ += ",";
+        bool first = true;
+        for (double v : values) {
+            if (!first) b_ += ",";
+            b_ += num(v);
+            first = false;
+        }
+        if (text) b_ += "," + *text;
+        b_ += "\r\n";
+    }
+
+  private:
+    std::string& b_;
+};
+
+// A segment between two points in canvas units from the extent's corner.
+void canvasLine(DumOut& o, const FloorPlace& f, int kind, double x1, double y1, double x2,
+                double y2) {
+    o.line(kind, f.outX(f.X(x1)), f.outY(f.Y(y1)), f.outX(f.X(x2)), f.outY(f.Y(y2)));
+}
+
+// Kind 7: the brick pattern of the plot (courses about 4 canvas units high, joints every 8
+// offset by 4), growing from (x1, y1); no outline. Too low for one course: nothing.
+void brickHatch(DumOut& o, const FloorPlace& f, double x1, double y1, double x2, double y2) {
+    for (const drafting::BrickStroke& b : drafting::brickStrokes(x1, y1, x2, y2, kBrickPitch))
+        canvasLine(o, f, 1, b.x1, b.y1, b.x2, b.y2);
+}
+
+// The text of a Shift_JIS code, as its bytes.
+std::string sjisBytes(int code) {
+    vb::Integer c = vb::Integer::fromBits(uint16_t(int16_t(code)));
+    JisToSjis(c);
+    const unsigned u = c.bits();
+    std::string b;
+    if (u == 0) return b;
+    if (u > 255) b.push_back(char(u >> 8));
+    b.push_back(char(u & 0xFF));
+    return b;
+}
+
+void convertFloor(DumOut& o, const AppState& s, int floor, const FloorPlace& f) {
+    const VbArray<Integer>& E = s.DrawElem;
+    const int last = std::min<int>(s.DrawElemNext(floor) - 1, E.UBound(3));
+    const double g = f.scaleCode > 4 ? 1.5 : 1.0;
+    for (int e = 1; e <= last; ++e) {
+        const int x1 = E(floor, 1, e), y1 = E(floor, 2, e), x2 = E(floor, 3, e),
+                  y2 = E(floor, 4, e), kind = E(floor, 5, e);
+        const double cx1 = (x1 - f.ox) / 10, cy1 = (y1 - f.oy) / 10;
+        const double cx2 = (x2 - f.ox) / 10, cy2 = (y2 - f.oy) / 10;
+        switch (kind) {
+            case 1:
+            case 4:
+            case 5:
+            case 10:
+                canvasLine(o, f, 1, cx1, cy1, cx2, cy2);
+                continue;
+            case 2:
+            case 3:
+                canvasLine(o, f, kind, cx1, cy1, cx2, cy2);
+                continue;
+            case 6:
+                canvasLine(o, f, 1, cx1, cy1, cx2, cy1);
+                canvasLine(o, f, 1, cx2, cy1, cx2, cy2);
+                canvasLine(o, f, 1, cx2, cy2, cx1, cy2);
+                canvasLine(o, f, 1, cx1, cy2, cx1, cy1);
+                continue;
+            case 7:
+                brickHatch(o, f, cx1, cy1, cx2, cy2);
+                continue;
+            case 11: {
+                const double px = cx1 + 16.0 * x2 + 1, py = cy1 - 1;
+                const std::string ch = sjisBytes(y2);
+                o.fields('7', {f.outX(f.X(px)), f.outY(f.Y(py)), 275 / g}, &ch);
+                continue;
+            }
+            case 12: {
+                const long number = hsFigureValue(x2, y2);
+                const int direction = hsFigureDirection(x2);
+                double X = f.X(vb::roundHalfEven(cx1)), Y = f.Y(vb::roundHalfEven(cy1));
+                const std::string text = hsFigureText(number);
+                const double w = vb::roundHalfEven(14 / g * double(text.size() - 1) / 2);
+                int c;
+                if (direction == 1) {
+                    Y -= w;
+                    X -= 5;
+                    c = kHsTextVertical;
+                } else {
+                    Y += 5;
+                    X += w;
+                    c = kHsTextHorizontal;
+                }
+                o.fields('6', {f.outX(X), f.outY(Y), double(c), 275 / g}, &text);
+                continue;
+            }
+            default:
+                break;
+        }
+        if (kind <= 1000) continue;
+        const double X = f.outX(f.X(cx1)), Y = f.outY(f.Y(cy1));
+        const double r = 10 * f.K * (x2 / 10.0);
+        if (kind % 10 == 4) {
+            o.fields('4', {X, Y, r}, nullptr);
+            continue;
+        }
+        const double a1 = vb::roundHalfEven(y2 * (180 / kPi) / 100);
+        double a2 = vb::roundHalfEven((kind - 1005) * (180 / kPi) / 100);
+        if (a2 < a1) a2 += 3600;
+        o.fields('5', {X, Y, r, a1 / 10, a2 / 10}, nullptr);
+    }
+}
+
+std::string_view trimmed(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+bool number(std::string_view t, double& v) {
+    t = trimmed(t);
+    if (t.empty()) return false;
+    std::string s(t);  // ".5" and "-.5" as written
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
+}  // namespace
+
+int hsScaleDenominator(int code) {
+    static const int d[] = {30, 50, 75, 100, 150};
+    return code >= 1 && code <= 5 ? d[code - 1] : 0;
+}
+
+std::string hsDumBytes(const AppState& drawing, const VbArray<Integer>& sheet,
+                       const HsDumParams& p) {
+    std::string bytes;
+    DumOut o(bytes);
+    const double mx = p.paperCode == 3 ? 10 : 6, my = p.paperCode == 3 ? 5 : 6;
+    if (drawing.DrawElem.rank() != 3 || drawing.DrawElemNext.empty()) return bytes;
+    for (int f = 1; f <= 5 && f <= drawing.DrawElem.UBound(1); ++f) {
+        if (sheet(f, 6) != 1) continue;
+        const int S = hsScaleDenominator(sheet(f, 7));
+        if (S == 0) continue;
+        FloorPlace place;
+        place.K = p.moduleMm / 2000.0 * 4.16667 * (100.0 / S) / 2;
+        place.X0 = vb::roundHalfEven((sheet(f, 1) - (130 + mx)) / p.pf * 10);
+        place.Y0 = vb::roundHalfEven((355 - my - sheet(f, 2)) / p.pf * 10);
+        place.ox = sheet(f, 9);
+        place.oy = sheet(f, 11);
+        place.hx = p.hx;
+        place.hy = p.hy;
+        place.scaleCode = sheet(f, 7);
+        convertFloor(o, drawing, f, place);
+    }
+    return bytes;
+}
+
+std::vector<HsDumRecord> readDetailDxfDum(std::string_view bytes) {
+    std::vector<HsDumRecord> out;
+    HsDumRecord r;
+    while (!bytes.empty()) {
+        size_t eol = bytes.find('\n');
+        std::string_view line = bytes.substr(0, eol);
+        bytes = eol == std::string_view::npos ? std::string_view{} : bytes.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (trimmed(line).empty()) continue;
+        // Splits off the next comma-separated field.
+        auto next = [&](std::string_view& field) {
+            if (line.data() == nullptr) return false;
+            size_t c = line.find(',');
+            field = line.substr(0, c);
+            line = c == std::string_view::npos ? std::string_view{} : line.substr(c + 1);
+            return true;
+        };
+        std::string_view field;
+        double kindValue;
+        if (!next(field) || !number(field, kindValue)) return out;
+        const int kind = int(kindValue);
+        int count;
+        bool hasText = false;
+        switch (kind) {
+            case 1:
+            case 2:
+            case 3:
+            case 8:
+                count = 4;
+                break;
+            case 4:
+                count = 3;
+                break;
+            case 5:
+                count = 5;
+                break;
+            case 6:
+                count = 4;
+                hasText = true;
+                break;
+            case 7:
+                count = 3;
+                hasText = true;
+                break;
+            default:
+                continue;
+        }
+        r.kind = kind;
+        for (int i = 0; i < count; ++i) {
+            const bool lastField = i == count - 1 && !hasText;
+            if (line.data() == nullptr) return out;
+            if (lastField) {
+                field = line;
+                line = {};
+            } else if (!next(field)) {
+                return out;
+            }
+            if (line.data() == nullptr && !lastField) return out;
+            if (!number(field, r.v[size_t(i)])) return out;
+        }
+        r.text.clear();
+        if (hasText) r.text = vb::fromCp932(trimmed(line));
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool hsDumRepeats(const HsDumRecord& prev, const HsDumRecord& r) {
+    return prev.kind == r.kind && prev.v == r.v;
+}
+
+}  // namespace brak
