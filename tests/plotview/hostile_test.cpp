@@ -14,6 +14,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Runs one plot; a fatal report is an allowed outcome. Returns the seconds it took.
+// How long a cancelled plot may take to stop. The sanitizer build runs the interpreter several
+// times slower, so it is given more: the bound tells a stop from a run to the end, not speed.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kStopSeconds = 20.0;
+#else
+constexpr double kStopSeconds = 5.0;
+#endif
+
 double runHostile(PlotFixture& f, const std::string& plot, std::vector<std::string> extra = {}) {
     auto t0 = Clock::now();
     try {
@@ -153,6 +161,6 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
     plot += "0,0;PM2;";
     for (int i = 0; i < 50; ++i) plot += "FP;";
     host.cancelAfterPumps = 0;
-    EXPECT_LT(runHostile(*this, plot), 5.0);
+    EXPECT_LT(runHostile(*this, plot), kStopSeconds);
     EXPECT_GE(host.pumps, 1);
 }
