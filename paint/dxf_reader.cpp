@@ -129,6 +129,9 @@ class DxfReader {
             }
             if (kind == 0) continue;
             const double v = leadingNumber(p->value);
+            // Group codes are small whole numbers; anything else (1e28 included) is no code
+            // this reader knows.
+            if (!(p->code >= 0 && p->code <= 1071)) continue;
             const int code = int(p->code);
             if (p->code != code) continue;
             switch (code) {

@@ -243,6 +243,12 @@ TEST(DxfReader, LineEndsStopsAndBrokenFiles) {
     readDxf(dxfHeader(5, 0, 5, 10) + dxfEntities(body), flat);
     EXPECT_TRUE(none.lines.empty());
     EXPECT_TRUE(flat.lines.empty());
+    // A group code far beyond any integer inside an entity is skipped like any unknown code.
+    Recording huge;
+    readDxf(dxfHeader(0, 0, 10, 10) +
+                dxfEntities(pairs({{"  0", "LINE"}, {"1e28", "5"}, {"-1e300", "5"}}) + body),
+            huge);
+    EXPECT_EQ(huge.lines.size(), 2u);
     Recording empty;
     readDxf("", empty);
     readDxf(std::string(1000, '0'), empty);
