@@ -1,6 +1,13 @@
 // Tool window pieces.
 #include "core/ui/palette_widgets.h"
 
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QRadioButton>
@@ -58,6 +65,74 @@ void PaletteSwatch::paintEvent(QPaintEvent*) {
                                                                     : Qt::FDiagPattern));
             p.drawRect(r);
             break;
+    }
+}
+
+QGroupBox* swatchOptionGroup(QWidget* parent, const QColor& background, const QString& name,
+                             PaletteSwatch::Kind first, std::span<QRadioButton*> options,
+                             int columns, bool downColumns) {
+    auto* group = new QGroupBox(QStringLiteral("種類"), parent);
+    fillBackground(group, background);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setVerticalSpacing(0);
+    const int count = int(options.size()), rows = (count + columns - 1) / columns;
+    for (int k = 0; k < count; ++k) {
+        const int row = downColumns ? k % rows : k / columns;
+        const int column = downColumns ? k / rows : k % columns;
+        auto* b = stateOption(QString(), QString("%1(%2)").arg(name).arg(k), group, background);
+        grid->addWidget(b, row, column * 2);
+        grid->addWidget(new PaletteSwatch(PaletteSwatch::Kind(first + k), group), row,
+                        column * 2 + 1);
+        options[size_t(k)] = b;
+    }
+    return group;
+}
+
+QLineEdit* addSpacingBox(QGroupBox* group) {
+    auto* grid = static_cast<QGridLayout*>(group->layout());
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("間隔"), group));
+    auto* box = new QLineEdit(group);
+    box->setObjectName("Text1");
+    box->setAlignment(Qt::AlignRight);
+    box->setMaxLength(3);
+    box->setFixedWidth(30);
+    row->addWidget(box);
+    row->addWidget(new QLabel(QStringLiteral("mm"), group));
+    grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    return box;
+}
+
+QLabel* symbolCaptionBox(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName("Label3");
+    label->setFrameShape(QFrame::Box);
+    label->setMinimumHeight(18);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+bool spacingBoxEvent(QLineEdit* box, QEvent* event, const std::function<void()>& entered,
+                     const std::function<bool()>& left,
+                     const std::function<bool(char16_t)>& accepts) {
+    switch (event->type()) {
+        case QEvent::FocusIn:
+            entered();
+            return false;
+        case QEvent::FocusOut:
+            if (left()) box->setFocus();
+            return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QString t = key->text();
+            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
+                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+                                 key->key() == Qt::Key_Tab;
+            return !control && (t.isEmpty() || !accepts(t.at(0).unicode()));
+        }
+        default:
+            return false;
     }
 }
 

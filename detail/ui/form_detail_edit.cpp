@@ -53,13 +53,6 @@ FormHSsk::FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent
         option1_[size_t(k)] = b;
         return b;
     };
-    auto frame = [this, v](const QColor& c) {
-        auto* g = new QGroupBox(QStringLiteral("種類"), this);
-        fillBackground(g, c);
-        v->addWidget(g);
-        return g;
-    };
-
     auto* row0 = new QHBoxLayout;
     row0->addWidget(tool(0, this));
     combo1_ = new QComboBox(this);
@@ -71,52 +64,26 @@ FormHSsk::FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent
     v->addLayout(row0);
 
     v->addWidget(tool(1, this));
-    QGroupBox* frame2 = frame(kGreenColour);
-    auto* g2 = new QGridLayout(frame2);
-    g2->setContentsMargins(2, 2, 2, 2);
-    g2->setVerticalSpacing(0);
-    for (int k = 0; k < 6; ++k) {
-        auto* b = stateOption(QString(), QString("Option2(%1)").arg(k), frame2, kGreenColour);
-        g2->addWidget(b, k, 0);
-        g2->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::Solid + k), frame2), k, 1);
-        connect(b, &QRadioButton::clicked, this,
+    v->addWidget(
+        swatchOptionGroup(this, kGreenColour, "Option2", PaletteSwatch::Solid, option2_, 1, false));
+    for (int k = 0; k < 6; ++k)
+        connect(option2_[size_t(k)], &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { hsOption2Click(app_, state_, k); }); });
-        option2_[size_t(k)] = b;
-    }
 
     v->addWidget(tool(2, this));
-    QGroupBox* frame1 = frame(kBlueColour);
-    auto* g1 = new QGridLayout(frame1);
-    g1->setContentsMargins(2, 2, 2, 2);
-    g1->setVerticalSpacing(0);
-    for (int k = 0; k < 4; ++k) {
-        auto* b = stateOption(QString(), QString("Option3(%1)").arg(k), frame1, kBlueColour);
-        g1->addWidget(b, k / 2, (k % 2) * 2);
-        g1->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::HatchH + k), frame1), k / 2, (k % 2) * 2 + 1);
-        connect(b, &QRadioButton::clicked, this,
+    QGroupBox* frame1 =
+        swatchOptionGroup(this, kBlueColour, "Option3", PaletteSwatch::HatchH, option3_, 2, false);
+    v->addWidget(frame1);
+    for (int k = 0; k < 4; ++k)
+        connect(option3_[size_t(k)], &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { hsOption3Click(app_, state_, k); }); });
-        option3_[size_t(k)] = b;
-    }
-    auto* spacingRow = new QHBoxLayout;
-    spacingRow->addWidget(new QLabel(QStringLiteral("間隔"), frame1));
-    text1_ = new QLineEdit(frame1);
-    text1_->setObjectName("Text1");
-    text1_->setAlignment(Qt::AlignRight);
-    text1_->setMaxLength(3);
-    text1_->setFixedWidth(30);
+    text1_ = addSpacingBox(frame1);
     text1_->installEventFilter(this);
     connect(text1_, &QLineEdit::textEdited, this,
             [this](const QString& t) { state_.palette.spacing = t.toStdString(); });
-    spacingRow->addWidget(text1_);
-    spacingRow->addWidget(new QLabel(QStringLiteral("mm"), frame1));
-    g1->addLayout(spacingRow, 2, 0, 1, 4);
 
     for (int k = 3; k <= 9; ++k) v->addWidget(tool(k, this));
-    label3_ = new QLabel(this);
-    label3_->setObjectName("Label3");
-    label3_->setFrameShape(QFrame::Box);
-    label3_->setMinimumHeight(18);
-    label3_->setAutoFillBackground(true);
+    label3_ = symbolCaptionBox(this);
     QPalette white = label3_->palette();
     white.setColor(QPalette::Window, Qt::white);
     label3_->setPalette(white);
@@ -180,22 +147,15 @@ bool FormHSsk::eventFilter(QObject* watched, QEvent* event) {
         guarded([&] { hsLabel3Click(app_, state_); });
         return true;
     }
-    if (watched == text1_) {
-        if (event->type() == QEvent::FocusIn) {
-            guarded([&] { hsSpacingFocus(app_); });
-        } else if (event->type() == QEvent::FocusOut) {
-            bool back = false;
-            guarded([&] { back = hsSpacingLeft(app_, state_); });
-            if (back) text1_->setFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString t = key->text();
-            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Tab;
-            if (!control && (t.isEmpty() || !hsSpacingKeyAccepted(t.at(0).unicode()))) return true;
-        }
-    }
+    if (watched == text1_ && spacingBoxEvent(
+                                 text1_, event, [&] { guarded([&] { hsSpacingFocus(app_); }); },
+                                 [&] {
+                                     bool back = false;
+                                     guarded([&] { back = hsSpacingLeft(app_, state_); });
+                                     return back;
+                                 },
+                                 [](char16_t c) { return hsSpacingKeyAccepted(c); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

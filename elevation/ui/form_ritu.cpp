@@ -49,66 +49,32 @@ FormRitu::FormRitu(App& app, QWidget* parent)
         connect(b, &QRadioButton::clicked, this, [this, k] { selectTool(k); });
         option1_[size_t(k)] = b;
     };
-    auto frame = [this, v](const QColor& c) {
-        auto* g = new QGroupBox(QStringLiteral("種類"), this);
-        fillBackground(g, c);
-        v->addWidget(g);
-        return g;
-    };
-
     tool(0);
-    QGroupBox* frame2 = frame(kGreenColour);
+    // The three line kinds down the left, the three shapes down the right.
+    QGroupBox* frame2 =
+        swatchOptionGroup(this, kGreenColour, "Option2", PaletteSwatch::Solid, option2_, 2, true);
     frame2->setObjectName("Frame2");
-    auto* g2 = new QGridLayout(frame2);
-    g2->setContentsMargins(2, 2, 2, 2);
-    g2->setVerticalSpacing(0);
-    for (int k = 0; k < 6; ++k) {
-        auto* b = stateOption(QString(), QString("Option2(%1)").arg(k), frame2, kGreenColour);
-        // The three line kinds down the left, the three shapes down the right.
-        g2->addWidget(b, k % 3, (k / 3) * 2);
-        g2->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::Solid + k), frame2),
-                      k % 3, (k / 3) * 2 + 1);
-        connect(b, &QRadioButton::clicked, this, [this, k] { selectLineKind(k); });
-        option2_[size_t(k)] = b;
-    }
+    v->addWidget(frame2);
+    for (int k = 0; k < 6; ++k)
+        connect(option2_[size_t(k)], &QRadioButton::clicked, this,
+                [this, k] { selectLineKind(k); });
 
     tool(1);
-    QGroupBox* frame1 = frame(kBlueColour);
-    frame1->setObjectName("Frame1");
-    auto* g1 = new QGridLayout(frame1);
-    g1->setContentsMargins(2, 2, 2, 2);
-    g1->setVerticalSpacing(0);
     // Horizontal and vertical lines down the left, the two diagonals down the right; each
     // sample shows the strokes its pattern stores.
-    static constexpr PaletteSwatch::Kind kPatterns[4] = {
-        PaletteSwatch::HatchH, PaletteSwatch::HatchV, PaletteSwatch::HatchF, PaletteSwatch::HatchR};
-    for (int k = 0; k < 4; ++k) {
-        auto* b = stateOption(QString(), QString("Option3(%1)").arg(k), frame1, kBlueColour);
-        g1->addWidget(b, k % 2, (k / 2) * 2);
-        g1->addWidget(new PaletteSwatch(kPatterns[k], frame1), k % 2, (k / 2) * 2 + 1);
-        connect(b, &QRadioButton::clicked, this, [this, k] { selectHatch(k); });
-        option3_[size_t(k)] = b;
-    }
-    auto* spacingRow = new QHBoxLayout;
-    spacingRow->addWidget(new QLabel(QStringLiteral("間隔"), frame1));
-    text1_ = new QLineEdit(frame1);
-    text1_->setObjectName("Text1");
-    text1_->setAlignment(Qt::AlignRight);
-    text1_->setMaxLength(3);
-    text1_->setFixedWidth(30);
+    QGroupBox* frame1 =
+        swatchOptionGroup(this, kBlueColour, "Option3", PaletteSwatch::HatchH, option3_, 2, true);
+    frame1->setObjectName("Frame1");
+    v->addWidget(frame1);
+    for (int k = 0; k < 4; ++k)
+        connect(option3_[size_t(k)], &QRadioButton::clicked, this, [this, k] { selectHatch(k); });
+    text1_ = addSpacingBox(frame1);
     text1_->installEventFilter(this);
     connect(text1_, &QLineEdit::textEdited, this,
             [this](const QString& t) { palette_->hatchSpacing = t.toStdString(); });
-    spacingRow->addWidget(text1_);
-    spacingRow->addWidget(new QLabel(QStringLiteral("mm"), frame1));
-    g1->addLayout(spacingRow, 2, 0, 1, 4);
 
     for (int k = 2; k <= 11; ++k) tool(k);
-    label3_ = new QLabel(this);
-    label3_->setObjectName("Label3");
-    label3_->setFrameShape(QFrame::Box);
-    label3_->setMinimumHeight(18);
-    label3_->setAutoFillBackground(true);
+    label3_ = symbolCaptionBox(this);
     label3_->installEventFilter(this);
     v->addWidget(label3_);
     v->addStretch(1);
@@ -164,22 +130,15 @@ bool FormRitu::eventFilter(QObject* watched, QEvent* event) {
         guarded([&] { rituSymbolLabelClick(app_, state_); });
         return true;
     }
-    if (watched == text1_) {
-        if (event->type() == QEvent::FocusIn) {
-            guarded([&] { rituSpacingFocus(app_); });
-        } else if (event->type() == QEvent::FocusOut) {
-            bool back = false;
-            guarded([&] { back = rituSpacingLeft(app_, state_); });
-            if (back) text1_->setFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString t = key->text();
-            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Tab;
-            if (!control && (t.isEmpty() || !sojinAccepts(t.at(0).unicode()))) return true;
-        }
-    }
+    if (watched == text1_ && spacingBoxEvent(
+                                 text1_, event, [&] { guarded([&] { rituSpacingFocus(app_); }); },
+                                 [&] {
+                                     bool back = false;
+                                     guarded([&] { back = rituSpacingLeft(app_, state_); });
+                                     return back;
+                                 },
+                                 [](char16_t c) { return sojinAccepts(c); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -71,46 +71,23 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     };
 
     tool(0);
-    QGroupBox* frame2 = frame("種類", kGreenColour);
-    auto* g2 = new QGridLayout(frame2);
-    g2->setContentsMargins(2, 2, 2, 2);
-    g2->setVerticalSpacing(0);
-    for (int k = 0; k < 6; ++k) {
-        auto* b = stateOption(QString(), QString("Option2(%1)").arg(k), frame2, kGreenColour);
-        g2->addWidget(b, k, 0);
-        g2->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::Solid + k), frame2), k,
-                      1);
-        connect(b, &QRadioButton::clicked, this, [this, k] { selectLineKind(k); });
-        option2_[size_t(k)] = b;
-    }
+    v->addWidget(
+        swatchOptionGroup(this, kGreenColour, "Option2", PaletteSwatch::Solid, option2_, 1, false));
+    for (int k = 0; k < 6; ++k)
+        connect(option2_[size_t(k)], &QRadioButton::clicked, this,
+                [this, k] { selectLineKind(k); });
 
     tool(1);
-    QGroupBox* frame1 = frame("種類", kBlueColour);
-    auto* g1 = new QGridLayout(frame1);
-    g1->setContentsMargins(2, 2, 2, 2);
-    g1->setVerticalSpacing(0);
-    for (int k = 0; k < 4; ++k) {
-        auto* b = stateOption(QString(), QString("Option3(%1)").arg(k), frame1, kBlueColour);
-        g1->addWidget(b, k / 2, (k % 2) * 2);
-        g1->addWidget(new PaletteSwatch(PaletteSwatch::Kind(PaletteSwatch::HatchH + k), frame1),
-                      k / 2, (k % 2) * 2 + 1);
-        connect(b, &QRadioButton::clicked, this,
+    QGroupBox* frame1 =
+        swatchOptionGroup(this, kBlueColour, "Option3", PaletteSwatch::HatchH, option3_, 2, false);
+    v->addWidget(frame1);
+    for (int k = 0; k < 4; ++k)
+        connect(option3_[size_t(k)], &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { kigoHatchClick(app_, state_, k); }); });
-        option3_[size_t(k)] = b;
-    }
-    auto* spacingRow = new QHBoxLayout;
-    spacingRow->addWidget(new QLabel(QStringLiteral("間隔"), frame1));
-    text1_ = new QLineEdit(frame1);
-    text1_->setObjectName("Text1");
-    text1_->setAlignment(Qt::AlignRight);
-    text1_->setMaxLength(3);
-    text1_->setFixedWidth(30);
+    text1_ = addSpacingBox(frame1);
     text1_->installEventFilter(this);
     connect(text1_, &QLineEdit::textEdited, this,
             [this](const QString& t) { state_.palette.hatchSpacing = t.toStdString(); });
-    spacingRow->addWidget(text1_);
-    spacingRow->addWidget(new QLabel(QStringLiteral("mm"), frame1));
-    g1->addLayout(spacingRow, 2, 0, 1, 4);
 
     for (int k = 2; k <= 8; ++k) tool(k);
     QGroupBox* frame4 = frame("", kBlueColour);
@@ -125,11 +102,7 @@ FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
                 [this, k] { guarded([&] { kigoLibraryClick(app_, state_, k); }); });
         option4_[size_t(k)] = b;
     }
-    label3_ = new QLabel(frame4);
-    label3_->setObjectName("Label3");
-    label3_->setFrameShape(QFrame::Box);
-    label3_->setMinimumHeight(18);
-    label3_->setAutoFillBackground(true);
+    label3_ = symbolCaptionBox(frame4);
     label3_->installEventFilter(this);
     g4->addWidget(label3_, 2, 0, 1, 3);
     label4_ = new QLabel(frame4);
@@ -230,22 +203,15 @@ bool FormKigo::eventFilter(QObject* watched, QEvent* event) {
         guarded([&] { kigoSymbolLabelClick(app_, state_); });
         return true;
     }
-    if (watched == text1_) {
-        if (event->type() == QEvent::FocusIn) {
-            guarded([&] { kigoSpacingFocus(app_); });
-        } else if (event->type() == QEvent::FocusOut) {
-            bool back = false;
-            guarded([&] { back = kigoSpacingLeft(app_, state_); });
-            if (back) text1_->setFocus();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString t = key->text();
-            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Tab;
-            if (!control && (t.isEmpty() || !sojinAccepts(t.at(0).unicode()))) return true;
-        }
-    }
+    if (watched == text1_ && spacingBoxEvent(
+                                 text1_, event, [&] { guarded([&] { kigoSpacingFocus(app_); }); },
+                                 [&] {
+                                     bool back = false;
+                                     guarded([&] { back = kigoSpacingLeft(app_, state_); });
+                                     return back;
+                                 },
+                                 [](char16_t c) { return sojinAccepts(c); }))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
