@@ -49,6 +49,8 @@ void toHsv(QRgb p, double& h, double& s, double& v) {
     }
 }
 
+}  // namespace
+
 QRgb fromHsv(double h, double s, double v) {
     h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0);
     const double c = v * s, x = c * (1 - std::abs(std::fmod(h / 60, 2.0) - 1)), m = v - c;
@@ -75,8 +77,6 @@ QRgb fromHsv(double h, double s, double v) {
     }
     return qRgb(clamp8((r + m) * 255), clamp8((g + m) * 255), clamp8((b + m) * 255));
 }
-
-}  // namespace
 
 void Contrast(QImage& image, int amount) {
     amount = std::clamp(amount, kAmountMin, kAmountMax);

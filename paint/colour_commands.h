@@ -16,6 +16,9 @@ constexpr int kAmountMin = -100, kAmountMax = 100;  // contrast, saturation (per
 constexpr int kHueMin = -180, kHueMax = 180;        // hue (degrees)
 constexpr int kGammaMin = 1, kGammaMax = 999;       // gamma × 100
 
+// The colour of hue h (degrees, any turn), saturation s and value v (0 to 1).
+QRgb fromHsv(double h, double s, double v);
+
 void Contrast(QImage& image, int amount);
 void Hue(QImage& image, int degrees);
 void Saturation(QImage& image, int amount);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/vb_format.h"
+#include "paint/colour_commands.h"
 
 namespace brak {
 
@@ -135,33 +136,8 @@ const std::array<Rgb, 246>& dxfColourTable() {
             const int d = n % 10;
             const double value = kValue[d / 2];
             const double saturation = d % 2 == 0 ? 1.0 : 0.5;
-            const double c = value * saturation, h = hue / 60.0;
-            const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
-            double r = 0, g = 0, b = 0;
-            switch (int(h) % 6) {
-                case 0:
-                    r = c, g = x;
-                    break;
-                case 1:
-                    r = x, g = c;
-                    break;
-                case 2:
-                    g = c, b = x;
-                    break;
-                case 3:
-                    g = x, b = c;
-                    break;
-                case 4:
-                    r = x, b = c;
-                    break;
-                default:
-                    r = c, b = x;
-                    break;
-            }
-            const double m = value - c;
-            t[size_t(n - 10)] = {uint8_t(std::lround((r + m) * 255)),
-                                 uint8_t(std::lround((g + m) * 255)),
-                                 uint8_t(std::lround((b + m) * 255))};
+            const QRgb c = pennwyl::fromHsv(hue, saturation, value);
+            t[size_t(n - 10)] = {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))};
         }
         static constexpr uint8_t kGreys[6] = {80, 110, 145, 170, 200, 233};
         for (int k = 0; k < 6; ++k) t[size_t(240 + k)] = {kGreys[k], kGreys[k], kGreys[k]};
