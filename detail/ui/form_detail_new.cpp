@@ -2,38 +2,14 @@
 #include "detail/ui/form_detail_new.h"
 
 #include <QEvent>
-#include <QPainter>
 
 #include <algorithm>
 
 #include "core/main_window_place.h"
+#include "core/ui/canvas_box.h"
 #include "detail/preview.h"
 
 namespace brak {
-
-namespace {
-
-// One floor box: a white picture with its border, showing its canvas.
-class HsPicture : public QWidget {
-  public:
-    HsPicture(QImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
-        canvas_.onChanged = [this] { update(); };
-    }
-    ~HsPicture() override { canvas_.onChanged = nullptr; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, canvas_.image());
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-  private:
-    QImageCanvas& canvas_;
-};
-
-}  // namespace
 
 FormHSnew::FormHSnew(App& app, QWidget* area) : QWidget(area), app_(app) {
     setObjectName("FormHSnew");
@@ -44,7 +20,7 @@ FormHSnew::FormHSnew(App& app, QWidget* area) : QWidget(area), app_(app) {
         canvases_[size_t(f)] = std::make_unique<QImageCanvas>(1, 1);
         canvases_[size_t(f)]->cls();
         canvases_[size_t(f)]->setScale(hs::kPreviewScale);
-        auto* picture = new HsPicture(*canvases_[size_t(f)], this);
+        auto* picture = new CanvasBox(*canvases_[size_t(f)], this);
         picture->setObjectName(QString("Picture1(%1)").arg(f));
         pictures_[size_t(f)] = picture;
     }

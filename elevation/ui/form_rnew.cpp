@@ -2,37 +2,13 @@
 #include "elevation/ui/form_rnew.h"
 
 #include <QEvent>
-#include <QPainter>
 
 #include <algorithm>
 
 #include "core/main_window_place.h"
+#include "core/ui/canvas_box.h"
 
 namespace brak {
-
-namespace {
-
-// One face view: a white picture box with its border, showing its canvas.
-class RnewPicture : public QWidget {
-  public:
-    RnewPicture(QImageCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
-        canvas_.onChanged = [this] { update(); };
-    }
-    ~RnewPicture() override { canvas_.onChanged = nullptr; }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawImage(0, 0, canvas_.image());
-        p.setPen(QColor(128, 128, 128));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-  private:
-    QImageCanvas& canvas_;
-};
-
-}  // namespace
 
 FormRnew::FormRnew(App& app, QWidget* area) : QWidget(area), app_(app) {
     setObjectName("FormRnew");
@@ -43,7 +19,7 @@ FormRnew::FormRnew(App& app, QWidget* area) : QWidget(area), app_(app) {
         canvases_[size_t(f)] = std::make_unique<QImageCanvas>(1, 1);
         canvases_[size_t(f)]->cls();
         canvases_[size_t(f)]->setScale(kRnewViewScale);
-        auto* picture = new RnewPicture(*canvases_[size_t(f)], this);
+        auto* picture = new CanvasBox(*canvases_[size_t(f)], this);
         picture->setObjectName(QString("Picture1(%1)").arg(f));
         pictures_[size_t(f)] = picture;
     }
