@@ -35,43 +35,18 @@ int fail(const std::string& line) {
 }
 
 struct Options {
-    std::string folder, name, out;
-    bool symbols = false, elements = false;
-    int width = 1200, height = 900;
+    tools::SetRenderArgs args;
+    bool symbols = false;
 };
 
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--elements") {
-            o.elements = true;
-        } else if (a == "--symbols" || a == "--size") {
-            if (i + 1 >= argc) return a + " needs a value";
-            const std::string v = argv[++i];
-            if (a == "--symbols") {
-                if (v != "yes" && v != "no") return "bad --symbols \"" + v + "\" (yes or no)";
-                o.symbols = v == "yes";
-            } else {
-                auto size = tools::pictureSize(v, 16, kMaxSide);
-                if (!size)
-                    return "bad size \"" + v + "\" (WxH, 16 to " + std::to_string(kMaxSide) + ")";
-                std::tie(o.width, o.height) = *size;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() != 3)
-        return "usage: detailrender FOLDER NAME OUTDIR [--symbols yes|no] [--elements] "
-               "[--size WxH]";
-    o.folder = positional[0];
-    o.name = positional[1];
-    o.out = vb::withTrailingSlash(positional[2]);
-    if (!vb::isValidSetName(o.name)) return "not a drawing-set name: " + o.name;
-    return std::nullopt;
+    o.args.width = 1200, o.args.height = 900;
+    auto bad = tools::parseSetRenderArgs(
+        argc, argv, {{"--symbols", true}}, kMaxSide,
+        "usage: detailrender FOLDER NAME OUTDIR [--symbols yes|no] [--elements] [--size WxH]",
+        o.args);
+    o.symbols = o.args.own["--symbols"] == "yes";
+    return bad;
 }
 
 // Answers the symbol question as asked; every other question No.
@@ -115,13 +90,13 @@ int main(int argc, char** argv) {
     Options o;
     if (auto bad = parse(argc, argv, o)) return fail(*bad);
     std::error_code ec;
-    if (!vb::fs::is_directory(o.folder, ec)) return fail("no such folder: " + o.folder);
-    if (!vb::fs::is_directory(o.out, ec)) return fail("no such folder: " + o.out);
-    if (!vb::resolveFile(o.folder, o.name + ".M1"))
-        return fail("no drawing set " + o.name + " in " + o.folder);
+    if (!vb::fs::is_directory(o.args.folder, ec)) return fail("no such folder: " + o.args.folder);
+    if (!vb::fs::is_directory(o.args.out, ec)) return fail("no such folder: " + o.args.out);
+    if (!vb::resolveFile(o.args.folder, o.args.name + ".M1"))
+        return fail("no drawing set " + o.args.name + " in " + o.args.folder);
     std::optional<tools::ScratchSet> scratch;
     try {
-        scratch.emplace(o.folder, o.name);
+        scratch.emplace(o.args.folder, o.args.name);
     } catch (const std::exception& e) {
         return fail(std::string("cannot copy the set: ") + e.what());
     }
@@ -135,21 +110,21 @@ int main(int argc, char** argv) {
         brak::Services{messages, console.launcher, console.desktop, console.clock, console.ui});
     brak::setupStartupTables(app.s, scratch->folder());
     app.s.EnvSetting(1) = scratch->folder();
-    app.s.FileName = o.name;
+    app.s.FileName = o.args.name;
     brak::AppState work = app.s;
     brak::CreationEnd end = brak::HsNewInit(app, work);
     if (end == brak::CreationEnd::Done) end = brak::HSNewMake(app, work, {});
     if (end == brak::CreationEnd::Done) end = brak::HSNewLoad(app, work, {});
     for (const std::string& m : messages.lines)
         std::fprintf(stderr, "detailrender: %s\n", m.c_str());
-    if (end == brak::CreationEnd::NotLoaded) return fail("cannot load " + o.name);
+    if (end == brak::CreationEnd::NotLoaded) return fail("cannot load " + o.args.name);
     if (end != brak::CreationEnd::Done) return 1;
 
     const int floors = std::clamp<int>(work.PlanSetting(9), 1, brak::kFloors);
     for (int floor = 1; floor <= floors; ++floor) {
-        brak::QImageCanvas canvas(o.width, o.height);
+        brak::QImageCanvas canvas(o.args.width, o.args.height);
         canvas.cls();
-        canvas.setScale(fittedScale(work, floor, o.width, o.height));
+        canvas.setScale(fittedScale(work, floor, o.args.width, o.args.height));
         std::string text;
         for (int e = 1; e <= work.DrawElemNext(floor) - 1; ++e) {
             int v[5];
@@ -157,10 +132,10 @@ int main(int argc, char** argv) {
             brak::hs::previewElement(&canvas, v[0], v[1], v[2], v[3], v[4]);
             for (int f = 0; f < 5; ++f) text += std::to_string(v[f]) + (f == 4 ? "\n" : " ");
         }
-        const std::string stem = o.out + "floor" + std::to_string(floor);
+        const std::string stem = o.args.out + "floor" + std::to_string(floor);
         if (!tools::savePng(canvas.image(), stem + ".png"))
             return fail("cannot write " + stem + ".png");
-        if (o.elements) {
+        if (o.args.elements) {
             std::ofstream file(stem + ".txt", std::ios::binary);
             file << text;
             if (!file) return fail("cannot write " + stem + ".txt");

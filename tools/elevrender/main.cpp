@@ -37,45 +37,21 @@ int fail(const std::string& line) {
 }
 
 struct Options {
-    std::string folder, name, out, program;
-    bool noshi = true, elements = false;
-    int width = 800, height = 520;
+    tools::SetRenderArgs args;
+    std::string program;
+    bool noshi = true;
 };
 
 std::optional<std::string> parse(int argc, char** argv, Options& o) {
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--elements") {
-            o.elements = true;
-        } else if (a == "--noshi" || a == "--program" || a == "--size") {
-            if (i + 1 >= argc) return a + " needs a value";
-            const std::string v = argv[++i];
-            if (a == "--noshi") {
-                if (v != "yes" && v != "no") return "bad --noshi \"" + v + "\" (yes or no)";
-                o.noshi = v == "yes";
-            } else if (a == "--program") {
-                o.program = vb::withTrailingSlash(v);
-            } else {
-                auto size = tools::pictureSize(v, 16, kMaxSide);
-                if (!size)
-                    return "bad size \"" + v + "\" (WxH, 16 to " + std::to_string(kMaxSide) + ")";
-                std::tie(o.width, o.height) = *size;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() != 3)
-        return "usage: elevrender FOLDER NAME OUTDIR [--noshi yes|no] [--program FOLDER] "
-               "[--elements] [--size WxH]";
-    o.folder = positional[0];
-    o.name = positional[1];
-    o.out = vb::withTrailingSlash(positional[2]);
-    if (!vb::isValidSetName(o.name)) return "not a drawing-set name: " + o.name;
-    return std::nullopt;
+    o.args.width = 800, o.args.height = 520;
+    auto bad =
+        tools::parseSetRenderArgs(argc, argv, {{"--noshi", true}, {"--program", false}}, kMaxSide,
+                                  "usage: elevrender FOLDER NAME OUTDIR [--noshi yes|no] "
+                                  "[--program FOLDER] [--elements] [--size WxH]",
+                                  o.args);
+    o.noshi = o.args.own["--noshi"] != "no";
+    if (o.args.own.count("--program")) o.program = vb::withTrailingSlash(o.args.own["--program"]);
+    return bad;
 }
 
 // Answers the ridge-tile question as asked; every other question No.
@@ -114,13 +90,13 @@ int main(int argc, char** argv) {
     Options o;
     if (auto bad = parse(argc, argv, o)) return fail(*bad);
     std::error_code ec;
-    if (!vb::fs::is_directory(o.folder, ec)) return fail("no such folder: " + o.folder);
-    if (!vb::fs::is_directory(o.out, ec)) return fail("no such folder: " + o.out);
-    if (!vb::resolveFile(o.folder, o.name + ".M1"))
-        return fail("no drawing set " + o.name + " in " + o.folder);
+    if (!vb::fs::is_directory(o.args.folder, ec)) return fail("no such folder: " + o.args.folder);
+    if (!vb::fs::is_directory(o.args.out, ec)) return fail("no such folder: " + o.args.out);
+    if (!vb::resolveFile(o.args.folder, o.args.name + ".M1"))
+        return fail("no drawing set " + o.args.name + " in " + o.args.folder);
     std::optional<tools::ScratchSet> scratch;
     try {
-        scratch.emplace(o.folder, o.name);
+        scratch.emplace(o.args.folder, o.args.name);
     } catch (const std::exception& e) {
         return fail(std::string("cannot copy the set: ") + e.what());
     }
@@ -134,34 +110,35 @@ int main(int argc, char** argv) {
         brak::Services{messages, console.launcher, console.desktop, console.clock, console.ui});
     brak::setupStartupTables(app.s, o.program.empty() ? vb::programFolder() : o.program);
     app.s.EnvSetting(1) = scratch->folder();
-    app.s.FileName = o.name;
+    app.s.FileName = o.args.name;
     brak::AppState work = app.s;
     brak::PassEnd end = brak::RituNew(app, work);
     if (end == brak::PassEnd::Done) end = brak::RituMake(app, work);
     for (const std::string& m : messages.lines) std::fprintf(stderr, "elevrender: %s\n", m.c_str());
-    if (end == brak::PassEnd::NotLoaded) return fail("cannot load " + o.name);
+    if (end == brak::PassEnd::NotLoaded) return fail("cannot load " + o.args.name);
     if (end != brak::PassEnd::Done) return 1;
 
-    QImage all(2 * o.width, 2 * o.height, QImage::Format_RGB32);
+    QImage all(2 * o.args.width, 2 * o.args.height, QImage::Format_RGB32);
     all.fill(Qt::white);
     QPainter painter(&all);
     for (int face = 1; face <= brak::kFaces; ++face) {
-        brak::QImageCanvas canvas(o.width, o.height);
+        brak::QImageCanvas canvas(o.args.width, o.args.height);
         canvas.cls();
-        canvas.setScale(fittedScale(work, face, o.width, o.height));
+        canvas.setScale(fittedScale(work, face, o.args.width, o.args.height));
         brak::drawElevationFace(work, canvas, face);
-        const std::string stem = o.out + "face" + std::to_string(face);
+        const std::string stem = o.args.out + "face" + std::to_string(face);
         if (!tools::savePng(canvas.image(), stem + ".png"))
             return fail("cannot write " + stem + ".png");
-        painter.drawImage((face - 1) % 2 * o.width, (face - 1) / 2 * o.height, canvas.image());
-        if (o.elements) {
+        painter.drawImage((face - 1) % 2 * o.args.width, (face - 1) / 2 * o.args.height,
+                          canvas.image());
+        if (o.args.elements) {
             std::ofstream text(stem + ".txt", std::ios::binary);
             text << brak::faceElementsText(work, face);
             if (!text) return fail("cannot write " + stem + ".txt");
         }
     }
     painter.end();
-    if (!tools::savePng(all, o.out + "faces.png"))
-        return fail("cannot write " + o.out + "faces.png");
+    if (!tools::savePng(all, o.args.out + "faces.png"))
+        return fail("cannot write " + o.args.out + "faces.png");
     return 0;
 }
