@@ -1,6 +1,7 @@
 // The 3DFACE model reader and drawing pass.
 #include "panels/face_model_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -44,8 +45,7 @@ bool isEntityStart(const DxfPair& p) {
 bool DxfBufferLines::next(std::string& line) {
     line.clear();
     if (pos_ >= d_.size()) return false;
-    size_t e = pos_;
-    while (e < d_.size() && d_[e] != '\r' && d_[e] != '\n') ++e;
+    size_t e = std::min(d_.find_first_of("\r\n", pos_), d_.size());
     line.assign(d_.substr(pos_, std::min(e - pos_, kMaxDxfLine)));
     if (e < d_.size() && d_[e] == '\r') ++e;
     if (e < d_.size() && d_[e] == '\n') ++e;
