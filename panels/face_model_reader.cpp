@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -45,7 +46,13 @@ bool isEntityStart(const DxfPair& p) {
 bool DxfBufferLines::next(std::string& line) {
     line.clear();
     if (pos_ >= d_.size()) return false;
-    size_t e = std::min(d_.find_first_of("\r\n", pos_), d_.size());
+    // The line ends at the first CR or LF: the LF is looked for first, the CR only before it.
+    const char* begin = d_.data() + pos_;
+    const size_t rest = d_.size() - pos_;
+    const void* lf = std::memchr(begin, '\n', rest);
+    const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - begin) : rest;
+    const void* cr = std::memchr(begin, '\r', lfAt);
+    size_t e = pos_ + (cr ? size_t(static_cast<const char*>(cr) - begin) : lfAt);
     line.assign(d_.substr(pos_, std::min(e - pos_, kMaxDxfLine)));
     if (e < d_.size() && d_[e] == '\r') ++e;
     if (e < d_.size() && d_[e] == '\n') ++e;
