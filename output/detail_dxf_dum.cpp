@@ -273,7 +273,7 @@ std::vector<HsDumRecord> readDetailDxfDum(std::string_view bytes) {
 }
 
 bool hsDumRepeats(const HsDumRecord& prev, const HsDumRecord& r) {
-    return prev.kind == r.kind && prev.v == r.v;
+    return dumRepeats(prev, r);
 }
 
 }  // namespace brak

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "output/dxf_dum.h"
 
 namespace brak {
 
@@ -33,19 +34,14 @@ int hsScaleDenominator(int code);
 std::string hsDumBytes(const AppState& drawing, const VbArray<Integer>& sheet,
                        const HsDumParams& p);
 
-// One record read back. v holds the numbers in the order of the line: x1, y1, x2, y2 of a
-// line; cx, cy, r of a circle; cx, cy, r, a1, a2 of an arc; x, y, direction code, height of a
-// kind-6 text; x, y, height of a kind-7 character. Slots a kind does not read keep the values
-// of the record before it. text is UTF-8, without surrounding blanks.
-struct HsDumRecord {
-    int kind = 0;
-    std::array<double, 5> v{};
-    std::string text;
-};
+// One record read back: the shared record, whose third slot of a kind-6 text holds the
+// direction code (kTextCodeHorizontal, kTextCodeVertical). Slots a kind does not read keep the
+// values of the record before it; text is UTF-8, without surrounding blanks.
+using HsDumRecord = DxfDumRecord;
 
 // The direction code of a kind-6 record: 1 horizontal, 0 vertical.
-constexpr int kHsTextVertical = 0;
-constexpr int kHsTextHorizontal = 1;
+constexpr int kHsTextVertical = kTextCodeVertical;
+constexpr int kHsTextHorizontal = kTextCodeHorizontal;
 
 // Reads DXF.DUM of this export: one record a line, fields separated by commas and read without
 // surrounding blanks, the text of kinds 6 and 7 being the rest of its line (so a character ","

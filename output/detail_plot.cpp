@@ -15,32 +15,7 @@ namespace brak {
 
 namespace {
 
-bool anyPlaced(const VbArray<Integer>& sheet) {
-    for (int row = 1; row <= kFloors; ++row)
-        if (sheet(row, kSheetPlaced) == 1) return true;
-    return false;
-}
 
-void place(OutputWindow& w) {
-    AppState& s = w.app.s;
-    const int row = w.c.drawingIndex + 1;
-    if (row < 1 || row > kFloors) return;
-    placeRow(s.SheetLayout, row, w.c.orientationIndex + 1, w.c.scaleIndex + 1, s.CursorX, s.CursorY,
-             s.PickY(1));
-    w.Croff();
-    s.InputItem = 0;
-    s.PickStyle = 0;
-    w.c.placeSelected = false;
-    HSSheetDsp(w);
-    w.app.beep();
-}
-
-void remove(OutputWindow& w) {
-    AppState& s = w.app.s;
-    const int removed = removeDetailRowsAt(s.SheetLayout, s.CursorX, s.CursorY, w.paperFactor());
-    for (int i = 0; i < removed; ++i) w.app.beep();
-    HSSheetDsp(w);
-}
 
 void runPlot(OutputWindow& w) {
     App& app = w.app;
@@ -61,7 +36,7 @@ void runPlot(OutputWindow& w) {
         // The plan read for the sheet gives the module; the floors come from the .HS file.
         AppState drawing = w.drawing;
         bool loaded = true;
-        if (anyPlaced(s.SheetLayout)) loaded = DetailLoad(app, drawing);
+        if (anyDetailFloorPlaced(s.SheetLayout)) loaded = DetailLoad(app, drawing);
         if (!loaded) return;
         text = detailPlotFileText(app, drawing, s.SheetLayout, p, w.glyphs,
                                   [&w] { w.host.pumpEvents(); });
@@ -74,6 +49,33 @@ void runPlot(OutputWindow& w) {
 }
 
 }  // namespace
+
+bool anyDetailFloorPlaced(const VbArray<Integer>& sheet) {
+    for (int row = 1; row <= kFloors; ++row)
+        if (sheet(row, kSheetPlaced) == 1) return true;
+    return false;
+}
+
+void placeDetailFloor(OutputWindow& w, int turn) {
+    AppState& s = w.app.s;
+    const int row = w.c.drawingIndex + 1;
+    if (row >= 1 && row <= kFloors)
+        placeRow(s.SheetLayout, row, turn, w.c.scaleIndex + 1, s.CursorX, s.CursorY, s.PickY(1));
+    // With no floor chosen nothing is stored, but placing still ends.
+    w.Croff();
+    s.InputItem = 0;
+    s.PickStyle = 0;
+    w.c.placeSelected = false;
+    HSSheetDsp(w);
+    w.app.beep();
+}
+
+void removeDetailFloors(OutputWindow& w) {
+    AppState& s = w.app.s;
+    const int removed = removeDetailRowsAt(s.SheetLayout, s.CursorX, s.CursorY, w.paperFactor());
+    for (int i = 0; i < removed; ++i) w.app.beep();
+    HSSheetDsp(w);
+}
 
 std::optional<std::string> detailPlotFileText(App& app, const AppState& drawing,
                                               const VbArray<Integer>& sheet,
@@ -134,9 +136,9 @@ void HSSakuzu(OutputWindow& w) {
     w.host.pumpEvents();
     switch (w.app.s.InputItem) {
         case 1:
-            return place(w);
+            return placeDetailFloor(w, w.c.orientationIndex + 1);
         case 2:
-            return remove(w);
+            return removeDetailFloors(w);
         case 3:
             return runPlot(w);
         default:

@@ -17,6 +17,14 @@ namespace brak {
 void HSOutPrep(OutputWindow& w);
 // HSSheetDsp: the preview and the floors still to place in the drawing list.
 void HSSheetDsp(OutputWindow& w);
+// Whether a floor is placed on the sheet (rows 1 to 5).
+bool anyDetailFloorPlaced(const VbArray<Integer>& sheet);
+// Placing, as modes 92 and 93 place: the floor chosen in the drawing list goes onto the sheet
+// at the pointer with the chosen scale and orientation `turn` (1 as drawn, 2 turned); placing
+// then ends, the preview is redrawn and a beep sounds (also when no floor was chosen).
+void placeDetailFloor(OutputWindow& w, int turn);
+// Removing every placed floor whose box holds the pointer, one beep each; the preview redrawn.
+void removeDetailFloors(OutputWindow& w);
 // HSSakuzu: place (InputItem 1), remove (2) or run (3).
 void HSSakuzu(OutputWindow& w);
 

@@ -149,11 +149,15 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
                 break;
         }
         if (!whole) break;
-        const bool repeat = r.kind == prev.kind && r.v == prev.v;
+        const bool repeat = dumRepeats(prev, r);
         prev = r;
         if (!repeat) out.push_back(std::move(r));
     }
     return out;
+}
+
+bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {
+    return prev.kind == r.kind && prev.v == r.v;
 }
 
 }  // namespace brak

@@ -36,10 +36,21 @@ constexpr const char* kDxfDumFileName = "DXF.DUM";
 struct DxfDumRecord {
     int kind = 0;
     // The numeric slots as the reader fills them: x1, y1, x2, y2 of a line; cx, cy, r, a1, a2
-    // of an arc; x, y, angle, height of a kind-6 text; x, y, height of a kind-7 text.
+    // of an arc; x, y, angle (or direction code), height of a kind-6 text; x, y, height of a
+    // kind-7 text.
     std::array<double, 5> v{};
     std::string text;  // UTF-8
 };
+
+// What the third slot of a kind-6 text holds: its angle in degrees (the standard drawings'
+// export) or a direction code, 1 horizontal and 0 vertical (the detailed plans' export).
+enum class TextSlot { Angle, DirectionCode };
+constexpr int kTextCodeVertical = 0;
+constexpr int kTextCodeHorizontal = 1;
+
+// Whether `r` repeats `prev`: the same kind and the same five numeric slots (texts are not
+// compared).
+bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r);
 
 // Appends record lines (CP932, CR LF) to a buffer.
 class DxfDumWriter {

@@ -39,11 +39,11 @@ std::tm localTime(std::chrono::system_clock::time_point t) {
 
 // The output phase: the path asked for, DXF.DUM read back into the file, the question to open
 // it.
-void outputPhase(OutputWindow& w, vb::Steps& step) {
+void outputPhase(OutputWindow& w, const ExportRunSteps& run, vb::Steps& step) {
     App& app = w.app;
     AppState& s = app.s;
     const int format = s.ExportFormat;
-    const std::string name = exportFileName(s.FileName, format);
+    const std::string name = exportFileName(s.FileName, format, run.nameLetter);
     const std::filesystem::path dum = vb::filePath(s.AppDir, kDxfDumFileName);
     s.DlgText = exportProposedPath(w.c.summary[0], name);
     s.DlgText = w.host.confirmExportPath(s.DlgText, format);
@@ -59,10 +59,8 @@ void outputPhase(OutputWindow& w, vb::Steps& step) {
         s.PromptText.clear();
         std::string bytes;
         step([&] {
-            const std::vector<DxfDumRecord> records =
-                readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
-            bytes = standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name,
-                                       localTime(app.svc.clock.now()));
+            bytes = run.file(vb::readWholeFile(dum, 1ull << 31), format, name,
+                             localTime(app.svc.clock.now()));
         });
         step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
         if (step.left()) return;
@@ -73,34 +71,59 @@ void outputPhase(OutputWindow& w, vb::Steps& step) {
     if (a == vb::Answer::Yes) s.ShellResult = app.svc.desktop.openUrl(path) ? 1 : 0;
 }
 
+}  // namespace
+
+void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run) {
+    App& app = w.app;
+    AppState& s = app.s;
+    const ExportFormatChoice choice = w.host.chooseExportFormat(s.SxfLineWidth);
+    s.ExportFormat = choice.format;
+    s.SxfLineWidth = choice.lineWidth;
+    if (s.ExportFormat < 1) return;
+    if (run.anythingPlaced && !run.anythingPlaced()) return;
+    vb::Steps step(app.reporter());
+    {
+        BusyScope busy(w.host);
+        app.setMsg("※※※ 　 変　　換　　中　　※※※");
+        s.PromptText.clear();
+        std::string dum;
+        if (!run.records(step, dum)) return;
+        step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
+        if (step.left()) return;
+    }
+    outputPhase(w, run, step);
+    if (step.left()) return;
+    app.setMsg("");
+    s.PromptText.clear();
+}
+
+namespace {
+
 void runExport(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;
     int planStyle = 1;
     if (anyPlaced(s.SheetLayout, 1, 5))
         planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
-    const ExportFormatChoice choice = w.host.chooseExportFormat(s.SxfLineWidth);
-    s.ExportFormat = choice.format;
-    s.SxfLineWidth = choice.lineWidth;
-    if (s.ExportFormat < 1) return;
-    vb::Steps step(app.reporter());
-    {
-        BusyScope busy(w.host);
-        app.setMsg("※※※ 　 変　　換　　中　　※※※");
-        s.PromptText.clear();
+    ExportRunSteps run;
+    run.nameLetter = 'M';
+    run.records = [&](vb::Steps& step, std::string& bytes) {
         // The run's own copy: the generators' work never reaches the window's copy or the
         // open set.
         AppState d = w.drawing;
         DxfDumWriter dum;
-        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
-            return;
-        step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum.bytes()); });
-        if (step.left()) return;
-    }
-    outputPhase(w, step);
-    if (step.left()) return;
-    app.setMsg("");
-    s.PromptText.clear();
+        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum,
+                                   step))
+            return false;
+        bytes = dum.bytes();
+        return true;
+    };
+    run.file = [&](std::string_view dum, int format, const std::string& name,
+                   const std::tm& written) {
+        return standardExportFile(readStandardDxfDum(dum), format, s.SxfLineWidth,
+                                  s.DwgParam(1, 2), name, written);
+    };
+    runDxfSxfExport(w, run);
 }
 
 }  // namespace

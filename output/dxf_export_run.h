@@ -4,7 +4,9 @@
 #pragma once
 
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/steps.h"
 #include "core/app.h"
@@ -29,6 +31,27 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
 // suggested `fileName`, the line width and the local time `written`.
 std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
                                int paperCode, const std::string& fileName, const std::tm& written);
+
+// What one export gives the shared conversion run.
+struct ExportRunSteps {
+    char nameLetter = 'M';  // of the suggested name "______M.DXF"
+    // Whether anything is placed; when it is set and false, the run ends after the format
+    // dialog without a message.
+    std::function<bool()> anythingPlaced;
+    // The DXF.DUM bytes of the placed drawings; false when an error report left the run.
+    std::function<bool(vb::Steps& step, std::string& dum)> records;
+    // The output file's bytes from DXF.DUM read back, for the format, the suggested name and
+    // the local time of the header.
+    std::function<std::string(std::string_view dum, int format, const std::string& name,
+                              const std::tm& written)>
+        file;
+};
+
+// The conversion run of an export: the format dialog, DXF.DUM built in memory and saved in
+// the program folder, the path asked for, the file written from DXF.DUM read back and saved
+// safely, DXF.DUM removed (also when the path is cancelled), the question to open the file.
+// The windows are disabled and the hourglass shown while it converts and writes.
+void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run);
 
 // DxfSxfOut: place, remove or run by InputItem.
 void DxfSxfOut(OutputWindow& w);

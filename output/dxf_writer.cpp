@@ -132,7 +132,7 @@ void dxfTables(DxfOut& o) {
     o.group(2, "ENTITIES");
 }
 
-void entity(DxfOut& o, const DxfDumRecord& r) {
+void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options) {
     const auto& v = r.v;
     switch (r.kind) {
         case kDumLine:
@@ -172,13 +172,23 @@ void entity(DxfOut& o, const DxfDumRecord& r) {
             o.number(20, v[1]);
             o.number(40, v[3]);
             o.group(1, r.text);
-            if (v[2] > 0) o.number(50, v[2]);
+            // The fit point lies one millimetre a character along the text.
+            bool alongX, alongY;
+            if (options.textSlot == TextSlot::DirectionCode) {
+                alongX = v[2] == kTextCodeHorizontal;
+                alongY = v[2] == kTextCodeVertical;
+                if (alongY) o.group(50, "90.");
+            } else {
+                alongX = v[2] == 0;
+                alongY = !alongX;
+                if (v[2] > 0) o.number(50, v[2]);
+            }
             o.group(41, ".727272");
             o.group(7, "MONOTXT");
             o.group(72, "     5");
             const double run = 100.0 * textLength(r.text);
-            o.number(11, v[2] == 0 ? v[0] + run : v[0]);
-            o.number(21, v[2] == 0 ? v[1] : v[1] + run);
+            o.number(11, alongX ? v[0] + run : v[0]);
+            o.number(21, alongY ? v[1] + run : v[1]);
             return;
         }
         case kDumTextLevel:
@@ -216,7 +226,8 @@ std::string dxfLayerOf(int kind) {
     }
 }
 
-std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy) {
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                         const DxfWriteOptions& options) {
     DxfOut o;
     o.group(0, "SECTION");
     o.group(2, "HEADER");
@@ -232,7 +243,7 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
         o.number(20, sign * hy);
     }
     dxfTables(o);
-    for (const DxfDumRecord& r : records) entity(o, r);
+    for (const DxfDumRecord& r : records) entity(o, r, options);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
     return vb::toCp932(o.text());

@@ -10,9 +10,18 @@
 
 namespace brak {
 
+// Where the exports' DXF files differ. With direction codes, a vertical number text carries
+// the angle group written "90." and is fitted upwards, a horizontal one has no angle group and
+// is fitted to the right; with angles, a positive angle is written as its number and any
+// non-zero angle fits the text upwards.
+struct DxfWriteOptions {
+    TextSlot textSlot = TextSlot::Angle;
+};
+
 // The whole file for the records, on a sheet of half extents hx, hy (1/100 mm). Records of
 // kinds without an entity are left out.
-std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy);
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                         const DxfWriteOptions& options = {});
 
 // The layer a record kind's entity goes on ("1", "90", "120"), empty for no entity.
 std::string dxfLayerOf(int kind);

@@ -46,8 +46,9 @@ std::string withExportExtension(const std::string& name, int format) {
     return name + ext;
 }
 
-std::string exportFileName(const std::string& setName, int format) {
+std::string exportFileName(const std::string& setName, int format, char letter) {
     std::string name = format == 1 ? "______M.DXF" : "______M.SFC";
+    name[6] = letter;
     const std::string six = (setName + "      ").substr(0, 6);
     for (size_t i = 0; i < 6; ++i)
         if (six[i] != ' ') name[i] = six[i];

@@ -28,9 +28,10 @@ ExportFormatAnswer exportFormatStart(int option, const std::string& widthText, i
 std::string exportFileFilter(int format);
 std::string withExportExtension(const std::string& name, int format);
 
-// The suggested file name "______M.DXF" or "______M.SFC": the non-blank characters of the set
-// name's first six places replace the template's.
-std::string exportFileName(const std::string& setName, int format);
+// The suggested file name "______M.DXF" or "______M.SFC" (the standard drawings; the
+// detailed plans' export has the letter 'H'): the non-blank characters of the set name's first
+// six places replace the template's.
+std::string exportFileName(const std::string& setName, int format, char letter = 'M');
 // The output folder of the settings with its separator: folder + name.
 std::string exportProposedPath(const std::string& folder, const std::string& name);
 

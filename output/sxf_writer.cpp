@@ -2,6 +2,8 @@
 #include "output/sxf_writer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <span>
 
 #include "common/cp932.h"
 #include "output/number_forms.h"
@@ -68,6 +70,17 @@ void definitions(SxfOut& o) {
 
 }  // namespace
 
+SxfRules detailSxfRules() {
+    SxfRules r;
+    r.textSlot = TextSlot::DirectionCode;
+    r.patternLayer = "1";
+    r.shiftHorizontalNumbers = true;
+    r.skipRepeats = true;
+    r.sheetCodeLastDigit = true;
+    r.fourPlacements = true;
+    return r;
+}
+
 std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p) {
     SxfOut o;
     char stamp[80];
@@ -89,30 +102,36 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
     const std::string W = std::to_string(p.lineWidth);
     auto X = [&](double x) { return n((x + p.hx) / 100); };
     auto Y = [&](double y) { return n((y + p.hy) / 100); };
+    const SxfRules& rules = p.rules;
+    const DxfDumRecord* prev = nullptr;
     for (const DxfDumRecord& r : records) {
+        const bool repeat = rules.skipRepeats && prev && dumRepeats(*prev, r);
+        prev = &r;
+        if (repeat) continue;
         const auto& v = r.v;
-        auto line = [&](const char* a, const char* b, const char* c) {
-            const std::string colour = a[0] == '1' ? C : std::string(b);
+        auto line = [&](const std::string& layer, const std::string& colour, const char* type) {
             o.feature("line_feature(" +
-                      args({q(a), q(colour), q(c), q(W), X(v[0]), Y(v[1]), X(v[2]), Y(v[3])}) +
+                      args({q(layer), q(colour), q(type), q(W), X(v[0]), Y(v[1]), X(v[2]),
+                            Y(v[3])}) +
                       ")");
         };
         switch (r.kind) {
             case kDumLine:
-                line("1", "", "1");
+                line("1", C, "1");
                 break;
             case kDumDotted:
-                line("2", "6", "18");
+                line(rules.patternLayer, "6", "18");
                 break;
             case kDumDashDot:
-                line("2", "7", "19");
+                line(rules.patternLayer, "7", "19");
                 break;
             case kDumLine2:
                 line("2", "7", "1");
                 break;
             case kDumCircle:
                 o.feature("circle_feature(" +
-                          args({q("2"), q("7"), q("1"), q(W), X(v[0]), Y(v[1]), n(v[2] / 100)}) +
+                          args({q(rules.patternLayer), q("7"), q("1"), q(W), X(v[0]), Y(v[1]),
+                                n(v[2] / 100)}) +
                           ")");
                 break;
             case kDumArc: {
@@ -123,14 +142,21 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                           ")");
                 break;
             }
-            case kDumTextAngle:
-                o.feature(
-                    "text_string_feature(" +
-                    args({q("3"), q(C), q("1"), str(r.text), X(v[0]), Y(v[1]), q("2.5000000"),
-                          n(textLength(r.text) * 1.25), q("0.000000"),
-                          q(v[2] == 0 ? "0.000000" : "90.000000"), q("0.000000"), q("1"), q("1")}) +
-                    ")");
+            case kDumTextAngle: {
+                const int length = textLength(r.text);
+                const bool horizontal = rules.textSlot == TextSlot::DirectionCode
+                                            ? v[2] == kTextCodeHorizontal
+                                            : v[2] == 0;
+                const double x =
+                    horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
+                o.feature("text_string_feature(" +
+                          args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
+                                n(length * 1.25), q("0.000000"),
+                                q(horizontal ? "0.000000" : "90.000000"), q("0.000000"), q("1"),
+                                q("1")}) +
+                          ")");
                 break;
+            }
             case kDumTextLevel:
                 o.feature("text_string_feature(" +
                           args({q("4"), q("6"), q("1"), str(r.text), X(v[0]), Y(v[1]),
@@ -142,12 +168,28 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                 break;
         }
     }
-    o.feature("drawing_sheet_feature(" + str("sheet") + ",'" + std::to_string(p.paperCode) +
-              "','1','0','0')");
+    const std::string sheetCode = rules.sheetCodeLastDigit
+                                      ? std::to_string(std::abs(p.paperCode) % 10)
+                                      : std::to_string(p.paperCode);
+    o.feature("drawing_sheet_feature(" + str("sheet") + ",'" + sheetCode + "','1','0','0')");
     for (const char* l : {"layer1", "layer2", "layer3", "layer4"})
         o.feature("layer_feature(" + str(l) + ",'1')");
-    o.feature("sfig_locate_feature('0'," + str("縮尺１／１００") +
-              ",'0.000000','0.000000','0.00000000000000','0.010000','0.010000')");
+    struct Placement {
+        const char* name;
+        const char* rest;
+    };
+    static const Placement one100 = {
+        "縮尺１／１００", ",'0.000000','0.000000','0.00000000000000','0.010000','0.010000')"};
+    static const Placement four[] = {
+        {"縮尺１／２０", ",'0.000000','0.000000','0.00000000000000','0.050000','0.050000')"},
+        {"縮尺１／１", ",'0.000000','0.000000','0.00000000000000','1.000000','1.000000')"},
+        one100,
+        {"縮尺１／２００，３０度",
+         ",'210.000000','145.000000','30.0000000000000','0.005000','0.005000')"},
+    };
+    for (const Placement& pl : rules.fourPlacements ? std::span<const Placement>(four)
+                                                    : std::span<const Placement>(&one100, 1))
+        o.feature("sfig_locate_feature('0'," + str(pl.name) + pl.rest);
     o.line("ENDSEC;");
     o.line("END-ISO-10303-21;");
     return vb::toCp932(o.text());

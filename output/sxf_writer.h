@@ -12,6 +12,25 @@
 
 namespace brak {
 
+// Where the exports' SXF files differ.
+struct SxfRules {
+    TextSlot textSlot = TextSlot::Angle;
+    // The layer of dotted and dash-dot lines and of circles.
+    std::string patternLayer = "2";
+    // A horizontal number text starts 1.25 mm a character left of its record's point.
+    bool shiftHorizontalNumbers = false;
+    // A record that repeats the one before it (dumRepeats) gives no feature.
+    bool skipRepeats = false;
+    // The sheet feature's size code is the paper code's last digit.
+    bool sheetCodeLastDigit = false;
+    // The figure placements at 1/20, 1/1, 1/100 and 1/200 turned by 30 degrees, in place of the
+    // one at 1/100.
+    bool fourPlacements = false;
+};
+
+// The rules of the detailed plans' export.
+SxfRules detailSxfRules();
+
 struct SxfParams {
     int format = 2;        // ExportFormat: 2 for a black background, 3 for a white one
     int lineWidth = 1;     // SxfLineWidth 1 to 9
@@ -19,6 +38,7 @@ struct SxfParams {
     int paperCode = 1;     // DwgParam(1,2)
     std::string fileName;  // the suggested name, without folder
     std::tm written{};     // local date and time of the header
+    SxfRules rules;
 };
 
 std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p);

@@ -11,6 +11,7 @@
 #include "detail/edit_palette.h"
 #include "detail/ui/detail_creation_screens.h"
 #include "elevation/ui/elevation_screens.h"
+#include "output/detail_dxf_run.h"
 #include "output/detail_plot.h"
 #include "output/dxf_export_run.h"
 #include "output/ui/form_plot.h"
@@ -127,6 +128,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     addStandardPlotMode(wiring->outputModes);
     addDetailPlotMode(wiring->outputModes);
     addStandardDxfMode(wiring->outputModes);
+    addDetailDxfMode(wiring->outputModes);
 
     w.setDrawingWindowFactory([](App& a, QWidget* parent) -> QWidget* {
         auto* f = new FormSakuz(a, parent);

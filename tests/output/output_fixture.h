@@ -18,6 +18,7 @@
 #include "core/recording_canvas.h"
 #include "output/dxf_export_run.h"
 #include "output/output_host.h"
+#include "output/detail_dxf_run.h"
 #include "output/detail_plot.h"
 #include "output/output_window.h"
 #include "project/drawing_save.h"
@@ -269,6 +270,7 @@ struct Window {
         brak::addStandardPlotMode(modes);
         brak::addDetailPlotMode(modes);
         brak::addStandardDxfMode(modes);
+        brak::addDetailDxfMode(modes);
         w.s.EditMode = mode;
         ow = std::make_unique<brak::OutputWindow>(w.app, host, preview, modes);
         ow->Form_Load();
