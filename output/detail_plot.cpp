@@ -15,8 +15,6 @@ namespace brak {
 
 namespace {
 
-
-
 void runPlot(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;

@@ -112,16 +112,15 @@ void runExport(OutputWindow& w) {
         // open set.
         AppState d = w.drawing;
         DxfDumWriter dum;
-        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum,
-                                   step))
+        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
             return false;
         bytes = dum.bytes();
         return true;
     };
     run.file = [&](std::string_view dum, int format, const std::string& name,
                    const std::tm& written) {
-        return standardExportFile(readStandardDxfDum(dum), format, s.SxfLineWidth,
-                                  s.DwgParam(1, 2), name, written);
+        return standardExportFile(readStandardDxfDum(dum), format, s.SxfLineWidth, s.DwgParam(1, 2),
+                                  name, written);
     };
     runDxfSxfExport(w, run);
 }

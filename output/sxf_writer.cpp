@@ -110,10 +110,10 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
         if (repeat) continue;
         const auto& v = r.v;
         auto line = [&](const std::string& layer, const std::string& colour, const char* type) {
-            o.feature("line_feature(" +
-                      args({q(layer), q(colour), q(type), q(W), X(v[0]), Y(v[1]), X(v[2]),
-                            Y(v[3])}) +
-                      ")");
+            o.feature(
+                "line_feature(" +
+                args({q(layer), q(colour), q(type), q(W), X(v[0]), Y(v[1]), X(v[2]), Y(v[3])}) +
+                ")");
         };
         switch (r.kind) {
             case kDumLine:
@@ -149,12 +149,12 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                                             : v[2] == 0;
                 const double x =
                     horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
-                o.feature("text_string_feature(" +
-                          args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
-                                n(length * 1.25), q("0.000000"),
-                                q(horizontal ? "0.000000" : "90.000000"), q("0.000000"), q("1"),
-                                q("1")}) +
-                          ")");
+                o.feature(
+                    "text_string_feature(" +
+                    args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
+                          n(length * 1.25), q("0.000000"), q(horizontal ? "0.000000" : "90.000000"),
+                          q("0.000000"), q("1"), q("1")}) +
+                    ")");
                 break;
             }
             case kDumTextLevel:

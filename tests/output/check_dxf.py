@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Reads an exported DXF with ezdxf's strict reader and checks it against its DXF.DUM records.
 
-Usage: check_dxf.py FILE.dxf FILE.dum [--text WORD ...]
+Usage: check_dxf.py FILE.dxf FILE.dum [--keep-repeats] [--text WORD ...]
 
 The file must load with encoding cp932 and audit with no errors and no fixes; the entities per
 type and layer must match the records (read here by their own rules: fields ended by commas,
-texts the rest of their line, a record equal to the one before it dropped); every TEXT string
+texts the rest of their line, a record equal to the one before it dropped unless
+--keep-repeats is given, as the detailed plans' export keeps them); every TEXT string
 must be its record's text, every word given with --text must be among them; every entity must
 lie inside the drawing limits.
 """
@@ -19,7 +20,7 @@ TYPE = {1: "LINE", 2: "LINE", 3: "LINE", 8: "LINE", 4: "CIRCLE", 9: "CIRCLE", 5:
         6: "TEXT", 7: "TEXT"}
 
 
-def read_records(path):
+def read_records(path, keep_repeats=False):
     records, prev = [], None
     slots = [0.0] * 5
     with open(path, "rb") as f:
@@ -36,7 +37,7 @@ def read_records(path):
             if kind in (6, 7):
                 text = b",".join(fields[1 + nums:]).lstrip(b" ").decode("cp932")
             key = (kind, tuple(slots))
-            if key != prev:
+            if keep_repeats or key != prev:
                 records.append((kind, slots, text))
             prev = key
     return records
@@ -53,13 +54,14 @@ def main():
         fail(__doc__)
     dxf_path, dum_path = args[0], args[1]
     words = args[args.index("--text") + 1:] if "--text" in args else []
+    keep_repeats = "--keep-repeats" in args
     doc = ezdxf.readfile(dxf_path, encoding="cp932")
     auditor = doc.audit()
     if auditor.has_errors or auditor.has_fixes:
         auditor.print_error_report()
         auditor.print_fixed_errors()
         fail("audit found errors or made fixes")
-    records = read_records(dum_path)
+    records = read_records(dum_path, keep_repeats)
     want = Counter((TYPE[k], LAYER[k]) for k, _, _ in records if k in TYPE)
     msp = doc.modelspace()
     got = Counter((e.dxftype(), e.dxf.layer) for e in msp)

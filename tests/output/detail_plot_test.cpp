@@ -23,42 +23,6 @@ namespace {
 
 const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
 
-void put(AppState& s, int floor, std::initializer_list<int> f) {
-    const int e = s.DrawElemNext(floor);
-    int k = 1;
-    for (int v : f) s.DrawElem(floor, k++, e) = v;
-    s.DrawElemNext(floor) = e + 1;
-}
-
-// Floor 1 of a small detailed plan: walls as solid lines, a dotted and a dash-dot line, a box,
-// brick hatching, two characters, figures along both directions, a circle and an arc; kinds 8
-// and 0 that print nothing. Floor 2: a room of four lines.
-void buildDetail(AppState& s) {
-    hsTablesEmpty(s);
-    s.DwgParam(1, 1) = 10;
-    s.DwgParam(1, 2) = 1820;
-    put(s, 1, {0, 0, 2880, 0, 1});
-    put(s, 1, {2880, 0, 2880, 1920, 1});
-    put(s, 1, {0, 1920, 2880, 1920, 1});
-    put(s, 1, {0, 0, 0, 1920, 1});
-    put(s, 1, {0, 960, 1440, 960, 2});
-    put(s, 1, {1440, 0, 1440, 1920, 3});
-    put(s, 1, {1700, 300, 2300, 700, 6});
-    put(s, 1, {1700, 1000, 2300, 1240, 7});
-    put(s, 1, {300, 400, 0, int16_t(0x976D), 11});  // 洋
-    put(s, 1, {450, 400, 0, 'A', 11});
-    put(s, 1, {1440, 2200, 20, 273, 12});  // 2730 along x
-    put(s, 1, {3100, 960, 10, 182, 12});   // 1820 along y
-    put(s, 1, {600, 1400, 200, 0, kHsFullCircle});
-    put(s, 1, {1000, 1400, 200, 0, 2575});
-    put(s, 1, {0, 0, 2880, 1920, 8});
-    put(s, 1, {0, 0, 2880, 1920, 0});
-    put(s, 2, {0, 0, 1440, 0, 1});
-    put(s, 2, {1440, 0, 1440, 960, 1});
-    put(s, 2, {0, 960, 1440, 960, 1});
-    put(s, 2, {0, 0, 0, 960, 1});
-}
-
 struct DetailSheet {
     World w;
     std::unique_ptr<Window> win;

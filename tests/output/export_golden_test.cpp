@@ -5,15 +5,10 @@
 // the golden files and the picture of the records (by hand, after looking at the picture).
 #include <gtest/gtest.h>
 
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-
-#include <cmath>
-
 #include "output/dxf_export_run.h"
 #include "output/sheet_layout.h"
 #include "output_fixture.h"
+#include "record_picture.h"
 #include "sfc_checker.h"
 
 using namespace brak;
@@ -50,54 +45,6 @@ struct Sheet {
     }
 };
 
-// The records at 3 pixels a millimetre: lines (dotted ones grey), circles, arcs and texts.
-QImage recordPicture(const std::vector<DxfDumRecord>& records) {
-    const double s = 3.0 / 100, hx = 19500, hy = 13600;
-    QImage img(int(2 * hx * s), int(2 * hy * s), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    auto X = [&](double x) { return (x + hx) * s; };
-    auto Y = [&](double y) { return (hy - y) * s; };
-    QFont font(QStringLiteral("IPAGothic"));
-    for (const auto& r : records) {
-        const auto& v = r.v;
-        p.setPen(r.kind == 2 || r.kind == 3 ? QPen(Qt::gray, 0, Qt::DashLine) : QPen(Qt::black, 0));
-        switch (r.kind) {
-            case 1:
-            case 2:
-            case 3:
-            case 8:
-                p.drawLine(QPointF(X(v[0]), Y(v[1])), QPointF(X(v[2]), Y(v[3])));
-                break;
-            case 4:
-            case 9:
-                p.drawEllipse(QPointF(X(v[0]), Y(v[1])), v[2] * s, v[2] * s);
-                break;
-            case 5:
-                p.drawArc(
-                    QRectF(X(v[0]) - v[2] * s, Y(v[1]) - v[2] * s, 2 * v[2] * s, 2 * v[2] * s),
-                    int(std::lround(v[3] * 16)), int(std::lround((v[4] - v[3]) * 16)));
-                break;
-            case 6:
-            case 7: {
-                const double h = (r.kind == 6 ? v[3] : v[2]) * s;
-                font.setPixelSize(std::max(1, int(h)));
-                p.setFont(font);
-                p.save();
-                p.translate(X(v[0]), Y(v[1]));
-                if (r.kind == 6 && v[2] != 0) p.rotate(-v[2]);
-                p.drawText(QPointF(0, 0), QString::fromStdString(r.text));
-                p.restore();
-                break;
-            }
-            default:
-                break;
-        }
-    }
-    return img;
-}
-
 bool regenerate() {
     const char* r = std::getenv("SUITE_REGENERATE_GOLDEN");
     return r && std::string(r) == "1";
@@ -112,7 +59,7 @@ TEST(ExportGolden, TheRecordsAndTheDxfAndSfcFilesOfTheSheet) {
         std::ofstream(kGolden + "standard_sheet.dum", std::ios::binary) << sheet.dum;
         std::ofstream(kGolden + "standard_sheet.dxf", std::ios::binary) << dxf;
         std::ofstream(kGolden + "standard_sheet.sfc", std::ios::binary) << sfc;
-        recordPicture(readStandardDxfDum(sheet.dum))
+        recordPicture(readStandardDxfDum(sheet.dum), 19500, 13600)
             .save(QString::fromStdString(kGolden + "standard_sheet.png"));
     }
     EXPECT_EQ(sheet.dum, slurp(kGolden + "standard_sheet.dum"));

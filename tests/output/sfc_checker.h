@@ -174,16 +174,33 @@ inline Check check(const std::string& cp932, int hx, int hy) {
     return c;
 }
 
+// How an export's SFC stands to its records: the closing features after the record features
+// (the sheet, four layers and the placements), and, for the detailed plans' export, repeated
+// records skipped and horizontal number texts (direction code 1) starting 1.25 mm a character
+// left of their point.
+struct RecordRules {
+    size_t closingFeatures = 6;
+    bool skipRepeats = false;
+    bool shiftHorizontalNumbers = false;
+};
+inline RecordRules detailRecordRules() {
+    return {9, true, true};
+}
+
 // The record features (after the 35 definitions) against the records: one feature per record of
 // the kinds 1 to 8 but 9, in order, with every coordinate (v + H) / 100 and radius r / 100.
 inline std::vector<std::string> matchesRecords(const Check& c,
                                                const std::vector<brak::DxfDumRecord>& records,
-                                               int hx, int hy) {
+                                               int hx, int hy, const RecordRules& rules = {}) {
     std::vector<std::string> errors;
     std::vector<const brak::DxfDumRecord*> featured;
-    for (const auto& r : records)
-        if (r.kind >= 1 && r.kind <= 8) featured.push_back(&r);
-    if (c.features.size() != 35 + featured.size() + 6) {
+    const brak::DxfDumRecord* prev = nullptr;
+    for (const auto& r : records) {
+        const bool repeat = rules.skipRepeats && prev && brak::dumRepeats(*prev, r);
+        prev = &r;
+        if (!repeat && r.kind >= 1 && r.kind <= 8) featured.push_back(&r);
+    }
+    if (c.features.size() != 35 + featured.size() + rules.closingFeatures) {
         errors.push_back("feature count " + std::to_string(c.features.size()) + " for " +
                          std::to_string(featured.size()) + " records");
         return errors;
@@ -194,7 +211,10 @@ inline std::vector<std::string> matchesRecords(const Check& c,
     for (size_t i = 0; i < featured.size(); ++i) {
         const auto& r = *featured[i];
         const auto& a = c.features[35 + i].args;
-        const double x = (r.v[0] + hx) / 100, y = (r.v[1] + hy) / 100;
+        double x = (r.v[0] + hx) / 100;
+        const double y = (r.v[1] + hy) / 100;
+        if (rules.shiftHorizontalNumbers && r.kind == 6 && r.v[2] == brak::kTextCodeHorizontal)
+            x -= 1.25 * brak::textLength(r.text);
         bool ok = a.size() > 5 && same(a[4], x) && same(a[5], y);
         if (ok && (r.kind <= 3 || r.kind == 8))
             ok = ok && same(a[6], (r.v[2] + hx) / 100) && same(a[7], (r.v[3] + hy) / 100);
