@@ -112,13 +112,17 @@ QPrinter& ProgramWiring::listPrinter() {
 }
 
 ui::FormPlot* ProgramWiring::plotWindow() const {
-    return w_.findChild<ui::FormPlot*>();
+    return plot_.data();
 }
 
 void ProgramWiring::openPlotWindow() {
     if (ui::FormPlot* old = plotWindow()) w_.closeChildWindow(old);
     auto* plot = new ui::FormPlot(app_, outputModes, &w_);
-    plot->onUnloaded = [this, plot] { w_.closeChildWindow(plot); };
+    plot->onUnloaded = [this, plot] {
+        if (plot_ == plot) plot_ = nullptr;
+        w_.closeChildWindow(plot);
+    };
+    plot_ = plot;
     w_.showChildWindow(plot);
 }
 

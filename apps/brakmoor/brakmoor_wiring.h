@@ -3,6 +3,8 @@
 // tests build the program with it.
 #pragma once
 
+#include <QPointer>
+
 #include <memory>
 
 #include "core/app.h"
@@ -52,6 +54,8 @@ class ProgramWiring : public DrawingSessionHooks {
 
   private:
     std::unique_ptr<QPrinter> listPrinter_;
+    // The open output window; a window being closed (its deletion still pending) is not it.
+    QPointer<ui::FormPlot> plot_;
     App& app_;
     MDIHForm& w_;
 };

@@ -1,7 +1,9 @@
 // The detailed-plan road: a set with a stored detailed plan is opened in the editor (新規作成
 // しますか？ No), a dimension and a solid line are drawn through the palette and the canvas,
 // the plan is saved with 保存して作図終了, opened again with the same elements and the same
-// picture, and plotted (平面詳細図出力) to GARVINE, which prints it into a PDF.
+// picture, plotted (平面詳細図出力) to GARVINE, which prints it into a PDF, and converted
+// (平面詳細図変換) to a DXF read by ezdxf's strict reader and an SFC read by the structural
+// checker.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -23,8 +25,12 @@
 #include "detail/detail_view.h"
 #include "detail/element_table.h"
 #include "detail/ui/form_detail_edit.h"
+#include "output/detail_dxf_dum.h"
+#include "output/output_fixture.h"
+#include "output/sfc_checker.h"
 #include "output/sheet_layout.h"
 #include "output/ui/form_plot.h"
+#include "output/ui/form_sxfst.h"
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 #include "program_fixture.h"
@@ -80,8 +86,10 @@ void saveSet(Program& p) {
     emptyPlanTables(s);
     vb::TextWriter w;
     w.write({p.dataDir});
-    for (const char* item : {"", "", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8", "なし",
-                             "1", "なし", "1820"})
+    w.write({p.appDir + "DXF/"});
+    fs::create_directories(p.appDir + "DXF");
+    for (const char* item :
+         {"", "COM1", "プリンタ", "中央", "0.1", "A3", "9600", "8", "なし", "1", "なし", "1820"})
         w.write({std::string(item)});
     vb::safeSave(p.appDir + "Muprset.isu", w.bytes());
     setChosenMenus(p.app);
@@ -215,6 +223,66 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 160;
     EXPECT_GT(dark, 100);
+
+    // 平面詳細図変換: floor 1 at 1/50 on the sheet, to a DXF at the proposed path, then to an
+    // SFC for a white background.
+    p.choose("Pmenu22");
+    // Straight from the plot's window: the conversion's window takes its place and is the one
+    // prepared.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(p.window->findChildren<ui::FormPlot*>().size(), 1);
+    plot = p.window->findChild<ui::FormPlot*>();
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(s.EditMode, kModeDxfDetail);
+    EXPECT_EQ(plot->runButton()->text(), QStringLiteral("変換開始"));
+    EXPECT_EQ(plot->summary(0)->text().toStdString(), p.appDir + "DXF/");
+    EXPECT_EQ(plot->drawingList()->itemText(0), QStringLiteral("平詳1F"));
+    plot->drawingList()->setFocus();
+    while (plot->drawingList()->currentIndex() < 0)
+        QTest::keyClick(plot->drawingList(), Qt::Key_Down);
+    clickSheet(plot, 160, 250);
+    EXPECT_EQ(int(s.SheetLayout(1, kSheetPlaced)), 1);
+    QApplication::processEvents();
+    auto exportAs = [&](int option) {
+        std::string dum, proposed;
+        e2e::whenModalIs<ui::FormSXFst>([&, option](ui::FormSXFst* format) {
+            QTest::mouseClick(format->option(option), Qt::LeftButton);
+            e2e::whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* save) {
+                proposed = save->pathField()->text().toStdString();
+                dum = output_test::slurp(p.appDir + "DXF.DUM");
+                QTest::mouseClick(save->saveButton(), Qt::LeftButton);
+            });
+            QTest::mouseClick(format->startButton(), Qt::LeftButton);
+        });
+        p.f.messages.answers = {vb::Answer::No};
+        QTest::mouseClick(plot->runButton(), Qt::LeftButton);
+        EXPECT_FALSE(fs::exists(p.appDir + "DXF.DUM"));
+        EXPECT_EQ(p.f.messages.shown.back().text, "保存したファイルを開きますか？");
+        return std::pair{proposed, dum};
+    };
+    const auto [dxf, dum] = exportAs(0);
+    EXPECT_EQ(dxf, p.appDir + "DXF/DETAILH.DXF");
+    ASSERT_TRUE(fs::exists(dxf));
+    ASSERT_FALSE(dum.empty());
+    std::ofstream(p.appDir + "run.dum", std::ios::binary) << dum;
+#ifdef SUITE_PYTHON3
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(SUITE_PYTHON3,
+                {EXPORT_DXF_CHECK, QString::fromStdString(dxf),
+                 QString::fromStdString(p.appDir + "run.dum"), "--keep-repeats", "--text", "2730"});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+#endif
+    const auto [sfcPath, sfcDum] = exportAs(2);
+    EXPECT_EQ(sfcPath, p.appDir + "DXF/DETAILH.SFC");
+    const sfc_test::Check c = sfc_test::check(output_test::slurp(sfcPath), 19500, 13600);
+    EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+    EXPECT_TRUE(sfc_test::matchesRecords(c, readDetailDxfDum(sfcDum), 19500, 13600,
+                                         sfc_test::detailRecordRules())
+                    .empty());
+    EXPECT_TRUE(p.window->isEnabled());
+    EXPECT_TRUE(p.f.desktop.opened.empty());
 }
 
 // The palette with the widest symbol caption and the picker over the shipped library, in the

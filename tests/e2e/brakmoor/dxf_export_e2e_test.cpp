@@ -23,21 +23,11 @@
 #include "support/text_fit.h"
 
 using e2e::Program;
+using e2e::whenModalIs;
 using namespace brak;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs `act` on the next modal window of type T once it is the active one.
-template <class T>
-void whenModalIs(std::function<void(T*)> act, int tries = 500) {
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
-            act(w);
-        else if (tries > 0)
-            whenModalIs<T>(act, tries - 1);
-    });
-}
 
 void chooseDrawing(QComboBox* list, int index) {
     list->setFocus();

@@ -46,6 +46,17 @@ inline void whenModal(std::function<void(QWidget*)> act, int tries = 300) {
     });
 }
 
+// Runs `act` on the next modal window of type T once it is the active one.
+template <class T>
+void whenModalIs(std::function<void(T*)> act, int tries = 500) {
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()))
+            act(w);
+        else if (tries > 0)
+            whenModalIs<T>(act, tries - 1);
+    });
+}
+
 struct Program {
     QTemporaryDir home;
     std::string appDir, dataDir;
