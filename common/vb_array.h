@@ -1,5 +1,7 @@
 // An array with explicit bounds per index, rank 1 to 4, re-sized (and emptied) by ReDim,
-// with every access checked: a wrong index or rank throws VbError(9).
+// with every access checked: a wrong index or rank throws VbError(9). Emptying costs what was
+// used: the array keeps the end of the part ever handed out for writing since it was last
+// emptied, and only that part is cleared.
 #pragma once
 
 #include <algorithm>
@@ -40,26 +42,32 @@ class VbArray {
             total *= static_cast<std::size_t>(len_[d]);
             ++d;
         }
-        if (data_.size() == total)
+        if (data_.size() == total) {
             clear();
-        else
+        } else {
             data_.assign(total, T{});
+            touched_ = 0;
+        }
     }
 
-    // Sets every element back to T{} keeping the bounds. Numbers are cleared as bytes: a load
-    // clears tables of several hundred kilobytes.
+    // Sets every element back to T{} keeping the bounds. Only the elements up to the last one
+    // handed out for writing can differ from T{}: a load empties tables of several hundred
+    // kilobytes of which an input may use a few entries. Numbers are cleared as bytes.
     void clear() {
+        const std::size_t n = std::min(touched_, data_.size());
+        touched_ = 0;
+        if (n == 0) return;
         if constexpr (std::is_trivially_copyable_v<T>) {
             if (zeroIsDefault()) {
-                if (!data_.empty())
-                    std::memset(static_cast<void*>(data_.data()), 0, data_.size() * sizeof(T));
+                std::memset(static_cast<void*>(data_.data()), 0, n * sizeof(T));
                 return;
             }
         }
+        const auto end = data_.begin() + static_cast<std::ptrdiff_t>(n);
         if constexpr (requires(T & e) { e.clear(); }) {
-            for (T& e : data_) e.clear();  // texts: no copy of an empty text
+            for (auto it = data_.begin(); it != end; ++it) it->clear();  // texts: no copy
         } else {
-            std::fill(data_.begin(), data_.end(), T{});
+            std::fill(data_.begin(), end, T{});
         }
     }
 
@@ -84,16 +92,21 @@ class VbArray {
 
     template <class... I>
     T& operator()(I... idx) {
-        return data_[offset(static_cast<int>(idx)...)];
+        const std::size_t at = offset(static_cast<int>(idx)...);
+        if (at >= touched_) touched_ = at + 1;
+        return data_[at];
     }
     template <class... I>
     const T& operator()(I... idx) const {
         return data_[offset(static_cast<int>(idx)...)];
     }
 
-    // Raw storage, first index fastest.
+    // Raw storage, first index fastest. Writable storage counts as used whole.
     const std::vector<T>& raw() const { return data_; }
-    std::vector<T>& raw() { return data_; }
+    std::vector<T>& raw() {
+        touched_ = data_.size();
+        return data_;
+    }
 
   private:
     int checkDim(int dim) const {
@@ -119,6 +132,9 @@ class VbArray {
     std::array<int, kMaxRank> lo_{};
     std::array<int, kMaxRank> len_{};
     std::vector<T> data_;
+    // Elements from here on have not been handed out for writing since the array was last
+    // emptied, so they still hold T{}.
+    std::size_t touched_ = 0;
 
     // Whether T{} is all zero bytes.
     static bool zeroIsDefault() {

@@ -1,9 +1,14 @@
 // Tables, numbers and error numbers of the shared runtime.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/steps.h"
 #include "common/vb_array.h"
@@ -57,6 +62,52 @@ TEST(VbArray, ReDimChangesRankAndEmpties) {
     s(2) = "x";
     s.ReDim({{1, 3}});
     EXPECT_EQ(s(2), "");
+}
+
+// A ReDim to the same bounds empties only what was used since the last one: whatever the road
+// an element was written by, it reads empty afterwards.
+TEST(VbArray, ReDimToTheSameBoundsEmptiesEveryWrittenElement) {
+    using Write = std::function<void(VbArray<Integer>&)>;
+    const std::vector<std::pair<const char*, Write>> writes = {
+        {"first", [](VbArray<Integer>& a) { a(1, 1, 0) = 1; }},
+        {"last", [](VbArray<Integer>& a) { a(9, 5, 3010) = 2; }},
+        {"scattered",
+         [](VbArray<Integer>& a) {
+             a(3, 2, 7) = 3;
+             a(1, 1, 1) = 4;
+             a(9, 4, 2000) = 5;
+         }},
+        {"raw", [](VbArray<Integer>& a) { a.raw().back() = 6; }},
+        {"through a copy",
+         [](VbArray<Integer>& a) {
+             VbArray<Integer> b = a;
+             b(5, 5, 3000) = 7;
+             a = b;
+         }},
+        {"after a re-size",
+         [](VbArray<Integer>& a) {
+             a.ReDim({{1, 2}});
+             a(2) = 8;
+             a.ReDim({{1, 9}, {1, 5}, {0, 3010}});
+             a(9, 5, 3010) = 9;
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        VbArray<Integer> a({{1, 9}, {1, 5}, {0, 3010}});
+        for (int round = 0; round < 2; ++round) {
+            write(a);
+            a.ReDim({{1, 9}, {1, 5}, {0, 3010}});
+            const std::vector<Integer>& all = std::as_const(a).raw();
+            EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](Integer v) { return v == 0; }))
+                << name << " round " << round;
+        }
+    }
+    VbArray<std::string> texts({{1, 5}, {0, 3000}});
+    texts(5, 3000) = "壁08-1.bmp";
+    texts(1, 0) = "x";
+    texts.ReDim({{1, 5}, {0, 3000}});
+    EXPECT_EQ(std::as_const(texts)(5, 3000), "");
+    EXPECT_EQ(std::as_const(texts)(1, 0), "");
 }
 
 TEST(VbArray, FirstIndexIsFastest) {
