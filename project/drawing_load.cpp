@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "common/beside.h"
 #include "common/cp932.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
@@ -416,12 +417,24 @@ bool readStaged(App& app, std::string* refusedFile, F&& read) {
     return true;
 }
 
+// The plan set. From the folder, the panel list (about half of the work of a large set) is read
+// on a thread of its own beside the plan and roof files: it fills only its own tables and
+// notes, and what it found counts as if it had been read last. In memory (the fuzz targets,
+// many small inputs a second) everything is read in turn.
+void readPlanSet(AppState& s, LoadNotes& notes) {
+    LoadNotes panelNotes;
+    panelNotes.memory = notes.memory;
+    vb::Beside panels([&] { readPanelList(s, panelNotes); }, !notes.memory);
+    readPlanFile(s, notes);
+    readRoofFile(s, notes);
+    panels.join();
+    for (PartlyRead& p : panelNotes.partly) notes.partly.push_back(std::move(p));
+}
+
 // Reads what `req` asks for into `s`; answers whether an elevation or detailed plan is stored.
 bool readRequest(AppState& s, int req, LoadNotes& notes) {
     if (req == kReqPlanSet) {
-        readPlanFile(s, notes);
-        readRoofFile(s, notes);
-        readPanelList(s, notes);
+        readPlanSet(s, notes);
         return false;
     }
     return readDrawFile(s, req == kReqElevation ? ".M3" : ".HS", req == kReqDetail, notes);

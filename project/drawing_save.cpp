@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "common/beside.h"
 #include "common/cp932.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
@@ -200,6 +201,11 @@ bool ZumenSave(App& app, const SaveOptions& options) {
         vb::fs::path indexFile = indexPath(s);
         if (kind == 1) {
             vb::fs::path m1 = setFilePath(s, ".M1");
+            // The panel list (about a third of the work of a large set) is built on a thread
+            // of its own beside the plan and roof files: it reads only the panel tables, which
+            // nothing in the save changes.
+            std::string panelList;
+            vb::Beside panels([&] { panelList = buildPanelList(s); });
             IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
             RoomSort(s);
             if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
@@ -214,7 +220,8 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             updateIndexList(index, s, 1, ext, date);
             index = indexListFromBytes(indexListBytes(index));
             files.push_back({setFilePath(s, ".M2"), buildRoofFile(s)});
-            files.push_back({setFilePath(s, ".CGK"), buildPanelList(s)});
+            panels.join();
+            files.push_back({setFilePath(s, ".CGK"), std::move(panelList)});
             updateIndexList(index, s, 2, ext, date);
             files.push_back({indexFile, indexListBytes(index)});
         } else if (kind == 3 || kind == 11) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/beside.h"
 #include "common/steps.h"
 #include "common/vb_array.h"
 #include "common/vb_format.h"
@@ -323,4 +325,32 @@ TEST(Steps, GuardKeepsEveryExceptionOut) {
     guardEvent(reporter, [] { throw std::logic_error("ours"); });
     guardEvent(reporter, [] { throw 5; });
     EXPECT_EQ(reported, (std::vector<int16_t>{76, 7, 0, 0}));
+}
+
+// Work beside the caller: its result is there at join(), what it threw is thrown there, on a
+// thread of its own or in turn; left without join() it is waited for and its error dropped.
+TEST(Beside, JoinGivesTheResultOrTheErrorOfTheWork) {
+    for (bool threaded : {true, false}) {
+        int result = 0;
+        Beside ok([&] { result = 42; }, threaded);
+        ok.join();
+        EXPECT_EQ(result, 42) << threaded;
+
+        Beside failing([] { throwError(kErrPathNotFound); }, threaded);
+        EXPECT_EQ(errorOf([&] { failing.join(); }), 76) << threaded;
+
+        std::atomic<bool> ran = false;
+        EXPECT_EQ(errorOf([&] {
+                      Beside left(
+                          [&] {
+                              ran = true;
+                              throwError(kErrDeviceIO);
+                          },
+                          threaded);
+                      throwError(kErrFileNotFound);  // the caller fails first
+                  }),
+                  53)
+            << threaded;
+        EXPECT_EQ(ran, threaded) << threaded;  // in turn, it never ran
+    }
 }

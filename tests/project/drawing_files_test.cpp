@@ -307,6 +307,55 @@ TEST(DrawingFiles, FilesCutShortLoadTheirWholeRecordsAndKeepACopy) {
     EXPECT_EQ(slurp(fs::path(d.dataDir) / "TEST1.M1.damaged2"), good.substr(0, 7 * 256));
 }
 
+// The panel list is read beside the plan and roof files; what each file brings is told in the
+// order of the files, and a file refused refuses the load whichever file it is.
+TEST(DrawingFiles, FaultsInSeveralPlanSetFilesAreToldInFileOrder) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::string plan = slurp(w.file(".M1")), panels = slurp(w.file(".CGK"));
+    const std::string planCut = plan.substr(0, 7 * 256), panelsCut = panels + "2,12";
+    const std::string planTooLarge = plan + std::string(4u << 20, '\0');
+    const std::string panelsTooLarge = panels + std::string((16u << 20) + 1 - panels.size(), ' ');
+    struct Case {
+        const char* what;
+        std::string m1, cgk;
+        const char* refused;              // nullptr: the load goes through
+        std::vector<std::string> copies;  // files told of, in order
+    } cases[] = {
+        {"both cut short", planCut, panelsCut, nullptr, {"TEST1.M1", "TEST1.CGK"}},
+        {"the panel list cut short", plan, panelsCut, nullptr, {"TEST1.CGK"}},
+        {"the plan refused, the panels cut", planTooLarge, panelsCut, "TEST1.M1", {}},
+        {"the panel list refused", planCut, panelsTooLarge, "TEST1.CGK", {}},
+    };
+    for (const Case& c : cases) {
+        World d;
+        spit(d.file(".M1"), c.m1);
+        spit(d.file(".M2"), slurp(w.file(".M2")));
+        spit(d.file(".CGK"), c.cgk);
+        setPlan(d.s, 2, 1, {1, 2, 3, 4, 1, 0, 0, 0, 0});
+        d.s.ReqCode = 0;
+        std::string refused;
+        EXPECT_EQ(ZumenRead(d.app, &refused), c.refused == nullptr) << c.what;
+        const auto& shown = d.t.fakes.messages.shown;
+        if (c.refused) {
+            EXPECT_EQ(refused, c.refused) << c.what;
+            ASSERT_EQ(shown.size(), 1u) << c.what;
+            EXPECT_EQ(shown[0].text, damagedFileMessage(c.refused)) << c.what;
+            EXPECT_EQ(d.s.PlanElem(1, 2, 1), 1) << c.what;  // the tables are as they were
+            for (const char* copy : {"TEST1.M1.damaged", "TEST1.CGK.damaged"})
+                EXPECT_FALSE(fs::exists(fs::path(d.dataDir) / copy)) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shown.size(), c.copies.size()) << c.what;
+        for (size_t i = 0; i < c.copies.size(); ++i)
+            EXPECT_EQ(shown[i].text, partlyReadMessage(c.copies[i], c.copies[i] + ".damaged"))
+                << c.what;
+        EXPECT_EQ(d.s.CgPanelNext(1), 2) << c.what;
+    }
+}
+
 // The panel list ends at a line it cannot read; the panels before it stay and the plan loads.
 TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
     const std::string line1 = "1,2,0,0,0,0,0,0,0,0,\"\"\r\n";
