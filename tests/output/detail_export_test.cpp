@@ -414,6 +414,36 @@ TEST(DetailExportRun, TheSuggestedNameAfterTheSet) {
     EXPECT_EQ(exportProposedPath("", "AB12__H.DXF"), "AB12__H.DXF");
 }
 
+TEST(DetailExportRun, TheSheetOfEachPaperCode) {
+    struct Case {
+        int paper, hx, hy;
+    };
+    const Case cases[] = {{1, 40100, 28450}, {2, 28200, 19750}, {3, 19500, 13600},
+                          {4, 13600, 9520},  {0, 0, 0},         {5, 0, 0}};
+    for (const Case& c : cases) {
+        const ExportSheet e = detailExportSheet(c.paper);
+        EXPECT_EQ(e.hx, c.hx) << c.paper;
+        EXPECT_EQ(e.hy, c.hy) << c.paper;
+    }
+}
+
+TEST(DetailExportRun, ADamagedDetailedPlanFileIsReportedAndWritesNothing) {
+    Road r;
+    r.win->place(1, 160, 250, 0, 1);
+    // The file replaced after the sheet was prepared: more records than the format holds.
+    vb::safeSave(r.w.dataDir + "HOUSE1.HS", std::string(256 * 2000, '\x7f'));
+    r.w.t.fakes.messages.answers = {vb::Answer::No};
+    r.start();
+    EXPECT_TRUE(r.host().proposedPaths.empty());
+    ASSERT_EQ(r.w.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(r.w.t.fakes.messages.shown[0].text,
+              "図面ファイル「HOUSE1.HS」が壊れているため読み込めません。");
+    EXPECT_FALSE(fs::exists(r.dum()));
+    EXPECT_FALSE(fs::exists(r.proposed("HOUSE1H.DXF")));
+    EXPECT_FALSE(r.host().busy);
+    EXPECT_EQ(r.host().enabledLog.back(), true);
+}
+
 TEST(DetailExportRun, ASetWithoutDetailedPlansOffersNoFloor) {
     Road r(false);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.win->ow->c.drawingList[size_t(i)], "") << i;
