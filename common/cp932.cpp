@@ -143,6 +143,12 @@ std::string toCp932(std::string_view utf8) {
 
 std::string fromCp932(std::string_view bytes) {
     std::string out;
+    fromCp932(bytes, out);
+    return out;
+}
+
+void fromCp932(std::string_view bytes, std::string& out) {
+    out.clear();
     out.reserve(bytes.size());
     Memo* memo = nullptr;  // taken at the first byte that is not ASCII
     for (size_t i = 0; i < bytes.size();) {
@@ -173,7 +179,6 @@ std::string fromCp932(std::string_view bytes) {
         out += "\xEF\xBF\xBD";
         i += lead && bytes.size() - i >= 2 ? 2 : 1;
     }
-    return out;
 }
 
 int cp932Length(std::string_view utf8) {

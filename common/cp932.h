@@ -21,6 +21,8 @@ std::string toCp932(std::string_view utf8);
 
 // CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
 std::string fromCp932(std::string_view bytes);
+// The same into `out`, whose room is reused (a reader converting many fields).
+void fromCp932(std::string_view bytes, std::string& out);
 
 // Number of bytes the text takes in CP932 (unencodable characters count 2).
 int cp932Length(std::string_view utf8);

@@ -79,6 +79,34 @@ double Val(std::string_view t, bool* overflow) {
         if (p == 'H' || p == 'h') return radixValue(t, i + 2, 16);
         if (p == 'O' || p == 'o') return radixValue(t, i + 2, 8);
     }
+    // The common field first: a sign, up to 15 digits and a point, and nothing after them. The
+    // digits and the power of ten are exact doubles, so one division gives the correctly
+    // rounded value, as the general road below does for such a number.
+    {
+        size_t j = i;
+        const bool minus = j < t.size() && t[j] == '-';
+        if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
+        uint64_t whole = 0;
+        int count = 0, after = 0;
+        bool seenPoint = false;
+        for (; j < t.size(); ++j) {
+            const char c = t[j];
+            if (c >= '0' && c <= '9') {
+                whole = whole * 10 + uint64_t(c - '0');
+                ++count;
+                if (seenPoint) ++after;
+            } else if (c == '.' && !seenPoint) {
+                seenPoint = true;
+            } else {
+                break;
+            }
+        }
+        if (j == t.size() && count > 0 && count <= 15) {
+            const double v = after == 0 ? static_cast<double>(whole)
+                                        : static_cast<double>(whole) / kPow10[after];
+            return minus ? -v : v;
+        }
+    }
     // The number's characters, cleaned of blanks, in a buffer on the stack (at most 401 of
     // them); on the way, the parts of a short number: its significant digits, how many of the
     // digits follow the point, and the exponent.

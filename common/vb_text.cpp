@@ -138,6 +138,10 @@ std::string TextReader::inputString() {
     return fromCp932(rawField());
 }
 
+void TextReader::inputString(std::string& into) {
+    fromCp932(rawField(), into);
+}
+
 double TextReader::inputNumber() {
     return Val(rawField());
 }

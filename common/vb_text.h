@@ -37,6 +37,8 @@ class TextReader {
     // line end), or an unquoted field up to the next comma or line end with blanks trimmed.
     // Past the end: VbError(62).
     std::string inputString();
+    // The same into `into`, whose room is reused.
+    void inputString(std::string& into);
     // Input # into a number (Val of the field; an empty field is 0).
     double inputNumber();
     // Input # into a Single: as inputNumber, but a number too large for a Single (1E+39,

@@ -187,11 +187,22 @@ std::string storedPanelPath(const std::string& path, int kind, const std::string
 }
 
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir) {
+    std::string path;
+    loadPanelPath(path, stored, signedMod, appDir);
+    return path;
+}
+
+void loadPanelPath(std::string& into, std::string_view stored, int signedMod,
+                   const std::string& appDir) {
     // The rest of the path keeps its stored separators, so that a save writes it back as it
     // was read.
-    if ((signedMod < 5 || signedMod > 6) && !stored.empty() && stored[0] == '\\' && !appDir.empty())
-        return appDir + stored.substr(1);
-    return stored;
+    if ((signedMod < 5 || signedMod > 6) && !stored.empty() && stored[0] == '\\' &&
+        !appDir.empty()) {
+        into.assign(appDir);
+        into.append(stored.substr(1));
+        return;
+    }
+    into.assign(stored);
 }
 
 std::uintmax_t maxFileBytes(const std::string& ext) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/files.h"
@@ -108,6 +109,9 @@ PanelKind unpackPanelKind(double v);
 // the file through vb::fromStoredPath.
 std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir);
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir);
+// The same into `into`, whose room is reused.
+void loadPanelPath(std::string& into, std::string_view stored, int signedMod,
+                   const std::string& appDir);
 
 // Largest file each kind of drawing file can be; a larger one is damaged.
 std::uintmax_t maxFileBytes(const std::string& extension);

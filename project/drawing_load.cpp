@@ -293,6 +293,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
     if (!bytes) return;
     vb::TextReader in(*bytes);
     size_t lineStart = 0;
+    std::string path;  // the room of one path, reused line after line
     auto readLine = [&]() {
         double floorV = in.inputNumber();
         // The packed kind and the panel's fields are Singles: a number beyond their range is a
@@ -300,7 +301,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
         double v = in.inputSingle();
         float p[9];
         for (int k = 1; k <= 8; ++k) p[k] = in.inputSingle();
-        std::string path = in.inputString();
+        in.inputString(path);
         int fl = vb::checkedStore<int16_t>(floorV);
         if (fl == 0 || v == 0) return true;
         if (fl < 1 || fl > kFloors) return false;
@@ -312,7 +313,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
         for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
         s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
         s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
-        s.CgPanelFile(fl, at) = loadedPanelPath(path, m, s.AppDir);
+        loadPanelPath(s.CgPanelFile(fl, at), path, m, s.AppDir);
         s.CgPanelNext(fl) = at;
         return true;
     };

@@ -1,5 +1,6 @@
 // Load and save of a full drawing set: every floor at its table limits (3000 plan elements,
-// 4500 drafting elements, 1000 rooms, 3000 panels), 500 roof lines and 1500 roof faces.
+// 4500 drafting elements, 1000 rooms, 3000 panels), 500 roof lines and 1500 roof faces. The
+// CPU column counts every thread of the process (the panel list and the flushes run beside).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -72,7 +73,7 @@ void BM_SaveFullSet(benchmark::State& state) {
         if (!brak::ZumenSave(set.t.app)) state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_SaveFullSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFullSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_LoadFullSet(benchmark::State& state) {
     FullSet set;
@@ -83,7 +84,7 @@ void BM_LoadFullSet(benchmark::State& state) {
         if (!brak::ZumenRead(set.t.app)) state.SkipWithError("load failed");
     }
 }
-BENCHMARK(BM_LoadFullSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 

@@ -209,13 +209,33 @@ TEST(Numbers, ValReadsTheClassicForms) {
     }
 }
 
-// Short numbers are read exactly without a second parse, longer ones through from_chars: both
-// give the correctly rounded double of the text.
+// Short numbers are read exactly without a second parse (plain digits and a point at once),
+// longer ones through from_chars: every road gives the correctly rounded double of the text.
 TEST(Numbers, ValIsCorrectlyRoundedOnBothRoads) {
-    for (const char* t :
-         {"0.1", "0.3", "2.675", "1e22", "1e23", "123456789012345", "1234567890123456",
-          "9007199254740993", "1.5e-22", "4.9e-324", "0.000000000000000000001",
-          "1797693134862315.7e292", "-3.4028235e38", "000000000000000000012.5"}) {
+    const char* const texts[] = {"0.1",
+                                 "0.3",
+                                 "2.675",
+                                 "1e22",
+                                 "1e23",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "9007199254740993",
+                                 "1.5e-22",
+                                 "4.9e-324",
+                                 "0.000000000000000000001",
+                                 "1797693134862315.7e292",
+                                 "-3.4028235e38",
+                                 "000000000000000000012.5",
+                                 "12.5",
+                                 "-7",
+                                 "+4.",
+                                 "-.5",
+                                 "999999999999999",
+                                 "99999999999999.9",
+                                 ".000000000000001",
+                                 "123456789012.345",
+                                 "0.1234567890123456"};
+    for (const char* t : texts) {
         EXPECT_EQ(Val(t), std::strtod(t, nullptr)) << t;
     }
     EXPECT_TRUE(std::signbit(Val("-0")));
