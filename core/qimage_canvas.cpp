@@ -122,6 +122,22 @@ QImage newPicture(int width, int height) {
         data);
 }
 
+// Writes n copies of v from p on, four pixels a store.
+inline void fillPixels(QRgb* p, int n, QRgb v) {
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad q = {v, v, v, v};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(p + i, &q, sizeof q);
+        std::memcpy(p + i + 4, &q, sizeof q);
+    }
+    if (i + 4 <= n) {
+        std::memcpy(p + i, &q, sizeof q);
+        i += 4;
+    }
+    for (; i < n; ++i) p[i] = v;
+}
+
 }  // namespace
 
 // Where the pixels of one figure go, from its first pixel to its last: with the copy pen the
@@ -157,11 +173,29 @@ class QImageCanvas::Figure {
         x1 = std::min(x1, w_ - 1);
         if (x0 > x1) return;
         if (copy_) {
-            std::fill_n(bits_ + size_t(y) * stride_ + size_t(x0), x1 - x0 + 1, value_);
+            fillPixels(bits_ + size_t(y) * stride_ + size_t(x0), x1 - x0 + 1, value_);
             drawn_ = true;
         } else {
             for (int x = x0; x <= x1; ++x) put(x, y);
         }
+    }
+    // The rectangle of rows y0 to y1 and columns x0 to x1, as far as it lies in the picture.
+    void rect(int x0, int y0, int x1, int y1) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w_ - 1);
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, h_ - 1);
+        if (x0 > x1 || y0 > y1) return;
+        if (!copy_) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) put(x, y);
+            return;
+        }
+        QRgb* p = address(x0, y0);
+        for (int y = y0; y <= y1; ++y, p += stride_) fillPixels(p, x1 - x0 + 1, value_);
+    }
+    bool inside(int x, int y) const {
+        return unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_);
     }
     // With the copy pen and both points in the picture, a thin walk between them may write
     // straight at the pixel addresses.
@@ -174,6 +208,7 @@ class QImageCanvas::Figure {
         return bits_ + size_t(y) * stride_ + size_t(x);
     }
     ptrdiff_t stride() const { return ptrdiff_t(stride_); }
+    bool copies() const { return copy_; }
     QRgb value() const { return value_; }
     // The pixels y0 to y1 of column x, as far as they lie in the picture.
     void column(int x, int y0, int y1) {
@@ -189,14 +224,18 @@ class QImageCanvas::Figure {
         }
     }
 
-  private:
-    void put(int x, int y) {
+    // A pixel known to lie in the picture.
+    [[gnu::always_inline]] void put(int x, int y) {
         drawn_ = true;
         QRgb& d = bits_[size_t(y) * stride_ + size_t(x)];
-        if (copy_) {
+        if (copy_)
             d = value_;
-            return;
-        }
+        else
+            invert(x, y, d);
+    }
+
+  private:
+    [[gnu::noinline]] void invert(int x, int y, QRgb& d) {
         const uint32_t k = uint32_t(y) * uint32_t(w_) + uint32_t(x);
         if (c_.marks_[k]) return;
         c_.marks_[k] = 1;
@@ -318,6 +357,31 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         return;
     }
     const auto& on = kPatternOn[static_cast<size_t>(style_)];
+    if (thin && (dx == 0 || dy == 0)) {
+        // A styled thin line along a row or a column: only its pixels in the picture are
+        // visited, each with the pattern position of its distance from the start.
+        const int ux = dy == 0 ? sx : 0, uy = dy == 0 ? 0 : sy;
+        int lo = 0, hi = n - 1;
+        auto limit = [&](int start, int u, int size) {
+            if (u == 0) {
+                if (start < 0 || start >= size) hi = -1;
+                return;
+            }
+            // start + u * k within [0, size - 1]
+            const int a = u > 0 ? -start : start - (size - 1), b = u > 0 ? size - 1 - start : start;
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(ax, ux, pw_);
+        limit(ay, uy, ph_);
+        int step = (patternStep + std::max(lo, 0) % kPatternPeriod) % kPatternPeriod;
+        for (int k = lo; k <= hi; ++k) {
+            if (on[size_t(step)]) f.put(ax + ux * k, ay + uy * k);
+            if (++step == kPatternPeriod) step = 0;
+        }
+        patternStep = int((patternStep + n) % kPatternPeriod);
+        return;
+    }
     if (thin && f.direct(ax, ay, bx, by)) {
         // Inside the picture with the copy pen: straight at the pixel addresses.
         struct {
@@ -338,25 +402,39 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         patternStep = c.step;
         return;
     }
+    if (thin) {
+        // Partly outside the picture: each pixel is tested before it is written.
+        struct {
+            Figure& f;
+            int x, y, sx, sy;
+            bool styled;
+            const std::array<bool, kPatternPeriod>& on;
+            int step;
+            void plot() {
+                if ((!styled || on[size_t(step)]) && f.inside(x, y)) f.put(x, y);
+                if (++step == kPatternPeriod) step = 0;
+            }
+            void moveX() { x += sx; }
+            void moveY() { y += sy; }
+        } c{f, ax, ay, sx, sy, styled, on, patternStep};
+        bresenham(c, n, dx, dy);
+        patternStep = c.step;
+        return;
+    }
     struct {
         const QImageCanvas& canvas;
         Figure& f;
         int x, y, sx, sy;
-        bool styled, thin;
+        bool styled;
         const std::array<bool, kPatternPeriod>& on;
         int step;
         void plot() {
-            if (!styled || on[size_t(step)]) {
-                if (thin)
-                    f.pixel(x, y);
-                else
-                    canvas.stamp(f, x, y);
-            }
+            if (!styled || on[size_t(step)]) canvas.stamp(f, x, y);
             if (++step == kPatternPeriod) step = 0;
         }
         void moveX() { x += sx; }
         void moveY() { y += sy; }
-    } c{*this, f, ax, ay, sx, sy, styled, thin, on, patternStep};
+    } c{*this, f, ax, ay, sx, sy, styled, on, patternStep};
     bresenham(c, n, dx, dy);
     patternStep = c.step;
 }
@@ -451,6 +529,35 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     double px, py;
     at(0, px, py);
     int pxi = pixelIndex(px), pyi = pixelIndex(py);
+    if (thin && f.copies() && pixelIndex(pcx - rx) >= 0 && pixelIndex(pcx + rx) < pw_ &&
+        pixelIndex(pcy - ry) >= 0 && pixelIndex(pcy + ry) < ph_) {
+        // Every point of the curve lies in the picture and the copy pen writes: a step to a
+        // neighbouring pixel writes its start straight at its address, and a step that stays
+        // on its pixel writes into a spare word, so the loop has no branch to guess wrong.
+        QRgb* const bits = f.address(0, 0);
+        const ptrdiff_t stride = f.stride();
+        const QRgb v = f.value();
+        QRgb spare;
+        int moved = 0;
+        for (int i = 1; i <= n; ++i) {
+            double qx, qy;
+            at(i, qx, qy);
+            const int qxi = pixelIndex(qx), qyi = pixelIndex(qy);
+            const int ddx = qxi - pxi, ddy = qyi - pyi;
+            if (unsigned(ddx + 1) <= 2u && unsigned(ddy + 1) <= 2u) {
+                const bool moves = (ddx | ddy) != 0;
+                *(moves ? bits + pyi * stride + pxi : &spare) = v;
+                moved += moves;
+            } else {
+                walkPixels(f, pxi, pyi, qxi, qyi, false, false, patternStep);
+            }
+            pxi = qxi;
+            pyi = qyi;
+        }
+        patternStep = (patternStep + moved) % kPatternPeriod;
+        if (!full) stamp(f, pxi, pyi);
+        return;
+    }
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
         at(i, qx, qy);
@@ -482,7 +589,7 @@ void QImageCanvas::fillRect(Figure& f, double px1, double py1, double px2, doubl
     };
     int x0 = clampi(std::min(px1, px2), pw_), x1 = clampi(std::max(px1, px2), pw_);
     int y0 = clampi(std::min(py1, py2), ph_), y1 = clampi(std::max(py1, py2), ph_);
-    for (int y = y0; y <= y1; ++y) f.span(y, x0, x1);
+    f.rect(x0, y0, x1, y1);
 }
 
 void QImageCanvas::fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const {
