@@ -110,35 +110,54 @@ std::optional<size_t> encoderSlot(std::string_view s) {
 
 }  // namespace
 
-Cp932Encoded encodeCp932(std::string_view utf8) {
-    Cp932Encoded result;
-    result.bytes.reserve(utf8.size());
+namespace {
+
+// Appends to `bytes` the CP932 of every character of `utf8` that has one, and to `refused` those
+// that have none (or are no UTF-8). Runs of plain ASCII go over as they are.
+void encodeAppend(std::string_view utf8, std::string& bytes, std::string& refused) {
     Memo* memo = nullptr;  // taken at the first character that is not ASCII
     for (size_t i = 0; i < utf8.size();) {
+        size_t run = i;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80) ++run;
+        bytes.append(utf8.data() + i, run - i);
+        i = run;
+        if (i == utf8.size()) break;
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            result.bytes += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // A character that cannot be encoded (or is no UTF-8) is left out and listed.
         const std::string_view source = utf8.substr(i, std::min(utf8Len(c), utf8.size() - i));
         if (!memo) memo = &encoder();
         std::optional<size_t> slot = encoderSlot(source);
         const Char ch = slot ? memo->at(*slot, source) : memo->ask(source);
         if (ch.state == Char::Converted)
-            result.bytes.append(ch.bytes, ch.length);
+            bytes.append(ch.bytes, ch.length);
         else
-            result.unencodable.append(source);
+            refused.append(source);
         i += source.size();
     }
+}
+
+}  // namespace
+
+Cp932Encoded encodeCp932(std::string_view utf8) {
+    Cp932Encoded result;
+    result.bytes.reserve(utf8.size());
+    encodeAppend(utf8, result.bytes, result.unencodable);
     return result;
 }
 
 std::string toCp932(std::string_view utf8) {
-    Cp932Encoded e = encodeCp932(utf8);
-    if (!e.ok()) throwError(kErrBadFileName, "cannot be written in CP932: " + e.unencodable);
-    return std::move(e.bytes);
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    appendCp932(bytes, utf8);
+    return bytes;
+}
+
+void appendCp932(std::string& out, std::string_view utf8) {
+    const size_t start = out.size();
+    std::string refused;
+    encodeAppend(utf8, out, refused);
+    if (refused.empty()) return;
+    out.resize(start);
+    throwError(kErrBadFileName, "cannot be written in CP932: " + refused);
 }
 
 std::string fromCp932(std::string_view bytes) {
@@ -152,12 +171,12 @@ void fromCp932(std::string_view bytes, std::string& out) {
     out.reserve(bytes.size());
     Memo* memo = nullptr;  // taken at the first byte that is not ASCII
     for (size_t i = 0; i < bytes.size();) {
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes.data() + i, run - i);
+        i = run;
+        if (i == bytes.size()) break;
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
         if (!memo) memo = &decoder();
         const Char& single = memo->at(c, bytes.substr(i, 1));
         if (single.state == Char::Converted) {

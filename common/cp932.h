@@ -18,6 +18,8 @@ Cp932Encoded encodeCp932(std::string_view utf8);
 
 // UTF-8 to CP932; throws VbError(52) naming the first character that cannot be encoded.
 std::string toCp932(std::string_view utf8);
+// The same appended to `out` (a writer building a file); on the error `out` is as it was.
+void appendCp932(std::string& out, std::string_view utf8);
 
 // CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
 std::string fromCp932(std::string_view bytes);

@@ -22,11 +22,12 @@ void appendNumberItem(std::string& out, const TextItem& item) {
 }
 
 bool isText(const TextItem& item) {
-    return std::holds_alternative<std::string>(item) || std::holds_alternative<const char*>(item);
+    return std::holds_alternative<std::string_view>(item) ||
+           std::holds_alternative<const char*>(item);
 }
 
 std::string_view textOf(const TextItem& item) {
-    if (auto* s = std::get_if<std::string>(&item)) return *s;
+    if (auto* s = std::get_if<std::string_view>(&item)) return *s;
     return std::get<const char*>(item);
 }
 
@@ -62,7 +63,7 @@ void TextWriter::write(std::initializer_list<TextItem> items) {
             first = false;
             if (isText(item)) {
                 out_ += '"';
-                out_ += toCp932(textOf(item));
+                appendCp932(out_, textOf(item));
                 out_ += '"';
             } else {
                 appendNumberItem(out_, item);
@@ -75,7 +76,7 @@ void TextWriter::print(std::initializer_list<TextItem> items) {
     appendLine(out_, [&] {
         for (const TextItem& item : items) {
             if (isText(item)) {
-                out_ += toCp932(textOf(item));
+                appendCp932(out_, textOf(item));
             } else {
                 const size_t at = out_.size();
                 appendNumberItem(out_, item);

@@ -9,8 +9,9 @@
 
 namespace vb {
 
-// One item of a Write # or Print # list. A float is a Single (seven significant digits).
-using TextItem = std::variant<std::string, const char*, int, double, float>;
+// One item of a Write # or Print # list. A float is a Single (seven significant digits). A text
+// is viewed, not copied: an item lives only for the one write or print call it is given to.
+using TextItem = std::variant<std::string_view, const char*, int, double, float>;
 
 class TextWriter {
   public:

@@ -175,15 +175,26 @@ char upperAscii(char c) {
 }  // namespace
 
 std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir) {
-    if (kind == 5 || kind == 6 || path.empty() || appDir.empty() || path.size() < appDir.size())
-        return path;
-    for (size_t i = 0; i < appDir.size(); ++i)
-        if (upperAscii(path[i]) != upperAscii(appDir[i])) return path;
     std::string stored;
-    stored.reserve(path.size() - appDir.size() + 1);
-    stored += '\\';
-    stored.append(path, appDir.size());
+    storePanelPath(stored, path, kind, appDir);
     return stored;
+}
+
+void storePanelPath(std::string& into, const std::string& path, int kind,
+                    const std::string& appDir) {
+    auto inAppDir = [&] {
+        if (kind == 5 || kind == 6 || path.empty() || appDir.empty() || path.size() < appDir.size())
+            return false;
+        for (size_t i = 0; i < appDir.size(); ++i)
+            if (upperAscii(path[i]) != upperAscii(appDir[i])) return false;
+        return true;
+    };
+    if (!inAppDir()) {
+        into.assign(path);
+        return;
+    }
+    into.assign(1, '\\');
+    into.append(path, appDir.size());
 }
 
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir) {

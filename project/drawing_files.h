@@ -108,6 +108,9 @@ PanelKind unpackPanelKind(double v);
 // separators it was stored with ("\" or "/"), so a path read is written back unchanged; open
 // the file through vb::fromStoredPath.
 std::string storedPanelPath(const std::string& path, int kind, const std::string& appDir);
+// The same into `into`, whose room is reused.
+void storePanelPath(std::string& into, const std::string& path, int kind,
+                    const std::string& appDir);
 std::string loadedPanelPath(const std::string& stored, int signedMod, const std::string& appDir);
 // The same into `into`, whose room is reused.
 void loadPanelPath(std::string& into, std::string_view stored, int signedMod,

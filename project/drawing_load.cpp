@@ -283,51 +283,126 @@ bool onlyBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos;
 }
 
+// One line of the panel list as read, before it is taken into the tables.
+struct PanelLine {
+    double floor = 0, kind = 0;
+    float p[9] = {};
+    std::string path;
+};
+
+// Reads the fields of one line; a field that cannot be read throws VbError.
+void readPanelFields(vb::TextReader& in, PanelLine& l) {
+    l.floor = in.inputNumber();
+    // The packed kind and the panel's fields are Singles: a number beyond their range is a
+    // read error, as a line that cannot be read is.
+    l.kind = in.inputSingle();
+    for (int k = 1; k <= 8; ++k) l.p[k] = in.inputSingle();
+    in.inputString(l.path);
+}
+
+// Takes one line into the tables; false when the list ends at it. A floor number beyond an
+// Integer throws VbError(6), as its reading would.
+bool takePanelLine(AppState& s, PanelLine& l) {
+    int fl = vb::checkedStore<int16_t>(l.floor);
+    if (fl == 0 || l.kind == 0) return true;
+    if (fl < 1 || fl > kFloors) return false;
+    PanelKind pk = unpackPanelKind(l.kind);
+    int m = pk.signedMod;
+    float* p = l.p;
+    if (p[6] == 0 && (m == 2 || m == 4 || m == 8)) p[6] = 25;
+    int at = s.CgPanelNext(fl) + 1;
+    if (at > kCgPanelMax) return false;
+    for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
+    s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
+    s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
+    loadPanelPath(s.CgPanelFile(fl, at), l.path, m, s.AppDir);
+    s.CgPanelNext(fl) = at;
+    return true;
+}
+
+// The lines of the second half of a panel list, read ahead from the first line start after the
+// middle: where each starts (counted in the half), and where the reading stopped (the start of
+// the line that could not be read, or the end).
+struct PanelHalf {
+    std::vector<PanelLine> lines;
+    std::vector<size_t> starts;
+    size_t stop = 0;
+    bool failed = false;
+};
+
+void readPanelHalf(std::string bytes, PanelHalf& h) {
+    vb::TextReader in(std::move(bytes));
+    while (!in.eof()) {
+        h.stop = in.position();
+        PanelLine l;
+        try {
+            readPanelFields(in, l);
+        } catch (const vb::VbError&) {
+            h.failed = true;
+            return;
+        }
+        h.lines.push_back(std::move(l));
+        h.starts.push_back(h.stop);
+    }
+    h.stop = in.position();
+}
+
 // The panel list: a line that cannot be read, a floor outside 1 to 5 or a panel beyond the
-// table end the list; the panels read before it stay.
+// table end the list; the panels read before it stay. A line's reading depends only on where
+// it starts, so the second half is read ahead beside the first (on a thread of its own for a
+// large list from the folder); when the first half's reading arrives exactly at the line where
+// the second half starts, the lines read ahead are taken in turn, else they are dropped and the
+// reading goes on by itself.
 void readPanelList(AppState& s, LoadNotes& notes) {
     for (int fl = 1; fl <= kFloors; ++fl) s.CgPanelNext(fl) = 0;
     s.CgPanel.ReDim({{1, 10}, {1, kFloors}, {0, kCgPanelMax}});
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
     std::optional<std::string> bytes = readSetFile(s, ".CGK", notes);
     if (!bytes) return;
+    constexpr size_t kThreadedHalf = 64 * 1024;
+    const std::string_view all(*bytes);
+    const size_t lineEnd = all.find('\n', all.size() / 2);
+    const size_t split = lineEnd == std::string_view::npos ? all.size() : lineEnd + 1;
+    PanelHalf half;
+    // The half read ahead has bytes of its own: the list's bytes may go into a note before it
+    // has ended.
+    vb::Beside ahead([&half, rest = std::string(all.substr(split))] { readPanelHalf(rest, half); },
+                     !notes.memory && all.size() >= 2 * kThreadedHalf && split < all.size());
     vb::TextReader in(*bytes);
     size_t lineStart = 0;
-    std::string path;  // the room of one path, reused line after line
-    auto readLine = [&]() {
-        double floorV = in.inputNumber();
-        // The packed kind and the panel's fields are Singles: a number beyond their range is a
-        // read error, as a line that cannot be read is.
-        double v = in.inputSingle();
-        float p[9];
-        for (int k = 1; k <= 8; ++k) p[k] = in.inputSingle();
-        in.inputString(path);
-        int fl = vb::checkedStore<int16_t>(floorV);
-        if (fl == 0 || v == 0) return true;
-        if (fl < 1 || fl > kFloors) return false;
-        PanelKind pk = unpackPanelKind(v);
-        int m = pk.signedMod;
-        if (p[6] == 0 && (m == 2 || m == 4 || m == 8)) p[6] = 25;
-        int at = s.CgPanelNext(fl) + 1;
-        if (at > kCgPanelMax) return false;
-        for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
-        s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
-        s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
-        loadPanelPath(s.CgPanelFile(fl, at), path, m, s.AppDir);
-        s.CgPanelNext(fl) = at;
-        return true;
-    };
+    PanelLine line;
     bool whole = true;
-    while (whole && !in.eof()) {
-        lineStart = in.position();
+    auto take = [&](PanelLine& l) {
         try {
-            whole = readLine();
+            whole = takePanelLine(s, l);
         } catch (const vb::VbError&) {
             whole = false;
         }
+    };
+    while (whole && !in.eof()) {
+        lineStart = in.position();
+        if (lineStart == split) {
+            ahead.join();
+            for (size_t i = 0; whole && i < half.lines.size(); ++i) {
+                lineStart = split + half.starts[i];
+                take(half.lines[i]);
+            }
+            if (whole && half.failed) {
+                lineStart = split + half.stop;
+                whole = false;
+            }
+            break;
+        }
+        try {
+            readPanelFields(in, line);
+        } catch (const vb::VbError&) {
+            whole = false;
+            break;
+        }
+        take(line);
     }
     // A list that ended at a blank tail lost nothing; anything else unread is kept in a copy.
-    if (!whole && !onlyBlank(std::string_view(*bytes).substr(lineStart)))
+    if (!whole && !onlyBlank(all.substr(lineStart)))
         notes.partly.push_back({s.FileName + ".CGK", setFilePath(s, ".CGK"), std::move(*bytes)});
 }
 

@@ -134,14 +134,14 @@ std::string buildRoofFile(const AppState& s) {
 // .CGK: one line per panel of floors 1 to 5.
 std::string buildPanelList(const AppState& s) {
     vb::TextWriter w;
+    std::string path;  // the room of one path, reused panel after panel
     for (int fl = 1; fl <= kFloors; ++fl) {
         if (s.CgPanelNext(fl) <= 0) continue;
         for (int p = 1; p <= kCgPanelMax; ++p) {
             float kind = s.CgPanel(9, fl, p);
             if (kind <= 0) continue;
             float v = packPanelKind(s.CgPanel(10, fl, p), kind);
-            std::string path =
-                storedPanelPath(s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
+            storePanelPath(path, s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
             w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
                      s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
                      s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});

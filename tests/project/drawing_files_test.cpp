@@ -391,6 +391,49 @@ TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
     }
 }
 
+// A large panel list is read in two halves at once; the lines come into the tables in the order
+// of the file, and a fault ends the list where it lies, in either half. A line with a field too
+// many shifts the reading off the line starts (every later line then starts at a path, floor 0,
+// and the last is cut short), so the half read ahead is not taken.
+TEST(DrawingFiles, LargePanelListsReadInHalvesKeepTheOrderOfTheFile) {
+    constexpr int kLines = 2400;  // 480 a floor, about 150 KB
+    auto lineOf = [](int i) {
+        return std::to_string(1 + i % 5) + ",11,1,2,3,4,5,6,7,8,\"\\CG部品\\外壁\\P" +
+               std::to_string(i) + ".bmp\"\r\n";
+    };
+    struct Case {
+        const char* what;
+        int at;            // the line changed (from 0), or -1
+        std::string line;  // what it becomes
+        int taken;         // lines taken into the tables
+        bool copy;
+    } cases[] = {
+        {"whole", -1, "", kLines, false},
+        {"a bad number in the second half", 2000, "1,11,1E+400,2,3,4,5,6,7,8,\"\"\r\n", 2000, true},
+        {"a floor 6 in the second half", 1500, "6,11,1,2,3,4,5,6,7,8,\"\"\r\n", 1500, true},
+        {"a bad number in the first half", 300, "1,11,1,2,3,4,5,6,7,1E+400,\"\"\r\n", 300, true},
+        {"a field too many in the first half", 100, "1,11,1,2,3,4,5,6,7,8,\"\\X.bmp\",0\r\n", 101,
+         true},
+    };
+    for (const Case& c : cases) {
+        std::string list;
+        for (int i = 0; i < kLines; ++i) list += i == c.at ? c.line : lineOf(i);
+        World w;
+        w.s.AppDir = w.appDir;
+        spit(w.file(".CGK"), vb::toCp932(list));
+        w.s.ReqCode = 0;
+        ASSERT_TRUE(ZumenRead(w.app)) << c.what;
+        int taken = 0;
+        for (int fl = 1; fl <= 5; ++fl) taken += w.s.CgPanelNext(fl);
+        EXPECT_EQ(taken, c.taken) << c.what;
+        EXPECT_EQ(fs::exists(fs::path(w.dataDir) / "TEST1.CGK.damaged"), c.copy) << c.what;
+        for (int i = 0; i < std::min(c.taken, c.at < 0 ? kLines : c.at); ++i) {
+            const std::string want = w.appDir + "CG部品\\外壁\\P" + std::to_string(i) + ".bmp";
+            ASSERT_EQ(w.s.CgPanelFile(1 + i % 5, i / 5 + 1), want) << c.what << " line " << i;
+        }
+    }
+}
+
 // A stored path keeps its separators through a load and a save.
 TEST(DrawingFiles, PanelPathsAreWrittenBackAsStored) {
     World w;
