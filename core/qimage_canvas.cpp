@@ -42,6 +42,20 @@ constexpr PatternTable kPatternOn = [] {
     return table;
 }();
 
+// The length of the run of equal steps from each step to the end of the period:
+// kPatternRun[style][step].
+using RunTable = std::array<std::array<int, kPatternPeriod>, 5>;
+constexpr RunTable kPatternRun = [] {
+    RunTable table{};
+    for (size_t s = 0; s < 5; ++s)
+        for (int step = kPatternPeriod - 1; step >= 0; --step) {
+            const bool same = step + 1 < kPatternPeriod &&
+                              kPatternOn[s][size_t(step + 1)] == kPatternOn[s][size_t(step)];
+            table[s][size_t(step)] = same ? table[s][size_t(step + 1)] + 1 : 1;
+        }
+    return table;
+}();
+
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
@@ -53,6 +67,13 @@ bool finite(std::initializer_list<double> values) {
 int pixelIndex(double p) {
     const double q = p + 0.5;
     if (!(q >= -2147483648.0 && q < 2147483648.0)) return std::numeric_limits<int>::min();
+    const int i = static_cast<int>(q);
+    return i > q ? i - 1 : i;
+}
+
+// pixelIndex of a coordinate known to lie near the picture, well within the range of int.
+int nearPixelIndex(double p) {
+    const double q = p + 0.5;
     const int i = static_cast<int>(q);
     return i > q ? i - 1 : i;
 }
@@ -122,20 +143,17 @@ QImage newPicture(int width, int height) {
         data);
 }
 
-// Writes n copies of v from p on, four pixels a store.
+// Writes n copies of v from p on, four pixels a store; the last four are stored at n - 4, over
+// pixels already written if need be, so a run of any length needs no loop for its tail.
 inline void fillPixels(QRgb* p, int n, QRgb v) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) p[i] = v;
+        return;
+    }
     using Quad = uint32_t __attribute__((vector_size(16)));
     const Quad q = {v, v, v, v};
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::memcpy(p + i, &q, sizeof q);
-        std::memcpy(p + i + 4, &q, sizeof q);
-    }
-    if (i + 4 <= n) {
-        std::memcpy(p + i, &q, sizeof q);
-        i += 4;
-    }
-    for (; i < n; ++i) p[i] = v;
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, &q, sizeof q);
+    std::memcpy(p + n - 4, &q, sizeof q);
 }
 
 }  // namespace
@@ -374,12 +392,38 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         };
         limit(ax, ux, pw_);
         limit(ay, uy, ph_);
+        const auto& runs = kPatternRun[static_cast<size_t>(style_)];
         int step = (patternStep + std::max(lo, 0) % kPatternPeriod) % kPatternPeriod;
-        for (int k = lo; k <= hi; ++k) {
-            if (on[size_t(step)]) f.put(ax + ux * k, ay + uy * k);
-            if (++step == kPatternPeriod) step = 0;
+        for (int k = lo; k <= hi;) {
+            // The run of pixels from k on that the pattern leaves on, or off, all alike.
+            const bool drawn = on[size_t(step)];
+            const int last = std::min(hi, k + runs[size_t(step)] - 1);
+            if (drawn) {
+                if (uy == 0)
+                    f.span(ay, std::min(ax + ux * k, ax + ux * last),
+                           std::max(ax + ux * k, ax + ux * last));
+                else
+                    f.column(ax, std::min(ay + uy * k, ay + uy * last),
+                             std::max(ay + uy * k, ay + uy * last));
+            }
+            step = (step + (last - k + 1)) % kPatternPeriod;
+            k = last + 1;
         }
         patternStep = int((patternStep + n) % kPatternPeriod);
+        return;
+    }
+    if (!styled && thin && f.direct(ax, ay, bx, by)) {
+        // Solid, inside the picture and with the copy pen: every point straight at its address.
+        struct {
+            QRgb* p;
+            ptrdiff_t sx, sy;
+            QRgb v;
+            void plot() { *p = v; }
+            void moveX() { p += sx; }
+            void moveY() { p += sy; }
+        } c{f.address(ax, ay), sx, sy * f.stride(), f.value()};
+        bresenham(c, n, dx, dy);
+        patternStep = (patternStep + n) % kPatternPeriod;
         return;
     }
     if (thin && f.direct(ax, ay, bx, by)) {
@@ -458,8 +502,9 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
         if (!clipSegment(x1, y1, x2, y2, -m, -m, hiX, hiY)) return;
         advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
     }
-    walkPixels(f, pixelIndex(x1), pixelIndex(y1), pixelIndex(x2), pixelIndex(y2), true, styled,
-               patternStep);
+    // Both ends now lie within the margin around the picture.
+    walkPixels(f, nearPixelIndex(x1), nearPixelIndex(y1), nearPixelIndex(x2), nearPixelIndex(y2),
+               true, styled, patternStep);
 }
 
 const QImageCanvas::UnitArc& QImageCanvas::unitArc(double start, double span, int steps) const {
@@ -542,7 +587,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         for (int i = 1; i <= n; ++i) {
             double qx, qy;
             at(i, qx, qy);
-            const int qxi = pixelIndex(qx), qyi = pixelIndex(qy);
+            const int qxi = nearPixelIndex(qx), qyi = nearPixelIndex(qy);
             const int ddx = qxi - pxi, ddy = qyi - pyi;
             if (unsigned(ddx + 1) <= 2u && unsigned(ddy + 1) <= 2u) {
                 const bool moves = (ddx | ddy) != 0;
@@ -821,40 +866,53 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     const QRgb stop = border.argb() & 0xFFFFFFu;
     const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
     const size_t stride = size_t(image_.bytesPerLine()) / sizeof(QRgb);
-    auto isBorder = [&](int px, int py) {
-        return (bits[size_t(py) * stride + size_t(px)] & 0xFFFFFFu) == stop;
-    };
-    if (isBorder(sx, sy)) return;
+    if ((bits[size_t(sy) * stride + size_t(sx)] & 0xFFFFFFu) == stop) return;
     // Scan-line fill with an explicit stack and a mark a pixel reached: bounded by the picture
     // even when no border encloses the seed. The runs are found first and then written, and
     // only the marks of the runs are cleared, so a small fill costs only its own pixels.
     ensureMarks();
     uint8_t* seen = marks_.data();
     fillSpans_.clear();
-    fillStack_.assign(1, {sx, sy});
+    // A seed is a run of open pixels already found in its row; the row it was found from and
+    // the run there are kept, since that run is marked and need not be looked at again.
+    fillStack_.assign(1, {sx, sx, sy, sy, sx, sx});
     while (!fillStack_.empty()) {
-        auto [x0, y0] = fillStack_.back();
+        const FillSeed seed = fillStack_.back();
         fillStack_.pop_back();
-        size_t row = size_t(y0) * size_t(w);
-        if (seen[row + size_t(x0)] || isBorder(x0, y0)) continue;
-        int l = x0, r = x0;
-        while (l > 0 && !seen[row + size_t(l - 1)] && !isBorder(l - 1, y0)) --l;
-        while (r < w - 1 && !seen[row + size_t(r + 1)] && !isBorder(r + 1, y0)) ++r;
-        std::fill(seen + row + size_t(l), seen + row + size_t(r) + 1, uint8_t(1));
+        const int y0 = seed.y;
+        uint8_t* const seenRow = seen + size_t(y0) * size_t(w);
+        const QRgb* const pixels = bits + size_t(y0) * stride;
+        // Marked: another seed has filled the whole run already.
+        if (seenRow[seed.x0]) continue;
+        auto open = [&](int i) { return !seenRow[i] && (pixels[i] & 0xFFFFFFu) != stop; };
+        int l = seed.x0, r = seed.x1;
+        while (l > 0 && open(l - 1)) --l;
+        while (r < w - 1 && open(r + 1)) ++r;
+        std::fill(seenRow + l, seenRow + r + 1, uint8_t(1));
         fillSpans_.push_back({y0, l, r});
         for (int ny : {y0 - 1, y0 + 1}) {
             if (ny < 0 || ny >= h) continue;
-            const uint8_t* seenRow = seen + size_t(ny) * size_t(w);
-            const QRgb* pixels = bits + size_t(ny) * stride;
-            // Each run of open pixels below [l, r] is one seed.
-            auto open = [&](int i) {
-                return (seenRow[i] == 0) & ((pixels[i] & 0xFFFFFFu) != stop);
+            const uint8_t* nextSeen = seen + size_t(ny) * size_t(w);
+            const QRgb* next = bits + size_t(ny) * stride;
+            auto openNext = [&](int i) {
+                return (nextSeen[i] == 0) & ((next[i] & 0xFFFFFFu) != stop);
             };
-            for (int i = l; i <= r;) {
-                while (i <= r && !open(i)) ++i;
-                if (i > r) break;
-                fillStack_.push_back({i, ny});
-                while (i <= r && open(i)) ++i;
+            // Each run of open pixels beside [l, r] is one seed; beside the run this one was
+            // found from, every pixel is marked.
+            auto seeds = [&](int from, int to) {
+                for (int i = from; i <= to;) {
+                    while (i <= to && !openNext(i)) ++i;
+                    if (i > to) break;
+                    const int first = i;
+                    while (i <= to && openNext(i)) ++i;
+                    fillStack_.push_back({first, i - 1, ny, y0, l, r});
+                }
+            };
+            if (ny == seed.fromY && seed.fromY != y0) {
+                seeds(l, std::min(r, seed.fromX0 - 1));
+                seeds(std::max(l, seed.fromX1 + 1), r);
+            } else {
+                seeds(l, r);
             }
         }
     }

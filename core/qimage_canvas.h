@@ -106,7 +106,11 @@ class QImageCanvas : public CanvasState {
     std::vector<uint8_t> marks_;
     std::vector<uint32_t> marked_;
     std::vector<Span> fillSpans_;
-    std::vector<std::pair<int, int>> fillStack_;
+    // A run of open pixels x0 to x1 in row y found beside the run fromX0 to fromX1 of row fromY.
+    struct FillSeed {
+        int x0, x1, y, fromY, fromX0, fromX1;
+    };
+    std::vector<FillSeed> fillStack_;
     // The rows of the round pen of the current draw width: first and last column of each.
     mutable int penWidth_ = 0;
     mutable std::vector<std::pair<int, int>> penRows_;
