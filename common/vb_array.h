@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -99,6 +100,21 @@ class VbArray {
     template <class... I>
     const T& operator()(I... idx) const {
         return data_[offset(static_cast<int>(idx)...)];
+    }
+
+    // The elements of one entry, side by side: the first index over its whole range, the other
+    // indexes given (checked once, as an access is). Writable elements count as used.
+    template <class... I>
+    std::span<const T> entry(I... rest) const {
+        const std::size_t at = offset(lo_[0], static_cast<int>(rest)...);
+        return {data_.data() + at, static_cast<std::size_t>(len_[0])};
+    }
+    template <class... I>
+    std::span<T> entry(I... rest) {
+        const std::size_t at = offset(lo_[0], static_cast<int>(rest)...);
+        const std::size_t end = at + static_cast<std::size_t>(len_[0]);
+        if (end > touched_) touched_ = end;
+        return {data_.data() + at, static_cast<std::size_t>(len_[0])};
     }
 
     // Raw storage, first index fastest. Writable storage counts as used whole.

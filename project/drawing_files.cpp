@@ -107,23 +107,25 @@ ExtentBox planExtent(const AppState& s, int floor) {
     ExtentBox box;
     for (int i = 1; i <= s.PlanElemNext(1, floor) - 1; ++i) {
         if (!s.PlanElem.inBounds(1, floor, i)) break;
-        int kind = s.PlanElem(5, floor, i) % 100;
+        const auto e = s.PlanElem.entry(floor, i);
+        int kind = e[4] % 100;
         if (kind < 1 || kind > 18) continue;
-        int x1 = s.PlanElem(1, floor, i), y1 = s.PlanElem(2, floor, i);
+        int x1 = e[0], y1 = e[1];
         if (isPlanPointKind(kind))
             box.add(x1, y1, x1, y1);
         else
-            box.add(x1, y1, s.PlanElem(3, floor, i), s.PlanElem(4, floor, i));
+            box.add(x1, y1, e[2], e[3]);
     }
     for (int i = 1; i <= s.KigoElemNext(1, floor) - 1; ++i) {
         if (!s.KigoElem.inBounds(1, floor, i)) break;
-        int code = s.KigoElem(5, floor, i);
+        const auto e = s.KigoElem.entry(floor, i);
+        int code = e[4];
         if (code < 1 || code > 16) continue;
-        int x1 = s.KigoElem(1, floor, i), y1 = s.KigoElem(2, floor, i);
+        int x1 = e[0], y1 = e[1];
         if (isKigoPointCode(code))
             box.add(x1, y1, x1, y1);
         else
-            box.add(x1, y1, s.KigoElem(3, floor, i), s.KigoElem(4, floor, i));
+            box.add(x1, y1, e[2], e[3]);
     }
     return box;
 }

@@ -207,7 +207,8 @@ void readPlanFile(AppState& s, LoadNotes& notes) {
                 if (u <= 0) continue;
                 int at = s.PlanElemNext(1, fl);
                 if (at > kPlanElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 9; ++k) s.PlanElem(k, fl, at) = field(sl, k);
+                auto e = s.PlanElem.entry(fl, at);
+                for (int k = 1; k <= 9; ++k) e[size_t(k - 1)] = field(sl, k);
                 s.PlanElemNext(1, fl) = at + 1;
             }
         });
@@ -220,7 +221,8 @@ void readPlanFile(AppState& s, LoadNotes& notes) {
                 if (std::abs(code) < 1) continue;
                 int at = s.KigoElemNext(1, fl);
                 if (at > kKigoElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 8; ++k) s.KigoElem(k, fl, at) = field(sl, k);
+                auto e = s.KigoElem.entry(fl, at);
+                for (int k = 1; k <= 8; ++k) e[size_t(k - 1)] = field(sl, k);
                 if (code == 9) JisToSjis(s.KigoElem(4, fl, at));
                 s.KigoElemNext(1, fl) = at + 1;
             }
@@ -233,7 +235,8 @@ void readPlanFile(AppState& s, LoadNotes& notes) {
                 if (std::abs(field(sl, 5)) < 1) continue;
                 int at = s.RoomElemNext(fl);
                 if (at > kRoomElemBound) throw DamagedFile{name};
-                for (int k = 1; k <= 8; ++k) s.RoomElem(k, fl, at) = field(sl, k);
+                auto e = s.RoomElem.entry(fl, at);
+                for (int k = 1; k <= 8; ++k) e[size_t(k - 1)] = field(sl, k);
                 s.RoomElemNext(fl) = at + 1;
             }
         });

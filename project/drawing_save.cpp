@@ -4,6 +4,7 @@
 #include "project/drawing_save.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/beside.h"
 #include "common/cp932.h"
@@ -60,27 +61,30 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     int base = 1;
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.PlanElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.PlanElem.inBounds(1, fl, i) || s.PlanElem(5, fl, i) % 100 <= 0) return false;
-            for (int k = 1; k <= 9; ++k)
-                e[static_cast<size_t>(k - 1)] = s.PlanElem(k, fl, i).value();
+            if (!s.PlanElem.inBounds(1, fl, i)) return false;
+            const auto stored = std::as_const(s.PlanElem).entry(fl, i);
+            if (stored[4] % 100 <= 0) return false;
+            for (size_t k = 0; k < 9; ++k) e[k] = stored[k].value();
             return true;
         });
         base = ends[0][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.KigoElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.KigoElem.inBounds(1, fl, i) || s.KigoElem(5, fl, i) <= 0) return false;
-            for (int k = 1; k <= 8; ++k)
-                e[static_cast<size_t>(k - 1)] = s.KigoElem(k, fl, i).value();
+            if (!s.KigoElem.inBounds(1, fl, i)) return false;
+            const auto stored = std::as_const(s.KigoElem).entry(fl, i);
+            if (stored[4] <= 0) return false;
+            for (size_t k = 0; k < 8; ++k) e[k] = stored[k].value();
             return true;
         });
         base = ends[1][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
         auto elems = collect(s.RoomElemNext(fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.RoomElem.inBounds(1, fl, i) || s.RoomElem(5, fl, i) == 0) return false;
-            for (int k = 1; k <= 8; ++k)
-                e[static_cast<size_t>(k - 1)] = s.RoomElem(k, fl, i).value();
+            if (!s.RoomElem.inBounds(1, fl, i)) return false;
+            const auto stored = std::as_const(s.RoomElem).entry(fl, i);
+            if (stored[4] == 0) return false;
+            for (size_t k = 0; k < 8; ++k) e[k] = stored[k].value();
             return true;
         });
         base = ends[2][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);

@@ -80,6 +80,7 @@ TEST(VbArray, ReDimToTheSameBoundsEmptiesEveryWrittenElement) {
              a(9, 4, 2000) = 5;
          }},
         {"raw", [](VbArray<Integer>& a) { a.raw().back() = 6; }},
+        {"entry", [](VbArray<Integer>& a) { a.entry(5, 3010)[8] = 6; }},
         {"through a copy",
          [](VbArray<Integer>& a) {
              VbArray<Integer> b = a;
@@ -118,6 +119,13 @@ TEST(VbArray, FirstIndexIsFastest) {
     a(1, 2) = 9;
     EXPECT_EQ(a.raw()[1], 5);
     EXPECT_EQ(a.raw()[3], 9);
+    // An entry is the first index over its range, the others checked as an access is.
+    EXPECT_EQ(std::as_const(a).entry(2)[0], 9);
+    EXPECT_EQ(a.entry(1).size(), 3u);
+    a.entry(1)[2] = 4;
+    EXPECT_EQ(a(3, 1), 4);
+    EXPECT_EQ(errorOf([&] { a.entry(3); }), 9);
+    EXPECT_EQ(errorOf([&] { a.entry(1, 1); }), 9);  // wrong rank
 }
 
 TEST(Integer, StoresAreCheckedAndRoundHalfToEven) {
