@@ -3,7 +3,9 @@
 // file cut short loads up to its last whole record; a copy of it is kept beside it first.
 #include "project/drawing_load.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/beside.h"
 #include "common/cp932.h"
@@ -323,87 +325,97 @@ bool takePanelLine(AppState& s, PanelLine& l) {
     return true;
 }
 
-// The lines of the second half of a panel list, read ahead from the first line start after the
-// middle: where each starts (counted in the half), and where the reading stopped (the start of
-// the line that could not be read, or the end).
-struct PanelHalf {
+// The lines of one part of a panel list as read from the part's first line, where each starts,
+// and how the reading stopped: at the start of a line that could not be read (failed), at the
+// end, or exactly at the first line of a later part (handover, that part's index).
+struct PanelPart {
     std::vector<PanelLine> lines;
     std::vector<size_t> starts;
     size_t stop = 0;
     bool failed = false;
+    size_t handover = 0;  // 0: none
 };
 
-void readPanelHalf(std::string bytes, PanelHalf& h) {
-    vb::TextReader in(std::move(bytes));
+// Reads the part k that starts at from[k] (offsets in the whole list); `rest` is the list from
+// there on.
+void readPanelPart(std::string rest, const std::vector<size_t>& from, size_t k, PanelPart& part) {
+    vb::TextReader in(std::move(rest));
+    size_t later = k + 1;
     while (!in.eof()) {
-        h.stop = in.position();
+        const size_t at = from[k] + in.position();
+        while (later < from.size() && from[later] < at) ++later;
+        if (later < from.size() && from[later] == at) {
+            part.handover = later;
+            part.stop = at;
+            return;
+        }
+        part.stop = at;
         PanelLine l;
         try {
             readPanelFields(in, l);
         } catch (const vb::VbError&) {
-            h.failed = true;
+            part.failed = true;
             return;
         }
-        h.lines.push_back(std::move(l));
-        h.starts.push_back(h.stop);
+        part.lines.push_back(std::move(l));
+        part.starts.push_back(at);
     }
-    h.stop = in.position();
+    part.stop = from[k] + in.position();
 }
 
 // The panel list: a line that cannot be read, a floor outside 1 to 5 or a panel beyond the
 // table end the list; the panels read before it stay. A line's reading depends only on where
-// it starts, so the second half is read ahead beside the first (on a thread of its own for a
-// large list from the folder); when the first half's reading arrives exactly at the line where
-// the second half starts, the lines read ahead are taken in turn, else they are dropped and the
-// reading goes on by itself.
+// it starts, so the list is cut into parts at line starts and each part is read from its first
+// line (beside the others, on threads of their own, for a large list from the folder). The
+// lines are taken in the order of the file: a part whose reading arrives exactly at a later
+// part's first line goes on with that part's lines; a part that a reading passed by (a line
+// with fields too many or too few shifts it off the line starts) is dropped.
 void readPanelList(AppState& s, LoadNotes& notes) {
     for (int fl = 1; fl <= kFloors; ++fl) s.CgPanelNext(fl) = 0;
     s.CgPanel.ReDim({{1, 10}, {1, kFloors}, {0, kCgPanelMax}});
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
     std::optional<std::string> bytes = readSetFile(s, ".CGK", notes);
     if (!bytes) return;
-    constexpr size_t kThreadedHalf = 64 * 1024;
+    constexpr size_t kParts = 4, kThreadedPart = 64 * 1024;
     const std::string_view all(*bytes);
-    const size_t lineEnd = all.find('\n', all.size() / 2);
-    const size_t split = lineEnd == std::string_view::npos ? all.size() : lineEnd + 1;
-    PanelHalf half;
-    // The half read ahead has bytes of its own: the list's bytes may go into a note before it
-    // has ended.
-    vb::Beside ahead([&half, rest = std::string(all.substr(split))] { readPanelHalf(rest, half); },
-                     !notes.memory && all.size() >= 2 * kThreadedHalf && split < all.size());
-    vb::TextReader in(*bytes);
+    std::vector<size_t> from{0};
+    // A part starts at a line end, where the reading of the line before it stops.
+    for (size_t k = 1; k < kParts; ++k) {
+        size_t lineEnd = all.find('\n', all.size() * k / kParts);
+        if (lineEnd == std::string_view::npos || lineEnd + 1 >= all.size()) break;
+        if (lineEnd > 0 && all[lineEnd - 1] == '\r') --lineEnd;
+        if (lineEnd > from.back()) from.push_back(lineEnd);
+    }
+    const bool threaded = !notes.memory && all.size() >= kParts * kThreadedPart;
+    std::vector<PanelPart> parts(from.size());
+    std::vector<std::unique_ptr<vb::Beside>> reading;
+    // Each part has bytes of its own: the list's bytes may go into a note before it has ended.
+    for (size_t k = 0; k < from.size(); ++k)
+        reading.push_back(std::make_unique<vb::Beside>(
+            [&parts, &from, k, rest = std::string(all.substr(from[k]))] {
+                readPanelPart(rest, from, k, parts[k]);
+            },
+            threaded && k > 0));
     size_t lineStart = 0;
-    PanelLine line;
     bool whole = true;
-    auto take = [&](PanelLine& l) {
-        try {
-            whole = takePanelLine(s, l);
-        } catch (const vb::VbError&) {
-            whole = false;
-        }
-    };
-    while (whole && !in.eof()) {
-        lineStart = in.position();
-        if (lineStart == split) {
-            ahead.join();
-            for (size_t i = 0; whole && i < half.lines.size(); ++i) {
-                lineStart = split + half.starts[i];
-                take(half.lines[i]);
-            }
-            if (whole && half.failed) {
-                lineStart = split + half.stop;
+    for (size_t k = 0;;) {
+        reading[k]->join();
+        PanelPart& part = parts[k];
+        for (size_t i = 0; whole && i < part.lines.size(); ++i) {
+            lineStart = part.starts[i];
+            try {
+                whole = takePanelLine(s, part.lines[i]);
+            } catch (const vb::VbError&) {
                 whole = false;
             }
-            break;
         }
-        try {
-            readPanelFields(in, line);
-        } catch (const vb::VbError&) {
-            whole = false;
-            break;
-        }
-        take(line);
+        if (!whole) break;
+        lineStart = part.stop;
+        if (part.failed) whole = false;
+        if (part.failed || part.handover == 0) break;
+        k = part.handover;
     }
+    reading.clear();  // parts passed by are waited for
     // A list that ended at a blank tail lost nothing; anything else unread is kept in a copy.
     if (!whole && !onlyBlank(all.substr(lineStart)))
         notes.partly.push_back({s.FileName + ".CGK", setFilePath(s, ".CGK"), std::move(*bytes)});

@@ -391,11 +391,11 @@ TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
     }
 }
 
-// A large panel list is read in two halves at once; the lines come into the tables in the order
-// of the file, and a fault ends the list where it lies, in either half. A line with a field too
+// A large panel list is read in parts at once; the lines come into the tables in the order of
+// the file, and a fault ends the list where it lies, in whichever part. A line with a field too
 // many shifts the reading off the line starts (every later line then starts at a path, floor 0,
-// and the last is cut short), so the half read ahead is not taken.
-TEST(DrawingFiles, LargePanelListsReadInHalvesKeepTheOrderOfTheFile) {
+// and the last is cut short), so the parts read ahead are not taken.
+TEST(DrawingFiles, LargePanelListsReadInPartsKeepTheOrderOfTheFile) {
     constexpr int kLines = 2400;  // 480 a floor, about 150 KB
     auto lineOf = [](int i) {
         return std::to_string(1 + i % 5) + ",11,1,2,3,4,5,6,7,8,\"\\CG部品\\外壁\\P" +
