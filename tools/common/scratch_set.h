@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "common/files.h"
 #include "project/set_management.h"
+#include "tools/common/tool_args.h"
 
 namespace tools {
 
@@ -45,5 +47,22 @@ class ScratchSet {
     std::string folder_;
     int copied_ = 0;
 };
+
+// For a tool that renders a set: checks the set's folder, the output folder and the set, and
+// copies the set into `scratch`. Returns what is wrong, if anything.
+inline std::optional<std::string> copySetToRender(const SetRenderArgs& a,
+                                                  std::optional<ScratchSet>& scratch) {
+    std::error_code ec;
+    if (!vb::fs::is_directory(a.folder, ec)) return "no such folder: " + a.folder;
+    if (!vb::fs::is_directory(a.out, ec)) return "no such folder: " + a.out;
+    if (!vb::resolveFile(a.folder, a.name + ".M1"))
+        return "no drawing set " + a.name + " in " + a.folder;
+    try {
+        scratch.emplace(a.folder, a.name);
+    } catch (const std::exception& e) {
+        return std::string("cannot copy the set: ") + e.what();
+    }
+    return std::nullopt;
+}
 
 }  // namespace tools

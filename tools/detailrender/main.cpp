@@ -89,17 +89,8 @@ brak::UserScale fittedScale(const brak::AppState& s, int floor, double width, do
 int main(int argc, char** argv) {
     Options o;
     if (auto bad = parse(argc, argv, o)) return fail(*bad);
-    std::error_code ec;
-    if (!vb::fs::is_directory(o.args.folder, ec)) return fail("no such folder: " + o.args.folder);
-    if (!vb::fs::is_directory(o.args.out, ec)) return fail("no such folder: " + o.args.out);
-    if (!vb::resolveFile(o.args.folder, o.args.name + ".M1"))
-        return fail("no drawing set " + o.args.name + " in " + o.args.folder);
     std::optional<tools::ScratchSet> scratch;
-    try {
-        scratch.emplace(o.args.folder, o.args.name);
-    } catch (const std::exception& e) {
-        return fail(std::string("cannot copy the set: ") + e.what());
-    }
+    if (auto bad = tools::copySetToRender(o.args, scratch)) return fail(*bad);
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
