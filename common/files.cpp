@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,25 +108,34 @@ Descriptor openRegular(const fs::path& path, struct stat& st) {
     return fd;
 }
 
-// Reads up to `limit` bytes; `more` tells whether the file holds further bytes.
-std::string readUpTo(const Descriptor& fd, const fs::path& path, std::uintmax_t limit, bool& more) {
-    std::string data;
-    char buf[65536];
+// Reads at most `limit` bytes straight into the string, whose room starts at `expected` bytes
+// (the file's size, when it is known) and one more, so that a file of the size expected is read
+// in one go and its end seen at once. `more`: the file goes on past the limit.
+std::string readUpTo(const Descriptor& fd, const fs::path& path, std::uintmax_t limit, bool& more,
+                     std::uintmax_t expected = 0) {
+    const std::uintmax_t past = limit < UINTMAX_MAX ? limit + 1 : limit;
+    std::string data(size_t(std::min(std::max<std::uintmax_t>(expected, 65535) + 1, past)), '\0');
+    size_t used = 0;
     more = false;
     for (;;) {
-        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (used == data.size()) {
+            if (used > limit) {
+                data.resize(size_t(limit));
+                more = true;
+                return data;
+            }
+            data.resize(size_t(std::min<std::uintmax_t>(std::uintmax_t(used) * 2, past)));
+        }
+        ssize_t n = ::read(fd.get(), data.data() + used, data.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             throwError(errorFromErrno(errno), path.string());
         }
-        if (n == 0) return data;
-        size_t room = static_cast<size_t>(limit - data.size());
-        if (static_cast<size_t>(n) > room) {
-            data.append(buf, room);
-            more = true;
+        if (n == 0) {
+            data.resize(used);
             return data;
         }
-        data.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
 }
 
@@ -179,7 +190,7 @@ std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
         throwError(kErrLoadFromFile, path.string());
     bool more = false;
-    std::string data = readUpTo(fd, path, maxBytes, more);
+    std::string data = readUpTo(fd, path, maxBytes, more, std::uintmax_t(st.st_size));
     if (more) throwError(kErrLoadFromFile, path.string());  // grew while it was read
     return data;
 }

@@ -55,6 +55,16 @@ void appendLine(std::string& out, Items&& items) {
 
 }  // namespace
 
+void TextWriter::appendText(std::string_view text) {
+    if (text != lastText_) {
+        std::string bytes;
+        appendCp932(bytes, text);
+        lastText_.assign(text);
+        lastBytes_ = std::move(bytes);
+    }
+    out_ += lastBytes_;
+}
+
 void TextWriter::write(std::initializer_list<TextItem> items) {
     appendLine(out_, [&] {
         bool first = true;
@@ -63,7 +73,7 @@ void TextWriter::write(std::initializer_list<TextItem> items) {
             first = false;
             if (isText(item)) {
                 out_ += '"';
-                appendCp932(out_, textOf(item));
+                appendText(textOf(item));
                 out_ += '"';
             } else {
                 appendNumberItem(out_, item);
@@ -76,7 +86,7 @@ void TextWriter::print(std::initializer_list<TextItem> items) {
     appendLine(out_, [&] {
         for (const TextItem& item : items) {
             if (isText(item)) {
-                appendCp932(out_, textOf(item));
+                appendText(textOf(item));
             } else {
                 const size_t at = out_.size();
                 appendNumberItem(out_, item);
@@ -106,7 +116,7 @@ std::string_view TextReader::rawField() {
     }
     skipBlanks();
     if (pos_ >= in_.size() || in_[pos_] == '\x1a') throwError(kErrPastEnd);
-    const std::string_view in(in_);
+    const std::string_view in = in_;
     std::string_view field;
     if (in_[pos_] == '"') {
         // A quote left open ends at the line end: it never pulls in the lines after it.
@@ -140,7 +150,14 @@ std::string TextReader::inputString() {
 }
 
 void TextReader::inputString(std::string& into) {
-    fromCp932(rawField(), into);
+    const std::string_view raw = rawField();
+    if (raw == lastRaw_) {
+        into.assign(lastText_);
+        return;
+    }
+    fromCp932(raw, into);
+    lastRaw_ = raw;
+    lastText_.assign(into);
 }
 
 double TextReader::inputNumber() {
@@ -157,7 +174,7 @@ float TextReader::inputSingle() {
 std::string TextReader::lineInput() {
     if (pos_ >= in_.size()) throwError(kErrPastEnd);
     size_t end = findAny<'\r', '\n'>(in_, pos_);
-    const std::string_view line = std::string_view(in_).substr(pos_, end - pos_);
+    const std::string_view line = in_.substr(pos_, end - pos_);
     pos_ = end;
     if (pos_ < in_.size() && in_[pos_] == '\r') ++pos_;
     if (pos_ < in_.size() && in_[pos_] == '\n') ++pos_;

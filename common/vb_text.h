@@ -2,7 +2,9 @@
 // Line Input # reading. Files are CP932 with CRLF line ends; numbers never depend on the locale.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -24,13 +26,20 @@ class TextWriter {
     const std::string& bytes() const { return out_; }
 
   private:
+    // Appends the CP932 of a text; the text written last is kept with its bytes, since a list
+    // often writes the same text line after line.
+    void appendText(std::string_view text);
     std::string out_;
+    std::string lastText_, lastBytes_;
 };
 
 class TextReader {
   public:
     // `bytes` are the whole file in CP932.
-    explicit TextReader(std::string bytes) : in_(std::move(bytes)) {}
+    explicit TextReader(std::string bytes)
+        : own_(std::make_shared<const std::string>(std::move(bytes))), in_(*own_) {}
+    // Reads `bytes` where they lie, without a copy; they outlive the reader.
+    static TextReader over(std::string_view bytes) { return TextReader(bytes, nullptr); }
 
     // True when nothing but the end of the file is left (a final line end counts as nothing).
     bool eof() const;
@@ -55,10 +64,15 @@ class TextReader {
 
   private:
     // The next field as it stands in the file; valid until the reader goes.
+    TextReader(std::string_view bytes, std::nullptr_t) : in_(bytes) {}
     std::string_view rawField();
     void skipBlanks();
-    std::string in_;
+    std::shared_ptr<const std::string> own_;  // the bytes when the reader holds them
+    std::string_view in_;
     size_t pos_ = 0;
+    // The quoted field read last and its text: a list often holds one text line after line.
+    std::string_view lastRaw_;
+    std::string lastText_;
 };
 
 }  // namespace vb

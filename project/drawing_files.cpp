@@ -60,8 +60,9 @@ int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSl
              const std::vector<StoredElem>& elems, bool roofSection) {
     const int live = static_cast<int>(elems.size());
     const int records = runRecords(live, slotsPerRecord, roofSection);
+    std::string rec;
     for (int r = 1; r <= records; ++r) {
-        std::string rec(kRecordBytes, '\0');
+        rec.assign(kRecordBytes, '\0');
         for (int s = 1; s <= slotsPerRecord; ++s) {
             int idx = (r - 1) * slotsPerRecord + (s - 1);
             if (idx >= live) break;

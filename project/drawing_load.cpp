@@ -338,8 +338,9 @@ struct PanelPart {
 
 // Reads the part k that starts at from[k] (offsets in the whole list); `rest` is the list from
 // there on.
-void readPanelPart(std::string rest, const std::vector<size_t>& from, size_t k, PanelPart& part) {
-    vb::TextReader in(std::move(rest));
+void readPanelPart(std::string_view rest, const std::vector<size_t>& from, size_t k,
+                   PanelPart& part) {
+    vb::TextReader in = vb::TextReader::over(rest);
     size_t later = k + 1;
     while (!in.eof()) {
         const size_t at = from[k] + in.position();
@@ -376,7 +377,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
     std::optional<std::string> bytes = readSetFile(s, ".CGK", notes);
     if (!bytes) return;
-    constexpr size_t kParts = 4, kThreadedPart = 64 * 1024;
+    constexpr size_t kParts = 8, kThreadedPart = 32 * 1024;
     const std::string_view all(*bytes);
     std::vector<size_t> from{0};
     // A part starts at a line end, where the reading of the line before it stops.
@@ -389,12 +390,11 @@ void readPanelList(AppState& s, LoadNotes& notes) {
     const bool threaded = !notes.memory && all.size() >= kParts * kThreadedPart;
     std::vector<PanelPart> parts(from.size());
     std::vector<std::unique_ptr<vb::Beside>> reading;
-    // Each part has bytes of its own: the list's bytes may go into a note before it has ended.
+    // The parts read the list's bytes where they lie: every part has ended before the bytes can
+    // go into a note, and `reading` goes before `bytes` when a part throws.
     for (size_t k = 0; k < from.size(); ++k)
         reading.push_back(std::make_unique<vb::Beside>(
-            [&parts, &from, k, rest = std::string(all.substr(from[k]))] {
-                readPanelPart(rest, from, k, parts[k]);
-            },
+            [&parts, &from, k, all] { readPanelPart(all.substr(from[k]), from, k, parts[k]); },
             threaded && k > 0));
     size_t lineStart = 0;
     bool whole = true;

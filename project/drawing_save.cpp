@@ -4,6 +4,8 @@
 #include "project/drawing_save.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <utility>
 
 #include "common/beside.h"
@@ -21,11 +23,13 @@ namespace {
 vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) {
     std::string old =
         readIfPresent(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u).value_or("");
-    return vb::RecordFile(std::vector<uint8_t>(old.begin(), old.end()), kRecordBytes);
+    const auto* b = reinterpret_cast<const uint8_t*>(old.data());
+    return vb::RecordFile(std::vector<uint8_t>(b, b + old.size()), kRecordBytes);
 }
 
+// Copied as one block: a copy through the vector's iterators goes byte by byte.
 std::string asString(const vb::RecordFile& f) {
-    return std::string(f.bytes().begin(), f.bytes().end());
+    return std::string(reinterpret_cast<const char*>(f.bytes().data()), f.bytes().size());
 }
 
 void putExtent(vb::RecordFile& f, int first, const ExtentBox& b) {
@@ -135,23 +139,41 @@ std::string buildRoofFile(const AppState& s) {
     return asString(f);
 }
 
-// .CGK: one line per panel of floors 1 to 5.
-std::string buildPanelList(const AppState& s) {
+// The .CGK lines of the panels of one floor.
+std::string buildFloorPanels(const AppState& s, int fl) {
     vb::TextWriter w;
     std::string path;  // the room of one path, reused panel after panel
-    for (int fl = 1; fl <= kFloors; ++fl) {
-        if (s.CgPanelNext(fl) <= 0) continue;
-        for (int p = 1; p <= kCgPanelMax; ++p) {
-            float kind = s.CgPanel(9, fl, p);
-            if (kind <= 0) continue;
-            float v = packPanelKind(s.CgPanel(10, fl, p), kind);
-            storePanelPath(path, s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
-            w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
-                     s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
-                     s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
-        }
+    for (int p = 1; p <= kCgPanelMax; ++p) {
+        float kind = s.CgPanel(9, fl, p);
+        if (kind <= 0) continue;
+        float v = packPanelKind(s.CgPanel(10, fl, p), kind);
+        storePanelPath(path, s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
+        w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
+                 s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
+                 s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
     }
     return w.bytes();
+}
+
+// .CGK: one line per panel of floors 1 to 5. The floors' lines are built side by side, each on
+// a thread of its own, and joined in the order of the floors; a floor that cannot be written
+// throws as it would have in turn.
+std::string buildPanelList(const AppState& s) {
+    std::array<std::string, kFloors> floors;
+    {
+        std::vector<std::unique_ptr<vb::Beside>> building;
+        for (int fl = 1; fl <= kFloors; ++fl)
+            if (s.CgPanelNext(fl) > 0)
+                building.push_back(std::make_unique<vb::Beside>(
+                    [&s, &floors, fl] { floors[size_t(fl - 1)] = buildFloorPanels(s, fl); }));
+        for (auto& b : building) b->join();
+    }
+    size_t size = 0;
+    for (const std::string& f : floors) size += f.size();
+    std::string list;
+    list.reserve(size);
+    for (const std::string& f : floors) list += f;
+    return list;
 }
 
 // .M3 (faces 1-4) or .HS (floors 1-5).

@@ -68,6 +68,23 @@ TEST(ReadWholeFile, MissingAndOversize) {
     EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "big", 99); }), 31037);
 }
 
+// A file is read into its room in one go; the sizes around the first room and past it, and a
+// head cut at every one of them, come back byte for byte.
+TEST(ReadWholeFile, EverySizeWholeAndEveryHeadCut) {
+    TempDir d;
+    for (size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537),
+                        size_t(200001)}) {
+        std::string content(size, '\0');
+        for (size_t i = 0; i < size; ++i) content[i] = char('a' + i % 23);
+        writeFile(d.path / "f", content);
+        EXPECT_EQ(readWholeFile(d.path / "f", size), content) << size;
+        EXPECT_EQ(readFileHead(d.path / "f", size + 10), content) << size;
+        if (size == 0) continue;
+        EXPECT_EQ(readFileHead(d.path / "f", size - 1), content.substr(0, size - 1)) << size;
+        EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "f", size - 1); }), 31037) << size;
+    }
+}
+
 // Only regular files are read; a FIFO without a writer, a device or a socket is refused at
 // once instead of blocking or reading for ever.
 TEST(ReadWholeFile, RegularFilesOnlyAndNeverWaiting) {

@@ -118,6 +118,28 @@ TEST(TextFiles, WriteQuotesStringsAndWritesNumbersBare) {
     EXPECT_EQ(w.bytes(), "\"C:\\DATA\\\"\r\n\"\x87\x75\",1820,.5,-.25,1.5\r\n\r\n");
 }
 
+// A text written or read line after line is encoded or decoded once and reused; a text that
+// cannot be written leaves the one before it as it was.
+TEST(TextFiles, RepeatedTextsLineAfterLine) {
+    TextWriter w;
+    w.write({"和室", 1});
+    w.write({"和室", 2});
+    EXPECT_THROW(w.write({"\xF0\x9F\x98\x80"}), VbError);
+    w.print({"和室"});
+    w.write({"", "和室"});
+    const std::string bytes = w.bytes();
+    EXPECT_EQ(bytes, "\"\x98\x61\x8E\xBA\",1\r\n\"\x98\x61\x8E\xBA\",2\r\n\x98\x61\x8E\xBA\r\n"
+                     "\"\",\"\x98\x61\x8E\xBA\"\r\n");
+    TextReader r = TextReader::over(bytes);
+    std::string text = "left over";
+    const char* expected[] = {"和室", "1", "和室", "2", "和室", "", "和室"};
+    for (const char* e : expected) {
+        r.inputString(text);
+        EXPECT_EQ(text, e);
+    }
+    EXPECT_TRUE(r.eof());
+}
+
 TEST(TextFiles, PrintSpacesNumbers) {
     TextWriter w;
     w.print({1820, -5, "x"});

@@ -54,7 +54,7 @@ void saveHouse(Program& p) {
     emptyPlanTables(p.app.s);
     fs::create_directories(p.appDir + "DXF");
     vb::TextWriter w;
-    for (const std::string item :
+    for (const std::string& item :
          {p.dataDir, p.appDir + "DXF/", std::string(""), std::string("COM1"), std::string("HP-GL"),
           std::string("左下端"), std::string("0.1"), std::string("A3"), std::string("9600"),
           std::string("8"), std::string("なし"), std::string("1"), std::string("なし"),
