@@ -143,11 +143,15 @@ QImage newPicture(int width, int height) {
         data);
 }
 
-// Writes n copies of v from p on, four pixels a store; the last four are stored at n - 4, over
-// pixels already written if need be, so a run of any length needs no loop for its tail.
+// Writes n >= 1 copies of v from p on, four pixels a store; the last four are stored at n - 4,
+// over pixels already written if need be, so a run of any length needs no loop for its tail. A
+// run of one to three pixels is its first, middle and last pixel, stored without a branch on
+// its length (text and short steps are mostly such runs).
 inline void fillPixels(QRgb* p, int n, QRgb v) {
     if (n < 4) {
-        for (int i = 0; i < n; ++i) p[i] = v;
+        p[0] = v;
+        p[n >> 1] = v;
+        p[n - 1] = v;
         return;
     }
     using Quad = uint32_t __attribute__((vector_size(16)));
@@ -836,13 +840,23 @@ void QImageCanvas::print(const QString& text) {
                 x = x1;
             }
         }
+        s.maskWidth = tw;
+        s.maskHeight = th;
         s.masked = true;
     }
     double ox = toPixelX(cx_), oy = toPixelY(cy_);
     if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
         Figure fig(*this, fore_);
         const int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
-        for (const Span& r : s.rows) fig.span(y0 + r.y, x0 + r.x0, x0 + r.x1);
+        if (fig.direct(x0, y0, x0 + s.maskWidth - 1, y0 + s.maskHeight - 1)) {
+            // The whole cell lies in the picture: each run straight at its address.
+            QRgb* const cell = fig.address(x0, y0);
+            const ptrdiff_t stride = fig.stride();
+            const QRgb v = fig.value();
+            for (const Span& r : s.rows) fillPixels(cell + r.y * stride + r.x0, r.x1 - r.x0 + 1, v);
+        } else {
+            for (const Span& r : s.rows) fig.span(y0 + r.y, x0 + r.x0, x0 + r.x1);
+        }
     }
     cx_ += s.advance * scale_.width / pw_;
 }
@@ -904,6 +918,12 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
                     while (i <= to && !openNext(i)) ++i;
                     if (i > to) break;
                     const int first = i;
+                    // Inside a figure most rows are open from end to end: eight pixels are
+                    // looked at together while all of them are open.
+                    while (i + 7 <= to && (openNext(i) & openNext(i + 1) & openNext(i + 2) &
+                                           openNext(i + 3) & openNext(i + 4) & openNext(i + 5) &
+                                           openNext(i + 6) & openNext(i + 7)))
+                        i += 8;
                     while (i <= to && openNext(i)) ++i;
                     fillStack_.push_back({first, i - 1, ny, y0, l, r});
                 }

@@ -64,6 +64,7 @@ class QImageCanvas : public CanvasState {
     struct TextShape {
         int advance = 0;
         bool masked = false;
+        int maskWidth = 0, maskHeight = 0;
         std::vector<Span> rows;
     };
     // A font with its metrics and the shapes of the texts drawn in it.

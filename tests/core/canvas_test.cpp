@@ -321,6 +321,29 @@ TEST(Canvas, TextHangsFromTheCurrentPoint) {
     EXPECT_LE(inkRight, 20 + w);
 }
 
+// A text reaching over any edge of the picture keeps exactly the ink of the same text drawn
+// whole, where the two overlap.
+TEST(Canvas, TextCutByTheEdgesKeepsItsInkInside) {
+    const QString text = QStringLiteral("和室 6帖 居間");
+    Pixels whole;
+    whole.setFont({QStringLiteral("ＭＳ ゴシック"), 9, false});
+    whole.setCurrent(60, 40);
+    whole.print(text);
+    for (auto [cx, cy] : {std::pair{-20, 40}, {170, 40}, {60, -6}, {60, 92}, {175, 95}}) {
+        Pixels cut;
+        cut.setFont(whole.font());
+        cut.setCurrent(cx, cy);
+        cut.print(text);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int wx = x - cx + 60, wy = y - cy + 40;
+                const bool inWhole = wx >= 0 && wx < 200 && wy >= 0 && wy < 100;
+                ASSERT_EQ(cut.ink(x, y), inWhole && whole.ink(wx, wy))
+                    << "text at " << cx << "," << cy << " pixel " << x << "," << y;
+            }
+    }
+}
+
 TEST(Canvas, ResizeKeepsTheOverlap) {
     Pixels c;
     c.pset(5, 5, kRed);
