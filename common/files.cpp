@@ -290,6 +290,33 @@ void flushTogether(const std::vector<Temporary*>& files, const std::vector<fs::p
     }
 }
 
+// The versions of the files a save replaces, held until the save is done. A rename over a file
+// frees the old one's blocks, which for a large file (and on a disk that discards what is freed)
+// takes far longer than the rename: held, a rename only moves a name, and the old blocks are
+// freed when the holds are let go, on a thread of their own. A hold is a path descriptor: the
+// file itself is never opened.
+class ReplacedFiles {
+  public:
+    ReplacedFiles() = default;
+    ReplacedFiles(const ReplacedFiles&) = delete;
+    ReplacedFiles& operator=(const ReplacedFiles&) = delete;
+    ~ReplacedFiles() {
+        if (held_.empty()) return;
+        try {
+            std::thread([held = std::move(held_)] {}).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the holds are let go here.
+        }
+    }
+    void hold(const fs::path& p) {
+        int fd = ::open(p.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) held_.emplace_back(fd);
+    }
+
+  private:
+    std::vector<Descriptor> held_;
+};
+
 void removeQuietly(const fs::path& p) {
     std::error_code ec;
     fs::remove(p, ec);
@@ -506,6 +533,8 @@ void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
         throw;
     }
     // Committed: from here a failure leaves the record, and the next recovery finishes the save.
+    ReplacedFiles replaced;
+    for (const GroupFile& f : files) replaced.hold(f.path);
     for (size_t i = 0; i < files.size(); ++i) {
         if (hook) hook(GroupStep::Rename, files[i].path);
         renameOver(temps[i].path, files[i].path);
