@@ -47,6 +47,7 @@ void recordExtent(std::array<int, 20>& ext, int k, const ExtentBox& b) {
 template <class Get>
 std::vector<StoredElem> collect(int count, Get&& get) {
     std::vector<StoredElem> out;
+    out.reserve(size_t(std::max(count, 0)));
     for (int i = 1; i <= count; ++i) {
         StoredElem e{};
         if (!get(i, e)) continue;

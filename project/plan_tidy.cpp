@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,29 +32,28 @@ void RoomSort(AppState& s) {
     for (int fl = 1; fl <= floors; ++fl) {
         int n = s.RoomElemNext(fl) - 1;
         if (n < 1) continue;
+        // Rooms go by their group (kind 1-21, others 22), then by the two characters of their
+        // label key, as one number whose order is theirs.
         struct Room {
             std::array<Integer, 8> f;
-            std::string key;
-            int group;  // kind 1-21, others 22
-            int order;
+            uint32_t rank;
         };
         std::vector<Room> rooms;
+        rooms.reserve(size_t(n));
         bool labelled = false;
         for (int i = 1; i <= n && s.RoomElem.inBounds(1, fl, i); ++i) {
             Room r;
             for (int k = 0; k < 8; ++k) r.f[static_cast<size_t>(k)] = s.RoomElem(k + 1, fl, i);
-            int kind = r.f[4];
-            r.key = roomLabelKey(kind, r.f[7]);
-            r.group = (kind >= 1 && kind <= 21) ? kind : 22;
-            r.order = i;
-            labelled = labelled || r.key != "00";
+            const int kind = r.f[4];
+            const std::string key = roomLabelKey(kind, r.f[7]);
+            const uint32_t group = (kind >= 1 && kind <= 21) ? uint32_t(kind) : 22;
+            r.rank = group << 16 | uint32_t(uint8_t(key[0])) << 8 | uint8_t(key[1]);
+            labelled = labelled || key != "00";
             rooms.push_back(r);
         }
         if (!labelled) continue;
-        std::stable_sort(rooms.begin(), rooms.end(), [](const Room& a, const Room& b) {
-            if (a.group != b.group) return a.group < b.group;
-            return a.key < b.key;
-        });
+        std::stable_sort(rooms.begin(), rooms.end(),
+                         [](const Room& a, const Room& b) { return a.rank < b.rank; });
         for (size_t i = 0; i < rooms.size(); ++i)
             for (int k = 0; k < 8; ++k)
                 s.RoomElem(k + 1, fl, static_cast<int>(i) + 1) = rooms[i].f[static_cast<size_t>(k)];
