@@ -485,64 +485,115 @@ void recoverFileGroup(const fs::path& record) {
     syncFolder(folder);
 }
 
-void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
-                   const GroupSaveHook& hook) {
-    const fs::path folder = record.parent_path();
-    for (const GroupFile& f : files)
-        if (f.path.parent_path() != folder || !plainName(f.path.filename().string()))
+// A file of a group save: its temporary, what the record says of it, and its flush, started
+// when it was written.
+struct GroupSave::File {
+    Temporary temp;
+    RecordEntry entry;
+    int flushError = 0;
+    std::optional<std::jthread> flush;  // last: joined before the temporary is closed
+};
+
+GroupSave::GroupSave(fs::path record, std::vector<fs::path> targets, GroupSaveHook hook)
+    : record_(std::move(record)), targets_(std::move(targets)), hook_(std::move(hook)) {
+    const fs::path folder = record_.parent_path();
+    for (const fs::path& t : targets_)
+        if (t.parent_path() != folder || !plainName(t.filename().string()))
             throw std::invalid_argument("a file of a group save outside its folder");
-    recoverFileGroup(record);
-    std::vector<Temporary> temps;
-    std::vector<RecordEntry> entries;
+    files_.resize(targets_.size());
+    recoverFileGroup(record_);
+}
+
+GroupSave::~GroupSave() {
+    if (!spent_) removeFiles();
+}
+
+void GroupSave::removeFiles() {
+    for (auto& f : files_)
+        if (f) f->flush.reset();  // every flush has ended before anything is removed
+    for (auto& f : files_) {
+        if (!f) continue;
+        f->temp.fd.close();
+        removeQuietly(f->temp.path);
+    }
+    spent_ = true;
+}
+
+void GroupSave::write(size_t i, std::string_view content) {
+    if (spent_ || i >= files_.size() || files_[i])
+        throw std::logic_error("a file of a group save written twice or out of turn");
+    const fs::path& target = targets_[i];
+    auto f = std::make_unique<File>();
+    f->temp = createTemporary(target);
+    File& file = *(files_[i] = std::move(f));  // from here the group removes it
+    writeAll(file.temp, content, target);
+    file.entry = {file.temp.path.filename().string(), target.filename().string(), content.size(),
+                  checksum(content)};
+    auto flush = [&file] {
+        if (::fsync(file.temp.fd.get()) != 0) file.flushError = errno;
+    };
+    try {
+        file.flush.emplace(flush);
+    } catch (const std::system_error&) {
+        flush();  // no thread to be had: flushed here
+    }
+}
+
+void GroupSave::commit() {
+    if (spent_) throw std::logic_error("a group save committed twice");
+    for (const auto& f : files_)
+        if (!f) throw std::logic_error("a group save committed before all its files are written");
+    const fs::path folder = record_.parent_path();
     Temporary rec;
     bool recordPlaced = false;
     try {
-        for (const GroupFile& f : files) {
-            temps.push_back(createTemporary(f.path));
-            writeAll(temps.back(), f.content, f.path);
-            entries.push_back({temps.back().path.filename().string(), f.path.filename().string(),
-                               f.content.size(), checksum(f.content)});
-        }
-        if (hook) hook(GroupStep::Commit, record);
-        rec = createTemporary(record);
-        writeAll(rec, recordText(entries), record);
-        // The record goes in place before anything is flushed, so that the files, the record and
-        // the folder naming them are flushed together, in one go. Until all of them are on the
-        // disk nothing is renamed; a record that reaches the disk before one of its files does
-        // names a length and checksum that file does not have, and the recovery keeps the old
-        // files.
-        renameOver(rec.path, record);
+        if (hook_) hook_(GroupStep::Commit, record_);
+        std::vector<RecordEntry> entries;
+        for (const auto& f : files_) entries.push_back(f->entry);
+        rec = createTemporary(record_);
+        writeAll(rec, recordText(entries), record_);
+        // The record goes in place before the files' flushes are waited for, so that the
+        // record and the folder naming it are flushed while the files still are. Until all of
+        // them are on the disk nothing is renamed; a record that reaches the disk before one of
+        // its files does names a length and checksum that file does not have, and the recovery
+        // keeps the old files.
+        renameOver(rec.path, record_);
         recordPlaced = true;
-        std::vector<Temporary*> all;
-        std::vector<fs::path> targets;
-        for (size_t i = 0; i < files.size(); ++i) {
-            all.push_back(&temps[i]);
-            targets.push_back(files[i].path);
+        flushTogether({&rec}, {record_}, folder);
+        for (size_t i = 0; i < files_.size(); ++i) {
+            File& f = *files_[i];
+            f.flush.reset();
+            if (f.flushError != 0) throwError(errorFromErrno(f.flushError), targets_[i].string());
+            if (f.temp.fd.close() != 0) throwError(errorFromErrno(errno), targets_[i].string());
         }
-        all.push_back(&rec);
-        targets.push_back(record);
-        flushTogether(all, targets, folder);
     } catch (...) {
-        if (recordPlaced) removeQuietly(record);
-        for (Temporary& t : temps) {
-            t.fd.close();
-            removeQuietly(t.path);
-        }
+        if (recordPlaced) removeQuietly(record_);
         rec.fd.close();
         if (!rec.path.empty() && !recordPlaced) removeQuietly(rec.path);
+        removeFiles();
         throw;
     }
     // Committed: from here a failure leaves the record, and the next recovery finishes the save.
+    spent_ = true;
     ReplacedFiles replaced;
-    for (const GroupFile& f : files) replaced.hold(f.path);
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (hook) hook(GroupStep::Rename, files[i].path);
-        renameOver(temps[i].path, files[i].path);
+    for (const fs::path& t : targets_) replaced.hold(t);
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (hook_) hook_(GroupStep::Rename, targets_[i]);
+        renameOver(files_[i]->temp.path, targets_[i]);
     }
     syncFolder(folder);
-    if (hook) hook(GroupStep::Finish, record);
+    if (hook_) hook_(GroupStep::Finish, record_);
     std::error_code ec;
-    fs::remove(record, ec);
+    fs::remove(record_, ec);
+}
+
+void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
+                   const GroupSaveHook& hook) {
+    std::vector<fs::path> targets;
+    for (const GroupFile& f : files) targets.push_back(f.path);
+    GroupSave group(record, std::move(targets), hook);
+    for (size_t i = 0; i < files.size(); ++i) group.write(i, files[i].content);
+    group.commit();
 }
 
 void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names) {

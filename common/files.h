@@ -56,6 +56,36 @@ using GroupSaveHook = std::function<void(GroupStep, const fs::path&)>;
 // before the record is in place nothing is changed and every temporary file is removed.
 void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
                    const GroupSaveHook& hook = {});
+
+// The same save for files that are ready one after another: each is written under its
+// temporary name, and starts on its way to the disk, as soon as it is given, so that its flush
+// runs while the others are still being made. The files may be given from different threads,
+// each file from one. commit() puts the record in place and finishes the save as saveFileGroup
+// does; a group that is not committed removes what it wrote.
+class GroupSave {
+  public:
+    // `targets` are the files of the group, in the folder of the record, in the order they are
+    // renamed. Finishes an earlier save of the same record first.
+    GroupSave(fs::path record, std::vector<fs::path> targets, GroupSaveHook hook = {});
+    ~GroupSave();
+    GroupSave(const GroupSave&) = delete;
+    GroupSave& operator=(const GroupSave&) = delete;
+
+    // The content of targets[i], given once.
+    void write(size_t i, std::string_view content);
+    // Once every file is written. A group whose commit failed is spent: its files are removed,
+    // or, when the record was in place, left to recoverFileGroup.
+    void commit();
+
+  private:
+    struct File;
+    void removeFiles();
+    fs::path record_;
+    std::vector<fs::path> targets_;
+    GroupSaveHook hook_;
+    std::vector<std::unique_ptr<File>> files_;
+    bool spent_ = false;
+};
 // Finds the record of a save that was cut short and finishes its renames; when a new file it
 // names is missing, the new files are removed instead, so the old ones stay. No record: nothing.
 void recoverFileGroup(const fs::path& record);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/beside.h"
@@ -218,22 +219,28 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     const int kind = s.ReqCode / 100;
     s.ReqCode = s.ReqCode % 100;
     vb::Steps steps(app.reporter());
-    std::vector<vb::GroupFile> files;
+    // Nothing to save: a save cut short is still finished.
+    if (kind != 1 && kind != 3 && kind != 11) return steps([&] { recoverSetSave(s); });
     bool clearChangeFlag = false;
-    bool built = steps([&] {
-        files.clear();
+    // Each file is written as soon as it is built, and goes to the disk while the next one is
+    // built; a retry builds and writes the whole group again.
+    bool saved = steps([&] {
+        std::optional<vb::GroupSave> group;
         // The files are rebuilt on what a save cut short has left, once it is finished.
         recoverSetSave(s);
         std::array<int, 20> ext{};
         vb::fs::path indexFile = indexPath(s);
+        IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
         if (kind == 1) {
             vb::fs::path m1 = setFilePath(s, ".M1");
-            // The panel list (about a third of the work of a large set) is built on a thread
-            // of its own beside the plan and roof files: it reads only the panel tables, which
-            // nothing in the save changes.
-            std::string panelList;
-            vb::Beside panels([&] { panelList = buildPanelList(s); });
-            IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
+            group.emplace(saveRecordPath(s),
+                          std::vector<vb::fs::path>{m1, setFilePath(s, ".M2"),
+                                                    setFilePath(s, ".CGK"), indexFile},
+                          options.beforeStep);
+            // The panel list (about a third of the work of a large set, and the largest file)
+            // is built and written on a thread of its own beside the plan and roof files: it
+            // reads only the panel tables, which nothing in the save changes.
+            vb::Beside panels([&] { group->write(2, buildPanelList(s)); });
             RoomSort(s);
             if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
             if (s.DwgParam(1, 15) == 1) {
@@ -242,28 +249,27 @@ bool ZumenSave(App& app, const SaveOptions& options) {
                 WallSplit(s, floors);
                 clearChangeFlag = true;
             }
-            files.push_back({m1, buildPlanFile(s, ext)});
+            group->write(0, buildPlanFile(s, ext));
             std::string date = todayYymmdd(app);
             updateIndexList(index, s, 1, ext, date);
             index = indexListFromBytes(indexListBytes(index));
-            files.push_back({setFilePath(s, ".M2"), buildRoofFile(s)});
+            group->write(1, buildRoofFile(s));
             panels.join();
-            files.push_back({setFilePath(s, ".CGK"), std::move(panelList)});
             updateIndexList(index, s, 2, ext, date);
-            files.push_back({indexFile, indexListBytes(index)});
-        } else if (kind == 3 || kind == 11) {
+            group->write(3, indexListBytes(index));
+        } else {
             bool detail = kind == 11;
-            IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
-            files.push_back({setFilePath(s, detail ? ".HS" : ".M3"),
-                             buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)});
+            group.emplace(saveRecordPath(s),
+                          std::vector<vb::fs::path>{setFilePath(s, detail ? ".HS" : ".M3"),
+                                                    indexFile},
+                          options.beforeStep);
+            group->write(0, buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext));
             updateIndexList(index, s, kind, ext, todayYymmdd(app));
-            files.push_back({indexFile, indexListBytes(index)});
+            group->write(1, indexListBytes(index));
         }
+        group->commit();
     });
-    if (!built) return false;
-    if (files.empty()) return true;
-    if (!steps([&] { vb::saveFileGroup(saveRecordPath(s), files, options.beforeStep); }))
-        return false;
+    if (!saved) return false;
     if (clearChangeFlag) s.DwgParam(1, 15) = 0;
     if (kind == 11) {
         s.DrawElem.ReDim({{0, 4}, {0, 5}, {0, 2}});

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <thread>
 
 #include "project/drawing_files.h"
 #include "project/drawing_load.h"
@@ -224,6 +225,45 @@ TEST(AtomicSave, RecordsOfTheFirstVersionAreStillFinished) {
         EXPECT_FALSE(fs::exists(record));
         EXPECT_FALSE(fs::exists(d.path / ".A.M1.abcdef"));
     }
+}
+
+// Files of a group given out of turn, one from another thread, are renamed in the group's
+// order; a group left uncommitted, or given a file twice, keeps the old files and leaves no
+// temporary.
+TEST(AtomicSave, FilesOfAGroupGivenOutOfTurn) {
+    TempDir d;
+    const fs::path record = d.path / ".A.commit";
+    const std::vector<fs::path> targets{d.path / "A.M1", d.path / "A.M2", d.path / "A.CGK"};
+    for (const fs::path& t : targets) spit(t, "old");
+    auto hidden = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(d.path))
+            n += e.path().filename().string()[0] == '.';
+        return n;
+    };
+    {
+        vb::GroupSave group(record, targets);
+        group.write(1, "new2");
+        EXPECT_THROW(group.write(1, "again"), std::logic_error);
+        EXPECT_THROW(group.commit(), std::logic_error);  // A.M1 and A.CGK not yet given
+    }
+    for (const fs::path& t : targets) EXPECT_EQ(slurp(t), "old");
+    EXPECT_EQ(hidden(), 0);
+
+    std::vector<std::string> renamed;
+    vb::GroupSave group(record, targets, [&](vb::GroupStep step, const fs::path& p) {
+        if (step == vb::GroupStep::Rename) renamed.push_back(p.filename().string());
+    });
+    std::thread beside([&] { group.write(2, std::string(300000, 'c')); });
+    group.write(1, "new2");
+    group.write(0, "new1");
+    beside.join();
+    group.commit();
+    EXPECT_EQ(renamed, (std::vector<std::string>{"A.M1", "A.M2", "A.CGK"}));
+    EXPECT_EQ(slurp(targets[0]), "new1");
+    EXPECT_EQ(slurp(targets[1]), "new2");
+    EXPECT_EQ(slurp(targets[2]), std::string(300000, 'c'));
+    EXPECT_EQ(hidden(), 0);
 }
 
 // A process saving a large set, killed after a random 1 to 80 ms, again and again.
