@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/beside.h"
 #include "common/cp932.h"
 #include "common/vb_error.h"
 
@@ -261,33 +262,19 @@ void syncFolder(const fs::path& folder) {
     if (fd.get() >= 0) ::fsync(fd.get());
 }
 
-// Flushes and closes the written files, and flushes the folder, each on a thread of its own:
-// the disk takes them in one go rather than one after another. A file that cannot be flushed
-// or closed throws; the folder is flushed as far as its file system can.
-void flushTogether(const std::vector<Temporary*>& files, const std::vector<fs::path>& targets,
-                   const fs::path& folder) {
+// Flushes and closes a written record, and flushes the folder that names it, side by side. A
+// record that cannot be flushed or closed throws; the folder is flushed as far as its file
+// system can.
+void flushRecord(Temporary& rec, const fs::path& record, const fs::path& folder) {
     Descriptor dir(
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::vector<int> errors(files.size(), 0);
-    {
-        std::vector<std::jthread> flushes;
-        auto start = [&flushes](auto&& flush) {
-            try {
-                flushes.emplace_back(flush);
-            } catch (const std::system_error&) {
-                flush();  // no thread to be had: flushed in turn
-            }
-        };
-        for (size_t i = 0; i < files.size(); ++i)
-            start([&errors, &files, i] {
-                if (::fsync(files[i]->fd.get()) != 0) errors[i] = errno;
-            });
-        if (dir.get() >= 0) start([&dir] { ::fsync(dir.get()); });
-    }  // every flush has ended here
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (errors[i] != 0) throwError(errorFromErrno(errors[i]), targets[i].string());
-        if (files[i]->fd.close() != 0) throwError(errorFromErrno(errno), targets[i].string());
-    }
+    Beside folderFlush([&dir] {
+        if (dir.get() >= 0) ::fsync(dir.get());
+    });
+    const int failed = ::fsync(rec.fd.get()) != 0 ? errno : 0;
+    folderFlush.join();
+    if (failed != 0) throwError(errorFromErrno(failed), record.string());
+    if (rec.fd.close() != 0) throwError(errorFromErrno(errno), record.string());
 }
 
 // The versions of the files a save replaces, held until the save is done. A rename over a file
@@ -491,7 +478,7 @@ struct GroupSave::File {
     Temporary temp;
     RecordEntry entry;
     int flushError = 0;
-    std::optional<std::jthread> flush;  // last: joined before the temporary is closed
+    std::optional<Beside> flush;  // last: ended before the temporary is closed
 };
 
 GroupSave::GroupSave(fs::path record, std::vector<fs::path> targets, GroupSaveHook hook)
@@ -529,14 +516,9 @@ void GroupSave::write(size_t i, std::string_view content) {
     writeAll(file.temp, content, target);
     file.entry = {file.temp.path.filename().string(), target.filename().string(), content.size(),
                   checksum(content)};
-    auto flush = [&file] {
+    file.flush.emplace([&file] {
         if (::fsync(file.temp.fd.get()) != 0) file.flushError = errno;
-    };
-    try {
-        file.flush.emplace(flush);
-    } catch (const std::system_error&) {
-        flush();  // no thread to be had: flushed here
-    }
+    });
 }
 
 void GroupSave::commit() {
@@ -559,10 +541,10 @@ void GroupSave::commit() {
         // keeps the old files.
         renameOver(rec.path, record_);
         recordPlaced = true;
-        flushTogether({&rec}, {record_}, folder);
+        flushRecord(rec, record_, folder);
         for (size_t i = 0; i < files_.size(); ++i) {
             File& f = *files_[i];
-            f.flush.reset();
+            f.flush->join();
             if (f.flushError != 0) throwError(errorFromErrno(f.flushError), targets_[i].string());
             if (f.temp.fd.close() != 0) throwError(errorFromErrno(errno), targets_[i].string());
         }
