@@ -7,6 +7,7 @@
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "core/drawing_bitmap.h"
+#include "core/menu_states.h"
 #include "core/view.h"
 
 namespace brak {
@@ -165,10 +166,6 @@ void drawPickFigures(App& app) {
     }
     drawRubber(app);
     if (app.canvas) app.canvas->setDrawMode(DrawMode::Copy);
-}
-
-void notifyMain(App& app) {
-    if (app.onMainStateChanged) app.onMainStateChanged();
 }
 
 void setPitchIndex(App& app, int index) {

@@ -72,10 +72,10 @@ constexpr PixelRect kDesignPlace{630 / kTwipsPerPixel, 2280 / kTwipsPerPixel, 89
 SavedWindowPlace parseWindowPlace(const std::string& bytes) {
     SavedWindowPlace p;
     vb::TextReader in(bytes);
-    std::optional<int>* slots[5] = {&p.state, &p.top, &p.left, &p.height, &p.width};
+    std::optional<int>* fields[5] = {&p.state, &p.top, &p.left, &p.height, &p.width};
     for (int i = 0; i < 5; ++i) {
         if (in.eof()) break;
-        *slots[i] = lineValue(in.lineInput());
+        *fields[i] = lineValue(in.lineInput());
     }
     if (p.state && (*p.state < 0 || *p.state > 2)) p.state.reset();
     if (p.height && *p.height <= 0) p.height.reset();

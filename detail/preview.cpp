@@ -16,13 +16,13 @@ std::array<PreviewBox, kFloors> previewLayout(float mainLeft, float mainTop, flo
 
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlackRgb{0, 0, 0};
 
 void styledLine(Canvas* c, DrawStyle style, int x1, int y1, int x2, int y2) {
     if (!c) return;
     c->setDrawMode(DrawMode::Copy);
     c->setDrawStyle(style);
-    c->line(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, kBlack);
+    c->line(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, kBlackRgb);
 }
 
 }  // namespace
@@ -41,14 +41,14 @@ void HsBox(Canvas* c, int x1, int y1, int x2, int y2) {
     if (!c) return;
     c->setDrawMode(DrawMode::Copy);
     c->setDrawStyle(DrawStyle::Solid);
-    c->box(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, kBlack);
+    c->box(x1 / 10.0, y1 / 10.0, x2 / 10.0, y2 / 10.0, kBlackRgb);
 }
 
 void HsArc(Canvas* c, int x, int y, int r, int s, int e) {
     if (!c) return;
     c->setDrawMode(DrawMode::Copy);
     c->setDrawStyle(DrawStyle::Solid);
-    c->circle(x / 10.0, y / 10.0, r / 10.0, kBlack, s / 1000.0, previewArcEnd(e));
+    c->circle(x / 10.0, y / 10.0, r / 10.0, kBlackRgb, s / 1000.0, previewArcEnd(e));
 }
 
 void previewElement(Canvas* c, int x1, int y1, int x2, int y2, int kind) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "elevation/face_pass.h"
+#include "render/shapes.h"
 
 namespace brak::elev {
 
@@ -14,10 +15,6 @@ constexpr int kBayTouch = 40;
 constexpr int kHangingDrop = 450;
 constexpr int kWaistTop = 528;
 constexpr int kWaistFoot = 200;
-
-bool isColumnKind(int kind) {
-    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "elevation/face_pass.h"
+#include "render/shapes.h"
 
 namespace brak::elev {
 
@@ -17,10 +18,6 @@ constexpr int kTopBelowRoof = 30;
 constexpr int kMergeReach = 30;
 constexpr double kRoofReach = 960;       // a roof farther from the eave is not the wall's top
 constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
-
-bool isColumnKind(int kind) {
-    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
-}
 
 }  // namespace
 

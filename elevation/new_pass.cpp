@@ -23,8 +23,6 @@ namespace elev {
 
 namespace {
 
-constexpr int kPorch = 6;
-constexpr int kVeranda = 18;
 constexpr int kBayWindowRoom = 19;
 constexpr int kLevelTileLines = 10;
 

@@ -10,6 +10,10 @@
 
 namespace brak::elev {
 
+// The room kinds whose outlines the new pass adds as plan elements: porch and veranda.
+constexpr int kPorch = 6;
+constexpr int kVeranda = 18;
+
 using vb::Integer;
 
 // The pass's capacities.

@@ -5,18 +5,13 @@
 #include <cmath>
 
 #include "elevation/new_pass.h"
+#include "render/shapes.h"
 
 namespace brak::elev {
 
 namespace {
 
 constexpr double kProbeHalf = 50;
-constexpr int kPorch = 6;
-constexpr int kVeranda = 18;
-
-bool isColumnKind(int kind) {
-    return kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
-}
 
 }  // namespace
 

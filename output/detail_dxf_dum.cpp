@@ -12,12 +12,11 @@
 #include "detail/element_table.h"
 #include "drafting/brick_pattern.h"
 #include "output/number_forms.h"
+#include "output/plot_placement.h"
 
 namespace brak {
 
 namespace {
-
-constexpr double kPi = 3.14159;
 
 std::string num(double v) {
     return numfmt::plotNumber(v, numfmt::Precision::Double);
@@ -152,8 +151,8 @@ void convertFloor(DumOut& o, const AppState& s, int floor, const FloorPlace& f) 
             o.fields('4', {X, Y, r}, nullptr);
             continue;
         }
-        const double a1 = vb::roundHalfEven(y2 * (180 / kPi) / 100);
-        double a2 = vb::roundHalfEven((kind - 1005) * (180 / kPi) / 100);
+        const double a1 = vb::roundHalfEven(y2 * (180 / kPlotPi) / 100);
+        double a2 = vb::roundHalfEven((kind - 1005) * (180 / kPlotPi) / 100);
         if (a2 < a1) a2 += 3600;
         o.fields('5', {X, Y, r, a1 / 10, a2 / 10}, nullptr);
     }

@@ -11,7 +11,7 @@ namespace brak {
 
 namespace {
 
-void runExport(OutputWindow& w) {
+void runDetailExport(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;
     ExportRunSteps run;
@@ -71,7 +71,7 @@ void HSDxfOut(OutputWindow& w) {
         case 2:
             return removeDetailFloors(w);
         case 3:
-            return runExport(w);
+            return runDetailExport(w);
         default:
             return;
     }

@@ -15,7 +15,7 @@ namespace brak {
 
 namespace {
 
-void runPlot(OutputWindow& w) {
+void runDetailPlot(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;
     if (app.ask({"◎用紙への作図準備は出来ていますか？", "作図開始確認", vb::Buttons::YesNo}) !=
@@ -138,7 +138,7 @@ void HSSakuzu(OutputWindow& w) {
         case 2:
             return removeDetailFloors(w);
         case 3:
-            return runPlot(w);
+            return runDetailPlot(w);
         default:
             return;
     }

@@ -31,12 +31,6 @@ namespace brak {
 
 namespace {
 
-constexpr double Pi = kPlotPi;
-
-struct Pt {
-    double x = 0, y = 0;
-};
-
 class PlanGenerator {
   public:
     PlanGenerator(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& p,
@@ -438,14 +432,14 @@ class PlanGenerator {
         const double H = h();
         double u, u2, a;
         if (hinge == 1) {
-            u = L - 1.2 * H, u2 = u - 1, a = Pi / 2;
+            u = L - 1.2 * H, u2 = u - 1, a = kPlotPi / 2;
         } else {
             u = 1.2 * H, u2 = u + 1, a = 0;
         }
         double s = -1;
         if (side != 0) {
             s = 1;
-            a += hinge == 1 ? Pi / 2 : 3 * Pi / 2;
+            a += hinge == 1 ? kPlotPi / 2 : 3 * kPlotPi / 2;
         }
         quad(A(u, s * (L - 1.3 * H)), A(u, s * H), A(u2, s * H), A(u2, s * (L - 1.3 * H)));
         const Pt c = A(u2, s * H);
@@ -453,14 +447,15 @@ class PlanGenerator {
         const double theta = std::atan(sin_ / std::sqrt(1.00001 - sin_ * sin_));
         double a1 = a + theta, a2;
         if (a1 < 0) {
-            a1 += 2 * Pi;
-            a2 = a1 - 3 * Pi / 2;
-            if (a2 < 0) a2 += 2 * Pi;
+            a1 += 2 * kPlotPi;
+            a2 = a1 - 3 * kPlotPi / 2;
+            if (a2 < 0) a2 += 2 * kPlotPi;
         } else {
-            a2 = a1 + Pi / 2;
-            if (a2 > 2 * Pi) a2 -= 2 * Pi;
+            a2 = a1 + kPlotPi / 2;
+            if (a2 > 2 * kPlotPi) a2 -= 2 * kPlotPi;
         }
-        putArc(c.x, c.y, r, vb::CInt(a1 * 180 / Pi * 10), vb::CInt(a2 * 180 / Pi * 10), false);
+        putArc(c.x, c.y, r, vb::CInt(a1 * 180 / kPlotPi * 10), vb::CInt(a2 * 180 / kPlotPi * 10),
+               false);
     }
 
     void singleSlidingDoor() {
@@ -578,8 +573,8 @@ class PlanGenerator {
     void rcRound() {
         const double b = columnHalf().first;
         for (const ArcInterval& a : rcRoundOutline(walls_, raw_[0], raw_[1], b, halfWall_)) {
-            const int a1 = vb::CInt(180 / Pi * (2 * Pi - a.to) * 10);
-            const int a2 = vb::CInt(180 / Pi * (2 * Pi - a.from) * 10);
+            const int a1 = vb::CInt(180 / kPlotPi * (2 * kPlotPi - a.to) * 10);
+            const int a2 = vb::CInt(180 / kPlotPi * (2 * kPlotPi - a.from) * 10);
             if (a1 == a2) continue;
             putArc(x1_ / 10.0, y1_ / 10.0, b, a1, a2, false);
         }
@@ -657,8 +652,8 @@ class PlanGenerator {
         const bool secondLayer = r != 20;
         int a1 = 0, a2 = 3600;
         if (code % 10 != 4) {
-            a1 = vb::CInt(180 / Pi * start / 100);
-            a2 = vb::CInt(180 / Pi * (code - 1005) / 100);
+            a1 = vb::CInt(180 / kPlotPi * start / 100);
+            a2 = vb::CInt(180 / kPlotPi * (code - 1005) / 100);
         }
         putArc((cx - p_.extMinX) / 10.0, (cy - p_.extMinY) / 10.0, r / 10.0, a1, a2, secondLayer);
     }

@@ -19,7 +19,7 @@ namespace brak {
 
 namespace {
 
-bool anyPlaced(const VbArray<Integer>& sheet, int first, int last) {
+bool anyExportPlaced(const VbArray<Integer>& sheet, int first, int last) {
     for (int row = first; row <= last; ++row)
         if (sheet.inBounds(row, kSheetPlaced) && sheet(row, kSheetPlaced) == 1) return true;
     return false;
@@ -103,7 +103,7 @@ void runExport(OutputWindow& w) {
     App& app = w.app;
     AppState& s = app.s;
     int planStyle = 1;
-    if (anyPlaced(s.SheetLayout, 1, 5))
+    if (anyExportPlaced(s.SheetLayout, 1, 5))
         planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
     ExportRunSteps run;
     run.nameLetter = 'M';
@@ -129,7 +129,7 @@ void runExport(OutputWindow& w) {
 
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
-    if (anyPlaced(sheet, 1, 5)) {
+    if (anyExportPlaced(sheet, 1, 5)) {
         drawing.ReqCode = 8;
         DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
     }
@@ -138,7 +138,7 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
         int firstRow;
     };
     for (const Source src : {Source{".M3", 6}, Source{".M4", 10}}) {
-        if (!anyPlaced(sheet, src.firstRow, src.firstRow + 3)) continue;
+        if (!anyExportPlaced(sheet, src.firstRow, src.firstRow + 3)) continue;
         bool loaded = false;
         step([&] { loaded = ElevLoad(app, drawing, src.ext); });
         if (step.left()) return false;

@@ -19,8 +19,6 @@ namespace brak {
 
 namespace {
 
-constexpr double Pi = kPlotPi;
-
 struct P2 {
     double x, y;
 };
@@ -427,17 +425,17 @@ class PlanRenderer {
         sinkQuad(sink_, quadOf(q1, q2, q3, q4));
         const double radius = vb::Int(dist(q4, q3) - 0.5);
         const double phi = std::atan(sin_ / std::sqrt(1.00001 - sin_ * sin_));
-        double a = beta * Pi / 180 + phi, e;
+        double a = beta * kPlotPi / 180 + phi, e;
         if (a < 0) {
-            a += 2 * Pi;
-            e = a - 3 * Pi / 2;
-            if (e < 0) e += 2 * Pi;
+            a += 2 * kPlotPi;
+            e = a - 3 * kPlotPi / 2;
+            if (e < 0) e += 2 * kPlotPi;
         } else {
-            e = a + Pi / 2;
-            if (e > 2 * Pi) e -= 2 * Pi;
+            e = a + kPlotPi / 2;
+            if (e > 2 * kPlotPi) e -= 2 * kPlotPi;
         }
-        sink_.arc(float(q3.x), float(q3.y), float(radius), vb::CInt(a * 180 / Pi * 10),
-                  vb::CInt(e * 180 / Pi * 10), true);
+        sink_.arc(float(q3.x), float(q3.y), float(radius), vb::CInt(a * 180 / kPlotPi * 10),
+                  vb::CInt(e * 180 / kPlotPi * 10), true);
     }
 
     void singleSlideShape() {
@@ -568,8 +566,8 @@ class PlanRenderer {
         const float cx = float(raw_[0] - p_.extMinX) / 10.0f;
         const float cy = float(raw_[1] - p_.extMinY) / 10.0f;
         for (const ArcInterval& a : rcRoundOutline(walls_, raw_[0], raw_[1], colB_, halfWall_)) {
-            const int from = vb::CInt((2 * Pi - a.to) * 180 / Pi * 10);
-            const int to = vb::CInt((2 * Pi - a.from) * 180 / Pi * 10);
+            const int from = vb::CInt((2 * kPlotPi - a.to) * 180 / kPlotPi * 10);
+            const int to = vb::CInt((2 * kPlotPi - a.from) * 180 / kPlotPi * 10);
             if (from == to) continue;
             sink_.arc(cx, cy, float(colB_), from, to, true);
         }
@@ -592,8 +590,8 @@ class PlanRenderer {
             if (code % 10 == 4) {
                 sink_.arc(cx, cy, r, 0, 3600, false);
             } else {
-                sink_.arc(cx, cy, r, vb::CInt(f(4) * (180 / Pi) / 100),
-                          vb::CInt((code - 1005) * (180 / Pi) / 100), true);
+                sink_.arc(cx, cy, r, vb::CInt(f(4) * (180 / kPlotPi) / 100),
+                          vb::CInt((code - 1005) * (180 / kPlotPi) / 100), true);
             }
             return;
         }

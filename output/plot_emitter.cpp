@@ -5,6 +5,7 @@
 
 #include "common/vb_types.h"
 #include "output/number_forms.h"
+#include "output/plot_placement.h"
 
 namespace brak {
 
@@ -12,8 +13,6 @@ namespace {
 
 using numfmt::plotNumber;
 using numfmt::Precision;
-
-constexpr double kPi = 3.14159;
 
 std::string n(long long v) {
     return plotNumber(v);
@@ -56,7 +55,7 @@ class HpglEmitter : public PlotEmitter {
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
         if (a.integerCentre || a.detailForm) penMove(cx, cy);
-        const double start = a.from / 10.0 * kPi / 180;
+        const double start = a.from / 10.0 * kPlotPi / 180;
         const int sweep = vb::CInt((a.to - a.from) / 10.0);
         const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
         if (a.detailForm)

@@ -33,7 +33,7 @@ class SxfOut {
 std::string q(const std::string& v) {
     return "'" + v + "'";
 }
-std::string n(double v) {
+std::string num(double v) {
     return q(numfmt::signedNumber(v));
 }
 std::string str(const std::string& v) {
@@ -100,8 +100,8 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
 
     const std::string C = p.format == 2 ? "8" : "1";
     const std::string W = std::to_string(p.lineWidth);
-    auto X = [&](double x) { return n((x + p.hx) / 100); };
-    auto Y = [&](double y) { return n((y + p.hy) / 100); };
+    auto X = [&](double x) { return num((x + p.hx) / 100); };
+    auto Y = [&](double y) { return num((y + p.hy) / 100); };
     const SxfRules& rules = p.rules;
     const DxfDumRecord* prev = nullptr;
     for (const DxfDumRecord& r : records) {
@@ -131,14 +131,14 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
             case kDumCircle:
                 o.feature("circle_feature(" +
                           args({q(rules.patternLayer), q("7"), q("1"), q(W), X(v[0]), Y(v[1]),
-                                n(v[2] / 100)}) +
+                                num(v[2] / 100)}) +
                           ")");
                 break;
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
                 o.feature("arc_feature(" +
-                          args({q("1"), q(C), q("1"), q(W), X(v[0]), Y(v[1]), n(v[2] / 100), q("0"),
-                                n(v[3]), n(e)}) +
+                          args({q("1"), q(C), q("1"), q(W), X(v[0]), Y(v[1]), num(v[2] / 100),
+                                q("0"), num(v[3]), num(e)}) +
                           ")");
                 break;
             }
@@ -149,12 +149,12 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                                             : v[2] == 0;
                 const double x =
                     horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
-                o.feature(
-                    "text_string_feature(" +
-                    args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
-                          n(length * 1.25), q("0.000000"), q(horizontal ? "0.000000" : "90.000000"),
-                          q("0.000000"), q("1"), q("1")}) +
-                    ")");
+                o.feature("text_string_feature(" +
+                          args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
+                                num(length * 1.25), q("0.000000"),
+                                q(horizontal ? "0.000000" : "90.000000"), q("0.000000"), q("1"),
+                                q("1")}) +
+                          ")");
                 break;
             }
             case kDumTextLevel:

@@ -15,14 +15,10 @@ namespace brak {
 
 namespace {
 
-constexpr double Pi = kPlotPi;
 constexpr size_t kMaxWalls = 500;
 constexpr size_t kMaxRcColumns = 200;
 constexpr size_t kMaxJunction = 10;
 
-struct Pt {
-    double x = 0, y = 0;
-};
 struct Seg {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
@@ -252,20 +248,20 @@ class OutlinePass {
     // the last and the first entry.
     static bool cornerCheck(double a1, double a2, double v, bool wrap) {
         auto shift = [](double& a1, double& a2) {
-            a1 += Pi;
-            if (a1 >= 2 * Pi) a1 -= 2 * Pi;
-            a2 += Pi;
-            if (a2 > 2 * Pi) a2 -= 2 * Pi;
+            a1 += kPlotPi;
+            if (a1 >= 2 * kPlotPi) a1 -= 2 * kPlotPi;
+            a2 += kPlotPi;
+            if (a2 > 2 * kPlotPi) a2 -= 2 * kPlotPi;
             if (a2 < a1) std::swap(a1, a2);
         };
         if (!wrap) {
-            if (a2 == a1 + Pi) return false;
-            if (a2 > a1 + Pi) shift(a1, a2);
+            if (a2 == a1 + kPlotPi) return false;
+            if (a2 > a1 + kPlotPi) shift(a1, a2);
             return a1 <= v && v <= a2;
         }
         std::swap(a1, a2);
-        if (a1 + Pi == a2) return false;
-        if (a1 + Pi <= a2) return v < a1 || v > a2;
+        if (a1 + kPlotPi == a2) return false;
+        if (a1 + kPlotPi <= a2) return v < a1 || v > a2;
         shift(a1, a2);
         return a1 <= v && v <= a2;
     }
@@ -393,8 +389,8 @@ class OutlinePass {
 // end edge at W1, long side, end edge at W2, long side.
 std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
     const double theta = VecAngle(w.x2 - w.x1, w.y2 - w.y1);
-    const double e1x = vb::CInt(w.x1 + t * std::cos(theta + Pi));
-    const double e1y = vb::CInt(w.y1 + t * std::sin(theta + Pi));
+    const double e1x = vb::CInt(w.x1 + t * std::cos(theta + kPlotPi));
+    const double e1y = vb::CInt(w.y1 + t * std::sin(theta + kPlotPi));
     const double e2x = vb::CInt(w.x2 + t * std::cos(theta));
     const double e2y = vb::CInt(w.y2 + t * std::sin(theta));
     Pt k1, k2, k3, k4;
@@ -500,7 +496,7 @@ std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, dou
     const Geometry g{10};
     const int t = vb::CInt(10 * halfWall);
     const int R = vb::CInt(10 * b);
-    std::vector<ArcInterval> arcs{{0, 2 * Pi}};
+    std::vector<ArcInterval> arcs{{0, 2 * kPlotPi}};
     auto takeOut = [&](double lo, double hi) {
         const size_t n = arcs.size();
         for (size_t i = 0; i < n; ++i) {
@@ -539,11 +535,11 @@ std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, dou
         if (!p[0] || !p[1]) continue;
         double a1 = VecAngle(p[0]->x - cx, p[0]->y - cy), a2 = VecAngle(p[1]->x - cx, p[1]->y - cy);
         if (a1 > a2) std::swap(a1, a2);
-        if (a2 - a1 < Pi / 2) {
+        if (a2 - a1 < kPlotPi / 2) {
             if (a1 != a2) takeOut(a1, a2);
         } else {
             if (a1 != 0) takeOut(0, a1);
-            if (a2 != 2 * Pi) takeOut(a2, 2 * Pi);
+            if (a2 != 2 * kPlotPi) takeOut(a2, 2 * kPlotPi);
         }
     }
     return arcs;

@@ -10,6 +10,11 @@
 
 namespace brak {
 
+// A point of the plot in sheet units.
+struct Pt {
+    double x = 0, y = 0;
+};
+
 struct IntSegment {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool operator==(const IntSegment&) const = default;

@@ -60,6 +60,9 @@ struct ToolContext {
     CanvasHost& host;
 };
 
+// Whether a display position lies inside the picture's selected region.
+bool insideSelection(const ToolContext& c, QPointF display);
+
 // One tool of the palette. Every handler is optional.
 class CanvasTool {
   public:

@@ -11,9 +11,9 @@ namespace pennwyl {
 
 namespace {
 
-constexpr double kTwip = 1 / 15.0;      // display pixels
-constexpr double kGrip = 100 * kTwip;   // a corner is caught within this distance
-constexpr double kMarker = 30 * kTwip;  // half the side of a corner's square
+constexpr double kTwipPx = 1 / 15.0;           // display pixels
+constexpr double kCornerGrip = 100 * kTwipPx;  // a corner is caught within this distance
+constexpr double kMarker = 30 * kTwipPx;       // half the side of a corner's square
 
 int pointerOf(int handle) {
     switch (handle) {
@@ -39,7 +39,7 @@ HatchCorners hatchCorners(const PaintState& s) {
 }
 
 void HachInt(PaintState& s, const CanvasModel& m) {
-    QRectF area(QPointF(30 * kTwip, 30 * kTwip), QPointF(2000 * kTwip, 2000 * kTwip));
+    QRectF area(QPointF(30 * kTwipPx, 30 * kTwipPx), QPointF(2000 * kTwipPx, 2000 * kTwipPx));
     if (m.LEAD1.hasRgn()) {
         const QRect b = m.LEAD1.region.bounds();
         area = QRectF(m.toDisplay(b.topLeft()),
@@ -58,7 +58,7 @@ void HachInt(PaintState& s, const CanvasModel& m) {
 int hatchHandleAt(const PaintState& s, QPointF p) {
     const HatchCorners c = hatchCorners(s);
     auto near = [&](size_t i) {
-        return std::abs(p.x() - c[i].x()) < kGrip && std::abs(p.y() - c[i].y()) < kGrip;
+        return std::abs(p.x() - c[i].x()) < kCornerGrip && std::abs(p.y() - c[i].y()) < kCornerGrip;
     };
     // Corners in the order 0, 2, 1, 3.
     if (near(0)) return 1;
@@ -132,7 +132,7 @@ void HatchTool::paintPreview(QPainter& p, const ToolContext& c) const {
     useInvertingPen(p, std::max(1, zoomFactor(c.canvas.view.zoom)));
     p.drawPolygon(QPolygonF({k[0], k[1], k[2], k[3]}));
     for (QPointF q : k)
-        p.drawRect(QRectF(q - QPointF(kMarker, kMarker), QSizeF(61 * kTwip, 61 * kTwip)));
+        p.drawRect(QRectF(q - QPointF(kMarker, kMarker), QSizeF(61 * kTwipPx, 61 * kTwipPx)));
     const PaletteState& pal = c.s.palette;
     for (const QLineF& l : hatchSegments(k, c.s.HachKind, hatchLineCount(pal.hatchRows),
                                          hatchLineCount(pal.hatchColumns)))

@@ -13,7 +13,7 @@ namespace pennwyl {
 
 namespace {
 
-int clamp8(double v) {
+int clampChannel(double v) {
     return int(std::clamp(std::lround(v), 0L, 255L));
 }
 
@@ -85,7 +85,7 @@ void Sharpen(QImage& image, int amount, const Region* region) {
         for (int i = 0; i < 3; ++i) {
             const int shift = 16 - 8 * i;
             const double v = (p >> shift) & 0xFF, soft = kernel(src, x, y, shift, blur);
-            c[i] = clamp8(amount >= 0 ? v + k * (v - soft) : v + (-k / 2) * (soft - v));
+            c[i] = clampChannel(amount >= 0 ? v + k * (v - soft) : v + (-k / 2) * (soft - v));
         }
         return qRgb(c[0], c[1], c[2]);
     });
@@ -102,7 +102,7 @@ void AddNoise(QImage& image, int amount, int channel, const Region* region) {
         const QRgb p = at(src, x, y);
         int c[3] = {qRed(p), qGreen(p), qBlue(p)};
         for (int i = 0; i < 3; ++i)
-            if (channel == 0 || channel == i + 1) c[i] = clamp8(c[i] + d(gen));
+            if (channel == 0 || channel == i + 1) c[i] = clampChannel(c[i] + d(gen));
         return qRgb(c[0], c[1], c[2]);
     });
 }
@@ -114,7 +114,7 @@ void Emboss(QImage& image, int direction, int depth, const Region* region) {
     within(image, region, [&](const QImage& src, int x, int y) {
         auto grey = [](QRgb p) { return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p); };
         const double d = grey(at(src, x + dx, y + dy)) - grey(at(src, x - dx, y - dy));
-        const int v = clamp8(128 + d * depth / 25.0);
+        const int v = clampChannel(128 + d * depth / 25.0);
         return qRgb(v, v, v);
     });
 }
@@ -126,7 +126,8 @@ void EdgeEnhance(QImage& image) {
         int c[3];
         for (int i = 0; i < 3; ++i) {
             const int shift = 16 - 8 * i;
-            c[i] = clamp8(((p >> shift) & 0xFF) + std::max(0.0, kernel(src, x, y, shift, lap)));
+            c[i] =
+                clampChannel(((p >> shift) & 0xFF) + std::max(0.0, kernel(src, x, y, shift, lap)));
         }
         return qRgb(c[0], c[1], c[2]);
     });

@@ -15,11 +15,6 @@ constexpr double kTwip = 1 / 15.0;     // display pixels
 constexpr double kGrip = 100 * kTwip;  // a handle is caught within this distance
 constexpr double kInset = 10 * kTwip;  // the frame line lies this far inside the part
 
-bool insideSelection(const ToolContext& c, QPointF display) {
-    return c.canvas.LEAD1.hasRgn() &&
-           c.canvas.LEAD1.region.contains(bitmapPixel(c.canvas, display));
-}
-
 }  // namespace
 
 int partHandleAt(const PaintState& s, QPointF p) {

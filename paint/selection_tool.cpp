@@ -8,18 +8,10 @@
 
 namespace pennwyl {
 
-namespace {
-
-QPoint floorPoint(QPointF p) {
-    return {int(std::floor(p.x())), int(std::floor(p.y()))};
-}
-
 bool insideSelection(const ToolContext& c, QPointF display) {
     return c.canvas.LEAD1.hasRgn() &&
            c.canvas.LEAD1.region.contains(bitmapPixel(c.canvas, display));
 }
-
-}  // namespace
 
 void SelectionTool::press(ToolContext& c, const CanvasMouseEvent& e) {
     const bool protect = c.host.protectAreaChecked();

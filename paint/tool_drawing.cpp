@@ -8,13 +8,9 @@
 
 namespace pennwyl {
 
-namespace {
-
-QPoint floorPoint(QPointF q) {
-    return {int(std::floor(q.x())), int(std::floor(q.y()))};
+QPoint floorPoint(QPointF p) {
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
-
-}  // namespace
 
 int zoomFactor(double zoom) {
     return int(std::floor(zoom / 100.0 - 0.5)) + 1;

@@ -22,6 +22,8 @@ int zoomFactor(double zoom);
 // picture (width button 3 at 200 % draws 3 pixels); a width of 0 is the thinnest line, 1 pixel.
 int strokeWidthPixels(int penSize, double zoom);
 
+// The pixel that holds a picture position.
+QPoint floorPoint(QPointF p);
 // The picture pixel under a display position.
 QPoint bitmapPixel(const CanvasModel& m, QPointF display);
 // The rectangle of a drag between two display positions, in picture pixels (both end pixels

@@ -21,7 +21,7 @@ using vb::CInt;
 constexpr int kPanelVertical = 1, kPanelHorizontal = 2, kPanelColumn = 5, kPanelBeam = 6,
               kPanelModel = 7, kPanelTriangle = 8;
 
-int stored(double canvasUnits) {
+int storedUnits(double canvasUnits) {
     return CInt(canvasUnits * 10.0);
 }
 
@@ -32,15 +32,15 @@ std::string colourText(Rgb c) {
 
 // The two points of a panel by the pick style of its kind.
 Segment panelPoints(const AppState& s, const CgPaletteChoice& cg, Segment corners, int& widthMm) {
-    const Point cur{stored(s.CursorX), stored(s.CursorY)};
+    const Point cur{storedUnits(s.CursorX), storedUnits(s.CursorY)};
     if (s.PickStyle == kPickThreePoint) {
-        const Point a{stored(s.PickX(1)), stored(s.PickY(1))};
-        const Point b{stored(s.PickX(2)), stored(s.PickY(2))};
+        const Point a{storedUnits(s.PickX(1)), storedUnits(s.PickY(1))};
+        const Point b{storedUnits(s.PickX(2)), storedUnits(s.PickY(2))};
         const double dx = s.PickX(2) - s.PickX(1), dy = s.PickY(2) - s.PickY(1);
         widthMm = CInt(std::sqrt(dx * dx + dy * dy) / 96 * s.ModuleMm);
         if (cg.kind == kCgTriangle) return {a.x, a.y, b.x, b.y};
-        const Point m{stored((s.PickX(1) + s.PickX(2)) / 2.0),
-                      stored((s.PickY(1) + s.PickY(2)) / 2.0)};
+        const Point m{storedUnits((s.PickX(1) + s.PickX(2)) / 2.0),
+                      storedUnits((s.PickY(1) + s.PickY(2)) / 2.0)};
         if (a.x == b.x) return {m.x, m.y, cur.x, m.y};
         if (a.y == b.y) return {m.x, m.y, m.x, cur.y};
         const Point r = panelDepthPoint(a, b, cur);
@@ -51,7 +51,8 @@ Segment panelPoints(const AppState& s, const CgPaletteChoice& cg, Segment corner
             const double h = vb::Val(cg.columnWidth) * 96 / s.ModuleMm * 5;
             return {CInt(cur.x - h), cur.y, CInt(cur.x + h), cur.y};
         }
-        const int bx = stored(s.CursorX - s.PickX(1)), by = stored(s.CursorY - s.PickY(1));
+        const int bx = storedUnits(s.CursorX - s.PickX(1)),
+                  by = storedUnits(s.CursorY - s.PickY(1));
         const Rect r = orderedRect(cur.x, cur.y, bx, by);
         return {r.x0, r.y0, r.x1, r.y1};
     }

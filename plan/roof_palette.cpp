@@ -15,7 +15,7 @@ int itemOf(const YaneWindowState& w, int index) {
     return index;
 }
 
-int pickStyleOf(int item) {
+int roofPickStyleOf(int item) {
     if (item == kYaneEaveRange || item == kYaneBulk) return kPickRect;
     if (item == kYaneEaveLine || item == kYaneGuideLine) return kPickLine;
     if (item >= kYaneEaveBased && item <= kYaneFlat) return kPickPolyline;
@@ -93,7 +93,7 @@ void yaneOptionClick(App& app, YaneWindowState& w, int index) {
         Croff(app);
         s.InputItem = item;
         s.PickPhase = 0;
-        s.PickStyle = pickStyleOf(item);
+        s.PickStyle = roofPickStyleOf(item);
         yaneDisarmKindChange(app, w.palette);
     }
     YaneMsg(app);

@@ -14,7 +14,7 @@ namespace brak {
 
 namespace {
 
-constexpr int kGlyphCode = 9;
+constexpr int kLetterGlyphCode = 9;
 
 // The characters of a name (UTF-8 pieces, one per character).
 std::vector<std::string> characters(std::string_view name) {
@@ -48,7 +48,7 @@ bool glyphStore(RoomClick& c, int x, int y, const std::string& character) {
     int code = 0;
     if (!c.steps([&] { code = glyphCode(character); })) return !c.ended();
     c.buf = {static_cast<float>(x), static_cast<float>(y + 74), 0, static_cast<float>(code),
-             kGlyphCode};
+             kLetterGlyphCode};
     return c.draftElemStore();
 }
 
@@ -81,7 +81,7 @@ void letterSized(RoomClick& c, const std::vector<std::string>& name) {
     int code = 0;
     if (!c.steps([&] { code = glyphCode(name[1]); })) return;
     c.buf = {static_cast<float>(m.cx - 150), static_cast<float>(m.cy + 74), 1,
-             static_cast<float>(code), kGlyphCode};
+             static_cast<float>(code), kLetterGlyphCode};
     c.draftElemStore();
 }
 

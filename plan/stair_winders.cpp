@@ -12,7 +12,7 @@ namespace brak {
 
 namespace {
 
-int near(double v) {
+int roundUnit(double v) {
     return static_cast<int>(vb::roundHalfEven(v));
 }
 
@@ -31,16 +31,17 @@ double length(int dx, int dy) {
 
 // The two points at distance t from B on the line through B square to d.
 std::array<StairPoint, 2> candidates(StairPoint b, StairPoint d, double t) {
-    if (std::abs(d.x) <= 20) return {{{near(b.x - t), b.y}, {near(b.x + t), b.y}}};
+    if (std::abs(d.x) <= 20) return {{{roundUnit(b.x - t), b.y}, {roundUnit(b.x + t), b.y}}};
     if (std::abs(d.y) > 20) {
         const double m = std::sqrt(
             t * t * d.y * d.y / (static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y));
         auto at = [&](double x) {
-            return StairPoint{near(x), near(b.y + (x - b.x) * (-static_cast<double>(d.x) / d.y))};
+            return StairPoint{roundUnit(x),
+                              roundUnit(b.y + (x - b.x) * (-static_cast<double>(d.x) / d.y))};
         };
         return {at(b.x - m), at(b.x + m)};
     }
-    return {{{b.x, near(b.y - t)}, {b.x, near(b.y + t)}}};
+    return {{{b.x, roundUnit(b.y - t)}, {b.x, roundUnit(b.y + t)}}};
 }
 
 // The first candidate inside the box, a point within 10 of Z* taken as Z* itself.
@@ -80,9 +81,9 @@ std::vector<Tread> StairWinders(const StairRect& r, int kind, double inset) {
     const double thetaW = PolarAngle(wc.x - v.x, wc.y - v.y);
     const double ux = -inset * std::cos(thetaU), uy = -inset * std::sin(thetaU);
     const double vx = -inset * std::cos(thetaW), vy = -inset * std::sin(thetaW);
-    const StairPoint uS{near(u.x + ux), near(u.y + uy)};
-    const StairPoint wS{near(wc.x + vx), near(wc.y + vy)};
-    const StairPoint zS{near(z.x + ux + vx), near(z.y + uy + vy)};
+    const StairPoint uS{roundUnit(u.x + ux), roundUnit(u.y + uy)};
+    const StairPoint wS{roundUnit(wc.x + vx), roundUnit(wc.y + vy)};
+    const StairPoint zS{roundUnit(z.x + ux + vx), roundUnit(z.y + uy + vy)};
     const Box box1 = boxOf(uS, zS), box2 = boxOf(wS, zS);
 
     std::vector<Tread> rows;

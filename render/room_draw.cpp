@@ -25,7 +25,7 @@ std::optional<Rgb> roomFill(int kind) {
     return info->fill;
 }
 
-int g(int v) {
+int tenth(int v) {
     return static_cast<int>(rnd(v / 10.0));
 }
 
@@ -49,10 +49,11 @@ void printAt(App& app, double x, double y, const std::string& text, int colour, 
 
 void drawOutlineEntry(App& app, const int (&f)[9]) {
     Canvas& c = *app.canvas;
-    const double p1x = g(f[1]) * 10.0, p1y = std::abs(g(f[2])) * 10.0 - 10000;
-    const double p2x = std::abs(g(f[3])) * 10.0 - 10000, p2y = std::abs(g(f[4])) * 10.0 - 10000;
-    const double p3x = std::abs(f[5]) - 10000.0, p3y = std::abs(g(f[6])) * 10.0 - 10000;
-    const double p4x = std::abs(g(f[7])) * 10.0 - 10000, p4y = std::abs(f[8]) - 10000.0;
+    const double p1x = tenth(f[1]) * 10.0, p1y = std::abs(tenth(f[2])) * 10.0 - 10000;
+    const double p2x = std::abs(tenth(f[3])) * 10.0 - 10000,
+                 p2y = std::abs(tenth(f[4])) * 10.0 - 10000;
+    const double p3x = std::abs(f[5]) - 10000.0, p3y = std::abs(tenth(f[6])) * 10.0 - 10000;
+    const double p4x = std::abs(tenth(f[7])) * 10.0 - 10000, p4y = std::abs(f[8]) - 10000.0;
     LineSolid(c, p1x, p1y, p2x, p2y, 0);
     LineTo(c, p3x, p3y, 0);
     LineTo(c, p4x, p4y, 0);
@@ -72,7 +73,8 @@ void RoomDraw(App& app) {
     if (kind == 0) return;
     const std::optional<Rgb> kindFill = roomFill(kind);
     const bool colours = roomColoursOn(s) && kindFill;
-    const int x1 = g(f[1]), y1 = g(f[2]), x2 = g(f[3]), y2 = g(f[4]), x3 = g(f[6]), y3 = g(f[7]);
+    const int x1 = tenth(f[1]), y1 = tenth(f[2]), x2 = tenth(f[3]), y2 = tenth(f[4]),
+              x3 = tenth(f[6]), y3 = tenth(f[7]);
     const Rgb fill = kindFill.value_or(planColor(0));
 
     if (std::abs(kind) > 100) {
@@ -153,8 +155,8 @@ void RoomNameView(App& app) {
         const int kind = f[5];
         auto info = roomKind(kind);
         if (!info || std::abs(kind) > 100) continue;
-        const int x1 = g(f[1]), y1 = g(f[2]), x2 = g(f[3]), y2 = g(f[4]), x3 = g(f[6]),
-                  y3 = g(f[7]);
+        const int x1 = tenth(f[1]), y1 = tenth(f[2]), x2 = tenth(f[3]), y2 = tenth(f[4]),
+                  x3 = tenth(f[6]), y3 = tenth(f[7]);
         double x, y;
         if (f[8] >= 10000) {
             x = rnd((x1 + x2 + x3) / 3.0);

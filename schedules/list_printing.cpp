@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/fonts.h"
+#include "common/ui/qt_text.h"
 #include "common/vb_format.h"
 
 namespace brak {
@@ -52,9 +53,7 @@ class LineLayout {
     std::vector<PlacedText> items_;
 };
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 int textLength(const std::string& s) {
     return static_cast<int>(q(s).size());

@@ -11,10 +11,10 @@
 namespace brak {
 
 namespace {
-constexpr int kDirectoryRecords = 11;
+constexpr int kDetailDirectoryRecords = 11;
 constexpr int kNamesPerRecord = 9;
 constexpr int kNameSlotBytes = 28;
-constexpr int kNameBytes = 8;
+constexpr int kDetailNameBytes = 8;
 
 int nearest(double v) {
     return int(vb::roundHalfEven(v));
@@ -43,12 +43,12 @@ HsSymbolLibrary HsSymbolLibrary::open(const std::string& appDir) {
 
 std::vector<std::string> HsSymbolLibrary::listEntries() const {
     std::vector<std::string> entries;
-    if (file_.recordCount() < kDirectoryRecords) return entries;
-    for (int r = 1; r <= kDirectoryRecords; ++r)
+    if (file_.recordCount() < kDetailDirectoryRecords) return entries;
+    for (int r = 1; r <= kDetailDirectoryRecords; ++r)
         for (int e = 1; e <= kNamesPerRecord; ++e)
             entries.push_back(
                 vb::Format((r - 1) * kNamesPerRecord + e, "00") +
-                vb::fromCp932(file_.bytesAt(r, (e - 1) * kNameSlotBytes, kNameBytes)));
+                vb::fromCp932(file_.bytesAt(r, (e - 1) * kNameSlotBytes, kDetailNameBytes)));
     return entries;
 }
 
@@ -56,7 +56,7 @@ std::vector<HsSymbolRow> HsSymbolLibrary::rows(int n) const {
     std::vector<HsSymbolRow> out;
     if (n < 1 || n > kHsSymbolCount) return out;
     for (int j = 1; j <= 6; ++j) {
-        const int rec = kDirectoryRecords + 6 * (n - 1) + j;
+        const int rec = kDetailDirectoryRecords + 6 * (n - 1) + j;
         if (!file_.hasRecord(rec)) break;
         for (int slot = 1; slot <= 25; ++slot) {
             HsSymbolRow row;

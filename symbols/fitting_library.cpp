@@ -10,13 +10,13 @@ namespace brak {
 
 namespace {
 
-constexpr int kSlotBytes = 28;
-constexpr int kSlotsPerRecord = 9;
+constexpr int kFittingSlotBytes = 28;
+constexpr int kFittingSlotsPerRecord = 9;
 constexpr int kShapeRecords = 5;
 constexpr int kShapeRows = 30;
 constexpr int kDirectoryEntries = 15;
 constexpr int kDirectoryEntryBytes = 17;
-constexpr int kNameBytes = 8;
+constexpr int kFittingNameBytes = 8;
 constexpr int kSymbolElements = 25;
 
 // The first `count` characters of a UTF-8 text.
@@ -51,12 +51,12 @@ FittingLibrary FittingLibrary::open(const std::string& appDir) {
 
 std::string FittingLibrary::slot(int n) const {
     if (!hasNames() || n < 1 || n > kFittingCount) return {};
-    return file_.bytesAt((n - 1) / kSlotsPerRecord + 1, ((n - 1) % kSlotsPerRecord) * kSlotBytes,
-                         kSlotBytes);
+    return file_.bytesAt((n - 1) / kFittingSlotsPerRecord + 1,
+                         ((n - 1) % kFittingSlotsPerRecord) * kFittingSlotBytes, kFittingSlotBytes);
 }
 
 std::string FittingLibrary::pickerName(int n) const {
-    return vb::fromCp932(slot(n).substr(0, kNameBytes));
+    return vb::fromCp932(slot(n).substr(0, kFittingNameBytes));
 }
 
 std::string FittingLibrary::editorName(int n) const {
@@ -92,7 +92,7 @@ std::string ElevationSymbolLibrary::name(int n) const {
     if (!hasNames() || n < 1 || n > kElevationSymbolCount) return {};
     return vb::fromCp932(file_.bytesAt((n - 1) / kDirectoryEntries + 1,
                                        ((n - 1) % kDirectoryEntries) * kDirectoryEntryBytes,
-                                       kNameBytes));
+                                       kFittingNameBytes));
 }
 
 std::vector<LibraryElement> ElevationSymbolLibrary::symbol(int n) const {

@@ -9,7 +9,7 @@ namespace brak {
 
 namespace {
 
-constexpr int kFrameColour = 5;
+constexpr int kFittingFrameColour = 5;
 
 void drawSymbolElement(Canvas& c, const LibraryElement& e) {
     const double x1 = e.x1 / 10.0, y1 = e.y1 / 10.0, x2 = e.x2 / 10.0, y2 = e.y2 / 10.0;
@@ -85,7 +85,7 @@ void TateguPreview(App& app, FittingPickerList list, int n, Canvas& c) {
     c.setDrawMode(DrawMode::Copy);
     const LibraryElement moved = table.empty() ? frame : table.front();
     c.box(moved.x1 / 10.0, moved.y1 / 10.0, moved.x2 / 10.0, moved.y2 / 10.0,
-          planColor(kFrameColour));
+          planColor(kFittingFrameColour));
     for (size_t k = 1; k < table.size(); ++k) {
         const LibraryElement& e = table[k];
         if (symbol)

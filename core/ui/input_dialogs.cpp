@@ -10,7 +10,9 @@
 
 #include "common/fonts.h"
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
+#include "common/ui/twips.h"
 #include "core/input_dialog_logic.h"
 #include "core/ui/main_window.h"
 
@@ -20,10 +22,6 @@ namespace {
 
 constexpr Qt::WindowFlags kFixedNoControlBox =
     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-
-QRect twipsRect(int x, int y, int w, int h) {
-    return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h));
-}
 
 QFont gothic(double points) {
     QFont f(vb::fontFamilyFor("ＭＳ Ｐゴシック"));
@@ -68,9 +66,7 @@ bool isEnter(QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 }  // namespace
 
@@ -107,12 +103,13 @@ FormMojin::FormMojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     setObjectName("FormMojin");
     setWindowTitle(QString::fromUtf8("文字入力"));
     sizeDialog(this, 2745, 1425, true);
-    label(this, "文字を入力して下さい。", twipsRect(240, 120, 2415, 255));
+    label(this, "文字を入力して下さい。", vb::twipsRect(240, 120, 2415, 255));
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(120, 480, 2535, 375));
+    Text1->setGeometry(vb::twipsRect(120, 480, 2535, 375));
     Text1->setFont(gothic(12));
-    finish("Ｏ　　Ｋ", twipsRect(240, 960, 1095, 375), "中　　止", twipsRect(1560, 960, 975, 375));
+    finish("Ｏ　　Ｋ", vb::twipsRect(240, 960, 1095, 375), "中　　止",
+           vb::twipsRect(1560, 960, 975, 375));
     fitAndCentre(this);
 }
 
@@ -120,19 +117,20 @@ FormSojin::FormSojin(App& app, QWidget* parent) : DlgTextDialog(app, parent) {
     setObjectName("FormSojin");
     setWindowTitle(QString::fromUtf8("寸法入力"));
     sizeDialog(this, 2055, 915, true);
-    QLabel* l1 = label(this, "寸法", twipsRect(120, 150, 495, 230 + 60));
+    QLabel* l1 = label(this, "寸法", vb::twipsRect(120, 150, 495, 230 + 60));
     l1->setFont(gothic(11.25));
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(700, 80, 800, 360));
+    Text1->setGeometry(vb::twipsRect(700, 80, 800, 360));
     Text1->setFont(gothic(12));
     Text1->setMaxLength(5);
     // Only half-width digits reach the box, whether typed, composed or pasted.
     Text1->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), Text1));
-    QLabel* l2 = label(this, "mm", twipsRect(1560, 180, 375, 225 + 60));
+    QLabel* l2 = label(this, "mm", vb::twipsRect(1560, 180, 375, 225 + 60));
     l2->setFont(gothic(9.75));
     l2->setAlignment(Qt::AlignCenter);
-    finish("Ｏ　Ｋ", twipsRect(120, 480, 855, 375), "中　止", twipsRect(1080, 480, 855, 375));
+    finish("Ｏ　Ｋ", vb::twipsRect(120, 480, 855, 375), "中　止",
+           vb::twipsRect(1080, 480, 855, 375));
     vb::reserveText(Text1, {QStringLiteral("99999")});
     fitAndCentre(this);
 }
@@ -152,7 +150,7 @@ FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox
     setWindowTitle(QString::fromUtf8("複写する階選択"));
     sizeDialog(this, 3825, 765 + 300, true);
     QLabel* l1 =
-        label(this, "現在の階を複写する階を選んで下さい。", twipsRect(120, 120, 3495, 255));
+        label(this, "現在の階を複写する階を選んで下さい。", vb::twipsRect(120, 120, 3495, 255));
     l1->setFont(gothic(9.75));
     static const char* const captions[5] = {"１階", "２階", "３階", "４階", "５階"};
     std::array<bool, 5> on{};
@@ -161,14 +159,14 @@ FormKai::FormKai(App& app, QWidget* parent) : QDialog(parent, kFixedNoControlBox
     for (int i = 0; i < 5; ++i) {
         std::string name = "Command1(" + std::to_string(i) + ")";
         Command1[i] =
-            button(this, name.c_str(), captions[i], twipsRect(120 + 600 * i, 360, 615, 375));
+            button(this, name.c_str(), captions[i], vb::twipsRect(120 + 600 * i, 360, 615, 375));
         Command1[i]->setEnabled(on[static_cast<size_t>(i)]);
         connect(Command1[i], &QPushButton::clicked, this, [this, i] {
             vb::guardEvent(app_.reporter(), [&] { app_.s.DlgText = std::to_string(i + 1); });
             accept();
         });
     }
-    Command2 = button(this, "Command2", "中止", twipsRect(3120, 360, 615, 375));
+    Command2 = button(this, "Command2", "中止", vb::twipsRect(3120, 360, 615, 375));
     connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
     fitAndCentre(this);
 }
@@ -188,14 +186,14 @@ FormDansu::FormDansu(App& app, QWidget* parent)
     l1->adjustSize();
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
-    Text1->setGeometry(twipsRect(480, 480, 495, 375));
+    Text1->setGeometry(vb::twipsRect(480, 480, 495, 375));
     Text1->setFont(gothic(12));
     Text1->setAlignment(Qt::AlignRight);
     Text1->setMaxLength(3);
     Text1->setText(q(app_.s.DlgText));
-    QLabel* l2 = label(this, "段", twipsRect(1080, 600, 255, 255 + 60));
+    QLabel* l2 = label(this, "段", vb::twipsRect(1080, 600, 255, 255 + 60));
     l2->setFont(gothic(12));
-    Command1 = button(this, "Command1", "O  K", twipsRect(1680, 480, 855, 375));
+    Command1 = button(this, "Command1", "O  K", vb::twipsRect(1680, 480, 855, 375));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
     vb::reserveText(Text1, {QStringLiteral("999")});

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "core/main_window_place.h"
 #include "core/menu_states.h"
@@ -29,9 +30,7 @@ namespace brak {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 QLabel* placedLabel(QWidget* parent, const char* text, int x, int w, int h, bool framed,
                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {

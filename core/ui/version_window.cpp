@@ -6,18 +6,13 @@
 #include <QPushButton>
 
 #include "common/fonts.h"
+#include "common/ui/twips.h"
 #include "core/program_version.h"
 #include "core/ui/main_window.h"
 
 namespace brak {
 
-namespace {
-
-QRect twipsRect(int x, int y, int w, int h) {
-    return QRect(twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
@@ -30,7 +25,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     auto* image1 = new QLabel(this);
     image1->setObjectName("Image1");
-    image1->setGeometry(twipsRect(360, 120, 2640, 720));
+    image1->setGeometry(vb::twipsRect(360, 120, 2640, 720));
     QPixmap pm(image1->size());
     pm.fill(QColor(0, 0, 128));
     {
@@ -46,7 +41,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     lblVersion = new QLabel(QString::fromStdString(versionLabel()), this);
     lblVersion->setObjectName("lblVersion");
-    lblVersion->setGeometry(twipsRect(3480, 240, 2085, 225 + 60));
+    lblVersion->setGeometry(vb::twipsRect(3480, 240, 2085, 225 + 60));
     QFont vf(vb::fontFamilyFor("ＭＳ Ｐゴシック"));
     vf.setPointSizeF(11.25);
     vf.setBold(true);
@@ -54,7 +49,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     lblDisclaimer = new QLabel(this);
     lblDisclaimer->setObjectName("lblDisclaimer");
-    lblDisclaimer->setGeometry(twipsRect(240, 2040, 4455, 1065));
+    lblDisclaimer->setGeometry(vb::twipsRect(240, 2040, 4455, 1065));
     lblDisclaimer->setWordWrap(true);
     lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblDisclaimer->setText(
@@ -64,7 +59,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(twipsRect(4680, 2640, 1310, 465));
+    cmdOK->setGeometry(vb::twipsRect(4680, 2640, 1310, 465));
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
 #include "core/ui/palette_widgets.h"
@@ -25,9 +26,7 @@ const QColor kToolColour(222, 222, 222);
 const QColor kGreenColour(206, 255, 206);
 const QColor kBlueColour(206, 206, 255);
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 }  // namespace
 

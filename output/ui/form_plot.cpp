@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/twips.h"
 #include "core/ui/main_window.h"
 #include "core/ui/palette_widgets.h"
 #include "output/serial_port.h"
@@ -23,10 +24,6 @@
 namespace brak::ui {
 
 namespace {
-
-QRect twips(int x, int y, int w, int h) {
-    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
 
 void fill(QComboBox* box, const std::vector<std::string>& entries) {
     QSignalBlocker block(box);
@@ -100,58 +97,58 @@ void FormPlot::build() {
     fillBackground(picture2_, QColor(222, 222, 222));
     option1_[0] = stateOption(QStringLiteral("図面配置"), QStringLiteral("Option1_0"), picture2_,
                               QColor(222, 222, 222));
-    option1_[0]->setGeometry(twips(0, 0, 1095, 255));
+    option1_[0]->setGeometry(vb::twipsRect(0, 0, 1095, 255));
     combo2_ = new QComboBox(picture2_);
     combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setGeometry(twips(120, 280, 1100, 300));
+    combo2_->setGeometry(vb::twipsRect(120, 280, 1100, 300));
     frame1_ = new QGroupBox(QStringLiteral("図面設定"), picture2_);
-    frame1_->setGeometry(twips(70, 620, 1200, 980));
+    frame1_->setGeometry(vb::twipsRect(70, 620, 1200, 980));
     fillBackground(frame1_, QColor(206, 255, 206));
     combo1_[1] = new QComboBox(frame1_);
     combo1_[1]->setObjectName(QStringLiteral("Combo1_1"));
-    combo1_[1]->setGeometry(twips(120, 240, 915, 300));
+    combo1_[1]->setGeometry(vb::twipsRect(120, 240, 915, 300));
     combo1_[0] = new QComboBox(frame1_);
     combo1_[0]->setObjectName(QStringLiteral("Combo1_0"));
-    combo1_[0]->setGeometry(twips(120, 600, 915, 300));
+    combo1_[0]->setGeometry(vb::twipsRect(120, 600, 915, 300));
     combo1_[0]->addItems({QStringLiteral("横方向"), QStringLiteral("縦方向")});
     option1_[1] = stateOption(QStringLiteral("配置解除"), QStringLiteral("Option1_1"), picture2_,
                               QColor(222, 222, 222));
-    option1_[1]->setGeometry(twips(0, 1680, 1095, 255));
+    option1_[1]->setGeometry(vb::twipsRect(0, 1680, 1095, 255));
     command1_ = new QPushButton(picture2_);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twips(120, 2040, 1095, 375));
+    command1_->setGeometry(vb::twipsRect(120, 2040, 1095, 375));
     frame3_ = new QGroupBox(QStringLiteral("平面図タイプ"), picture2_);
-    frame3_->setGeometry(twips(0, 2640, 1300, 975));
+    frame3_->setGeometry(vb::twipsRect(0, 2640, 1300, 975));
     fillBackground(frame3_, QColor(206, 255, 206));
     auto* wall = new QLabel(QStringLiteral("壁"), frame3_);
-    wall->setGeometry(twips(110, 300, 375, 220));
+    wall->setGeometry(vb::twipsRect(110, 300, 375, 220));
     wall->setAlignment(Qt::AlignCenter);
     combo3_[0] = new QComboBox(frame3_);
-    combo3_[0]->setGeometry(twips(480, 240, 735, 300));
+    combo3_[0]->setGeometry(vb::twipsRect(480, 240, 735, 300));
     combo3_[0]->addItems({QStringLiteral("標準"), QStringLiteral("白抜"), QStringLiteral("塗潰")});
     auto* roof = new QLabel(QStringLiteral("屋根"), frame3_);
-    roof->setGeometry(twips(110, 660, 375, 220));
+    roof->setGeometry(vb::twipsRect(110, 660, 375, 220));
     roof->setAlignment(Qt::AlignCenter);
     combo3_[1] = new QComboBox(frame3_);
-    combo3_[1]->setGeometry(twips(480, 600, 735, 300));
+    combo3_[1]->setGeometry(vb::twipsRect(480, 600, 735, 300));
     combo3_[1]->addItems({QStringLiteral("なし"), QStringLiteral("付き")});
     command2_ = new QPushButton(picture2_);
     command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setGeometry(twips(120, 3720, 1095, 375));
+    command2_->setGeometry(vb::twipsRect(120, 3720, 1095, 375));
     frame2_ = new QGroupBox(QStringLiteral("出力設定"), picture2_);
-    frame2_->setGeometry(twips(0, 4200, 1300, 1920));
+    frame2_->setGeometry(vb::twipsRect(0, 4200, 1300, 1920));
     fillBackground(frame2_, QColor(206, 206, 255));
     for (int i = 0; i < 5; ++i) {
         QLabel* l = new QLabel(frame2_);
         l->setObjectName(QStringLiteral("Label1_%1").arg(i));
-        l->setGeometry(twips(120, 240 + 240 * i, 1095, 255));
+        l->setGeometry(vb::twipsRect(120, 240 + 240 * i, 1095, 255));
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
         fillBackground(l, Qt::white);
         label1_[static_cast<size_t>(i)] = l;
     }
     command3_ = new QPushButton(QStringLiteral("設定変更"), frame2_);
     command3_->setObjectName(QStringLiteral("Command3"));
-    command3_->setGeometry(twips(120, 1480, 1095, 375));
+    command3_->setGeometry(vb::twipsRect(120, 1480, 1095, 375));
     picture3_ = new SheetPreview(this, this);
 
     combo2_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -11,17 +11,12 @@
 #include <QStyle>
 
 #include "common/steps.h"
+#include "common/ui/twips.h"
 #include "core/ui/main_window.h"
 
 namespace brak::ui {
 
-namespace {
-
-QRect twips(int x, int y, int w, int h) {
-    return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(w), twipsToPixels(h)};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 FormPlsub::FormPlsub(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormPlsub"));
@@ -30,24 +25,24 @@ FormPlsub::FormPlsub(QWidget* parent) : QDialog(parent) {
     setFixedSize(twipsToPixels(3510), twipsToPixels(1665));
 
     auto* label1 = new QLabel(QStringLiteral("出力"), this);
-    label1->setGeometry(twips(195, 120, 375, 255));
+    label1->setGeometry(vb::twipsRect(195, 120, 375, 255));
     label2_ = new QLabel(this);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setGeometry(twips(720, 120, 2655, 255));
+    label2_->setGeometry(vb::twipsRect(720, 120, 2655, 255));
     label2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     bar_ = new QProgressBar(this);
-    bar_->setGeometry(twips(120, 600, 3255, 255));
+    bar_->setGeometry(vb::twipsRect(120, 600, 3255, 255));
     bar_->setTextVisible(false);
     bar_->setMinimum(0);
     cancel_ = new QPushButton(QStringLiteral("出  力  中  止"), this);
     cancel_->setObjectName(QStringLiteral("Command1"));
-    cancel_->setGeometry(twips(1920, 1080, 1455, 495));
+    cancel_->setGeometry(vb::twipsRect(1920, 1080, 1455, 495));
     const QStyle::StandardPixmap icons[3] = {QStyle::SP_DriveNetIcon, QStyle::SP_ArrowRight,
                                              QStyle::SP_ComputerIcon};
     const int at[3][2] = {{120, 960}, {720, 1080}, {1200, 1200}};
     for (int i = 0; i < 3; ++i) {
         auto* image = new QLabel(this);
-        image->setGeometry(twips(at[i][0], at[i][1], 480, 480));
+        image->setGeometry(vb::twipsRect(at[i][0], at[i][1], 480, 480));
         image->setPixmap(style()->standardIcon(icons[i]).pixmap(twipsToPixels(480) - 8));
     }
     connect(cancel_, &QPushButton::clicked, this, [this] {

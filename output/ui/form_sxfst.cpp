@@ -13,15 +13,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/ui/qt_text.h"
 #include "output/export_dialogs.h"
 
 namespace brak::ui {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 constexpr Qt::WindowFlags kNoControlBox =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;

@@ -1,5 +1,6 @@
 // The new-image size dialog.
 #include "paint/ui/new_image_dialog.h"
+#include "common/ui/twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,13 +13,7 @@
 
 namespace pennwyl {
 
-namespace {
-
-QRect place(int l, int t, int w, int h) {
-    return QRect(l / 15, t / 15, w / 15, h / 15);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TkpNewF::TkpNewF(QWidget* parent) : QDialog(parent) {
     setObjectName("TkpNewF");
@@ -29,40 +24,40 @@ TkpNewF::TkpNewF(QWidget* parent) : QDialog(parent) {
         l->setGeometry(r);
         return l;
     };
-    label("幅(&W) :", place(165, 240, 1000, 255));
-    label("高さ(&H) :", place(150, 705, 1000, 255));
-    label("ﾋﾟｸｾﾙ", place(2100, 240, 700, 255));
-    label("ﾋﾟｸｾﾙ", place(2100, 720, 700, 255));
+    label("幅(&W) :", vb::twipsRect(165, 240, 1000, 255));
+    label("高さ(&H) :", vb::twipsRect(150, 705, 1000, 255));
+    label("ﾋﾟｸｾﾙ", vb::twipsRect(2100, 240, 700, 255));
+    label("ﾋﾟｸｾﾙ", vb::twipsRect(2100, 720, 700, 255));
     txtWidth = new QLineEdit(this);
     txtWidth->setObjectName("txtWidth");
-    txtWidth->setGeometry(place(1200, 180, 735, 330));
+    txtWidth->setGeometry(vb::twipsRect(1200, 180, 735, 330));
     txtWidth->setMaxLength(6);
     txtHeight = new QLineEdit(this);
     txtHeight->setObjectName("txtHeight");
-    txtHeight->setGeometry(place(1200, 660, 735, 330));
+    txtHeight->setGeometry(vb::twipsRect(1200, 660, 735, 330));
     txtHeight->setMaxLength(6);
     Check1 = new QCheckBox(QStringLiteral("標準用紙比率を有効にする"), this);
     Check1->setObjectName("Check1");
-    Check1->setGeometry(place(240, 1100, 2500, 300));
+    Check1->setGeometry(vb::twipsRect(240, 1100, 2500, 300));
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->addItems({"横置", "縦置"});
-    Combo1->setGeometry(place(2760, 1080, 900, 330));
-    QLabel* depth = label("ｶﾗｰ階調(&B) :", place(120, 1620, 1080, 255));
+    Combo1->setGeometry(vb::twipsRect(2760, 1080, 900, 330));
+    QLabel* depth = label("ｶﾗｰ階調(&B) :", vb::twipsRect(120, 1620, 1080, 255));
     cboBitmapBits = new QComboBox(this);
     cboBitmapBits->setObjectName("cboBitmapBits");
     cboBitmapBits->addItem(QStringLiteral("256色(8ﾋﾞｯﾄ)"), 8);
     cboBitmapBits->addItem(QStringLiteral("HighColor(16ﾋﾞｯﾄ)"), 16);
     cboBitmapBits->addItem(QStringLiteral("TrueColor(24ﾋﾞｯﾄ)"), 24);
-    cboBitmapBits->setGeometry(place(1200, 1540, 2100, 330));
+    cboBitmapBits->setGeometry(vb::twipsRect(1200, 1540, 2100, 330));
     depth->setBuddy(cboBitmapBits);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(place(3195, 165, 1200, 375));
+    cmdOK->setGeometry(vb::twipsRect(3195, 165, 1200, 375));
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setGeometry(place(3195, 600, 1200, 375));
+    cmdCancel->setGeometry(vb::twipsRect(3195, 600, 1200, 375));
 
     for (QLineEdit* box : {txtWidth, txtHeight}) box->installEventFilter(this);
     show(form_);

@@ -11,15 +11,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/ui/qt_text.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
 
 namespace {
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
     d.setOption(QFileDialog::DontUseNativeDialog);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/ui/twips.h"
 #include "common/vb_format.h"
 #include "paint/colouring.h"
 #include "paint/frame_texts.h"
@@ -28,10 +29,6 @@ namespace {
 int px(int twips) {
     return twips / 15;
 }
-QRect place(int l, int t, int w, int h) {
-    return QRect(px(l), px(t), px(w), px(h));
-}
-
 void tint(QWidget* w, QColor c) {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -82,10 +79,10 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     group_->setExclusive(true);
     const char* captions[] = {"範囲選択", "装飾線",   "ハッチング", "部品呼出",
                               "文字入力", "消しゴム", "色吸取",     "範囲拡大"};
-    const QRect places[] = {place(0, 0, 1480, 300),    place(0, 2250, 1480, 300),
-                            place(0, 3700, 1480, 300), place(0, 5430, 1480, 300),
-                            place(0, 5730, 1480, 300), place(0, 6030, 1480, 300),
-                            place(0, 6900, 1095, 300), place(0, 7230, 1455, 255)};
+    const QRect places[] = {vb::twipsRect(0, 0, 1480, 300),    vb::twipsRect(0, 2250, 1480, 300),
+                            vb::twipsRect(0, 3700, 1480, 300), vb::twipsRect(0, 5430, 1480, 300),
+                            vb::twipsRect(0, 5730, 1480, 300), vb::twipsRect(0, 6030, 1480, 300),
+                            vb::twipsRect(0, 6900, 1095, 300), vb::twipsRect(0, 7230, 1455, 255)};
     for (int i = 0; i < 8; ++i) {
         auto* b = new QRadioButton(QString::fromUtf8(captions[i]), this);
         b->setObjectName(QString("Option1_%1").arg(i));
@@ -102,14 +99,14 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     Combo1 = new QComboBox(this);
     Combo1->setObjectName("Combo1");
     Combo1->addItems({"四角", "楕円", "多角形", "ﾌﾘｰﾊﾝﾄﾞ", "自動"});
-    Combo1->setGeometry(place(240, 320, 1095, 300));
+    Combo1->setGeometry(vb::twipsRect(240, 320, 1095, 300));
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
         selectionShapeChosen(s_, i, hooks);
         refresh();
     });
     Check2 = new QCheckBox("保護領域", this);
     Check2->setObjectName("Check2");
-    Check2->setGeometry(place(240, 620, 1215, 280));
+    Check2->setGeometry(vb::twipsRect(240, 620, 1215, 280));
     Check2->setEnabled(false);
     tint(Check2, QColor(222, 222, 222));
     connect(Check2, &QCheckBox::toggled, this, [this](bool on) {
@@ -120,29 +117,29 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     });
 
     auto* frame4 = new QGroupBox(this);
-    frame4->setGeometry(place(120, 860, 1335, 1365));
+    frame4->setGeometry(vb::twipsRect(120, 860, 1335, 1365));
     tint(frame4, QColor(206, 255, 206));
     Command1 = new QPushButton("着色実行", frame4);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(place(120, 160, 1095, 300));
+    Command1->setGeometry(vb::twipsRect(120, 160, 1095, 300));
     Check1 = new QCheckBox("背面着色", frame4);
     Check1->setObjectName("Check1");
-    Check1->setGeometry(place(120, 480, 1095, 255));
+    Check1->setGeometry(vb::twipsRect(120, 480, 1095, 255));
     tint(Check1, QColor(206, 255, 206));
     Image3 = new QLabel(frame4);
     Image3->setObjectName("Image3");
-    Image3->setGeometry(place(75, 1035, 255, 255));
+    Image3->setGeometry(vb::twipsRect(75, 1035, 255, 255));
     Image3->setPixmap(swapPicture(Image3->size()));
     Image3->installEventFilter(this);
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) { s_.palette.paintBehind = on; });
 
     auto* frame1 = new QGroupBox(this);
-    frame1->setGeometry(place(120, 2450, 1360, 1240));
+    frame1->setGeometry(vb::twipsRect(120, 2450, 1360, 1240));
     tint(frame1, QColor(206, 206, 255));
     Combo2 = new QComboBox(frame1);
     Combo2->setObjectName("Combo2");
     Combo2->addItems({"直線", "四角", "楕円", "自由線"});
-    Combo2->setGeometry(place(120, 120, 1095, 300));
+    Combo2->setGeometry(vb::twipsRect(120, 120, 1095, 300));
     connect(Combo2, &QComboBox::activated, this, [this](int i) {
         s_.palette.lineShape = i;
         if (s_.ToolState > kNothingPending) s_.ToolState = kNothingPending;
@@ -153,41 +150,41 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(frame1);
         l->setObjectName(QString("Image1_%1").arg(i));
-        l->setGeometry(place(widthLefts[i], 480, widthW[i], 375));
+        l->setGeometry(vb::twipsRect(widthLefts[i], 480, widthW[i], 375));
         l->setPixmap(lineSample(i + 1, l->size() - QSize(2, 2)));
         l->installEventFilter(this);
         Image1[size_t(i)] = l;
     }
     auto* lineLabel = new QLabel("線色", frame1);
-    lineLabel->setGeometry(place(240, 930, 600, 255));
+    lineLabel->setGeometry(vb::twipsRect(240, 930, 600, 255));
 
     auto* frame2 = new QGroupBox(this);
-    frame2->setGeometry(place(120, 3950, 1360, 1480));
+    frame2->setGeometry(vb::twipsRect(120, 3950, 1360, 1480));
     tint(frame2, QColor(206, 206, 255));
     Check3 = new QCheckBox("枠", frame2);
     Check3->setObjectName("Check3");
-    Check3->setGeometry(place(720, 120, 600, 255));
+    Check3->setGeometry(vb::twipsRect(720, 120, 600, 255));
     tint(Check3, QColor(206, 206, 255));
     connect(Check3, &QCheckBox::toggled, this, [this](bool on) { s_.palette.hatchFrame = on; });
     for (int i = 0; i < 7; ++i) {
         auto* l = new QLabel(frame2);
         l->setObjectName(QString("Picture2_%1").arg(i));
-        l->setGeometry(place(120, 120, 540, 420));
+        l->setGeometry(vb::twipsRect(120, 120, 540, 420));
         l->setFrameShape(QFrame::Box);
         l->setVisible(false);
         l->installEventFilter(this);
         Picture2[size_t(i)] = l;
     }
     auto* hatchLabel = new QLabel("線色", frame2);
-    hatchLabel->setGeometry(place(600, 630, 600, 255));
+    hatchLabel->setGeometry(vb::twipsRect(600, 630, 600, 255));
     const char* counts[] = {"横線数", "縦線数"};
     for (int i = 0; i < 2; ++i) {
         auto* cap = new QLabel(QString::fromUtf8(counts[i]), frame2);
-        cap->setGeometry(place(120, 1200 - i * 270, 720, 255));
+        cap->setGeometry(vb::twipsRect(120, 1200 - i * 270, 720, 255));
         auto* t = new QLineEdit("10", frame2);
         t->setObjectName(QString("Text1_%1").arg(i));
         t->setMaxLength(3);
-        t->setGeometry(place(840, 1180 - i * 270, 435, 285));
+        t->setGeometry(vb::twipsRect(840, 1180 - i * 270, 435, 285));
         connect(t, &QLineEdit::textChanged, this, [this, i](const QString& v) {
             (i == 0 ? s_.palette.hatchRows : s_.palette.hatchColumns) = v.toStdString();
             // A count from 1 to 99 shows at once on an open hatch area.
@@ -199,21 +196,21 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     }
 
     auto* frame3 = new QGroupBox(this);
-    frame3->setGeometry(place(120, 6300, 1335, 580));
+    frame3->setGeometry(vb::twipsRect(120, 6300, 1335, 580));
     tint(frame3, QColor(206, 206, 255));
     const int sizes[] = {60, 90, 120};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(frame3);
         l->setObjectName(QString("Image2_%1").arg(i));
-        l->setGeometry(place(120 + 360 * i, 120, 375, 375));
+        l->setGeometry(vb::twipsRect(120 + 360 * i, 120, 375, 375));
         l->setPixmap(eraserSample(sizes[i], l->size() - QSize(2, 2)));
         l->installEventFilter(this);
         Image2[size_t(i)] = l;
     }
 
-    const QRect boxes[] = {place(840, 900, 375, 255), place(200, 600, 300, 300),
-                           place(1080, 6900, 375, 300), place(80, 800, 375, 255),
-                           place(360, 1060, 375, 255)};
+    const QRect boxes[] = {vb::twipsRect(840, 900, 375, 255), vb::twipsRect(200, 600, 300, 300),
+                           vb::twipsRect(1080, 6900, 375, 300), vb::twipsRect(80, 800, 375, 255),
+                           vb::twipsRect(360, 1060, 375, 255)};
     QWidget* owners[] = {frame1, frame2, this, frame4, frame4};
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(owners[i]);
@@ -227,7 +224,7 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
     // The swatch of the colouring colours.
     LEAD2 = new QLabel(frame4);
     LEAD2->setObjectName("LEAD2");
-    LEAD2->setGeometry(place(640, 750, 600, 600));
+    LEAD2->setGeometry(vb::twipsRect(640, 750, 600, 600));
     LEAD2->setFrameShape(QFrame::Box);
     LEAD2->installEventFilter(this);
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/ui/twips.h"
 #include "common/vb_format.h"
 #include "paint/frame_texts.h"
 #include "paint/imaging_errors.h"
@@ -18,10 +19,6 @@
 namespace pennwyl {
 
 namespace {
-
-QRect place(int l, int t, int w, int h) {
-    return QRect(l / 15, t / 15, w / 15, h / 15);
-}
 
 int paperCodeOf(QPageSize::PageSizeId id) {
     switch (id) {
@@ -80,45 +77,45 @@ TkpPrint::TkpPrint(QPrinter& printer, vb::MessageService& messages, QWidget* par
     panel->setGeometry(width() - kPanelWidth, 0, kPanelWidth, height());
     Command1 = new QPushButton(QStringLiteral("印   刷"), panel);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(place(120, 120, 1095, 375));
+    Command1->setGeometry(vb::twipsRect(120, 120, 1095, 375));
     Command4 = new QPushButton(QStringLiteral("閉 じ る"), panel);
     Command4->setObjectName("Command4");
-    Command4->setGeometry(place(120, 600, 1095, 375));
+    Command4->setGeometry(vb::twipsRect(120, 600, 1095, 375));
     Command3 = new QPushButton(QStringLiteral("プリンタ\n用紙選択"), panel);
     Command3->setObjectName("Command3");
-    Command3->setGeometry(place(120, 1080, 1095, 615));
+    Command3->setGeometry(vb::twipsRect(120, 1080, 1095, 615));
     Label5 = new QLabel(panel);
     Label5->setObjectName("Label5");
     Label5->setWordWrap(true);
-    Label5->setGeometry(place(120, 1800, 1095, 495));
+    Label5->setGeometry(vb::twipsRect(120, 1800, 1095, 495));
     auto* paper = new QGroupBox(QStringLiteral("用紙ｻｲｽﾞ"), panel);
-    paper->setGeometry(place(120, 2280, 1140, 1335));
+    paper->setGeometry(vb::twipsRect(120, 2280, 1140, 1335));
     Label6 = new QLabel(paper);
     Label6->setObjectName("Label6");
-    Label6->setGeometry(place(90, 270, 960, 255));
+    Label6->setGeometry(vb::twipsRect(90, 270, 960, 255));
     const char* paperCaps[] = {"横", "縦"};
     for (int i = 0; i < 2; ++i) {
         auto* cap = new QLabel(QString::fromUtf8(paperCaps[i]), paper);
-        cap->setGeometry(place(90, 600 + i * 360, 240, 255));
+        cap->setGeometry(vb::twipsRect(90, 600 + i * 360, 240, 255));
         auto* box = new QLineEdit(paper);
         box->setObjectName(QString("Text2_%1").arg(i));
         box->setEnabled(false);
-        box->setGeometry(place(330, 570 + i * 360, 480, 300));
+        box->setGeometry(vb::twipsRect(330, 570 + i * 360, 480, 300));
         auto* mm = new QLabel("mm", paper);
-        mm->setGeometry(place(830, 600 + i * 360, 300, 255));
+        mm->setGeometry(vb::twipsRect(830, 600 + i * 360, 300, 255));
         Text2[size_t(i)] = box;
     }
     auto* margins = new QGroupBox(QStringLiteral("余白"), panel);
-    margins->setGeometry(place(120, 3720, 1095, 1695));
+    margins->setGeometry(vb::twipsRect(120, 3720, 1095, 1695));
     const char* marginCaps[] = {"上", "左", "右", "下"};
     for (int i = 0; i < 4; ++i) {
         auto* cap = new QLabel(QString::fromUtf8(marginCaps[i]), margins);
-        cap->setGeometry(place(90, 300 + i * 330, 240, 255));
+        cap->setGeometry(vb::twipsRect(90, 300 + i * 330, 240, 255));
         auto* box = new QLineEdit("0", margins);
         box->setObjectName(QString("Text1_%1").arg(i));
-        box->setGeometry(place(330, 270 + i * 330, 450, 300));
+        box->setGeometry(vb::twipsRect(330, 270 + i * 330, 450, 300));
         auto* mm = new QLabel("mm", margins);
-        mm->setGeometry(place(800, 300 + i * 330, 280, 255));
+        mm->setGeometry(vb::twipsRect(800, 300 + i * 330, 280, 255));
         Text1[size_t(i)] = box;
         if (i == 3) {
             box->setEnabled(false);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "core/ui/palette_widgets.h"
 #include "panels/ui/model_import_window.h"
 #include "panels/ui/panel_list_window.h"
@@ -26,9 +27,7 @@ namespace {
 const QColor kToolColour(222, 222, 222);
 const QColor kGreenColour(206, 255, 206);
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 QRadioButton* radio(const char* caption, const QString& name, QWidget* parent, const QColor& c) {
     return stateOption(QString::fromUtf8(caption), name, parent, c);

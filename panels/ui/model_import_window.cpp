@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "common/ui/twips.h"
 
@@ -19,16 +20,7 @@ namespace {
 
 constexpr qint64 kRepaintMs = 50;
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-QLabel* caption(QWidget* parent, const char* text, int x, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->move(x / 15, y / 15);
-    l->adjustSize();
-    return l;
-}
+using vb::q;
 
 }  // namespace
 
@@ -47,8 +39,8 @@ FormDXF::FormDXF(App& app, ModelImport& m, QWidget* parent) : QDialog(parent), a
     label7_->setObjectName("Label7");
     label7_->setFrameShape(QFrame::Box);
     label7_->setGeometry(vb::twipsRect(0, 0, 4935, 255));
-    caption(this, "正面", 255, 360);
-    caption(this, "側面", 240, 1440);
+    vb::twipsLabel(this, "正面", 255, 360);
+    vb::twipsLabel(this, "側面", 240, 1440);
     struct Place {
         int x, y, size;
         const char* name;
@@ -85,17 +77,17 @@ FormDXF::FormDXF(App& app, ModelImport& m, QWidget* parent) : QDialog(parent), a
     command1_->setObjectName("Command1");
     command1_->setGeometry(vb::twipsRect(3480, 360, 1455, 375));
     connect(command1_, &QPushButton::clicked, this, [this] { DXFFIL(); });
-    caption(this, "3DFACE数:", 3360, 960);
-    label1_ = caption(this, "0", 4320, 960);
+    vb::twipsLabel(this, "3DFACE数:", 3360, 960);
+    label1_ = vb::twipsLabel(this, "0", 4320, 960);
     label1_->setObjectName("Label1");
     vb::reserveText(label1_, {QStringLiteral("9999999")});
-    caption(this, "取込サイズ", 3720, 1200);
+    vb::twipsLabel(this, "取込サイズ", 3720, 1200);
     static constexpr const char* kAxes[3] = {"X", "Y", "H"};
     for (int k = 0; k < 3; ++k) {
-        ranges_[size_t(k)] = caption(this, "", 3360, 1440 + 600 * k);
+        ranges_[size_t(k)] = vb::twipsLabel(this, "", 3360, 1440 + 600 * k);
         ranges_[size_t(k)]->setObjectName(QString("Label%1").arg(8 + k));
         vb::reserveText(ranges_[size_t(k)], {QStringLiteral("X=-99999.99～99999.99")});
-        caption(this, kAxes[k], 3600, 1720 + 640 * k - (k == 2 ? 40 : 0));
+        vb::twipsLabel(this, kAxes[k], 3600, 1720 + 640 * k - (k == 2 ? 40 : 0));
         auto* t = new QLineEdit(this);
         t->setObjectName(QString("Text1(%1)").arg(k));
         t->setGeometry(vb::twipsRect(3840, 1680 + 600 * k, 735, 270));
@@ -106,7 +98,7 @@ FormDXF::FormDXF(App& app, ModelImport& m, QWidget* parent) : QDialog(parent), a
         });
         vb::reserveText(t, {QStringLiteral("99999.99")});
         text1_[size_t(k)] = t;
-        caption(this, "mm", 4635, 1800 + 600 * k);
+        vb::twipsLabel(this, "mm", 4635, 1800 + 600 * k);
     }
     command2_ = new QPushButton(QStringLiteral("中  止"), this);
     command2_->setObjectName("Command2");

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "common/ui/twips.h"
 #include "core/ui/palette_widgets.h"
@@ -25,9 +26,7 @@ const QColor kNumberColour(192, 255, 192);  // &H00C0FFC0
 const QColor kUpperColour(255, 255, 192);   // &H00C0FFFF
 const QColor kMoveColour(192, 255, 192);
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 QLabel* cell(QWidget* parent, const QRect& r, Qt::Alignment align, const QColor* back = nullptr) {
     auto* l = new QLabel(parent);
@@ -39,13 +38,6 @@ QLabel* cell(QWidget* parent, const QRect& r, Qt::Alignment align, const QColor*
 }
 
 // A label whose size follows its text, at a place in twips.
-QLabel* caption(QWidget* parent, const char* text, int x, int y) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->move(x / 15, y / 15);
-    l->adjustSize();
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const char* text, const QRect& r, const QString& name) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setObjectName(name);
@@ -221,14 +213,14 @@ Formkicisy::Formkicisy(App& app, QWidget* list, QWidget* parent) : QDialog(paren
     setWindowTitle(QStringLiteral("CGパネル変更"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(4350 / 15, 2385 / 15);
-    caption(this, "No.", 100, 180);
+    vb::twipsLabel(this, "No.", 100, 180);
     number_ = cell(this, vb::twipsRect(360, 120, 495, 255), Qt::AlignLeft);
     number_->setObjectName("Label1");
     vb::reserveText(number_, {QStringLiteral("2999")});
-    caption(this, "種類", 1000, 165);
+    vb::twipsLabel(this, "種類", 1000, 165);
     kindName_ = cell(this, vb::twipsRect(1440, 120, 1335, 255), Qt::AlignLeft);
     kindName_->setObjectName("Label2");
-    caption(this, "高さ", 120, 525);
+    vb::twipsLabel(this, "高さ", 120, 525);
     struct BoxPlace {
         const char* name;
         int cx, cy, bx, by, ux, uy;
@@ -242,7 +234,7 @@ Formkicisy::Formkicisy(App& app, QWidget* list, QWidget* parent) : QDialog(paren
     std::array<QLabel*, 5> captions{}, units{};
     for (int k = 0; k < 5; ++k) {
         const BoxPlace& b = kBoxes[k];
-        captions[size_t(k)] = caption(this, b.name, b.cx, b.cy);
+        captions[size_t(k)] = vb::twipsLabel(this, b.name, b.cx, b.cy);
         auto* t = new QLineEdit(this);
         t->setObjectName(QString("Text1(%1)").arg(k));
         t->setGeometry(vb::twipsRect(b.bx, b.by, 615, 270));
@@ -250,10 +242,10 @@ Formkicisy::Formkicisy(App& app, QWidget* list, QWidget* parent) : QDialog(paren
         t->setMaxLength(6);
         vb::reserveText(t, {QStringLiteral("-99999")});
         boxes_[size_t(k)] = t;
-        units[size_t(k)] = caption(this, "mm", b.ux, b.uy);
+        units[size_t(k)] = vb::twipsLabel(this, "mm", b.ux, b.uy);
     }
     apply_ = button(this, "摘要", vb::twipsRect(1800, 1040, 855, 375), "Command1");
-    auto* note = caption(this, "※高さは地面から", 360, 1260);
+    auto* note = vb::twipsLabel(this, "※高さは地面から", 360, 1260);
     QFont small = note->font();
     small.setPointSizeF(8.25);
     note->setFont(small);
@@ -263,7 +255,7 @@ Formkicisy::Formkicisy(App& app, QWidget* list, QWidget* parent) : QDialog(paren
     note->setPalette(red);
     static constexpr const char* kCorners[3] = {"座標1", "座標2", "座標3"};
     for (int k = 0; k < 3; ++k) {
-        corners_[size_t(k)] = caption(this, kCorners[k], 120, 1485 + 240 * k);
+        corners_[size_t(k)] = vb::twipsLabel(this, kCorners[k], 120, 1485 + 240 * k);
         auto* v = new QLabel(this);
         v->setGeometry(vb::twipsRect(720, 1485 + 240 * k, 1275, 255));
         v->setObjectName(QString("Label7(%1)").arg(k + 3));
@@ -405,13 +397,13 @@ Formkicimv::Formkicimv(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         });
         buttons_[size_t(k)] = b;
     }
-    caption(this, "移動寸法", 1280, 680);
+    vb::twipsLabel(this, "移動寸法", 1280, 680);
     distance_ = new QLineEdit(QStringLiteral("0"), this);
     distance_->setObjectName("Text1");
     distance_->setGeometry(vb::twipsRect(1160, 920, 735, 270));
     distance_->setAlignment(Qt::AlignRight);
     distance_->setMaxLength(6);
-    caption(this, "mm", 1880, 1040);
+    vb::twipsLabel(this, "mm", 1880, 1040);
     cancel_ = button(this, "中止", vb::twipsRect(2400, 1440, 735, 375), "Command2");
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);

@@ -9,7 +9,9 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
+#include "common/ui/twips.h"
 #include "core/click_dispatch.h"
 #include "plan/ui/palette_controls.h"
 
@@ -17,13 +19,7 @@ namespace brak {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 // The window is no wider than its column, so a control whose longest text needs more room
 // than its design width grows to the left, up to the window's left edge.
@@ -66,7 +62,7 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         auto* b =
             new QRadioButton(QString::fromUtf8(heimOptionCaptions()[static_cast<size_t>(k)]), this);
         const int* r = kOptionRects[k];
-        b->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        b->setGeometry(vb::twipsRect(r[0], r[1], r[2], r[3]));
         b->setObjectName(QString("Option1(%1)").arg(k));
         connect(b, &QRadioButton::clicked, this,
                 [this, k] { guarded([&] { heimOptionClick(app_, state_, k); }); });
@@ -81,7 +77,7 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         auto* c = new QComboBox(this);
         for (const std::string& e : heimComboEntries()[static_cast<size_t>(row)]) c->addItem(q(e));
         const int* r = kComboRects[row];
-        c->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        c->setGeometry(vb::twipsRect(r[0], r[1], r[2], r[3]));
         c->setObjectName(QString("Combo%1").arg(row + 1));
         QStringList entries;
         for (int i = 0; i < c->count(); ++i) entries << c->itemText(i);
@@ -94,11 +90,11 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int i = 0; i < 2; ++i) {
         int top = i == 0 ? 1365 : 1575;
         sizeCaptions_[static_cast<size_t>(i)] = new QLabel(this);
-        sizeCaptions_[static_cast<size_t>(i)]->setGeometry(twips(420, top + 25, 435, 225));
+        sizeCaptions_[static_cast<size_t>(i)]->setGeometry(vb::twipsRect(420, top + 25, 435, 225));
         sizeCaptions_[static_cast<size_t>(i)]->setAlignment(Qt::AlignCenter);
         auto* field = new QLineEdit(this);
         // The field and its "mm" stand side by side, both whole inside the window.
-        field->setGeometry(twips(825, top, 435, 270));
+        field->setGeometry(vb::twipsRect(825, top, 435, 270));
         field->setAlignment(Qt::AlignRight);
         field->setMaxLength(3);
         field->setObjectName(QString("Text1(%1)").arg(i));
@@ -108,21 +104,21 @@ FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         });
         sizes_[static_cast<size_t>(i)] = field;
         sizeUnits_[static_cast<size_t>(i)] = new QLabel(QStringLiteral("mm"), this);
-        sizeUnits_[static_cast<size_t>(i)]->setGeometry(twips(1275, top + 105, 315, 225));
+        sizeUnits_[static_cast<size_t>(i)]->setGeometry(vb::twipsRect(1275, top + 105, 315, 225));
     }
     label6_ = new QLabel(this);
     label6_->setObjectName("Label6");
-    label6_->setGeometry(twips(480, 3195, 975, 255));
+    label6_->setGeometry(vb::twipsRect(480, 3195, 975, 255));
     label6_->setFrameShape(QFrame::Box);
     label6_->setAutoFillBackground(true);
     label6_->installEventFilter(this);
     label7_ = new QLabel(this);
     label7_->setObjectName("Label7");
-    label7_->setGeometry(twips(600, 3480, 315, 255));
+    label7_->setGeometry(vb::twipsRect(600, 3480, 315, 255));
     label7_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     growLeftToShow(label7_, {QStringLiteral("270")}, width());
     auto* label8 = new QLabel(QStringLiteral("度回転"), this);
-    label8->setGeometry(twips(960, 3480, 615, 255));
+    label8->setGeometry(vb::twipsRect(960, 3480, 615, 255));
 
     vb::guardEvent(app_.reporter(), [&] {
         heimFormLoad(app_, state_);

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/twips.h"
 #include "core/click_dispatch.h"
 #include "plan/ui/palette_controls.h"
 #include "render/views.h"
@@ -20,13 +22,7 @@ namespace brak {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 void paint(QWidget* w, QColor c) {
     w->setAutoFillBackground(true);
@@ -61,10 +57,10 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     paint(this, kWindow);
 
     auto* shape1 = new QFrame(this);
-    shape1->setGeometry(twips(0, 0, 1575, 1470));
+    shape1->setGeometry(vb::twipsRect(0, 0, 1575, 1470));
     paint(shape1, kEaveTools);
     auto* shape2 = new QFrame(this);
-    shape2->setGeometry(twips(0, 1440, 1575, 2775));
+    shape2->setGeometry(vb::twipsRect(0, 1440, 1575, 2775));
     paint(shape2, kRoofInput);
 
     static constexpr int kOptionRects[7][4] = {
@@ -73,7 +69,7 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int k = 0; k < 7; ++k) {
         auto* b = new QRadioButton(QString::fromUtf8(yaneOptionCaptions()[size_t(k)]), this);
         const int* r = kOptionRects[k];
-        b->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        b->setGeometry(vb::twipsRect(r[0], r[1], r[2], r[3]));
         b->setObjectName(QString("Option1(%1)").arg(k));
         paint(b, k <= 2 ? kEaveTools : (k == 3 || k == 6) ? kRoofInput : kWindow);
         connect(b, &QRadioButton::clicked, this,
@@ -88,14 +84,14 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         c->setGeometry(r);
         return c;
     };
-    combo2_ = combo("Combo2", yaneBaseEntries(), twips(360, 1800, 1095, 300));
+    combo2_ = combo("Combo2", yaneBaseEntries(), vb::twipsRect(360, 1800, 1095, 300));
     connect(combo2_, &QComboBox::activated, this,
             [this](int i) { guarded([&] { yaneBaseChosen(app_, state_, i); }); });
     caption(this, "瓦線", 120, 2220);
-    combo1_ = combo("Combo1", yaneTileEntries(), twips(600, 2160, 855, 300));
+    combo1_ = combo("Combo1", yaneTileEntries(), vb::twipsRect(600, 2160, 855, 300));
     connect(combo1_, &QComboBox::activated, this,
             [this](int i) { guarded([&] { state_.palette.tileDirection = i; }); });
-    combo3_ = combo("Combo3", yaneBulkEntries(), twips(240, 3840, 1215, 300));
+    combo3_ = combo("Combo3", yaneBulkEntries(), vb::twipsRect(240, 3840, 1215, 300));
     connect(combo3_, &QComboBox::activated, this,
             [this](int i) { guarded([&] { state_.palette.bulkKind = i; }); });
 
@@ -106,7 +102,7 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     for (int i = 0; i < 4; ++i) {
         auto* t = new QLineEdit(this);
         const int* r = kBoxRects[i];
-        t->setGeometry(twips(r[0], r[1], r[2], r[3]));
+        t->setGeometry(vb::twipsRect(r[0], r[1], r[2], r[3]));
         t->setAlignment(Qt::AlignRight);
         t->setMaxLength(kMaxLength[i]);
         t->setObjectName(QString("Text1(%1)").arg(i));
@@ -126,12 +122,12 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     small.setPointSizeF(8.25);
     label4->setFont(small);
     label4->setAlignment(Qt::AlignCenter);
-    label4->setGeometry(twips(120, 3240, 1335, 220));
+    label4->setGeometry(vb::twipsRect(120, 3240, 1335, 220));
     label4->resize(std::max(label4->width(), label4->sizeHint().width()), label4->height());
 
     command1_ = new QPushButton(QStringLiteral("種類変更"), this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(480, 4560, 975, 300));
+    command1_->setGeometry(vb::twipsRect(480, 4560, 975, 300));
     connect(command1_, &QPushButton::clicked, this, [this] { openKindDialog(); });
 
     static const char* const kNames[6] = {"名称", "Ｈ１", "Ｈ２", "勾配", "軒高", "軒出"};
@@ -141,7 +137,7 @@ FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
         caption(this, kNames[i], 120, y);
         auto* v = new QLabel(this);
         v->setObjectName(QString("Label3(%1)").arg(i));
-        v->setGeometry(twips(600, y, i == 0 ? 855 : 615, 225));
+        v->setGeometry(vb::twipsRect(600, y, i == 0 ? 855 : 615, 225));
         v->setFrameStyle(QFrame::Box | QFrame::Plain);
         v->setAlignment((i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         paint(v, Qt::white);
@@ -243,28 +239,28 @@ FormYch::FormYch(App& app, YanePalette& palette, QWidget* parent)
     caption(this, "現在の種類", 240, 180);
     auto* current = new QLabel(q(choice.current), this);
     current->setObjectName("Label2");
-    current->setGeometry(twips(1440, 120, 1335, 300));
+    current->setGeometry(vb::twipsRect(1440, 120, 1335, 300));
     current->setFrameStyle(QFrame::Box | QFrame::Plain);
     current->setAlignment(Qt::AlignCenter);
     auto* frame = new QGroupBox(QStringLiteral("変更する種類"), this);
     frame->setObjectName("Frame1");
-    frame->setGeometry(twips(120, 540, 2775, 1560));
+    frame->setGeometry(vb::twipsRect(120, 540, 2775, 1560));
     for (int k = 0; k < 7; ++k) {
         auto* b = new QRadioButton(QString::fromUtf8(yaneKindOptionCaptions()[size_t(k)]), frame);
         b->setObjectName(QString("Option1(%1)").arg(k));
         // Level kinds on the left, sloping kinds on the right.
         const int column = k <= 2 ? 0 : 1, row = k <= 2 ? k : k - 3;
-        b->setGeometry(twips(180 + 1320 * column, 300 + 300 * row, 1215, 270));
+        b->setGeometry(vb::twipsRect(180 + 1320 * column, 300 + 300 * row, 1215, 270));
         b->setEnabled(choice.enabled[size_t(k)]);
         b->setChecked(k == choice.selected);
         options_[size_t(k)] = b;
     }
     command1_ = new QPushButton(QStringLiteral("変  更"), this);
     command1_->setObjectName("Command1");
-    command1_->setGeometry(twips(240, 2280, 1215, 375));
+    command1_->setGeometry(vb::twipsRect(240, 2280, 1215, 375));
     command2_ = new QPushButton(QStringLiteral("中  止"), this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(1575, 2280, 1215, 375));
+    command2_->setGeometry(vb::twipsRect(1575, 2280, 1215, 375));
     connect(command1_, &QPushButton::clicked, this, [this] {
         // The options are tested in the order of their kinds.
         static constexpr int kOrder[7] = {0, 3, 1, 4, 5, 2, 6};

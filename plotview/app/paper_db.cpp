@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "common/vb_error.h"
+#include "plotview/interp/options.h"
 
 namespace garvine {
 
@@ -145,11 +146,6 @@ std::vector<std::string> buildLines() {
         if (b + 1 < blocks.size()) lines.push_back(" ");
     }
     return lines;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper((unsigned char)c));
-    return s;
 }
 
 const char* kDestroyed = "SYSTEM:plotter paper data base file desttroyed !!!";

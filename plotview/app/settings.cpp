@@ -25,11 +25,6 @@ std::string trim(std::string s) {
     return s.substr(i);
 }
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper((unsigned char)c));
-    return s;
-}
-
 // A word of a value that goes into the parameter file as the argument of its option; one that
 // is empty or could be read as an option itself is refused.
 bool argumentWord(const std::string& w) {

@@ -32,12 +32,12 @@ std::string firstWord(std::string_view text, size_t maxBytes) {
     return std::string(text.substr(i, std::min(j - i, maxBytes)));
 }
 
-namespace {
-
 std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper((unsigned char)c));
     return s;
 }
+
+namespace {
 
 bool allDigits(const std::string& s) {
     return !s.empty() &&

@@ -15,6 +15,8 @@ namespace garvine {
 std::vector<std::string> splitWords(std::string_view text);
 // The first word of a text, at most `maxBytes` long; empty when there is none.
 std::string firstWord(std::string_view text, size_t maxBytes = 79);
+// The text with its ASCII letters in upper case (option words and paper names are compared so).
+std::string upper(std::string s);
 
 struct PenColours {
     std::array<Rgb, 256> pen{};

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "common/files.h"
+#include "common/ui/qt_text.h"
 #include "common/vb_error.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
@@ -29,9 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString q(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 // The first 1 MiB of a hand-off or settings file: a huge file is never held whole, and only a
 // regular file is read (a FIFO or a device in its place is refused at once). Nothing when it

@@ -9,6 +9,8 @@
 #include <QScreen>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/twips.h"
 #include "common/vb_format.h"
 #include "symbols/detail_symbol_preview.h"
 
@@ -16,13 +18,7 @@ namespace brak {
 
 namespace {
 
-QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 // A preview box: its canvas cleared to the window background, shown as it was last drawn.
 class HsPreviewCanvas : public QImageCanvas {
@@ -72,16 +68,16 @@ FormMuHs::FormMuHs(App& app, HsPickerRequest request, QWidget* parent)
     setFixedSize(4680 / 15, 3870 / 15);
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");
-    text1_->setGeometry(twips(0, 0, 1455, 270));
+    text1_->setGeometry(vb::twipsRect(0, 0, 1455, 270));
     list1_ = new QListWidget(this);
     list1_->setObjectName("List1");
-    list1_->setGeometry(twips(0, 360, 1455, 2940));
+    list1_->setGeometry(vb::twipsRect(0, 360, 1455, 2940));
     const int left[4] = {1560, 3120, 1560, 3120}, top[4] = {0, 0, 1920, 1920};
     const int buttonTop[4] = {1480, 1480, 3420, 3420};
     const char* captions[4] = {"0　度", "90　度", "180　度", "270　度"};
     const QColor bg = palette().color(QPalette::Window);
     for (int i = 0; i < 4; ++i) {
-        const QRect box = twips(left[i], top[i], 1500, 1500);
+        const QRect box = vb::twipsRect(left[i], top[i], 1500, 1500);
         canvases_[size_t(i)] = std::make_unique<HsPreviewCanvas>(box.width(), box.height(), bg);
         auto* picture = new HsPictureBox(*canvases_[size_t(i)], this);
         picture->setObjectName(QString("Picture1(%1)").arg(i));
@@ -89,14 +85,14 @@ FormMuHs::FormMuHs(App& app, HsPickerRequest request, QWidget* parent)
         canvases_[size_t(i)]->onChanged = [picture] { picture->update(); };
         auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
         b->setObjectName(QString("Command1(%1)").arg(i));
-        b->setGeometry(twips(left[i], buttonTop[i], 1500, 440));
+        b->setGeometry(vb::twipsRect(left[i], buttonTop[i], 1500, 440));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         command1_[size_t(i)] = b;
     }
     command2_ = new QPushButton(QStringLiteral("キャンセル"), this);
     command2_->setObjectName("Command2");
-    command2_->setGeometry(twips(20, 3420, 1500, 440));
+    command2_->setGeometry(vb::twipsRect(20, 3420, 1500, 440));
     command2_->setAutoDefault(false);
     connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -105,9 +101,9 @@ FormMuHs::FormMuHs(App& app, HsPickerRequest request, QWidget* parent)
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     vb::guardEvent(app_.reporter(), [&] {
-        for (const std::string& e : HsKigoListLoad(app_)) list1_->addItem(qs(e));
+        for (const std::string& e : HsKigoListLoad(app_)) list1_->addItem(q(e));
     });
-    if (request_.symbolCaption) text1_->setText(qs(*request_.symbolCaption));
+    if (request_.symbolCaption) text1_->setText(q(*request_.symbolCaption));
     connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
 }
 

@@ -9,15 +9,14 @@
 #include <QScreen>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
 #include "common/ui/twips.h"
 
 namespace brak {
 
 namespace {
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 // The preview box: the canvas as it was last drawn.
 class PreviewBox : public QWidget {
@@ -80,11 +79,11 @@ FormMuTa::FormMuTa(App& app, FittingPickerRequest request, QWidget* parent)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    setWindowTitle(qs(fittingPickerCaption(request_.list)));
+    setWindowTitle(q(fittingPickerCaption(request_.list)));
     guarded([&] {
-        for (const std::string& e : TateguListLoad(app_, request_.list)) list1_->addItem(qs(e));
+        for (const std::string& e : TateguListLoad(app_, request_.list)) list1_->addItem(q(e));
     });
-    if (request_.caption) text1_->setText(qs(*request_.caption));
+    if (request_.caption) text1_->setText(q(*request_.caption));
     connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
     connect(list1_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { List1_Click(list1_->row(item)); });

@@ -10,6 +10,8 @@
 #include <QScreen>
 
 #include "common/steps.h"
+#include "common/ui/qt_text.h"
+#include "common/ui/twips.h"
 #include "common/vb_format.h"
 #include "symbols/symbol_preview.h"
 
@@ -18,10 +20,6 @@ namespace brak {
 namespace {
 
 // Places and sizes are given in twips, 15 to a pixel.
-QRect twips(int left, int top, int width, int height) {
-    return {left / 15, top / 15, width / 15, height / 15};
-}
-
 // A preview box's canvas: cleared to the window background, as the picture boxes are.
 class PreviewCanvas : public QImageCanvas {
   public:
@@ -68,9 +66,7 @@ class PictureBox : public QWidget {
     const QImageCanvas& canvas_;
 };
 
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
+using vb::q;
 
 }  // namespace
 
@@ -86,11 +82,11 @@ FormMuKi::FormMuKi(App& app, SymbolPickerRequest request, QWidget* parent)
     setFixedSize(4425 / 15, 2850 / 15);
 
     text1_ = new QLineEdit(this);
-    text1_->setGeometry(twips(0, 120, 1335, 270));
+    text1_->setGeometry(vb::twipsRect(0, 120, 1335, 270));
     label1_ = new QLabel(this);
     label1_->move(1440 / 15, 120 / 15);
     list1_ = new QListWidget(this);
-    list1_->setGeometry(twips(0, 480, 1335, 2220));
+    list1_->setGeometry(vb::twipsRect(0, 480, 1335, 2220));
 
     const int boxLeft[4] = {1440, 2400, 1440, 2400};
     const int boxTop[4] = {360, 360, 1560, 1560};
@@ -98,7 +94,7 @@ FormMuKi::FormMuKi(App& app, SymbolPickerRequest request, QWidget* parent)
     const char* angles[4] = {"０度", "９０度", "１８０度", "２７０度"};
     const QColor background = palette().color(QPalette::Window);
     for (int i = 0; i < 4; ++i) {
-        const QRect box = twips(boxLeft[i], boxTop[i], 975, 855);
+        const QRect box = vb::twipsRect(boxLeft[i], boxTop[i], 975, 855);
         canvases_[size_t(i)] =
             std::make_unique<PreviewCanvas>(box.width(), box.height(), background);
         auto* picture = new PictureBox(*canvases_[size_t(i)], this);
@@ -106,13 +102,13 @@ FormMuKi::FormMuKi(App& app, SymbolPickerRequest request, QWidget* parent)
         canvases_[size_t(i)]->onChanged = [picture] { picture->update(); };
         picture1_[size_t(i)] = picture;
         auto* button = new QPushButton(QString::fromUtf8(angles[i]), this);
-        button->setGeometry(twips(boxLeft[i], buttonTop[i], 975, 375));
+        button->setGeometry(vb::twipsRect(boxLeft[i], buttonTop[i], 975, 375));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         command1_[size_t(i)] = button;
     }
     command2_ = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    command2_->setGeometry(twips(3480, 2160, 855, 495));
+    command2_->setGeometry(vb::twipsRect(3480, 2160, 855, 495));
     command2_->setAutoDefault(false);
     connect(command2_, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -121,12 +117,12 @@ FormMuKi::FormMuKi(App& app, SymbolPickerRequest request, QWidget* parent)
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    label1_->setText(qs(pickerLibraryLabel(library_)));
+    label1_->setText(q(pickerLibraryLabel(library_)));
     label1_->adjustSize();
     guarded([&] {
-        for (const std::string& entry : KigoListLoad(app_, library_)) list1_->addItem(qs(entry));
+        for (const std::string& entry : KigoListLoad(app_, library_)) list1_->addItem(q(entry));
     });
-    if (request_.target.symbolCaption) text1_->setText(qs(*request_.target.symbolCaption));
+    if (request_.target.symbolCaption) text1_->setText(q(*request_.target.symbolCaption));
     // A new current entry (mouse or keys) is previewed; a click on the entry already shown
     // previews it again once Text1 has been edited since.
     connect(list1_, &QListWidget::currentRowChanged, this, [this](int row) { List1_Click(row); });
