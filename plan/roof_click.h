@@ -79,7 +79,9 @@ struct RoofClick {
 
     // Roof faces.
     void outlineClosed();
-    void YaneMenGen();
+    // `snapCorners` false: the outline's corners are taken as they are (the bulk roof's faces,
+    // whose rectangle was locked onto the listed points as a whole).
+    void YaneMenGen(bool snapCorners = true);
     void YaneLineAdd(int x1, int y1, int h1, int x2, int y2, int h2);
     void YaneIkkatsu();
     void KawaraLineGen();

@@ -91,7 +91,7 @@ void RoofClick::YaneLineAdd(int x1, int y1, int h1, int x2, int y2, int h2) {
     if (s.PickStyle == kPickRoof) s.PickStyle = kPickPolyline;
 }
 
-void RoofClick::YaneMenGen() {
+void RoofClick::YaneMenGen(bool snapCorners) {
     VbArray<Single>& seg = s.Roof.YaneSeg;
     auto X = [&](int i) { return static_cast<int>(seg(1, i)); };
     auto Y = [&](int i) { return static_cast<int>(seg(2, i)); };
@@ -99,13 +99,13 @@ void RoofClick::YaneMenGen() {
     // 1. Clean-up of the outline.
     app.beep();
     double x = s.PickX(1) * 10.0, y = s.PickY(1) * 10.0;
-    snapToListed(s, x, y);
+    if (snapCorners) snapToListed(s, x, y);
     seg(1, 1) = static_cast<float>(whole(x));
     seg(2, 1) = static_cast<float>(whole(y));
     n = 1;
     for (int j = 2; j <= s.PickPhase; ++j) {
         double px = s.PickX(j) * 10.0, py = s.PickY(j) * 10.0;
-        snapToListed(s, px, py);
+        if (snapCorners) snapToListed(s, px, py);
         int cx = whole(px), cy = whole(py);
         const int xp = X(n), yp = Y(n);
         if (std::abs(xp - cx) < kShortestSide && std::abs(yp - cy) < kShortestSide) {
@@ -262,9 +262,15 @@ void RoofClick::YaneMenGen() {
 void RoofClick::YaneIkkatsu() {
     const int form = palette.bulkKind;
     if (form < 0 || form > 2) return;
+    // The rectangle locks onto the listed points by its two corners; its faces are then handed
+    // over as they are. Locking each face corner on its own would move some corners and not
+    // others next to another roof's points: a slanted eave, a ridge out of level, a missed eave.
+    double ax = PickX1, ay = PickY1, bx = PickX2, by = PickY2;
+    snapToListed(s, ax, ay);
+    snapToListed(s, bx, by);
     // Whole canvas units; the outline points may end in .5.
-    const double X1 = CInt(PickX1 / 10.0), Y1 = CInt(PickY1 / 10.0), X2 = CInt(PickX2 / 10.0),
-                 Y2 = CInt(PickY2 / 10.0);
+    const double X1 = CInt(std::min(ax, bx) / 10.0), Y1 = CInt(std::min(ay, by) / 10.0),
+                 X2 = CInt(std::max(ax, bx) / 10.0), Y2 = CInt(std::max(ay, by) / 10.0);
     const double W = X2 - X1, H = Y2 - Y1;
     const double Xm = (X1 + X2) / 2.0, Ym = (Y1 + Y2) / 2.0, w2 = W / 2.0, h2 = H / 2.0;
     struct P {
@@ -313,7 +319,7 @@ void RoofClick::YaneIkkatsu() {
         BaseY = baseY;
         RoofBase = 0;
         s.PickPhase = count;
-        YaneMenGen();
+        YaneMenGen(false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "plan/roof_input.h"
 #include "render/views.h"
 #include "support/test_app.h"
+#include "tools/common/house_builder.h"
 
 using namespace brak;
 
@@ -298,6 +299,66 @@ TEST(RoofBulk, HipAndGableFaces) {
     Roof none;
     none.bulk(-1, 100, 100, 340, 196);
     EXPECT_EQ(none.lines(), 0);
+}
+
+// A gable dragged on the grid beside a hip roof at module 1910, where the listed eave points lie
+// off the grid: some corners of its faces lie near listed points, others do not. The rectangle
+// locks onto them by its corners, so both faces keep level eaves and one level ridge at the same
+// place; dragged a little outside its eave range it locks onto the range's eave corners.
+TEST(RoofBulk, BesideAnotherRoofTheFacesKeepTheRectangle) {
+    struct Case {
+        float x1, y1, x2, y2;  // the gable's drag
+        int eaveX1, eaveX2;    // where its eaves end up
+    };
+    for (Case c : {Case{480, 144, 576, 432, 4800, 5720}, Case{384, 144, 576, 432, 3880, 5720}}) {
+        Roof r;
+        r.s.ModuleMm = 1910;
+        const float o = 910.0f / 1910 * 96;  // the eave projection in canvas units
+        r.twoPoint(kYaneEaveRange, 96, 96, 432, 384);
+        r.bulk(0, 96 - o, 96 - o, 432 + o, 384 + o);
+        const int before = r.lines();
+        r.twoPoint(kYaneEaveRange, 432, 192, 528, 384);
+        r.bulk(2, c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(r.lines(), before + 8) << c.x1;
+        std::vector<Line> ridges;
+        for (int i = before + 1; i <= r.lines(); ++i) {
+            const Line l = r.line(i);
+            EXPECT_TRUE(l[0] == l[3] || l[1] == l[4]) << i;  // nothing slanted in plan
+            EXPECT_NE(r.kind(i), kYaneHip) << i;
+            if (r.kind(i) == kYaneFascia) {
+                EXPECT_EQ(l[2], l[5]) << i;
+                EXPECT_TRUE(l[0] == c.eaveX1 || l[0] == c.eaveX2) << i << " " << l[0];
+            }
+            if (r.kind(i) == kYaneRidge) ridges.push_back(l);
+        }
+        ASSERT_EQ(ridges.size(), 2u);
+        EXPECT_EQ(ridges[0][2], ridges[0][5]);
+        for (int f : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(ridges[0][size_t(f)], ridges[1][size_t(f)]) << f;
+    }
+}
+
+// The test houses' builder lays its bulk roofs onto the eave range at every module, and says
+// when the roof editor refuses one.
+TEST(RoofBulk, TheHouseBuilderFollowsTheModule) {
+    for (int module : {1820, 1910, 2000}) {
+        Roof r;
+        r.s.ModuleMm = static_cast<Integer>(module);
+        r.s.PlanSetting(2) = 2800;
+        EXPECT_TRUE(tools::drawRoof(r.app, 1, 0, 96, 96, 432, 384)) << module;
+        ASSERT_EQ(r.lines(), 14) << module;
+        // Eaves on the range: 910 mm outside the walls, to 4 canvas units.
+        const int out = module == 1820 ? 480 : 440;
+        for (int i = 1; i <= r.lines(); ++i) {
+            const Line l = r.line(i);
+            if (r.kind(i) != kYaneFascia) continue;
+            EXPECT_TRUE(l[0] == 960 - out || l[3] == 4320 + out || l[1] == 960 - out ||
+                        l[4] == 3840 + out)
+                << module << " " << i;
+        }
+    }
+    Roof full;
+    full.s.YaneCount(1, 1, 1) = 296;  // room for one face of four lines
+    EXPECT_FALSE(tools::drawRoof(full.app, 1, 1, 96, 96, 432, 384));
 }
 
 TEST(RoofKinds, EavesOnTheWallLinesBecomeWallSide) {

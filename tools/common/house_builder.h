@@ -3,6 +3,7 @@
 // draws them (an eave range over the walls, then a bulk roof over the range).
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -53,9 +54,11 @@ inline void startSet(brak::AppState& s, const std::string& appDir, const std::st
 }
 
 // A roof over the walls of a rectangle (canvas units) on `floor`: its eave range, then a bulk
-// roof of `bulkKind` (0 hip, 1 gable along x, 2 gable along y) dragged over the range, with the
-// floor's eave height in the height boxes and an eave projection of 910 mm (48 canvas units).
-inline void drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1, float x2,
+// roof of `bulkKind` (0 hip, 1 gable along x, 2 gable along y) dragged from corner to corner of
+// that range, with the floor's eave height in the height boxes and an eave projection of
+// 910 mm, which the range lays out at the set's module. False, and said on the error stream,
+// when the roof editor refused the roof or built only part of it.
+inline bool drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1, float x2,
                      float y2) {
     brak::AppState& s = app.s;
     brak::YanePalette palette;
@@ -75,7 +78,18 @@ inline void drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1
         s.PickPhase = 0;
     };
     rectangle(brak::kYaneEaveRange, x1, y1, x2, y2);
-    rectangle(brak::kYaneBulk, x1 - 48, y1 - 48, x2 + 48, y2 + 48);
+    const int range = s.Roof.DrawElemNext(2), groups = s.YaneCount(1, 1, 3);
+    if (range >= 1 && range <= s.Roof.YaneWork.UBound(2)) {
+        const auto& r = s.Roof.YaneWork;  // stored units, ten to a canvas unit
+        rectangle(brak::kYaneBulk, r(1, range) / 10.0f, r(2, range) / 10.0f, r(3, range) / 10.0f,
+                  r(4, range) / 10.0f);
+    }
+    const int built = s.YaneCount(1, 1, 3) - groups, faces = bulkKind == 0 ? 4 : 2;
+    if (built == faces) return true;
+    std::fprintf(stderr, "%s: floor %d, roof over (%g, %g)-(%g, %g): %d of %d faces built\n",
+                 s.FileName.c_str(), floor, double(x1), double(y1), double(x2), double(y2), built,
+                 faces);
+    return false;
 }
 
 }  // namespace tools

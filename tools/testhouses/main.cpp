@@ -30,7 +30,7 @@ using tools::putElements;
 using tools::putRooms;
 using tools::RoomPiece;
 
-void house1(brak::App& app) {
+bool house1(brak::App& app) {
     AppState& s = app.s;
     putElements(s, 1,
                 {
@@ -58,10 +58,10 @@ void house1(brak::App& app) {
                     {2880, 1920, 2880, 3840, 1},
                 });
     putRooms(s, 1, {RoomPiece{960, 960, 2880, 3840, 3}, RoomPiece{2880, 960, 4800, 3840, 2}});
-    tools::drawRoof(app, 1, 1, 96, 96, 480, 384);
+    return tools::drawRoof(app, 1, 1, 96, 96, 480, 384);
 }
 
-void house2(brak::App& app) {
+bool house2(brak::App& app) {
     AppState& s = app.s;
     putElements(
         s, 1,
@@ -112,8 +112,8 @@ void house2(brak::App& app) {
                     {2400, 960, 2400, 3840, 1},
                 });
     putRooms(s, 2, {RoomPiece{960, 960, 2400, 3840, 3}, RoomPiece{2400, 960, 4320, 3840, 3}});
-    tools::drawRoof(app, 2, 0, 96, 96, 432, 384);
-    tools::drawRoof(app, 1, 1, 432, 240, 624, 432);
+    const bool upper = tools::drawRoof(app, 2, 0, 96, 96, 432, 384);
+    return tools::drawRoof(app, 1, 1, 432, 240, 624, 432) && upper;
 }
 
 void kigo(AppState& s, int floor, std::initializer_list<std::array<int, 5>> elems) {
@@ -124,7 +124,7 @@ void kigo(AppState& s, int floor, std::initializer_list<std::array<int, 5>> elem
     }
 }
 
-void detailHouse(brak::App& app) {
+bool detailHouse(brak::App& app) {
     AppState& s = app.s;
     putElements(s, 1,
                 {
@@ -220,12 +220,13 @@ void detailHouse(brak::App& app) {
              {RoomPiece{960, 960, 2880, 2400, 2}, RoomPiece{2880, 960, 3360, 2400, 1},
               RoomPiece{3360, 960, 4800, 2400, 3}, RoomPiece{960, 2400, 3840, 3840, 3},
               RoomPiece{3840, 2400, 4800, 3840, 15}});
+    return true;
 }
 
 bool build(brak::App& app, const std::string& folder, const std::string& name, int floors,
-           void (*fill)(brak::App&)) {
+           bool (*fill)(brak::App&)) {
     tools::startSet(app.s, vb::programFolder(), folder, name, floors);
-    fill(app);
+    if (!fill(app)) return false;
     app.s.EditMode = brak::kModePlan;
     app.s.ReqCode = brak::kReqSavePlan;
     return brak::ZumenSave(app);
