@@ -396,6 +396,9 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
             }
         }
     }
+    // The pens draw in the colours of the options ("WKBGRMCY" or the "-PC" letters) from the
+    // start of the plot; only a PC command changes them during the file.
+    colours_ = opt_.colours;
 }
 
 void Interpreter::runOnePlot(const std::vector<std::string>& words) {

@@ -96,4 +96,36 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     EXPECT_EQ(failed.messages.back(), "cannot write " + nowhere);
 }
 
+// The pens draw in the colours of the options from the first line: "WKBGRMCY" by default (pen 2
+// blue, pen 4 red), the "-PC" letters when given; a PC command changes a pen during the file
+// only in HP-GL/2.
+TEST(ImageRender, PensDrawInTheColoursOfTheOptions) {
+    const std::string plot =
+        "IN;SP1;PU0,0;PD4000,0;SP2;PU0,1000;PD4000,1000;SP4;PU0,2000;"
+        "PD4000,2000;SP0;";
+    struct Case {
+        std::vector<std::string> extra;
+        std::map<QRgb, long> wanted;  // colour: at least this many pixels
+        std::vector<QRgb> absent;
+    };
+    const QRgb black = qRgb(0, 0, 0), blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0),
+               green = qRgb(0, 255, 0);
+    const Case cases[] = {
+        {{}, {{black, 100}, {blue, 100}, {red, 100}}, {green}},
+        {{"-PC", "WGRKB"}, {{green, 100}, {red, 100}, {blue, 100}}, {black}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words{"-PT", "HP7475", "-PP", "A4"};
+        words.insert(words.end(), c.extra.begin(), c.extra.end());
+        auto r = renderPlotData(plot, 100, words);
+        ASSERT_FALSE(r.image.isNull());
+        const QImage rgb = r.image.convertToFormat(QImage::Format_RGB32);
+        std::map<QRgb, long> count;
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x) ++count[rgb.pixel(x, y) | 0xff000000u];
+        for (auto [colour, least] : c.wanted) EXPECT_GE(count[colour], least) << std::hex << colour;
+        for (QRgb colour : c.absent) EXPECT_EQ(count[colour], 0) << std::hex << colour;
+    }
+}
+
 }  // namespace

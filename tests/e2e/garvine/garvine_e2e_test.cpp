@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -143,6 +145,40 @@ TEST_F(GarvineRun, PrintsThePlotOnOnePageAndRemovesTheHandOffFiles) {
     ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
     EXPECT_GT(darkShare(px, w, w / 20, h / 20, w * 2 / 5, h * 2 / 5), 0.9);
     EXPECT_LT(darkShare(px, w, w * 3 / 5, h * 3 / 5, w * 19 / 20, h * 19 / 20), 0.02);
+}
+
+// The pens print in the colours of the "-PC" letters the parameter file carries ("WKBGRMCY"):
+// a block in pen 2 comes out blue, one in pen 4 red.
+TEST_F(GarvineRun, PensPrintInTheirColours) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    handOff(kPrinterWord, "IN;SP2;PU-5000,-3500;RA-1000,0;SP4;PU1000,-3500;RA5000,0;SP0;PG;");
+    AutoUser user;
+    ASSERT_EQ(garvine::runGarvine(env), 0);
+    QProcess raster;
+    QString prefix = out.filePath("colour");
+    raster.start("pdftoppm", {"-r", "20", "-singlefile", QString::fromStdString(pdf), prefix});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    QImage page(prefix + ".ppm");
+    ASSERT_FALSE(page.isNull());
+    // Counts the pixels near a colour.
+    auto near = [&](QRgb c) {
+        long n = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                n += std::abs(qRed(p) - qRed(c)) + std::abs(qGreen(p) - qGreen(c)) +
+                         std::abs(qBlue(p) - qBlue(c)) <
+                     60;
+            }
+        return n;
+    };
+    const long blue = near(qRgb(0, 0, 255)), red = near(qRgb(255, 0, 0));
+    EXPECT_GT(blue, page.width() * page.height() / 20);
+    EXPECT_GT(red, page.width() * page.height() / 20);
+    EXPECT_EQ(near(qRgb(0, 0, 0)), 0);
+    page.save(out.filePath("colour.png"));
+    if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+        page.save(QString::fromLocal8Bit(dir) + "/garvine-pens.png");
 }
 
 TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
