@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QRadioButton>
 
+#include "common/ui/number_keys.h"
+
 namespace brak {
 
 void fillBackground(QWidget* w, const QColor& c) {
@@ -123,14 +125,9 @@ bool spacingBoxEvent(QLineEdit* box, QEvent* event, const std::function<void()>&
         case QEvent::FocusOut:
             if (left()) box->setFocus();
             return false;
-        case QEvent::KeyPress: {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QString t = key->text();
-            const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                                 key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                                 key->key() == Qt::Key_Tab;
-            return !control && (t.isEmpty() || !accepts(t.at(0).unicode()));
-        }
+        case QEvent::KeyPress:
+            return vb::numberKeyRefused(static_cast<QKeyEvent*>(event),
+                                        [&](int c) { return accepts(static_cast<char16_t>(c)); });
         default:
             return false;
     }

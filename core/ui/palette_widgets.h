@@ -62,8 +62,8 @@ QLineEdit* addSpacingBox(QGroupBox* group);
 QLabel* symbolCaptionBox(QWidget* parent);
 
 // What a palette's spacing box does with an event: entering and leaving tell the palette (the
-// focus goes back when it refuses the value left), and a key that neither edits nor moves passes
-// only when `accepts` takes its character. True when the event is used up.
+// focus goes back when it refuses the value left), and a typed character passes only when
+// `accepts` takes it (every editing and moving key passes). True when the event is used up.
 bool spacingBoxEvent(QLineEdit* box, QEvent* event, const std::function<void()>& entered,
                      const std::function<bool()>& left,
                      const std::function<bool(char16_t)>& accepts);

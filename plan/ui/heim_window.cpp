@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "common/ui/twips.h"
@@ -178,7 +179,8 @@ bool FormHeim::eventFilter(QObject* watched, QEvent* event) {
             guarded([&] { back = heimSizeLeft(app_, state_); });
             if (back >= 0) sizes_[static_cast<size_t>(back)]->setFocus();
         } else if (event->type() == QEvent::KeyPress) {
-            if (keyRefused(static_cast<QKeyEvent*>(event), heimSizeKeyAccepted)) return true;
+            if (vb::numberKeyRefused(static_cast<QKeyEvent*>(event), heimSizeKeyAccepted))
+                return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/twips.h"
 #include "core/click_dispatch.h"
 #include "plan/ui/palette_look.h"
@@ -204,12 +205,7 @@ void FormHeya::refresh() {
 
 bool FormHeya::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text1_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                             key->key() == Qt::Key_Tab;
-        const QString t = key->text();
-        if (!control && (t.isEmpty() || !heyaStepKeyAccepted(t.at(0).unicode()))) return true;
+        if (vb::numberKeyRefused(static_cast<QKeyEvent*>(event), heyaStepKeyAccepted)) return true;
     }
     return QWidget::eventFilter(watched, event);
 }

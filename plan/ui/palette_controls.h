@@ -1,11 +1,8 @@
 // What the plan editors' tool windows do alike with their controls: show the selected row of an
-// option group, and filter the keys typed into a number box.
+// option group.
 #pragma once
 
 #include <QRadioButton>
-#include <functional>
-
-class QKeyEvent;
 
 namespace brak {
 
@@ -19,9 +16,5 @@ void showSelectedOption(const Options& options, int selected) {
         b->setAutoExclusive(true);
     }
 }
-
-// Whether a key pressed in a number box is refused: the erase, move and tab keys pass; a typed
-// character passes when `accepted` takes its code.
-bool keyRefused(const QKeyEvent* key, const std::function<bool(int)>& accepted);
 
 }  // namespace brak

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/twips.h"
 #include "core/click_dispatch.h"
 #include "plan/fitting_setting.h"
@@ -219,11 +220,8 @@ bool FormTategu::heightBoxEvent(QLineEdit* box, bool metric, int k, QEvent* even
                 ->setFocus();
             return true;
         }
-        const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
-                             key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
-                             key->key() == Qt::Key_Tab;
-        const QString t = key->text();
-        if (!control && (t.isEmpty() || !tateguHeightKeyAccepted(metric, t.at(0).unicode())))
+        if (vb::numberKeyRefused(key,
+                                 [metric](int c) { return tateguHeightKeyAccepted(metric, c); }))
             return true;
     }
     return false;

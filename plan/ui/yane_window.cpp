@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "common/steps.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/twips.h"
 #include "core/click_dispatch.h"
@@ -223,7 +224,7 @@ bool FormYane::eventFilter(QObject* watched, QEvent* event) {
             if (back) texts_[size_t(i)]->setFocus();
         } else if (event->type() == QEvent::KeyPress) {
             auto accepted = [i](int key) { return yaneTextKeyAccepted(i, key); };
-            if (keyRefused(static_cast<QKeyEvent*>(event), accepted)) return true;
+            if (vb::numberKeyRefused(static_cast<QKeyEvent*>(event), accepted)) return true;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/files.h"
+#include "common/ui/number_keys.h"
 #include "common/ui/text_room.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
@@ -199,10 +200,8 @@ void FormPRset::store() {
 
 bool FormPRset::eventFilter(QObject* watched, QEvent* event) {
     if (watched == text4_ && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        QString t = k->text();
-        if (k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab || t.isEmpty()) return false;
-        return !(t.at(0) >= '0' && t.at(0) <= '9');
+        return vb::numberKeyRefused(static_cast<QKeyEvent*>(event),
+                                    [](int c) { return c >= '0' && c <= '9'; });
     }
     if (watched == text4_ && event->type() == QEvent::FocusOut) {
         if (!kihon::leaveModule(app_.s, text4_->text().toStdString())) {
