@@ -258,6 +258,15 @@ void ReDsp(App& app) {
     drawingWindowState(app).modes.modeRedraw(app);
 }
 
+void drawingWindowLoad(App& app) {
+    DrawingWindowState& w = drawingWindowState(app);
+    w.view = ViewGeometry{};
+    w.figures.clear();
+    w.figuresCanvas = nullptr;
+    app.s.CloseOk = 0;
+    app.s.CanvasOpen = 1;
+}
+
 void SakuzOpenView(App& app) {
     app.s.ViewScale = 0;
     Bai2Dsp(app);

@@ -105,6 +105,9 @@ void Bai2Dsp(App& app);
 void KakudaiWin(App& app);
 // FormSakuz.ReDsp: whole view, then the mode redraw.
 void ReDsp(App& app);
+// Load of the drawing window: its picture and scroll bars take their design settings again (a
+// window closed and opened once more starts as the first one did), CloseOk 0, CanvasOpen 1.
+void drawingWindowLoad(App& app);
 // SakuzOpen without the placing: the double-size view of a freshly opened window.
 void SakuzOpenView(App& app);
 // The buttons "全  体" and "再表示".

@@ -94,8 +94,7 @@ FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
     drawingWindowState(app_).host = this;
     canvas_.onChanged = [this] { pictureView_->update(); };
     app_.canvas = &canvas_;
-    app_.s.CloseOk = 0;
-    app_.s.CanvasOpen = 1;
+    drawingWindowLoad(app_);
     resize(px(9000), px(6000));
     viewChanged();
 }

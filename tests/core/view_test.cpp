@@ -88,6 +88,29 @@ TEST(View, WholeViewFollowsTheWidthAndLocksTheBars) {
     EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
 }
 
+TEST(View, AWindowOpenedAgainStartsAsTheFirstOneDid) {
+    // The whole view leaves the bars at 0; a window closed then and loaded again has its design
+    // bars at 50, so its double-size view is where the first one was.
+    ViewWorld w;
+    drawingWindowLoad(w.app);
+    w.geo().formWidth = 9300;
+    SakuzOpenView(w.app);
+    const ViewGeometry first = w.geo();
+    wholeViewButton(w.app);
+    EXPECT_EQ(w.geo().v.value, 0);
+    w.app.s.CloseOk = 1;
+    ASSERT_TRUE(drawingWindowMayClose(w.app));
+    drawingWindowLoad(w.app);
+    EXPECT_EQ(w.app.s.CanvasOpen, 1);
+    EXPECT_EQ(w.app.s.CloseOk, 0);
+    w.geo().formWidth = 9300;
+    SakuzOpenView(w.app);
+    EXPECT_EQ(w.geo().picTop, first.picTop);
+    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);
+    EXPECT_EQ(w.geo().picLeft, first.picLeft);
+    EXPECT_EQ(w.geo().v.value, 50);
+}
+
 TEST(View, ScrollingMovesTheZoomedPicture) {
     ViewWorld w;
     SakuzOpenView(w.app);
