@@ -28,9 +28,8 @@ std::optional<LoadedSymbol> loadSymbol(const std::string& symbolCaption,
     if (sym.rows.taken() == 0) return sym;
     sym.angle = symbolAngleOfCaption(angleCaption);
     sym.size = prepare(sym.rows);
-    // The picker writes only 0, 90, 180 or 270: whole quarter turns.
-    int quarters = (sym.angle / 90) % 4;
-    for (int q = 0; q < quarters; ++q) turn(sym.rows, sym.size);
+    // One turn by the whole angle (the picker writes 0, 90, 180 or 270).
+    if (sym.angle >= 1) turn(sym.rows, sym.size, sym.angle);
     return sym;
 }
 

@@ -1,6 +1,7 @@
 // Quarter turns of registered symbols.
 #include "symbols/symbol_turns.h"
 
+#include <cmath>
 #include <utility>
 
 namespace brak {
@@ -10,11 +11,18 @@ namespace {
 using vb::CInt;
 using vb::Integer;
 
-// The rounded sine and cosine of a quarter turn.
-constexpr int kSin = 1;
-constexpr int kCos = 0;
-constexpr int kArcStep = 1571;
 constexpr int kFullTurn = 6283;
+
+// A turn by a whole number of degrees as the symbol code does it: the sine and cosine rounded to
+// whole numbers (exact for the quarter turns), and the turn in thousandths of a radian that arcs
+// advance by, rounded from the angle as a whole (4712 for 270, not three steps of 1571).
+struct SymbolTurn {
+    int sin = 1, cos = 0, arc = 1571;
+    explicit SymbolTurn(int degrees)
+        : sin(CInt(std::sin(degrees * 0.017453277))),
+          cos(CInt(std::cos(degrees * 0.017453277))),
+          arc(CInt(degrees / 90.0 * 1.570795 * 1000)) {}
+};
 
 void swapFields(SymbolRows& r, int a, int b, int k) {
     std::swap(r.f(a, k), r.f(b, k));
@@ -33,18 +41,18 @@ FrameSize frameSize(const SymbolRows& r, int fx2, int fy2) {
     return {CInt((r.f(fx2, 1) - r.f(1, 1)) / 10.0), CInt((r.f(fy2, 1) - r.f(2, 1)) / 10.0)};
 }
 
-// Turns the point in fields (fx, fy) of row k a quarter turn about (hx, hy).
-void turnPoint(SymbolRows& r, int k, int fx, int fy, int hx, int hy) {
+// Turns the point in fields (fx, fy) of row k by `t` about (hx, hy).
+void turnPoint(SymbolRows& r, int k, int fx, int fy, int hx, int hy, const SymbolTurn& t) {
     int X = r.f(fx, k) - hx, Y = r.f(fy, k) - hy;
-    r.f(fy, k) = kCos * Y - kSin * X;
-    r.f(fx, k) = kCos * X + kSin * Y;
+    r.f(fy, k) = t.cos * Y - t.sin * X;
+    r.f(fx, k) = t.cos * X + t.sin * Y;
 }
 
-void turnPlanRow(SymbolRows& r, int k, int hx, int hy) {
+void turnPlanRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
     int code = r.f(5, k) % 100;
-    turnPoint(r, k, 1, 2, hx, hy);
+    turnPoint(r, k, 1, 2, hx, hy, t);
     if (k > 1 && isColumnWithoutSecondPoint(code)) return;
-    turnPoint(r, k, 3, 4, hx, hy);
+    turnPoint(r, k, 3, 4, hx, hy, t);
     if (code == 2) return;
     bool door = code == 4 || code == 5 || code == 11;
     if (r.f(1, k) > r.f(3, k)) {
@@ -58,9 +66,9 @@ void turnPlanRow(SymbolRows& r, int k, int hx, int hy) {
     }
 }
 
-void turnDraftRow(SymbolRows& r, int k, int hx, int hy) {
-    turnPoint(r, k, 1, 2, hx, hy);
-    turnPoint(r, k, 4, 5, hx, hy);
+void turnDraftRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
+    turnPoint(r, k, 1, 2, hx, hy, t);
+    turnPoint(r, k, 4, 5, hx, hy, t);
     if (r.f(1, k) > r.f(4, k)) {
         swapFields(r, 1, 4, k);
         swapFields(r, 2, 5, k);
@@ -95,16 +103,17 @@ FrameSize preparePlanSymbol(SymbolRows& r) {
     return size;
 }
 
-void turnPlanSymbol(SymbolRows& r, FrameSize& size) {
+void turnPlanSymbol(SymbolRows& r, FrameSize& size, int degrees) {
     if (r.taken() == 0) return;
+    const SymbolTurn t(degrees);
     int hx = CInt(size.dx / 2.0), hy = CInt(size.dy / 2.0);
-    turnPlanRow(r, 1, hx, hy);
+    turnPlanRow(r, 1, hx, hy, t);
     if (r.f(2, 1) > r.f(4, 1)) swapFields(r, 2, 4, 1);
     int x0 = r.f(1, 1), y0 = r.f(2, 1);
     size = {CInt((r.f(3, 1) - x0) / 10.0), CInt((r.f(4, 1) - y0) / 10.0)};
     moveRow(r, 1, x0, y0, true);
     for (int k = 2; k < r.count; ++k) {
-        turnPlanRow(r, k, hx, hy);
+        turnPlanRow(r, k, hx, hy, t);
         moveRow(r, k, x0, y0, !isColumnWithoutSecondPoint(r.f(5, k)));
     }
 }
@@ -134,10 +143,11 @@ FrameSize prepareDraftSymbol(SymbolRows& r, int moduleMm) {
     return size;
 }
 
-void turnDraftSymbol(SymbolRows& r, FrameSize& size) {
+void turnDraftSymbol(SymbolRows& r, FrameSize& size, int degrees) {
     if (r.taken() == 0) return;
+    const SymbolTurn t(degrees);
     int hx = CInt(size.dx / 2.0), hy = CInt(size.dy / 2.0);
-    turnDraftRow(r, 1, hx, hy);
+    turnDraftRow(r, 1, hx, hy, t);
     if (r.f(2, 1) > r.f(5, 1)) {
         swapFields(r, 2, 5, 1);
         swapFields(r, 3, 6, 1);
@@ -147,15 +157,15 @@ void turnDraftSymbol(SymbolRows& r, FrameSize& size) {
     moveRow(r, 1, x0, y0, true, 4, 5);
     for (int k = 2; k < r.count; ++k) {
         if (r.f(7, k) <= 4) {
-            turnDraftRow(r, k, hx, hy);
+            turnDraftRow(r, k, hx, hy, t);
             moveRow(r, k, x0, y0, true, 4, 5);
             continue;
         }
-        turnPoint(r, k, 1, 2, hx, hy);
+        turnPoint(r, k, 1, 2, hx, hy, t);
         moveRow(r, k, x0, y0, false);
         if (r.f(5, k) % 10 == 4) continue;  // a full circle keeps its angles
-        int a1 = r.f(4, k) + kArcStep;
-        int a2 = r.f(5, k) - 1005 + kArcStep;
+        int a1 = r.f(4, k) + t.arc;
+        int a2 = r.f(5, k) - 1005 + t.arc;
         if (a1 > kFullTurn || a2 > kFullTurn) {
             a1 -= kFullTurn;
             a2 -= kFullTurn;

@@ -1,6 +1,6 @@
-// Preparing a registered symbol for drawing or placing, and turning it by quarter turns: the
-// rows are taken relative to the frame's first corner, and each quarter turn maps a point
-// (x, y) of a W × H frame to (y, W − x), keeping element ends in order.
+// Preparing a registered symbol for drawing or placing, and turning it: the rows are taken
+// relative to the frame's first corner, and a quarter turn maps a point (x, y) of a W × H frame
+// to (y, W − x), keeping element ends in order.
 #pragma once
 
 #include "symbols/symbol_library.h"
@@ -22,17 +22,18 @@ int flippedDoorDigits(int attr);
 
 // Plan symbol: moves every row to the frame's first corner and gives the frame size.
 FrameSize preparePlanSymbol(SymbolRows& rows);
-// One more quarter turn of a prepared plan symbol.
-void turnPlanSymbol(SymbolRows& rows, FrameSize& size);
+// Turns a prepared plan symbol by `degrees` (a quarter turn unless told) in one turn.
+void turnPlanSymbol(SymbolRows& rows, FrameSize& size, int degrees = 90);
 
 // The scale of drafting symbols: (2000 / module) × (48 / 50).
 double draftSymbolScale(int moduleMm);
 // Drafting symbol: scales it about the frame centre, moves it to the frame's first corner and
 // gives the frame size.
 FrameSize prepareDraftSymbol(SymbolRows& rows, int moduleMm);
-// One more quarter turn of a prepared drafting symbol; arcs advance by 1571 thousandths of a
-// radian, a full circle (end code ending in 4) keeps its angles.
-void turnDraftSymbol(SymbolRows& rows, FrameSize& size);
+// Turns a prepared drafting symbol by `degrees` (a quarter turn unless told) in one turn; arcs
+// advance by the whole turn's angle in thousandths of a radian, rounded once (1571 for 90, 4712
+// for 270), and a full circle (end code ending in 4) keeps its angles.
+void turnDraftSymbol(SymbolRows& rows, FrameSize& size, int degrees = 90);
 
 // End angle of a drafting arc row in radians, from its end code.
 double arcEndAngle(int endCode);

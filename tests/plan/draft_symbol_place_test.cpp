@@ -92,6 +92,18 @@ TEST(SymbolPlace, AQuarterTurnTurnsTheBoxAndTheArcs) {
     EXPECT_EQ(m.row(5), (Row{750, 1900, 50, 1571, 4145}));
 }
 
+TEST(SymbolPlace, ThreeQuarterTurnMovesTheArcsByTheRoundedWholeAngle) {
+    // 270 degrees are 4712 thousandths of a radian, one less than three steps of 1571.
+    Placing m;
+    m.load("270");
+    m.placeAt(100, 200, Answer::Yes);
+    ASSERT_EQ(m.count(), 6);
+    EXPECT_EQ(m.row(4)[3], 0);
+    EXPECT_EQ(m.row(4)[4], 7284);
+    EXPECT_EQ(m.row(5)[3], 4712);
+    EXPECT_EQ(m.row(5)[4], 7285);
+}
+
 TEST(SymbolPlace, NothingWithoutConfirmationOrSymbol) {
     Placing m;
     m.load("0");

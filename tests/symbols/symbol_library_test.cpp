@@ -152,3 +152,38 @@ TEST(SymbolTurns, DraftArcsAdvanceAndCirclesKeepTheirAngles) {
     // Four steps of 1571 are one more than the 6283 of a whole turn.
     EXPECT_EQ(r.f(4, 2), 1);
 }
+
+TEST(SymbolTurns, ATurnOfTheWholeAngleMovesArcsByItsRoundedAngle) {
+    // Start angle and end code of an arc, and what one turn by each angle gives them.
+    struct Case {
+        int degrees, start, code, turnedStart, turnedCode;
+    };
+    const Case cases[] = {
+        {90, 0, 2575, 1571, 4145},     {180, 0, 2575, 3142, 5715}, {270, 0, 2575, 4712, 7285},
+        {270, 2000, 2575, 429, 7285},   // over a whole turn: both come back by 6283
+        {270, 1000, 7284, 1000, 7284},  // a full circle keeps its angles
+    };
+    for (const Case& c : cases) {
+        SymbolRows r;
+        auto add = [&](std::array<int, 7> f) {
+            for (int i = 1; i <= 7; ++i) r.f(i, r.count) = f[static_cast<size_t>(i - 1)];
+            ++r.count;
+        };
+        add({0, 0, 0, 2000, 1000, 0, 1});
+        add({500, 500, 100, c.start, c.code, 0, 5});
+        add({100, 200, 0, 1900, 300, 0, 1});
+        FrameSize once = prepareDraftSymbol(r, 2000);
+        SymbolRows quarters = r;
+        FrameSize stepped = once;
+        turnDraftSymbol(r, once, c.degrees);
+        for (int q = 0; q < c.degrees / 90; ++q) turnDraftSymbol(quarters, stepped);
+        EXPECT_EQ(r.f(4, 2), c.turnedStart) << c.degrees << " " << c.start;
+        EXPECT_EQ(r.f(5, 2), c.turnedCode) << c.degrees << " " << c.start;
+        // Points and the frame land where quarter turns put them.
+        EXPECT_EQ(once.dx, stepped.dx);
+        EXPECT_EQ(once.dy, stepped.dy);
+        for (int k : {1, 3}) EXPECT_EQ(row(r, k), row(quarters, k)) << c.degrees << " row " << k;
+        EXPECT_EQ(r.f(1, 2), quarters.f(1, 2));
+        EXPECT_EQ(r.f(2, 2), quarters.f(2, 2));
+    }
+}
