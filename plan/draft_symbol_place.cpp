@@ -13,7 +13,7 @@ void SymbolPlace(App& app, const KigoPalette& palette, KigoStorer& add) {
     const SymbolLibraryFile lib =
         SymbolLibraryFile::open(s.AppDir, palette.standardSymbols ? SymbolLibrary::StandardDraft
                                                                   : SymbolLibrary::FlatDraft);
-    if (lib.missing()) return;  // the picker has said so; nothing is created
+    if (lib.missing()) return;  // a missing library holds no symbol; nothing is created
     auto sym = loadDraftSymbol(lib, palette.symbolCaption, palette.angleCaption, s.ModuleMm);
     if (!sym || sym->rows.taken() == 0) return;
     if (s.InputItem != kKigoSymbolPlace) {

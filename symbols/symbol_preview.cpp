@@ -103,11 +103,8 @@ std::vector<std::string> KigoListLoad(App& app, std::optional<SymbolLibrary> lib
     std::vector<std::string> entries;
     if (!lib) return entries;
     vb::Steps steps(app.reporter());
-    steps([&] {
-        SymbolLibraryFile file = SymbolLibraryFile::open(app.s.AppDir, *lib);
-        if (file.missing()) vb::throwError(vb::kErrFileNotFound);
-        entries = file.listEntries();
-    });
+    // A missing library reads as one without records: an empty list and no message.
+    steps([&] { entries = SymbolLibraryFile::open(app.s.AppDir, *lib).listEntries(); });
     return entries;
 }
 

@@ -130,9 +130,8 @@ TEST_F(PickerWindow, DraftingLibraryIsNamedAndAMissingOneGivesAnEmptyList) {
     auto g = open(kModeSymbols, false);
     EXPECT_EQ(g->Label1()->text(), QStringLiteral("フラット記号"));
     EXPECT_EQ(g->List1()->count(), 0);
-    ASSERT_EQ(t.fakes.messages.shown.size(), 1u);
-    EXPECT_NE(t.fakes.messages.shown[0].text.find("ファイルまたはプログラムが見つかりません。"),
-              std::string::npos);
+    EXPECT_TRUE(t.fakes.messages.shown.empty());  // and no message
+    EXPECT_EQ(t.fakes.messages.beeps, 0);
 }
 
 int main(int argc, char** argv) {

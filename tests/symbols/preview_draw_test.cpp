@@ -215,7 +215,7 @@ TEST(PreviewSlidingDoor, TicksOnlyOnObliqueDoors) {
     EXPECT_TRUE(c.calls.empty());
 }
 
-TEST_F(PreviewFixture, ListComesFromTheModesLibraryAndAMissingFileIsReportedOnce) {
+TEST_F(PreviewFixture, ListComesFromTheModesLibraryAndAMissingFileListsNothing) {
     EXPECT_EQ(pickerLibrary(0, false), SymbolLibrary::Plan);
     EXPECT_EQ(pickerLibrary(3, true), SymbolLibrary::StandardDraft);
     EXPECT_EQ(pickerLibrary(3, false), SymbolLibrary::FlatDraft);
@@ -224,11 +224,14 @@ TEST_F(PreviewFixture, ListComesFromTheModesLibraryAndAMissingFileIsReportedOnce
     EXPECT_EQ(pickerLibraryLabel(SymbolLibrary::StandardDraft), "標準記号");
     EXPECT_EQ(pickerLibraryLabel(SymbolLibrary::FlatDraft), "フラット記号");
 
-    EXPECT_TRUE(KigoListLoad(t.app, SymbolLibrary::FlatDraft).empty());
-    ASSERT_EQ(t.fakes.messages.shown.size(), 1u);
-    EXPECT_NE(t.fakes.messages.shown[0].text.find("ファイルまたはプログラムが見つかりません。"),
-              std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.path + "MULFDAT.vtn"));
+    // Each missing library: an empty list, no message, and no file made.
+    for (SymbolLibrary missing :
+         {SymbolLibrary::Plan, SymbolLibrary::StandardDraft, SymbolLibrary::FlatDraft}) {
+        EXPECT_TRUE(KigoListLoad(t.app, missing).empty()) << symbolLibraryFileName(missing);
+        EXPECT_FALSE(fs::exists(dir.path + symbolLibraryFileName(missing)));
+    }
+    EXPECT_TRUE(t.fakes.messages.shown.empty());
+    EXPECT_EQ(t.fakes.messages.beeps, 0);
 
     LibraryBuilder lib(5);
     lib.name(2, "ABC");
@@ -237,7 +240,7 @@ TEST_F(PreviewFixture, ListComesFromTheModesLibraryAndAMissingFileIsReportedOnce
     ASSERT_EQ(entries.size(), 60u);
     EXPECT_EQ(entries[1], "02ABC     ");
     EXPECT_TRUE(KigoListLoad(t.app, std::nullopt).empty());
-    EXPECT_EQ(t.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(t.fakes.messages.shown.empty());
 }
 
 TEST_F(PreviewFixture, DamagedLibrariesPreviewEverySymbolWithoutHarm) {
