@@ -112,8 +112,14 @@ std::optional<size_t> encoderSlot(std::string_view s) {
 
 namespace {
 
+// What the decoder makes of bytes that are not CP932 (U+FFFD), and what the code page's own
+// conversion writes for them: its default character "・".
+constexpr std::string_view kDamaged = "\xEF\xBF\xBD";
+constexpr std::string_view kDefaultChar = "\x81\x45";
+
 // Appends to `bytes` the CP932 of every character of `utf8` that has one, and to `refused` those
-// that have none (or are no UTF-8). Runs of plain ASCII go over as they are.
+// that have none (or are no UTF-8). Runs of plain ASCII go over as they are; a mark of bytes
+// that were not CP932 is written as the default character.
 void encodeAppend(std::string_view utf8, std::string& bytes, std::string& refused) {
     Memo* memo = nullptr;  // taken at the first character that is not ASCII
     for (size_t i = 0; i < utf8.size();) {
@@ -124,6 +130,11 @@ void encodeAppend(std::string_view utf8, std::string& bytes, std::string& refuse
         if (i == utf8.size()) break;
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         const std::string_view source = utf8.substr(i, std::min(utf8Len(c), utf8.size() - i));
+        if (source == kDamaged) {
+            bytes += kDefaultChar;
+            i += source.size();
+            continue;
+        }
         if (!memo) memo = &encoder();
         std::optional<size_t> slot = encoderSlot(source);
         const Char ch = slot ? memo->at(*slot, source) : memo->ask(source);

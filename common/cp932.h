@@ -13,7 +13,7 @@ struct Cp932Encoded {
 };
 
 // UTF-8 to CP932. Characters without a CP932 code are left out of `bytes` and listed in
-// `unencodable`; nothing is replaced by "?".
+// `unencodable`; nothing becomes "?". U+FFFD (bytes read that were not CP932) is written "・".
 Cp932Encoded encodeCp932(std::string_view utf8);
 
 // UTF-8 to CP932; throws VbError(52) naming the first character that cannot be encoded.
@@ -21,7 +21,7 @@ std::string toCp932(std::string_view utf8);
 // The same appended to `out` (a writer building a file); on the error `out` is as it was.
 void appendCp932(std::string& out, std::string_view utf8);
 
-// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD.
+// CP932 to UTF-8. A byte sequence that is not CP932 becomes U+FFFD (written back as "・").
 std::string fromCp932(std::string_view bytes);
 // The same into `out`, whose room is reused (a reader converting many fields).
 void fromCp932(std::string_view bytes, std::string& out);

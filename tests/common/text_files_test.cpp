@@ -42,6 +42,24 @@ TEST(Cp932, UnencodableTextIsReportedNeverReplaced) {
     EXPECT_EQ(fromCp932("A\x81"), "A\xEF\xBF\xBD");
 }
 
+// Text read from bytes that were not CP932 can be written back: the mark of each damaged
+// character becomes the code page's default character "・" (0x81 0x45).
+TEST(Cp932, DamagedTextIsWrittenBackWithTheDefaultCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\x85\xA0", "\x81\x45"},  // a double-byte code that is no character
+        {"AB\x83", "AB\x81\x45"},  // a lead byte cut at the field's end
+        {"\x98\x61\x81\x20\x98\x61", "\x98\x61\x81\x45\x98\x61"},  // a bad trail byte
+    };
+    for (auto [damaged, written] : cases) {
+        EXPECT_EQ(toCp932(fromCp932(damaged)), written) << damaged;
+        EXPECT_TRUE(encodeCp932(fromCp932(damaged)).ok()) << damaged;
+    }
+    EXPECT_EQ(fromCp932("\x81\x45"), "・");
+    EXPECT_EQ(cp932Length(fromCp932("AB\x83")), 4);
+    // A character that CP932 has no code for is still refused.
+    EXPECT_THROW(toCp932("\xE2\x82\xAC"), VbError);
+}
+
 // Plain ASCII is the same bytes in both encodings and is passed through as it is; after the
 // first other byte everything goes through the converter, as a trail byte may look like ASCII
 // ("表" is 0x95 0x5C, its second byte a backslash).
@@ -128,8 +146,9 @@ TEST(TextFiles, RepeatedTextsLineAfterLine) {
     w.print({"和室"});
     w.write({"", "和室"});
     const std::string bytes = w.bytes();
-    EXPECT_EQ(bytes, "\"\x98\x61\x8E\xBA\",1\r\n\"\x98\x61\x8E\xBA\",2\r\n\x98\x61\x8E\xBA\r\n"
-                     "\"\",\"\x98\x61\x8E\xBA\"\r\n");
+    EXPECT_EQ(bytes,
+              "\"\x98\x61\x8E\xBA\",1\r\n\"\x98\x61\x8E\xBA\",2\r\n\x98\x61\x8E\xBA\r\n"
+              "\"\",\"\x98\x61\x8E\xBA\"\r\n");
     TextReader r = TextReader::over(bytes);
     std::string text = "left over";
     const char* expected[] = {"和室", "1", "和室", "2", "和室", "", "和室"};

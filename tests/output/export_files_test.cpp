@@ -161,6 +161,17 @@ TEST(DxfWriter, EntitiesByRecordKind) {
               (std::vector<std::string>{"1825", "1826", vb::toCp932("洋")}));
 }
 
+TEST(DxfDum, ALeadByteCutAtATextsEndIsWrittenAsTheDefaultCharacter) {
+    const std::string bytes = "7,100,200,275," + vb::toCp932("和室") + "\x83\r\n";
+    const auto records = readStandardDxfDum(bytes);
+    ASSERT_EQ(records.size(), 1u);
+    const std::string dxf = dxfFileBytes(records, 40100, 28450);
+    EXPECT_NE(dxf.find(vb::toCp932("和室・")), std::string::npos);
+    const std::string sfc = sxfFileBytes(records, sxfParams());
+    EXPECT_NE(sfc.find(vb::toCp932("和室・")), std::string::npos);
+    EXPECT_TRUE(sfc_test::check(sfc, 40100, 28450).errors.empty());
+}
+
 TEST(SxfWriter, AnEmptyListGivesTheDefinitionsTheSheetAndTheLayers) {
     const std::string sfc = sxfFileBytes({}, sxfParams());
     const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);

@@ -79,6 +79,31 @@ TEST(ExportRun, ADxfOfThePlacedDrawingsIsWrittenAndOffered) {
     EXPECT_EQ(r.w.s.SheetLayout(1, kSheetPlaced), 1);
 }
 
+TEST(ExportRun, AGlyphCodeThatIsNoCharacterIsWrittenAsTheConversionGivesIt) {
+    // 0x85A0 is no Shift-JIS character: the code page's default character "・" goes into the
+    // file, and no error box is shown.
+    Road r(false);
+    buildHouse(r.w.s);
+    r.w.s.KigoElem(4, 1, 1) = vb::Integer::fromBits(0x85A0);
+    r.w.s.ReqCode = kReqSavePlan;
+    ASSERT_TRUE(ZumenSave(r.w.app));
+    emptyPlanTables(r.w.s);
+    r.w.s.EditMode = kModeNone;
+    r.win = std::make_unique<Window>(r.w, kModeDxfStandard);
+    r.win->place(1, 160, 180);
+    for (int format : {1, 3}) {
+        r.host().formatAnswer = {format, 1};
+        r.w.t.fakes.messages.shown.clear();
+        r.w.t.fakes.messages.answers = {vb::Answer::No};
+        r.start();
+        const std::string name = format == 1 ? "HOUSE1M.DXF" : "HOUSE1M.SFC";
+        ASSERT_TRUE(fs::exists(r.proposed(name.c_str()))) << name;
+        EXPECT_NE(slurp(r.proposed(name.c_str())).find(vb::toCp932("・")), std::string::npos);
+        ASSERT_EQ(r.w.t.fakes.messages.shown.size(), 1u) << name;
+        EXPECT_EQ(r.w.t.fakes.messages.shown[0].text, "保存したファイルを開きますか？");
+    }
+}
+
 TEST(ExportRun, AnSxfToAnotherPathWithoutOpeningIt) {
     Road r;
     r.win->place(1, 160, 180);

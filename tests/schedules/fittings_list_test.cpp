@@ -194,6 +194,19 @@ TEST(ScheduleCsv, TheRoomsFileLandsInTheDataFolderAndKeepsTheAreaAsRead) {
     EXPECT_EQ(fittingsCsvDefaultPath(set.s), set.dataDir + "TEST1TG.csv");
 }
 
+TEST(ScheduleCsv, DamagedTextInTheFinishListIsWrittenAsTheConversionGivesIt) {
+    // A lead byte cut at a field's end and a double-byte code that is no character: each
+    // becomes the default character "・", and the rooms file is written whole.
+    SetInMemory set;
+    FittingsGrid g;
+    std::ofstream(set.dataDir + "TEST1.S4", std::ios::binary)
+        << "1,\"" << vb::toCp932("和室") << "\x83\",1,\"\x85\xA0\",13.24,\"" << vb::toCp932("㎡")
+        << "\"\r\n";
+    writeScheduleFiles(set.s, g, set.dataDir + "TEST1TG.csv");
+    EXPECT_EQ(set.file("TEST1RM.csv"), lines({"\"種\",\"室名・室番\",\"階\",\"\",\"面積\",\"単位\"",
+                                              "1,\"和室・\",1,\"・\",13.24,\"㎡\""}));
+}
+
 TEST(ScheduleCsv, AShortOrMissingFinishListIsAnErrorAndLeavesTheOldRoomsFile) {
     SetInMemory set;
     FittingsGrid g;
