@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "common/files.h"
 
@@ -47,11 +48,24 @@ std::string withExportExtension(const std::string& name, int format) {
 }
 
 std::string exportFileName(const std::string& setName, int format, char letter) {
-    std::string name = format == 1 ? "______M.DXF" : "______M.SFC";
-    name[6] = letter;
-    const std::string six = (setName + "      ").substr(0, 6);
-    for (size_t i = 0; i < 6; ++i)
-        if (six[i] != ' ') name[i] = six[i];
+    // Places are characters, not bytes: a half-width katakana is one place (three bytes of
+    // UTF-8), and no character is ever cut in two.
+    std::string name;
+    size_t at = 0;
+    for (int place = 0; place < 6; ++place) {
+        size_t end = at;
+        if (at < setName.size()) {
+            end = at + 1;
+            while (end < setName.size() &&
+                   (static_cast<unsigned char>(setName[end]) & 0xC0) == 0x80)
+                ++end;
+        }
+        const std::string_view c = std::string_view(setName).substr(at, end - at);
+        name += c.empty() || c == " " ? std::string_view("_") : c;
+        at = end;
+    }
+    name += letter;
+    name += format == 1 ? ".DXF" : ".SFC";
     return name;
 }
 

@@ -172,6 +172,14 @@ TEST(DxfDum, ALeadByteCutAtATextsEndIsWrittenAsTheDefaultCharacter) {
     EXPECT_TRUE(sfc_test::check(sfc, 40100, 28450).errors.empty());
 }
 
+TEST(SxfWriter, AKatakanaSetNameIsWholeInTheHeader) {
+    SxfParams p = sxfParams();
+    p.fileName = exportFileName("Aｱｲ", 2);
+    const std::string sfc = sxfFileBytes({}, p);
+    EXPECT_NE(sfc.find(vb::toCp932("FILE_NAME('Aｱｲ___M.SFC',")), std::string::npos);
+    EXPECT_TRUE(sfc_test::check(sfc, 40100, 28450).errors.empty());
+}
+
 TEST(SxfWriter, AnEmptyListGivesTheDefinitionsTheSheetAndTheLayers) {
     const std::string sfc = sxfFileBytes({}, sxfParams());
     const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);
@@ -277,6 +285,13 @@ TEST(ExportDialogs, TheSuggestedNameAfterTheSetAndItsFolder) {
     EXPECT_EQ(exportFileName("ABC", 2), "ABC___M.SFC");
     EXPECT_EQ(exportFileName("A B", 3), "A_B___M.SFC");
     EXPECT_EQ(exportFileName("HOUSE12", 1), "HOUSE1M.DXF");
+    // Six places are six characters: a half-width katakana is one place, never cut in two.
+    const std::pair<const char*, const char*> katakana[] = {
+        {"ｱｲｳ", "ｱｲｳ___M.DXF"}, {"Aｱｲ", "Aｱｲ___M.DXF"},   {"ｱｲｳｴｵｶｷ", "ｱｲｳｴｵｶM.DXF"},
+        {"ｱ ｲ", "ｱ_ｲ___M.DXF"}, {"ﾊﾟｰﾄ1", "ﾊﾟｰﾄ1_M.DXF"},  // a voiced mark is a place of its own,
+                                                           // as in the file
+    };
+    for (auto [set, expected] : katakana) EXPECT_EQ(exportFileName(set, 1), expected) << set;
     EXPECT_EQ(exportProposedPath("C:", "X.DXF"), "C:X.DXF");
     EXPECT_EQ(exportProposedPath("C:\\DXF", "X.DXF"), "C:/DXF/X.DXF");
     EXPECT_EQ(exportProposedPath("/home/u/DXF/", "X.DXF"), "/home/u/DXF/X.DXF");
