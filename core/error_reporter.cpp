@@ -43,6 +43,23 @@ Entry lookup(int16_t n) {
             return {"書き込みできません｡", BoxKind::RetryCancel};
         case 76:
             return {"指定されたパスが存在しないか、不正です。", BoxKind::Ok};
+        // The serial port of a plotter: not there, not to be opened, or not taking the line
+        // settings. Retry after mending the cable or the settings.
+        case 8002:
+            return {
+                "用紙への出力ポートが見つかりません。\r\n"
+                "　環境設定のCOMﾎﾟｰﾄの設定内容を確認して下さい。",
+                BoxKind::AbortRetryIgnore};
+        case 8005:
+            return {
+                "用紙への出力ポートを開けません。\r\n"
+                "　出力デバイスの接続を確認して下さい。",
+                BoxKind::AbortRetryIgnore};
+        case 8015:
+            return {
+                "用紙への出力ポートに通信条件を設定できません。\r\n"
+                "　環境設定のCOMﾎﾟｰﾄの設定内容を確認して下さい。",
+                BoxKind::AbortRetryIgnore};
         case 31036:
             return {"ファイルへの書き込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
         case 31037:

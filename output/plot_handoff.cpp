@@ -206,21 +206,32 @@ void Prout(App& app, OutputHost& host) {
 
     std::string plot;
     std::optional<SerialLine> line;
+    std::unique_ptr<PlotterPort> port;
+    bool opened = false;
     step([&] { plot = vb::readWholeFile(vb::filePath(s.AppDir, kPlotFileName)); });
-    step([&] { line = serialLineFromSettings(items, portDevice(r.port)); });
+    // Line settings the port cannot take, or a port that cannot be opened, go to the error
+    // reporter: the user can plug the cable in and retry, go on without sending, or leave with
+    // both files kept.
+    step([&] {
+        line = serialLineFromSettings(items, portDevice(r.port));
+        if (!line) vb::throwError(kErrPortSettings);
+    });
+    step([&] {
+        if (!line) return;  // went on past settings that cannot be used: nothing to open
+        if (!port) port = host.makePort();
+        if (!port) vb::throwError(kErrPortOpen);
+        if (int failed = port->open(*line)) vb::throwError(failed);
+        opened = true;
+    });
     if (step.left()) return;
-    std::unique_ptr<PlotterPort> port = host.makePort();
-    if (!line) return portErrorBox(app, kErrPortSettings);
-    if (!port) return portErrorBox(app, kErrPortOpen);
-    if (int failed = port->open(*line)) return portErrorBox(app, failed);
-
-    s.DlgCode = 0;
-    {
+    if (opened) {
+        s.DlgCode = 0;
         std::unique_ptr<SendProgressView> view = host.openSendProgress();
         app.svc.ui.setPointerArrowHourglass();
         const bool held = serialSend(app, *port, *view, plot);
         port->close(held);
     }
+    // Sent, cancelled, stopped by a port error, or gone on without a port: the hand-off ends.
     removeHandOffFiles(s.AppDir);
 }
 

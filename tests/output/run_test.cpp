@@ -26,11 +26,15 @@ class FakePort : public PlotterPort {
         std::vector<std::string> writes;
         std::optional<SerialLine> opened;
         bool closed = false;
+        int opens = 0;
+        // Results of the first opens, in turn; later opens give the port's own result.
+        std::vector<int> firstOpens;
     };
     explicit FakePort(Log& log, int openResult = 0) : log_(log), openResult_(openResult) {}
     int open(const SerialLine& line) override {
         log_.opened = line;
-        return openResult_;
+        const size_t k = static_cast<size_t>(log_.opens++);
+        return k < log_.firstOpens.size() ? log_.firstOpens[k] : openResult_;
     }
     void write(const std::string& bytes) override {
         log_.writes.push_back(bytes);
@@ -420,28 +424,80 @@ TEST(SerialSend, CancelAndPortErrorsStopAfterTheLineInProgress) {
     EXPECT_EQ(box.icon, vb::Icon::Critical);
 }
 
-TEST(SerialSend, APortThatCannotBeOpenedIsSaidAndNothingIsSent) {
+TEST(SerialSend, APortThatCannotBeOpenedGoesToTheErrorReporter) {
+    // The port's first opens fail; the user's answer to the error box decides what follows:
+    // retry until it opens and sends, go on without sending, or leave with both files kept.
+    struct Case {
+        const char* what;
+        std::vector<int> firstOpens;
+        std::vector<Answer> answers;
+        const char* message;
+        bool sent;
+        bool filesKept;
+    };
+    const Case cases[] = {
+        {"cable plugged in, then retry",
+         {kErrPortOpen},
+         {Answer::Retry},
+         "用紙への出力ポートを開けません。",
+         true,
+         false},
+        {"retried twice",
+         {kErrPortNumber, kErrPortOpen},
+         {Answer::Retry, Answer::Retry},
+         "用紙への出力ポートが見つかりません。",
+         true,
+         false},
+        {"left", {kErrPortOpen}, {Answer::Abort}, "用紙への出力ポートを開けません。", false, true},
+        {"gone on without the port",
+         {kErrPortSettings},
+         {Answer::Ignore},
+         "用紙への出力ポートに通信条件を設定できません。",
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.saveHouse();
+        Window win(w);
+        win.place(6, 300, 300);
+        FakePort::Log log;
+        log.firstOpens = c.firstOpens;
+        win.host.portFactory = [&] { return std::make_unique<FakePort>(log); };
+        w.t.fakes.messages.answers = {Answer::Yes};
+        for (Answer a : c.answers) w.t.fakes.messages.answers.push_back(a);
+        win.ow->Command1_Click();
+        const auto& shown = w.t.fakes.messages.shown;
+        ASSERT_EQ(shown.size(), 1 + c.answers.size()) << c.what;
+        const vb::MessageRequest& box = shown[1];
+        EXPECT_EQ(box.title, "エラー確認") << c.what;
+        EXPECT_EQ(box.buttons, vb::Buttons::AbortRetryIgnore) << c.what;
+        EXPECT_EQ(box.text.rfind(c.message, 0), 0u) << c.what;
+        EXPECT_EQ(log.opens, static_cast<int>(c.answers.size()) + (c.sent ? 1 : 0)) << c.what;
+        EXPECT_EQ(!log.writes.empty(), c.sent) << c.what;
+        EXPECT_EQ(fs::exists(w.file("PLOTOUT.GL")), c.filesKept) << c.what;
+        EXPECT_EQ(fs::exists(w.file("PLOTOUT.TXT")), c.filesKept) << c.what;
+    }
+}
+
+TEST(SerialSend, LineSettingsThePortCannotTakeGoToTheErrorReporter) {
     World w;
+    Settings bad;
+    bad.baud = "1200";
+    w.writeSettings(bad);
     w.saveHouse();
     Window win(w);
     FakePort::Log log;
-    win.host.portFactory = [&] { return std::make_unique<FakePort>(log, kErrPortOpen); };
-    w.t.fakes.messages.answers = {Answer::Yes};
+    win.host.portFactory = [&] { return std::make_unique<FakePort>(log); };
+    w.t.fakes.messages.answers = {Answer::Yes, Answer::Abort};
     win.ow->Command1_Click();
     ASSERT_EQ(w.t.fakes.messages.shown.size(), 2u);
-    EXPECT_NE(w.t.fakes.messages.shown[1].text.find("ERR=8005"), std::string::npos);
-    EXPECT_TRUE(log.writes.empty());
-    // Invalid line settings are said the same way.
-    World w2;
-    Settings bad;
-    bad.baud = "1200";
-    w2.writeSettings(bad);
-    w2.saveHouse();
-    Window win2(w2);
-    w2.t.fakes.messages.answers = {Answer::Yes};
-    win2.host.portFactory = [&] { return std::make_unique<FakePort>(log); };
-    win2.ow->Command1_Click();
-    EXPECT_NE(w2.t.fakes.messages.shown.back().text.find("ERR=8015"), std::string::npos);
+    EXPECT_EQ(w.t.fakes.messages.shown[1].text,
+              "用紙への出力ポートに通信条件を設定できません。\r\n"
+              "　環境設定のCOMﾎﾟｰﾄの設定内容を確認して下さい。\r\n");
+    EXPECT_EQ(w.t.fakes.messages.shown[1].buttons, vb::Buttons::AbortRetryIgnore);
+    EXPECT_EQ(log.opens, 0);
+    EXPECT_TRUE(fs::exists(w.file("PLOTOUT.GL")));
 }
 
 TEST(HandOff, TheRequestLines) {
