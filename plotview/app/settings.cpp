@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -97,6 +98,15 @@ HandOff parseHandOff(const std::string& bytes) {
     std::istringstream in(bytes);
     std::string line;
     while (lines.size() < 4 && std::getline(in, line)) lines.push_back(trim(line));
+    if (!lines.empty() && lines[0].find_first_of(" \t") != std::string::npos) {
+        // A port never holds a blank: a first line of several words is a request written as
+        // blank-separated words (port, device kind, bitmap path, paper), on one line or more.
+        lines.clear();
+        std::istringstream words(bytes);
+        words.imbue(std::locale::classic());
+        std::string word;
+        while (lines.size() < 4 && words >> word) lines.push_back(word);
+    }
     while (lines.size() < 4) lines.push_back("");
     auto cut = [](const std::string& s) { return s.substr(0, 15); };
     HandOff h;

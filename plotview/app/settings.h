@@ -7,7 +7,8 @@
 
 namespace garvine {
 
-// The request file PLOTOUT.TXT: one value a line (port, device kind, bitmap path, paper).
+// The request file PLOTOUT.TXT: one value a line (port, device kind, bitmap path, paper; a
+// bitmap path may hold a blank), or the four values as blank-separated words.
 struct HandOff {
     std::string port, deviceKind, bitmapPath, paper;  // each at most 15 bytes
     bool printerRequested() const;

@@ -21,6 +21,13 @@ TEST(HandOffFile, RequestLinesAndPaperCodes) {
         {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\n", true, 0},  // no paper word: A4
         {"LPT1\r\n" + printer + "\r\n" + std::string(60, 'x') + "\r\nA3\r\n", true, 1},
         {"", false, 0},
+        // The four values as blank-separated words, on one line or more.
+        {"COM1 " + printer + " C:\\DATA\\BM.BMP A3\r\n", true, 1},
+        {"LPT1\t" + printer + "  C:\\BM.BMP\tA2", true, 2},
+        {"LPT1 " + printer + "\r\nC:\\BM.BMP\r\nA1\r\n", true, 3},
+        {"COM1 HP-GL C:\\BM.BMP A3\r\n", false, 1},
+        {"LPT1 " + printer + " " + std::string(60, 'x') + " A2\r\n", true, 2},
+        {"LPT1 " + printer + " C:\\BM.BMP\r\n", true, 0},  // three words: A4
     };
     for (const auto& c : cases) {
         HandOff h = parseHandOff(c.text);

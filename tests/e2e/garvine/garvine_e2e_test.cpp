@@ -203,6 +203,17 @@ TEST_F(GarvineRun, CancelledPenWidthPrintsNothingButCleansUp) {
     EXPECT_FALSE(exists("PLOTOUT.GL"));
 }
 
+TEST_F(GarvineRun, ARequestWrittenAsWordsOnOneLinePrints) {
+    std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary)
+        << "COM1 " << kPrinterWord << " C:\\BM.BMP A4\r\n";
+    std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary) << "IN;SP1;PD100,100;";
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(exists("PLOTOUT.TXT"));
+    EXPECT_FALSE(exists("PLOTOUT.GL"));
+}
+
 TEST_F(GarvineRun, APlotterRequestIsLeftAlone) {
     handOff("HP-GL", "IN;SP1;PD100,100;");
     AutoUser user;
