@@ -9,6 +9,7 @@
 
 #include "common/files.h"
 #include "common/vb_error.h"
+#include "support/error_of.h"
 
 using namespace vb;
 
@@ -28,14 +29,7 @@ void writeFile(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
 }
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 }  // namespace
 
@@ -72,8 +66,8 @@ TEST(ReadWholeFile, MissingAndOversize) {
 // head cut at every one of them, come back byte for byte.
 TEST(ReadWholeFile, EverySizeWholeAndEveryHeadCut) {
     TempDir d;
-    for (size_t size : {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537),
-                        size_t(200001)}) {
+    for (size_t size :
+         {size_t(0), size_t(1), size_t(65535), size_t(65536), size_t(65537), size_t(200001)}) {
         std::string content(size, '\0');
         for (size_t i = 0; i < size; ++i) content[i] = char('a' + i % 23);
         writeFile(d.path / "f", content);

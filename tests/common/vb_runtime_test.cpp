@@ -16,19 +16,13 @@
 #include "common/vb_array.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
+#include "support/error_of.h"
 
 using namespace vb;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testing_support::errorOf;
 
 }  // namespace
 

@@ -12,14 +12,14 @@
 namespace brak {
 namespace {
 
-struct DetailSheet {
+struct DumSheet {
     AppState s;
     VbArray<Integer> sheet;
     HsDumParams p;
 
     // One floor placed so that its extent's corner (0, 0) lands on the sheet's centre: A3,
     // the box's corner at (140, 350) on the preview, paper factor 1, no half extents.
-    DetailSheet() {
+    DumSheet() {
         s.DrawElem.ReDim({{1, 5}, {1, 5}, {1, 5000}});
         s.DrawElemNext.ReDim({{1, 5}});
         for (int f = 1; f <= 5; ++f) s.DrawElemNext(f) = 1;
@@ -56,7 +56,7 @@ TEST(DetailDxfDum, ElementKindsGiveTheirRecords) {
         {13, {}}, {-5, {}},          {1000, {}}, {1634, {4}}, {2005, {5}},
     };
     for (const Case& c : cases) {
-        DetailSheet d;
+        DumSheet d;
         d.place(1);
         d.add(1, 100, 200, 300, 400, c.kind);
         std::vector<int> got;
@@ -66,7 +66,7 @@ TEST(DetailDxfDum, ElementKindsGiveTheirRecords) {
 }
 
 TEST(DetailDxfDum, LinesStandOnThePaperAndKeepTheirLayout) {
-    DetailSheet d;
+    DumSheet d;
     d.place(1);
     d.add(1, 0, 0, 0, 0, 1);
     d.add(1, 0, 0, 0, 0, 6);
@@ -77,7 +77,7 @@ TEST(DetailDxfDum, LinesStandOnThePaperAndKeepTheirLayout) {
     EXPECT_NE(bytes.find("\r\n4, 0 , 0 ,"), std::string::npos);
 
     // A box: four lines round it, the first along its top edge.
-    d = DetailSheet();
+    d = DumSheet();
     d.place(1);
     d.add(1, 100, 200, 300, 600, 6);
     const auto r = d.records();
@@ -92,7 +92,7 @@ TEST(DetailDxfDum, LinesStandOnThePaperAndKeepTheirLayout) {
 }
 
 TEST(DetailDxfDum, FloorsArePlacedOnTheSheetAndOnlyPlacedFloorsWrite) {
-    DetailSheet d;
+    DumSheet d;
     d.p = {0.707, 28200, 19750, 2, 1820};  // A2: margins 6 and 6
     for (int f = 1; f <= 5; ++f) d.add(f, 0, 0, 0, 0, 1);
     d.place(3);
@@ -127,7 +127,7 @@ TEST(DetailDxfDum, ArcsInThousandthsOfARadianBecomeDegrees) {
         {0, 629, 4, 0, 0},  // a kind ending in 4 is a whole circle
     };
     for (const Case& c : cases) {
-        DetailSheet d;
+        DumSheet d;
         d.place(1);
         d.add(1, 100, 100, 250, c.start, 1005 + c.endThousandths);
         const auto r = d.records();
@@ -158,7 +158,7 @@ TEST(DetailDxfDum, NumberTextsCarryTheirDirectionCode) {
         {-3, -45, 4, "-453", kHsTextHorizontal, 210, 50, 275},
     };
     for (const Case& c : cases) {
-        DetailSheet d;
+        DumSheet d;
         d.place(1, c.scaleCode);
         d.add(1, 0, 0, c.f3, c.f4, 12);
         const auto r = d.records();
@@ -173,7 +173,7 @@ TEST(DetailDxfDum, NumberTextsCarryTheirDirectionCode) {
 }
 
 TEST(DetailDxfDum, CharactersStandAtTheirColumn) {
-    DetailSheet d;
+    DumSheet d;
     d.place(1);
     d.add(1, 0, 0, 2, 0x2422, 11);           // JIS あ at column 2
     d.add(1, 0, 0, 0, int16_t(0x82A2), 11);  // Shift_JIS い stays
@@ -194,7 +194,7 @@ TEST(DetailDxfDum, CharactersStandAtTheirColumn) {
 }
 
 TEST(DetailDxfDum, BrickHatchRunsItsCoursesAndJoints) {
-    DetailSheet d;
+    DumSheet d;
     d.place(1);
     d.add(1, 0, 0, 240, 400, 7);  // 24 wide, 40 high: ten courses of 4
     const auto r = d.records();
@@ -215,7 +215,7 @@ TEST(DetailDxfDum, BrickHatchRunsItsCoursesAndJoints) {
     EXPECT_EQ(joints, (std::map<long, int>{{4, 5}, {8, 5}, {12, 5}, {16, 5}, {20, 5}}));
 
     // Too low for one course: nothing, and the run goes on.
-    d = DetailSheet();
+    d = DumSheet();
     d.place(1);
     d.add(1, 0, 0, 240, 20, 7);
     d.add(1, 0, 0, 10, 10, 1);

@@ -26,14 +26,6 @@ using namespace output_test;
 
 namespace {
 
-const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
-
-std::tm fixedTime() {
-    std::tm t{};
-    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 17, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
-    return t;
-}
-
 HsDumRecord rec(int kind, std::array<double, 5> v, std::string text = {}) {
     return {kind, v, std::move(text)};
 }
@@ -258,10 +250,10 @@ TEST(DetailExportWriters, LinesAndArcsInBothFiles) {
 
 namespace {
 
-struct Road {
+struct DetailRoad {
     World w;
     std::unique_ptr<Window> win;
-    explicit Road(bool detail = true) {
+    explicit DetailRoad(bool detail = true) {
         w.saveHouse(false);
         if (detail) {
             buildDetail(w.s);
@@ -282,7 +274,7 @@ struct Road {
 }  // namespace
 
 TEST(DetailExportRun, FloorsArePlacedUnturnedAndAClickRemovesEveryFloorUnderIt) {
-    Road r;
+    DetailRoad r;
     EXPECT_EQ(r.win->ow->c.runCaption, "変換開始");
     EXPECT_FALSE(r.win->ow->c.orientationShown);
     EXPECT_EQ(r.win->ow->c.drawingList[0], "平詳1F");
@@ -313,7 +305,7 @@ TEST(DetailExportRun, FloorsArePlacedUnturnedAndAClickRemovesEveryFloorUnderIt) 
 }
 
 TEST(DetailExportRun, ADxfOfThePlacedFloorIsWrittenAndOfferedAndNothingStaysLoaded) {
-    Road r;
+    DetailRoad r;
     r.win->place(1, 160, 250, 0, 1);
     const AppState windowCopy = r.win->ow->drawing;
     r.w.t.fakes.messages.answers = {vb::Answer::Yes};
@@ -340,7 +332,7 @@ TEST(DetailExportRun, ADxfOfThePlacedFloorIsWrittenAndOfferedAndNothingStaysLoad
 }
 
 TEST(DetailExportRun, AnSxfToAnotherPathNamesTheSuggestedFile) {
-    Road r;
+    DetailRoad r;
     r.win->place(1, 160, 250, 0, 1);
     r.host().formatAnswer = {2, 9};
     const std::string chosen = (r.w.tmp.path / "out.sfc").string();
@@ -361,7 +353,7 @@ TEST(DetailExportRun, AnSxfToAnotherPathNamesTheSuggestedFile) {
 }
 
 TEST(DetailExportRun, CancelsAndAnEmptySheetWriteNothingAndAskNothing) {
-    Road r;
+    DetailRoad r;
     // Nothing placed: the format is asked, then the run ends.
     r.start();
     EXPECT_EQ(r.host().widthsShown.size(), 1u);
@@ -382,7 +374,7 @@ TEST(DetailExportRun, CancelsAndAnEmptySheetWriteNothingAndAskNothing) {
 }
 
 TEST(DetailExportRun, AMissingFolderIsReportedAndTheNextRunStartsAfresh) {
-    Road r;
+    DetailRoad r;
     r.win->place(1, 160, 250, 0, 1);
     r.host().pathAnswer = r.w.appDir + "missing/x.dxf";
     r.start();
@@ -428,7 +420,7 @@ TEST(DetailExportRun, TheSheetOfEachPaperCode) {
 }
 
 TEST(DetailExportRun, ADamagedDetailedPlanFileIsReportedAndWritesNothing) {
-    Road r;
+    DetailRoad r;
     r.win->place(1, 160, 250, 0, 1);
     // The file replaced after the sheet was prepared: more records than the format holds.
     vb::safeSave(r.w.dataDir + "HOUSE1.HS", std::string(256 * 2000, '\x7f'));
@@ -445,7 +437,7 @@ TEST(DetailExportRun, ADamagedDetailedPlanFileIsReportedAndWritesNothing) {
 }
 
 TEST(DetailExportRun, ASetWithoutDetailedPlansOffersNoFloor) {
-    Road r(false);
+    DetailRoad r(false);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(r.win->ow->c.drawingList[size_t(i)], "") << i;
     r.start();
     EXPECT_TRUE(r.host().proposedPaths.empty());
@@ -454,7 +446,7 @@ TEST(DetailExportRun, ASetWithoutDetailedPlansOffersNoFloor) {
 // ---- The golden files ----------------------------------------------------------------------
 
 TEST(DetailExportGolden, TheRecordsAndTheDxfAndSfcFilesOfOneFloor) {
-    Road r;
+    DetailRoad r;
     r.win->place(1, 160, 250, 0, 1);
     AppState d = r.win->ow->drawing;
     ASSERT_TRUE(DetailLoad(r.w.app, d));

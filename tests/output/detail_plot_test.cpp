@@ -21,8 +21,6 @@ using namespace output_test;
 
 namespace {
 
-const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
-
 struct DetailSheet {
     World w;
     std::unique_ptr<Window> win;

@@ -23,11 +23,11 @@ constexpr int kRowX = 150, kRowY = 100;
 const double kK = 1820 / 2000.0 * 4.16667 * (2.0 / 2) / 2;
 const double kH = 96.0 / 1820 * 105 / 2;  // half the wall thickness, canvas units
 
-struct Plan {
+struct ExportPlan {
     AppState d;
     VbArray<Integer> sheet;
     std::vector<int> errors;
-    Plan() {
+    ExportPlan() {
         setupStartupTables(d, "/tmp/brak-export-test/");
         emptyPlanTables(d);
         d.ModuleMm = 1820;
@@ -74,7 +74,7 @@ double fileY(double y) {
 }  // namespace
 
 TEST(ExportPlan, TheSheetTransformAndTheFloorsLookedAt) {
-    Plan p;
+    ExportPlan p;
     setKigo(p.d, 1, 1, {0, 0, 960, 0, 1, 0, 0, 0});
     setKigo(p.d, 2, 1, {0, 0, 960, 0, 1, 0, 0, 0});
     setKigo(p.d, 3, 1, {0, 0, 960, 0, 1, 0, 0, 0});
@@ -97,7 +97,7 @@ TEST(ExportPlan, TheSheetTransformAndTheFloorsLookedAt) {
 }
 
 TEST(ExportPlan, StandardWallsWithFinishLinesStudsAndTheJapaneseRoomSide) {
-    Plan p;
+    ExportPlan p;
     p.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
     auto r = p.run();
     ASSERT_EQ(r.size(), 4u + 3 * 4);  // faces, finish lines, studs at 24, 48, 72
@@ -115,12 +115,12 @@ TEST(ExportPlan, StandardWallsWithFinishLinesStudsAndTheJapaneseRoomSide) {
     EXPECT_NEAR(r[1].v[1], fileY(-kH + 1.2), 1e-9);
     EXPECT_NEAR(r[3].v[1], fileY(kH - 0.8 * kH), 1e-9);
     // Short walls get no studs; 241 long gets one.
-    Plan s;
+    ExportPlan s;
     s.element({0, 0, 230, 100, 1, 0, 0, 0, 0});
     s.element({0, 500, 241, 500, 1, 0, 0, 0, 0});
     EXPECT_EQ(s.run().size(), 4u + 4 + 4);
     // A bay-window wall is one closed rectangle reaching h beyond its ends.
-    Plan b;
+    ExportPlan b;
     b.element({0, 0, 960, 0, 301, 0, 0, 0, 0});
     r = b.run();
     ASSERT_EQ(r.size(), 4u);
@@ -129,7 +129,7 @@ TEST(ExportPlan, StandardWallsWithFinishLinesStudsAndTheJapaneseRoomSide) {
 }
 
 TEST(ExportPlan, FilledAndOutlineWallStyles) {
-    Plan p;
+    ExportPlan p;
     p.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
     p.element({0, 0, 960, 0, 301, 0, 0, 0, 0});
     auto filled = p.run(3);
@@ -139,7 +139,7 @@ TEST(ExportPlan, FilledAndOutlineWallStyles) {
     EXPECT_NEAR(filled[4].v[1], fileY(0), 1e-6);
     EXPECT_NEAR(filled[13].v[1], filled[0].v[1], 1e-6);
     // The outline style: a free-standing wall is its two caps and two faces.
-    Plan o;
+    ExportPlan o;
     o.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
     auto outline = o.run(2);
     ASSERT_EQ(outline.size(), 4u);
@@ -185,7 +185,7 @@ TEST(ExportPlan, RecordsOfTheOpeningsAndColumns) {
         {{0, 0, 960, 0, 300, 0, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
-        Plan p;
+        ExportPlan p;
         int k = 1;
         for (int v : c.element) p.d.PlanElem(k++, 1, 1) = v;
         p.d.PlanElemNext(1, 1) = 2;
@@ -196,7 +196,7 @@ TEST(ExportPlan, RecordsOfTheOpeningsAndColumns) {
 
 TEST(ExportPlan, DoorArcsFollowTheHingeTheSideAndTheDirection) {
     auto arcOf = [](std::initializer_list<int> e) {
-        Plan p;
+        ExportPlan p;
         p.element(e);
         for (const auto& r : p.run())
             if (r.kind == 5) return std::pair{r.v[3], r.v[4]};
@@ -206,7 +206,7 @@ TEST(ExportPlan, DoorArcsFollowTheHingeTheSideAndTheDirection) {
     EXPECT_EQ(arcOf({0, 0, 960, 0, 4, 1000, 0, 0, 0}), (std::pair{270.0, 360.0}));
     EXPECT_EQ(arcOf({0, 960, 0, 0, 4, 0, 0, 0, 0}), (std::pair{89.8, 179.8}));
     // The leaf's radius: ⌊L − 2.3 h − 0.5⌋ canvas units.
-    Plan p;
+    ExportPlan p;
     p.element({0, 0, 960, 0, 4, 0, 0, 0, 0});
     const auto r = p.run();
     EXPECT_NEAR(r[7].v[2], 10 * kK * 89, 1e-9);
@@ -214,7 +214,7 @@ TEST(ExportPlan, DoorArcsFollowTheHingeTheSideAndTheDirection) {
 }
 
 TEST(ExportPlan, TheStormShutterCaseSitsAtTheOrderedStart) {
-    Plan p;
+    ExportPlan p;
     p.element({960, 0, 0, 0, 2, 2005, 1, 1, 0});  // set 5, drawn from right to left
     const auto r = p.run();
     ASSERT_EQ(r.size(), 20u);
@@ -227,7 +227,7 @@ TEST(ExportPlan, TheStormShutterCaseSitsAtTheOrderedStart) {
 }
 
 TEST(ExportPlan, RcColumnsAreCutOpenByTheOutlineWalls) {
-    Plan p;
+    ExportPlan p;
     p.element({960, 0, 1920, 0, 1, 0, 0, 0, 0});
     p.element({960, 0, 0, 0, 17, 300, 0, 0, 0});  // a wall from the +x side to its centre
     p.element({0, 0, 0, 0, 16, 300, 300, 0, 0});
@@ -240,7 +240,7 @@ TEST(ExportPlan, RcColumnsAreCutOpenByTheOutlineWalls) {
 }
 
 TEST(ExportPlan, DraftingElementsRoomOutlinesAndRoofLines) {
-    Plan p;
+    ExportPlan p;
     setKigo(p.d, 1, 1, {0, 0, 960, 0, 16, 0, 0, 0});
     setKigo(p.d, 1, 2, {0, 0, 960, 0, 2, 0, 0, 0});
     setKigo(p.d, 1, 3, {0, 0, 960, 0, 3, 0, 0, 0});
@@ -289,13 +289,13 @@ TEST(ExportPlan, DraftingElementsRoomOutlinesAndRoofLines) {
 }
 
 TEST(ExportPlan, DataFaultsAreReportedAndLeaveTheGenerator) {
-    Plan p;
+    ExportPlan p;
     p.element({100, 100, 100, 100, 1, 0, 0, 0, 0});
     p.element({0, 0, 960, 0, 6, 0, 0, 0, 0});
     EXPECT_TRUE(p.run().empty());
     ASSERT_EQ(p.errors.size(), 1u);
     EXPECT_TRUE(p.errors[0] == 6 || p.errors[0] == 11);
-    Plan f;
+    ExportPlan f;
     setKigo(f.d, 1, 1, {0, 0, 0, 3277, 10, 0, 0, 0});  // 32770 overflows
     f.run();
     EXPECT_EQ(f.errors, std::vector<int>{6});
@@ -305,7 +305,7 @@ namespace {
 
 std::vector<DxfDumRecord> face(std::initializer_list<std::initializer_list<int>> elements,
                                int scale = 2) {
-    Plan p;
+    ExportPlan p;
     p.d.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 1500}});
     for (int k = 1; k <= 4; ++k) p.d.DrawElemNext(k) = 1;
     int e = 1;

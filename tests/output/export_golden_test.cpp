@@ -16,19 +16,11 @@ using namespace output_test;
 
 namespace {
 
-const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
-
-std::tm fixedTime() {
-    std::tm t{};
-    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 17, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
-    return t;
-}
-
-struct Sheet {
+struct GoldenExportSheet {
     World w;
     std::unique_ptr<Window> win;
     std::string dum;
-    Sheet() {
+    GoldenExportSheet() {
         w.saveHouse();
         win = std::make_unique<Window>(w, kModeDxfStandard);
         win->place(1, 160, 180);
@@ -45,15 +37,10 @@ struct Sheet {
     }
 };
 
-bool regenerate() {
-    const char* r = std::getenv("SUITE_REGENERATE_GOLDEN");
-    return r && std::string(r) == "1";
-}
-
 }  // namespace
 
 TEST(ExportGolden, TheRecordsAndTheDxfAndSfcFilesOfTheSheet) {
-    Sheet sheet;
+    GoldenExportSheet sheet;
     const std::string dxf = sheet.file(1), sfc = sheet.file(3);
     if (regenerate()) {
         std::ofstream(kGolden + "standard_sheet.dum", std::ios::binary) << sheet.dum;
@@ -68,7 +55,7 @@ TEST(ExportGolden, TheRecordsAndTheDxfAndSfcFilesOfTheSheet) {
 }
 
 TEST(ExportGolden, TheSheetHoldsEveryKindOfRecordAndTheSfcMatchesThem) {
-    Sheet sheet;
+    GoldenExportSheet sheet;
     const auto records = readStandardDxfDum(sheet.dum);
     std::map<int, int> perKind;
     for (const auto& r : records) ++perKind[r.kind];

@@ -24,8 +24,6 @@ using namespace output_test;
 
 namespace {
 
-const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
-
 struct Sheet {
     World w;
     std::unique_ptr<Window> win;
@@ -113,11 +111,6 @@ QImage gpglPicture(const Figures& f) {
         p.drawLine(QPointF(s[0] / 5.0, img.height() - s[1] / 5.0),
                    QPointF(s[2] / 5.0, img.height() - s[3] / 5.0));
     return img;
-}
-
-bool regenerate() {
-    const char* r = std::getenv("SUITE_REGENERATE_GOLDEN");
-    return r && std::string(r) == "1";
 }
 
 const std::vector<std::string> kInterpreterWords = {"-PT", "HP7585", "-PP", "A3"};

@@ -6,6 +6,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,6 +30,20 @@
 namespace output_test {
 
 namespace fs = std::filesystem;
+
+// The stored golden outputs, and whether a run writes them anew (by hand, never in CI).
+inline const std::string kGolden = std::string(SUITE_TEST_DATA) + "/golden/output/";
+inline bool regenerate() {
+    const char* r = std::getenv("SUITE_REGENERATE_GOLDEN");
+    return r && std::string(r) == "1";
+}
+
+// The time written into the exported files' headers, so that they compare byte for byte.
+inline std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 17, t.tm_hour = 3, t.tm_min = 4, t.tm_sec = 5;
+    return t;
+}
 
 inline void ensureGui() {
     static int argc = 1;

@@ -12,7 +12,7 @@ using namespace painttest;
 
 namespace {
 
-const QRgb kNavy = qRgb(0, 0, 64), kLight = qRgb(223, 223, 223), kGrey = qRgb(128, 128, 128);
+const QRgb kNavy = qRgb(0, 0, 64), kLight = qRgb(223, 223, 223), kMidGrey = qRgb(128, 128, 128);
 
 Canvas& selectTool(Canvas& t) {
     t.s.CurTool = kToolSelect;
@@ -26,7 +26,7 @@ TEST(Colouring, SolidInFrontFollowsTheSelectionsShape) {
     selectTool(t);
     const Region e = Region::ellipse(QRect(4, 4, 30, 20));
     setSelection(t.m, e);
-    t.m.LEAD1.bitmap.pixels.setPixel(1, 1, kGrey);  // floating content stays where it is
+    t.m.LEAD1.bitmap.pixels.setPixel(1, 1, kMidGrey);  // floating content stays where it is
     ASSERT_TRUE(colourSelection(t.s, t.m, nullptr));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -36,7 +36,7 @@ TEST(Colouring, SolidInFrontFollowsTheSelectionsShape) {
         }
     EXPECT_EQ(t.picture(4, 4), kWhite);  // the corner of the bounding rectangle
     EXPECT_EQ(t.picture(2, 2), kBlack);
-    EXPECT_EQ(t.overlay(1, 1), kGrey);
+    EXPECT_EQ(t.overlay(1, 1), kMidGrey);
     EXPECT_EQ(t.m.LEAD1.region, e);
     EXPECT_EQ(t.m.LEAD1.RgnFrameType, 2);
     EXPECT_TRUE(t.s.palette.protectAreaEnabled);
@@ -104,12 +104,12 @@ TEST(Colouring, GradationSpreadsOverTheBoundingRectangle) {
 TEST(Colouring, PatternTilesFromTheShapesCornerOrIsTheFirstColour) {
     QImage tile(2, 1, QImage::Format_RGB32);
     tile.setPixel(0, 0, kBlack);
-    tile.setPixel(1, 0, kGrey);
+    tile.setPixel(1, 0, kMidGrey);
     QImage img(10, 4, QImage::Format_RGB32);
     img.fill(kWhite);
     drawFillShape(img, QRect(3, 0, 6, 4), nullptr, kPatternOpaque, 1002, {kNavy, kLight, &tile});
     EXPECT_EQ(img.pixel(3, 2) | 0xFF000000u, kBlack);
-    EXPECT_EQ(img.pixel(4, 2) | 0xFF000000u, kGrey);
+    EXPECT_EQ(img.pixel(4, 2) | 0xFF000000u, kMidGrey);
     EXPECT_EQ(img.pixel(2, 2) | 0xFF000000u, kWhite);
     drawFillShape(img, QRect(0, 0, 10, 4), nullptr, kPatternOpaque, 1002, {kNavy, kLight, nullptr});
     EXPECT_EQ(img.pixel(4, 2) | 0xFF000000u, kNavy);

@@ -15,7 +15,7 @@ using namespace painttest;
 
 namespace {
 
-const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kPenRed = qRgb(255, 0, 0);
 
 // The rows of column `x` in the colour.
 int columnRun(const Canvas& t, int x, QRgb colour) {
@@ -68,14 +68,14 @@ TEST(Strokes, FreeLineAndEraserTakeTheUndoCopyAtThePress) {
     Canvas t(40, 40);
     t.s.CurTool = kToolLine;
     t.s.palette.lineShape = kLineFree;
-    t.s.palette.colors[0] = kRed;
+    t.s.palette.colors[0] = kPenRed;
     t.press({5, 5});
     EXPECT_TRUE(t.s.UndoEnabled);
     t.release({5, 5});  // no move: nothing drawn
-    EXPECT_EQ(countOf(t.m.LeadS.bitmap.pixels, kRed), 0);
+    EXPECT_EQ(countOf(t.m.LeadS.bitmap.pixels, kPenRed), 0);
     t.press({5, 5});
     t.move({30, 5});
-    EXPECT_EQ(t.picture(20, 5), kRed);  // the segment is in the picture during the drag
+    EXPECT_EQ(t.picture(20, 5), kPenRed);  // the segment is in the picture during the drag
     t.release({30, 5});
     t.s.CurTool = kToolEraser;
     t.s.palette.eraserSize = 2;  // 5 pixels
@@ -84,9 +84,9 @@ TEST(Strokes, FreeLineAndEraserTakeTheUndoCopyAtThePress) {
     t.move({2 * 25, 2 * 5});
     t.release({2 * 25, 2 * 5});
     EXPECT_EQ(t.picture(20, 5), kWhite);
-    EXPECT_EQ(t.picture(28, 5), kRed);
+    EXPECT_EQ(t.picture(28, 5), kPenRed);
     ASSERT_TRUE(t.m.DatRest());  // the whole stroke at once
-    EXPECT_EQ(t.picture(20, 5), kRed);
+    EXPECT_EQ(t.picture(20, 5), kPenRed);
 }
 
 TEST(Strokes, OtherButtonsDrawNothing) {
@@ -126,13 +126,13 @@ TEST(Selection, APressInsideLiftsItAndShiftStartsANewOne) {
     Canvas t(100, 100);
     t.s.SelShape = kShapeRectangle;
     t.drag({10, 10}, {30, 30});
-    t.m.LEAD1.bitmap.pixels.setPixel(15, 15, kRed);
+    t.m.LEAD1.bitmap.pixels.setPixel(15, 15, kPenRed);
     t.press({15, 15});
     EXPECT_TRUE(t.m.MovingSel);
     t.move({65, 15});
     t.release({65, 15});
     EXPECT_EQ(t.m.LEAD1.region.bounds(), QRect(60, 10, 20, 20));
-    EXPECT_EQ(t.overlay(65, 15), kRed);
+    EXPECT_EQ(t.overlay(65, 15), kPenRed);
     t.press({65, 15}, kLeftButton, kShift);
     EXPECT_FALSE(t.m.MovingSel);
     EXPECT_FALSE(t.m.LEAD1.hasRgn());
@@ -237,14 +237,14 @@ TEST(ZoomRange, TheLongerSideSpansTheWindowWithItsMargin) {
 
 TEST(ColourPick, TakesThePixelIntoThePickedColourBox) {
     QImage img(10, 10, QImage::Format_RGB32);
-    img.fill(kRed);
+    img.fill(kPenRed);
     Canvas t(img);
     t.s.CurTool = kToolColorPick;
     t.press({3, 3});
-    EXPECT_EQ(t.s.palette.colors[2], kRed);
+    EXPECT_EQ(t.s.palette.colors[2], kPenRed);
     EXPECT_FALSE(t.s.UndoEnabled);
     t.press({-5, 3});  // outside the picture: nothing to take
-    EXPECT_EQ(t.s.palette.colors[2], kRed);
+    EXPECT_EQ(t.s.palette.colors[2], kPenRed);
 }
 
 TEST(Hatch, TheAreaOpensMovesAndKeepsItsCornersApart) {
@@ -301,7 +301,7 @@ TEST(Parts, TheFrameIsPlacedAtTheViewCornerAndItsHandlesResizeIt) {
     Canvas t(300, 200);
     t.s.CurTool = kToolPart;
     QImage part(40, 20, QImage::Format_RGB32);
-    part.fill(kRed);
+    part.fill(kPenRed);
     t.m.view.zoom = 200;
     t.m.view.dstLeft = -100;  // scrolled: the view starts at picture x 50
     placePart(t.s, t.m, part);
@@ -339,7 +339,7 @@ TEST(Parts, DraggedByItsInsideAndPutDown) {
     t.s.CurTool = kToolPart;
     QImage part(20, 20, QImage::Format_RGB32);
     part.fill(kWhite);
-    part.setPixel(10, 10, kRed);
+    part.setPixel(10, 10, kPenRed);
     placePart(t.s, t.m, part);
     t.press({10, 10});
     EXPECT_EQ(t.s.GrabHandle, 9);
@@ -349,11 +349,11 @@ TEST(Parts, DraggedByItsInsideAndPutDown) {
     EXPECT_EQ(t.s.ToolState, kFloatingPending);
     EXPECT_EQ(t.m.LEAD1.region.bounds(), QRect(30, 0, 20, 20));
     EXPECT_FLOAT_EQ(t.s.RgnPtX[0], 30);
-    EXPECT_EQ(t.overlay(40, 10), kRed);
+    EXPECT_EQ(t.overlay(40, 10), kPenRed);
     EXPECT_EQ(t.overlay(10, 10), kWhite);  // the white under it came back
     // Put down in front: its white pixels leave the picture.
     ASSERT_TRUE(FloCopy(t.m));
-    EXPECT_EQ(t.picture(40, 10), kRed);
+    EXPECT_EQ(t.picture(40, 10), kPenRed);
     EXPECT_EQ(t.picture(41, 10), kBlack);
 }
 

@@ -9,10 +9,10 @@ using namespace brak;
 
 namespace {
 
-struct Floor {
+struct PlanFloor {
     testing_support::TestApp t;
     AppState& s = t.s();
-    Floor() { emptyPlanTables(s); }
+    PlanFloor() { emptyPlanTables(s); }
 };
 
 WorkingElement el(int x1, int y1, int x2, int y2, int code = 1) {
@@ -70,7 +70,7 @@ TEST(PlanElements, InnerShojiBesideTheDoor) {
 }
 
 TEST(PlanElements, AddRefusesDuplicatesAndAFullFloor) {
-    Floor f;
+    PlanFloor f;
     WorkingElement wall = el(1000, 2000, 3000, 2000);
     AddOutcome a = addPlanElement(f.s, wall);
     EXPECT_EQ(a.result, AddResult::Added);
@@ -90,7 +90,7 @@ TEST(PlanElements, AddRefusesDuplicatesAndAFullFloor) {
 }
 
 TEST(PlanElements, SlidingDoorUnderAClick) {
-    Floor f;
+    PlanFloor f;
     addPlanElement(f.s, el(1000, 2000, 3000, 2000, 1));
     addPlanElement(f.s, el(0, 500, 0, 900, 2));  // first x 0: never taken
     addPlanElement(f.s, el(1000, 2000, 3000, 2000, 2));

@@ -9,12 +9,12 @@ using namespace brak;
 
 namespace {
 
-struct Palette {
+struct RoofPalette {
     testing_support::TestApp t;
     App& app = t.app;
     AppState& s = t.s();
     YaneWindowState w;
-    Palette() {
+    RoofPalette() {
         emptyPlanTables(s);
         s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, kYaneLineMax}});
         s.EditMode = kModeRoof;
@@ -26,7 +26,7 @@ struct Palette {
 }  // namespace
 
 TEST(RoofPalette, LoadsOnTheEaveRangeTool) {
-    Palette p;
+    RoofPalette p;
     EXPECT_EQ(p.w.palette.text, (std::array<std::string, 4>{"3000", "910", "4.0", "3000"}));
     EXPECT_EQ(p.s.InputItem, kYaneEaveRange);
     EXPECT_EQ(p.s.PickStyle, kPickRect);
@@ -39,7 +39,7 @@ TEST(RoofPalette, LoadsOnTheEaveRangeTool) {
 }
 
 TEST(RoofPalette, ToolsAndRoofBases) {
-    Palette p;
+    RoofPalette p;
     struct Case {
         int option, base, item, style;
     };
@@ -86,7 +86,7 @@ TEST(RoofPalette, NumberBoxesKeepTheirRanges) {
           Case{2, "16.5", false, "16.5"}, Case{2, "16.6", true, "4.0"}, Case{2, "0.9", true, "4.0"},
           Case{2, "1.2.3", false, "1.2"}, Case{0, "", true, "3000"},
           Case{0, "20000", false, "20000"}, Case{3, "1499", true, "3000"}}) {
-        Palette p;
+        RoofPalette p;
         yaneOptionClick(p.app, p.w, 6);
         p.w.palette.text[static_cast<size_t>(c.box)] = c.typed;
         const int beeps = p.t.fakes.messages.beeps;
@@ -123,7 +123,7 @@ TEST(RoofKindDialog, OffersTheKindsOfTheSameFamily) {
 }
 
 TEST(RoofKindDialog, ChangeKeepsTheGroupAndIsDisarmedByAToolChange) {
-    Palette p;
+    RoofPalette p;
     const int line[9] = {1000, 1000, 4409, 3000, 1000, 4409, 301, 9101, 3300};
     for (int f = 1; f <= 9; ++f) p.s.YaneLine(1, f, 1) = line[f - 1];
     p.s.YaneCount(1, 1, 1) = 2;

@@ -13,20 +13,12 @@
 #include "detail/ui/form_detail_new.h"
 #include "program_fixture.h"
 
+using e2e::hasBlack;
 using e2e::Program;
 using namespace brak;
 namespace fs = std::filesystem;
 
-namespace {
-
-bool hasBlack(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(0, 0, 0)) return true;
-    return false;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(DetailCreationRoad, PreviewedThenOpenedForEditing) {
     Program p(SUITE_RESOURCES_DIR);

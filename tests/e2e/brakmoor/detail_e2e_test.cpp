@@ -39,6 +39,7 @@
 #include "support/text_fit.h"
 #include "symbols/ui/detail_symbol_picker.h"
 
+using e2e::clickSheet;
 using e2e::Program;
 using namespace brak;
 namespace fs = std::filesystem;
@@ -107,13 +108,6 @@ void openStored(Program& p) {
     ASSERT_TRUE(ZumenRead(p.app));
     HSOpen(p.app, *p.wiring->detail);
     QApplication::processEvents();
-}
-
-void clickSheet(ui::FormPlot* plot, double x, double y) {
-    const QPoint at = plot->previewPixel(x, y);
-    QTest::mouseMove(plot->sheetPreview(), at + QPoint(7, 5));
-    QTest::mouseMove(plot->sheetPreview(), at);
-    QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace

@@ -22,24 +22,14 @@
 #include "program_fixture.h"
 #include "support/text_fit.h"
 
+using e2e::chooseDrawing;
+using e2e::clickSheet;
 using e2e::Program;
 using e2e::whenModalIs;
 using namespace brak;
 namespace fs = std::filesystem;
 
 namespace {
-
-void chooseDrawing(QComboBox* list, int index) {
-    list->setFocus();
-    while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
-}
-
-void clickSheet(ui::FormPlot* plot, double x, double y) {
-    const QPoint at = plot->previewPixel(x, y);
-    QTest::mouseMove(plot->sheetPreview(), at + QPoint(7, 5));
-    QTest::mouseMove(plot->sheetPreview(), at);
-    QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
-}
 
 // The test house saved as set HOUSE1, the settings with the DXF/SXF folder and A3 paper.
 void saveHouse(Program& p) {

@@ -17,28 +17,17 @@
 #include "elevation/ui/form_rnew.h"
 #include "program_fixture.h"
 
+using e2e::allFaces;
+using e2e::hasBlack;
 using e2e::Program;
 using namespace brak;
 namespace fs = std::filesystem;
 
 namespace {
 
-bool hasBlack(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == qRgb(0, 0, 0)) return true;
-    return false;
-}
-
 void keepScreen(Program& p, const char* name) {
     if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
         p.window->grab().save(QString::fromUtf8(dir) + "/" + name);
-}
-
-std::string allFaces(const AppState& s) {
-    std::string text;
-    for (int f = 1; f <= 4; ++f) text += faceElementsText(s, f) + "--\n";
-    return text;
 }
 
 }  // namespace

@@ -19,20 +19,15 @@
 #include "elevation/elevation_view.h"
 #include "elevation/ui/form_ritu.h"
 #include "program_fixture.h"
-#include "symbols/ui/fitting_picker.h"
 #include "support/text_fit.h"
+#include "symbols/ui/fitting_picker.h"
 
+using e2e::allFaces;
 using e2e::Program;
 using namespace brak;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string allFaces(const AppState& s) {
-    std::string text;
-    for (int f = 1; f <= 4; ++f) text += faceElementsText(s, f) + "--\n";
-    return text;
-}
 
 std::array<int, 5> last(const AppState& s, int face, int back = 0) {
     const int i = s.DrawElemNext(face) - 1 - back;

@@ -29,6 +29,8 @@
 #include "plotview/ui/pen_width_dialog.h"
 #include "program_fixture.h"
 
+using e2e::chooseDrawing;
+using e2e::clickSheet;
 using e2e::Program;
 using namespace brak;
 namespace fs = std::filesystem;
@@ -72,19 +74,6 @@ long darkPixels(const std::string& px, int w, int x0, int y0, int x1, int y1) {
 }
 
 // Chooses list entry `index` of the drawing list with the arrow keys, as a user would.
-void chooseDrawing(QComboBox* list, int index) {
-    list->setFocus();
-    while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
-}
-
-void clickSheet(ui::FormPlot* plot, double x, double y) {
-    const QPoint at = plot->previewPixel(x, y);
-    // The pointer comes from elsewhere, as a hand moves it.
-    QTest::mouseMove(plot->sheetPreview(), at + QPoint(7, 5));
-    QTest::mouseMove(plot->sheetPreview(), at);
-    QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
-}
-
 // A plotter port that takes each write a few milliseconds later.
 class SlowPort : public PlotterPort {
   public:

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include "common/vb_text.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/main_window_start.h"
+#include "elevation/elevation_view.h"
+#include "output/ui/form_plot.h"
 #include "plan/ui/heim_window.h"
 #include "support/fakes.h"
 
@@ -142,6 +145,35 @@ inline void buildLShapedHouse(brak::AppState& s, const Grid& g) {
         for (int f = 1; f <= 5; ++f) s.PlanElem(f, 1, e) = v[f - 1];
         s.PlanElemNext(1, 1) = e + 1;
     }
+}
+
+// A click on the sheet preview of the output window at sheet position (x, y); the pointer comes
+// from elsewhere, as a hand moves it.
+inline void clickSheet(brak::ui::FormPlot* plot, double x, double y) {
+    const QPoint at = plot->previewPixel(x, y);
+    QTest::mouseMove(plot->sheetPreview(), at + QPoint(7, 5));
+    QTest::mouseMove(plot->sheetPreview(), at);
+    QTest::mouseClick(plot->sheetPreview(), Qt::LeftButton, {}, at);
+}
+
+// Chooses an entry of a drawing list with the keys.
+inline void chooseDrawing(QComboBox* list, int index) {
+    list->setFocus();
+    while (list->currentIndex() < index) QTest::keyClick(list, Qt::Key_Down);
+}
+
+inline bool hasBlack(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0)) return true;
+    return false;
+}
+
+// The element lists of the four elevation faces, one after the other.
+inline std::string allFaces(const brak::AppState& s) {
+    std::string text;
+    for (int f = 1; f <= 4; ++f) text += brak::faceElementsText(s, f) + "--\n";
+    return text;
 }
 
 }  // namespace e2e
