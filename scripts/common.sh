@@ -9,7 +9,7 @@ SUITE_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev
   fonts-ipafont-gothic=00303-23 fonts-ipafont-mincho
   clang libclang-rt-14-dev
-  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache
+  hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache lld
 )
 
 suite_install() {
@@ -53,10 +53,49 @@ suite_jobs() {
   nproc 2>/dev/null || echo 2
 }
 
-# suite_build DIR [cmake options...]
+# suite_stage NAME COMMAND...: runs a stage of a script and prints how long it took.
+SUITE_STAGES=()
+suite_stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  SUITE_STAGES+=("$name $((SECONDS - start)) s")
+  echo "== $name: $((SECONDS - start)) s"
+}
+suite_stage_summary() {
+  [ ${#SUITE_STAGES[@]} -gt 0 ] || return 0
+  local IFS=","
+  echo "stage times: ${SUITE_STAGES[*]}"
+}
+
+# suite_build DIR [cmake options...]: the programs, tests, tools and benchmarks, optimised and
+# without debug information (a debugging build is a CMAKE_BUILD_TYPE of Debug of its own).
 suite_build() {
   local dir=$1
   shift
-  cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$dir" -j "$(suite_jobs)"
+}
+
+# suite_build_instrumented DIR: with clang, every library instrumented for AddressSanitizer,
+# UndefinedBehaviorSanitizer and the fuzzers' coverage, once: the hostile-input tests and the
+# fuzz targets link the same objects. Line tables only, for the sanitizers' stack traces.
+suite_build_instrumented() {
+  local dir=$1
+  cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" -DSUITE_SANITIZE=ON -DSUITE_FUZZ=ON >/dev/null
+  cmake --build "$dir" -j "$(suite_jobs)" --target sanitized_tests fuzz_targets
+}
+
+# suite_ctest DIR: every test registered in a build folder.
+suite_ctest() {
+  (cd "$1" && ctest --output-on-failure -j "$(suite_jobs)")
+}
+
+# suite_fuzz_runs DIR: each fuzz target of a build folder for a few seconds from its seed inputs,
+# as many at once as there are cores; the log of a failing run is shown.
+suite_fuzz_runs() {
+  find "$1" -type f -executable -name 'fuzz_*' | sort |
+    xargs -r -P "$(suite_jobs)" -n 1 bash "$SUITE_ROOT/scripts/fuzz_run.sh" "$SUITE_ROOT/tests/data/fuzz"
 }
