@@ -1,17 +1,18 @@
 // New detailed plans of a five-floor house at the table limits: every floor a grid of rooms
 // (1000 a floor, 和室 and closets among them) whose walls are walls, sliding doors, doors, single
 // sliding doors and fixes in turn, with a plain column at every crossing: the 3000
-// plan elements a floor. Each run derives all five floors through the derivation pass, with
-// its linear end and room searches, as the command does (the work files kept in memory).
+// plan elements a floor; and the same house at a tenth of that (100 rooms a floor), so that
+// the growth with the size shows. Each run derives all five floors through the derivation pass,
+// with its linear end and room searches, as the command does (the work files kept in memory).
 #include <benchmark/benchmark.h>
 
+#include "bench/dump_output.h"
 #include "detail/derive_pass.h"
 #include "support/test_app.h"
 
 namespace {
 
 constexpr int kCell = 480;  // half a module in stored units
-constexpr int kCols = 40, kRows = 25;
 
 void putElem(brak::AppState& s, int floor, std::initializer_list<int> v) {
     const int n = s.PlanElemNext(1, floor);
@@ -23,7 +24,8 @@ void putElem(brak::AppState& s, int floor, std::initializer_list<int> v) {
 
 struct FiveFloors {
     testing_support::TestApp t;
-    FiveFloors() {
+    // A grid of `cols` × `rows` rooms a floor.
+    FiveFloors(int cols, int rows) {
         brak::AppState& s = t.app.s;
         brak::emptyPlanTables(s);
         s.PlanSetting(8) = 105;
@@ -31,8 +33,8 @@ struct FiveFloors {
         static const int kinds[] = {1, 2, 1, 4, 1, 5, 1, 6};
         for (int floor = 1; floor <= 5; ++floor) {
             int k = 0;
-            for (int r = 0; r < kRows; ++r)
-                for (int c = 0; c < kCols; ++c) {
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
                     const int x = 960 + c * kCell, y = 960 + r * kCell;
                     const int room = s.RoomElemNext(floor);
                     const int kind = (r + c) % 7 == 0 ? 2 : (r + c) % 5 == 0 ? 1 : 3;
@@ -47,9 +49,12 @@ struct FiveFloors {
     }
 };
 
+// The argument is the rooms a floor: 1000 at the limits (40 × 25), 100 at a tenth (10 × 10).
 void BM_DetailFiveFloors(benchmark::State& state) {
-    FiveFloors house;
+    const int rooms = int(state.range(0));
+    FiveFloors house(rooms == 1000 ? 40 : 10, rooms == 1000 ? 25 : rooms / 10);
     long elements = 0;
+    std::string written;
     for (auto _ : state) {
         brak::AppState work = house.t.app.s;
         work.DrawElemNext.ReDim({{1, brak::kFloors}});
@@ -59,11 +64,20 @@ void BM_DetailFiveFloors(benchmark::State& state) {
         benchmark::DoNotOptimize(pass.Hxs.text.data());
         elements = 0;
         for (int f = 1; f <= brak::kFloors; ++f) elements += work.DrawElemNext(f) - 1;
+        written = pass.Kig.text + pass.Hxs.text + pass.Dmd.text;
     }
+    bench_dump::write("detail_" + std::to_string(rooms) + ".txt", written);
     state.counters["plan_elements"] = double(house.t.app.s.PlanElemNext(1, 1) - 1) * 5;
     state.counters["detail_elements"] = double(elements);
+    state.counters["bytes"] = double(written.size());
+    state.counters["detail_elements_per_s"] =
+        benchmark::Counter(double(elements), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_DetailFiveFloors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailFiveFloors)
+    ->ArgName("rooms")
+    ->Arg(1000)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

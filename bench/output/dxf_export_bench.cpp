@@ -1,11 +1,12 @@
 // The DXF and SXF export of the full sheet: the records of five floor plans at their table
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
 // run does), DXF.DUM written and read back, and the DXF or SFC file made from it; in the
-// standard and the hollow wall style.
+// standard and the hollow wall style; at the limits and at a tenth of every table.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
+#include "bench/dump_output.h"
 #include "full_sheet.h"
 #include "output/dxf_export_run.h"
 
@@ -15,11 +16,12 @@ using bench_output::sheet;
 namespace {
 
 void BM_Export(benchmark::State& state) {
-    bench_output::FullSheet& f = sheet();
+    const int tenths = int(state.range(2));
+    bench_output::FullSheet& f = sheet(tenths);
     const int format = state.range(0) ? 1 : 3;
     const int planStyle = state.range(1) ? 12 : 11;
     const std::filesystem::path dum = std::filesystem::path(f.t.s().AppDir) / kDxfDumFileName;
-    size_t bytes = 0;
+    std::string written;
     long long records = 0;
     for (auto _ : state) {
         AppState copy = f.drawing;
@@ -29,17 +31,22 @@ void BM_Export(benchmark::State& state) {
             state.SkipWithError("the run was left");
         vb::safeSave(dum, out.bytes());
         const auto read = readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
-        const std::string file = standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
-        bytes = file.size();
+        std::string file = standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
         records = out.records();
         benchmark::DoNotOptimize(file);
+        written = std::move(file);
     }
+    bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
+                          (format == 1 ? ".DXF" : ".SFC"),
+                      written);
     state.counters["records"] = double(records);
-    state.counters["MiB"] = double(bytes) / (1 << 20);
+    state.counters["MiB"] = double(written.size()) / (1 << 20);
+    state.counters["records_per_s"] =
+        benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Export)
-    ->ArgsProduct({{1, 0}, {0, 1}})
-    ->ArgNames({"dxf", "hollow"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
+    ->ArgNames({"dxf", "hollow", "tenths"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The full sheet of the output benchmarks: five floor plans with every table at its limit
 // (3000 plan elements of every kind, 4500 drafting elements with characters, figures and arcs,
 // 1000 rooms, 500 roof lines) and four elevation faces of 1500 elements saved in the set's
-// elevation file, every drawing placed on A1 at 1/200.
+// elevation file, every drawing placed on A1 at 1/200; and the same sheet at a tenth of every
+// table, so that the growth with the size shows.
 #pragma once
 
 #include <unistd.h>
@@ -24,10 +25,11 @@ inline const uint16_t kCharacters[] = {0x976D, 0x9861, 0x8CBA, 0x8AD6, 0x9153, 0
                                        0x8B8F, 0x9CCE, 0x8EBA, 0x91E4, 0x8C9B, 0x8AD4,
                                        0x0041, 0x0042, 0x00B1, 0x8B40};
 
-inline void fillFloor(AppState& s, int fl) {
+// Every table of the floor filled to `tenths` tenths of its limit.
+inline void fillFloor(AppState& s, int fl, int tenths) {
     int i = 1;
     // Elements on a 20 × 15 module grid (960 stored tenths a module), ends in order.
-    for (int n = 0; i <= kPlanElemLimit; ++n) {
+    for (int n = 0; i <= kPlanElemLimit * tenths / 10; ++n) {
         const int kind = kKinds[n % (sizeof kKinds / sizeof *kKinds)];
         const int gx = (n / 15) % 20, gy = n % 15;
         const int x = gx * 480, y = gy * 480;
@@ -42,7 +44,7 @@ inline void fillFloor(AppState& s, int fl) {
         for (int k = 0; k < 9; ++k) s.PlanElem(k + 1, fl, i) = f[k];
         s.PlanElemNext(1, fl) = ++i;
     }
-    for (int k = 1; k <= kKigoElemLimit; ++k) {
+    for (int k = 1; k <= kKigoElemLimit * tenths / 10; ++k) {
         const int x = (k * 37) % 9600, y = (k * 53) % 7200;
         int f[8] = {x, y, x + 240, y + 120, 1 + k % 7, 0, 0, 0};
         switch (k % 6) {
@@ -62,7 +64,7 @@ inline void fillFloor(AppState& s, int fl) {
         if (f[4] == 9) s.KigoElem(4, fl, k) = vb::Integer::fromBits(kCharacters[k % 16]);
         s.KigoElemNext(1, fl) = k + 1;
     }
-    for (int r = 1; r <= kRoomElemLimit; ++r) {
+    for (int r = 1; r <= kRoomElemLimit * tenths / 10; ++r) {
         const int x = (r % 20) * 480, y = ((r / 20) % 15) * 480;
         const int v[8] = {x, y, x + 480, y + 480, r % 3 == 0 ? 2 : 3, 0, 0, 0};
         for (int k = 0; k < 8; ++k) s.RoomElem(k + 1, fl, r) = v[k];
@@ -74,8 +76,9 @@ struct FullSheet {
     fs::path dir;
     testing_support::TestApp t;
     AppState drawing;
-    FullSheet()
-        : dir(fs::temp_directory_path() / ("brak-bench-plot-" + std::to_string(::getpid()))) {
+    explicit FullSheet(int tenths)
+        : dir(fs::temp_directory_path() /
+              ("brak-bench-plot-" + std::to_string(::getpid()) + "-" + std::to_string(tenths))) {
         fs::create_directories(dir / "DATA3");
         t.s().AppDir = dir.string() + "/";
         t.s().EnvSetting(1) = (dir / "DATA3").string() + "/";
@@ -85,17 +88,18 @@ struct FullSheet {
         s.PlanSetting(7) = 1;
         s.PlanSetting(8) = 105;
         s.PlanSetting(9) = 5;
-        for (int fl = 1; fl <= kFloors; ++fl) fillFloor(s, fl);
+        for (int fl = 1; fl <= kFloors; ++fl) fillFloor(s, fl, tenths);
+        const int roofLines = 500 * tenths / 10, faceElements = 1500 * tenths / 10;
         s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 500}});
-        for (int i = 1; i < 500; ++i) {
+        for (int i = 1; i < roofLines; ++i) {
             const int v[10] = {i * 19, 0, 0, i * 19, 7200, 0, 1, 1 + i % 5, 0, 0};
             for (int f = 0; f < 10; ++f) s.YaneLine(1, f + 1, i) = v[f];
         }
-        s.YaneCount(1, 1, 1) = 500;
+        s.YaneCount(1, 1, 1) = roofLines;
         // Four faces of 1500 elements, saved so that the run reads them.
         s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 1500}});
         for (int face = 1; face <= kFaces; ++face) {
-            for (int e = 1; e <= 1500; ++e) {
+            for (int e = 1; e <= faceElements; ++e) {
                 const int x = (e * 41) % 9600, y = (e * 29) % 6000;
                 int f[5] = {x, y, x + 480, y + 240, 1 + e % 6};
                 if (e % 10 == 7) f[1] = 6000, f[3] = 6120;  // tile bands 12 units high
@@ -104,7 +108,7 @@ struct FullSheet {
                 if (e % 10 == 0) f[4] = 7284, f[2] = 100;
                 for (int k = 0; k < 5; ++k) s.DrawElem(face, k + 1, e) = f[k];
             }
-            s.DrawElemNext(face) = 1501;
+            s.DrawElemNext(face) = faceElements + 1;
         }
         s.ReqCode = kReqSaveElevation;
         ZumenSave(t.app);
@@ -129,9 +133,12 @@ struct FullSheet {
     }
 };
 
-inline FullSheet& sheet() {
-    static FullSheet s;
-    return s;
+// The sheet at the limits (10 tenths) or at a tenth of them (1).
+inline FullSheet& sheet(int tenths) {
+    static FullSheet full(10);
+    if (tenths == 10) return full;
+    static FullSheet tenth(1);
+    return tenth;
 }
 
 }  // namespace bench_output

@@ -2,7 +2,8 @@
 // elements of every kind, 4500 drafting elements with characters, figures and arcs, 1000
 // rooms, 500 roof lines) and four elevation faces of 1500 elements, in HP-GL and in the
 // single-letter language, in the standard and the hollow wall style. The faces are read from
-// the set's elevation file as a run does; the plans come from the output's copy.
+// the set's elevation file as a run does; the plans come from the output's copy. Each at the
+// limits and at a tenth of every table.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/dump_output.h"
 #include "common/files.h"
 #include "full_sheet.h"
 #include "output/plot_run.h"
@@ -24,7 +26,8 @@ using bench_output::sheet;
 namespace {
 
 void BM_PlotRun(benchmark::State& state) {
-    FullSheet& f = sheet();
+    const int tenths = int(state.range(2));
+    FullSheet& f = sheet(tenths);
     PlotFileParams p;
     p.language = state.range(0) ? 2 : 1;
     p.stepFactor = 1;
@@ -32,19 +35,25 @@ void BM_PlotRun(benchmark::State& state) {
     p.originCode = 1;
     p.planStyle = state.range(1) ? 12 : 11;
     GlyphCache glyphs;
-    size_t bytes = 0;
+    std::string written;
     for (auto _ : state) {
         AppState copy = f.drawing;
         auto text = plotFileText(f.t.app, copy, f.t.s().SheetLayout, p, glyphs);
         if (!text) state.SkipWithError("the run was left");
-        bytes = text ? text->size() : 0;
         benchmark::DoNotOptimize(text);
+        written = text ? std::move(*text) : std::string();
     }
-    state.counters["MiB"] = double(bytes) / (1 << 20);
+    bench_dump::write("plot_" + std::to_string(state.range(0)) + std::to_string(state.range(1)) +
+                          "_" + std::to_string(tenths) + ".plt",
+                      written);
+    state.counters["MiB"] = double(written.size()) / (1 << 20);
+    state.counters["bytes_per_s"] =
+        benchmark::Counter(double(written.size()), benchmark::Counter::kIsIterationInvariantRate,
+                           benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_PlotRun)
-    ->ArgsProduct({{1, 0}, {0, 1}})
-    ->ArgNames({"hpgl", "hollow"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
+    ->ArgNames({"hpgl", "hollow", "tenths"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The fittings list window's load on a set at its table limits: 3000 plan elements (a third of
 // them openings) and 1000 rooms on each of five floors, so the finish areas measure every
-// element against every room; and the wall area of one room alone.
+// element against every room; the same at a tenth of the limits (300 elements and 100 rooms a
+// floor), so that the growth with the size shows; and the wall area of one room alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <random>
 
+#include "bench/dump_output.h"
+#include "common/files.h"
 #include "schedules/finish_areas.h"
 #include "schedules/fittings_list.h"
 #include "support/test_app.h"
@@ -17,7 +20,7 @@ namespace {
 struct FullSet {
     fs::path dir;
     testing_support::TestApp t;
-    FullSet()
+    explicit FullSet(int elements = brak::kPlanElemLimit, int rooms = brak::kRoomElemLimit)
         : dir(fs::temp_directory_path() /
               ("bench_schedules_" + std::to_string(std::random_device{}()))),
           t(dir.string() + "/") {
@@ -28,19 +31,19 @@ struct FullSet {
         brak::emptyPlanTables(s);
         s.PlanSetting(9) = 5;
         for (int fl = 1; fl <= 5; ++fl) {
-            for (int i = 1; i <= brak::kPlanElemLimit; ++i) {
+            for (int i = 1; i <= elements; ++i) {
                 const int x = 480 * (i % 50), y = 480 * (i / 50 % 50);
                 const int code = i % 3 == 0 ? 2 : 1;
                 int v[8] = {x, y, x + 480, y, code, 2023, 2000, 1800};
                 for (int f = 0; f < 8; ++f) s.PlanElem(f + 1, fl, i) = v[f];
             }
-            s.PlanElemNext(1, fl) = brak::kPlanElemLimit + 1;
-            for (int i = 1; i <= brak::kRoomElemLimit; ++i) {
+            s.PlanElemNext(1, fl) = elements + 1;
+            for (int i = 1; i <= rooms; ++i) {
                 const int x = 960 * (i % 25), y = 960 * (i / 25 % 25);
                 int v[8] = {x, y, x + 960, y + 960, 1 + i % 21, 0, 0, i % 3 == 0 ? 0 : 11};
                 for (int f = 0; f < 8; ++f) s.RoomElem(f + 1, fl, i) = v[f];
             }
-            s.RoomElemNext(fl) = brak::kRoomElemLimit + 1;
+            s.RoomElemNext(fl) = rooms + 1;
         }
     }
     ~FullSet() {
@@ -49,15 +52,30 @@ struct FullSet {
     }
 };
 
+// The argument is the tenths of the limits the set fills: 10 the whole set, 1 a tenth.
 void BM_ListLoadFullSet(benchmark::State& state) {
-    FullSet set;
+    const int tenths = int(state.range(0));
+    FullSet set(brak::kPlanElemLimit * tenths / 10, brak::kRoomElemLimit * tenths / 10);
+    size_t rows = 0;
     for (auto _ : state) {
         brak::FittingsGrid grid;
         brak::HirosuLoad(set.t.app, grid);
-        benchmark::DoNotOptimize(grid.rows.size());
+        rows = grid.rows.size();
+        benchmark::DoNotOptimize(rows);
     }
+    size_t bytes = 0;
+    for (const char* ext : {".S3", ".S4"}) {
+        const std::string file =
+            vb::readWholeFile(set.dir / (set.t.app.s.FileName + ext), 1ull << 31);
+        bench_dump::write("list_" + std::to_string(tenths) + ext, file);
+        bytes += file.size();
+    }
+    state.counters["fittings"] = double(rows);
+    state.counters["bytes"] = double(bytes);
+    state.counters["elements_per_s"] = benchmark::Counter(
+        5.0 * (set.t.app.s.PlanElemNext(1, 1) - 1), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ListLoadFullSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLoadFullSet)->ArgName("tenths")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RoomWallAreaFullFloor(benchmark::State& state) {
     FullSet set;
