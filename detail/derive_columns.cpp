@@ -164,10 +164,10 @@ void HsPass::columnFinish(int i) {
         angle[k] = HsAngle(float(cx), float(cy), float(cx) + 10.0f * (da[k] * ux + db[k] * uy),
                            float(cy) + 10.0f * (db[k] * ux - da[k] * uy));
     int state[4] = {0, 0, 0, 0}, jamb[4] = {0, 0, 0, 0};
-    for (int j = 1; j <= elemCount(); ++j) {
+    forEachAt(cx, cy, [&](int j) {
         const int m = pe(5, j) % 100;
         if (!(m == 1 || m == 2 || m == 4 || m == 5 || m == 6 || m == 7 || m == 11 || m == 18))
-            continue;
+            return;
         const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j), f9 = pe(9, j);
         float theta;
         int jb;
@@ -178,7 +178,7 @@ void HsPass::columnFinish(int i) {
             theta = HsAngle(cx, cy, ax, ay);
             jb = (f9 & 2) ? 1 : 0;
         } else {
-            continue;
+            return;
         }
         const int kind = (m == 1 || m == 18) ? 2 : 1;
         for (int k = 0; k < 4; ++k) {
@@ -186,7 +186,7 @@ void HsPass::columnFinish(int i) {
             state[k] = kind;
             if (kind == 1) jamb[k] = jb;
         }
-    }
+    });
     const float m45 = 45 * u;
     for (int k = 0; k < 4; ++k) {
         const int p = (k + 3) % 4, n = (k + 1) % 4, o = (k + 2) % 4;

@@ -19,36 +19,26 @@ bool isPointColumn(int kind) {
 }  // namespace
 
 void HsPass::HsEndClass(int self) {
-    EndA = EndB = 0;
-    const int n = elemCount();
-    auto meets = [](int px, int py, int qx, int qy) { return px == qx && py == qy; };
-    for (int j = 1; j <= n; ++j) {
-        const int m = pe(5, j) % 100;
-        if (j == self || (m != 1 && m != 3 && m != 18)) continue;
-        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
-        if (EndA == 0 && (meets(x1, y1, ax, ay) || (m != 3 && meets(x1, y1, bx, by)))) EndA = 1;
-        if (EndB == 0 && (meets(x2, y2, ax, ay) || (m != 3 && meets(x2, y2, bx, by)))) EndB = 1;
-        if (EndA == 1 && EndB == 1) return;
-    }
-    for (int j = 1; j <= n; ++j) {
-        const int m = pe(5, j) % 100;
-        if (m < 9 || m > 17 || m == 11) continue;
-        const int ax = pe(1, j), ay = pe(2, j);
-        if (EndA == 0 && meets(x1, y1, ax, ay)) EndA = 1;
-        if (EndB == 0 && meets(x2, y2, ax, ay)) EndB = 1;
-        if (EndA == 1 && EndB == 1) return;
-    }
-    if (EndA == 0) EndA = 2;
-    if (EndB == 0) EndB = 2;
-    for (int j = 1; j <= n && (EndA == 2 || EndB == 2); ++j) {
-        const int m = pe(5, j) % 100;
-        if (j == self || !(m == 2 || (m >= 4 && m <= 8) || m == 11)) continue;
-        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
-        if (EndA == 2 && (meets(x1, y1, ax, ay) || meets(x1, y1, bx, by))) EndA = 0;
-        if (EndB == 2 && (meets(x2, y2, ax, ay) || meets(x2, y2, bx, by))) EndB = 0;
-    }
-    if (EndA == 2) EndA = 1;
-    if (EndB == 2) EndB = 1;
+    // Each end's class from the elements with an end at that point, tested as a scan of the
+    // whole table tests them.
+    auto endClass = [&](int px, int py) {
+        auto meets = [&](int qx, int qy) { return px == qx && py == qy; };
+        bool joined = false, column = false, opening = false;
+        forEachAt(px, py, [&](int j) {
+            const int m = pe(5, j) % 100;
+            const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+            if (j != self && (m == 1 || m == 3 || m == 18) &&
+                (meets(ax, ay) || (m != 3 && meets(bx, by))))
+                joined = true;
+            if (m >= 9 && m <= 17 && m != 11 && meets(ax, ay)) column = true;
+            if (j != self && (m == 2 || (m >= 4 && m <= 8) || m == 11) &&
+                (meets(ax, ay) || meets(bx, by)))
+                opening = true;
+        });
+        return joined || column || !opening ? 1 : 0;
+    };
+    EndA = endClass(x1, y1);
+    EndB = endClass(x2, y2);
 }
 
 int HsPass::endTreatment(bool atA) {

@@ -73,6 +73,7 @@ void HsPass::symbolPhase() {
 void HsPass::planFloor() {
     const int floor = s.CurFloor;
     Faces.clear();
+    indexFloor();
     wallStage();
     for (int i = 1; i <= elemCount() && !left(); ++i) {
         const int c = pe(5, i);
@@ -263,42 +264,116 @@ bool inTriangle(float px, float py, const float (&vx)[3], const float (&vy)[3]) 
 
 }  // namespace
 
+namespace {
+
+// The room search looks at rooms of these kinds only.
+bool roomSearched(int kind) {
+    return kind >= 1 && kind <= 22 && kind != 6 && kind != 18;
+}
+
+// The bounds of a room as the search tests them: the box of its two corners, or of the
+// three vertices of a triangle (a point outside them is outside the triangle).
+void roomBounds(const AppState& s, int floor, int j, int& ax, int& ay, int& bx, int& by) {
+    const int x1 = s.RoomElem(1, floor, j), y1 = s.RoomElem(2, floor, j);
+    const int x2 = s.RoomElem(3, floor, j), y2 = s.RoomElem(4, floor, j);
+    ax = std::min(x1, x2), bx = std::max(x1, x2);
+    ay = std::min(y1, y2), by = std::max(y1, y2);
+    if (s.RoomElem(8, floor, j) >= 10000) {
+        const int x3 = s.RoomElem(6, floor, j), y3 = s.RoomElem(7, floor, j);
+        ax = std::min(ax, x3), bx = std::max(bx, x3);
+        ay = std::min(ay, y3), by = std::max(by, y3);
+    }
+}
+
+}  // namespace
+
+void HsPass::indexFloor() {
+    static_assert(kPlanElemLimit < 0x10000, "an element number fits in the key's low bits");
+    const int floor = s.CurFloor, n = elemCount();
+    endIndex.clear();
+    endIndex.reserve(size_t(2 * std::max(n, 0)));
+    for (int j = 1; j <= n; ++j) {
+        const uint64_t a = pointKey(pe(1, j), pe(2, j)), b = pointKey(pe(3, j), pe(4, j));
+        endIndex.push_back(a << 16 | uint64_t(j));
+        if (b != a) endIndex.push_back(b << 16 | uint64_t(j));
+    }
+    std::sort(endIndex.begin(), endIndex.end());
+
+    RoomGrid& g = roomGrid;
+    g = RoomGrid{};
+    std::vector<int> searched;
+    int minX = 0, minY = 0, maxX = -1, maxY = -1;
+    for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
+        if (!roomSearched(s.RoomElem(5, floor, j))) continue;
+        int ax, ay, bx, by;
+        roomBounds(s, floor, j, ax, ay, bx, by);
+        if (searched.empty()) minX = ax, minY = ay, maxX = bx, maxY = by;
+        minX = std::min(minX, ax), minY = std::min(minY, ay);
+        maxX = std::max(maxX, bx), maxY = std::max(maxY, by);
+        searched.push_back(j);
+    }
+    if (searched.empty()) return;
+    const int side = std::max(1, int(std::ceil(std::sqrt(double(searched.size())))));
+    g.x0 = minX, g.y0 = minY;
+    g.cell = std::max({1, (maxX - minX) / side + 1, (maxY - minY) / side + 1});
+    g.cols = (maxX - minX) / g.cell + 1;
+    g.rows = (maxY - minY) / g.cell + 1;
+    g.start.assign(size_t(g.cols * g.rows + 1), 0);
+    auto cells = [&](int j, auto&& each) {
+        int ax, ay, bx, by;
+        roomBounds(s, floor, j, ax, ay, bx, by);
+        for (int r = (ay - g.y0) / g.cell; r <= (by - g.y0) / g.cell; ++r)
+            for (int c = (ax - g.x0) / g.cell; c <= (bx - g.x0) / g.cell; ++c) each(r * g.cols + c);
+    };
+    for (int j : searched) cells(j, [&](int k) { ++g.start[size_t(k) + 1]; });
+    for (size_t k = 1; k < g.start.size(); ++k) g.start[k] += g.start[k - 1];
+    g.rooms.resize(size_t(g.start.back()));
+    std::vector<int> fill(g.start.begin(), g.start.end() - 1);
+    for (int j : searched) cells(j, [&](int k) { g.rooms[size_t(fill[size_t(k)]++)] = j; });
+}
+
 int HsPass::HsRoomClass(int px, int py) const {
     const int floor = s.CurFloor;
+    const RoomGrid& g = roomGrid;
     int found = 0;
-    for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
-        int f[9];
-        for (int k = 1; k <= 8; ++k) f[k] = s.RoomElem(k, floor, j);
-        const int kind = f[5];
-        if (kind < 1 || kind > 22 || kind == 6 || kind == 18) continue;
-        bool inside;
-        if (f[8] < 10000) {
-            int ax = f[1], ay = f[2], bx = f[3], by = f[4];
-            if (ax > bx) std::swap(ax, bx);
-            if (ay > by) std::swap(ay, by);
-            inside = ax <= px && px <= bx && ay <= py && py <= by;
-        } else {
-            const float vx[3] = {float(f[1]), float(f[3]), float(f[6])};
-            const float vy[3] = {float(f[2]), float(f[4]), float(f[7])};
-            inside = inTriangle(float(px), float(py), vx, vy);
+    if (g.cols > 0 && px >= g.x0 && py >= g.y0 && (px - g.x0) / g.cell < g.cols &&
+        (py - g.y0) / g.cell < g.rows) {
+        const int k = (py - g.y0) / g.cell * g.cols + (px - g.x0) / g.cell;
+        for (int at = g.start[size_t(k)]; at < g.start[size_t(k) + 1]; ++at) {
+            const int j = g.rooms[size_t(at)];
+            int f[9];
+            for (int q = 1; q <= 8; ++q) f[q] = s.RoomElem(q, floor, j);
+            const int kind = f[5];
+            bool inside;
+            if (f[8] < 10000) {
+                int ax = f[1], ay = f[2], bx = f[3], by = f[4];
+                if (ax > bx) std::swap(ax, bx);
+                if (ay > by) std::swap(ay, by);
+                inside = ax <= px && px <= bx && ay <= py && py <= by;
+            } else {
+                const float vx[3] = {float(f[1]), float(f[3]), float(f[6])};
+                const float vy[3] = {float(f[2]), float(f[4]), float(f[7])};
+                inside = inTriangle(float(px), float(py), vx, vy);
+            }
+            if (!inside) continue;
+            found = kind % 100;
+            if (found != 12) break;
         }
-        if (!inside) continue;
-        found = kind % 100;
-        if (found != 12) break;
     }
     return found >= 17 ? 1 : roomClassOfKind(found);
 }
 
 bool HsPass::HsJoinTest(int px, int py, float phi) const {
     if (elemCount() < 2) return false;
-    for (int j = 1; j <= elemCount(); ++j) {
+    bool joined = false;
+    forEachAt(px, py, [&](int j) {
         const int m = pe(5, j) % 100;
-        if (m != 1 && m != 5 && m != 18) continue;
+        if (joined || (m != 1 && m != 5 && m != 18)) return;
         const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
-        if (ax == px && ay == py && HsAngle(ax, ay, bx, by) == phi) return true;
-        if (m != 5 && bx == px && by == py && HsAngle(bx, by, ax, ay) == phi) return true;
-    }
-    return false;
+        if (ax == px && ay == py && HsAngle(ax, ay, bx, by) == phi) joined = true;
+        if (m != 5 && bx == px && by == py && HsAngle(bx, by, ax, ay) == phi) joined = true;
+    });
+    return joined;
 }
 
 }  // namespace brak::hs

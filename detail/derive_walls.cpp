@@ -115,11 +115,14 @@ void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
     const float twoPi = Pi + Pi;
     float ts = twoPi, te = 0;
     Neighbour ns, ne;
-    for (int j = 1; j <= elemCount(); ++j) {
-        const int c = pe(5, j), m = c % 100;
-        if (m != 1 && m != 2 && m != 4 && m != 5 && m != 6 && m != 7 && m != 11) continue;
-        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
-        auto test = [&](int px, int py, float base, float& best, Neighbour& n, bool smallest) {
+    // The neighbour at each end: of the elements with an end at that point, the one whose
+    // direction turns least (at the start) or most (at the end) from the face, the later in
+    // the table on a tie.
+    auto test = [&](int px, int py, float base, float& best, Neighbour& n, bool smallest) {
+        forEachAt(px, py, [&](int j) {
+            const int c = pe(5, j), m = c % 100;
+            if (m != 1 && m != 2 && m != 4 && m != 5 && m != 6 && m != 7 && m != 11) return;
+            const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
             float theta;
             int meet;
             if (ax == px && ay == py) {
@@ -138,10 +141,10 @@ void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
                 best = theta;
                 n = {true, meet, c, pe(9, j)};
             }
-        };
-        test(p1x, p1y, alpha, ts, ns, true);
-        test(p2x, p2y, beta, te, ne, false);
-    }
+        });
+    };
+    test(p1x, p1y, alpha, ts, ns, true);
+    test(p2x, p2y, beta, te, ne, false);
     const float halfPi = Pi / 2, threeHalfPi = 3 * Pi / 2;
     const float m45 = 45 * u;
     // Start end.
