@@ -1,9 +1,12 @@
 // The room finish areas and the finish-area list .S4.
 #include "schedules/finish_areas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "common/files.h"
 #include "common/vb_text.h"
@@ -78,6 +81,107 @@ std::string labelText(int code) {
     return t + "）";
 }
 
+int nearest(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// What the wall area reads of each element of a floor that can belong to a room, in table
+// order, with the two probes a triangular room tests beside its middle; and the elements in
+// the order of their first end's x, so that a rectangular room looks only at those whose
+// first end lies within its x range.
+struct FloorWalls {
+    struct Element {
+        Single x1, y1, x2, y2;
+        double p1x, p1y, p2x, p2y;
+        int code, kind, height;
+    };
+    std::vector<Element> elements;
+    std::vector<int> byX1;
+
+    FloorWalls(const AppState& s, int floor) {
+        for (int k = 1; k < s.PlanElemNext(1, floor); ++k) {
+            const int code = s.PlanElem(5, floor, k);
+            const int kind = code % 100;
+            if (code == 0 || ((code / 100) % 10 == 3 && kind != 18)) continue;
+            if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) continue;
+            Element e{};
+            e.x1 = s.PlanElem(1, floor, k), e.y1 = s.PlanElem(2, floor, k);
+            e.x2 = s.PlanElem(3, floor, k), e.y2 = s.PlanElem(4, floor, k);
+            e.code = code, e.kind = kind, e.height = std::abs(int(s.PlanElem(7, floor, k)));
+            const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+            const int mx = nearest((x1 + x2) / 2), my = nearest((y1 + y2) / 2);
+            if (std::fabs(x1 - x2) < 30) {
+                e.p1x = mx - 50, e.p1y = my, e.p2x = mx + 50, e.p2y = my;
+            } else if (std::fabs(y1 - y2) < 30) {
+                e.p1x = mx, e.p1y = my + 50, e.p2x = mx, e.p2y = my - 50;
+            } else {
+                const Single slope = (y2 - y1) / (x2 - x1);
+                const Single d = std::sqrt(2500 / (slope * slope + 1));
+                e.p1y = nearest(my + d);
+                e.p1x = nearest(mx - slope * (e.p1y - my));
+                e.p2y = nearest(my - d);
+                e.p2x = nearest(mx - slope * (e.p2y - my));
+            }
+            elements.push_back(e);
+        }
+        byX1.resize(elements.size());
+        for (size_t i = 0; i < byX1.size(); ++i) byX1[i] = int(i);
+        std::stable_sort(byX1.begin(), byX1.end(), [&](int a, int b) {
+            return elements[size_t(a)].x1 < elements[size_t(b)].x1;
+        });
+    }
+
+    double wallArea(const AppState& s, int floor, int room, double H) const {
+        // Lengths are summed in 32 bits: a room's walls may well pass the 16-bit range.
+        long total = 0;
+        double deductions = 0;
+        const bool triangle = s.RoomElem(8, floor, room) >= 10000;
+        const double rx1 = s.RoomElem(1, floor, room), ry1 = s.RoomElem(2, floor, room);
+        const double rx2 = s.RoomElem(3, floor, room), ry2 = s.RoomElem(4, floor, room);
+        const double rx3 = s.RoomElem(6, floor, room), ry3 = s.RoomElem(7, floor, room);
+        auto inRect = [&](Single x, Single y) {
+            return rx1 <= x && x <= rx2 && ry1 <= y && y <= ry2;
+        };
+        auto inTriangle = [&](double x, double y) {
+            return TriangleContains(x, y, rx1, ry1, rx2, ry2, rx3, ry3);
+        };
+        auto add = [&](const Element& e) {
+            const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+            const int length = nearest(std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)));
+            total += length;
+            const double L = metres(s, length);
+            if (e.kind == 1 || e.code == 318) return;
+            if (e.kind == 18) {
+                deductions += (H - 1.0) * L;
+            } else if (e.kind == 8) {
+                deductions += (H - 0.6) * L;
+            } else {
+                double d = e.height != 0 ? L * e.height / 1000 : L * 1.8;
+                if (e.height == 0 && e.kind == 5) d /= 2;
+                deductions += d;
+            }
+        };
+        if (triangle) {
+            for (const Element& e : elements)
+                if (inTriangle(e.p1x, e.p1y) && inTriangle(e.p2x, e.p2y)) add(e);
+        } else {
+            // The candidates in table order, so that the deductions add up as they always have.
+            auto from = std::lower_bound(byX1.begin(), byX1.end(), rx1, [&](int i, double x) {
+                return elements[size_t(i)].x1 < x;
+            });
+            std::vector<int> near;
+            for (auto it = from; it != byX1.end() && elements[size_t(*it)].x1 <= rx2; ++it)
+                near.push_back(*it);
+            std::sort(near.begin(), near.end());
+            for (int i : near) {
+                const Element& e = elements[size_t(i)];
+                if (inRect(e.x1, e.y1) && inRect(e.x2, e.y2)) add(e);
+            }
+        }
+        return total / 480.0 * s.ModuleMm / 2000.0 * H - deductions;
+    }
+};
+
 class FinishAreaRun {
   public:
     explicit FinishAreaRun(App& app) : app_(app), s_(app.s), floors_(floorCount(app.s)) {}
@@ -107,6 +211,15 @@ class FinishAreaRun {
                                      kind, label, tri ? room(6, f, r) : 0, tri ? room(7, f, r) : 0,
                                      FinishSettings{1, 1, 1, 2400}});
             }
+            FinishIndex& index = index_[static_cast<size_t>(f)];
+            for (size_t i = 0; i < table_[f].size(); ++i) {
+                const FinishEntry& e = table_[f][i];
+                index.byCorners.emplace(
+                    std::array<int, 7>{e.kind, e.x1, e.y1, e.x2, e.y2, e.x3, e.y3}, i);
+                index.byFourCorners.emplace(
+                    std::array<int, 7>{e.kind, e.x1, e.y1, e.x2, e.y2, 0, 0}, i);
+                index.lastOfKind[e.kind] = i;
+            }
         }
     }
 
@@ -117,19 +230,25 @@ class FinishAreaRun {
         m.room = r;
         m.triangle = room(8, f, r) >= 10000;
         const int kind = room(5, f, r);
-        bool found = false;
-        for (const FinishEntry& e : table_[f]) {
-            if (e.kind != kind) continue;
-            fallback_[static_cast<size_t>(kind)] = e.settings;
-            if (e.x1 == room(1, f, r) && e.y1 == room(2, f, r) && e.x2 == room(3, f, r) &&
-                e.y2 == room(4, f, r) &&
-                (!m.triangle || (e.x3 == room(6, f, r) && e.y3 == room(7, f, r)))) {
-                m.settings = e.settings;
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        // The first entry of the kind at the room's corners; the fallback is the last entry of
+        // the kind that a scan of the table up to it (or through it) passes.
+        const FinishIndex& index = index_[static_cast<size_t>(f)];
+        const std::array<int, 7> key{kind,
+                                     room(1, f, r),
+                                     room(2, f, r),
+                                     room(3, f, r),
+                                     room(4, f, r),
+                                     m.triangle ? room(6, f, r) : 0,
+                                     m.triangle ? room(7, f, r) : 0};
+        const auto& corners = m.triangle ? index.byCorners : index.byFourCorners;
+        const auto at = corners.find(
+            m.triangle ? key : std::array<int, 7>{key[0], key[1], key[2], key[3], key[4], 0, 0});
+        if (at != corners.end()) {
+            m.settings = table_[f][at->second].settings;
+            fallback_[static_cast<size_t>(kind)] = m.settings;
+        } else {
+            if (const auto last = index.lastOfKind.find(kind); last != index.lastOfKind.end())
+                fallback_[static_cast<size_t>(kind)] = table_[f][last->second].settings;
             m.settings = fallback_[static_cast<size_t>(kind)];
             app_.beep();
         }
@@ -164,7 +283,9 @@ class FinishAreaRun {
         else if (m.settings.ceilingSwitch != 0)
             m.ceilingFlag = true;
         if (m.settings.wallSwitch != 0) {
-            m.wallArea = static_cast<Single>(RoomWallArea(s_, f, m.room, H));
+            auto& walls = walls_[static_cast<size_t>(f)];
+            if (!walls) walls.emplace(s_, f);
+            m.wallArea = static_cast<Single>(walls->wallArea(s_, f, m.room, H));
             m.wallFlag = true;
         }
     }
@@ -231,13 +352,16 @@ class FinishAreaRun {
     AppState& s_;
     int floors_;
     std::array<std::vector<FinishEntry>, 6> table_;
+    std::array<std::optional<FloorWalls>, 6> walls_;
+    // A floor's entries by kind and corners (the first of equal ones), and the last of a kind.
+    struct FinishIndex {
+        std::map<std::array<int, 7>, size_t> byCorners, byFourCorners;
+        std::map<int, size_t> lastOfKind;
+    };
+    std::array<FinishIndex, 6> index_;
     std::array<FinishSettings, kKindSlots + 1> fallback_{};
     std::vector<FinishAreaRecord> records_;
 };
-
-int nearest(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
 
 }  // namespace
 
@@ -270,61 +394,7 @@ bool TriangleContains(double px, double py, double ax, double ay, double bx, dou
 }
 
 double RoomWallArea(const AppState& s, int floor, int room, double H) {
-    // Lengths are summed in 32 bits: a room's walls may well pass the 16-bit range.
-    long total = 0;
-    double deductions = 0;
-    const bool triangle = s.RoomElem(8, floor, room) >= 10000;
-    const double rx1 = s.RoomElem(1, floor, room), ry1 = s.RoomElem(2, floor, room);
-    const double rx2 = s.RoomElem(3, floor, room), ry2 = s.RoomElem(4, floor, room);
-    const double rx3 = s.RoomElem(6, floor, room), ry3 = s.RoomElem(7, floor, room);
-    auto inRect = [&](Single x, Single y) { return rx1 <= x && x <= rx2 && ry1 <= y && y <= ry2; };
-    auto inTriangle = [&](double x, double y) {
-        return TriangleContains(x, y, rx1, ry1, rx2, ry2, rx3, ry3);
-    };
-    for (int k = 1; k < s.PlanElemNext(1, floor); ++k) {
-        const int code = s.PlanElem(5, floor, k);
-        const int kind = code % 100;
-        if (code == 0 || ((code / 100) % 10 == 3 && kind != 18)) continue;
-        if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) continue;
-        const Single x1 = s.PlanElem(1, floor, k), y1 = s.PlanElem(2, floor, k);
-        const Single x2 = s.PlanElem(3, floor, k), y2 = s.PlanElem(4, floor, k);
-        bool belongs;
-        if (!triangle) {
-            belongs = inRect(x1, y1) && inRect(x2, y2);
-        } else {
-            const int mx = nearest((x1 + x2) / 2), my = nearest((y1 + y2) / 2);
-            double p1x, p1y, p2x, p2y;
-            if (std::fabs(x1 - x2) < 30) {
-                p1x = mx - 50, p1y = my, p2x = mx + 50, p2y = my;
-            } else if (std::fabs(y1 - y2) < 30) {
-                p1x = mx, p1y = my + 50, p2x = mx, p2y = my - 50;
-            } else {
-                const Single slope = (y2 - y1) / (x2 - x1);
-                const Single d = std::sqrt(2500 / (slope * slope + 1));
-                p1y = nearest(my + d);
-                p1x = nearest(mx - slope * (p1y - my));
-                p2y = nearest(my - d);
-                p2x = nearest(mx - slope * (p2y - my));
-            }
-            belongs = inTriangle(p1x, p1y) && inTriangle(p2x, p2y);
-        }
-        if (!belongs) continue;
-        const int length = nearest(std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)));
-        total += length;
-        const double L = metres(s, length);
-        if (kind == 1 || code == 318) continue;
-        if (kind == 18) {
-            deductions += (H - 1.0) * L;
-        } else if (kind == 8) {
-            deductions += (H - 0.6) * L;
-        } else {
-            const int h = std::abs(int(s.PlanElem(7, floor, k)));
-            double d = h != 0 ? L * h / 1000 : L * 1.8;
-            if (h == 0 && kind == 5) d /= 2;
-            deductions += d;
-        }
-    }
-    return total / 480.0 * s.ModuleMm / 2000.0 * H - deductions;
+    return FloorWalls(s, floor).wallArea(s, floor, room, H);
 }
 
 }  // namespace brak
