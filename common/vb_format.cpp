@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace vb {
@@ -79,7 +80,7 @@ double Val(std::string_view t, bool* overflow) {
         if (p == 'H' || p == 'h') return radixValue(t, i + 2, 16);
         if (p == 'O' || p == 'o') return radixValue(t, i + 2, 8);
     }
-    // The common field first: a sign, up to 15 digits and a point, and nothing after them. The
+    // The common field first: a sign, up to 15 digits and a point, and only blanks after them. The
     // digits and the power of ten are exact doubles, so one division gives the correctly
     // rounded value, as the general road below does for such a number.
     {
@@ -101,6 +102,7 @@ double Val(std::string_view t, bool* overflow) {
                 break;
             }
         }
+        while (j < t.size() && isSkippable(t[j])) ++j;
         if (j == t.size() && count > 0 && count <= 15) {
             const double v = after == 0 ? static_cast<double>(whole)
                                         : static_cast<double>(whole) / kPow10[after];
@@ -168,6 +170,49 @@ double Val(std::string_view t, bool* overflow) {
     return v;
 }
 
+namespace {
+
+// The digits of a > 0 rounded to `prec` (7 or 15) significant digits, as the scientific form
+// of to_chars gives them, by one multiplication in extended precision: a times a power of ten
+// up to 10^27 (exact in the 64-bit significand) is rounded once, by less than 10^-4 of a unit
+// of the last digit, so the rounding to a whole number goes the same way as the exact
+// product's unless the product lies that close to a half. Then, and out of that range, false.
+bool roundedDigits(double a, int prec, char* mant, size_t& m, int& exp10) {
+    if (!(a >= 1e-8 && a < 1e15)) return false;
+    int e = 0;
+    while (e < 15 && a >= kPow10[e + 1]) ++e;
+    if (a < 1) {
+        e = -1;
+        while (e > -8 && a * kPow10[-e] < 1) --e;
+    }
+    const int k = prec - 1 - e;
+    if (k < 0 || k > 27) return false;
+    static constexpr long double kTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                           1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    static_assert(std::numeric_limits<long double>::digits >= 64, "a 64-bit significand");
+    const long double scaled = static_cast<long double>(a) * kTen[k];
+    const long double low = kTen[prec - 1], high = kTen[prec];
+    if (scaled < low || scaled >= high) return false;
+    const long double whole = std::floor(scaled);
+    const long double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5L) < 1e-4L) return false;
+    unsigned long long r = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
+    if (static_cast<long double>(r) >= high) {
+        r /= 10;
+        ++e;
+    }
+    char text[24];
+    const char* end = std::to_chars(text, text + sizeof text, r).ptr;
+    m = size_t(end - text);
+    std::copy(static_cast<const char*>(text), end, mant);
+    exp10 = e;
+    return true;
+}
+
+}  // namespace
+
 void appendNumberText(std::string& out, double v, bool single) {
     if (v == 0 || !std::isfinite(v)) {
         out += '0';
@@ -182,22 +227,25 @@ void appendNumberText(std::string& out, double v, bool single) {
         out.append(text, size_t(end - text));
         return;
     }
-    char sci[64];
-    const char* end =
-        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
-    // sci = [-]d.ddddde[+-]xx
-    const char* p = sci;
-    const bool neg = *p == '-';
-    if (neg) ++p;
-    const char* e = std::find(p, end, 'e');
-    int exp10 = 0;
-    for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
-    if (e[1] == '-') exp10 = -exp10;
-    // All significant digits, without the trailing zeros.
+    // The significant digits, rounded to the precision, without the trailing zeros; and the
+    // power of ten of the first.
     char mant[24];
     size_t m = 0;
-    mant[m++] = p[0];
-    for (const char* q = p + 2; q < e; ++q) mant[m++] = *q;
+    int exp10 = 0;
+    const bool neg = v < 0;
+    if (!roundedDigits(std::fabs(v), prec, mant, m, exp10)) {
+        char sci[64];
+        const char* end =
+            std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
+        // sci = [-]d.ddddde[+-]xx
+        const char* p = sci;
+        if (neg) ++p;
+        const char* e = std::find(p, end, 'e');
+        for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
+        if (e[1] == '-') exp10 = -exp10;
+        mant[m++] = p[0];
+        for (const char* q = p + 2; q < e; ++q) mant[m++] = *q;
+    }
     while (m > 1 && mant[m - 1] == '0') --m;
     const std::string_view digits(mant, m);
     auto put = [&o](std::string_view part) { o = std::copy(part.begin(), part.end(), o); };

@@ -27,14 +27,14 @@ std::string sjisCharacter(uint16_t code) {
 void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
     size_t i = 0;
     for (double v : values) {
-        bytes_ += numfmt::printNumber(v);
+        numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
         if (++i < values.size() || !lastEndsLine) bytes_ += ',';
     }
     if (lastEndsLine) bytes_ += "\r\n";
 }
 
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
-    bytes_ += numfmt::printNumber(kind == 0 ? 1 : kind);
+    numfmt::appendPlotNumber(bytes_, double(kind == 0 ? 1 : kind), numfmt::Precision::Double);
     bytes_ += ',';
     numbers({x1, y1, x2, y2}, true);
     ++records_;

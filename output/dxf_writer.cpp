@@ -1,6 +1,9 @@
 // The DXF file writer: header, the fixed tables and the entities.
 #include "output/dxf_writer.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "common/cp932.h"
 #include "common/vb_text.h"
 #include "output/number_forms.h"
@@ -12,16 +15,28 @@ namespace {
 class DxfOut {
   public:
     // One group: the code right-aligned in three places, then the value line.
-    void group(int code, const std::string& value) {
-        std::string c = std::to_string(code);
-        text_ += std::string(c.size() < 3 ? 3 - c.size() : 0, ' ') + c + "\r\n";
-        text_ += value + "\r\n";
+    void group(int code, std::string_view value) {
+        groupCode(code);
+        text_ += value;
+        text_ += "\r\n";
     }
-    void number(int code, double v) { group(code, numfmt::printNumber(v)); }
+    void number(int code, double v) {
+        groupCode(code);
+        numfmt::appendPlotNumber(text_, v, numfmt::Precision::Double);
+        text_ += "\r\n";
+    }
     void variable(const char* name) { group(9, name); }
     const std::string& text() const { return text_; }
 
   private:
+    void groupCode(int code) {
+        char digits[12];
+        const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        const size_t n = size_t(end - digits);
+        if (n < 3) text_.append(3 - n, ' ');
+        text_.append(digits, n);
+        text_ += "\r\n";
+    }
     std::string text_;  // UTF-8, encoded once at the end
 };
 

@@ -1,16 +1,38 @@
 // The number forms of the output files.
 #include "output/number_forms.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "common/vb_format.h"
 
 namespace brak::numfmt {
 
+void appendPlotNumber(std::string& out, long long v) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    if (v >= 0) out += ' ';
+    out.append(digits, end);
+    out += ' ';
+}
+
+void appendPlotNumber(std::string& out, double v, Precision p) {
+    // Str's form: a blank before a value that is not written with a minus.
+    if (!(v < 0 && std::isfinite(v))) out += ' ';
+    vb::appendNumberText(out, v, p == Precision::Single);
+    out += ' ';
+}
+
 std::string plotNumber(long long v) {
-    return (v < 0 ? std::to_string(v) : " " + std::to_string(v)) + " ";
+    std::string t;
+    appendPlotNumber(t, v);
+    return t;
 }
 
 std::string plotNumber(double v, Precision p) {
-    return vb::Str(v, p == Precision::Single) + " ";
+    std::string t;
+    appendPlotNumber(t, v, p);
+    return t;
 }
 
 std::string printNumber(double v) {

@@ -14,6 +14,9 @@ enum class Precision { Single, Double };
 // Whole values have no decimal point; fractions have no zero before the point (".16").
 std::string plotNumber(long long v);
 std::string plotNumber(double v, Precision p);
+// The same forms appended to `out`.
+void appendPlotNumber(std::string& out, long long v);
+void appendPlotNumber(std::string& out, double v, Precision p);
 
 // The general print form of a Double in the export files (DXF.DUM, DXF): the plot form at
 // fifteen significant digits, " 12.5 ", "-40100 ", " .25 ".

@@ -9,6 +9,15 @@
 
 namespace brak {
 
+void PlotEmitter::numbers(std::initializer_list<long long> values) {
+    bool first = true;
+    for (long long v : values) {
+        if (!first) text_ += ',';
+        first = false;
+        numfmt::appendPlotNumber(text_, v);
+    }
+}
+
 namespace {
 
 using numfmt::plotNumber;
@@ -48,9 +57,15 @@ class HpglEmitter : public PlotEmitter {
     }
     void runPen() override { line("SP1;"); }
     void pen1() override { line("SP1;"); }
-    void penMove(int x, int y) override { line("PU" + n(x) + "," + n(y) + ";"); }
+    void penMove(int x, int y) override {
+        text_ += "PU";
+        numbers({x, y});
+        text_ += ";\r\n";
+    }
     void penDraw(int x1, int y1, int x2, int y2) override {
-        line("PD" + n(x1) + "," + n(y1) + "," + n(x2) + "," + n(y2) + ";");
+        text_ += "PD";
+        numbers({x1, y1, x2, y2});
+        text_ += ";\r\n";
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
@@ -112,9 +127,17 @@ class GpglEmitter : public PlotEmitter {
     void header(int, int) override {}
     void runPen() override { line(std::string("J1") + kEtx); }
     void pen1() override { line("J1,"); }
-    void penMove(int x, int y) override { line("M" + m(x) + "," + m(y) + kEtx); }
+    void penMove(int x, int y) override {
+        text_ += 'M';
+        numbers({step(x), step(y)});
+        text_ += kEtx;
+        text_ += "\r\n";
+    }
     void penDraw(int x1, int y1, int x2, int y2) override {
-        line("D" + m(x1) + "," + m(y1) + "," + m(x2) + "," + m(y2) + kEtx);
+        text_ += 'D';
+        numbers({step(x1), step(y1), step(x2), step(y2)});
+        text_ += kEtx;
+        text_ += "\r\n";
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);
@@ -170,7 +193,8 @@ class GpglEmitter : public PlotEmitter {
 
   private:
     // A coordinate times the step factor: a 16-bit product, overflow beyond it.
-    std::string m(int v) const { return n(vb::CInt(static_cast<double>(v) * s_)); }
+    int step(int v) const { return vb::CInt(static_cast<double>(v) * s_); }
+    std::string m(int v) const { return n(step(v)); }
     int s_;
 };
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace brak {
 
@@ -62,7 +64,12 @@ class PlotEmitter {
     virtual void end() = 0;
 
   protected:
-    void line(const std::string& l) { text_ += l + "\r\n"; }
+    void line(std::string_view l) {
+        text_ += l;
+        text_ += "\r\n";
+    }
+    // Whole numbers in the plot form, comma-separated, appended to the text.
+    void numbers(std::initializer_list<long long> values);
     std::string& text_;
 };
 
