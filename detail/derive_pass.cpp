@@ -287,9 +287,10 @@ void roomBounds(const AppState& s, int floor, int j, int& ax, int& ay, int& bx, 
 
 }  // namespace
 
-void HsPass::indexFloor() {
+void HsPass::indexFloor() const {
     static_assert(kPlanElemLimit < 0x10000, "an element number fits in the key's low bits");
     const int floor = s.CurFloor, n = elemCount();
+    indexedFloor = floor;
     endIndex.clear();
     endIndex.reserve(size_t(2 * std::max(n, 0)));
     for (int j = 1; j <= n; ++j) {
@@ -334,6 +335,7 @@ void HsPass::indexFloor() {
 
 int HsPass::HsRoomClass(int px, int py) const {
     const int floor = s.CurFloor;
+    ensureIndex();
     const RoomGrid& g = roomGrid;
     int found = 0;
     if (g.cols > 0 && px >= g.x0 && py >= g.y0 && (px - g.x0) / g.cell < g.cols &&

@@ -95,21 +95,28 @@ struct HsPass {
     std::vector<FaceRecord> Faces;
     void HsDeferLine(bool forward, int kind);
 
-    // Indexes of the floor, made as its plan phase starts, so that a search looks only at the
-    // elements or rooms that can match, in table order, and tests each as a scan of the whole
-    // table would. The elements by the points their ends lie on (a stored end pair is only ever
-    // exchanged during the pass, so the points stay those of the element), each entry the
-    // point's key above the element's number; the rooms the search can find by the cells of a
-    // grid their bounds cover, each cell's rooms in table order.
-    std::vector<uint64_t> endIndex;
+    // Indexes of the current floor, made when a search first needs them and again as each
+    // floor's plan phase starts, so that a search looks only at the elements or rooms that can
+    // match, in table order, and tests each as a scan of the whole table would. The elements by
+    // the points their ends lie on (a stored end pair is only ever exchanged during the pass, so
+    // the points stay those of the element), each entry the point's key above the element's
+    // number; the rooms the search can find by the cells of a grid their bounds cover, each
+    // cell's rooms in table order.
+    mutable std::vector<uint64_t> endIndex;
     struct RoomGrid {
         int x0 = 0, y0 = 0, cell = 1, cols = 0, rows = 0;
         std::vector<int> start, rooms;
-    } roomGrid;
-    void indexFloor();
+    };
+    mutable RoomGrid roomGrid;
+    mutable int indexedFloor = 0;
+    void indexFloor() const;
+    void ensureIndex() const {
+        if (indexedFloor != s.CurFloor) indexFloor();
+    }
     // Calls visit(j) for each element j, in table order, with an end at (px, py).
     template <class Visit>
     void forEachAt(int px, int py, Visit&& visit) const {
+        ensureIndex();
         const uint64_t key = pointKey(px, py);
         auto it = std::lower_bound(endIndex.begin(), endIndex.end(), key << 16);
         for (; it != endIndex.end() && (*it >> 16) == key; ++it) visit(int(*it & 0xFFFF));

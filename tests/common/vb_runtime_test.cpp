@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -265,6 +267,38 @@ TEST(Numbers, StrAndNumberText) {
     EXPECT_EQ(numberText(1e15), "1E+15");
     EXPECT_EQ(numberText(-1.5e300), "-1.5E+300");
     EXPECT_EQ(Str(-std::numeric_limits<double>::infinity()), " 0");
+}
+
+// The digits of a fraction are those of the value rounded to 15 (or 7) significant digits,
+// half to even on the exact value, as printf's exponent form gives them: values near a half of
+// the last place, results that carry into a new digit, and sweeps of the stored-unit
+// fractions, tenths and random values the output files write.
+TEST(Numbers, NumberTextRoundsTheExactValue) {
+    auto expected = [](double v, bool single) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*e", single ? 6 : 14, v);
+        return std::strtod(buf, nullptr);
+    };
+    auto check = [&](double v) {
+        for (bool single : {false, true})
+            ASSERT_EQ(std::strtod(numberText(v, single).c_str(), nullptr), expected(v, single))
+                << std::hexfloat << v << (single ? " single" : "");
+    };
+    for (double v : {0.1 + 0.2, 1.0 / 3, 2.675, 1.0000000000000005, 9.9999999999999995,
+                     0.99999999999999994, 99999.999999999995, 123456.78901234550, 1e-5 / 3,
+                     0.012345678901234550, 0.15, 0.45, 1234567.5, 0.99999995, 9999999.5,
+                     std::nextafter(0.5, 1.0), std::nextafter(2.5, 0.0), 1e-8, 9.99e-9})
+        check(v);
+    uint64_t x = 88172645463325252ull;
+    auto next = [&x] {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return x;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        check(double(int(next() % 2000001) - 1000000) / 480.0);
+        check(double(int(next() % 200001)) * 0.1);
+        check(double(next() >> 11) / double(1ull << 53) * std::pow(10.0, int(next() % 24) - 9));
+    }
 }
 
 TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {
