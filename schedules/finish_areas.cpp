@@ -89,7 +89,7 @@ int nearest(double v) {
 // order, with the two probes a triangular room tests beside its middle; and the elements in
 // the order of their first end's x, so that a rectangular room looks only at those whose
 // first end lies within its x range.
-struct FloorWalls {
+struct FloorWallElements {
     struct Element {
         Single x1, y1, x2, y2;
         double p1x, p1y, p2x, p2y;
@@ -98,7 +98,7 @@ struct FloorWalls {
     std::vector<Element> elements;
     std::vector<int> byX1;
 
-    FloorWalls(const AppState& s, int floor) {
+    FloorWallElements(const AppState& s, int floor) {
         for (int k = 1; k < s.PlanElemNext(1, floor); ++k) {
             const int code = s.PlanElem(5, floor, k);
             const int kind = code % 100;
@@ -352,7 +352,7 @@ class FinishAreaRun {
     AppState& s_;
     int floors_;
     std::array<std::vector<FinishEntry>, 6> table_;
-    std::array<std::optional<FloorWalls>, 6> walls_;
+    std::array<std::optional<FloorWallElements>, 6> walls_;
     // A floor's entries by kind and corners (the first of equal ones), and the last of a kind.
     struct FinishIndex {
         std::map<std::array<int, 7>, size_t> byCorners, byFourCorners;
@@ -394,7 +394,7 @@ bool TriangleContains(double px, double py, double ax, double ay, double bx, dou
 }
 
 double RoomWallArea(const AppState& s, int floor, int room, double H) {
-    return FloorWalls(s, floor).wallArea(s, floor, room, H);
+    return FloorWallElements(s, floor).wallArea(s, floor, room, H);
 }
 
 }  // namespace brak
