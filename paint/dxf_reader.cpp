@@ -58,24 +58,23 @@ class DxfReader {
   public:
     DxfReader(std::string_view data, DrawingSink& sink) : in_(data), sink_(sink) {}
 
+    // The file as group-code and value pairs, a section at a time. Sections this reader has no
+    // use for (CLASSES, OBJECTS, a thumbnail …) are passed over whole: a value line "0" inside
+    // one must never be taken for the code of a section's start.
     void run() {
-        while (!in_.atEnd()) {
-            auto line = in_.next();
-            if (!line || leadingNumber(*line) != 0) continue;
-            auto word = in_.next();
-            if (!word) return;
-            if (*word == "EOF") return;
-            if (*word != "SECTION") continue;
-            if (!in_.next()) return;
-            auto name = in_.next();
+        while (auto p = nextPair(in_)) {
+            if (p->code != 0) continue;
+            if (p->value == "EOF") return;
+            if (p->value != "SECTION") continue;
+            auto name = nextPair(in_);
             if (!name) return;
-            bool goOn = true;
-            if (*name == "HEADER")
+            bool goOn;
+            if (name->value == "HEADER")
                 goOn = header();
-            else if (*name == "TABLES" || *name == "BLOCKS")
-                goOn = skip();
-            else if (*name == "ENTITIES")
+            else if (name->value == "ENTITIES")
                 goOn = entities();
+            else
+                goOn = skip();
             if (!goOn) return;
         }
     }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -205,6 +207,49 @@ TEST(DxfReader, LinesCirclesAndArcsOfTheEntitiesSection) {
     EXPECT_DOUBLE_EQ(r.arcs[3].end, rad(10));
     EXPECT_LT(r.arcs[4].start, 0);  // drawn from 90 degrees with the line from the centre
     EXPECT_EQ(r.count, 6);
+}
+
+// A drawing as current CAD programs write it (AutoCAD 2010, made by python3-ezdxf with the script
+// beside it): value lines "0" among the CLASSES section's pairs, an OBJECTS section after the
+// entities. Every section is passed over whole, so the entities are all found.
+TEST(DxfReader, AnR2010DrawingWithClassesAndObjects) {
+    std::string file;
+    {
+        std::ifstream in(SUITE_TEST_DATA "/paint/r2010_drawing.dxf", std::ios::binary);
+        ASSERT_TRUE(in) << "the fixture is missing";
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    Recording r;
+    readDxf(file, r);
+    ASSERT_EQ(r.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.maps[0].left, 0);
+    EXPECT_DOUBLE_EQ(r.maps[0].top, 7500);
+    EXPECT_DOUBLE_EQ(r.maps[0].right, 8000);
+    EXPECT_DOUBLE_EQ(r.maps[0].bottom, -600);
+    ASSERT_EQ(r.lines.size(), 6u);  // the text is not drawn
+    EXPECT_EQ(r.lines[4], (std::array<double, 4>{0, 5000, 4000, 7500}));
+    ASSERT_EQ(r.arcs.size(), 4u);
+    EXPECT_DOUBLE_EQ(r.arcs[0].r, 600);
+    EXPECT_EQ(r.arcs[1].start, r.arcs[1].end);  // a circle
+    EXPECT_DOUBLE_EQ(r.arcs[2].cx, 6000);
+    EXPECT_DOUBLE_EQ(r.arcs[2].end, rad(180));
+    EXPECT_DOUBLE_EQ(r.arcs[3].start, rad(270));
+    EXPECT_EQ(r.count, 10);
+
+    // The same written by hand: one class whose flags are "0" lines.
+    Recording h;
+    readDxf(dxfHeader(0, 0, 10, 10) +
+                pairs({{"  0", "SECTION"},
+                       {"  2", "CLASSES"},
+                       {"  0", "CLASS"},
+                       {"  1", "ACDBDICTIONARYWDFLT"},
+                       {" 90", "0"},
+                       {"280", "0"},
+                       {"281", "0"},
+                       {"  0", "ENDSEC"}}) +
+                dxfEntities(dxfLine(0, 0, 10, 10)),
+            h);
+    EXPECT_EQ(h.lines.size(), 1u);
 }
 
 TEST(DxfReader, LineEndsStopsAndBrokenFiles) {
