@@ -28,13 +28,16 @@ const std::vector<int>& excludedBy(int k) {
 }
 
 void setPair(TateguPalette& p, int k, double mm, double shaku, bool fromMetric) {
+    const size_t i = static_cast<size_t>(k);
     if (fromMetric) {
-        p.mm[static_cast<size_t>(k)] = vb::Format(mm, "####0");
-        p.shaku[static_cast<size_t>(k)] = vb::Format(mm / kMmPerShaku, "#0.0");
+        p.mm[i] = vb::Format(mm, "####0");
+        p.shaku[i] = vb::Format(mm / kMmPerShaku, "#0.0");
     } else {
-        p.shaku[static_cast<size_t>(k)] = vb::Format(shaku, "#0.0");
-        p.mm[static_cast<size_t>(k)] = vb::Format(kMmPerShaku * shaku, "####");
+        p.shaku[i] = vb::Format(shaku, "#0.0");
+        p.mm[i] = vb::Format(kMmPerShaku * shaku, "####");
     }
+    p.shakuPut[i] = p.shaku[i];
+    p.mmPut[i] = p.mm[i];
 }
 
 }  // namespace
@@ -66,8 +69,8 @@ void tateguFormLoad(App& app, TateguPalette& p) {
     s.InputItem = 0;
     s.PickStyle = kPickNone;
     s.PickPhase = 0;
-    p.shaku = {"5.9", "5.9"};
-    p.mm = {"1800", "1800"};
+    p.shaku = p.shakuPut = {"5.9", "5.9"};
+    p.mm = p.mmPut = {"1800", "1800"};
     p.registered = {"", ""};
     p.option = 0;
     TateguMsg(app);  // the first class's instruction at once
@@ -116,6 +119,9 @@ void tateguHeightFocus(App& app, bool metric) {
 
 bool tateguHeightLeft(App& app, TateguPalette& p, bool metric, int k) {
     const size_t i = static_cast<size_t>(k);
+    // Only the user's own text is read back: converting the program's rounded 尺 text would
+    // change the height (1800 mm shows as 5.9 尺, which is 1788 mm).
+    if (metric ? p.mm[i] == p.mmPut[i] : p.shaku[i] == p.shakuPut[i]) return false;
     double v = vb::Val(metric ? p.mm[i] : p.shaku[i]);
     bool back = false;
     if (metric ? (v < 300 || v > 5000) : (v < 1 || v > 16.5)) {

@@ -35,7 +35,10 @@ enum FittingClass : int {
 struct TateguPalette {
     std::array<std::string, 2> shaku{"5.9", "5.9"};  // Text1(0) fitting, Text1(1) 内法, 尺
     std::array<std::string, 2> mm{"1800", "1800"};   // Text2(0), Text2(1), millimetres
-    std::array<bool, 7> ticked{};                    // Check1 values
+    // The texts the program last put into the height boxes: a box left with its text as it was
+    // put there is not converted again (its 尺 text is rounded to one decimal).
+    std::array<std::string, 2> shakuPut{"5.9", "5.9"}, mmPut{"1800", "1800"};
+    std::array<bool, 7> ticked{};  // Check1 values
     std::array<bool, 7> enabled{true, true, true, true, true, true, true};
     std::array<std::string, 2> registered;  // Label5(0) internal, Label5(1) entrance
     int option = 0;                         // the selected Option1 0 … 3
@@ -64,7 +67,8 @@ void tateguListClick(App& app, TateguPalette& p);
 
 // The height boxes, `metric` false for Text1 (尺), true for Text2 (mm), k 0 the fitting height
 // and 1 the 内法 height: the prompt on focus; the check when left, which returns whether the
-// focus must go back to the box (a value out of range became the default, with a beep).
+// focus must go back to the box (a value out of range became the default, with a beep). A box
+// whose text the user has not changed is left as it is, and so is its pair.
 void tateguHeightFocus(App& app, bool metric);
 bool tateguHeightLeft(App& app, TateguPalette& p, bool metric, int k);
 // The keys a height box takes: digits and the erase key, and "." in a 尺 box.

@@ -215,6 +215,27 @@ TEST(TateguPalette, HeightBoxes) {
     EXPECT_EQ(p.mm[1], "1500");
     EXPECT_EQ(p.mm[0], "1800");
 
+    // A box left as the program filled it is not converted again: its 尺 text is rounded.
+    for (bool metric : {false, true}) {
+        p = TateguPalette{};
+        EXPECT_FALSE(tateguHeightLeft(f.app, p, metric, 0));
+        EXPECT_EQ(p.mm[0], "1800") << metric;
+        EXPECT_EQ(p.shaku[0], "5.9") << metric;
+    }
+    p = TateguPalette{};
+    p.mm[0] = "1900";
+    tateguHeightLeft(f.app, p, true, 0);
+    EXPECT_EQ(p.shaku[0], "6.3");
+    EXPECT_FALSE(tateguHeightLeft(f.app, p, false, 0));
+    EXPECT_EQ(p.mm[0], "1900");
+    p.shaku[0] = "6.3";  // typed again as it stood
+    tateguHeightLeft(f.app, p, false, 0);
+    EXPECT_EQ(p.mm[0], "1900");
+    p.shaku[0] = "6.30";  // a changed text is the user's height
+    tateguHeightLeft(f.app, p, false, 0);
+    EXPECT_EQ(p.mm[0], "1909");
+    EXPECT_EQ(p.shaku[0], "6.3");
+
     EXPECT_TRUE(tateguHeightKeyAccepted(false, '.'));
     EXPECT_FALSE(tateguHeightKeyAccepted(true, '.'));
     tateguHeightFocus(f.app, true);

@@ -191,3 +191,41 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     EXPECT_TRUE(colourNear(ox + 48 * 2.5, oy + 48 * 6, qRgb(255, 0, 0)));
     EXPECT_TRUE(colourNear(ox + 48 * 5.5, oy + 48 * 6, qRgb(0, 0, 255)));
 }
+
+// 建具設定 chosen on the launcher with the set closed, the fitting height's 尺 box clicked (the
+// focus in it) and then the door on the drawing window, which takes the focus: the heights stay
+// as they were put there, so the door gets 1800 mm, not the 1788 of the rounded "5.9" 尺.
+TEST(RoomsFittingsRoad, LeavingAHeightBoxUnchangedKeepsItsHeight) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    ASSERT_TRUE(p.exposed);
+    p.app.s.FileName = "TATE1";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+    p.choose("Fmenu21");
+    const UserScale sc = p.drawing()->picture().scale();
+    e2e::Grid g{snapToPitch(96, sc.left, 48), snapToPitch(96, sc.top, 48)};
+    e2e::buildLShapedHouse(p.app.s, g);
+    const int door = p.app.s.PlanElemNext(1, 1);
+    const int v[5] = {g.sx(1), g.sy(8), g.sx(3), g.sy(8), 2};  // a sliding door in the wing
+    for (int f = 1; f <= 5; ++f) p.app.s.PlanElem(f, 1, door) = v[f - 1];
+    p.app.s.PlanElemNext(1, 1) = door + 1;
+    p.choose("Fmenu17", {vb::Answer::Yes});  // saved over
+    p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
+    ASSERT_EQ(p.app.s.EditMode, kModeNone);
+
+    QTest::mouseClick(p.window->launcherButton(3), Qt::LeftButton);
+    ASSERT_EQ(p.app.s.EditMode, kModeFittings);
+    auto* tategu = p.window->findChild<FormTategu*>();
+    ASSERT_TRUE(tategu);
+    QTest::mouseClick(tategu->shakuBox(0), Qt::LeftButton);
+    ASSERT_TRUE(tategu->shakuBox(0)->hasFocus());
+    p.app.s.PitchIndex = 0;
+    p.f.messages.answers.push_back(vb::Answer::Ok);
+    p.clickAt(g.x(2), g.y(8));
+    EXPECT_FALSE(tategu->shakuBox(0)->hasFocus());
+    EXPECT_EQ(p.app.s.PlanElem(7, 1, door), 1800);
+    EXPECT_EQ(p.app.s.PlanElem(8, 1, door), 1800);
+    EXPECT_EQ(tategu->mmBox(0)->text(), QStringLiteral("1800"));
+    EXPECT_EQ(tategu->shakuBox(0)->text(), QStringLiteral("5.9"));
+}
