@@ -1,6 +1,7 @@
 // The barge board of a verge: two board layers with their end cuts, the board's side face, and
 // the verge set back into its roof face by its setback length and joined at its ends to the
 // fascia or hip that meets it there, as a hiding polygon.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr double kHalfPi = 1.570795, kPi = 3.14159, kThreeHalfPi = 4.712385, kTwoPi = 6.28318;
 constexpr int kJoinReach = 30;
+// A wall under a roof stops this far below the roof line (the wall tops of the faces).
+constexpr double kWallTopDrop = 30;
 
 }  // namespace
 
@@ -85,6 +88,7 @@ void NewPass::RituHafu() {
     Integer jx = OrgX1, jy = OrgY1, jz = OrgZ1;
     JoinX = jx, JoinY = jy, JoinZ = jz;
     RituLineJoin();
+    const bool moved1 = Found == 1 && (JoinKind == 4 ? OrgZ1 < OrgZ2 : JoinKind == 1);
     if (Found == 1) {
         if (JoinKind == 4 && OrgZ1 < OrgZ2) {
             e1x -= StepX, e1y -= StepY, e1z -= drop;
@@ -99,6 +103,7 @@ void NewPass::RituHafu() {
     jx = OrgX2, jy = OrgY2, jz = OrgZ2;
     JoinX = jx, JoinY = jy, JoinZ = jz;
     RituLineJoin();
+    const bool moved2 = Found == 1 && (JoinKind == 4 ? OrgZ1 > OrgZ2 : JoinKind == 1);
     if (Found == 1) {
         if (JoinKind == 4 && OrgZ1 > OrgZ2) {
             e2x += StepX, e2y += StepY, e2z -= drop;
@@ -109,19 +114,18 @@ void NewPass::RituHafu() {
         }
     }
     const bool firstHigher = e1z <= e2z;
-    const double ux = firstHigher ? e1x : e2x, uy = firstHigher ? e1y : e2y;
     const double uz = firstHigher ? e1z : e2z;
     if (!hipAtStart) {
-        const int n = PolyNext;
-        if (n > kPolygons) return;
-        const double v[9] = {e1x, e1y, e1z, e2x, e2y, e2z, ux, uy, uz};
-        Integer r[9];
-        for (int i = 0; i < 9; ++i) r[i] = v[i];
-        for (int k = 1; k <= 3; ++k)
-            for (int c = 1; c <= 3; ++c) s.KigoElem(c, n, k) = r[3 * (k - 1) + (c - 1)];
-        s.KigoElemNext(2, n) = 3;
-        s.KigoElemNext(1, n) = n;
-        PolyNext = n + 1;
+        // The gable under the verge, down to the wall's top, which lies kWallTopDrop below the
+        // roof line: it hides what lies behind the gable end above the wall. A lower end that
+        // met no fascia still lies at the outer end of the overhang; it is taken in by the
+        // setback as a fascia there would take it, so that the open overhang stays clear.
+        if (firstHigher && !moved2)
+            e2x -= StepX, e2y -= StepY, e2z -= drop;
+        else if (!firstHigher && !moved1)
+            e1x += StepX, e1y += StepY, e1z -= drop;
+        const double bottom = std::max(e1z, e2z) + kWallTopDrop;
+        addQuad({e1x, e1y, e1z, e2x, e2y, e2z, e2x, e2y, bottom, e1x, e1y, bottom});
         return;
     }
     // The hip's far corner projected onto the moved verge in plan.

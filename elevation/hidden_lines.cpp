@@ -2,7 +2,9 @@
 // point-in-outline tests.
 #include "elevation/hidden_lines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brak::hidden {
 
@@ -12,6 +14,9 @@ constexpr double kUnfilled = 999999;
 constexpr int kSortSlots = 10;
 constexpr int kCrossSlots = 25;
 constexpr double kRoofTol = 3;
+// A stretch beside a corner counts as inside the outline only when it lies inside by more than
+// this; one running along an edge, within the outline tolerance of it, counts as outside.
+constexpr double kSideTol = 1;
 
 // Whether c lies between p and q along one axis, more than kTol from both, with p and q more
 // than kTol apart.
@@ -47,6 +52,7 @@ class SegmentTest {
     void findCrossings();
     void edgeSplit(double ex1, double ez1, double ex2, double ez2);
     void addCrossing(double x, double z);
+    void cornerCrossings(const std::vector<std::array<double, 2>>& corners);
     void orderCrossings(int inside2);
     double depthAt(double px, double pz, bool start) const;
 
@@ -140,6 +146,7 @@ void SegmentTest::edgeSplit(double ex1, double ez1, double ex2, double ez2) {
 
 void SegmentTest::findCrossings() {
     if (std::abs(x1() - x2()) <= kTol && std::abs(z1() - z2()) <= kTol) return;
+    std::vector<std::array<double, 2>> nearCorner;
     const int n = p_.edges();
     for (int k = 1; k <= n; ++k) {
         const Vertex& a = p_.v[static_cast<size_t>(k)];
@@ -154,12 +161,53 @@ void SegmentTest::findCrossings() {
             continue;
         }
         const double cx = numX / det, cz = numZ / det;
-        const bool edgeAlongX = std::abs(ex1 - ex2) > kTol;
-        if (!(edgeAlongX ? strictlyBetween(ex1, ex2, cx) : strictlyBetween(ez1, ez2, cz))) continue;
         const bool segAlongX = std::abs(x1() - x2()) > kTol;
         if (!(segAlongX ? strictlyBetween(x1(), x2(), cx) : strictlyBetween(z1(), z2(), cz)))
             continue;
-        addCrossing(cx, cz);
+        const bool edgeAlongX = std::abs(ex1 - ex2) > kTol;
+        const double e1 = edgeAlongX ? ex1 : ez1, e2 = edgeAlongX ? ex2 : ez2;
+        const double c = edgeAlongX ? cx : cz;
+        if (strictlyBetween(e1, e2, c))
+            addCrossing(cx, cz);
+        else if (std::abs(e1 - e2) > kTol && (std::abs(e1 - c) <= kTol || std::abs(e2 - c) <= kTol))
+            nearCorner.push_back({cx, cz});
+    }
+    cornerCrossings(nearCorner);
+}
+
+// Where the segment meets the outline at a corner, the two edges there give no crossing. The
+// segment still passes into or out of the outline there when the stretches on either side of
+// the corner (up to the next crossing, corner or end) lie one inside and one outside: such a
+// corner is counted as one crossing. A segment that only touches a corner gets none.
+void SegmentTest::cornerCrossings(const std::vector<std::array<double, 2>>& corners) {
+    if (corners.empty()) return;
+    const bool alongX = std::abs(x1() - x2()) > kTol;
+    const double from = alongX ? x1() : z1(), span = (alongX ? x2() : z2()) - from;
+    auto at = [&](double x, double z) { return ((alongX ? x : z) - from) / span; };
+    std::vector<double> stops = {0, 1};
+    const int regular = std::min(crossCount_, kCrossSlots);
+    for (int i = 1; i <= regular; ++i) stops.push_back(at(crossX_[size_t(i)], crossZ_[size_t(i)]));
+    std::vector<std::array<double, 2>> kept;
+    const double near = kTol / std::abs(span);
+    for (const auto& c : corners) {
+        const double t = at(c[0], c[1]);
+        if (std::none_of(stops.begin(), stops.end(),
+                         [&](double u) { return std::abs(u - t) <= near; })) {
+            stops.push_back(t);
+            kept.push_back(c);
+        }
+    }
+    std::sort(stops.begin(), stops.end());
+    auto insideAt = [&](double t) {
+        const int px = static_cast<int>(std::lround(x1() + (x2() - x1()) * t));
+        const int pz = static_cast<int>(std::lround(z1() + (z2() - z1()) * t));
+        return insideOutline(p_, px, pz, kSideTol);
+    };
+    for (const auto& c : kept) {
+        const double t = at(c[0], c[1]);
+        const auto here = std::lower_bound(stops.begin(), stops.end(), t);
+        const double before = *(here - 1), after = *(here + 1);
+        if (insideAt((before + t) / 2) != insideAt((t + after) / 2)) addCrossing(c[0], c[1]);
     }
 }
 
@@ -216,8 +264,15 @@ HideOutcome SegmentTest::outline() {
     HideOutcome out;
     out.result = HideResult::Tested;
     findCrossings();
-    const int inside1 = insideOutline(p_, s_.x1, s_.z1) ? 1 : 0;
-    const int inside2 = insideOutline(p_, s_.x2, s_.z2) ? 1 : 0;
+    int inside1 = insideOutline(p_, s_.x1, s_.z1) ? 1 : 0;
+    int inside2 = insideOutline(p_, s_.x2, s_.z2) ? 1 : 0;
+    // An end within the tolerance of the outline counts as inside it. When that disagrees with
+    // the crossings (an odd number between two ends on one side, an even number between ends on
+    // either side), the end lies just outside the outline: the ends are told apart strictly.
+    if ((crossCount_ % 2 == 1) == (inside1 == inside2)) {
+        inside1 = insideOutline(p_, s_.x1, s_.z1, kSideTol) ? 1 : 0;
+        inside2 = insideOutline(p_, s_.x2, s_.z2, kSideTol) ? 1 : 0;
+    }
     auto& pc = out.piece;
     int loopJ = 0;
     if (crossCount_ == 0) {

@@ -23,7 +23,6 @@ namespace elev {
 
 namespace {
 
-constexpr int kBayWindowRoom = 19;
 constexpr int kLevelTileLines = 10;
 
 }  // namespace

@@ -10,9 +10,11 @@
 
 namespace brak::elev {
 
-// The room kinds whose outlines the new pass adds as plan elements: porch and veranda.
+// The room kinds whose outlines the new pass adds as plan elements: porch and veranda; and the
+// bay window, whose rooms it deletes.
 constexpr int kPorch = 6;
 constexpr int kVeranda = 18;
+constexpr int kBayWindowRoom = 19;
 
 using vb::Integer;
 

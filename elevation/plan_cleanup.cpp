@@ -1,6 +1,6 @@
 // The plan cleaned for the elevation: a probe across each element tells whether rooms lie on
-// both its sides (porches and verandas do not count), and porch and veranda outlines are
-// appended as plan elements.
+// both its sides (porches, verandas and bay windows do not count), and porch and veranda outlines
+// are appended as plan elements.
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +54,9 @@ void NewPass::RituRoomHit(int floor) {
     for (int i = 1; i <= last; ++i) {
         auto f = [&](int field) { return int(s.RoomElem(field, floor, i)); };
         const int k = f(5);
-        if (k == 0 || k == kPorch || k == kVeranda || std::abs(k) > 100) continue;
+        // A bay window is no room here: its waist wall and the wall behind it face the outside.
+        if (k == 0 || k == kPorch || k == kVeranda || k == kBayWindowRoom || std::abs(k) > 100)
+            continue;
         if (f(8) < 10000) {
             auto in = [&](double x, double y) {
                 return f(1) <= x && x <= f(3) && f(2) <= y && y <= f(4);

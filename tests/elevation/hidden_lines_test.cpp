@@ -198,13 +198,28 @@ TEST(SegHide, ConcaveOutlineGivesThreePieces) {
 
 TEST(SegHide, TouchingPointsAndEdgesOnTheLine) {
     Polygon w = wall();
-    // Through a vertex only: no crossing there, the segment stays whole.
+    // Into the wall through its corner (0, 0), and into it within the tolerance of a corner:
+    // the two edges there give no crossing, yet the segment enters the outline, so the corner
+    // counts once and the piece ends there.
     Segment diag = seg(-500, 2000, -500, 300, 2000, 300);
     HideOutcome o = segHide(diag, w);
-    // End 2 lies inside: the crossing is at the corner (0, 0), within the tolerance of a
-    // vertex, so not counted; the inside test of end 2 keeps the segment whole.
+    ASSERT_EQ(o.count, 1);
+    EXPECT_EQ(ends(diag), (std::array<int, 6>{-500, 2000, -500, 0, 2000, 0}));
+    Segment nearCorner = seg(-500, 2000, 10, 500, 2000, 10);
+    o = segHide(nearCorner, w);
+    ASSERT_EQ(o.count, 1);
+    EXPECT_EQ(ends(nearCorner), (std::array<int, 6>{-500, 2000, 10, 0, 2000, 10}));
+    // In through one corner and out through the opposite one: the pieces outside stay.
+    Segment corners = seg(-500, 2000, -500, 1500, 2000, 1500);
+    o = segHide(corners, w);
+    ASSERT_EQ(o.count, 2);
+    EXPECT_EQ(o.piece[1].x2, 0);
+    EXPECT_EQ(ends(corners), (std::array<int, 6>{1000, 2000, 1000, 1500, 2000, 1500}));
+    // Touching a corner from outside without entering: whole.
+    Segment touch = seg(-500, 2000, 500, 500, 2000, -500);
+    o = segHide(touch, w);
     EXPECT_EQ(o.count, 1);
-    EXPECT_EQ(ends(diag), (std::array<int, 6>{-500, 2000, -500, 300, 2000, 300}));
+    EXPECT_EQ(ends(touch), (std::array<int, 6>{-500, 2000, 500, 500, 2000, -500}));
     // Along the wall's top edge and beyond both its ends: the edge's ends split it.
     Segment along = seg(-300, 2000, 0, 1300, 2000, 0);
     o = segHide(along, w);
