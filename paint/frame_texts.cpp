@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "common/vb_format.h"
 #include "paint/imaging_errors.h"
@@ -47,6 +48,13 @@ void setProgramFolders(PaintState& s, const std::string& folder) {
     s.PatternFile.clear();
     s.ImportDxfFile.clear();
     s.ImportJwFile.clear();
+}
+
+void makeDefaultFolders(const PaintState& s) {
+    for (const std::string& folder : {s.PartsDir, s.PatternDir}) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+    }
 }
 
 std::string frameCaption(int major, int minor) {

@@ -1,4 +1,4 @@
-// Reading and writing BMP and JPEG files.
+// Reading and writing BMP and JPEG files, and reading part and pattern images.
 #include "paint/image_files.h"
 
 #include <QBuffer>
@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "common/vb_error.h"
 #include "paint/imaging_errors.h"
+#include "paint/part_images.h"
 
 namespace pennwyl {
 
@@ -143,8 +144,43 @@ int loadPicture(const std::string& path, Picture& out) {
     return readPicture(path, out, false);
 }
 
+namespace {
+
+// Reads up to `limit` bytes of a part file (it is known to be there and readable); 0 with the
+// bytes. When the whole file is wanted, one larger than the part readers take is refused.
+int readPartFile(const std::string& path, qint64 limit, bool whole, QByteArray& bytes) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return kImgCannotOpen;
+    if (whole && f.size() > limit) return kImgNoMemory;
+    bytes = f.read(limit);
+    return f.error() == QFileDevice::NoError ? kImgOk : kImgReadError;
+}
+
+}  // namespace
+
 int loadPartPicture(const std::string& path, Picture& out) {
-    return readPicture(path, out, true);
+    QFileInfo fi(QString::fromStdString(path));
+    if (path.empty()) return kImgBadFileName;
+    if (!fi.exists()) return kImgFileNotFound;
+    if (!fi.isFile() || !fi.isReadable()) return kImgCannotOpen;
+    QByteArray bytes;
+    if (int e = readPartFile(path, kPartFormatHeadBytes, false, bytes)) return e;
+    std::optional<PartFormat> format =
+        partFormatOf(std::string_view(bytes.constData(), size_t(bytes.size())), path);
+    // A file named .img is a GEM Image only when it is none of the formats known by content.
+    if (!format || *format == PartFormat::GemImage) {
+        int e = readPicture(path, out, true);
+        if (e != kImgBadFormat || !format) return e;
+    }
+    if (int e = readPartFile(path, kMaxPartFileBytes, true, bytes)) return e;
+    QImage image;
+    if (int e = decodePartImage(std::string_view(bytes.constData(), size_t(bytes.size())), *format,
+                                image))
+        return e;
+    out.pixels = std::move(image);
+    out.bits = 24;
+    out.palette.clear();
+    return kImgOk;
 }
 
 QByteArray encodeBmp(const QImage& source, int bits) {

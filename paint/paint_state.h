@@ -74,5 +74,8 @@ struct PaintState {
 // folders, the work folder with a trailing "/", the parts and pattern folders and the help
 // file. The work files of the program are written only in this folder.
 void setProgramFolders(PaintState& s, const std::string& programFolder);
+// Makes the parts and pattern folders when they are missing, so that their dialogs open in
+// them.
+void makeDefaultFolders(const PaintState& s);
 
 }  // namespace pennwyl

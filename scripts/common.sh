@@ -10,6 +10,7 @@ SUITE_PACKAGES=(
   fonts-ipafont-gothic=00303-23 fonts-ipafont-mincho
   clang libclang-rt-14-dev
   hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache lld
+  libwmf-dev fonts-urw-base35  # Windows Metafiles; libwmf draws their text in the URW fonts
 )
 
 suite_install() {

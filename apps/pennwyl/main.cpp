@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     vb::installJapaneseTranslations(app);
     pennwyl::PaintState state;
     pennwyl::setProgramFolders(state, appDir.substr(0, appDir.size() - 1));
+    pennwyl::makeDefaultFolders(state);
     vb::QtMessageService messages;
     pennwyl::MDIPForm frame(state, messages);
     messages.setParent(&frame);

@@ -562,9 +562,8 @@ void PaintCommands::BuhinFl() {
     if (!c) return;
     const std::string remembered = s_.PartFile;
     s_.PartFile.clear();
-    std::optional<std::string> path =
-        askOpenFile(&frame_, QStringLiteral("部品選択"), s_.PartsDir, remembered,
-                    {QStringLiteral("BMP & JPEG & PNG(*.bmp *.jpg *.jff *.jtf *.png)")});
+    std::optional<std::string> path = askOpenFile(&frame_, QStringLiteral("部品選択"), s_.PartsDir,
+                                                  remembered, partImageFilters());
     Picture part;
     int err = 0;
     if (path) {

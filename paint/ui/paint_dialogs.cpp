@@ -57,6 +57,12 @@ std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder
     return c;
 }
 
+QStringList partImageFilters() {
+    return {QStringLiteral("BMP & JPEG & PNG(*.bmp *.jpg *.jff *.jtf *.png)"),
+            QStringLiteral("Windows Metafile(*.wmf)"), QStringLiteral("GEM Image(*.img)"),
+            QStringLiteral("Photo CD(*.pcd)")};
+}
+
 std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
                                       const std::string& file) {
     QFileDialog d(owner, QStringLiteral("ﾌｧｲﾙの保存"));

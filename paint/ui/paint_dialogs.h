@@ -29,6 +29,9 @@ std::optional<OpenChoice> askOpenImage(QWidget* owner, const std::string& folder
 std::optional<std::string> askOpenFile(QWidget* owner, const QString& title,
                                        const std::string& folder, const std::string& file,
                                        const QStringList& filters);
+// The file types of the part and pattern dialogs: bitmaps, JPEG and PNG files, Windows
+// Metafiles, GEM Images and Photo CD images.
+QStringList partImageFilters();
 // The BMP save dialog; nothing when cancelled. The name comes back as typed.
 std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
                                       const std::string& file);

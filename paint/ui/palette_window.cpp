@@ -275,9 +275,8 @@ void ToolPalette::PatDsp() {
 }
 
 void ToolPalette::fiload() {
-    std::optional<std::string> path =
-        askOpenFile(window(), QStringLiteral("ﾊﾟﾀｰﾝ選択"), s_.PatternDir, s_.PatternFile,
-                    {QStringLiteral("BMP & JPEG & PNG(*.bmp *.jpg *.jff *.jtf *.png)")});
+    std::optional<std::string> path = askOpenFile(
+        window(), QStringLiteral("ﾊﾟﾀｰﾝ選択"), s_.PatternDir, s_.PatternFile, partImageFilters());
     if (!path) return;
     s_.PatternFile = *path;
     s_.PatternDir = TrimToFolder(*path);

@@ -1,6 +1,11 @@
 // The frame's texts: status strip, error texts, captions, folder and file-name rules, menus.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "paint/frame_texts.h"
 #include "paint/imaging_errors.h"
 #include "paint/paint_state.h"
@@ -98,4 +103,17 @@ TEST(PaintState, FoldersComeFromTheProgramFolder) {
     EXPECT_EQ(s.DxfFolder, s.CurFolder);
     setProgramFolders(s, "/p/");
     EXPECT_EQ(s.PaintDir, "/p/");
+}
+
+TEST(PaintState, TheMissingPartsAndPatternFoldersAreMadeAndTheOthersKept) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("部品"));
+    QFile kept(dir.filePath("部品/DOOR.BMP"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    PaintState s;
+    setProgramFolders(s, dir.path().toStdString());
+    makeDefaultFolders(s);
+    EXPECT_TRUE(QFileInfo(dir.filePath("ﾊﾟﾀｰﾝ")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("部品/DOOR.BMP")));
 }

@@ -55,6 +55,7 @@ struct Paint {
     explicit Paint(const std::string& programFolder) {
         ensurePaintApp();
         pennwyl::setProgramFolders(s, programFolder);
+        pennwyl::makeDefaultFolders(s);
         frame = std::make_unique<pennwyl::MDIPForm>(s, messages);
         frame->resize(1200, 800);
         frame->show();

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "paint/colouring.h"
 #include "paint/hatch_lines.h"
 #include "paint/image_files.h"
+#include "paint/part_image_bytes.h"
 #include "paint/ui/canvas_window.h"
 #include "paint/ui/colouring_dialogs.h"
 #include "paint/ui/palette_window.h"
@@ -248,5 +250,68 @@ TEST(PennwylToolsRoad, ADxfDrawingIsImportedOverThePictureKeepingItsProportions)
     EXPECT_FALSE(inkNear(100, 100));
     EXPECT_FALSE(inkNear(600, 450));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(p.s.PaintDir + "WORK.BMP")));
+    p.messages.answers = {vb::Answer::Yes};
+}
+
+TEST(PennwylToolsRoad, PartsAndPatternsComeFromTheirFoldersInTheOtherFormatsToo) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("rooms.bmp");
+    ASSERT_EQ(savePicture({twoRooms(), 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(folder.path().toStdString());
+    ASSERT_TRUE(p.exposed);
+    // The program made its parts and pattern folders.
+    const QString parts = folder.filePath("部品"), patterns = folder.filePath("ﾊﾟﾀｰﾝ");
+    ASSERT_TRUE(QFileInfo(parts).isDir());
+    ASSERT_TRUE(QFileInfo(patterns).isDir());
+    part_bytes::Metafile box;
+    box.pen(5, kBlack);
+    box.brush(0, qRgb(255, 0, 0));
+    box.rectangle(QRect(360, 180, 720, 360));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(parts + "/BOX.WMF", box.bytes(QRect(0, 0, 1440, 720)));
+    write(patterns + "/CHECK.IMG",
+          part_bytes::gemImage(1, 16, 2, QByteArray("\x80\x02\xF0\xF0\x80\x02\x0F\x0F", 8)));
+    p.frame->FilLOAD2(source.toStdString());
+    TkpSaku* c = p.frame->canvas();
+    ASSERT_TRUE(c);
+    ToolPalette* palette = p.frame->palette();
+
+    // 部品呼出: 部品選択 opens in 部品; the metafile floats at its drawn size.
+    QString openedIn;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("部品選択"));
+        openedIn = d->directory().absolutePath();
+        e2e::chooseFile(d, parts + "/BOX.WMF");
+    });
+    clickTool(palette, kToolPart - 1);
+    EXPECT_EQ(openedIn, QFileInfo(parts).absoluteFilePath());
+    EXPECT_TRUE(p.messages.shown.empty());
+    EXPECT_EQ(p.s.ToolState, kFloatingPending);
+    EXPECT_EQ(c->model.LEAD1.region.bounds().size(), QSize(96, 48));
+
+    // 着色設定 › ﾊﾟﾀｰﾝ選択 opens in ﾊﾟﾀｰﾝ; the GEM Image becomes the pattern tile.
+    openedIn.clear();
+    whenShown<TkpPaset>([&](TkpPaset* d) {
+        d->Combo1->setCurrentIndex(1);
+        emit d->Combo1->activated(1);
+        whenShown<QFileDialog>([&](QFileDialog* f) {
+            EXPECT_EQ(f->windowTitle(), QStringLiteral("ﾊﾟﾀｰﾝ選択"));
+            openedIn = f->directory().absolutePath();
+            e2e::chooseFile(f, patterns + "/CHECK.IMG");
+        });
+        QTest::mouseClick(d->Command3, Qt::LeftButton);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    });
+    releaseOn(palette->LEAD2);
+    EXPECT_EQ(openedIn, QFileInfo(patterns).absoluteFilePath());
+    EXPECT_EQ(QString::fromStdString(p.s.PatternFile), patterns + "/CHECK.IMG");
+    const QImage tile = patternTile(p.s);
+    ASSERT_EQ(tile.size(), QSize(16, 2));
+    EXPECT_EQ(rgb(tile, 0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(rgb(tile, 4, 0), qRgb(255, 255, 255));
     p.messages.answers = {vb::Answer::Yes};
 }

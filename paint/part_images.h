@@ -1,0 +1,51 @@
+// Readers for the picture formats a part or colouring pattern may also come in: Windows
+// Metafile (drawn through libwmf), GEM Image and Photo CD. Each is a pure function from the
+// file's bytes to a 32-bit picture, bounds-checked against the bytes it is given, and gives an
+// imaging error number, 0 for success.
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+#include <optional>
+#include <string_view>
+
+namespace pennwyl {
+
+enum class PartFormat { Metafile, GemImage, PhotoCd };
+
+// The most pixels a reader makes (256 MiB at 32 bits, the limit of the other image readers).
+constexpr qint64 kMaxDecodedPixels = qint64(64) << 20;
+// The largest part or pattern file read; a larger one is refused before it is read.
+constexpr qint64 kMaxPartFileBytes = qint64(32) << 20;
+
+// How much of a file's start partFormatOf needs.
+constexpr qint64 kPartFormatHeadBytes = 0x808;
+
+// The format that the start of a file shows (a metafile or a Photo CD image pack; the first
+// kPartFormatHeadBytes, or the whole file when it is shorter); a GEM Image has no mark of its
+// own and is known by its ".img" name. nullopt for any other file.
+std::optional<PartFormat> partFormatOf(std::string_view head, std::string_view fileName);
+
+// A Windows Metafile (placeable or not) drawn at 96 dots per inch on white: the picture covers
+// the placeable frame and everything drawn. A picture of more than `maxPixels` is drawn
+// smaller, in proportion.
+int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxDecodedPixels);
+
+// A GEM Image (1 to 8 planes, with or without an XIMG palette). A picture of more than
+// `maxPixels` is refused with kImgNoMemory.
+int decodeGemImage(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxDecodedPixels);
+
+// The base resolutions of a Photo CD image pack, turned upright as the file says.
+enum class PhotoCdResolution {
+    Base16 = 0,
+    Base4 = 1,
+    Base = 2
+};  // 192 × 128, 384 × 256, 768 × 512
+int decodePhotoCd(std::string_view bytes, QImage& out,
+                  PhotoCdResolution resolution = PhotoCdResolution::Base);
+
+// The reader of `format`; for a Photo CD image, its base resolution.
+int decodePartImage(std::string_view bytes, PartFormat format, QImage& out,
+                    qint64 maxPixels = kMaxDecodedPixels);
+
+}  // namespace pennwyl

@@ -1,0 +1,28 @@
+// libFuzzer target: any byte string as a part or pattern file. The first byte picks the reader
+// (0 Windows Metafile, 1 GEM Image, 2 to 4 Photo CD at its three base resolutions), the rest
+// is the file. Pictures are kept small so that each run stays quick.
+#include <QImage>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "paint/part_images.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    constexpr qint64 kFuzzPixels = qint64(1) << 16;
+    QImage out;
+    switch (data[0] % 5) {
+        case 0:
+            pennwyl::decodeMetafile(file, out, kFuzzPixels);
+            break;
+        case 1:
+            pennwyl::decodeGemImage(file, out, kFuzzPixels);
+            break;
+        default:
+            pennwyl::decodePhotoCd(file, out, pennwyl::PhotoCdResolution(data[0] % 5 - 2));
+            break;
+    }
+    return 0;
+}

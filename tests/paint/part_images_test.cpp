@@ -1,0 +1,346 @@
+// The part and pattern readers: Windows Metafiles drawn through libwmf, GEM Images and Photo
+// CD base images, from files made byte by byte; damaged and hostile files give their error
+// and no picture.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "paint/image_files.h"
+#include "paint/imaging_errors.h"
+#include "paint/part_images.h"
+#include "part_image_bytes.h"
+
+using namespace pennwyl;
+using part_bytes::Metafile;
+
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+std::string_view view(const QByteArray& b) {
+    return {b.constData(), size_t(b.size())};
+}
+
+// One inch by half an inch (at 1440 to the inch) with a red box in the middle, no outline.
+Metafile redBox() {
+    Metafile m;
+    m.windowOrg(0, 0);
+    m.windowExt(1440, 720);
+    m.pen(5, kBlack);
+    m.brush(0, kRed);
+    m.rectangle(QRect(360, 180, 720, 360));
+    return m;
+}
+
+// A GEM line of one plane: `n` bytes of a solid run, set or clear.
+QByteArray solid(int n, bool set) {
+    return QByteArray(1, char((set ? 0x80 : 0) | n));
+}
+
+}  // namespace
+
+TEST(Metafile, APlaceableFileIsDrawnOverItsWholeFrameAtScreenResolution) {
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    // One inch at 96 dots per inch; the margins around the box stay white.
+    EXPECT_EQ(img.size(), QSize(96, 48));
+    EXPECT_EQ(img.format(), QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(48, 24), kRed);
+    for (QPoint p : {QPoint(3, 3), QPoint(92, 44), QPoint(20, 24), QPoint(76, 24)})
+        EXPECT_EQ(img.pixel(p), kWhite) << p.x() << "," << p.y();
+    // The box covers a quarter to three quarters of the width.
+    EXPECT_EQ(img.pixel(26, 24), kRed);
+    EXPECT_EQ(img.pixel(70, 24), kRed);
+
+    // Twice the units to the inch: the same frame is drawn half the size.
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720), 2880)), img), kImgOk);
+    EXPECT_EQ(img.size(), QSize(48, 24));
+}
+
+TEST(Metafile, WithoutAPlaceableHeaderThePictureIsWhatIsDrawn) {
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes()), img), kImgOk);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(img.width() / 2, img.height() / 2), kRed);
+    // Drawn in proportion: the box is twice as wide as it is high.
+    EXPECT_NEAR(double(img.width()) / img.height(), 2.0, 0.05);
+}
+
+TEST(Metafile, TextIsDrawnWithTheLibrarysFonts) {
+    Metafile m;
+    m.font(240, "Arial");
+    m.record(0x0209, {0, 0});  // black text
+    m.text(100, 100, "Part 12");
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 10) << "no text drawn: are the URW fonts installed?";
+}
+
+TEST(Metafile, ABitmapInTheFileIsDrawnStretchedAndAnImplausibleOneRefused) {
+    Metafile m;
+    // Two by two: blue and red at the bottom, white and black at the top.
+    m.bitmap(QRect(0, 0, 1440, 720), 2, 2, {kBlue, kRed, kWhite, kBlack});
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    ASSERT_EQ(img.size(), QSize(96, 48));
+    // libwmf blends the pixels of a stretched bitmap; its corners keep their colours.
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 32 && std::abs(qGreen(a) - qGreen(b)) < 32 &&
+               std::abs(qBlue(a) - qBlue(b)) < 32;
+    };
+    EXPECT_TRUE(near(img.pixel(0, 47), kBlue));
+    EXPECT_TRUE(near(img.pixel(95, 47), kRed));
+    EXPECT_TRUE(near(img.pixel(0, 0), kWhite));
+    EXPECT_TRUE(near(img.pixel(95, 0), kBlack));
+
+    // A bitmap header that libwmf would read without end, or a bitmap larger than a picture
+    // may be, is refused before the library sees it.
+    struct Case {
+        const char* name;
+        int width, height;
+        uint32_t header;
+    } cases[] = {{"header of no bytes", 2, 2, 0},
+                 {"header past the record", 2, 2, 4000},
+                 {"no width", 0, 2, 40},
+                 {"more pixels than a picture", 40000, 40000, 40}};
+    for (const Case& c : cases) {
+        Metafile bad;
+        bad.bitmap(QRect(0, 0, 1440, 720), 2, 2, {}, c.header);
+        // The header's size fields say what the case says; the pixels stay two by two.
+        const int dib = 6 + 22;  // after the record's head and the StretchDIB parameters
+        for (int i = 0; i < 4; ++i) {
+            bad.records[dib + 4 + i] = char((uint32_t(c.width) >> (8 * i)) & 0xFF);
+            bad.records[dib + 8 + i] = char((uint32_t(c.height) >> (8 * i)) & 0xFF);
+        }
+        QImage out;
+        EXPECT_EQ(decodeMetafile(view(bad.bytes(QRect(0, 0, 1440, 720))), out), kImgBadFormat)
+            << c.name;
+        EXPECT_TRUE(out.isNull()) << c.name;
+    }
+}
+
+TEST(Metafile, AHugeFrameIsDrawnSmallerWithinThePixelLimit) {
+    QImage img;
+    // 32000 inches wide at one unit to the inch.
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 32000, 16000), 1)), img, 20000),
+              kImgOk);
+    EXPECT_LE(qint64(img.width()) * img.height(), 20000);
+    EXPECT_NEAR(double(img.width()) / img.height(), 2.0, 0.05);
+}
+
+TEST(Metafile, DamagedFilesGiveTheirErrorAndNoPicture) {
+    const QByteArray good = redBox().bytes(QRect(0, 0, 1440, 720));
+    QByteArray zeroInch = good;
+    zeroInch[14] = zeroInch[15] = 0;
+    QByteArray badVersion = good;
+    badVersion[22 + 4] = 0x20;
+    QByteArray shortRecord = good;  // the first record claims two words, less than its own head
+    shortRecord[22 + 18] = 2;
+    QByteArray longRecord = good;  // the first record runs past the end of the file
+    longRecord[22 + 18 + 2] = 0x10;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"empty", QByteArray(), kImgReadError},
+        {"placeable header cut", good.left(16), kImgReadError},
+        {"metafile header cut", good.left(30), kImgReadError},
+        {"no units to the inch", zeroInch, kImgBadFormat},
+        {"unknown version", badVersion, kImgBadFormat},
+        {"record shorter than its head", shortRecord, kImgReadError},
+        {"record past the end", longRecord, kImgReadError},
+        {"cut inside a record", good.left(good.size() - 9), kImgReadError},
+    };
+    for (const Case& c : cases) {
+        QImage img;
+        EXPECT_EQ(decodeMetafile(view(c.bytes), img), c.error) << c.name;
+        EXPECT_TRUE(img.isNull()) << c.name;
+    }
+    // A file that simply ends after its last record is whole.
+    QImage img;
+    EXPECT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720), 1440, false)), img),
+              kImgOk);
+    EXPECT_EQ(img.pixel(48, 24), kRed);
+}
+
+TEST(GemImage, EveryKindOfRunFillsItsPixels) {
+    // 16 × 5, one plane, two-byte lines: a solid run; a pattern run; a literal byte and a
+    // clear run; a line repeated twice by vertical replication; a run that crosses the end
+    // of the line (cut there).
+    QByteArray lines;
+    lines += solid(2, true);                    // line 0: all black
+    lines += QByteArray("\x00\x02\xF0", 3);     // line 1: pattern F0 twice
+    lines += QByteArray("\x80\x01\x81", 3);     // line 2: literal 81, then
+    lines += solid(1, false);                   //          one clear byte
+    lines += QByteArray("\x00\x00\xFF\x02", 4)  // lines 3 and 4: 0F 0F
+             + QByteArray("\x00\x05\x0F", 3);   // (pattern five times, cut to the line)
+    QImage img;
+    ASSERT_EQ(decodeGemImage(view(part_bytes::gemImage(1, 16, 5, lines)), img), kImgOk);
+    ASSERT_EQ(img.size(), QSize(16, 5));
+    auto row = [&](int y) {
+        QString s;
+        for (int x = 0; x < 16; ++x) s += img.pixel(x, y) == kBlack ? '#' : '.';
+        return s;
+    };
+    EXPECT_EQ(row(0), "################");
+    EXPECT_EQ(row(1), "####....####....");
+    EXPECT_EQ(row(2), "#......#........");
+    EXPECT_EQ(row(3), "....####....####");
+    EXPECT_EQ(row(4), row(3));
+}
+
+TEST(GemImage, PlanesGiveColoursFromTheXimgPaletteOrTheStandardColours) {
+    // 8 × 1 with three planes: pixel x has the value x (plane 0 the lowest bit).
+    const QByteArray planes = QByteArray("\x80\x01\x55", 3) + QByteArray("\x80\x01\x33", 3) +
+                              QByteArray("\x80\x01\x0F", 3);
+    std::vector<QRgb> palette;
+    for (int i = 0; i < 8; ++i) palette.push_back(qRgb(i * 30, 255 - i * 30, i % 2 ? 255 : 0));
+    QImage img;
+    ASSERT_EQ(decodeGemImage(view(part_bytes::gemImage(3, 8, 1, planes, palette)), img), kImgOk);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(img.pixel(x, 0), palette[size_t(x)]) << x;
+
+    // Without a palette, the standard colours by pixel value, the highest value black.
+    const QRgb standard[] = {kWhite, kRed,       0xFF00FF00, 0xFFFFFF00,
+                             kBlue,  0xFFFF00FF, 0xFF00FFFF, kBlack};
+    ASSERT_EQ(decodeGemImage(view(part_bytes::gemImage(3, 8, 1, planes)), img), kImgOk);
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(img.pixel(x, 0), standard[x]) << x;
+    // Four planes: the same colours, the eighth light grey and the sixteenth black.
+    const QByteArray four = planes + QByteArray("\x80\x01\x00", 3);
+    ASSERT_EQ(decodeGemImage(view(part_bytes::gemImage(4, 8, 1, four)), img), kImgOk);
+    EXPECT_EQ(img.pixel(1, 0), kRed);
+    EXPECT_EQ(img.pixel(7, 0), qRgb(170, 170, 170));
+    ASSERT_EQ(decodeGemImage(view(part_bytes::gemImage(4, 8, 1, QByteArray(4, char(0x81)))), img),
+              kImgOk);
+    EXPECT_EQ(img.pixel(0, 0), kBlack);
+}
+
+TEST(GemImage, DamagedAndHostileFilesGiveTheirErrorAndNoPicture) {
+    const QByteArray line = solid(2, true);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"header cut", part_bytes::gemImage(1, 16, 1, line).left(10), kImgReadError},
+        {"no width", part_bytes::gemImage(1, 0, 1, line), kImgBadFormat},
+        {"nine planes", part_bytes::gemImage(9, 16, 1, line), kImgBadFormat},
+        {"lines missing", part_bytes::gemImage(1, 16, 3, line), kImgReadError},
+        {"literal cut", part_bytes::gemImage(1, 16, 1, QByteArray("\x80\x02\xFF", 3)),
+         kImgReadError},
+        {"pattern of no bytes",
+         part_bytes::gemImage(1, 16, 1, QByteArray("\x00\x02\xFF", 3), {}, 0), kImgBadFormat},
+        {"replication inside a line",
+         part_bytes::gemImage(1, 16, 1, solid(1, true) + QByteArray("\x00\x00\xFF\x02", 4)),
+         kImgBadFormat},
+        // A few bytes that claim 65535 × 65535 pixels are refused before anything is made.
+        {"huge picture", part_bytes::gemImage(1, 65535, 65535, line), kImgNoMemory},
+    };
+    for (const Case& c : cases) {
+        QImage img;
+        EXPECT_EQ(decodeGemImage(view(c.bytes), img), c.error) << c.name;
+        EXPECT_TRUE(img.isNull()) << c.name;
+    }
+}
+
+TEST(PhotoCd, TheBaseImagesAreReadInTheirColoursAndTurnedUpright) {
+    // Neutral chroma gives grey at 1.3584 × luma; the top-left block has a strong red chroma.
+    QImage img;
+    ASSERT_EQ(decodePhotoCd(view(part_bytes::photoCd(0)), img), kImgOk);
+    ASSERT_EQ(img.size(), QSize(768, 512));
+    EXPECT_EQ(img.pixel(400, 300), qRgb(136, 136, 136));
+    const QRgb mark = img.pixel(1, 1);
+    EXPECT_GT(qRed(mark), 240);
+    EXPECT_LT(qGreen(mark), 100);
+    EXPECT_EQ(img.pixel(2, 2), qRgb(136, 136, 136));
+
+    // Where the first stored pixel ends up for each orientation code.
+    struct Turn {
+        int code;
+        QSize size;
+        QPoint mark;
+    } turns[] = {{1, {512, 768}, {0, 767}}, {2, {768, 512}, {767, 511}}, {3, {512, 768}, {511, 0}}};
+    for (const Turn& t : turns) {
+        ASSERT_EQ(decodePhotoCd(view(part_bytes::photoCd(t.code)), img), kImgOk) << t.code;
+        EXPECT_EQ(img.size(), t.size) << t.code;
+        EXPECT_EQ(img.pixel(t.mark), mark) << t.code;
+    }
+
+    for (auto [res, size] : {std::pair{PhotoCdResolution::Base16, QSize(192, 128)},
+                             std::pair{PhotoCdResolution::Base4, QSize(384, 256)}}) {
+        ASSERT_EQ(decodePhotoCd(view(part_bytes::photoCd(0)), img, res), kImgOk);
+        EXPECT_EQ(img.size(), size);
+        EXPECT_EQ(img.pixel(0, 0), mark);
+        EXPECT_EQ(img.pixel(100, 100), qRgb(136, 136, 136));
+    }
+}
+
+TEST(PhotoCd, AShortOrUnmarkedFileGivesItsErrorAndNoPicture) {
+    QByteArray unmarked = part_bytes::photoCd(0);
+    unmarked[0x800] = 'X';
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"no image pack mark", unmarked, kImgBadFormat},
+        {"cut before the mark", part_bytes::photoCd(0, 0x803), kImgBadFormat},
+        {"base image cut", part_bytes::photoCd(0, 0xC0000 - 1), kImgReadError},
+    };
+    for (const Case& c : cases) {
+        QImage img;
+        EXPECT_EQ(decodePhotoCd(view(c.bytes), img), c.error) << c.name;
+        EXPECT_TRUE(img.isNull()) << c.name;
+    }
+    // The smaller layers are whole in a file cut after them.
+    QImage img;
+    EXPECT_EQ(decodePhotoCd(view(part_bytes::photoCd(0, 0x30000)), img, PhotoCdResolution::Base4),
+              kImgOk);
+}
+
+TEST(PartFiles, EachFormatIsKnownByItsContentOrItsName) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return dir.filePath(name).toStdString();
+    };
+    QByteArray bmp;
+    {
+        Picture blue = createPicture(4, 2, 24);
+        blue.pixels.fill(kBlue);
+        bmp = encodeBmp(blue.pixels, 24);
+    }
+    const QByteArray gem = part_bytes::gemImage(1, 16, 1, solid(2, true));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QSize size;
+        QRgb at00;
+    } cases[] = {
+        {"box.wmf", redBox().bytes(QRect(0, 0, 1440, 720)), {96, 48}, kWhite},
+        {"box.dat", redBox().bytes(QRect(0, 0, 1440, 720)), {96, 48}, kWhite},  // by content
+        {"HOUSE.PCD", part_bytes::photoCd(0), {768, 512}, 0},
+        {"LINE.IMG", gem, {16, 1}, kBlack},
+        {"line.img", gem, {16, 1}, kBlack},
+        {"bitmap.img", bmp, {4, 2}, kBlue},  // a bitmap under a GEM name is still a bitmap
+    };
+    for (const Case& c : cases) {
+        Picture p;
+        ASSERT_EQ(loadPartPicture(write(c.name, c.bytes), p), kImgOk) << c.name;
+        EXPECT_EQ(p.pixels.size(), c.size) << c.name;
+        EXPECT_EQ(p.bits, 24) << c.name;
+        if (c.at00) {
+            EXPECT_EQ(p.pixel(0, 0), c.at00) << c.name;
+        }
+    }
+    Picture p;
+    EXPECT_EQ(loadPartPicture(write("line.gem", gem), p), kImgBadFormat);
+    EXPECT_EQ(loadPartPicture(write("cut.wmf", redBox().bytes().left(20)), p), kImgReadError);
+    EXPECT_TRUE(p.isNull());
+}
