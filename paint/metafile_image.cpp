@@ -109,8 +109,38 @@ bool plausibleDib(std::string_view dib, qint64 maxPixels) {
     return table + rows <= qint64(dib.size());
 }
 
+// Where the destination rectangle (height, width, top, left, one 16-bit value each) lies in
+// the parameters of a bitmap record that stretches or copies to one; -1 for other records.
+int destinationOffset(uint32_t function, size_t paramBytes) {
+    if (dibOffset(function, paramBytes) < 0) return -1;
+    switch (function) {
+        case 0x0F43:
+            return 14;
+        case 0x0B41:
+            return 12;
+        case 0x0940:
+            return 8;
+        default:
+            return -1;
+    }
+}
+
+// libwmf places a bitmap whose destination has a negative (mirroring) extent beside its
+// rectangle, and one with both extents negative takes it a long time per pixel of the
+// picture: each such bitmap is drawn unmirrored in its rectangle instead.
+void unmirrorDestination(std::string& out, size_t params) {
+    for (size_t extent : {size_t(0), size_t(2)}) {
+        const int size = int16_t(wmfLe(out, params + extent, 2));
+        const int origin = int16_t(wmfLe(out, params + extent + 4, 2));
+        if (size >= 0) continue;
+        wmfPutLe(out, params + extent, uint32_t(std::min(-size, 32767)), 2);
+        wmfPutLe(out, params + extent + 4, uint32_t(std::max(origin + size, -32768)), 2);
+    }
+}
+
 // The metafile as libwmf gets it: the headers, then every record that lies whole inside the
-// file up to the end record (each bitmap in them plausible), and an end record; the header's file
+// file up to the end record (each bitmap in them plausible and drawn unmirrored), and an end
+// record; the header's file
 // and largest-record sizes are made to match, so the library never sizes anything from a value that
 // the bytes do not bear out.
 int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, MetafileFrame& frame) {
@@ -151,6 +181,8 @@ int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, Met
             (size_t(dib) > params.size() || !plausibleDib(params.substr(size_t(dib)), maxPixels)))
             return kImgBadFormat;
         out.append(in.substr(at, size_t(words) * 2));
+        if (int d = destinationOffset(function, params.size()); d >= 0)
+            unmirrorDestination(out, out.size() - params.size() + size_t(d));
         largest = std::max(largest, words);
         at += size_t(words) * 2;
     }
@@ -257,9 +289,12 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
         return kImgBadFormat;
     double scale = kScreenDpi / kPointsPerInch;
     const double pixels = widthPt * scale * heightPt * scale;
-    if (pixels > double(maxPixels)) scale *= std::sqrt(double(maxPixels) / pixels);
+    const bool smaller = pixels > double(maxPixels);
+    if (smaller) scale *= std::sqrt(double(maxPixels) / pixels);
+    // Drawn smaller, the sides are rounded down so that the picture stays within the limit.
     const auto side = [&](double pt) {
-        return unsigned(std::clamp(std::lround(pt * scale), 1L, long(maxPixels)));
+        const double v = smaller ? std::floor(pt * scale) : std::round(pt * scale);
+        return unsigned(std::clamp(v, 1.0, double(maxPixels)));
     };
     device->bbox = area;
     device->width = side(widthPt);

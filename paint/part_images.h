@@ -13,7 +13,7 @@ namespace pennwyl {
 
 enum class PartFormat { Metafile, GemImage, PhotoCd };
 
-// The most pixels a reader makes (256 MiB at 32 bits, the limit of the other image readers).
+// The most pixels a reader makes (256 MiB at 32 bits).
 constexpr qint64 kMaxDecodedPixels = qint64(64) << 20;
 // The largest part or pattern file read; a larger one is refused before it is read.
 constexpr qint64 kMaxPartFileBytes = qint64(32) << 20;
@@ -26,10 +26,13 @@ constexpr qint64 kPartFormatHeadBytes = 0x808;
 // own and is known by its ".img" name. nullopt for any other file.
 std::optional<PartFormat> partFormatOf(std::string_view head, std::string_view fileName);
 
+// A metafile has no pixel size of its own: it is drawn at most this large (4096 × 4096).
+constexpr qint64 kMaxMetafilePixels = qint64(16) << 20;
+
 // A Windows Metafile (placeable or not) drawn at 96 dots per inch on white: the picture covers
 // the placeable frame and everything drawn. A picture of more than `maxPixels` is drawn
 // smaller, in proportion.
-int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxDecodedPixels);
+int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxMetafilePixels);
 
 // A GEM Image (1 to 8 planes, with or without an XIMG palette). A picture of more than
 // `maxPixels` is refused with kImgNoMemory.

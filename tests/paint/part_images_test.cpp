@@ -97,6 +97,18 @@ TEST(Metafile, ABitmapInTheFileIsDrawnStretchedAndAnImplausibleOneRefused) {
     EXPECT_TRUE(near(img.pixel(0, 0), kWhite));
     EXPECT_TRUE(near(img.pixel(95, 0), kBlack));
 
+    // A destination with negative (mirroring) extents is drawn unmirrored in its rectangle:
+    // libwmf would place it beside the frame, or take long over it.
+    for (QRect to :
+         {QRect(1440, 0, -1440, 720), QRect(0, 720, 1440, -720), QRect(1440, 720, -1440, -720)}) {
+        Metafile mirrored;
+        mirrored.bitmap(to, 2, 2, {kBlue, kRed, kWhite, kBlack});
+        ASSERT_EQ(decodeMetafile(view(mirrored.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+        ASSERT_EQ(img.size(), QSize(96, 48)) << to.width() << "," << to.height();
+        EXPECT_TRUE(near(img.pixel(0, 47), kBlue)) << to.width() << "," << to.height();
+        EXPECT_TRUE(near(img.pixel(95, 0), kBlack)) << to.width() << "," << to.height();
+    }
+
     // A bitmap header that libwmf would read without end, or a bitmap larger than a picture
     // may be, is refused before the library sees it.
     struct Case {
