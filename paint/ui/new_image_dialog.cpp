@@ -13,19 +13,17 @@
 
 namespace pennwyl {
 
-namespace {}  // namespace
-
 TkpNewF::TkpNewF(QWidget* parent) : QDialog(parent) {
     setObjectName("TkpNewF");
     setWindowTitle(QStringLiteral("新規作成のサイズ選択"));
-    setFixedSize(4500 / 15, 2010 / 15 - 20);
+    setFixedSize(4500 / 15, 2010 / 15);
     auto label = [this](const char* text, QRect r) {
         auto* l = new QLabel(QString::fromUtf8(text), this);
         l->setGeometry(r);
         return l;
     };
-    label("幅(&W) :", vb::twipsRect(165, 240, 1000, 255));
-    label("高さ(&H) :", vb::twipsRect(150, 705, 1000, 255));
+    QLabel* widthCaption = label("幅(&W) :", vb::twipsRect(165, 240, 1000, 255));
+    QLabel* heightCaption = label("高さ(&H) :", vb::twipsRect(150, 705, 1000, 255));
     label("ﾋﾟｸｾﾙ", vb::twipsRect(2100, 240, 700, 255));
     label("ﾋﾟｸｾﾙ", vb::twipsRect(2100, 720, 700, 255));
     txtWidth = new QLineEdit(this);
@@ -36,6 +34,8 @@ TkpNewF::TkpNewF(QWidget* parent) : QDialog(parent) {
     txtHeight->setObjectName("txtHeight");
     txtHeight->setGeometry(vb::twipsRect(1200, 660, 735, 330));
     txtHeight->setMaxLength(6);
+    widthCaption->setBuddy(txtWidth);
+    heightCaption->setBuddy(txtHeight);
     Check1 = new QCheckBox(QStringLiteral("標準用紙比率を有効にする"), this);
     Check1->setObjectName("Check1");
     Check1->setGeometry(vb::twipsRect(240, 1100, 2500, 300));

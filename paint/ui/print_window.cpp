@@ -2,6 +2,7 @@
 #include "paint/ui/print_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +40,21 @@ int paperCodeOf(QPageSize::PageSizeId id) {
     }
 }
 
-constexpr int kPanelWidth = 1350 / 15;
+// The panel of buttons and boxes: wide enough for a four-digit millimetre value and its "mm"
+// in the program's font; its controls fill it but for a margin of 120 twips each side.
+constexpr int kPanelTwips = 1800;
+constexpr int kPanelWidth = kPanelTwips / 15;
+constexpr int kPanelInner = kPanelTwips - 240;
+
+QString deviceLabel(const QPrinter& printer, const QFontMetrics& metrics, int width) {
+    // Printing to a file has no printer name: the label names the file instead.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const QString name = QFileInfo(printer.outputFileName()).fileName();
+        return QStringLiteral("PDFﾌｧｲﾙ\n") + metrics.elidedText(name, Qt::ElideMiddle, width);
+    }
+    const QString name = printer.printerName();
+    return name.isEmpty() ? QStringLiteral("(ﾌﾟﾘﾝﾀがありません)") : name;
+}
 
 }  // namespace
 
@@ -77,45 +92,49 @@ TkpPrint::TkpPrint(QPrinter& printer, vb::MessageService& messages, QWidget* par
     panel->setGeometry(width() - kPanelWidth, 0, kPanelWidth, height());
     Command1 = new QPushButton(QStringLiteral("印   刷"), panel);
     Command1->setObjectName("Command1");
-    Command1->setGeometry(vb::twipsRect(120, 120, 1095, 375));
+    Command1->setGeometry(vb::twipsRect(120, 120, kPanelInner, 375));
     Command4 = new QPushButton(QStringLiteral("閉 じ る"), panel);
     Command4->setObjectName("Command4");
-    Command4->setGeometry(vb::twipsRect(120, 600, 1095, 375));
+    Command4->setGeometry(vb::twipsRect(120, 600, kPanelInner, 375));
     Command3 = new QPushButton(QStringLiteral("プリンタ\n用紙選択"), panel);
     Command3->setObjectName("Command3");
-    Command3->setGeometry(vb::twipsRect(120, 1080, 1095, 615));
+    Command3->setGeometry(vb::twipsRect(120, 1080, kPanelInner, 615));
     Label5 = new QLabel(panel);
     Label5->setObjectName("Label5");
     Label5->setWordWrap(true);
-    Label5->setGeometry(vb::twipsRect(120, 1800, 1095, 495));
+    Label5->setGeometry(vb::twipsRect(120, 1800, kPanelInner, 495));
     auto* paper = new QGroupBox(QStringLiteral("用紙ｻｲｽﾞ"), panel);
-    paper->setGeometry(vb::twipsRect(120, 2280, 1140, 1335));
+    paper->setGeometry(vb::twipsRect(120, 2280, kPanelInner, 1335));
     Label6 = new QLabel(paper);
     Label6->setObjectName("Label6");
-    Label6->setGeometry(vb::twipsRect(90, 270, 960, 255));
+    Label6->setGeometry(vb::twipsRect(90, 270, kPanelInner - 180, 255));
+    // A row of a frame: its caption, the box and "mm" at the frame's right edge, the box
+    // taking the room between, so that "mm" shows whole in the program's font.
+    auto row = [](QGroupBox* frame, const char* caption, QLineEdit* box, int top) {
+        auto* cap = new QLabel(QString::fromUtf8(caption), frame);
+        cap->setGeometry(vb::twipsRect(90, top + 30, 240, 255));
+        auto* mm = new QLabel("mm", frame);
+        const int mmWidth = mm->fontMetrics().horizontalAdvance(mm->text()) + 2;
+        const int right = frame->contentsRect().right() - 2;
+        mm->setGeometry(right + 1 - mmWidth, (top + 30) / 15, mmWidth, 255 / 15);
+        const int left = 330 / 15;
+        box->setGeometry(left, top / 15, mm->x() - 2 - left, 300 / 15);
+    };
     const char* paperCaps[] = {"横", "縦"};
     for (int i = 0; i < 2; ++i) {
-        auto* cap = new QLabel(QString::fromUtf8(paperCaps[i]), paper);
-        cap->setGeometry(vb::twipsRect(90, 600 + i * 360, 240, 255));
         auto* box = new QLineEdit(paper);
         box->setObjectName(QString("Text2_%1").arg(i));
         box->setEnabled(false);
-        box->setGeometry(vb::twipsRect(330, 570 + i * 360, 480, 300));
-        auto* mm = new QLabel("mm", paper);
-        mm->setGeometry(vb::twipsRect(830, 600 + i * 360, 300, 255));
+        row(paper, paperCaps[i], box, 570 + i * 360);
         Text2[size_t(i)] = box;
     }
     auto* margins = new QGroupBox(QStringLiteral("余白"), panel);
-    margins->setGeometry(vb::twipsRect(120, 3720, 1095, 1695));
+    margins->setGeometry(vb::twipsRect(120, 3720, kPanelInner, 1695));
     const char* marginCaps[] = {"上", "左", "右", "下"};
     for (int i = 0; i < 4; ++i) {
-        auto* cap = new QLabel(QString::fromUtf8(marginCaps[i]), margins);
-        cap->setGeometry(vb::twipsRect(90, 300 + i * 330, 240, 255));
         auto* box = new QLineEdit("0", margins);
         box->setObjectName(QString("Text1_%1").arg(i));
-        box->setGeometry(vb::twipsRect(330, 270 + i * 330, 450, 300));
-        auto* mm = new QLabel("mm", margins);
-        mm->setGeometry(vb::twipsRect(800, 300 + i * 330, 280, 255));
+        row(margins, marginCaps[i], box, 270 + i * 330);
         Text1[size_t(i)] = box;
         if (i == 3) {
             box->setEnabled(false);
@@ -147,8 +166,9 @@ void TkpPrint::showMargins() {
 
 void TkpPrint::PsizeSet() {
     PrinterInfo info = printerInfo(printer_);
-    Label5->setText(info.name.empty() ? QStringLiteral("(ﾌﾟﾘﾝﾀがありません)")
-                                      : QString::fromStdString(info.name));
+    Label5->setText(deviceLabel(printer_, Label5->fontMetrics(), Label5->width()));
+    Label5->setToolTip(printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName()
+                                                                      : QString());
     layout.setFromPrinter(info);
     Label6->setText(QString::fromStdString(layout.paperLabel));
     showMargins();

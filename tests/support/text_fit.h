@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -293,6 +294,38 @@ inline std::string describe(const std::vector<TextOverflow>& list) {
         out += "  " + o.where + ": \"" + o.text + "\" needs " + std::to_string(o.needed) +
                " px, has " + std::to_string(o.available) + "\n";
     return out;
+}
+
+// Every shown control of `root` that reaches past the edge of the widget it lies in, so that
+// part of it is cut off (the inner parts of lists, combo boxes and scroll areas excepted).
+inline std::vector<std::string> controlsCutOff(const QWidget* root) {
+    std::vector<std::string> out;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(root)) continue;
+        bool inner = w->objectName().startsWith(QLatin1String("qt_"));
+        for (const QWidget* p = w->parentWidget(); p && p != root && !inner; p = p->parentWidget())
+            inner =
+                qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p);
+        if (inner || qobject_cast<const QAbstractScrollArea*>(w->parentWidget())) continue;
+        const QRect r = w->geometry(), in = w->parentWidget()->rect();
+        if (!in.contains(r))
+            out.push_back(text_fit_detail::nameOf(w) + " at " + std::to_string(r.x()) + "," +
+                          std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+                          std::to_string(r.height()) + " in " + std::to_string(in.width()) + "x" +
+                          std::to_string(in.height()));
+    }
+    return out;
+}
+
+// Fails the test with each control of `root` that is cut off at its parent's edge.
+inline void expectControlsWhole(const QWidget* root) {
+    QApplication::processEvents();
+    std::string list;
+    for (const std::string& c : controlsCutOff(root)) list += "  " + c + "\n";
+    EXPECT_TRUE(list.empty())
+        << (root->objectName().isEmpty() ? root->windowTitle() : root->objectName()).toStdString()
+        << ": controls cut off at their parent's edge\n"
+        << list;
 }
 
 // Fails the test with the list of every text that does not fit in `root`.

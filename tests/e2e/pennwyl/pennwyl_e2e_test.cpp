@@ -30,6 +30,7 @@
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using namespace pennwyl;
 using e2e::Paint;
@@ -286,6 +287,13 @@ TEST(PennwylRoad, ANewEightBitPictureAndAMissingFile) {
     EXPECT_FALSE(p.frame->canvas());
 
     whenShown<TkpNewF>([](TkpNewF* d) {
+        // Every row shows whole, and each caption's mnemonic leads to its box.
+        testing_support::expectControlsWhole(d);
+        testing_support::expectTextFits(d);
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().contains('&')) {
+                EXPECT_TRUE(l->buddy()) << l->text().toStdString();
+            }
         d->txtWidth->selectAll();
         QTest::keyClicks(d->txtWidth, "2048");
         EXPECT_EQ(d->txtHeight->text(), "1448");
@@ -335,6 +343,8 @@ TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
     printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 
     whenShown<TkpPrint>([](TkpPrint* w) {
+        // The device is the PDF file; the panel's boxes and units show whole.
+        EXPECT_EQ(w->Label5->text(), "PDFﾌｧｲﾙ\npage.pdf");
         EXPECT_EQ(w->Label6->text(), "Ａ４(縦)");
         EXPECT_EQ(w->Text2[0]->text(), "210");
         EXPECT_EQ(w->Text1[1]->text(), "10");
@@ -344,6 +354,8 @@ TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
         QTest::keyClicks(w->Text1[0], "20");  // top 20 mm
         EXPECT_EQ(w->layout.MarginLeft, 30);
         EXPECT_EQ(w->Text1[3]->text(), "192");  // 297 − 20 − 170 ÷ 2
+        testing_support::expectControlsWhole(w);
+        testing_support::expectTextFits(w);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
     });
