@@ -39,6 +39,30 @@ void SetSelection::setFolder(const std::string& folder) {
     refresh();
 }
 
+namespace {
+
+bool isFolder(const std::string& folder) {
+    std::error_code ec;
+    return !folder.empty() && vb::fs::is_directory(vb::fromStoredPath(folder), ec);
+}
+
+}  // namespace
+
+void SetSelection::typeFolder(const std::string& folder) {
+    if (isFolder(folder)) {
+        setFolder(folder);
+        return;
+    }
+    folder_ = folder;
+    page_ = IndexPage{};
+}
+
+bool SetSelection::confirmFolder() {
+    if (isFolder(folder_)) return true;
+    refresh();  // the listing reports why the folder cannot be read
+    return false;
+}
+
 bool SetSelection::refresh() {
     page_ = IndexPage{};
     const std::string saved = app_.s.EnvSetting(1);

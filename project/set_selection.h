@@ -27,6 +27,12 @@ class SetSelection {
     void open();
     // The folder whose index is listed; changing it lists it again.
     void setFolder(const std::string& folder);
+    // A folder text as it is typed: listed when it is a folder, else the list is emptied
+    // without a word, since a path half typed is no folder yet.
+    void typeFolder(const std::string& folder);
+    // The typed folder is done with (the box left, Enter): a folder that cannot be listed is
+    // reported once through the error reporter. False when it was reported.
+    bool confirmFolder();
     const std::string& folder() const { return folder_; }
     // Lists the current page again (count label, rows). False when the listing was left.
     bool refresh();

@@ -120,9 +120,19 @@ FormFile::FormFile(App& app, QWidget* parent)
             });
         });
     }
+    // Each change lists the folder typed so far; a text that is no folder yet is told about
+    // once, when the user leaves the box or presses Enter.
     connect(text1_, &QLineEdit::textChanged, this, [this](const QString& t) {
         guarded(app_, [&] {
-            sel_.setFolder(t.toStdString());
+            sel_.typeFolder(t.toStdString());
+            showPage();
+        });
+    });
+    connect(text1_, &QLineEdit::editingFinished, this, [this] {
+        if (text1_->text() == confirmedFolder_) return;
+        confirmedFolder_ = text1_->text();
+        guarded(app_, [&] {
+            sel_.confirmFolder();
             showPage();
         });
     });
@@ -135,8 +145,14 @@ FormFile::FormFile(App& app, QWidget* parent)
         dir1_->setPath(QString::fromStdString(sel_.folder()));
         QSignalBlocker block(text1_);
         text1_->setText(QString::fromStdString(sel_.folder()));
+        confirmedFolder_ = text1_->text();
         showPage();
     });
+}
+
+FormFile::~FormFile() {
+    // The folder box loses the focus as the dialog goes: that is no end of typing to report.
+    disconnect(text1_, nullptr, this, nullptr);
 }
 
 void FormFile::IdxRead() {

@@ -18,6 +18,7 @@ class FormFile : public QDialog {
     Q_OBJECT
   public:
     FormFile(App& app, QWidget* parent);
+    ~FormFile() override;
     SetSelection::Outcome outcome() const { return outcome_; }
     // Lists the folder shown again (FormFile.IdxRead).
     void IdxRead();
@@ -41,6 +42,7 @@ class FormFile : public QDialog {
     SetSelection::Outcome outcome_ = SetSelection::Outcome::StayOpen;
     QLabel* count_;
     QLineEdit* text1_;
+    QString confirmedFolder_;  // the folder text last told about (or opened with)
     FolderList* dir1_;
     std::array<std::array<QLabel*, 11>, 12> cells_{};
     std::array<QLabel*, 12> names_{};

@@ -76,6 +76,39 @@ TEST(SetSelection, MissingDataFolderFallsBackToTheProgramFolder) {
     EXPECT_EQ(w.s.EnvSetting(1), w.appDir);
 }
 
+// A folder typed letter by letter passes through paths that are no folder: those empty the
+// list without a word; the folder is told about once, when the typing is done.
+TEST(SetSelection, ATypedFolderIsListedAsItIsTypedAndReportedWhenDone) {
+    World w;
+    writeIndex(w.dataDir, 3);
+    SetSelection sel(w.app);
+    sel.open();
+    auto& messages = w.t.fakes.messages;
+    const std::string typed = w.dataDir + "x";
+    for (size_t n = 1; n <= typed.size(); ++n) {
+        sel.typeFolder(typed.substr(0, n));
+        if (typed.substr(0, n) == w.dataDir) {
+            EXPECT_EQ(sel.countText(), "3");
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(sel.countText(), "");
+    EXPECT_EQ(sel.cell(0, 1), "");
+    EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);  // the data folder is not touched
+
+    messages.answers = {vb::Answer::Ok};  // the reporter's leave
+    EXPECT_FALSE(sel.confirmFolder());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("76"), std::string::npos) << messages.shown[0].text;
+    EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
+
+    // Back to a real folder: listed, and nothing to tell.
+    sel.typeFolder(w.dataDir);
+    EXPECT_EQ(sel.countText(), "3");
+    EXPECT_TRUE(sel.confirmFolder());
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
 TEST(SetSelection, NewSetTakesTheModuleFromTheSettingsAndBulkDeleteAsks) {
     World w;
     writeIndex(w.dataDir, 2);

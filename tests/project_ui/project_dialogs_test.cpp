@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "project/set_index.h"
@@ -75,6 +77,41 @@ TEST(ProjectDialogs, FileSelectionChoosesTheClickedSet) {
     g.folderText()->setText(QString::fromStdString(w.appDir));
     EXPECT_EQ(g.countLabel()->text(), "");
     EXPECT_EQ(g.nameCell(0)->text(), "");
+}
+
+// Typing a folder path shows no box on the way; a folder that cannot be listed is told about
+// once, on Enter or on leaving the box, and the list of a folder typed whole is shown.
+TEST(ProjectDialogs, FileSelectionTellsOfATypedFolderOnceWhenTheTypingIsDone) {
+    qapp();
+    World w;
+    writeIndex(w.dataDir, {"HOUSE"});
+    FormFile f(w.app, nullptr);
+    showActive(f);
+    auto& messages = w.t.fakes.messages;
+    QLineEdit* box = f.folderText();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(w.dataDir + "nothing/"));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(f.countLabel()->text(), "");
+    messages.answers = {vb::Answer::Ok};
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("76"), std::string::npos);
+    // Leaving the box after Enter tells nothing new.
+    f.findChild<QPushButton*>("Command3")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
+
+    // Back to the data folder, letter by letter: listed, nothing told on leaving.
+    box->setFocus();
+    for (int i = 0; i < 8; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text().toStdString(), w.dataDir);
+    EXPECT_EQ(f.countLabel()->text(), "1");
+    f.findChild<QPushButton*>("Command3")->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
