@@ -68,7 +68,13 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, vb::Steps& step) {
     }
     vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
                             vb::Icon::None, 1});
-    if (a == vb::Answer::Yes) s.ShellResult = app.svc.desktop.openUrl(path) ? 1 : 0;
+    if (a != vb::Answer::Yes) return;
+    const bool opened = app.svc.desktop.openUrl(path);
+    s.ShellResult = opened ? 1 : 0;
+    // Without this word a Yes with no application for the file would show nothing at all.
+    if (!opened)
+        app.ask({"ファイルを開くアプリケーションが見つかりません。", "ファイルを開く",
+                 vb::Buttons::Ok, vb::Icon::Exclamation, 1});
 }
 
 }  // namespace

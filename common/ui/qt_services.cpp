@@ -5,8 +5,10 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace vb {
@@ -86,10 +88,34 @@ bool QtProcessLauncher::startDetached(const std::string& program,
                                    QString::fromStdString(workingFolder));
 }
 
+namespace {
+
+// Whether the desktop names an application for a local file's type. The opener starts in the
+// background and never says that it found none, so the desktop's own list is asked first; a
+// desktop without that list is left to the opener.
+bool desktopHasApplicationFor(const QString& path) {
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;
+    const QString type = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return p.exitCode() == 0 && !p.readAllStandardOutput().trimmed().isEmpty();
+}
+
+}  // namespace
+
 bool QtDesktopService::openUrl(const std::string& urlOrPath) {
     QString s = QString::fromStdString(urlOrPath);
-    QUrl url = QFileInfo::exists(s) ? QUrl::fromLocalFile(s) : QUrl(s);
-    return QDesktopServices::openUrl(url);
+    if (QFileInfo::exists(s)) {
+        if (!desktopHasApplicationFor(s)) return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(s));
+    }
+    return QDesktopServices::openUrl(QUrl(s));
 }
 
 bool QtUiHost::pointerIsHourglass() {

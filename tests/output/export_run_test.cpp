@@ -72,6 +72,7 @@ TEST(ExportRun, ADxfOfThePlacedDrawingsIsWrittenAndOffered) {
     EXPECT_EQ(r.w.t.fakes.desktop.opened, std::vector<std::string>(1, r.proposed("HOUSE1M.DXF")));
     EXPECT_EQ(r.w.app.main.Msg, "");
     EXPECT_FALSE(r.host().busy);
+    EXPECT_EQ(r.w.s.ShellResult, 1);
     // The open set is as it was: the run worked on its own copy.
     EXPECT_EQ(r.w.s.DwgParam(1, 1), before.DwgParam(1, 1));
     EXPECT_EQ(r.w.s.PlanElem.size(), before.PlanElem.size());
@@ -102,6 +103,22 @@ TEST(ExportRun, AGlyphCodeThatIsNoCharacterIsWrittenAsTheConversionGivesIt) {
         ASSERT_EQ(r.w.t.fakes.messages.shown.size(), 1u) << name;
         EXPECT_EQ(r.w.t.fakes.messages.shown[0].text, "保存したファイルを開きますか？");
     }
+}
+
+TEST(ExportRun, YesWithNoApplicationForTheFileSaysSo) {
+    Road r;
+    r.win->place(1, 160, 180);
+    r.w.t.fakes.desktop.result = false;
+    r.w.t.fakes.messages.answers = {vb::Answer::Yes};
+    r.start();
+    ASSERT_EQ(r.w.t.fakes.desktop.opened.size(), 1u);
+    EXPECT_EQ(r.w.s.ShellResult, 0);
+    ASSERT_GE(r.w.t.fakes.messages.shown.size(), 2u);
+    const auto& told = r.w.t.fakes.messages.shown.back();
+    EXPECT_EQ(told.text, "ファイルを開くアプリケーションが見つかりません。");
+    EXPECT_EQ(told.title, "ファイルを開く");
+    EXPECT_EQ(told.buttons, vb::Buttons::Ok);
+    EXPECT_TRUE(fs::exists(r.proposed("HOUSE1M.DXF")));  // the file stays written
 }
 
 TEST(ExportRun, AnSxfToAnotherPathWithoutOpeningIt) {
