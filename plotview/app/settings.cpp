@@ -129,6 +129,21 @@ int HandOff::paperCode() const {
     return c == '1' ? 3 : c == '2' ? 2 : c == '3' ? 1 : 0;
 }
 
+std::string HandOff::drawingName() const {
+    const size_t slash = bitmapPath.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? bitmapPath : bitmapPath.substr(slash + 1);
+    // A path cut at the request's field length names no drawing.
+    const std::string up = upper(name);
+    if (up.size() <= 6 || up.compare(up.size() - 6, 6, "BM.BMP") != 0) return {};
+    name.resize(name.size() - 6);
+    // Only a name that is safe as a file name is taken over.
+    for (unsigned char c : name)
+        if (c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
+            c == '|')
+            return {};
+    return name;
+}
+
 std::string penDigitsForChoice(int id) {
     switch (id) {
         case kFineLine:

@@ -13,6 +13,9 @@ struct HandOff {
     std::string port, deviceKind, bitmapPath, paper;  // each at most 15 bytes
     bool printerRequested() const;
     int paperCode() const;  // second character of the paper word: 1 -> A1 (3), 2 -> 2, 3 -> 1
+    // The drawing the job prints: the bitmap path's file name less "BM.BMP" ("HOUSE1" for
+    // "C:\P\HOUSE1BM.BMP"); empty when the path names none or was cut at the field's length.
+    std::string drawingName() const;
 };
 HandOff parseHandOff(const std::string& bytes);
 

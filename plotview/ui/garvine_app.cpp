@@ -3,19 +3,23 @@
 #include "plotview/ui/garvine_app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 
+#include "common/cp932.h"
 #include "common/files.h"
 #include "common/ui/qt_text.h"
 #include "common/vb_error.h"
@@ -99,18 +103,32 @@ class QtPlotHost : public PlotHost {
     bool waiting_ = true;
 };
 
-bool dialogChoosePrinter(QPrinter& printer) {
+bool ChoosePrinter(QPrinter& printer) {
     QPrintDialog dialog(&printer);
+    // Printing into a file proposes the job's PDF in the documents folder; the dialog would
+    // otherwise make a name of the document title in the current folder.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(proposedPdfPath(printer.docName()));
     return dialog.exec() == QDialog::Accepted;
+}
+
+// The page of the plot's paper: the plot runs turned a quarter turn down the page.
+QPageSize::PageSizeId plotPageSize(int paperCode) {
+    static constexpr QPageSize::PageSizeId kPages[10] = {
+        QPageSize::A4,     QPageSize::A3,     QPageSize::A2,    QPageSize::A1,    QPageSize::A0,
+        QPageSize::Letter, QPageSize::Ledger, QPageSize::AnsiC, QPageSize::AnsiD, QPageSize::AnsiE};
+    return paperCode >= 0 && paperCode < 10 ? kPages[paperCode] : QPageSize::A4;
 }
 
 // Prints the plot file on one page. Throws PlotFatal after a fatal interpreter error, with the
 // print job aborted.
-void printPlot(const GarvineEnvironment& env, PlotSettings& settings, const std::string& plotName) {
+void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std::string& plotName,
+               const QString& jobName) {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Print: Quort"));
-    auto choose = env.choosePrinter ? env.choosePrinter : dialogChoosePrinter;
+    setUpPlotPrinter(printer, settings.paperCode, jobName);
+    auto choose = env.choosePrinter ? env.choosePrinter : ChoosePrinter;
     if (!choose(printer)) return;
+    printer.setDocName(QStringLiteral("Print: Quort"));
     if (printer.pageLayout().orientation() != QPageLayout::Portrait)
         QMessageBox::critical(nullptr, QStringLiteral("Paper"),
                               QStringLiteral("プリンタ用紙が横置きです,縦横比が逆転します."));
@@ -155,6 +173,30 @@ void printPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
 
 }  // namespace
 
+QString proposedPdfPath(const QString& jobName) {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder)) folder = QDir::homePath();
+    return QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
+}
+
+QString plotJobName(const HandOff& handOff, const std::string& plotName) {
+    std::string name;
+    try {
+        name = vb::fromCp932(handOff.drawingName());
+    } catch (const vb::VbError&) {
+        name.clear();  // a name that does not decode is not proposed
+    }
+    if (name.empty()) name = fs::path(plotName).stem().string();
+    return q(name);
+}
+
+void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName) {
+    printer.setPageSize(QPageSize(plotPageSize(paperCode)));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    // Until a printer is chosen the document is called after the job.
+    printer.setDocName(jobName);
+}
+
 int runGarvine(const GarvineEnvironment& env) {
     fs::path work = env.workFolder.empty() ? fs::current_path() : fs::path(env.workFolder);
     // The main program writes PLOTOUT.TXT and PLOTOUT.GL; they are found whatever their case.
@@ -196,7 +238,7 @@ int runGarvine(const GarvineEnvironment& env) {
                     fs::current_path(p, e);
                 }
             } restore{before};
-            printPlot(env, settings, plotName);
+            PrintPlot(env, settings, plotName, plotJobName(handOff, plotName));
         } catch (const PlotFatal& e) {
             std::fprintf(stderr,
                          "GARVINE: the plot could not be printed (%s); the print job was abandoned "

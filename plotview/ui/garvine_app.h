@@ -6,8 +6,11 @@
 #include <string>
 
 class QPrinter;
+class QString;
 
 namespace garvine {
+
+struct HandOff;
 
 struct GarvineEnvironment {
     std::string workFolder;      // where PLOTOUT.TXT and PLOTOUT.GL lie (the current folder)
@@ -18,5 +21,13 @@ struct GarvineEnvironment {
 
 // Runs the job; returns the exit code (0, or 1 after a fatal interpreter error).
 int runGarvine(const GarvineEnvironment& env);
+
+// The job's name: the drawing the hand-off names, else the plot file's name without extension.
+QString plotJobName(const HandOff& handOff, const std::string& plotName);
+// The printer as the print dialog starts on it: the page of the plot's paper code (0 A4, 1 A3,
+// 2 A2, 3 A1 …) standing, as the plot is printed turned, and the document named after the job.
+void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName);
+// The PDF file proposed for a job printed into a file: the job's name in the documents folder.
+QString proposedPdfPath(const QString& jobName);
 
 }  // namespace garvine

@@ -37,6 +37,24 @@ TEST(HandOffFile, RequestLinesAndPaperCodes) {
     }
 }
 
+// The job is named after the drawing when the bitmap path names it whole.
+TEST(HandOffFile, DrawingNameFromTheBitmapPath) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\P\\HOUSE1BM.BMP", "HOUSE1"},
+        {"/tmp/ab/Xbm.bmp", "X"},
+        {"HOUSE1BM.BMP", "HOUSE1"},
+        {"C:\\DATA\\HOUSE1B", ""},  // cut at the field's length
+        {"C:\\P\\BM.BMP", ""},
+        {"C:\\P\\A?BM.BMP", ""},  // not a file name
+        {"", ""},
+    };
+    for (const auto& [path, name] : cases) {
+        HandOff h;
+        h.bitmapPath = path;
+        EXPECT_EQ(h.drawingName(), name) << path;
+    }
+}
+
 TEST(PenTable, ChoiceToDigits) {
     EXPECT_EQ(penDigitsForChoice(kFineLine), "00000000");
     EXPECT_EQ(penDigitsForChoice(kSize1), "11111111");

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
@@ -191,6 +193,60 @@ TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
     EXPECT_TRUE(exists("PLOTOUT.GL"));
     ASSERT_FALSE(user.boxes.isEmpty());
     EXPECT_EQ(user.boxes.last().toStdString(), "Error: SYSTEM ERROR: , over ucFont table.");
+}
+
+// The print dialog starts on the plot's paper standing (the plot is printed turned), and
+// printing into a file proposes the drawing's PDF in the documents folder.
+TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
+    QTemporaryDir config, documents;
+    QFile dirs(config.filePath("user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(("XDG_DOCUMENTS_DIR=\"" + documents.path() + "\"\n").toUtf8());
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    const std::string requests[][2] = {{"A3", "P\\HOUSE1BM.BMP"}, {"A1", "C:\\PLANS\\HOUSE1"}};
+    const QPageSize::PageSizeId pages[] = {QPageSize::A3, QPageSize::A1};
+    const QString jobs[] = {"HOUSE1", "PLOTOUT"};
+    for (int i = 0; i < 2; ++i) {
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary)
+            << "LPT1\r\n"
+            << kPrinterWord << "\r\n"
+            << requests[i][1] << "\r\n"
+            << requests[i][0] << "\r\n";
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary) << "IN;";
+        QPageLayout layout;
+        QString title;
+        env.choosePrinter = [&](QPrinter& p) {
+            layout = p.pageLayout();
+            title = p.docName();
+            return false;
+        };
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_EQ(layout.pageSize().id(), pages[i]) << requests[i][0];
+        EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(title, jobs[i]);
+    }
+    EXPECT_EQ(garvine::proposedPdfPath("HOUSE1"), documents.filePath("HOUSE1.pdf"));
+
+    // The real dialog shows that file for printing into a file; cancelling prints nothing.
+    handOff(kPrinterWord, "IN;");
+    env.choosePrinter = nullptr;
+    QString proposed;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            if (auto* file = d->findChild<QLineEdit*>("filename")) proposed = file->text();
+            d->reject();
+        }
+    });
+    look.start();
+    AutoUser user;
+    EXPECT_EQ(garvine::runGarvine(env), 0);
+    EXPECT_EQ(proposed, documents.filePath("PLOTOUT.pdf"));
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST_F(GarvineRun, CancelledPenWidthPrintsNothingButCleansUp) {
