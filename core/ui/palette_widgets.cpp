@@ -34,7 +34,13 @@ QRadioButton* stateOption(const QString& caption, const QString& name, QWidget* 
 }
 
 PaletteSwatch::PaletteSwatch(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
-    setFixedSize(kind >= HatchH ? 24 : 40, 16);
+    setFixedHeight(16);
+    setMinimumWidth(kind >= HatchH ? 24 : 20);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+}
+
+QSize PaletteSwatch::sizeHint() const {
+    return QSize(kind_ >= HatchH ? 24 : 40, 16);
 }
 
 void PaletteSwatch::paintEvent(QPaintEvent*) {

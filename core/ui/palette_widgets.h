@@ -39,6 +39,9 @@ class PaletteSwatch : public QWidget {
         HatchR
     };
     PaletteSwatch(Kind kind, QWidget* parent);
+    // A line or shape is drawn 40 pixels wide where there is room, narrower where the group
+    // has less; a hatched square keeps its 24 pixels.
+    QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent*) override;
