@@ -251,10 +251,11 @@ void MDIHForm::buildTopStrip(QWidget* strip) {
     placedLabel(strip, "T", 7560, 180, h, false);
     labels_["Label2(4)"] = placedLabel(strip, "", 7800, 735, h, true, right);
     placedLabel(strip, "mm", 8550, 255, h, false);
-    // Room for the widest set name, floor label, module and readouts (the whole area's
-    // corners at the widest module), and for every pitch.
+    // Room for the widest set name, floor label (measured areas add up: room for a million
+    // square metres), module and readouts (the whole area's corners at the widest module), and
+    // for every pitch.
     vb::reserveText(labels_["Label2(0)"], {QStringLiteral("WWWWWW")});
-    vb::reserveText(labels_["Label2(5)"], {QStringLiteral(" 5階 9999.99㎡")});
+    vb::reserveText(labels_["Label2(5)"], {QStringLiteral(" 5階 999999.99㎡")});
     vb::reserveText(labels_["Label2(1)"], {QStringLiteral("2010")});
     for (const char* l : {"Label2(2)", "Label2(3)", "Label2(4)"})
         vb::reserveText(labels_[l], {QStringLiteral("-20435"), QStringLiteral("66356")});
@@ -349,10 +350,14 @@ void MDIHForm::Load() {
         WindowPlacement place =
             placeWindow(saved, {avail.x(), avail.y(), avail.width(), avail.height()});
         // At its design place the window is wide enough for its status strip, which has made
-        // room for the widest values; a size the user left is kept as it is.
-        if (!(saved.state == 0 && saved.height && saved.width))
+        // room for the widest values, and high enough for the tallest tool window; a size the
+        // user left is kept as it is.
+        if (!(saved.state == 0 && saved.height && saved.width)) {
             place.rect.width = std::clamp(topStripWidth(), place.rect.width,
                                           std::max(place.rect.width, avail.width()));
+            place.rect.height = std::clamp(firstStartHeight(), place.rect.height,
+                                           std::max(place.rect.height, avail.height()));
+        }
         setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
         app_.s.HelpPath = app_.s.AppDir + "Morvanepro.chm";
         setWindowTitle(q(mainCaption()));
@@ -377,6 +382,11 @@ void MDIHForm::Load() {
             move(x, y);
         }
     });
+}
+
+int MDIHForm::firstStartHeight() const {
+    return menuBar()->sizeHint().height() + twipsToPixels(348) + twipsToPixels(372) +
+           twipsToPixels(kToolColumnHeightTwips);
 }
 
 int MDIHForm::topStripWidth() const {

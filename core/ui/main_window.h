@@ -32,6 +32,9 @@ constexpr int twipsToPixels(int twips) {
 
 // The width of every tool window (palette) and of the column that holds them.
 constexpr int kPaletteWidthTwips = 1590;
+// The height of the tallest tool window (the roof palette); the window at its design place
+// gives the tool column at least this height.
+constexpr int kToolColumnHeightTwips = 6780;
 
 class MDIHForm : public QMainWindow {
     Q_OBJECT
@@ -112,6 +115,8 @@ class MDIHForm : public QMainWindow {
     bool hasPalette() const;
     // How wide the status strip's controls reach.
     int topStripWidth() const;
+    // How high the window is with a tool column of kToolColumnHeightTwips.
+    int firstStartHeight() const;
 
     App& app_;
     MainCommands commands_;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -21,8 +22,13 @@
 #include "core/ui/main_window_start.h"
 #include "core/ui/splash.h"
 #include "core/ui/version_window.h"
+#include "detail/ui/form_detail_edit.h"
+#include "elevation/ui/form_ritu.h"
+#include "panels/ui/kicg_window.h"
+#include "plan/ui/kigo_window.h"
 #include "program_fixture.h"
 #include "support/fakes.h"
+#include "support/text_fit.h"
 
 using namespace brak;
 using namespace std::chrono;
@@ -153,6 +159,59 @@ TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
 }
 
 #ifdef BRAKMOOR_EXE
+// At first start the main window fits a 1280 × 800 screen with its frame and a task bar,
+// and every tool window shows whole in it: each control lies inside the work area.
+TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
+    e2e::Program p(SUITE_RESOURCES_DIR, true);
+    ASSERT_TRUE(p.window && p.exposed);
+    MDIHForm& w = *p.window;
+    EXPECT_LE(w.width(), 1280);
+    EXPECT_LE(w.height() + 80, 800);  // the title bar and a task bar
+    p.app.s.FileName = "HOUSE1";
+    setChosenMenus(p.app);
+    notifyMain(p.app);
+    auto expectWhole = [&](QWidget* palette, const char* name) {
+        ASSERT_TRUE(palette) << name;
+        QApplication::processEvents();
+        w.centralWidget()->layout()->activate();
+        const QRect area(w.workArea()->mapTo(&w, QPoint(0, 0)), w.workArea()->size());
+        EXPECT_TRUE(palette->isVisible()) << name;
+        std::vector<QWidget*> controls = palette->findChildren<QWidget*>();
+        controls.push_back(palette);
+        for (QWidget* c : controls) {
+            if (!c->isVisibleTo(palette) || c->isWindow()) continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(area.contains(r))
+                << name << ": " << c->objectName().toStdString() << " ("
+                << c->metaObject()->className() << ") at " << r.y() << ".." << r.bottom()
+                << ", work area " << area.y() << ".." << area.bottom();
+        }
+        testing_support::expectControlsWhole(palette);
+    };
+    const std::pair<const char*, const char*> plans[] = {{"Fmenu20", "FormHeya"},
+                                                         {"Fmenu21", "FormHeim"},
+                                                         {"Fmenu22", "FormTategu"},
+                                                         {"Fmenu23", "FormKigo"},
+                                                         {"Fmenu24", "FormYane"}};
+    for (const auto& [item, name] : plans) {
+        p.choose(item);
+        expectWhole(w.paletteColumn()->findChild<QWidget*>(name), name);
+        if (std::string(name) == "FormKigo") {
+            QTest::mouseClick(w.paletteColumn()->findChild<FormKigo*>()->command1(),
+                              Qt::LeftButton);  // CG記号
+            expectWhole(w.paletteColumn()->findChild<FormKicg*>(), "FormKicg");
+        }
+    }
+    p.choose("Fmenu13", {vb::Answer::Yes});
+    w.closePalettes();
+    w.showPalette(new FormRitu(p.app, w.paletteColumn()));
+    expectWhole(w.paletteColumn()->findChild<FormRitu*>(), "FormRitu");
+    w.closePalettes();
+    w.showPalette(new FormHSsk(p.app, std::make_shared<HsPalette>(), w.paletteColumn()));
+    expectWhole(w.paletteColumn()->findChild<FormHSsk*>(), "FormHSsk");
+    w.closePalettes();
+}
+
 TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     QTemporaryDir runtime;
     auto env = QProcessEnvironment::systemEnvironment();

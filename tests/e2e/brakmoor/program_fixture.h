@@ -70,7 +70,8 @@ struct Program {
     bool exposed = false;
 
     // `resources`: the folder seeded into the program folder first, as on a first start.
-    explicit Program(const std::string& resources = {}) {
+    // `firstStartSize`: the window keeps the size it opens at, else it takes a user's size.
+    explicit Program(const std::string& resources = {}, bool firstStartSize = false) {
         ensureWidgets();
         appDir = home.path().toStdString() + "/";
         dataDir = appDir + "data/";
@@ -87,7 +88,7 @@ struct Program {
         options.onMainWindow = [this](brak::MDIHForm& w) { wiring = brak::wireProgram(app, w); };
         window = brak::startMainWindow(app, options);
         if (window) {
-            window->resize(1600, 1000);  // the size a user works at
+            if (!firstStartSize) window->resize(1600, 1000);  // the size a user works at
             window->show();
             exposed = QTest::qWaitForWindowExposed(window.get());
         }

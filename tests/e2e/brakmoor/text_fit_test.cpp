@@ -71,7 +71,7 @@ TEST_F(TextFit, MainWindowPlanToolWindowAndDrawingWindow) {
     p.choose("Fmenu21");
     ASSERT_EQ(p.app.s.EditMode, kModePlan);
     p.app.s.ModuleMm = 2010;
-    p.app.s.FloorArea(5) = 9999.99f;
+    p.app.s.FloorArea(5) = 999999.88f;  // totals add up: a million square metres less a little
     setFloorLabel(p.app, planFloorLabel(p.app, 5));
     // The whole area's corners at 2010 mm a module: -20435 to 54270 mm, a diagonal of 66356.
     p.app.main.Label2_2 = "-20435";
