@@ -76,7 +76,7 @@ bool NewImageForm::keyAccepted(int c, bool ctrlHeld) const {
     return (c >= '0' && c <= '9') || c == 8 || ctrlHeld;
 }
 
-bool NewImageForm::ok() {
+bool NewImageForm::SizeValid() {
     focusRequest.reset();
     // A picture needs at least one pixel each way: 0 is refused like any size out of range.
     std::optional<long long> w = sizeNumber(widthText);
@@ -89,8 +89,13 @@ bool NewImageForm::ok() {
         focusRequest = Field::Height;
         return false;
     }
-    width_ = int(*w);
-    height_ = int(*h);
+    return true;
+}
+
+bool NewImageForm::ok() {
+    if (!SizeValid()) return false;
+    width_ = int(*sizeNumber(widthText));
+    height_ = int(*sizeNumber(heightText));
     return true;
 }
 

@@ -43,6 +43,8 @@ class NewImageForm {
     std::optional<Field> focusRequest;
 
   private:
+    // Both boxes hold a size in range; else focusRequest names the first box to correct.
+    bool SizeValid();
     void changed(Field f, const std::string& text);
     void setBox(Field f, long long value);
     long long derived(Field from, long long value) const;

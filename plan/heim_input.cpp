@@ -215,6 +215,16 @@ struct Click {
         return goesOn();
     }
 
+    // Deleting (items 40 and 41): every element under the point, or wholly inside the range.
+    void PlanElemDelete(int item) {
+        std::vector<int> hits;
+        if (steps([&] {
+                hits = item == 40 ? planElemsAtPoint(s, e.x1, e.y1)
+                                  : planElemsInRange(s, e.x1, e.y1, e.x2, e.y2);
+            }))
+            eraseAndDelete(hits);
+    }
+
     void eraseAndDelete(const std::vector<int>& hits) {
         int f = s.CurFloor;
         const ShapeColours white{15, 15, 15, 15, 15, 15, 15, 15};
@@ -234,7 +244,8 @@ struct Click {
         }
     }
 
-    void area() {
+    // The area of a closed outline (item 42), added to the floor's total.
+    void MensekiCalc() {
         steps([&] { app.beep(); });
         int phase = s.PickPhase;
         if (Canvas* c = canvas())
@@ -265,7 +276,12 @@ struct Click {
         }
     }
 
-    void floorCopy() {
+    // The current floor mirrored left to right (item 44) and top to bottom (item 43).
+    void FloorMirrorX() { mirrorFloor(s, MirrorAxis::LeftRight, steps); }
+    void FloorMirrorY() { mirrorFloor(s, MirrorAxis::TopBottom, steps); }
+
+    // The floor copy (item 45) onto the floor the user names.
+    void KaiCopy() {
         while (goesOn()) {
             std::string answer;
             if (!steps([&] {
@@ -365,20 +381,15 @@ struct Click {
         } else if (item == kItemSymbolPlace || item == kItemSymbolLoad) {
             return symbol(item);
         } else if (item == 40 || item == 41) {
-            std::vector<int> hits;
-            if (steps([&] {
-                    hits = item == 40 ? planElemsAtPoint(s, e.x1, e.y1)
-                                      : planElemsInRange(s, e.x1, e.y1, e.x2, e.y2);
-                }))
-                eraseAndDelete(hits);
+            PlanElemDelete(item);
         } else if (item == 42) {
-            area();
-        } else if (item == kItemMirrorTopBottom || item == kItemMirrorLeftRight) {
-            mirrorFloor(
-                s, item == kItemMirrorLeftRight ? MirrorAxis::LeftRight : MirrorAxis::TopBottom,
-                steps);
+            MensekiCalc();
+        } else if (item == kItemMirrorLeftRight) {
+            FloorMirrorX();
+        } else if (item == kItemMirrorTopBottom) {
+            FloorMirrorY();
         } else if (item == kItemFloorCopy) {
-            floorCopy();
+            KaiCopy();
         }
         return goesOn();
     }
