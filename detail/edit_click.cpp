@@ -62,7 +62,7 @@ struct HsClick {
 
     void arc() {
         const Segment ends = orderedEnds(c);
-        auto a = threePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor(), kDetailArcRules);
+        auto a = ThreePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor(), kDetailArcRules);
         if (!a) return app.beep();
         add.HsElemStore({a->cx, a->cy, a->r, a->start, a->code});
     }

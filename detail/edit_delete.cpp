@@ -33,7 +33,7 @@ bool hsLineHit(int px, int py, const HsElem& e) {
     return std::fabs(py - yy) < 4;
 }
 
-ArcEnds hsArcEnds(const HsElem& e) {
+ArcEnds HsArcEnds(const HsElem& e) {
     return ArcEndPoints(e.f1, e.f2, e.f3, hsArcStart(e.f4), hsArcEnd(e.kind));
 }
 
@@ -56,7 +56,7 @@ bool pointDeletes(int px, int py, const HsElem& e, bool& beeps) {
     beeps = false;
     if (e.kind >= 1000) {
         if (e.kind % 10 != 5) return false;
-        const ArcEnds a = hsArcEnds(e);
+        const ArcEnds a = HsArcEnds(e);
         if (!(a.first.x <= px + 2 && a.second.x >= px - 2)) return false;
         if (a.first.x != a.second.x && a.first.y != a.second.y) return hsChordHit(px, py, a);
         // A chord along an axis: the pick within 2 units of it is the whole test.
@@ -104,7 +104,7 @@ bool cutDeletesWhole(const Rect& r, const HsElem& e) {
         if (e.kind % 10 != 5)
             return r.x0 <= e.f1 - e.f3 && e.f1 + e.f3 <= r.x1 && r.y0 <= e.f2 - e.f3 &&
                    e.f2 + e.f3 <= r.y1;
-        const ArcEnds a = hsArcEnds(e);
+        const ArcEnds a = HsArcEnds(e);
         return r.contains(a.first.x, a.first.y) && r.contains(a.second.x, a.second.y);
     }
     switch (e.kind) {

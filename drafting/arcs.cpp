@@ -55,7 +55,7 @@ int wholeDegrees(double s) {
     return CInt(std::atan(s / std::sqrt(1 - s * s)) * 180 / kDraftPi);
 }
 
-std::optional<ArcElement> threePointArc(Point s, Point e, Point m, ArcRules rules) {
+std::optional<ArcElement> ThreePointArc(Point s, Point e, Point m, ArcRules rules) {
     // The chord and the third point seen from the start, y counted upwards.
     const float dx = float(e.x - s.x), dy = float(s.y - e.y);
     const float mx = float(m.x - s.x), my = float(s.y - m.y);

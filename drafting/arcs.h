@@ -53,6 +53,6 @@ constexpr ArcRules kElevationArcRules{true, false, false, false};
 // rounded to whole degrees before the centre is placed. Nothing when the points make no usable
 // arc: ends or third point less than a unit apart, the third point more than 90° off the
 // chord, on the chord's line or with its foot outside the chord, or a radius above 30000.
-std::optional<ArcElement> threePointArc(Point s, Point e, Point m, ArcRules rules = kPlanArcRules);
+std::optional<ArcElement> ThreePointArc(Point s, Point e, Point m, ArcRules rules = kPlanArcRules);
 
 }  // namespace brak::drafting

@@ -5,7 +5,7 @@
 
 namespace brak::drafting {
 
-bool segmentHit(double px, double py, Segment seg) {
+bool SegmentHit(double px, double py, Segment seg) {
     const Segment s = orderedEnds(seg);
     if (!(s.x1 <= px + 5 && s.x2 >= px - 5)) return false;
     if (s.x1 == s.x2 || s.y1 == s.y2) return s.y1 <= py && py <= s.y2;

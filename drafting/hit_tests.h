@@ -10,7 +10,7 @@ namespace brak::drafting {
 // segment only inside its y span (a horizontal one exactly on its y); a slanted one less than
 // 15 units off, measured along y for a flat segment and along x for a steep one. The ends are
 // ordered first, so a segment entered right to left or bottom to top is hit alike.
-bool segmentHit(double px, double py, Segment s);
+bool SegmentHit(double px, double py, Segment s);
 
 // Whether a click hits the straight chord from s to e (ordered as ArcEndPoints gives them):
 // inside its x span widened by `spanTolerance` on each side (none in the plan's symbol mode,

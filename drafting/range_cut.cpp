@@ -51,7 +51,7 @@ struct Line {
 };
 
 // The crossing of the edge P -> Q with the line, when it lies on both and in the rectangle.
-void edgeCross(double px, double py, double qx, double qy, const Line& l, const Rect& r,
+void EdgeCross(double px, double py, double qx, double qy, const Line& l, const Rect& r,
                CutRules rules, Crossings& found) {
     const double ex = qx - px, ey = qy - py, lx = l.x2 - l.x1, ly = l.y2 - l.y1;
     const double d = ex * ly - ey * lx;
@@ -132,10 +132,10 @@ LineCut cutLineAtRect(double x1, double y1, double x2, double y2, const Rect& r,
     const Line l{x1, y1, x2, y2, (y2 - y1) * x1 - (x2 - x1) * y1};
     Crossings found;
     const double X0 = r.x0, Y0 = r.y0, X1 = r.x1, Y1 = r.y1;
-    edgeCross(X0, Y0, X0, Y1, l, r, rules, found);  // left
-    edgeCross(X0, Y0, X1, Y0, l, r, rules, found);  // upper
-    edgeCross(X1, Y0, X1, Y1, l, r, rules, found);  // right
-    edgeCross(X0, Y1, X1, Y1, l, r, rules, found);  // lower
+    EdgeCross(X0, Y0, X0, Y1, l, r, rules, found);  // left
+    EdgeCross(X0, Y0, X1, Y0, l, r, rules, found);  // upper
+    EdgeCross(X1, Y0, X1, Y1, l, r, rules, found);  // right
+    EdgeCross(X0, Y1, X1, Y1, l, r, rules, found);  // lower
 
     LineCut cut;
     if (found.count == 0) return cut;

@@ -57,7 +57,7 @@ struct RituClick {
     void arc() {
         const Segment ends = orderedEnds({X1, Y1, X2, Y2});
         auto a =
-            threePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor(), kElevationArcRules);
+            ThreePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor(), kElevationArcRules);
         if (!a) return app.beep();
         add.PutElem(a->cx, a->cy, a->r, a->start, a->code);
     }

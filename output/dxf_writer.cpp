@@ -40,7 +40,7 @@ class DxfOut {
     std::string text_;  // UTF-8, encoded once at the end
 };
 
-void dxfTables(DxfOut& o) {
+void DxfTables(DxfOut& o) {
     struct Var {
         const char* name;
         int code;
@@ -257,7 +257,7 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
         o.number(10, sign * hx);
         o.number(20, sign * hy);
     }
-    dxfTables(o);
+    DxfTables(o);
     for (const DxfDumRecord& r : records) entity(o, r, options);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");

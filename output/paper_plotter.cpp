@@ -107,7 +107,7 @@ void PaperPlotter::figure(int x, int y, int value, bool vertical) {
         y = vb::CInt(p_.extW - y);
     }
     const double scale = textScale();
-    e_.textSize(scale, p_.detailForm ? kDetailLetters : LetterSize{});
+    e_.TextSize(scale, p_.detailForm ? kDetailLetters : LetterSize{});
     const int digits = static_cast<int>(vb::Str(value).size()) - 1;
     const int half = vb::CInt(p_.figureWidth / scale * digits / 2);
     const int px = vb::CInt(x * p_.plotK) + p_.orgX;

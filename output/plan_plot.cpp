@@ -34,7 +34,7 @@ double dist(P2 a, P2 b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
 }
 
-bool triangleHit(P2 p, P2 v1, P2 v2, P2 v3) {
+bool TriangleHit(P2 p, P2 v1, P2 v2, P2 v3) {
     return triangleHolds(p.x, p.y, v1.x, v1.y, v2.x, v2.y, v3.x, v3.y);
 }
 
@@ -100,13 +100,13 @@ class PlanRenderer {
         floor_ = floor;
         switch (code_) {
             case 1:
-                return wallShape();
+                return WallShape();
             case 2:
                 return slideShape();
             case 3:
                 return columnShape();
             case 4:
-                return doorShape();
+                return DoorShape();
             case 5:
                 return singleSlideShape();
             case 6:
@@ -209,7 +209,7 @@ class PlanRenderer {
 
     // ---- walls, sliding doors, columns ---------------------------------------------------
 
-    void wallShape() {
+    void WallShape() {
         if (wallStyle_ == 2) return;  // the outline pass has drawn the walls
         if (wallStyle_ != 1) {
             elemDir();
@@ -264,7 +264,7 @@ class PlanRenderer {
             if (f(5) != 2) continue;
             auto inside = [&](P2 p) {
                 if (f(8) < 10000) return f(1) <= p.x && p.x <= f(3) && f(2) <= p.y && p.y <= f(4);
-                return triangleHit(p, {f(1), f(2)}, {f(3), f(4)}, {f(6), f(7)});
+                return TriangleHit(p, {f(1), f(2)}, {f(3), f(4)}, {f(6), f(7)});
             };
             if (inside(a)) flagA = true;
             if (inside(b)) flagB = true;
@@ -385,7 +385,7 @@ class PlanRenderer {
 
     // ---- doors and other plan elements --------------------------------------------------
 
-    void doorShape() {
+    void DoorShape() {
         const int d1 = attr::hingeDigit(attr_);
         elemDir();
         anchorsAtEnds();
@@ -394,17 +394,17 @@ class PlanRenderer {
         elemSegment(len_ / 2, -10, len_ / 2, 10);
         if (d1 > 1) {
             len_ /= 2;
-            doorSwing(0);
+            DoorSwing(0);
             ax_ = bx_ = vb::CInt((double(x1_) + x2_) / 2);
             ay_ = by_ = vb::CInt((double(y1_) + y2_) / 2);
-            doorSwing(1);
+            DoorSwing(1);
         } else {
-            doorSwing(d1);
+            DoorSwing(d1);
         }
     }
 
     // One leaf, square to the wall, and its quarter swing.
-    void doorSwing(int hinge) {
+    void DoorSwing(int hinge) {
         const double L = len_, H = h();
         const double sigma = attr::otherSide(attr_) ? 1 : -1;
         double ua, ub;

@@ -91,7 +91,7 @@ class HpglEmitter : public PlotEmitter {
         line("PU;PM2;");
         line(std::string("FT3,1,45;FP;EP;") + kEtx);
     }
-    void textSize(double textScale, LetterSize size) override {
+    void TextSize(double textScale, LetterSize size) override {
         const double w = size.hpgl / textScale;
         line("SI" + nd(w) + "," + nd(w) + ";");
         line("ES0;");
@@ -160,7 +160,7 @@ class GpglEmitter : public PlotEmitter {
         for (float v : q) f += "," + ns(v * static_cast<float>(s_));
         line(f + kEtx);
     }
-    void textSize(double textScale, LetterSize size) override {
+    void TextSize(double textScale, LetterSize size) override {
         const double v = size.gpgl / textScale * s_;
         line("S" + nd(v));
         line("Q" + nd(v));

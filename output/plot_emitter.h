@@ -57,7 +57,7 @@ class PlotEmitter {
     // hatch angle in tenths of a degree (used by the single-letter language only).
     virtual void fill(const std::array<float, 8>& q, int hatchAngle) = 0;
     // Character size for a size divisor (1, or 1.5 at the smallest scale).
-    virtual void textSize(double textScale, LetterSize size = {}) = 0;
+    virtual void TextSize(double textScale, LetterSize size = {}) = 0;
     virtual void label(const std::string& text) = 0;
     virtual void lineType(LineType t) = 0;
     virtual void direction(LabelDirection d) = 0;

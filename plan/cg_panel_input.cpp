@@ -199,7 +199,7 @@ void PanelPointDelete(App& app, int px, int py) {
         const float x2 = s.CgPanel(3, f, i), y2 = s.CgPanel(4, f, i);
         const bool hit = kind == kPanelModel
                              ? (x1 <= px && px <= x2 && y1 <= py && py <= y2)
-                             : segmentHit(px, py, {CInt(x1), CInt(y1), CInt(x2), CInt(y2)});
+                             : SegmentHit(px, py, {CInt(x1), CInt(y1), CInt(x2), CInt(y2)});
         if (!hit) continue;
         s.CgPanel(9, f, i) = 0;
         PlanRedraw(app);

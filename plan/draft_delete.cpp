@@ -43,7 +43,7 @@ bool draftElementHit(const AppState& s, int f, int i, int px, int py) {
         case 10:
             return figuresHit(x1, y1, f3, px, py);
         default:
-            return segmentHit(px, py, {x1, y1, f3, f4});
+            return SegmentHit(px, py, {x1, y1, f3, f4});
     }
 }
 

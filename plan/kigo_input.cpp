@@ -58,7 +58,7 @@ struct KigoClick {
 
     void arc() {
         const Segment ends = orderedEnds(c);
-        auto a = threePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor());
+        auto a = ThreePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor());
         if (!a) return app.beep();
         add.store(a->cx, a->cy, a->r, a->start, a->code);
     }

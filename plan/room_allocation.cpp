@@ -61,7 +61,7 @@ bool kindLines(RoomClick& c, int item) {
 // The room tools 0 … 19: the region, the kind's lines, tatami and the name.
 void roomTool(RoomClick& c, int item) {
     c.kind = roomKindOfListIndex(item);
-    if (!c.roomRegionStore()) return;
+    if (!c.RoomRegionStore()) return;
     if (item == 0) {
         TatamiDivide(c);
     } else if (!kindLines(c, item)) {
@@ -160,7 +160,7 @@ void RoomClick::showFull() {
     ended_ = true;
 }
 
-bool RoomClick::roomRegionStore() {
+bool RoomClick::RoomRegionStore() {
     if (s.PickStyle == kPickThreePoint) {
         field8 = 10000;
         roomStore();

@@ -33,7 +33,7 @@ class RoomClick {
 
     // Each store returns false when the click ends there: its table was full (the capacity
     // box has been shown) or the user left the click after a run-time error.
-    bool roomRegionStore();  // the overlap test, then RoomStore; false also after a triangle
+    bool RoomRegionStore();  // the overlap test, then RoomStore; false also after a triangle
     bool roomStore();
     bool roomStore(const int (&fields)[9]);  // fields 1 … 8 of one row as they are stored
     bool draftLineStore();                   // orders the ends, then DraftElemStore

@@ -157,7 +157,7 @@ const std::vector<std::string>& builtInPaperLines() {
     return lines;
 }
 
-bool buildPaperDb(const std::string& path) {
+bool BuildPaperDb(const std::string& path) {
     std::string text;
     for (const auto& l : builtInPaperLines()) text += l + "\n";
     try {
@@ -234,7 +234,7 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
     return out;
 }
 
-PaperLookup loadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
+PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
     std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "$ppaper.kq";
     // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
@@ -248,7 +248,7 @@ PaperLookup loadPaperDb(const std::string& folder, int modelCode, int paperCode,
     };
     std::string text;
     if (!read(text)) {
-        if (!buildPaperDb(path)) {
+        if (!BuildPaperDb(path)) {
             PaperLookup fail;
             fail.fatal = "セットアップ失敗!，プロッタＤＢを書き込めません";
             return fail;

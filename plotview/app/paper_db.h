@@ -13,7 +13,7 @@ namespace garvine {
 const std::vector<std::string>& builtInPaperLines();
 
 // Writes the built-in records to `path` (created or truncated); false when it cannot.
-bool buildPaperDb(const std::string& path);
+bool BuildPaperDb(const std::string& path);
 
 // Outcome of a lookup: the record, or the fatal message that ends the run.
 struct PaperLookup {
@@ -27,7 +27,7 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
                         const std::array<double, 12>& previous);
 
 // The whole road: open "$ppaper.kq" in `folder`, build it when missing, look the record up.
-PaperLookup loadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
+PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous);
 
 }  // namespace garvine

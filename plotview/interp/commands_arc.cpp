@@ -28,7 +28,7 @@ long Interpreter::radiusToDevice(long L) const {
 
 void Interpreter::minimumStep(double r, double& step) const {
     double a = std::fabs(r), b = a;
-    userToPlotter(a, b);
+    UserToPlotter(a, b);
     long L = radiusToDevice(roundHalfAway(a));
     if (L == 0) L = 1;
     double minStep = 180.0 / (M_PI * std::fabs(double(L)));
@@ -90,21 +90,21 @@ int Interpreter::arcCommand(bool relative) {
     double step = 5;
     if (paramCount_ >= 4) {
         double c = std::fabs(realParams_[3]);
-        step = chordAngle(c == 0 ? 5 : c, r);
+        step = ChordAngle(c == 0 ? 5 : c, r);
     }
-    movePen(cx, cy);
+    MovePen(cx, cy);
     double ex, ey;
     if (polygonMode_) {
         tessellateArc(r, step, start, start + sweep, ex, ey, 2);
     } else {
         tessellateArc(r, step, start, start + sweep, ex, ey, 0);
         if (symbolMode_) {
-            movePen(cx, cy);
-            drawSymbolAtPen(symbolChar_);
+            MovePen(cx, cy);
+            DrawSymbolAtPen(symbolChar_);
         }
-        markDrawn();
+        MarkDrawn();
     }
-    movePen(ex, ey);
+    MovePen(ex, ey);
     return 0;
 }
 
@@ -115,7 +115,7 @@ int Interpreter::hAR() {
     return arcCommand(true);
 }
 
-int Interpreter::threePointArc(bool relative) {
+int Interpreter::ThreePointArc(bool relative) {
     if (paramCount_ < 4) {
         reportParamCount(", missing parameters.");
         return 1;
@@ -153,21 +153,21 @@ int Interpreter::threePointArc(bool relative) {
     }
     if (collinear || !std::isfinite(cx) || !std::isfinite(cy)) {
         if (symbolMode_ && !polygonMode_) {
-            movePen(px, py);
-            drawSymbolAtPen(symbolChar_);
+            MovePen(px, py);
+            DrawSymbolAtPen(symbolChar_);
         }
         plotUserLine(px, py, xi, yi);
-        movePen(xi, yi);
+        MovePen(xi, yi);
         plotUserLine(xi, yi, xe, ye);
-        movePen(xe, ye);
-        if (!bothSloped) markDrawn();
+        MovePen(xe, ye);
+        if (!bothSloped) MarkDrawn();
         return 0;
     }
     double r = std::hypot(px - cx, py - cy);
     double step = 5;
     if (paramCount_ >= 5) {
         double c = std::fabs(realParams_[4]);
-        step = chordAngle(c == 0 ? 5 : c, r);
+        step = ChordAngle(c == 0 ? 5 : c, r);
     }
     double tc = std::atan2(ye - py, xe - px) * 57.29577951308232;
     double ti = std::atan2(yi - py, xi - px) * 57.29577951308232;
@@ -182,19 +182,19 @@ int Interpreter::threePointArc(bool relative) {
     double e = std::atan2(ye - cy, xe - cx) * 57.29577951308232;
     if (clockwise && e > s) e -= 360;
     if (!clockwise && e < s) e += 360;
-    movePen(cx, cy);
+    MovePen(cx, cy);
     double ex, ey;
     tessellateArc(r, step, s, e, ex, ey, 0);
-    markDrawn();
-    movePen(ex, ey);
+    MarkDrawn();
+    MovePen(ex, ey);
     return 0;
 }
 
 int Interpreter::hAT() {
-    return threePointArc(false);
+    return ThreePointArc(false);
 }
 int Interpreter::hRT() {
-    return threePointArc(true);
+    return ThreePointArc(true);
 }
 
 int Interpreter::hCI() {
@@ -206,18 +206,18 @@ int Interpreter::hCI() {
     double step = 5;
     if (paramCount_ >= 2) {
         double c = std::fabs(realParams_[1]);
-        step = chordAngle(c == 0 ? 5 : c, r);
+        step = ChordAngle(c == 0 ? 5 : c, r);
     }
     int saved = penDown_;
     penDown_ = 1;
     double cx = penUX_, cy = penUY_, ex, ey;
     tessellateArc(r, step, 0, 360, ex, ey, 0);
     if (symbolMode_ && !polygonMode_) {
-        movePen(cx, cy);
-        drawSymbolAtPen(symbolChar_);
+        MovePen(cx, cy);
+        DrawSymbolAtPen(symbolChar_);
     }
     penDown_ = saved;
-    markDrawn();
+    MarkDrawn();
     return 0;
 }
 
@@ -244,11 +244,11 @@ int Interpreter::drawRectangle(bool relative, bool fill) {
     plotUserLine(x1, y0, x1, y1);
     plotUserLine(x1, y1, x0, y1);
     plotUserLine(x0, y1, x0, y0);
-    markDrawn();
+    MarkDrawn();
     if (fill && (fillType_ == 0 || fillType_ == 2 || fillType_ == 3)) {
         double ax = x0, ay = y0, bx = x1, by = y1;
-        userToPlotter(ax, ay);
-        userToPlotter(bx, by);
+        UserToPlotter(ax, ay);
+        UserToPlotter(bx, by);
         if (fillType_ == 0) {
             fillRect(ax, ay, bx, by);
         } else {
@@ -258,7 +258,7 @@ int Interpreter::drawRectangle(bool relative, bool fill) {
         }
     }
     penDown_ = saved;
-    movePen(x0, y0);
+    MovePen(x0, y0);
     return 0;
 }
 
@@ -288,28 +288,28 @@ int Interpreter::drawWedge(bool fill) {
     double step = 5;
     if (paramCount_ >= 4) {
         double c = std::fabs(realParams_[3]);
-        step = chordAngle(c == 0 ? 5 : c, r);
+        step = ChordAngle(c == 0 ? 5 : c, r);
     }
     double sx = cx + r * std::cos(start * kDeg), sy = cy + r * std::sin(start * kDeg);
     double ex, ey;
     if (!fill) {
         drawTo(sx, sy);
-        movePen(cx, cy);
+        MovePen(cx, cy);
         tessellateArc(r, step, start, start + sweep, ex, ey, 0);
-        movePen(ex, ey);
+        MovePen(ex, ey);
         drawTo(cx, cy);
     } else {
         setVertexUp(0, 0, 0, 1);
         setVertexUp(cx, cy, 1, 3);
-        movePen(cx, cy);
+        MovePen(cx, cy);
         tessellateArc(r, step, start, start + sweep, ex, ey, 1);
         setVertexUp(cx, cy, 0, 3);
         setVertexUp(0, 0, 0, 2);
         setVertexUp(0, 0, 0, 5);
     }
-    if (symbolMode_ && !polygonMode_) drawSymbolAtPen(symbolChar_);
-    markDrawn();
-    movePen(cx, cy);
+    if (symbolMode_ && !polygonMode_) DrawSymbolAtPen(symbolChar_);
+    MarkDrawn();
+    MovePen(cx, cy);
     penDown_ = saved;
     return 0;
 }

@@ -10,34 +10,34 @@ namespace garvine {
 int Interpreter::hIN() {
     paramCount_ = 0;
     if (pageAdvancePending_) {
-        movePen(0, 0);
+        MovePen(0, 0);
         penDown_ = 0;
         pageDrawn_ = false;
         pageAdvancePending_ = 0;
     }
-    resetGraphics();
+    ResetGraphics();
     return 0;
 }
 
 int Interpreter::hDF() {
-    applyDefaults();
+    ApplyDefaults();
     return 0;
 }
 
 int Interpreter::hIP() {
-    setP1P2(0);
+    SetP1P2(0);
     return 0;
 }
 
 int Interpreter::hIR() {
-    setP1P2(1);
+    SetP1P2(1);
     return 0;
 }
 
 int Interpreter::hSC() {
     int n = paramCount_;
     if (n == 0) {
-        scalingOff();
+        ScalingOff();
         return 0;
     }
     if (n < 0 || n < 4) {
@@ -89,7 +89,7 @@ int Interpreter::hSC() {
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
         !std::isfinite(ymax) || xmin == xmax || ymin == ymax)
         return 1;  // a degenerate window keeps the scaling as it was
-    setUserScaling(xmin, xmax, ymin, ymax);
+    SetUserScaling(xmin, xmax, ymin, ymax);
     scalingOn_ = true;
     return 0;
 }
@@ -105,11 +105,11 @@ int Interpreter::hIW() {
         return 1;
     }
     if (realParams_[0] == realParams_[2] || realParams_[1] == realParams_[3]) {
-        reportWarning("zero range in X or Y.");
+        ReportWarning("zero range in X or Y.");
         return 1;
     }
     iwOn_ = true;
-    iwUnits_ = currentUnitsKind();
+    iwUnits_ = CurrentUnitsKind();
     iwX1_ = realParams_[0], iwY1_ = realParams_[1], iwX2_ = realParams_[2], iwY2_ = realParams_[3];
     return 0;
 }
@@ -139,7 +139,7 @@ int Interpreter::hRO() {
 }
 
 int Interpreter::hPG() {
-    movePen(0, 0);
+    MovePen(0, 0);
     penDown_ = 0;
     pageAdvancePending_ = paramCount_ > 0 ? 2 : 1;
     return 0;
@@ -157,7 +157,7 @@ int Interpreter::hBP() {
         copyCount_ = 1;
         fileDisposition_ = 0;
     }
-    resetGraphics();
+    ResetGraphics();
     for (;;) {
         int r = readRealsUpTo(1);
         if (lastEmpty_ || paramCount_ != 1) return r;
@@ -216,12 +216,12 @@ int Interpreter::hPC() {
     // The rest of an over-long list is left to the command reader, which skips it.
     int n = paramCount_;
     if (n != 1 && n != 4) {
-        reportWarning("Parameter error.");
-        if (n == -1) reportWarning("Parameter error.");
+        ReportWarning("Parameter error.");
+        if (n == -1) ReportWarning("Parameter error.");
         return r;
     }
     if (n == 4)
-        setPenColourRgb(intParams_[0], realParams_[1], realParams_[2], realParams_[3]);
+        SetPenColourRgb(intParams_[0], realParams_[1], realParams_[2], realParams_[3]);
     else if (intParams_[0] >= 0 && intParams_[0] <= 255)
         colours_.pen[intParams_[0]] = opt_.colours.pen[intParams_[0]];
     return r;
@@ -234,8 +234,8 @@ int Interpreter::hCR() {
         return 0;
     }
     if (n != 6) {
-        reportWarning("Parameter error.");
-        if (n == -1) reportWarning("Parameter error.");
+        ReportWarning("Parameter error.");
+        if (n == -1) ReportWarning("Parameter error.");
         return 1;
     }
     for (int i = 0; i < 3; ++i) crMin_[i] = realParams_[2 * i], crMax_[i] = realParams_[2 * i + 1];

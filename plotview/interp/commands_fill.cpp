@@ -40,7 +40,7 @@ int Interpreter::hFT() {
     }
     if (index == 2 || index == 3 || index == 6) {
         if (n >= 2) {
-            hatchUnits_[index] = realParams_[1] == 0 ? 0 : currentUnitsKind();
+            hatchUnits_[index] = realParams_[1] == 0 ? 0 : CurrentUnitsKind();
             hatchSpacing_[index] = realParams_[1];
         }
         if (n >= 3) hatchAngle_[index] = realParams_[2];
@@ -55,7 +55,7 @@ int Interpreter::hFT() {
     return 0;
 }
 
-void Interpreter::resetFillType() {
+void Interpreter::ResetFillType() {
     fillType_ = 0;
     hatchUnits_[2] = hatchUnits_[3] = 0;
     hatchAngle_[2] = hatchAngle_[3] = 0;
@@ -65,7 +65,7 @@ void Interpreter::resetFillType() {
 double Interpreter::hatch2pu(int index) const {
     switch (hatchUnits_[index]) {
         case 0:
-            return 0.01 * p1p2Length();
+            return 0.01 * P1p2Length();
         case 1:
             return hatchSpacing_[index];
         case 2:
@@ -78,10 +78,10 @@ double Interpreter::hatch2pu(int index) const {
 int Interpreter::hAC() {
     if (paramCount_ == 0) {
         anchorX_ = anchorY_ = 0;
-        anchorUnits_ = currentUnitsKind();
+        anchorUnits_ = CurrentUnitsKind();
     } else if (paramCount_ == 2) {
         anchorX_ = realParams_[0], anchorY_ = realParams_[1];
-        anchorUnits_ = currentUnitsKind();
+        anchorUnits_ = CurrentUnitsKind();
     } else {
         reportParamCount(".");
     }
@@ -91,10 +91,10 @@ int Interpreter::hAC() {
 void Interpreter::getAnchor(double& x, double& y) const {
     if (level_ == 2) {
         x = anchorX_, y = anchorY_;
-        if (anchorUnits_ == 2) userToPlotter(x, y);
+        if (anchorUnits_ == 2) UserToPlotter(x, y);
     } else {
         x = penUX_, y = penUY_;
-        userToPlotter(x, y);
+        UserToPlotter(x, y);
     }
 }
 

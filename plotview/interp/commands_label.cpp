@@ -45,7 +45,7 @@ int Interpreter::hDT() {
     }
     long v;
     if (!tokenInt(token_, v))
-        reportWarning("mode parameter error.");
+        ReportWarning("mode parameter error.");
     else if (v == 0 || v == 1)
         termMode_ = int(v);
     else
@@ -357,12 +357,12 @@ int Interpreter::hDL() {
     }
     if (!lastEmpty_ && lastEnd_ >= 0) r = skipParameters();
     if (!entries.empty()) entries.back().flag |= 2;
-    if (entries.size() == 20) reportWarning(" too many parameters, ignore it.");
+    if (entries.size() == 20) ReportWarning(" too many parameters, ignore it.");
     if (code >= 33 && code <= 126) dl_[code] = entries;
     return r;
 }
 
-int Interpreter::parseUserCharacter() {
+int Interpreter::ParseUserCharacter() {
     ucTable_ = {};
     ucTable_[0] = {0, 0, 1};
     int pen = 1, count = 1;
@@ -410,7 +410,7 @@ int Interpreter::parseUserCharacter() {
 }
 
 int Interpreter::hUC() {
-    int r = parseUserCharacter();
+    int r = ParseUserCharacter();
     drawLabel("a");
     return r;
 }

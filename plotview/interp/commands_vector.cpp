@@ -39,22 +39,22 @@ int Interpreter::coordinateLoop(int action) {
             reportParamCount(".");
             return skipParameters();
         }
-        markDrawn();
+        MarkDrawn();
         double x = realParams_[0], y = realParams_[1];
         if (relativeMode_) x += penUX_, y += penUY_;
         if (polygonMode_) {
             addUserVertex(x, y);
-            movePen(x, y);
+            MovePen(x, y);
         } else {
             bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
             if (draw)
                 drawTo(x, y);
             else
-                movePen(x, y);
+                MovePen(x, y);
         }
         if (symbolMode_ && !polygonMode_) {
-            drawSymbolAtPen(symbolChar_);
-            movePen(x, y);
+            DrawSymbolAtPen(symbolChar_);
+            MovePen(x, y);
         }
         if (lastEnd_ < 0) return -1;
         r = readRealsUpTo(2);
@@ -145,15 +145,15 @@ int Interpreter::hPE() {
             if (!absolute) px += penUX_, py += penUY_;
             if (penDown_) {
                 drawTo(px, py);
-                markDrawn();
+                MarkDrawn();
             } else {
-                movePen(px, py);
+                MovePen(px, py);
             }
             penDown_ = 1;
             absolute = false;
             if (symbolMode_ && !polygonMode_) {
-                drawSymbolAtPen(symbolChar_);
-                movePen(px, py);
+                DrawSymbolAtPen(symbolChar_);
+                MovePen(px, py);
             }
         }
     }
@@ -370,17 +370,17 @@ int Interpreter::hTL() {
 
 int Interpreter::hXT() {
     double x = penUX_, y = penUY_;
-    userToPlotter(x, y);
+    UserToPlotter(x, y);
     double h = std::fabs(p2y_ - p1y_);
-    plotLine(x, y + h * tickPlus_ * 0.01, x, y - h * tickMinus_ * 0.01);
+    PlotLine(x, y + h * tickPlus_ * 0.01, x, y - h * tickMinus_ * 0.01);
     return 0;
 }
 
 int Interpreter::hYT() {
     double x = penUX_, y = penUY_;
-    userToPlotter(x, y);
+    UserToPlotter(x, y);
     double w = std::fabs(p2x_ - p1x_);
-    plotLine(x + w * tickPlus_ * 0.01, y, x - w * tickMinus_ * 0.01, y);
+    PlotLine(x + w * tickPlus_ * 0.01, y, x - w * tickMinus_ * 0.01, y);
     return 0;
 }
 

@@ -10,7 +10,7 @@ namespace garvine {
 
 // ---- P1/P2 and scaling
 
-void Interpreter::setP1P2(int kind) {
+void Interpreter::SetP1P2(int kind) {
     int n = paramCount_;
     auto conv = [&](double vx, double vy, double& x, double& y) {
         if (kind == 1) {
@@ -31,13 +31,13 @@ void Interpreter::setP1P2(int kind) {
         conv(realParams_[0], realParams_[1], p1x_, p1y_);
         conv(realParams_[2], realParams_[3], p2x_, p2y_);
     } else {
-        reportWarning("missing P2 y-value\n");
+        ReportWarning("missing P2 y-value\n");
         return;
     }
     startPattern();
 }
 
-void Interpreter::setUserScaling(double xmin, double xmax, double ymin, double ymax) {
+void Interpreter::SetUserScaling(double xmin, double xmax, double ymin, double ymax) {
     double dx = p2x_ - p1x_, dy = p2y_ - p1y_;
     if (dx == 0) dx = 1;
     if (dy == 0) dy = 1;
@@ -48,7 +48,7 @@ void Interpreter::setUserScaling(double xmin, double xmax, double ymin, double y
     if (p1y_ > p2y_) scaleFy_ = -scaleFy_;
 }
 
-void Interpreter::userToPlotter(double& x, double& y) const {
+void Interpreter::UserToPlotter(double& x, double& y) const {
     if (!scalingOn_) return;
     double u = scaleFx_ != 0 ? (x - uwXMin_) / scaleFx_ : 0;
     x = p1x_ < p2x_ ? p1x_ + u : p1x_ - u;
@@ -56,15 +56,15 @@ void Interpreter::userToPlotter(double& x, double& y) const {
     y = p1y_ < p2y_ ? p1y_ + v : p1y_ - v;
 }
 
-void Interpreter::scalingOff() {
+void Interpreter::ScalingOff() {
     if (!scalingOn_) return;
     if (iwOn_ && iwUnits_ == 2) {
-        userToPlotter(iwX1_, iwY1_);
-        userToPlotter(iwX2_, iwY2_);
+        UserToPlotter(iwX1_, iwY1_);
+        UserToPlotter(iwX2_, iwY2_);
         iwUnits_ = 1;
     }
     if (anchorUnits_ == 2) {
-        userToPlotter(anchorX_, anchorY_);
+        UserToPlotter(anchorX_, anchorY_);
         anchorUnits_ = 1;
     }
     for (int i = 2; i <= 3; ++i)
@@ -74,45 +74,45 @@ void Interpreter::scalingOff() {
         }
     SizeRecord& s = size_[charSetSel_];
     if (s.kind == 2) {
-        userToPlotter(s.w, s.h);
+        UserToPlotter(s.w, s.h);
         s.w *= 39.3701;
         s.h *= 39.3701;
         s.kind = 0;
     }
     if (dirKind_ == 2) {
-        userToPlotter(dirRun_, dirRise_);
+        UserToPlotter(dirRun_, dirRise_);
         dirKind_ = 0;
     }
     scalingOn_ = false;
 }
 
-void Interpreter::movePen(double x, double y) {
+void Interpreter::MovePen(double x, double y) {
     penUX_ = x, penUY_ = y;
-    userToPlotter(x, y);
+    UserToPlotter(x, y);
     penPX_ = carX_ = x;
     penPY_ = carY_ = y;
 }
 
 void Interpreter::drawTo(double x, double y) {
     plotUserLine(penUX_, penUY_, x, y);
-    movePen(x, y);
+    MovePen(x, y);
 }
 
 void Interpreter::plotUserLine(double x0, double y0, double x1, double y1) {
-    userToPlotter(x0, y0);
-    userToPlotter(x1, y1);
-    plotLine(x0, y0, x1, y1);
+    UserToPlotter(x0, y0);
+    UserToPlotter(x1, y1);
+    PlotLine(x0, y0, x1, y1);
 }
 
-double Interpreter::p1p2Length() const {
+double Interpreter::P1p2Length() const {
     return std::hypot(p2x_ - p1x_, p2y_ - p1y_);
 }
 
 double Interpreter::p1p2DeviceLength() const {
     int ax = roundHalfAway(std::trunc(p1x_)), ay = roundHalfAway(std::trunc(p1y_));
     int bx = roundHalfAway(std::trunc(p2x_)), by = roundHalfAway(std::trunc(p2y_));
-    plotterToDevice(ax, ay);
-    plotterToDevice(bx, by);
+    PlotterToDevice(ax, ay);
+    PlotterToDevice(bx, by);
     return std::hypot(double(bx) - ax, double(by) - ay);
 }
 
@@ -122,7 +122,7 @@ int Interpreter::penMmToPixels(double mm) const {
     return std::clamp(v, 1, 1000);
 }
 
-double Interpreter::chordAngle(double tol, double r) const {
+double Interpreter::ChordAngle(double tol, double r) const {
     if (chordMode_ == 0) return std::clamp(tol, 0.5, 180.0);
     r = std::fabs(r);
     if (tol > 2 * r) tol = 2 * r;
@@ -130,18 +130,18 @@ double Interpreter::chordAngle(double tol, double r) const {
     return std::acos((r - tol) / r) * 57.2957795;
 }
 
-void Interpreter::drawSymbolAtPen(char c) {
+void Interpreter::DrawSymbolAtPen(char c) {
     double sx = penUX_, sy = penUY_;
     int savedDown = penDown_, savedOrigin = labelOrigin_;
     labelOrigin_ = 5;
     penDown_ = 1;
     drawLabel(std::string(1, c));
     penDown_ = savedDown;
-    movePen(sx, sy);
+    MovePen(sx, sy);
     labelOrigin_ = savedOrigin;
 }
 
-void Interpreter::markDrawn() {
+void Interpreter::MarkDrawn() {
     if (!polygonMode_) pageDrawn_ = true;
 }
 
@@ -165,7 +165,7 @@ double Interpreter::labelAngle() const {
                        dirRun_ * std::fabs(p2x_ - p1x_) * 0.01);
     else {
         double x = dirRun_, y = dirRise_;
-        userToPlotter(x, y);
+        UserToPlotter(x, y);
         a = std::atan2(y, x);
     }
     return a * 57.2957795;
@@ -173,17 +173,17 @@ double Interpreter::labelAngle() const {
 
 // ---- initialisation and resets
 
-void Interpreter::initInterpreter() {
-    setHardClipLimits();
-    resetGraphics();
+void Interpreter::InitInterpreter() {
+    SetHardClipLimits();
+    ResetGraphics();
     disp_ = Disp::Command;
     cmdName_ = "  ";
 }
 
-void Interpreter::setHardClipLimits() {
+void Interpreter::SetHardClipLimits() {
     PaperLookup r =
-        loadPaperDb(settingsFolder_, opt_.modelCode, opt_.paperCode, opt_.expand, paper_);
-    if (!r.fatal.empty()) fatalError(r.fatal);
+        LoadPaperDb(settingsFolder_, opt_.modelCode, opt_.paperCode, opt_.expand, paper_);
+    if (!r.fatal.empty()) FatalError(r.fatal);
     paper_ = r.values;
     double fx = opt_.plotterFactorX, fy = opt_.plotterFactorY;
     if (fx != 0 && fx != 1)
@@ -219,9 +219,9 @@ void Interpreter::callDefault(Handler h) {
     (this->*h)();
 }
 
-void Interpreter::resetGraphics() {
-    applyDefaults();
-    movePen(p1x_, p1y_);
+void Interpreter::ResetGraphics() {
+    ApplyDefaults();
+    MovePen(p1x_, p1y_);
     penDown_ = 0;
     callDefault(&Interpreter::hRO);
     callDefault(&Interpreter::hIP);
@@ -238,7 +238,7 @@ void Interpreter::resetGraphics() {
     intParams_[0] = 1;
     hSP();
     paramCount_ = 0;
-    resetFillType();
+    ResetFillType();
     for (auto& s : size_) s = SizeRecord{1, 0.75, 1.5};
     pageDrawn_ = false;
     pictureName_.clear();
@@ -246,7 +246,7 @@ void Interpreter::resetGraphics() {
     fileDisposition_ = 0;
 }
 
-void Interpreter::applyDefaults() {
+void Interpreter::ApplyDefaults() {
     anchorX_ = hcXMin_, anchorY_ = hcYMin_, anchorUnits_ = 1;
     bool a0 = opt_.paperCode == 4;
     for (int set : {1, 0}) {
@@ -283,12 +283,12 @@ void Interpreter::applyDefaults() {
     callDefault(&Interpreter::hNP);
     mergeControl_ = 0, mediaType_ = 0;
     pageAdvancePending_ = 0;
-    setUserScaling(std::min(p1x_, p2x_), std::max(p1x_, p2x_), std::min(p1y_, p2y_),
+    SetUserScaling(std::min(p1x_, p2x_), std::max(p1x_, p2x_), std::min(p1y_, p2y_),
                    std::max(p1y_, p2y_));
     paramCount_ = 0;
 }
 
-void Interpreter::setPenColourRgb(int pen, double r, double g, double b) {
+void Interpreter::SetPenColourRgb(int pen, double r, double g, double b) {
     if (pen < 0 || pen > 255) return;
     double v[3] = {r, g, b};
     std::uint8_t out[3];

@@ -62,11 +62,11 @@ class Interpreter {
     Interpreter(PlotHost& host, DrawingSink& sink, std::string settingsFolder);
 
     // The parameter-file road: splits the file into words and runs every plot it names.
-    void readParamFile(const std::string& path);
+    void ReadParamFile(const std::string& path);
     // The same for the parameter file's bytes.
     void runParamText(const std::string& bytes);
     // Runs one plot per input file named in the words (word 0 is the program word).
-    void rasterMain(const std::vector<std::string>& words);
+    void RasterMain(const std::vector<std::string>& words);
     // Tests and tools: interpret `plot` with the option words `words` (no "-IN").
     void runString(const std::string& plot, const std::vector<std::string>& words);
 
@@ -126,8 +126,8 @@ class Interpreter {
 
     // Library helpers exposed for tests.
     static int roundHalfAway(double v);
-    void userToPlotter(double& x, double& y) const;
-    void plotterToDevice(int& x, int& y) const;
+    void UserToPlotter(double& x, double& y) const;
+    void PlotterToDevice(int& x, int& y) const;
     static int clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,
                         double wx2, double wy2);
 
@@ -141,10 +141,10 @@ class Interpreter {
     static const std::vector<Row>& commandTable(char first);
 
     // ---- options
-    void resetOptions();
-    void bindViewSize();
-    void parseOptions(const std::vector<std::string>& words);
-    void runOnePlot(const std::vector<std::string>& words);
+    void ResetOptions();
+    void BindViewSize();
+    void ParseOptions(const std::vector<std::string>& words);
+    void RunOnePlot(const std::vector<std::string>& words);
     void openInput(const std::string& path);
 
     // ---- lexer and reports
@@ -164,44 +164,44 @@ class Interpreter {
     int escape(int c);
     int escapePercent(int c);
     int escapeDot(int c);
-    void runPlotFile();
+    void RunPlotFile();
     std::string prefixed(const std::string& text) const;
-    void reportWarning(const std::string& text);
-    bool reportCommandError(const std::string& text);
+    void ReportWarning(const std::string& text);
+    bool ReportCommandError(const std::string& text);
     void reportParamCount(const std::string& suffix);
     void reportRange(const std::string& suffix);
-    [[noreturn]] void fatalError(const std::string& text);
+    [[noreturn]] void FatalError(const std::string& text);
     [[noreturn]] void systemError(const std::string& text);
     void flushWarningSummary();
     void reportProgress(long pos, long size);
 
     // ---- graphics state
-    void setP1P2(int kind);
-    void setUserScaling(double xmin, double xmax, double ymin, double ymax);
-    void scalingOff();
-    void movePen(double x, double y);
+    void SetP1P2(int kind);
+    void SetUserScaling(double xmin, double xmax, double ymin, double ymax);
+    void ScalingOff();
+    void MovePen(double x, double y);
     void drawTo(double x, double y);
-    double p1p2Length() const;
+    double P1p2Length() const;
     double p1p2DeviceLength() const;
     int penMmToPixels(double mm) const;
-    double chordAngle(double tol, double r) const;
-    void drawSymbolAtPen(char c);
-    void markDrawn();
-    int currentUnitsKind() const { return scalingOn_ ? 2 : 1; }
+    double ChordAngle(double tol, double r) const;
+    void DrawSymbolAtPen(char c);
+    void MarkDrawn();
+    int CurrentUnitsKind() const { return scalingOn_ ? 2 : 1; }
     void selectPatternSlot(int slot);
     void defaultPatternSlot(int slot, int value);
 
     // ---- defaults
-    void initInterpreter();
-    void setHardClipLimits();
-    void resetGraphics();
-    void applyDefaults();
-    void setPenColourRgb(int pen, double r, double g, double b);
+    void InitInterpreter();
+    void SetHardClipLimits();
+    void ResetGraphics();
+    void ApplyDefaults();
+    void SetPenColourRgb(int pen, double r, double g, double b);
     void callDefault(Handler h);
 
     // ---- pen lines
     void setDeviceScale();
-    void plotLine(double x1, double y1, double x2, double y2);
+    void PlotLine(double x1, double y1, double x2, double y2);
     void plotSolidLine(double x1, double y1, double x2, double y2);
     void traceLine(double x1, double y1, double x2, double y2, bool typed);
     bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
@@ -227,7 +227,7 @@ class Interpreter {
     }
     int addUserVertex(double x, double y);
     int addVertex(double x, double y);
-    void fillPolygon(std::vector<Vertex> table);
+    void FillPolygon(std::vector<Vertex> table);
     void hatchPolygon(const std::vector<Vertex>& table, double angle);
     void hatchLine(double lx1, double ly1, double lx2, double ly2, const std::vector<Vertex>& t);
     void drawPolygonEdges();
@@ -236,7 +236,7 @@ class Interpreter {
     double hatch2pu(int index) const;
     void getAnchor(double& x, double& y) const;
     void hatchRectangle(double x0, double y0, double x1, double y1, double s, double angle);
-    void resetFillType();
+    void ResetFillType();
     void pmClose();
 
     // ---- labels
@@ -245,7 +245,7 @@ class Interpreter {
     void drawGlyphs(const std::string& text, double& px, double& py);
     void sizeFactors(double& W, double& H) const;
     void transformVector(double& x, double& y) const;
-    int parseUserCharacter();
+    int ParseUserCharacter();
 
     // ---- handlers
     int hNop() { return 0; }
@@ -292,7 +292,7 @@ class Interpreter {
     int arcCommand(bool relative);
     int hAT();
     int hRT();
-    int threePointArc(bool relative);
+    int ThreePointArc(bool relative);
     int hCI();
     int hCT();
     int hEA();

@@ -260,7 +260,7 @@ std::string Interpreter::prefixed(const std::string& text) const {
     return s;
 }
 
-void Interpreter::reportWarning(const std::string& text) {
+void Interpreter::ReportWarning(const std::string& text) {
     ++warningsTotal_;
     if (warningsShown_ >= kReportCap) return;
     ++warningsShown_;
@@ -269,7 +269,7 @@ void Interpreter::reportWarning(const std::string& text) {
     host_.warning(s);
 }
 
-bool Interpreter::reportCommandError(const std::string& text) {
+bool Interpreter::ReportCommandError(const std::string& text) {
     ++warningsTotal_;
     if (errorsShown_ >= kReportCap) return false;  // past the cap: counted, the run goes on
     ++errorsShown_;
@@ -279,14 +279,14 @@ bool Interpreter::reportCommandError(const std::string& text) {
 }
 
 void Interpreter::reportParamCount(const std::string& suffix) {
-    reportWarning("number of parameter error" + suffix);
+    ReportWarning("number of parameter error" + suffix);
 }
 
 void Interpreter::reportRange(const std::string& suffix) {
-    reportWarning("parameter value is not fit in range" + suffix);
+    ReportWarning("parameter value is not fit in range" + suffix);
 }
 
-void Interpreter::fatalError(const std::string& text) {
+void Interpreter::FatalError(const std::string& text) {
     std::string s = text.size() > 255 ? text.substr(0, 255) : text;
     poly_.clear();
     poly_.shrink_to_fit();
@@ -295,7 +295,7 @@ void Interpreter::fatalError(const std::string& text) {
 }
 
 void Interpreter::systemError(const std::string& text) {
-    fatalError("SYSTEM ERROR: " + text);
+    FatalError("SYSTEM ERROR: " + text);
 }
 
 void Interpreter::flushWarningSummary() {
@@ -342,12 +342,12 @@ int Interpreter::parseGl(int c) {
     cmdName_ = std::string(1, first) + (c2 < 0 ? std::string(1, ' ') : std::string(1, second));
     if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
     if (!row) {
-        if (reportCommandError("Invalid command.")) return -1;
+        if (ReportCommandError("Invalid command.")) return -1;
         unreadChar(c2);
         return c2 < 0 ? -1 : c2;
     }
     if (pageAdvancePending_) {
-        movePen(0, 0);
+        MovePen(0, 0);
         penDown_ = 0;
         pageDrawn_ = false;
         pageAdvancePending_ = 0;
@@ -357,7 +357,7 @@ int Interpreter::parseGl(int c) {
             readRealsUpTo(1);
         else
             readRealList(row->max);
-        if (paramCount_ == -1 && reportCommandError("Invalid command.")) return -1;
+        if (paramCount_ == -1 && ReportCommandError("Invalid command.")) return -1;
     } else if (row->kind != 0) {
         systemError(" invalid table in parseGl.");
     }
@@ -372,7 +372,7 @@ int Interpreter::escape(int c) {
     } else if (c == '.') {
         disp_ = Disp::Dot;
     } else if (c == 'E') {
-        initInterpreter();
+        InitInterpreter();
     } else {
         disp_ = Disp::Command;
     }
@@ -392,20 +392,20 @@ int Interpreter::escapePercent(int a) {
         if (a == '-') {
             int b = readChar();
             if (b < 0) return -1;
-            if (b != 'B') reportWarning("Esc%%-1? error, ? must be B.");
+            if (b != 'B') ReportWarning("Esc%%-1? error, ? must be B.");
         } else {
-            reportWarning("Esc%%?1 error, ? must be -.");
+            ReportWarning("Esc%%?1 error, ? must be -.");
         }
     } else if (ch == 'A') {
-        if (a < '0' || a > '3') reportWarning("Esc%%#A error, # must be 0-3.");
+        if (a < '0' || a > '3') ReportWarning("Esc%%#A error, # must be 0-3.");
     } else {
-        reportWarning("Esc%% error.");
+        ReportWarning("Esc%% error.");
     }
     disp_ = Disp::Command;
     return 0;
 }
 
-void Interpreter::runPlotFile() {
+void Interpreter::RunPlotFile() {
     setDeviceScale();
     cancelled_ = false;
     sincePump_ = 0;

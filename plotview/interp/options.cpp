@@ -139,11 +139,11 @@ static void setColoursFromLetters(PenColours& pc, const std::string& letters) {
 
 Interpreter::Interpreter(PlotHost& host, DrawingSink& sink, std::string settingsFolder)
     : host_(host), sink_(sink), settingsFolder_(std::move(settingsFolder)) {
-    resetOptions();
+    ResetOptions();
     penWidths_.fill(1);
 }
 
-void Interpreter::resetOptions() {
+void Interpreter::ResetOptions() {
     PlotOptions fresh;
     fresh.plotterMode = opt_.plotterMode;
     fresh.expand = opt_.expand;
@@ -154,19 +154,19 @@ void Interpreter::resetOptions() {
     setColoursFromLetters(opt_.colours, "WKBGRMCY");
 }
 
-void Interpreter::bindViewSize() {
+void Interpreter::BindViewSize() {
     opt_.outputMode = 2;
     opt_.viewW = sink_.rasterWidth();
     opt_.viewH = sink_.rasterHeight();
 }
 
-void Interpreter::readParamFile(const std::string& path) {
+void Interpreter::ReadParamFile(const std::string& path) {
     std::string bytes;
     try {
         // Only a regular file is read, at most 1 MiB of it: far more than 39 words can fill.
         bytes = vb::readFileHead(path, 1u << 20);
     } catch (const vb::VbError&) {
-        fatalError(format1("parameter file %s not found !", path));
+        FatalError(format1("parameter file %s not found !", path));
     }
     runParamText(bytes);
 }
@@ -180,10 +180,10 @@ void Interpreter::runParamText(const std::string& bytes) {
         if (textUsed > 512) systemError("length of parameter is over system limit !");
         words.push_back(std::move(w));
     }
-    rasterMain(words);
+    RasterMain(words);
 }
 
-void Interpreter::rasterMain(const std::vector<std::string>& words) {
+void Interpreter::RasterMain(const std::vector<std::string>& words) {
     std::vector<std::string> list{words.empty() ? std::string("Dummy.EXE") : words[0]};
     std::vector<std::string> inputs;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -194,12 +194,12 @@ void Interpreter::rasterMain(const std::vector<std::string>& words) {
         }
         list.push_back(w);
     }
-    if (list.size() + 2 > 50) fatalError("Too many parameters !");
-    if (inputs.size() > 50) fatalError("Too many input files !");
+    if (list.size() + 2 > 50) FatalError("Too many parameters !");
+    if (inputs.size() > 50) FatalError("Too many input files !");
     if (inputs.empty()) {
-        resetOptions();
-        bindViewSize();
-        runOnePlot(words);  // nothing to read: the standard input is not used here
+        ResetOptions();
+        BindViewSize();
+        RunOnePlot(words);  // nothing to read: the standard input is not used here
         return;
     }
     for (const std::string& file : inputs) {
@@ -207,9 +207,9 @@ void Interpreter::rasterMain(const std::vector<std::string>& words) {
         l.push_back("-IN");
         l.push_back(file);
         host_.diagnostic("Now rasterizing [" + file + "]\n");
-        resetOptions();
-        bindViewSize();
-        runOnePlot(l);
+        ResetOptions();
+        BindViewSize();
+        RunOnePlot(l);
     }
 }
 
@@ -218,7 +218,7 @@ void Interpreter::openInput(const std::string& path) {
     try {
         f = vb::openReadStream(path);
     } catch (const vb::VbError&) {
-        fatalError(format1(" input file %s not found !", path));
+        FatalError(format1(" input file %s not found !", path));
     }
     f->seekg(0, std::ios::end);
     auto size = f->tellg();
@@ -228,9 +228,9 @@ void Interpreter::openInput(const std::string& path) {
     in_ = std::move(f);
 }
 
-void Interpreter::parseOptions(const std::vector<std::string>& words) {
+void Interpreter::ParseOptions(const std::vector<std::string>& words) {
     auto invalid = [&](const std::string& w) {
-        fatalError(format1("Error: Invalid Parameter \"%s\" !", w));
+        FatalError(format1("Error: Invalid Parameter \"%s\" !", w));
     };
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& raw = words[i];
@@ -311,13 +311,13 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                 if (!lookUp(kPapers, arg, code) || code > 4) invalid(argRaw);
                 opt_.outputPaper = code;
             } else if (w == "-OM" || w == "-PN") {
-                reportWarning(format1(
+                ReportWarning(format1(
                     w == "-PN" ? "not support %s option !\n" : "not support %s option !", w));
             } else if (w == "-RE") {
                 int n = allDigits(arg)
                             ? (std::from_chars(arg.data(), arg.data() + arg.size(), a), 1)
                             : readIntPair(arg, a, b);
-                if (n == 0 || a < 0) fatalError(format1("Error: Invalid Output DPI[%s] !", argRaw));
+                if (n == 0 || a < 0) FatalError(format1("Error: Invalid Output DPI[%s] !", argRaw));
                 if (n < 2) b = a;
                 // Resolutions beyond any printer would only make huge rasters.
                 opt_.resX = int(std::clamp(a, 0L, 4800L));
@@ -327,10 +327,10 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                 bool unitOk = arg[2] == 'I' || arg[2] == 'M';
                 bool sideOk = std::string("BLRT").find(arg[3]) != std::string::npos;
                 if (!unitOk)
-                    reportWarning("Errror margin options !\n");
+                    ReportWarning("Errror margin options !\n");
                 else if (!sideOk) {
-                    reportWarning("Errror margin options !\n");
-                    if (readReal(arg.substr(4), 0) < 0) fatalError("Error: Invalid margin value !");
+                    ReportWarning("Errror margin options !\n");
+                    if (readReal(arg.substr(4), 0) < 0) FatalError("Error: Invalid margin value !");
                 }
             } else if (w == "-PX" || w == "-OX") {
                 double x, y;
@@ -348,7 +348,7 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                             ? (std::from_chars(arg.data(), arg.data() + arg.size(), a), 1)
                             : readIntPair(arg, a, b);
                 if (n == 0 || a <= 0)
-                    fatalError(format1(w == "-SP" ? "Error: Invalid status position [%s] !"
+                    FatalError(format1(w == "-SP" ? "Error: Invalid status position [%s] !"
                                                   : "Error: Invalid display position [%s] !",
                                        argRaw));
                 if (n < 2) b = 0;
@@ -361,7 +361,7 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                 long v = -1;
                 auto r = std::from_chars(arg.data(), arg.data() + arg.size(), v);
                 if (r.ec != std::errc() || v <= 0)
-                    fatalError(format1(w[1] == 'S' ? "Error: Invalid status window width [%s] !"
+                    FatalError(format1(w[1] == 'S' ? "Error: Invalid status window width [%s] !"
                                                    : "Error: Invalid display window width [%s] !",
                                        argRaw));
                 int iv = int(std::min(v, 100000L));  // output sizes are clamped to a sane raster
@@ -379,7 +379,7 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                 if (!lookUp(kFileTypes, arg, opt_.fileType)) invalid(argRaw);
                 opt_.outputMode = 1;
             } else if (w == "-PW") {
-                if (arg.size() > 256) reportWarning("length over of -PW option !");
+                if (arg.size() > 256) ReportWarning("length over of -PW option !");
                 opt_.penWidthCodes.fill(0);
                 bool bad = false;
                 for (size_t k = 0; k < arg.size() && k < 256; ++k) {
@@ -391,7 +391,7 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
                     else
                         bad = true;
                 }
-                if (bad) reportWarning("invalid data in -PW option !");
+                if (bad) ReportWarning("invalid data in -PW option !");
                 opt_.penWidthsGiven = true;
             }
         }
@@ -401,26 +401,26 @@ void Interpreter::parseOptions(const std::vector<std::string>& words) {
     colours_ = opt_.colours;
 }
 
-void Interpreter::runOnePlot(const std::vector<std::string>& words) {
-    parseOptions(words);
+void Interpreter::RunOnePlot(const std::vector<std::string>& words) {
+    ParseOptions(words);
     level_ = 1;
-    initInterpreter();
-    runPlotFile();
+    InitInterpreter();
+    RunPlotFile();
 }
 
 void Interpreter::runString(const std::string& plot, const std::vector<std::string>& words) {
     std::vector<std::string> w{"Dummy.EXE"};
     w.insert(w.end(), words.begin(), words.end());
-    resetOptions();
-    bindViewSize();
-    parseOptions(w);
+    ResetOptions();
+    BindViewSize();
+    ParseOptions(w);
     in_ = std::make_unique<std::istringstream>(plot);
     fileSize_ = long(plot.size());
     charsRead_ = 0;
     pushed_ = -2;
     level_ = 1;
-    initInterpreter();
-    runPlotFile();
+    InitInterpreter();
+    RunPlotFile();
 }
 
 }  // namespace garvine

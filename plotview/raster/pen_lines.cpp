@@ -106,7 +106,7 @@ void Interpreter::setDeviceScale() {
     }
 }
 
-void Interpreter::plotterToDevice(int& x, int& y) const {
+void Interpreter::PlotterToDevice(int& x, int& y) const {
     if (opt_.outputMode == 2) return;
     long long dx = (long long)x - devX0_, dy = (long long)y - devY0_;
     long long X, Y;
@@ -132,8 +132,8 @@ void Interpreter::plotterToDevice(int& x, int& y) const {
 void Interpreter::inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const {
     x1 = iwX1_, y1 = iwY1_, x2 = iwX2_, y2 = iwY2_;
     if (iwUnits_ == 2) {
-        userToPlotter(x1, y1);
-        userToPlotter(x2, y2);
+        UserToPlotter(x1, y1);
+        UserToPlotter(x2, y2);
     }
 }
 
@@ -161,7 +161,7 @@ void Interpreter::rotatePoint(double& x, double& y) const {
     }
 }
 
-void Interpreter::plotLine(double x1, double y1, double x2, double y2) {
+void Interpreter::PlotLine(double x1, double y1, double x2, double y2) {
     traceLine(x1, y1, x2, y2, true);
 }
 
@@ -178,8 +178,8 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) return;
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
-    plotterToDevice(ax, ay);
-    plotterToDevice(bx, by);
+    PlotterToDevice(ax, ay);
+    PlotterToDevice(bx, by);
     if (!typed || pat_.lineType == 9)
         outSegment(ax, ay, bx, by, curPen_);
     else
@@ -216,7 +216,7 @@ double Interpreter::patternLengthPixels() const {
         double v = std::trunc(std::clamp(pat_.patternLength * 39.3701, -1e8, 1e8));
         // The length is a distance: convert it as an offset from the device origin.
         int X = int(v) + devX0_, Y = int(v) + devY0_;
-        plotterToDevice(X, Y);
+        PlotterToDevice(X, Y);
         return double(((long long)X + Y) / 2);
     }
     double D = p1p2DeviceLength();

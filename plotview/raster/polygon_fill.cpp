@@ -161,7 +161,7 @@ int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown
                 f = (f == 0.0 || f == 2.0) ? 2.0 : 3.0;
                 if (!polyOverflowWarned_) {
                     polyOverflowWarned_ = true;  // once per polygon, however many follow
-                    reportWarning(", overflow polygon table.");
+                    ReportWarning(", overflow polygon table.");
                 }
                 return -1;
             }
@@ -178,7 +178,7 @@ int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown
                 drawPolygonEdges();
             else
                 fillTable(code != 6);
-            markDrawn();
+            MarkDrawn();
             return int(poly_.size());
         default:
             systemError("setVertex: mode error!");
@@ -186,7 +186,7 @@ int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown
 }
 
 int Interpreter::addUserVertex(double x, double y) {
-    userToPlotter(x, y);
+    UserToPlotter(x, y);
     return addVertex(x, y);
 }
 
@@ -202,17 +202,17 @@ int Interpreter::addVertex(double x, double y) {
 
 void Interpreter::fillTable(bool convert) {
     if (convert)
-        for (Vertex& v : poly_) userToPlotter(v.x, v.y);
+        for (Vertex& v : poly_) UserToPlotter(v.x, v.y);
     std::vector<Vertex> table(poly_.begin(), poly_.begin() + long(usedLength(poly_)));
     if (fillType_ == 0) {
-        fillPolygon(table);
+        FillPolygon(table);
     } else if (fillType_ == 2 || fillType_ == 3) {
         hatchPolygon(table, hatchAngle_[fillType_]);
         if (fillType_ == 3) hatchPolygon(table, hatchAngle_[fillType_] + 90);
     }
 }
 
-void Interpreter::fillPolygon(std::vector<Vertex> table) {
+void Interpreter::FillPolygon(std::vector<Vertex> table) {
     if (table.empty()) return;
     auto toDevice = [&](double& x1, double& y1, double& x2, double& y2) {
         if (x1 > x2) std::swap(x1, x2);
@@ -221,8 +221,8 @@ void Interpreter::fillPolygon(std::vector<Vertex> table) {
             ay = int(std::clamp(std::trunc(y1), -2e9, 2e9));
         int bx = int(std::clamp(std::trunc(x2), -2e9, 2e9)),
             by = int(std::clamp(std::trunc(y2), -2e9, 2e9));
-        plotterToDevice(ax, ay);
-        plotterToDevice(bx, by);
+        PlotterToDevice(ax, ay);
+        PlotterToDevice(bx, by);
         x1 = std::min(ax, bx), x2 = std::max(ax, bx), y1 = std::min(ay, by), y2 = std::max(ay, by);
     };
     double hx1 = hcXMin_, hy1 = hcYMin_, hx2 = hcXMax_, hy2 = hcYMax_;
@@ -238,7 +238,7 @@ void Interpreter::fillPolygon(std::vector<Vertex> table) {
     for (Vertex& v : table) {
         rotatePoint(v.x, v.y);
         int ix = roundHalfAway(v.x), iy = roundHalfAway(v.y);
-        plotterToDevice(ix, iy);
+        PlotterToDevice(ix, iy);
         v.x = ix, v.y = iy;
         bx0 = std::min(bx0, v.x), bx1 = std::max(bx1, v.x);
         by0 = std::min(by0, v.y), by1 = std::max(by1, v.y);
@@ -315,7 +315,7 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
                     }
                     hatchLine(x1, y1, x2, y2, table);
                 });
-    movePen(savedX, savedY);
+    MovePen(savedX, savedY);
 }
 
 void Interpreter::hatchLine(double lx1, double ly1, double lx2, double ly2,
@@ -360,14 +360,14 @@ void Interpreter::hatchLine(double lx1, double ly1, double lx2, double ly2,
     }
     if (pts.size() % 2) pts.pop_back();
     for (size_t k = 0; k + 1 < pts.size(); k += 2)
-        plotLine(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+        PlotLine(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
 }
 
 void Interpreter::drawPolygonEdges() {
     size_t n = usedLength(poly_);
     for (size_t i = 1; i < n; ++i)
         if ((poly_[i].flag == 0.0 || poly_[i].flag == 2.0) && polyPen_[i] == 1)
-            plotLine(poly_[i - 1].x, poly_[i - 1].y, poly_[i].x, poly_[i].y);
+            PlotLine(poly_[i - 1].x, poly_[i - 1].y, poly_[i].x, poly_[i].y);
 }
 
 void Interpreter::hatchRectangle(double x0, double y0, double x1, double y1, double s,
@@ -379,7 +379,7 @@ void Interpreter::hatchRectangle(double x0, double y0, double x1, double y1, dou
     double ax, ay;
     getAnchor(ax, ay);
     hatchFamily(x0, y0, x1, y1, ax, ay, s, reduceAngle(angle),
-                [&](double a, double b, double c, double d) { plotLine(a, b, c, d); });
+                [&](double a, double b, double c, double d) { PlotLine(a, b, c, d); });
 }
 
 void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
@@ -412,8 +412,8 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
     if (!clipRect(hcXMin_, hcYMin_, hcXMax_, hcYMax_)) return;
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
-    plotterToDevice(ax, ay);
-    plotterToDevice(bx, by);
+    PlotterToDevice(ax, ay);
+    PlotterToDevice(bx, by);
     for (long X = std::min(ax, bx); X <= std::max(ax, bx); ++X)
         outSegment(int(X), ay, int(X), by, curPen_);
 }

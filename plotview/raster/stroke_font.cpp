@@ -171,7 +171,7 @@ void Interpreter::sizeFactors(double& W, double& H) const {
             break;
         case 2:
             W = s.w, H = s.h;
-            userToPlotter(W, H);
+            UserToPlotter(W, H);
             break;
         default:
             W = s.w, H = s.h;
@@ -272,7 +272,7 @@ void Interpreter::drawLabelPiece(const std::string& text, double& px, double& py
 
 void Interpreter::drawLabel(const std::string& text) {
     labelBuffer_ = text;
-    markDrawn();
+    MarkDrawn();
     double px = penPX_, py = penPY_;
     if (transparent_) {
         drawLabelPiece(text, px, py);

@@ -160,7 +160,7 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
     };
     try {
-        in.readParamFile(param.string());
+        in.ReadParamFile(param.string());
     } catch (const PlotFatal&) {
         abortJob();
         throw;

@@ -29,7 +29,7 @@ TEST(ThreePointArc, WorkedExamples) {
         {{0, 0}, {1000, 1000}, {698, 1179}, {500, 500, 707, 2356, 6495}},
     };
     for (const Case& c : cases) {
-        auto arc = threePointArc(c.s, c.e, c.m);
+        auto arc = ThreePointArc(c.s, c.e, c.m);
         ASSERT_TRUE(arc) << c.m.x << "," << c.m.y;
         EXPECT_EQ(*arc, c.want) << c.m.x << "," << c.m.y;
     }
@@ -37,13 +37,13 @@ TEST(ThreePointArc, WorkedExamples) {
 
 TEST(ThreePointArc, RefusedPoints) {
     const Point s{0, 0}, e{1000, 0};
-    EXPECT_FALSE(threePointArc(s, e, {1500, -100}));            // foot beyond the far end
-    EXPECT_FALSE(threePointArc(s, e, {-300, -100}));            // more than 90° off the chord
-    EXPECT_FALSE(threePointArc(s, e, {600, 0}));                // on the chord's line
-    EXPECT_FALSE(threePointArc(s, e, {0, 0}));                  // on the start
-    EXPECT_FALSE(threePointArc(s, s, {500, 500}));              // no chord
-    EXPECT_FALSE(threePointArc(s, {30000, 0}, {15000, -300}));  // radius above 30000
-    EXPECT_TRUE(threePointArc(s, e, {500, -20}));
+    EXPECT_FALSE(ThreePointArc(s, e, {1500, -100}));            // foot beyond the far end
+    EXPECT_FALSE(ThreePointArc(s, e, {-300, -100}));            // more than 90° off the chord
+    EXPECT_FALSE(ThreePointArc(s, e, {600, 0}));                // on the chord's line
+    EXPECT_FALSE(ThreePointArc(s, e, {0, 0}));                  // on the start
+    EXPECT_FALSE(ThreePointArc(s, s, {500, 500}));              // no chord
+    EXPECT_FALSE(ThreePointArc(s, {30000, 0}, {15000, -300}));  // radius above 30000
+    EXPECT_TRUE(ThreePointArc(s, e, {500, -20}));
 }
 
 TEST(Hatching, PitchAtTheModule) {
@@ -139,26 +139,26 @@ TEST(Dimensions, FigureFieldsAndDirection) {
 
 TEST(SegmentHit, Tolerances) {
     const Segment h{1000, 500, 2000, 500};
-    EXPECT_TRUE(segmentHit(2005, 500, h));   // 5 beyond the end
-    EXPECT_FALSE(segmentHit(2006, 500, h));  // 6 beyond
-    EXPECT_FALSE(segmentHit(1500, 501, h));  // a horizontal line only on its y
+    EXPECT_TRUE(SegmentHit(2005, 500, h));   // 5 beyond the end
+    EXPECT_FALSE(SegmentHit(2006, 500, h));  // 6 beyond
+    EXPECT_FALSE(SegmentHit(1500, 501, h));  // a horizontal line only on its y
     const Segment v{1000, 500, 1000, 900};
-    EXPECT_TRUE(segmentHit(1005, 700, v));
-    EXPECT_FALSE(segmentHit(1000, 901, v));
+    EXPECT_TRUE(SegmentHit(1005, 700, v));
+    EXPECT_FALSE(SegmentHit(1000, 901, v));
     const Segment flat{0, 0, 1000, 500};  // flat: measured along y
-    EXPECT_TRUE(segmentHit(500, 264, flat));
-    EXPECT_FALSE(segmentHit(500, 265, flat));  // exactly 15 off
+    EXPECT_TRUE(SegmentHit(500, 264, flat));
+    EXPECT_FALSE(SegmentHit(500, 265, flat));  // exactly 15 off
     const Segment steep{0, 0, 500, 1000};      // steep: measured along x
-    EXPECT_TRUE(segmentHit(264, 500, steep));
-    EXPECT_FALSE(segmentHit(235, 500, steep));
+    EXPECT_TRUE(SegmentHit(264, 500, steep));
+    EXPECT_FALSE(SegmentHit(235, 500, steep));
 }
 
 TEST(SegmentHit, EndsInAnyOrder) {
     // Entered right to left or bottom to top, a segment is hit as its ordered twin.
-    EXPECT_TRUE(segmentHit(1500, 500, {2000, 500, 1000, 500}));
-    EXPECT_TRUE(segmentHit(1000, 700, {1000, 900, 1000, 500}));
-    EXPECT_TRUE(segmentHit(500, 250, {1000, 500, 0, 0}));
-    EXPECT_TRUE(segmentHit(500, 500, {1000, 0, 0, 1000}));
+    EXPECT_TRUE(SegmentHit(1500, 500, {2000, 500, 1000, 500}));
+    EXPECT_TRUE(SegmentHit(1000, 700, {1000, 900, 1000, 500}));
+    EXPECT_TRUE(SegmentHit(500, 250, {1000, 500, 0, 0}));
+    EXPECT_TRUE(SegmentHit(500, 500, {1000, 0, 0, 1000}));
 }
 
 TEST(ChordHit, OnlyTheChord) {

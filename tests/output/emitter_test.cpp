@@ -104,11 +104,11 @@ TEST(Emitters, LineTypesAndDirections) {
 }
 
 TEST(Emitters, TextSizeAndLabels) {
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.textSize(1); }), "SI .16 , .16 ;\r\nES0;\r\n");
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.textSize(1.5); }),
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.TextSize(1); }), "SI .16 , .16 ;\r\nES0;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.TextSize(1.5); }),
               "SI .106666666666667 , .106666666666667 ;\r\nES0;\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.textSize(1); }, 4), "S 92 \r\nQ 92 \r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.textSize(1.5); }),
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.TextSize(1); }, 4), "S 92 \r\nQ 92 \r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.TextSize(1.5); }),
               "S 15.3333333333333 \r\nQ 15.3333333333333 \r\n");
     EXPECT_EQ(hp([](PlotEmitter& e) { e.label(" 1820 "); }), "LB 1820 \x03\r\n");
     EXPECT_EQ(gp([](PlotEmitter& e) { e.label(" 1820 "); }), "P 1820 \x03\r\n");

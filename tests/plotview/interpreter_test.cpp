@@ -291,7 +291,7 @@ TEST(PaperDb, BuiltInRecordsAndLookups) {
     EXPECT_EQ(r.values[9], 7);  // a short record keeps the earlier numbers
     EXPECT_EQ(lookUpPaper("!HP7585 NORMAL\n", 8194, 0, 0, prev).fatal,
               "SYSTEM:plotter paper data base file desttroyed !!!");
-    EXPECT_EQ(loadPaperDb("/nonexistent/folder", 8194, 0, 0, prev).fatal,
+    EXPECT_EQ(LoadPaperDb("/nonexistent/folder", 8194, 0, 0, prev).fatal,
               "セットアップ失敗!，プロッタＤＢを書き込めません");
 }
 
