@@ -346,18 +346,7 @@ void MDIHForm::buildBottomStrip(QWidget* strip) {
 void MDIHForm::Load() {
     vb::guardEvent(app_.reporter(), [&] {
         QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-        const SavedWindowPlace saved = readWindowPlace(app_.s.AppDir);
-        WindowPlacement place =
-            placeWindow(saved, {avail.x(), avail.y(), avail.width(), avail.height()});
-        // At its design place the window is wide enough for its status strip, which has made
-        // room for the widest values, and high enough for the tallest tool window; a size the
-        // user left is kept as it is.
-        if (!(saved.state == 0 && saved.height && saved.width)) {
-            place.rect.width = std::clamp(topStripWidth(), place.rect.width,
-                                          std::max(place.rect.width, avail.width()));
-            place.rect.height = std::clamp(firstStartHeight(), place.rect.height,
-                                           std::max(place.rect.height, avail.height()));
-        }
+        const WindowPlacement place = startPlace(readWindowPlace(app_.s.AppDir), avail);
         setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
         app_.s.HelpPath = app_.s.AppDir + "Morvanepro.chm";
         setWindowTitle(q(mainCaption()));
@@ -382,6 +371,23 @@ void MDIHForm::Load() {
             move(x, y);
         }
     });
+}
+
+WindowPlacement MDIHForm::startPlace(const SavedWindowPlace& saved, const QRect& avail) const {
+    WindowPlacement place =
+        placeWindow(saved, {avail.x(), avail.y(), avail.width(), avail.height()});
+    // At its design place the window is wide enough for its status strip, which has made room
+    // for the widest values, and high enough for the tallest tool window; a size the user left
+    // is kept as it is.
+    if (!(saved.state == 0 && saved.height && saved.width)) {
+        place.rect.width = std::clamp(topStripWidth(), place.rect.width,
+                                      std::max(place.rect.width, avail.width()));
+        place.rect.height = std::clamp(firstStartHeight(), place.rect.height,
+                                       std::max(place.rect.height, avail.height()));
+        place.rect.y = std::max(
+            avail.y(), std::min(place.rect.y, avail.y() + avail.height() - place.rect.height));
+    }
+    return place;
 }
 
 int MDIHForm::firstStartHeight() const {

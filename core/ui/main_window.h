@@ -14,6 +14,7 @@
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/drawing_window_commands.h"
+#include "core/main_window_place.h"
 
 class QAction;
 class QComboBox;
@@ -32,9 +33,9 @@ constexpr int twipsToPixels(int twips) {
 
 // The width of every tool window (palette) and of the column that holds them.
 constexpr int kPaletteWidthTwips = 1590;
-// The height of the tallest tool window (the roof palette); the window at its design place
-// gives the tool column at least this height.
-constexpr int kToolColumnHeightTwips = 6780;
+// The height of the tallest tool window (the CG panel palette, 648 pixels in the program's
+// font); the window at its design place gives the tool column at least this height.
+constexpr int kToolColumnHeightTwips = 9720;
 
 class MDIHForm : public QMainWindow {
     Q_OBJECT
@@ -97,6 +98,8 @@ class MDIHForm : public QMainWindow {
 
     // Shows App::main: menu states, launcher, labels, message line, pitch.
     void refresh();
+    // Where the window opens on a screen of `available` pixels for the place kept in ZKMA.siz.
+    WindowPlacement startPlace(const SavedWindowPlace& saved, const QRect& available) const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,8 @@
 // hosts the tool column and the drawing window.
 #include <gtest/gtest.h>
 
+#include <QMenuBar>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -59,8 +61,10 @@ TEST_F(MainWindow, FirstStartShowsTheLauncherStateAtTheDesignPlace) {
     open();
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("MorvanePro  3.91"));
     EXPECT_FALSE(w->isMaximized());
-    // The design size, widened as far as the status strip reaches.
-    EXPECT_EQ(w->height(), 452);
+    // The design size, widened as far as the status strip reaches and made high enough for
+    // the tallest tool window below the menu bar and the two strips.
+    const int designHeight = w->menuBar()->sizeHint().height() + (348 + 372 + 9720) / 15;
+    EXPECT_NEAR(w->height(), std::min(designHeight, w->screen()->availableGeometry().height()), 1);
     EXPECT_GE(w->width(), 599);
     EXPECT_LT(w->label("Label2(4)")->geometry().right(), w->width());
     EXPECT_EQ(w->pitchBox()->currentText(), "1/2");

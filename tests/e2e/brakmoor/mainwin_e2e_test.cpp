@@ -165,8 +165,11 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
     e2e::Program p(SUITE_RESOURCES_DIR, true);
     ASSERT_TRUE(p.window && p.exposed);
     MDIHForm& w = *p.window;
-    EXPECT_LE(w.width(), 1280);
-    EXPECT_LE(w.height() + 80, 800);  // the title bar and a task bar
+    // A 1280 × 800 screen less a task bar; the frame's title bar must fit as well.
+    const WindowPlacement place = w.startPlace({}, QRect(0, 0, 1280, 760));
+    EXPECT_LE(place.rect.width, 1280);
+    EXPECT_LE(place.rect.height + 40, 760);
+    w.setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
     p.app.s.FileName = "HOUSE1";
     setChosenMenus(p.app);
     notifyMain(p.app);
@@ -176,7 +179,7 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
         w.centralWidget()->layout()->activate();
         const QRect area(w.workArea()->mapTo(&w, QPoint(0, 0)), w.workArea()->size());
         EXPECT_TRUE(palette->isVisible()) << name;
-        std::vector<QWidget*> controls = palette->findChildren<QWidget*>();
+        QList<QWidget*> controls = palette->findChildren<QWidget*>();
         controls.push_back(palette);
         for (QWidget* c : controls) {
             if (!c->isVisibleTo(palette) || c->isWindow()) continue;
@@ -204,6 +207,9 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
     }
     p.choose("Fmenu13", {vb::Answer::Yes});
     w.closePalettes();
+    // The elevation and detailed-plan palettes, as their modes show them: without the launcher.
+    p.app.main.visible["Picture3"] = false;
+    notifyMain(p.app);
     w.showPalette(new FormRitu(p.app, w.paletteColumn()));
     expectWhole(w.paletteColumn()->findChild<FormRitu*>(), "FormRitu");
     w.closePalettes();
