@@ -85,6 +85,7 @@ class Descriptor {
     }
     ~Descriptor() { close(); }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     int close() {
         int r = fd_ >= 0 ? ::close(fd_) : 0;
         fd_ = -1;
@@ -206,6 +207,12 @@ std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes) {
 std::unique_ptr<std::istream> openReadStream(const fs::path& path) {
     struct stat st {};
     return std::make_unique<DescriptorStream>(openRegular(path, st));
+}
+
+int openRegularDescriptor(const fs::path& path) {
+    struct stat st {};
+    Descriptor fd = openRegular(path, st);
+    return fd.release();
 }
 
 namespace {

@@ -27,6 +27,9 @@ std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes = 64u <<
 std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes);
 // An input stream over a file, for readers that go through a large file piece by piece.
 std::unique_ptr<std::istream> openReadStream(const fs::path& path);
+// The descriptor of a file opened for reading with the same checks, for a reader that needs
+// one of its own (a picture reader); the caller closes it.
+int openRegularDescriptor(const fs::path& path);
 
 // Test hook for safeSave: called after the temporary file is written, before it replaces the
 // target. Throwing from it abandons the save.

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "common/files.h"
+#include "common/picture_file.h"
 #include "common/vb_error.h"
 #include "paint/imaging_errors.h"
 #include "paint/part_images.h"
@@ -46,12 +47,21 @@ int readerError(const QImageReader& r) {
 }
 
 // Opens the reader on the file; 0 when the file is there and is a BMP or JPEG.
-int openReader(const std::string& path, QImageReader& r, bool png = false) {
+int openReader(const std::string& path, vb::PictureFile& file, bool png = false) {
     if (path.empty()) return kImgBadFileName;
-    QFileInfo fi(QString::fromStdString(path));
-    if (!fi.exists()) return kImgFileNotFound;
-    if (!fi.isFile() || !fi.isReadable()) return kImgCannotOpen;
-    r.setFileName(fi.filePath());
+    switch (file.openError()) {
+        case 0:
+            break;
+        case vb::kErrFileNotFound:
+        case vb::kErrPathNotFound:
+            return kImgFileNotFound;
+        case vb::kErrBadFileName:
+        case vb::kErrPermission:
+            return kImgCannotOpen;
+        default:
+            return kImgReadError;
+    }
+    QImageReader& r = file.reader();
     r.setDecideFormatFromContent(true);
     QByteArray format = r.format();
     if (format.isEmpty()) return readerError(r) == kImgFailure ? kImgBadFormat : readerError(r);
@@ -78,10 +88,11 @@ int saveError(const vb::VbError& e) {
 
 // An uncompressed BMP must hold all the rows its header claims; the reader would show the
 // missing part as black and the file would pass for whole.
-bool bmpIsShort(const std::string& path) {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    QByteArray h = f.read(54);
+bool bmpIsShort(QIODevice& f) {
+    const qint64 at = f.pos();
+    QByteArray h;
+    if (f.seek(0)) h = f.read(54);
+    f.seek(at);
     if (h.size() < 54) return true;
     auto le = [&](int at, int bytes) {
         uint32_t v = 0;
@@ -98,8 +109,9 @@ bool bmpIsShort(const std::string& path) {
 }  // namespace
 
 int readImageInfo(const std::string& path, ImageInfo& info) {
-    QImageReader r;
-    if (int e = openReader(path, r)) return e;
+    vb::PictureFile file(path);
+    if (int e = openReader(path, file)) return e;
+    QImageReader& r = file.reader();
     QSize size = r.size();
     if (!size.isValid()) return kImgBadFormat;
     info.width = size.width();
@@ -112,9 +124,10 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
 namespace {
 
 int readPicture(const std::string& path, Picture& out, bool png) {
-    QImageReader r;
-    if (int e = openReader(path, r, png)) return e;
-    if (r.format() == "bmp" && bmpIsShort(path)) return kImgReadError;
+    vb::PictureFile file(path);
+    if (int e = openReader(path, file, png)) return e;
+    QImageReader& r = file.reader();
+    if (r.format() == "bmp" && bmpIsShort(*r.device())) return kImgReadError;
     QImage image;
     if (!r.read(&image)) {
         // The reader refuses a picture past its allocation limit before it allocates it.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "common/files.h"
+#include "common/picture_file.h"
 #include "common/vb_format.h"
 #include "common/vb_text.h"
 #include "core/click_dispatch.h"
@@ -111,13 +112,13 @@ std::string readerErrorText(QImageReader::ImageReaderError e) {
 
 // TexturePreview: the picture into the preview; a failure is told once for each file.
 void texturePreview(App& app, KicgWindowState& w, const std::string& path) {
-    QImageReader reader(QString::fromStdString(path));
-    w.preview = reader.read();
+    vb::PictureFile picture(path);
+    w.preview = picture.read();
     if (w.preview.isNull() && w.reportedTextures.insert(path).second) {
         vb::MessageRequest m;
         m.title = "ｴﾗｰ: ﾌｧｲﾙの読み込み";
         m.text = "ﾌｧｲﾙ '" + path + "' でｴﾗｰが発生しました。 '" +
-                 std::to_string(int(reader.error())) + "', " + readerErrorText(reader.error()) +
+                 std::to_string(int(picture.error())) + "', " + readerErrorText(picture.error()) +
                  ".";
         app.svc.messages.show(m);
     }
@@ -130,7 +131,7 @@ void showModelView(AppState& s, KicgWindowState& w) {
     const int r = int(s.CgPanelSize(1));
     const char* name = kViews[r >= 0 && r <= 2 ? r : 3];
     auto path = vb::resolveFile(s.AppDir, name);
-    w.modelView = path ? QImageReader(QString::fromStdString(path->string())).read() : QImage();
+    w.modelView = path ? vb::readPictureFile(*path) : QImage();
 }
 
 // A height entry as a stored value above ground: nothing when it is no 16-bit value.

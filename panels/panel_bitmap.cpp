@@ -1,10 +1,11 @@
 // Model pictures of CG panels.
 #include "panels/panel_bitmap.h"
 
-#include <QImageReader>
 #include <QTransform>
 
 #include <cmath>
+
+#include "common/picture_file.h"
 
 namespace brak {
 
@@ -27,8 +28,7 @@ QImage panelPicture(const QImage& picture, int rotation, int width, int height) 
 
 bool BmpPanelPut(Canvas& c, const std::string& path, double x, double y, double w, double h,
                  int rotation) {
-    QImageReader reader(QString::fromStdString(path));
-    QImage picture = reader.read();
+    QImage picture = vb::readPictureFile(path);
     if (picture.isNull()) return false;
     const UserScale sc = c.scale();
     const int pw = int(std::lround(std::fabs(w * c.pixelWidth() / sc.width)));

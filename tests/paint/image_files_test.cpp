@@ -9,6 +9,7 @@
 
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
+#include "support/fifo_in_place.h"
 
 using namespace pennwyl;
 
@@ -212,7 +213,18 @@ TEST_F(Files, FilesThatCannotBeReadGiveTheirErrorAndNoPicture) {
             << c.file << " gave " << e;
         EXPECT_TRUE(p.isNull()) << c.file;
     }
+    // A FIFO in a picture's place is refused at once, never waited on.
+    testing_support::FifoInPlace fifo(path("fifo.bmp"));
+    ASSERT_TRUE(fifo.made);
+    int fifoError = 0, fifoInfoError = 0;
     ImageInfo info;
+    EXPECT_TRUE(fifo.returnsAtOnce([&] {
+        Picture p;
+        fifoError = loadPicture(fifo.path, p);
+        fifoInfoError = readImageInfo(fifo.path, info);
+    }));
+    EXPECT_EQ(fifoError, kImgCannotOpen);
+    EXPECT_EQ(fifoInfoError, kImgCannotOpen);
     EXPECT_EQ(readImageInfo(path("real.png"), info), kImgBadFormat);
     ASSERT_EQ(readImageInfo(path("short.bmp"), info), 0);  // the header alone is whole
     EXPECT_EQ(info.width, 5);

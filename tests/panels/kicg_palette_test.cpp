@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "core/qimage_canvas.h"
 #include "panels/kicg_palette.h"
+#include "panels/panel_bitmap.h"
+#include "support/fifo_in_place.h"
 #include "support/symbol_library_builder.h"
 #include "support/test_app.h"
 
@@ -126,4 +129,35 @@ TEST(KicgPalette, AMissingTextureIsToldOnce) {
     EXPECT_EQ(m.t.fakes.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの読み込み");
     EXPECT_NE(m.t.fakes.messages.shown[0].text.find(m.s.CgWallBmpDef), std::string::npos);
     EXPECT_TRUE(m.w.preview.isNull());
+}
+
+// A FIFO in the place of a panel picture, a texture or a model view is refused at once: the
+// plan view, the palette and the model window go on, each as for a picture it cannot read.
+TEST(KicgPalette, PicturesInAFifosPlaceAreRefusedAtOnce) {
+    Window m;
+    testing_support::FifoInPlace panel(m.folder.path + "panel.bmp");
+    ASSERT_TRUE(panel.made);
+    QImageCanvas canvas(40, 40);
+    canvas.setScale({0, 0, 40, 40});
+    bool drawn = true;
+    EXPECT_TRUE(
+        panel.returnsAtOnce([&] { drawn = BmpPanelPut(canvas, panel.path, 1, 1, 9, 9, 0); }));
+    EXPECT_FALSE(drawn);
+
+    testing_support::FifoInPlace texture(m.folder.path + "wall.bmp");
+    m.s.CgWallBmp = texture.path;
+    m.t.fakes.messages.shown.clear();
+    EXPECT_TRUE(texture.returnsAtOnce([&] { KigoInitd(m.app, m.w); }));
+    EXPECT_TRUE(m.w.preview.isNull());
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    EXPECT_NE(m.t.fakes.messages.shown[0].text.find("ファイルを読み込めません"), std::string::npos);
+
+    {
+        std::ofstream f(m.folder.path + "DXFInfo.tmp", std::ios::binary);
+        f << "C:\\models\\house.dxf\r\n0\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    }
+    testing_support::FifoInPlace view(m.folder.path + "DUM0.BMP");
+    EXPECT_TRUE(view.returnsAtOnce([&] { kicgKindClick(m.app, m.w, kCgModel); }));
+    EXPECT_EQ(m.choice.kind, kCgModel);
+    EXPECT_TRUE(m.w.modelView.isNull());
 }
