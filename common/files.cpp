@@ -319,6 +319,9 @@ void removeQuietly(const fs::path& p) {
 }  // namespace
 
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook) {
+    // What an earlier save of the same file cut short left beside it goes first.
+    removeLeftoverTemporaries(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
+                              {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
         writeAll(t, content, path);

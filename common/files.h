@@ -37,7 +37,8 @@ using BeforeCommitHook = std::function<void()>;
 
 // Writes `content` to a temporary file in the target's folder and renames it over the target,
 // so the old file stays whole until the new one is. Failures throw VbError (76 missing folder,
-// 70 permission, 61 disk full, 57 other); the temporary file is removed.
+// 70 permission, 61 disk full, 57 other); the temporary file is removed. The temporary files
+// that earlier saves of the same file left when they were cut short are removed first.
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook = {});
 
 // A save of several files of one folder that lands whole or not at all. Every new file is

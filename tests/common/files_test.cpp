@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "common/files.h"
 #include "common/vb_error.h"
@@ -52,6 +55,44 @@ TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
     for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(errorOf([&] { safeSave(d.path / "missing" / "A.M1", "x"); }), 76);
+}
+
+// A save killed between writing its temporary file and renaming it leaves the temporary behind;
+// the next save of the same file removes it, and leaves those of other files alone.
+TEST(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSave) {
+    TempDir d;
+    writeFile(d.path / "A.DXF", "old");
+    auto killedSave = [&](const fs::path& target) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            safeSave(target, std::string(1 << 20, 'k'), [] { ::kill(::getpid(), SIGKILL); });
+            _exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+    auto hidden = [&](const std::string& of) {
+        int n = 0;
+        for (auto& e : fs::directory_iterator(d.path)) {
+            const std::string name = e.path().filename().string();
+            n += name.rfind("." + of + ".", 0) == 0 && name.size() == of.size() + 8;
+        }
+        return n;
+    };
+    ASSERT_TRUE(killedSave(d.path / "A.DXF"));
+    ASSERT_EQ(hidden("A.DXF"), 1);
+    ASSERT_TRUE(killedSave(d.path / "B.DXF"));
+    // The second killed save of A.DXF took the first one's leftover away before it wrote.
+    ASSERT_TRUE(killedSave(d.path / "A.DXF"));
+    EXPECT_EQ(hidden("A.DXF"), 1);
+    EXPECT_EQ(hidden("B.DXF"), 1);
+    EXPECT_EQ(readWholeFile(d.path / "A.DXF"), "old");
+    safeSave(d.path / "A.DXF", "new");
+    EXPECT_EQ(readWholeFile(d.path / "A.DXF"), "new");
+    EXPECT_EQ(hidden("A.DXF"), 0);
+    EXPECT_EQ(hidden("B.DXF"), 1);
+    EXPECT_FALSE(fs::exists(d.path / "B.DXF"));
 }
 
 TEST(ReadWholeFile, MissingAndOversize) {
