@@ -25,10 +25,12 @@ struct DamagedFile {
 };
 
 // A file that was read only in part: its name and the bytes it held when it was read.
+// `remove`: the file holds no drawing and goes once its copy is kept.
 struct PartlyRead {
     std::string file;
     vb::fs::path path;
     std::string bytes;
+    bool remove = false;
 };
 
 // What one load found beside the tables, and, when the files are given in memory, their bytes
@@ -68,7 +70,8 @@ std::optional<std::string> readSetFile(const AppState& s, const std::string& ext
 }
 
 // A file with no drawing in it (missing, or fewer than two whole records) is removed, as
-// nothing refers to it; one that held more than whole empty records is kept as a copy first.
+// nothing refers to it. The saver never writes one of fewer than two records, so one that
+// holds any bytes at all was cut short: it goes only after a copy of it is kept.
 struct OpenedFile {
     bool drawing = false;
     std::string name;
@@ -84,9 +87,10 @@ OpenedFile openDrawingFile(const AppState& s, const std::string& ext, LoadNotes&
     std::optional<std::string> bytes = readSetFile(s, ext, notes);
     if (!bytes) return o;
     if (bytes->size() < 2u * kRecordBytes) {
-        if (bytes->size() != 0 && bytes->size() != static_cast<size_t>(kRecordBytes))
-            notes.partly.push_back({o.name, o.path, *bytes});
-        if (!notes.memory) vb::fs::remove(o.path);
+        if (!bytes->empty())
+            notes.partly.push_back({o.name, o.path, std::move(*bytes), true});
+        else if (!notes.memory)
+            vb::fs::remove(o.path);
         return o;
     }
     o.rec = vb::RecordFile(toBytes(*bytes), kRecordBytes);
@@ -500,6 +504,11 @@ bool readStaged(App& app, std::string* refusedFile, F&& read) {
             copies.clear();
             for (const PartlyRead& p : notes.partly)
                 copies.push_back(keepDamagedCopy(p.path, p.bytes));
+        }))
+        return false;
+    if (!steps([&] {
+            for (const PartlyRead& p : notes.partly)
+                if (p.remove) vb::fs::remove(p.path);
         }))
         return false;
     for (size_t i = 0; i < copies.size(); ++i)

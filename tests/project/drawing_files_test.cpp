@@ -259,6 +259,8 @@ TEST(DrawingFiles, FilesCutShortLoadTheirWholeRecordsAndKeepACopy) {
         {"section end past the file", ".M1", withHeaderValue(good, 21, 4000), 20, 15, 3, 6, 14},
         // Fewer than two records: no drawing, the file goes, its bytes stay in the copy.
         {"header and a part", ".M1", good.substr(0, 300), 1, 1, 1, 1, 14},
+        {"header only", ".M1", good.substr(0, 256), 1, 1, 1, 1, 14},
+        {"roof header only", ".M2", roof.substr(0, 256), 20, 15, 3, 6, 1},
         {"roof lines cut", ".M2", roof.substr(0, 2 * 256), 20, 15, 3, 6, 14},
         {"roof header only in part", ".M2", roof.substr(0, 100), 20, 15, 3, 6, 1},
     };
@@ -305,6 +307,37 @@ TEST(DrawingFiles, FilesCutShortLoadTheirWholeRecordsAndKeepACopy) {
     ASSERT_TRUE(ZumenRead(d.app));
     EXPECT_EQ(slurp(fs::path(d.dataDir) / "TEST1.M1.damaged"), "older");
     EXPECT_EQ(slurp(fs::path(d.dataDir) / "TEST1.M1.damaged2"), good.substr(0, 7 * 256));
+}
+
+// An elevation or detailed plan of its header alone was cut short too: its copy is kept and the
+// user told, and it loads as no drawing. A file whose copy cannot be made stays as it is.
+TEST(DrawingFiles, HeaderOnlyFilesKeepACopyBeforeTheyGo) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::string header = slurp(w.file(".M1")).substr(0, 256);
+    for (auto [ext, req] : {std::pair{".M3", 2}, std::pair{".HS", 16}}) {
+        World d;
+        spit(d.file(ext), header);
+        d.s.ReqCode = req;
+        ASSERT_TRUE(ZumenRead(d.app)) << ext;
+        EXPECT_EQ(d.s.ReqCode, 0) << ext;  // no question: there is no drawing
+        const std::string file = std::string("TEST1") + ext;
+        ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u) << ext;
+        EXPECT_EQ(d.t.fakes.messages.shown[0].text, partlyReadMessage(file, file + ".damaged"));
+        EXPECT_EQ(slurp(fs::path(d.dataDir) / (file + ".damaged")), header) << ext;
+        EXPECT_FALSE(fs::exists(d.file(ext))) << ext;
+    }
+
+    // Every copy name taken by other bytes: the load fails and the file stays.
+    World d;
+    spit(d.file(".M1"), header);
+    for (int n = 1; n <= 99; ++n)
+        spit(fs::path(d.dataDir) / ("TEST1.M1.damaged" + (n == 1 ? "" : std::to_string(n))), "x");
+    d.s.ReqCode = 0;
+    EXPECT_FALSE(ZumenRead(d.app));
+    EXPECT_EQ(slurp(d.file(".M1")), header);
 }
 
 // The panel list is read beside the plan and roof files; what each file brings is told in the
@@ -452,9 +485,9 @@ TEST(DrawingFiles, PanelPathsAreWrittenBackAsStored) {
     EXPECT_EQ(slurp(w.file(".CGK")), list);
 }
 
-TEST(DrawingFiles, EmptyOrHeaderOnlyFilesAreRemovedAndRepairsApply) {
+TEST(DrawingFiles, EmptyFilesAreRemovedAndRepairsApply) {
     World w;
-    spit(w.file(".M1"), std::string(256, '\0'));
+    spit(w.file(".M1"), "");
     spit(w.file(".M2"), "");
     spit(w.file(".CGK"),
          "1,2,0,0,0,0,0,0,0,0,\"\"\r\n0,5,1,1,1,1,1,1,1,1,\"\"\r\n2,123,1,1,1,1,1,1,1,1,\"\\a."
