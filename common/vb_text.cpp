@@ -171,6 +171,20 @@ float TextReader::inputSingle() {
     return static_cast<float>(v);
 }
 
+double TextReader::inputDouble() {
+    const std::string_view field = rawField();
+    const size_t first = field.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+        const char c = field[first];
+        if (!(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.' && c != '&')
+            throwError(kErrOverflow);
+    }
+    bool overflow = false;
+    const double v = Val(field, &overflow);
+    if (overflow) throwError(kErrOverflow);
+    return v;
+}
+
 std::string TextReader::lineInput() {
     if (pos_ >= in_.size()) throwError(kErrPastEnd);
     size_t end = findAny<'\r', '\n'>(in_, pos_);

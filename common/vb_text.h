@@ -54,6 +54,10 @@ class TextReader {
     // Input # into a Single: as inputNumber, but a number too large for a Single (1E+39,
     // 1E+400) is VbError(6), as it is for the classic run time.
     float inputSingle();
+    // Input # into a Double that must hold the value written: a number too large for a Double
+    // (1E+400, a number of a million digits) or a word in a number's place ("nan", "inf") is
+    // VbError(6).
+    double inputDouble();
     // Whether the next field is a quoted text (a bare number is not): what a Variant read by
     // Input # would hold.
     bool nextFieldQuoted() const;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/cp932.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "core/helpers.h"
@@ -164,13 +165,17 @@ std::string_view trimmed(std::string_view t) {
     return t;
 }
 
+// A field that is a whole number; one that no double holds (1E+400, "nan", "inf") is refused
+// as a value out of range.
 bool number(std::string_view t, double& v) {
     t = trimmed(t);
     if (t.empty()) return false;
     std::string s(t);  // ".5" and "-.5" as written
     char* end = nullptr;
     v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+    if (end != s.c_str() + s.size()) return false;
+    if (!std::isfinite(v)) vb::throwError(vb::kErrOverflow);
+    return true;
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ constexpr int kHsTextHorizontal = kTextCodeHorizontal;
 // Reads DXF.DUM of this export: one record a line, fields separated by commas and read without
 // surrounding blanks, the text of kinds 6 and 7 being the rest of its line (so a character ","
 // reads back whole). A line of an unknown kind gives no record; a line cut short ends the
-// reading.
+// reading; a number no double holds ("nan", "inf", 1E+400) is VbError(6).
 std::vector<HsDumRecord> readDetailDxfDum(std::string_view bytes);
 
 // Whether `r` repeats `prev`: same kind and the same five numeric slots (texts not compared).

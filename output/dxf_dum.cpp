@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/cp932.h"
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "output/number_forms.h"
@@ -96,7 +97,9 @@ struct FieldCursor {
     bool number(double& v) {
         std::string_view f;
         if (!next(f)) return false;
-        v = vb::Val(f);
+        bool overflow = false;
+        v = vb::Val(f, &overflow);
+        if (overflow) vb::throwError(vb::kErrOverflow);
         return true;
     }
     bool rest(std::string& text) {

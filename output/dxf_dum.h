@@ -77,7 +77,8 @@ class DxfDumWriter {
 // is its angle in degrees. A number field ends at its comma (blanks around it ignored); a text
 // is the rest of its line, leading blanks dropped; a record cut short ends the reading; a
 // record whose kind and five numeric slots equal the previous record's is dropped (slots a kind
-// does not read keep the previous record's values).
+// does not read keep the previous record's values). A number too large for a double is
+// VbError(6).
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes);
 
 }  // namespace brak

@@ -58,12 +58,15 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, vb::Steps& step) {
                                : "※　　ＳＸＦファイル書き込み中　　※");
         s.PromptText.clear();
         std::string bytes;
+        bool built = false;
         step([&] {
             bytes = run.file(vb::readWholeFile(dum, 1ull << 31), format, name,
                              localTime(app.svc.clock.now()));
+            built = true;
         });
-        step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
-        if (step.left()) return;
+        // A file that could not be built is never written, not even when the user goes on.
+        if (built) step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
+        if (step.left() || !built) return;
         removeQuietly(dum);
     }
     vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,

@@ -118,27 +118,36 @@ void readModelInfoFile(AppState& s, ModelImport* m) {
     }
     vb::TextReader in(vb::readWholeFile(*path, 1u << 20));
     if (in.eof()) return;
-    s.CgDxfPath = in.lineInput();
-    auto number = [&](float& into) {
-        if (in.eof()) return false;
-        const double v = in.inputNumber();
-        if (std::isfinite(float(v))) into = float(v);
-        return true;
-    };
-    for (int k = 1; k <= 7; ++k) {
-        float v = s.CgPanelSize(k);
-        if (!number(v)) return;
-        s.CgPanelSize(k) = v;
-    }
-    if (!m) return;
-    for (float* f :
-         {&m->XMin, &m->XMax, &m->YMin, &m->YMax, &m->ZMin, &m->ZMax, &m->ImportSizeX,
-          &m->ImportSizeY, &m->ImportSizeH, &m->ModelSizeX, &m->ModelSizeY, &m->ModelSizeH})
-        if (!number(*f)) return;
-    float count = float(m->FaceCount);
-    if (!number(count)) return;
-    if (count >= 0 && count <= float(std::numeric_limits<int32_t>::max() / 2))
-        m->FaceCount = int32_t(count);
+    // Everything is read into copies first: a file refused changes nothing. A number too large
+    // for a Single is error 6, and so are sizes whose import scale no Single holds.
+    std::string dxfPath = in.lineInput();
+    std::array<float, 7> sizes;
+    for (int k = 1; k <= 7; ++k) sizes[size_t(k - 1)] = s.CgPanelSize(k);
+    ModelImport read = m ? *m : ModelImport{};
+    std::array<float*, 12> members = {&read.XMin,        &read.XMax,        &read.YMin,
+                                      &read.YMax,        &read.ZMin,        &read.ZMax,
+                                      &read.ImportSizeX, &read.ImportSizeY, &read.ImportSizeH,
+                                      &read.ModelSizeX,  &read.ModelSizeY,  &read.ModelSizeH};
+    [&] {
+        for (float& v : sizes) {
+            if (in.eof()) return;
+            v = in.inputSingle();
+        }
+        if (!m) return;
+        for (float* f : members) {
+            if (in.eof()) return;
+            *f = in.inputSingle();
+        }
+        if (in.eof()) return;
+        const float count = in.inputSingle();
+        if (count >= 0 && count <= float(std::numeric_limits<int32_t>::max() / 2))
+            read.FaceCount = int32_t(count);
+    }();
+    if (!std::isfinite(sizes[1]) || !std::isfinite(modelImportScale(read)))
+        vb::throwError(vb::kErrOverflow);
+    s.CgDxfPath = std::move(dxfPath);
+    for (int k = 1; k <= 7; ++k) s.CgPanelSize(k) = sizes[size_t(k - 1)];
+    if (m) *m = std::move(read);
 }
 
 void showModelProgress(ModelImport& m) {
@@ -242,12 +251,17 @@ void modelSizeTyped(ModelImport& m, int box, const std::string& text) {
     const float v = float(vb::Val(text));
     if (box < 0 || box > 2) return;
     if (v > 0 && std::isfinite(v)) {
-        *import[box] = v;
+        // A size whose scale or other sizes no Single holds is not taken.
+        float sizes[3] = {*import[0], *import[1], *import[2]};
+        sizes[box] = v;
         if (model[box] != 0) {
             const float ratio = v / model[box];
             for (int k = 0; k < 3; ++k)
-                if (k != box && model[k] != 0) *import[k] = ratio * model[k];
+                if (k != box && model[k] != 0) sizes[k] = ratio * model[k];
         }
+        if (std::isfinite(sizes[0]) && std::isfinite(sizes[1]) && std::isfinite(sizes[2]) &&
+            std::isfinite(model[box] != 0 ? v / model[box] : 1.0f))
+            for (int k = 0; k < 3; ++k) *import[k] = sizes[k];
     }
     showSizes(m);
 }

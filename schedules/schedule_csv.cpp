@@ -59,7 +59,7 @@ std::string roomsCsvText(const std::string& finishList) {
         if (quoted)
             areaText = in.inputString();
         else
-            area = in.inputNumber();
+            area = in.inputDouble();
         const std::string unit = in.inputString();
         if (quoted)
             w.write({part, text, floor, note, areaText, unit});

@@ -6,8 +6,10 @@
 #include <map>
 
 #include "common/cp932.h"
+#include "common/vb_error.h"
 #include "core/app_state.h"
 #include "output/detail_dxf_dum.h"
+#include "output/dxf_dum.h"
 
 namespace brak {
 namespace {
@@ -245,6 +247,31 @@ TEST(DetailDxfDum, ReaderTakesWholeLinesAndStopsAtACutLine) {
     ASSERT_EQ(twice.size(), 2u);
     EXPECT_TRUE(hsDumRepeats(twice[0], twice[1]));
     EXPECT_TRUE(readDetailDxfDum("").empty());
+}
+
+// A number no double holds is refused by both readers of DXF.DUM, never taken as 0 (a line from
+// the sheet's origin) or as an infinite value.
+TEST(DetailDxfDum, NumbersNoDoubleHoldsAreRefused) {
+    auto errorOf = [](auto&& read) {
+        try {
+            read();
+        } catch (const vb::VbError& e) {
+            return int(e.number());
+        }
+        return 0;
+    };
+    for (const char* bad : {"nan", "inf", "-INF", "1e400", "-1e400", "0x1p99999"}) {
+        const std::string line = std::string("1,") + bad + ",20,30,40\r\n";
+        EXPECT_EQ(errorOf([&] { readDetailDxfDum("1,1,2,3,4\r\n" + line); }), vb::kErrOverflow)
+            << bad;
+    }
+    const std::string huge = "1" + std::string(5000, '0');
+    for (const std::string& bad : {std::string("1e400"), std::string("-1E+400"), huge}) {
+        const std::string line = "1,10," + bad + ",30,40\r\n";
+        EXPECT_EQ(errorOf([&] { readStandardDxfDum(line); }), vb::kErrOverflow) << bad.size();
+    }
+    EXPECT_EQ(readStandardDxfDum("1,1e300,2,3,4\r\n").size(), 1u);
+    EXPECT_EQ(readDetailDxfDum("1,1e300,2,3,4\r\n").size(), 1u);
 }
 
 }  // namespace

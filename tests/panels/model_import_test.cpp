@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "common/vb_error.h"
 #include "common/vb_text.h"
 #include "panels/model_import.h"
 #include "support/symbol_library_builder.h"
@@ -107,7 +108,7 @@ TEST(ModelImport, TypedSizesKeepTheProportions) {
         {0, "2000", {"2000", "1000", "4000"}}, {1, "250", {"500", "250", "1000"}},
         {2, "1000", {"500", "250", "1000"}},   {0, "0", {"1000", "500", "2000"}},
         {0, " ", {"1000", "500", "2000"}},     {1, "abc", {"1000", "500", "2000"}},
-        {2, "-5", {"1000", "500", "2000"}},
+        {2, "-5", {"1000", "500", "2000"}},    {0, "3e38", {"1000", "500", "2000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -116,6 +117,48 @@ TEST(ModelImport, TypedSizesKeepTheProportions) {
         modelSizeTyped(w.m, c.box, c.text);
         EXPECT_EQ(w.m.sizeBoxes, c.sizes);
     }
+}
+
+// DXFInfo.tmp with a number no Single holds, or sizes whose import scale none holds, is refused
+// with the data error, and nothing of it is taken.
+TEST(ModelImport, AStoredModelNoSingleHoldsIsRefused) {
+    auto info = [](const std::string& scale, const std::string& import, const std::string& model) {
+        std::string t = "C:\\m\\a.dxf\r\n0\r\n" + scale + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+        for (int i = 0; i < 6; ++i) t += "0\r\n";
+        for (int i = 0; i < 3; ++i) t += import + "\r\n";
+        for (int i = 0; i < 3; ++i) t += model + "\r\n";
+        return t + "2\r\n";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"an infinite import scale", info("1", "3e38", "1e-38")},
+        {"a scale too large", info("1e39", "1", "1")},
+        {"a size too large for a double", info("1", "1e400", "1")},
+    };
+    for (const Case& c : cases) {
+        ModelWindow w;
+        w.write("DXFInfo.tmp", c.text);
+        w.s.CgPanelSize(2) = 7;
+        ModelImport again;
+        int error = 0;
+        try {
+            modelFormLoad(w.app, again);
+        } catch (const vb::VbError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, vb::kErrOverflow) << c.what;
+        EXPECT_EQ(w.s.CgDxfPath, "") << c.what;
+        EXPECT_EQ(w.s.CgPanelSize(2), 7) << c.what;
+        EXPECT_EQ(again.ImportSizeY, 0) << c.what;
+    }
+    ModelWindow w;
+    w.write("DXFInfo.tmp", info("2", "3", "1"));
+    ModelImport fine;
+    modelFormLoad(w.app, fine);
+    EXPECT_EQ(w.s.CgPanelSize(2), 2);
+    EXPECT_EQ(fine.ImportSizeY, 3);
 }
 
 TEST(ModelImport, AModelFlatInYDividesByNothing) {

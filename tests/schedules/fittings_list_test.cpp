@@ -207,6 +207,27 @@ TEST(ScheduleCsv, DamagedTextInTheFinishListIsWrittenAsTheConversionGivesIt) {
                                               "1,\"和室・\",1,\"・\",13.24,\"㎡\""}));
 }
 
+// An area the list cannot hold is refused with the data error, never written as 0.
+TEST(ScheduleCsv, AnAreaThatIsNoNumberIsRefused) {
+    for (const std::string& area : {std::string("nan"), std::string("inf"), std::string("1e400"),
+                                    std::string("-1E+400"), "1" + std::string(5000000, '0')}) {
+        SetInMemory set;
+        FittingsGrid g;
+        std::ofstream(set.dataDir + "TEST1RM.csv") << "old";
+        const std::string bad = "2,\"壁\",1,\"\"," + area + ",\"㎡\"";
+        std::ofstream(set.dataDir + "TEST1.S4", std::ios::binary)
+            << lines({"1,\"和室床\",1,\"\",13.24,\"㎡\"", bad.c_str()});
+        int error = 0;
+        try {
+            writeScheduleFiles(set.s, g, set.dataDir + "TEST1TG.csv");
+        } catch (const vb::VbError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, vb::kErrOverflow) << area.substr(0, 10);
+        EXPECT_EQ(set.file("TEST1RM.csv"), "old") << area.substr(0, 10);
+    }
+}
+
 TEST(ScheduleCsv, AShortOrMissingFinishListIsAnErrorAndLeavesTheOldRoomsFile) {
     SetInMemory set;
     FittingsGrid g;
