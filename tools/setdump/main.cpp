@@ -1,8 +1,10 @@
-// setdump FOLDER NAME [--save-to FOLDER]
+// setdump FOLDER NAME [--in-place] [--save-to FOLDER]
 // Loads a drawing set through the real loader, prints its tables and header values as plain
 // text, and with --save-to writes it again through the real saver into another folder (only
 // when every part loaded). The loader runs on a private copy of the set's files, so the dump
-// never changes the folder it reads.
+// never changes the folder it reads. With --in-place it loads the set in its own folder as the
+// program does: a save that was cut short is finished or undone there, files that hold no
+// drawing go and copies of damaged ones are kept beside them.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,43 +93,76 @@ void printDraw(const brak::AppState& s, const char* what, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--save-to")) {
-        std::fprintf(stderr, "usage: setdump FOLDER NAME [--save-to FOLDER]\n");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool inPlace = false;
+    std::string target;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--in-place" && !inPlace) {
+            inPlace = true;
+        } else if (args[i] == "--save-to" && target.empty() && i + 1 < args.size()) {
+            target = args[++i];
+        } else {
+            args.clear();
+            break;
+        }
+    }
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: setdump FOLDER NAME [--in-place] [--save-to FOLDER]\n");
         return 2;
     }
     tools::ConsoleServices console;
     brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
                                  console.ui});
     brak::setupStartupTables(app.s, vb::programFolder());
-    std::string folder = vb::withTrailingSlash(argv[1]);
-    std::string target = argc == 5 ? vb::withTrailingSlash(argv[4]) : std::string();
+    std::string folder = vb::withTrailingSlash(args[0]);
+    const std::string saveTo = target;
+    if (!target.empty()) target = vb::withTrailingSlash(target);
     app.s.EnvSetting(1) = folder;
-    app.s.FileName = argv[2];
+    app.s.FileName = args[1];
     if (!vb::isValidSetName(app.s.FileName)) {
-        std::fprintf(stderr, "not a drawing-set name: %s\n", argv[2]);
+        std::fprintf(stderr, "not a drawing-set name: %s\n", args[1].c_str());
         return 2;
     }
     std::error_code ec;
     if (!vb::fs::is_directory(folder, ec)) {
-        std::fprintf(stderr, "no such folder: %s\n", argv[1]);
+        std::fprintf(stderr, "no such folder: %s\n", args[0].c_str());
         return 1;
     }
     if (!target.empty() && !vb::fs::is_directory(target, ec)) {
-        std::fprintf(stderr, "no such folder: %s\n", argv[4]);
+        std::fprintf(stderr, "no such folder: %s\n", saveTo.c_str());
         return 1;
     }
     std::optional<tools::ScratchSet> scratch;
-    try {
-        scratch.emplace(folder, app.s.FileName);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot copy the set: %s\n", e.what());
-        return 1;
+    if (inPlace) {
+        // A set whose save was cut short may have no file under its own name yet.
+        bool found = vb::fs::exists(brak::saveRecordPath(app.s), ec);
+        for (const std::string& ext : brak::setFileExtensions())
+            found = found || vb::resolveFile(vb::fs::path(folder), app.s.FileName + ext);
+        if (!found) {
+            std::fprintf(stderr, "no drawing set %s in %s\n", args[1].c_str(), args[0].c_str());
+            return 1;
+        }
+        // The loader finishes or undoes a save that was cut short; done first, the headers
+        // printed are those of the set it then loads.
+        try {
+            brak::recoverSetSave(app.s);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot recover the set: %s\n", e.what());
+            return 1;
+        }
+    } else {
+        try {
+            scratch.emplace(folder, app.s.FileName);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "cannot copy the set: %s\n", e.what());
+            return 1;
+        }
+        if (scratch->copied() == 0) {
+            std::fprintf(stderr, "no drawing set %s in %s\n", args[1].c_str(), args[0].c_str());
+            return 1;
+        }
+        folder = scratch->folder();
     }
-    if (scratch->copied() == 0) {
-        std::fprintf(stderr, "no drawing set %s in %s\n", argv[2], argv[1]);
-        return 1;
-    }
-    folder = scratch->folder();
     struct Part {
         const char* ext;
         const char* what;
@@ -166,7 +201,7 @@ int main(int argc, char** argv) {
     }
     if (target.empty()) return status;
     if (status != 0) {
-        std::fprintf(stderr, "nothing saved to %s\n", argv[4]);
+        std::fprintf(stderr, "nothing saved to %s\n", saveTo.c_str());
         return status;
     }
     for (Loaded& l : toSave) {

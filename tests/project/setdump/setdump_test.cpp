@@ -3,6 +3,9 @@
 
 #include <QProcess>
 
+#include "common/vb_error.h"
+#include "project/drawing_files.h"
+#include "project/drawing_save.h"
 #include "project_fixture.h"
 
 using namespace project_test;
@@ -73,4 +76,48 @@ TEST(SetDump, RefusedSetNamesItsFileAndSavesNothing) {
     EXPECT_EQ(r.err.find(".M1 failed"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("face 1: 0 elements"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(target));
+}
+
+// A save cut short after its commit record: the plain dump shows the set as its files stand,
+// and changes nothing; --in-place loads it as the program would, finishing the save there.
+TEST(SetDump, InPlaceFinishesAnInterruptedSave) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = brak::kReqSavePlan;
+    ASSERT_TRUE(brak::ZumenSave(w.app));
+    const int before = w.s.PlanElemNext(1, 1) - 1;
+    setPlan(w.s, 1, before + 1, {0, 0, 480, 960, 1, 105, 0, 0, 0});
+    brak::SaveOptions cut;
+    cut.beforeStep = [](vb::GroupStep step, const fs::path& p) {
+        if (step == vb::GroupStep::Rename && p.extension() == ".M1") throw vb::VbError(57);
+    };
+    w.t.fakes.messages.answers = {vb::Answer::Abort};
+    w.s.ReqCode = brak::kReqSavePlan;
+    ASSERT_FALSE(brak::ZumenSave(w.app, cut));
+    ASSERT_TRUE(fs::exists(brak::saveRecordPath(w.s)));
+    const std::string oldPlan = slurp(w.file(".M1"));
+    auto planCount = [](const std::string& out) {
+        const size_t at = out.find("floor 1: ");
+        const size_t p = out.find("plan ", at);
+        return at == std::string::npos ? -1 : std::stoi(out.substr(p + 5));
+    };
+
+    ToolRun copy = setdump({QString::fromStdString(w.dataDir), QStringLiteral("TEST1")});
+    EXPECT_EQ(copy.code, 0) << copy.err;
+    const int oldCount = planCount(copy.out);
+    EXPECT_GT(oldCount, 0);
+    EXPECT_TRUE(fs::exists(brak::saveRecordPath(w.s)));
+    EXPECT_EQ(slurp(w.file(".M1")), oldPlan);
+
+    ToolRun here = setdump(
+        {QString::fromStdString(w.dataDir), QStringLiteral("TEST1"), QStringLiteral("--in-place")});
+    EXPECT_EQ(here.code, 0) << here.err;
+    EXPECT_EQ(planCount(here.out), oldCount + 1);
+    EXPECT_FALSE(fs::exists(brak::saveRecordPath(w.s)));
+    for (const auto& e : fs::directory_iterator(w.dataDir))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+
+    ToolRun bad = setdump({QString::fromStdString(w.dataDir), QStringLiteral("TEST1"),
+                           QStringLiteral("--in-place"), QStringLiteral("--in-place")});
+    EXPECT_EQ(bad.code, 2);
 }
