@@ -1,14 +1,29 @@
-// Building drawing sets for the elevation tools and benchmark: walls, openings and rooms put
-// straight into the plan tables, roofs drawn with the roof editor's click handler as a user
-// draws them (an eave range over the walls, then a bulk roof over the range).
+// Building drawing sets as a user enters them: every wall, opening, column, room, stair, fitting
+// and roof goes through the drawing window's click road (pointer moves snapped to the pitch,
+// picks collected by the tool's pick style, the edit mode's click handler) with the tools chosen
+// through the tool windows' logic, on the drawing window's grid (the whole view's snap points,
+// 48 canvas units apart). The test houses and the house corpus share it. The older helpers that
+// put pieces straight into the tables stay for the stored test sets made with them.
 #pragma once
 
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
+#include "common/services.h"
 #include "core/app.h"
+#include "core/click_dispatch.h"
+#include "core/recording_canvas.h"
+#include "core/view.h"
+#include "plan/fitting_setting.h"
+#include "plan/heim_palette.h"
+#include "plan/heya_palette.h"
 #include "plan/roof_input.h"
+#include "plan/roof_palette.h"
+#include "plan/room_allocation.h"
+#include "plan/tategu_palette.h"
+#include "tools/common/console_services.h"
 
 namespace tools {
 
@@ -91,5 +106,251 @@ inline bool drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1
                  faces);
     return false;
 }
+
+// ---- Entering a house through the click road -------------------------------------------------
+
+// A node of the drawing window's grid: the whole view's snap points at the pitch "1/1", 48
+// canvas units apart from its left and top edges. Stored element units are ten times these.
+constexpr int kGridStep = 48;
+inline float gridX(int i) {
+    return float(brak::kWholeLeft + kGridStep * i);
+}
+inline float gridY(int j) {
+    return float(brak::kWholeTop + kGridStep * j);
+}
+inline int storedX(int i) {
+    return int(gridX(i) * 10);
+}
+inline int storedY(int j) {
+    return int(gridY(j) * 10);
+}
+
+struct GridPoint {
+    int i = 0, j = 0;
+};
+
+// The questions a user entering a house answers: the fitting confirmations OK, the inner
+// shoji's side as asked, the entrance's lowered head No, the ridge-tile question as asked. Every
+// other box is kept as a line (its questions answered No, so nothing stored is changed).
+struct BuilderMessages : ConsoleMessages {
+    bool shojiTowardsFirst = true;
+    bool noshi = true;
+    vb::Answer show(const vb::MessageRequest& r) override {
+        if (r.title == "建具設定" && r.buttons == vb::Buttons::OkCancel) return vb::Answer::Ok;
+        if (r.title == "建具設定" && r.text.find("内法高を下げますか") != std::string::npos)
+            return vb::Answer::No;
+        if (r.title == "取付け方向") return shojiTowardsFirst ? vb::Answer::Yes : vb::Answer::No;
+        if (r.title == "立面図新規作成の屋根確認") return noshi ? vb::Answer::Yes : vb::Answer::No;
+        return ConsoleMessages::show(r);
+    }
+};
+
+// Desktop services of a house being entered (or a road run over it) in a tool or a test.
+struct BuilderServices {
+    BuilderMessages messages;
+    NoLauncher launcher;
+    NoDesktop desktop;
+    RealClock clock;
+    NoUi ui;
+    brak::Services services() { return brak::Services{messages, launcher, desktop, clock, ui}; }
+};
+
+// The heights and accessories of an external fitting, as typed into the fittings tool window.
+struct ExternalFitting {
+    int heightMm = 1800, headMm = 1800;
+    std::vector<int> accessories;  // brak::AccessoryBox values, ticked in this order
+};
+
+// One user at the drawing window: chooses tools as the tool windows do and clicks on grid nodes.
+// The drawing window's picture is a recording canvas over the whole view.
+class HouseBuilder {
+  public:
+    explicit HouseBuilder(brak::App& app) : app_(app), s_(app.s) {
+        canvas_.setScale(brak::kWholeArea);
+        app_.canvas = &canvas_;
+        s_.PitchIndex = 0;
+        s_.ViewScale = 1.0f;
+    }
+    ~HouseBuilder() {
+        leaveMode();
+        app_.canvas = nullptr;
+    }
+    HouseBuilder(const HouseBuilder&) = delete;
+    HouseBuilder& operator=(const HouseBuilder&) = delete;
+
+    brak::App& app() { return app_; }
+
+    // A click near the grid node: the pointer lands a few units above and left of it, and the
+    // pitch snaps it to the node (a snap takes the node at or after the pointer).
+    void click(float x, float y) {
+        brak::SakuzTrack(app_, x - 5.0, y - 7.0);
+        brak::SakuzPick(app_, brak::kButtonLeft);
+        if (canvas_.calls.size() > 20000) canvas_.clear();
+    }
+    void click(GridPoint p) { click(gridX(p.i), gridY(p.j)); }
+    // A click on the middle of the segment between two grid nodes (the pitch is free for it).
+    void clickBetween(GridPoint a, GridPoint b) {
+        const int keep = s_.PitchIndex;
+        s_.PitchIndex = 6;
+        brak::SakuzTrack(app_, (gridX(a.i) + gridX(b.i)) / 2, (gridY(a.j) + gridY(b.j)) / 2);
+        brak::SakuzPick(app_, brak::kButtonLeft);
+        s_.PitchIndex = keep;
+    }
+
+    // ---- 図面入力 ----
+    void planMode(int floor) {
+        enter(brak::kModePlan, floor);
+        brak::heimFormLoad(app_, heim_);
+        brak::dispatcher(app_).setClickHandler(
+            brak::kModePlan, [this](brak::App& a) { brak::HeimInput(a, heim_.palette); });
+    }
+    // A wall of the 壁入力 list entry (0 壁のみ, 1 柱+壁+柱, 2 柱＋壁, 3 垂壁, 4 腰壁, 5 出窓壁,
+    // 6 補正外壁, 7 出窓腰壁).
+    void wall(int entry, GridPoint a, GridPoint b) { twoPicks(1, entry, a, b); }
+    // A column of the 柱入力 list entry (0 柱 … 9 出窓柱); sized kinds take `sizeMm`.
+    void column(int entry, GridPoint p, int sizeMm = 120) {
+        heim_.palette.sizeText[0] = heim_.palette.sizeText[1] = std::to_string(sizeMm);
+        brak::heimComboClick(app_, heim_, 2, entry);
+        click(p);
+    }
+    // A sliding door of the 引違戸入力 entry (0 ２枚戸, 1 ３枚戸, 2 ４枚戸, 4 … 6 the bay's).
+    void slidingDoor(int entry, GridPoint a, GridPoint b) { twoPicks(3, entry, a, b); }
+    // The inner shoji on the sliding door between a and b.
+    void innerShoji(GridPoint a, GridPoint b, bool towardsFirst) {
+        brak::heimComboClick(app_, heim_, 3, 3);
+        if (auto* m = builderMessages()) m->shojiTowardsFirst = towardsFirst;
+        clickBetween(a, b);
+    }
+    // An opening of the 建具入力 entry (0 片引戸, 1 折り戸, 2 ドア, 3 両開ﾄﾞｱ, 4 ﾌｨｯｸｽ, 5 ｼｬｯﾀｰ,
+    // 6 … 10 the bay's); the kinds with a side take `side`, a point on that side.
+    void opening(int entry, GridPoint a, GridPoint b, GridPoint side) {
+        brak::heimComboClick(app_, heim_, 4, entry);
+        click(a);
+        click(b);
+        if (s_.PickStyle == brak::kPickThreePoint) click(side);
+    }
+
+    // ---- 部屋割付設定 ----
+    void roomMode(int floor) {
+        enter(brak::kModeRooms, floor);
+        brak::heyaFormLoad(app_, heya_);
+        brak::dispatcher(app_).setClickHandler(
+            brak::kModeRooms, [this](brak::App& a) { brak::HeyaInput(a, heya_.palette); });
+    }
+    // A room of the room-name list entry over the rectangle of two grid nodes.
+    void room(int listIndex, GridPoint a, GridPoint b) {
+        brak::heyaOptionClick(app_, heya_, 0);
+        brak::heyaInputStyleChosen(app_, heya_, false);
+        brak::heyaRoomChosen(app_, heya_, listIndex);
+        click(a);
+        click(b);
+    }
+    // A stair of kind 0 … 5 (the step-count dialog left at its proposal): its entrance edge from
+    // a to b and the third pick across its depth.
+    void stair(int kind, GridPoint a, GridPoint b, GridPoint depth) {
+        brak::heyaOptionClick(app_, heya_, 1);
+        brak::heyaStairKindClick(app_, heya_, kind);
+        click(a);
+        click(b);
+        click(depth);
+    }
+
+    // ---- 建具設定 ----
+    void fittingMode(int floor) {
+        enter(brak::kModeFittings, floor);
+        brak::tateguFormLoad(app_, tategu_);
+        brak::dispatcher(app_).setClickHandler(
+            brak::kModeFittings, [this](brak::App& a) { brak::TateguSet(a, tategu_); });
+    }
+    // The opening between a and b gets an external fitting.
+    void external(GridPoint a, GridPoint b, const ExternalFitting& f) {
+        brak::tateguOptionClick(app_, tategu_, brak::kClassExternal);
+        tategu_.mm = {std::to_string(f.heightMm), std::to_string(f.headMm)};
+        for (int k = 0; k < 7; ++k) {
+            if (tategu_.ticked[size_t(k)]) brak::tateguAccessoryPressed(tategu_, k);
+            tategu_.ticked[size_t(k)] = false;
+        }
+        for (int k : f.accessories) {
+            if (!tategu_.enabled[size_t(k)]) continue;
+            brak::tateguAccessoryPressed(tategu_, k);
+            tategu_.ticked[size_t(k)] = true;
+        }
+        clickBetween(a, b);
+    }
+    // A registered internal fitting (cls kClassInternal) or entrance door (kClassEntrance) of
+    // the library's number, or the entrance side panel (kClassSidePanel).
+    void registered(int cls, int number, GridPoint a, GridPoint b, int heightMm = 2000,
+                    int headMm = 1800) {
+        const std::string caption = (number < 10 ? "0" : "") + std::to_string(number);
+        if (cls == brak::kClassInternal) tategu_.registered[0] = caption;
+        if (cls == brak::kClassEntrance) tategu_.registered[1] = caption;
+        brak::tateguOptionClick(app_, tategu_, cls);
+        tategu_.mm = {std::to_string(heightMm), std::to_string(headMm)};
+        clickBetween(a, b);
+    }
+
+    // ---- 屋根伏図入力 ----
+    void roofMode(int floor) {
+        enter(brak::kModeRoof, floor);
+        brak::yaneFormLoad(app_, yane_);
+        brak::dispatcher(app_).setClickHandler(
+            brak::kModeRoof, [this](brak::App& a) { brak::YaneInput(a, yane_.palette); });
+    }
+    // The floor's eave range over the rectangle of the walls, then a bulk roof (0 寄せ棟, 1 切妻
+    // 横分割, 2 切妻縦分割) dragged one grid step outside it: the eave projection the tool window
+    // proposes (half the module) is that step at every module.
+    void bulkRoof(int bulkKind, GridPoint a, GridPoint b) {
+        brak::yaneOptionClick(app_, yane_, 0);
+        click(a);
+        click(b);
+        yane_.palette.bulkKind = bulkKind;
+        brak::yaneOptionClick(app_, yane_, 6);
+        click({a.i - 1, a.j - 1});
+        click({b.i + 1, b.j + 1});
+    }
+    // A roof face outlined on the eave base: the outline's corners, closed on the first one,
+    // then a click on its eave edge (between two grid nodes of it).
+    void eaveFace(const std::vector<GridPoint>& outline, GridPoint eaveA, GridPoint eaveB) {
+        brak::yaneBaseChosen(app_, yane_, 0);
+        for (const GridPoint& p : outline) click(p);
+        click(outline.front());
+        clickBetween(eaveA, eaveB);
+    }
+    brak::YanePalette& roofPalette() { return yane_.palette; }
+
+    // Leaves the current mode's tool window.
+    void leaveMode() {
+        if (s_.EditMode == brak::kModeNone) return;
+        brak::Croff(app_);
+        brak::dispatcher(app_).setClickHandler(s_.EditMode, nullptr);
+        s_.EditMode = brak::kModeNone;
+    }
+
+    // The boxes shown so far, when the app's message service is the builder's.
+    BuilderMessages* builderMessages() {
+        return dynamic_cast<BuilderMessages*>(&app_.svc.messages);
+    }
+
+  private:
+    void enter(int mode, int floor) {
+        leaveMode();
+        s_.CurFloor = floor;
+        s_.EditMode = mode;
+        s_.PromptText.clear();
+    }
+    void twoPicks(int row, int entry, GridPoint a, GridPoint b) {
+        brak::heimComboClick(app_, heim_, row, entry);
+        click(a);
+        click(b);
+    }
+
+    brak::App& app_;
+    brak::AppState& s_;
+    brak::RecordingCanvas canvas_{2592, 1824};
+    brak::HeimWindowState heim_;
+    brak::HeyaWindowState heya_;
+    brak::TateguPalette tategu_;
+    brak::YaneWindowState yane_;
+};
 
 }  // namespace tools

@@ -10,6 +10,8 @@
 // FOLDER: two floors with every opening kind, a bay window, a waist wall, plain, half, H, tube
 // and RC columns, Japanese rooms, closets, a void, a porch and a few drafting elements; its
 // stored set is tests/data/detail.
+// testhouses --corpus FOLDER builds the house corpus (C01 … C36) into FOLDER, every house entered
+// through the drawing window's click road on its grid.
 #include <QGuiApplication>
 
 #include <array>
@@ -22,6 +24,7 @@
 #include "project/drawing_save.h"
 #include "tools/common/console_services.h"
 #include "tools/common/house_builder.h"
+#include "tools/common/house_corpus.h"
 
 namespace {
 
@@ -232,12 +235,36 @@ bool build(brak::App& app, const std::string& folder, const std::string& name, i
     return brak::ZumenSave(app);
 }
 
+// Builds and saves every corpus house; the boxes shown while one is entered are printed.
+bool buildCorpus(const std::string& folder) {
+    bool ok = true;
+    for (const tools::CorpusHouse& h : tools::corpusHouses()) {
+        tools::BuilderServices svc;
+        brak::App app(svc.services());
+        tools::startSet(app.s, vb::programFolder(), folder, h.name(), h.floors);
+        app.s.ModuleMm = h.module;
+        app.s.PlanSetting(10) = h.module;
+        {
+            tools::HouseBuilder b(app);
+            tools::enterCorpusHouse(b, h);
+        }
+        app.s.EditMode = brak::kModePlan;
+        app.s.ReqCode = brak::kReqSavePlan;
+        const bool saved = brak::ZumenSave(app);
+        for (const std::string& m : svc.messages.lines)
+            std::fprintf(stderr, "testhouses: %s: %s\n", h.name().c_str(), m.c_str());
+        ok = ok && saved;
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool detail = argc == 3 && std::string(argv[1]) == "--detail";
-    if (argc != 2 && !detail) {
-        std::fprintf(stderr, "usage: testhouses [--detail] FOLDER\n");
+    const bool corpus = argc == 3 && std::string(argv[1]) == "--corpus";
+    if (argc != 2 && !detail && !corpus) {
+        std::fprintf(stderr, "usage: testhouses [--detail|--corpus] FOLDER\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -245,7 +272,8 @@ int main(int argc, char** argv) {
     tools::ConsoleServices console;
     brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
                                  console.ui});
-    const std::string folder = vb::withTrailingSlash(argv[detail ? 2 : 1]);
+    const std::string folder = vb::withTrailingSlash(argv[argc - 1]);
+    if (corpus) return buildCorpus(folder) ? 0 : 1;
     const bool ok =
         detail ? build(app, folder, "DETAIL", 2, detailHouse)
                : build(app, folder, "HOUSE1", 1, house1) && build(app, folder, "HOUSE2", 2, house2);

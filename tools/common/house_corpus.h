@@ -1,0 +1,429 @@
+// The house corpus: varied detached houses entered as a designer enters them, through the click
+// road of the house builder, on the drawing window's grid. Each house is made from a few choices
+// (module, plan shape, floors, set-backs, roof kinds, lean-to or penetrating lower roofs, bay
+// window, columns) so that between them the corpus holds rectangles, L, T and U plans, one to
+// three floors with upper floors set back on one or two sides, hip, gable and lean-to roofs and
+// their combinations with valleys, bay windows, porches with columns, balconies, closets,
+// stairs, every opening kind and fittings on every side.
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/common/house_builder.h"
+
+namespace tools {
+
+struct CorpusHouse {
+    int number = 0;               // 1 … : the set is named "Cnn"
+    int module = 1820;            // 1820, 1910 or 2000 mm
+    char shape = 'R';             // R rectangle, L, T, U
+    int floors = 1;               // 1 … 3
+    int width = 9, depth = 7;     // the main block in grid steps (half modules)
+    int setLeft = 0, setTop = 0;  // the set-back of each upper floor from the floor below
+    int topRoof = 0;              // 0 hip, 1 gable along x, 2 gable along y
+    bool leanTo = false;   // lean-to roofs over the set-back strips (else a lower roof under)
+    bool bay = false;      // a bay window in the west wall of floor 1
+    bool columns = false;  // columns at the main block's corners
+    std::string name() const {
+        char b[8];
+        std::snprintf(b, sizeof b, "C%02d", number);
+        return b;
+    }
+};
+
+// The corpus: 36 houses, every module with every plan shape at one, two and three floors.
+inline std::vector<CorpusHouse> corpusHouses() {
+    std::vector<CorpusHouse> out;
+    static const int kModules[3] = {1820, 1910, 2000};
+    static const char kShapes[4] = {'R', 'L', 'T', 'U'};
+    for (int n = 0; n < 36; ++n) {
+        CorpusHouse h;
+        h.number = n + 1;
+        h.module = kModules[n % 3];
+        h.shape = kShapes[(n / 3) % 4];
+        h.floors = 1 + n / 12;
+        h.width = h.floors == 3 ? 10 : 9 + n % 2;
+        h.depth = 7 + (n / 2) % 2;
+        static const int kSets[4][2] = {{2, 0}, {0, 2}, {2, 1}, {0, 1}};
+        h.setLeft = kSets[n % 4][0];
+        h.setTop = kSets[n % 4][1];
+        h.topRoof = (n / 4) % 3;
+        h.leanTo = n % 2 == 0;
+        h.bay = n % 3 != 2;
+        h.columns = n % 2 == 1;
+        out.push_back(h);
+    }
+    return out;
+}
+
+namespace corpus_detail {
+
+struct Rect {
+    int x0, y0, x1, y1;
+};
+struct Seg {
+    GridPoint a, b;
+};
+// Where an opening's fitting comes from.
+enum Fit { kNoFit, kExternal, kInternal, kEntrance, kSidePanel };
+struct Opening {
+    int row, entry;  // the tool row (3 引違戸入力, 4 建具入力) and its list entry
+    Seg s;
+    GridPoint side;
+    Fit fit = kNoFit;
+    ExternalFitting ext;
+    int number = 0;
+    bool shoji = false;
+};
+struct RoomAt {
+    int listIndex;
+    Rect r;
+};
+struct StairAt {
+    int kind;
+    GridPoint a, b, depth;
+};
+struct FloorPlan {
+    std::vector<std::pair<int, Seg>> walls;  // 壁入力 entry, segment
+    std::vector<Opening> openings;
+    std::vector<std::pair<int, GridPoint>> columns;
+    std::vector<RoomAt> rooms;
+    std::vector<StairAt> stairs;
+};
+
+// One straight run of the outer outline: cells [a, b) along x (horizontal) or y at the line
+// `at`, with its outward side (+1 towards greater coordinates).
+struct Run {
+    bool horizontal;
+    int at, a, b, out;
+    int ox = 0, oy = 0;  // the grid node of the house's local origin
+};
+
+inline std::vector<Run> outlineRuns(const std::vector<Rect>& pieces, int ox, int oy) {
+    std::set<std::pair<int, int>> cells;
+    int lo = 1 << 20, hi = -(1 << 20);
+    for (const Rect& r : pieces)
+        for (int x = r.x0; x < r.x1; ++x)
+            for (int y = r.y0; y < r.y1; ++y) {
+                cells.insert({x, y});
+                lo = std::min({lo, x, y});
+                hi = std::max({hi, x, y});
+            }
+    auto in = [&](int x, int y) { return cells.count({x, y}) > 0; };
+    std::vector<Run> runs;
+    for (int horizontal = 1; horizontal >= 0; --horizontal)
+        for (int at = lo; at <= hi + 1; ++at)
+            for (int out : {-1, 1}) {
+                int start = 0;
+                bool open = false;
+                for (int t = lo - 1; t <= hi + 1; ++t) {
+                    // The cell inside the line and the one outside it.
+                    const int inner = out < 0 ? at : at - 1, outer = out < 0 ? at - 1 : at;
+                    const bool edge =
+                        horizontal ? in(t, inner) && !in(t, outer) : in(inner, t) && !in(outer, t);
+                    if (edge && !open) start = t, open = true;
+                    if (!edge && open) {
+                        runs.push_back({horizontal != 0, at, start, t, out, ox, oy});
+                        open = false;
+                    }
+                }
+            }
+    return runs;
+}
+
+inline GridPoint along(const Run& r, int t) {
+    return r.horizontal ? GridPoint{r.ox + t, r.oy + r.at} : GridPoint{r.ox + r.at, r.oy + t};
+}
+// A node one step inside the outline from the run's point t.
+inline GridPoint inward(const Run& r, int t) {
+    GridPoint p = along(r, t);
+    (r.horizontal ? p.j : p.i) -= r.out;
+    return p;
+}
+
+// Fills the runs of a floor's outline with walls and openings around the reserved spans.
+struct Filler {
+    FloorPlan& plan;
+    int floor;
+    int& turn;  // cycles the opening kinds through the corpus house
+    void wall(const Run& r, int a, int b) {
+        if (b > a) plan.walls.push_back({0, {along(r, a), along(r, b)}});
+    }
+    Opening windowAt(const Run& r, int a, int width) {
+        // Windows of two steps, doors and windows of one; doors only on the ground floor.
+        static const int kWide[6][2] = {{3, 0}, {3, 1}, {3, 2}, {4, 4}, {4, 5}, {3, 0}};
+        static const int kNarrow[6][2] = {{4, 0}, {4, 1}, {4, 2}, {4, 4}, {3, 0}, {4, 3}};
+        const int k = turn++ % 6;
+        int row = width >= 2 ? kWide[k][0] : kNarrow[k][0];
+        int entry = width >= 2 ? kWide[k][1] : kNarrow[k][1];
+        if (floor > 1 && row == 4 && entry <= 3) row = 3, entry = 0;
+        Opening o{row, entry, {along(r, a), along(r, a + width)}, inward(r, a), kNoFit, {},
+                  0,   false};
+        static const std::vector<int> kSets[8] = {{},
+                                                  {kInsect()},
+                                                  {kInsect(), brak::kGrille},
+                                                  {brak::kShutterLeft},
+                                                  {kInsect(), brak::kShutterRight},
+                                                  {brak::kShutterLinked},
+                                                  {brak::kShutterRoller},
+                                                  {brak::kHandrail}};
+        const bool fixOrSliding = row == 3 || (row == 4 && entry == 4);
+        if (fixOrSliding && k != 5) {
+            o.fit = kExternal;
+            o.ext = ExternalFitting{row == 3 && width >= 2 ? 1100 : 1800, 1800,
+                                    kSets[size_t(turn % 8)]};
+        } else if (row == 4 && entry <= 3 && turn % 2 == 0) {
+            o.fit = kEntrance;
+            o.number = 4;
+        }
+        return o;
+    }
+    static int kInsect() { return brak::kInsectScreen; }
+    void free(const Run& r, int a, int b) {
+        while (b - a >= 4) {
+            wall(r, a, a + 1);
+            plan.openings.push_back(windowAt(r, a + 1, 2));
+            a += 3;
+            if (b - a < 4) break;
+        }
+        if (b - a == 3) {
+            wall(r, a, a + 1);
+            plan.openings.push_back(windowAt(r, a + 1, 1));
+            wall(r, a + 2, b);
+        } else {
+            wall(r, a, b);
+        }
+    }
+    // `reserved`: spans [a, b) of this run that hold features entered separately.
+    void run(const Run& r, std::vector<std::pair<int, int>> reserved) {
+        std::sort(reserved.begin(), reserved.end());
+        int t = r.a;
+        for (auto [a, b] : reserved) {
+            if (b <= r.a || a >= r.b) continue;
+            free(r, t, std::max(t, a));
+            t = std::max(t, b);
+        }
+        free(r, t, r.b);
+    }
+};
+
+}  // namespace corpus_detail
+
+// Enters corpus house `h` through the builder: each floor's walls and openings, its columns,
+// rooms and stairs, the fittings, then the roofs from the top floor down.
+inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
+    using namespace corpus_detail;
+    const int ox = 22, oy = 12;  // the house's north-west corner on the grid
+    const int W = h.width, H = h.depth;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    auto R = [&](int x0, int y0, int x1, int y1) { return Rect{x0, y0, x1, y1}; };
+
+    // Floor footprints: the main block and its wings, then each upper floor set back.
+    std::vector<Rect> wings;
+    if (h.shape == 'L') wings.push_back(R(W, H - 4, W + 3, H));
+    if (h.shape == 'T') wings.push_back(R(W - 4, H, W - 1, H + 3));
+    if (h.shape == 'U') {
+        wings.push_back(R(0, H, 2, H + 3));
+        wings.push_back(R(W - 3, H, W, H + 3));
+    }
+    std::vector<Rect> mains{R(0, 0, W, H)};
+    for (int f = 2; f <= h.floors; ++f) {
+        Rect m = mains.back();
+        m.x0 += h.setLeft + (f == 3 ? 2 : 0);
+        m.y0 += h.setTop;
+        mains.push_back(m);
+    }
+    int px = h.shape == 'U' ? std::max(3, mains.back().x0 + 1) : mains.back().x0 + 1;
+    if (h.shape == 'T' || h.shape == 'U') px = std::min(px, W - 6);  // beside the wings
+    const bool balcony = h.floors >= 2;
+    int turn = h.number;
+
+    std::vector<FloorPlan> plans(size_t(h.floors));
+    for (int f = 1; f <= h.floors; ++f) {
+        FloorPlan& plan = plans[size_t(f - 1)];
+        const Rect m = mains[size_t(f - 1)];
+        std::vector<Rect> pieces{m};
+        if (f == 1) pieces.insert(pieces.end(), wings.begin(), wings.end());
+        Filler fill{plan, f, turn};
+        const int xs = m.x1 - 2;  // the partition before the closet and stair strip
+        for (const Run& r : outlineRuns(pieces, ox, oy)) {
+            std::vector<std::pair<int, int>> reserved;
+            const bool front = r.horizontal && r.out > 0 && r.at == m.y1;
+            const bool west = !r.horizontal && r.out < 0 && r.at == m.x0;
+            if (f == 1 && front) {
+                // The entrance: its door and side panel under the porch.
+                reserved.push_back({px, px + 2});
+                plan.openings.push_back({4,
+                                         2,
+                                         {P(px, m.y1), P(px + 1, m.y1)},
+                                         P(px, m.y1 - 1),
+                                         kEntrance,
+                                         {},
+                                         1,
+                                         false});
+                plan.openings.push_back(
+                    {4, 4, {P(px + 1, m.y1), P(px + 2, m.y1)}, {}, kSidePanel, {}, 0, false});
+            }
+            if (f == 2 && front && balcony) {
+                reserved.push_back({px, px + 2});
+                plan.openings.push_back({3,
+                                         0,
+                                         {P(px, m.y1), P(px + 2, m.y1)},
+                                         {},
+                                         kExternal,
+                                         ExternalFitting{1800, 1800, {brak::kInsectScreen}},
+                                         0,
+                                         false});
+            }
+            if (f == 1 && west && h.bay) {
+                reserved.push_back({m.y0 + 2, m.y0 + 4});
+                const int x = m.x0, y = m.y0 + 2;
+                plan.walls.push_back({7, {P(x, y), P(x, y + 2)}});
+                plan.walls.push_back({5, {P(x, y), P(x - 1, y)}});
+                plan.walls.push_back({5, {P(x - 1, y + 2), P(x, y + 2)}});
+                static const int kBayFront[6][2] = {{3, 4},  {3, 5}, {4, 6},
+                                                    {4, 10}, {3, 6}, {4, 7}};
+                const int k = h.number % 6;
+                plan.openings.push_back({kBayFront[k][0],
+                                         kBayFront[k][1],
+                                         {P(x - 1, y), P(x - 1, y + 2)},
+                                         P(x, y),
+                                         kExternal,
+                                         ExternalFitting{900, 1800, {brak::kInsectScreen}},
+                                         0,
+                                         false});
+                if (h.columns) {
+                    plan.columns.push_back({9, P(x - 1, y)});
+                    plan.columns.push_back({9, P(x - 1, y + 2)});
+                }
+                plan.rooms.push_back({18, R(x - 1 + 0, y, x, y + 2)});
+            }
+            fill.run(r, reserved);
+        }
+        // The partition, the closet and the strip beside it.
+        const int wallEntry = h.number % 2 == 0 ? 1 : 0;
+        plan.walls.push_back({wallEntry, {P(xs, m.y0), P(xs, m.y0 + 2)}});
+        plan.openings.push_back({4,
+                                 h.number % 3 == 0 ? 1 : 0,
+                                 {P(xs, m.y0 + 2), P(xs, m.y0 + 3)},
+                                 P(xs - 1, m.y0 + 2),
+                                 kInternal,
+                                 {},
+                                 7,
+                                 false});
+        plan.walls.push_back({0, {P(xs, m.y0 + 3), P(xs, m.y1)}});
+        plan.openings.push_back({3,
+                                 0,
+                                 {P(xs, m.y0 + 1), P(m.x1, m.y0 + 1)},
+                                 {},
+                                 kInternal,
+                                 {},
+                                 7,
+                                 f == 1 && h.number % 4 == 1});
+        plan.rooms.push_back({f == 1 && h.number % 2 ? 0 : 1, R(m.x0, m.y0, xs, m.y1)});
+        plan.rooms.push_back({3, R(xs, m.y0, m.x1, m.y0 + 1)});
+        const int stairEnd = m.y0 + 5;
+        if (f == 1 && h.floors > 1) {
+            plan.stairs.push_back(
+                {h.number % 3 == 0 ? 1 : 0, P(xs, stairEnd), P(m.x1, stairEnd), P(xs, m.y0 + 1)});
+            plan.rooms.push_back({12, R(xs, stairEnd, m.x1, m.y1)});
+        } else {
+            plan.rooms.push_back({f == 1 ? 2 : 12, R(xs, m.y0 + 1, m.x1, m.y1)});
+        }
+        if (f == 1) {
+            // The wings open into the main block; the porch with its columns.
+            static const int kWingRooms[4] = {2, 0, 7, 8};
+            for (size_t w = 0; w < wings.size(); ++w) {
+                const Rect& g = wings[w];
+                plan.rooms.push_back({kWingRooms[(size_t(h.number) + w) % 4], g});
+                const bool east = g.x0 == m.x1;
+                const int lo = east ? g.y0 : g.x0, hi = east ? g.y1 : g.x1;
+                auto node = [&](int t) { return east ? P(m.x1, t) : P(t, m.y1); };
+                auto inside = [&](int t) { return east ? P(m.x1 - 1, t) : P(t, m.y1 - 1); };
+                plan.walls.push_back({0, {node(lo), node(lo + 1)}});
+                plan.openings.push_back(
+                    {4, 2, {node(lo + 1), node(lo + 2)}, inside(lo + 1), kInternal, {}, 7, false});
+                if (hi - lo >= 3) plan.walls.push_back({3, {node(lo + 2), node(lo + 3)}});
+                if (hi - lo > 3) plan.walls.push_back({0, {node(lo + 3), node(hi)}});
+            }
+            plan.rooms.push_back({5, R(px, m.y1, px + 2, m.y1 + 1)});
+            plan.columns.push_back({h.number % 4 == 3 ? 8 : 0, P(px + 2, m.y1 + 1)});
+            if (h.columns) {
+                plan.columns.push_back({0, P(px, m.y1 + 1)});
+                for (GridPoint c : {P(m.x0, m.y0), P(m.x1, m.y0), P(m.x0, m.y1)})
+                    plan.columns.push_back({0, c});
+            }
+        }
+        if (f == 2 && balcony) {
+            const int y = m.y1;
+            plan.walls.push_back({4, {P(px, y), P(px, y + 1)}});
+            plan.walls.push_back({4, {P(px, y + 1), P(px + 2, y + 1)}});
+            plan.walls.push_back({4, {P(px + 2, y + 1), P(px + 2, y)}});
+            plan.rooms.push_back({16, R(px, y, px + 2, y + 1)});
+        }
+    }
+
+    for (int f = 1; f <= h.floors; ++f) {
+        const FloorPlan& plan = plans[size_t(f - 1)];
+        b.planMode(f);
+        for (const auto& [entry, s] : plan.walls) b.wall(entry, s.a, s.b);
+        for (const Opening& o : plan.openings) {
+            if (o.row == 3)
+                b.slidingDoor(o.entry, o.s.a, o.s.b);
+            else
+                b.opening(o.entry, o.s.a, o.s.b, o.side);
+        }
+        for (const Opening& o : plan.openings)
+            if (o.shoji) b.innerShoji(o.s.a, o.s.b, true);
+        for (const auto& [entry, p] : plan.columns) b.column(entry, p, entry == 8 ? 300 : 120);
+        b.roomMode(f);
+        for (const RoomAt& r : plan.rooms)
+            b.room(r.listIndex, P(r.r.x0, r.r.y0), P(r.r.x1, r.r.y1));
+        for (const StairAt& st : plan.stairs) b.stair(st.kind, st.a, st.b, st.depth);
+        b.fittingMode(f);
+        for (const Opening& o : plan.openings) {
+            if (o.fit == kExternal) b.external(o.s.a, o.s.b, o.ext);
+            if (o.fit == kInternal) b.registered(brak::kClassInternal, o.number, o.s.a, o.s.b);
+            if (o.fit == kEntrance)
+                b.registered(brak::kClassEntrance, o.number, o.s.a, o.s.b, 2200, 2080);
+            if (o.fit == kSidePanel)
+                b.registered(brak::kClassSidePanel, 0, o.s.a, o.s.b, 2200, 2080);
+        }
+    }
+
+    // Roofs: the top floor's over its walls; each lower floor's set-back strips under lean-to
+    // faces against the wall above, or a roof over its whole block that the floor above stands
+    // in; the wings' roofs beside the main block's.
+    for (int f = h.floors; f >= 1; --f) {
+        b.roofMode(f);
+        const Rect m = mains[size_t(f - 1)];
+        if (f == h.floors) {
+            b.bulkRoof(h.topRoof, P(m.x0, m.y0), P(m.x1, m.y1));
+        } else if (h.leanTo) {
+            const Rect u = mains[size_t(f)];
+            if (u.x0 > m.x0)
+                b.eaveFace({P(m.x0 - 1, m.y0 - 1), P(u.x0, m.y0 - 1), P(u.x0, m.y1 + 1),
+                            P(m.x0 - 1, m.y1 + 1)},
+                           P(m.x0 - 1, m.y0), P(m.x0 - 1, m.y0 + 1));
+            if (u.y0 > m.y0)
+                b.eaveFace(
+                    {P(u.x0, m.y0 - 1), P(m.x1 + 1, m.y0 - 1), P(m.x1 + 1, u.y0), P(u.x0, u.y0)},
+                    P(u.x0 + 1, m.y0 - 1), P(u.x0 + 2, m.y0 - 1));
+        } else {
+            b.bulkRoof(h.number % 4 == 1 ? 1 : 0, P(m.x0, m.y0), P(m.x1, m.y1));
+        }
+        if (f == 1)
+            for (const Rect& g : wings) {
+                const bool east = g.x0 == W;
+                const int kind = h.number % 2 ? 0 : east ? 1 : 2;
+                b.bulkRoof(kind, P(g.x0, g.y0), P(g.x1, g.y1));
+            }
+    }
+    b.leaveMode();
+}
+
+}  // namespace tools
