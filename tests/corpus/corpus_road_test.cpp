@@ -1,12 +1,16 @@
 // The house corpus on the whole road: every house entered through the click road on the grid,
 // saved, and made into its elevation (with and without ridge tiles) and its detailed plans.
 // None may stop, report an error or fill a table past its bound. CI runs a few houses of
-// different shapes, floors and modules; SUITE_CORPUS=all runs the whole corpus.
+// different shapes, floors and modules; SUITE_CORPUS=all runs the whole corpus. The elevation's
+// hidden lines are compared with the depth-buffer reference (elevref_corpus does so for the
+// whole corpus and keeps the pictures).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "project/drawing_save.h"
 #include "support/symbol_library_builder.h"
 #include "tools/common/house_corpus.h"
+#include "tools/elevref/elevation_reference.h"
 
 using namespace brak;
 
@@ -143,5 +148,123 @@ TEST(CorpusRoad, ElevationsWithAndWithoutRidgeTilesAndDetailedPlans) {
         for (const std::string& box : set.takeBoxes())
             EXPECT_NE(box.find("平面詳細図新規作成"), std::string::npos) << box;
         for (int f = 1; f <= h.floors; ++f) EXPECT_GT(work.DrawElemNext(f), 50) << "floor " << f;
+    }
+}
+
+namespace {
+
+struct FaceCount {
+    int through, missing;
+};
+// The differences the reference finds on the CI houses' faces today (faces not listed have
+// none): lines of a roof behind a gable end drawn through it (C05 face 2), lines behind the
+// upper floor's wall (C36), the bay window's lost low wall and the line where a lower roof runs
+// into the upper floor's wall (missing outline edges). A face may come to differ less, never
+// more.
+const std::map<std::string, FaceCount>& knownDifferences() {
+    static const std::map<std::string, FaceCount> known{
+        {"C05 1", {0, 1}}, {"C05 2", {9, 0}}, {"C05 3", {0, 1}}, {"C05 4", {0, 1}},
+        {"C14 1", {0, 2}}, {"C14 2", {2, 2}}, {"C14 3", {1, 2}}, {"C14 4", {0, 2}},
+        {"C36 1", {6, 3}}, {"C36 2", {5, 2}}, {"C36 3", {0, 2}}, {"C36 4", {0, 2}},
+    };
+    return known;
+}
+
+struct Generated {
+    CorpusSet set;
+    AppState work;
+    Generated(const tools::CorpusHouse& h, bool noshi) : set(h), work(set.s) {
+        set.svc.messages.noshi = noshi;
+        PassEnd end = RituNew(set.app, work);
+        if (end == PassEnd::Done) end = RituMake(set.app, work);
+        EXPECT_EQ(end, PassEnd::Done);
+    }
+    elevref::FaceComparison compare(int face, std::vector<elevref::Drawn> drawn) const {
+        const elevref::Scene scene = elevref::buildScene(set.s, face);
+        return elevref::compareFace(scene, elevref::render(scene), drawn);
+    }
+};
+
+tools::CorpusHouse corpusHouse(int number) {
+    return tools::corpusHouses()[size_t(number - 1)];
+}
+
+}  // namespace
+
+TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
+    // C14 face 1 as generated, then with the back ridge of the upper roof drawn over the front
+    // slope, then without its lowest eave line.
+    const Generated g(corpusHouse(14), false);
+    const std::vector<elevref::Drawn> drawn = elevref::faceSegments(g.work, 1);
+    const elevref::FaceComparison clean = g.compare(1, drawn);
+    EXPECT_EQ(clean.through.size(), 0u);
+    EXPECT_GT(clean.compared, clean.segments / 4);
+    const elevref::Scene scene = elevref::buildScene(g.set.s, 1);
+    // A hidden edge: the longest roof edge that lies behind a wall all along (the lower roof's
+    // hips and ridge behind the upper floor's wall).
+    const elevref::DepthImage image = elevref::render(scene);
+    std::set<int> roofPlanes;
+    for (const elevref::Surface& f : scene.surfaces)
+        if (f.roof) roofPlanes.insert(f.plane);
+    auto hiddenAll = [&](const elevref::Edge& e) {
+        for (double t : {0.2, 0.35, 0.5, 0.65, 0.8}) {
+            const double x = e.a.x + (e.b.x - e.a.x) * t, z = e.a.z + (e.b.z - e.a.z) * t;
+            const int ci = int((x - image.x0) / image.step), cj = int((z - image.z0) / image.step);
+            for (int j = cj - 4; j <= cj + 4; ++j)
+                for (int i = ci - 4; i <= ci + 4; ++i)
+                    if (!image.inside(i, j) ||
+                        e.a.d + (e.b.d - e.a.d) * t <
+                            image.depth[size_t(image.index(i, j))] + 200 ||
+                        roofPlanes.count(image.plane[size_t(image.index(i, j))]))
+                        return false;
+        }
+        return true;
+    };
+    const elevref::Edge* back = nullptr;
+    for (const elevref::Edge& e : scene.edges)
+        if (e.roof && hiddenAll(e) &&
+            (!back || std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >
+                          std::hypot(back->b.x - back->a.x, back->b.z - back->a.z)))
+            back = &e;
+    ASSERT_TRUE(back);
+    std::vector<elevref::Drawn> seenThrough = drawn;
+    seenThrough.push_back({back->a.x + clean.shiftX, back->a.z + clean.shiftZ,
+                           back->b.x + clean.shiftX, back->b.z + clean.shiftZ, 1});
+    EXPECT_EQ(g.compare(1, seenThrough).through.size(), clean.through.size() + 1);
+    // The eave: the longest horizontal line above the ground that is not a ground line.
+    double groundZ = 0;
+    for (const elevref::Drawn& d : drawn) groundZ = std::max(groundZ, d.z1);
+    size_t eave = drawn.size();
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (drawn[k].z1 == drawn[k].z2 && drawn[k].z1 < groundZ - 500 &&
+            (eave == drawn.size() ||
+             std::abs(drawn[k].x2 - drawn[k].x1) > std::abs(drawn[eave].x2 - drawn[eave].x1)))
+            eave = k;
+    ASSERT_LT(eave, drawn.size());
+    std::vector<elevref::Drawn> leftOut;
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (std::abs(drawn[k].z1 - drawn[eave].z1) > 60 || drawn[k].z1 != drawn[k].z2)
+            leftOut.push_back(drawn[k]);
+    EXPECT_GT(g.compare(1, leftOut).missing.size(), clean.missing.size());
+}
+
+TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
+    for (int number : {5, 14, 36}) {
+        const tools::CorpusHouse h = corpusHouse(number);
+        for (bool noshi : {true, false}) {
+            const Generated g(h, noshi);
+            for (int face = 1; face <= kFaces; ++face) {
+                const std::string key = h.name() + " " + std::to_string(face);
+                SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
+                const elevref::FaceComparison c =
+                    g.compare(face, elevref::faceSegments(g.work, face));
+                const auto it = knownDifferences().find(key);
+                const FaceCount allowed =
+                    it == knownDifferences().end() ? FaceCount{0, 0} : it->second;
+                EXPECT_LE(int(c.through.size()), allowed.through);
+                EXPECT_LE(int(c.missing.size()), allowed.missing);
+                EXPECT_GT(c.compared, 30);
+            }
+        }
     }
 }

@@ -1,0 +1,619 @@
+// The depth-buffer reference of the elevation and its comparison with a generated face.
+#include "tools/elevref/elevation_reference.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "elevation/elevation_view.h"
+#include "elevation/face_pass.h"
+
+namespace elevref {
+
+namespace {
+
+constexpr double kGround = 6150;  // the height code of the ground
+constexpr float kFar = std::numeric_limits<float>::infinity();
+
+struct Plan3 {
+    double x, y, z;  // plan point in stored units, height code
+};
+
+// Whether the plan point lies inside the polygon (x, y of its vertices), borders included.
+bool insidePlan(const std::vector<Plan3>& poly, double x, double y) {
+    bool in = false;
+    const size_t n = poly.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Plan3 &a = poly[i], &b = poly[j];
+        // On the border.
+        const double cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 0 && std::abs(cross) / len < 2 && std::min(a.x, b.x) - 2 <= x &&
+            x <= std::max(a.x, b.x) + 2 && std::min(a.y, b.y) - 2 <= y &&
+            y <= std::max(a.y, b.y) + 2)
+            return true;
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
+
+// The plane through a polygon: its unit normal and offset, by Newell's method.
+struct Plane {
+    double nx = 0, ny = 0, nz = 0, off = 0;
+    bool ok = false;
+};
+Plane planeOf(const std::vector<Plan3>& v) {
+    Plane p;
+    double cx = 0, cy = 0, cz = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const Plan3 &a = v[i], &b = v[(i + 1) % v.size()];
+        p.nx += (a.y - b.y) * (a.z + b.z);
+        p.ny += (a.z - b.z) * (a.x + b.x);
+        p.nz += (a.x - b.x) * (a.y + b.y);
+        cx += a.x, cy += a.y, cz += a.z;
+    }
+    const double len = std::sqrt(p.nx * p.nx + p.ny * p.ny + p.nz * p.nz);
+    if (len < 1e-9 || v.empty()) return p;
+    p.nx /= len, p.ny /= len, p.nz /= len;
+    cx /= v.size(), cy /= v.size(), cz /= v.size();
+    p.off = p.nx * cx + p.ny * cy + p.nz * cz;
+    p.ok = true;
+    return p;
+}
+// The height code of the plane over a plan point (nothing for a vertical plane).
+bool heightAt(const Plane& p, double x, double y, double& z) {
+    if (std::abs(p.nz) < 1e-6) return false;
+    z = (p.off - p.nx * x - p.ny * y) / p.nz;
+    return true;
+}
+
+// Numbers the planes: surfaces in one plane share a number.
+struct PlaneBook {
+    std::map<std::tuple<long, long, long, long>, int> ids;
+    int id(const Plane& p) {
+        // One sign for the normal, so that a plane seen from either side is one.
+        double s = (p.nx < -1e-9 || (std::abs(p.nx) <= 1e-9 &&
+                                     (p.ny < -1e-9 || (std::abs(p.ny) <= 1e-9 && p.nz < 0))))
+                       ? -1
+                       : 1;
+        auto key = std::make_tuple(std::lround(s * p.nx * 200), std::lround(s * p.ny * 200),
+                                   std::lround(s * p.nz * 200), std::lround(s * p.off / 8));
+        auto it = ids.find(key);
+        if (it != ids.end()) return it->second;
+        const int n = int(ids.size());
+        ids[key] = n;
+        return n;
+    }
+};
+
+struct Builder {
+    const brak::AppState& s;
+    int face;
+    Scene scene;
+    PlaneBook planes;
+    std::vector<std::vector<Plan3>> roofs;
+    std::vector<Plane> roofPlanes;
+    int module() const { return s.PlanSetting(10) > 0 ? int(s.PlanSetting(10)) : int(s.ModuleMm); }
+    double zOf(double mm) const { return kGround - mm / module() * 960; }
+
+    P3 project(const Plan3& p) const {
+        const auto [fx, d] = brak::elev::faceFrame(face, p.x, p.y);
+        return {fx, p.z, d};
+    }
+    void add(const std::vector<Plan3>& poly, bool roof, bool edges = true) {
+        Plane pl = planeOf(poly);
+        if (!pl.ok) return;
+        Surface sf;
+        sf.roof = roof;
+        sf.plane = planes.id(pl);
+        for (const Plan3& p : poly) sf.v.push_back(project(p));
+        if (edges)
+            for (size_t i = 0; i < sf.v.size(); ++i)
+                scene.edges.push_back({sf.v[i], sf.v[(i + 1) % sf.v.size()], roof});
+        scene.surfaces.push_back(std::move(sf));
+    }
+
+    // The roof faces: the lines of each roof group chained into a closed outline.
+    void roofFaces() {
+        std::map<int, std::vector<std::pair<Plan3, Plan3>>> groups;
+        for (int i = 1; i <= s.YaneCount(1, 1, 1) - 1; ++i) {
+            const int k = s.YaneLine(1, 7, i);
+            if (k == 0) continue;
+            groups[k / 100].push_back({{double(s.YaneLine(1, 1, i)), double(s.YaneLine(1, 2, i)),
+                                        double(s.YaneLine(1, 3, i))},
+                                       {double(s.YaneLine(1, 4, i)), double(s.YaneLine(1, 5, i)),
+                                        double(s.YaneLine(1, 6, i))}});
+        }
+        auto same = [](const Plan3& a, const Plan3& b) {
+            return std::abs(a.x - b.x) <= 2 && std::abs(a.y - b.y) <= 2;
+        };
+        for (auto& [group, lines] : groups) {
+            std::vector<Plan3> loop{lines[0].first, lines[0].second};
+            std::vector<bool> used(lines.size(), false);
+            used[0] = true;
+            for (bool grew = true; grew && !same(loop.back(), loop.front());) {
+                grew = false;
+                for (size_t k = 0; k < lines.size(); ++k) {
+                    if (used[k]) continue;
+                    if (same(lines[k].first, loop.back())) {
+                        loop.push_back(lines[k].second);
+                    } else if (same(lines[k].second, loop.back())) {
+                        loop.push_back(lines[k].first);
+                    } else {
+                        continue;
+                    }
+                    used[k] = grew = true;
+                    break;
+                }
+            }
+            if (loop.size() < 4 || !same(loop.back(), loop.front())) continue;
+            loop.pop_back();
+            roofs.push_back(loop);
+            roofPlanes.push_back(planeOf(loop));
+            add(loop, true);
+        }
+    }
+
+    // The top of a wall at a plan point: the lowest roof over it that lies above the eave (a
+    // gable end rises to it), else the eave.
+    double wallTop(double x, double y, double eaveZ) const {
+        const double storey = 3000.0 / module() * 960;
+        double top = eaveZ;
+        bool found = false;
+        for (size_t r = 0; r < roofs.size(); ++r) {
+            double z;
+            if (!insidePlan(roofs[r], x, y) || !heightAt(roofPlanes[r], x, y, z)) continue;
+            if (z > eaveZ + 5 || z < eaveZ - storey) continue;
+            if (!found || z > top) top = z;
+            found = true;
+        }
+        return found ? std::min(top, eaveZ) : eaveZ;
+    }
+
+    // A wall between two plan points; only an outer one (followRoof) rises into a gable and
+    // gives the edges a drawn line is matched with.
+    void wall(double x1, double y1, double x2, double y2, double bottom, double topZ,
+              bool followRoof, bool edges) {
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        if (len < 1) return;
+        const int n = followRoof ? std::max(1, int(std::ceil(len / 60))) : 1;
+        std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
+        for (int k = n; k >= 0; --k) {
+            const double t = double(k) / n, x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
+            poly.push_back({x, y, followRoof ? wallTop(x, y, topZ) : topZ});
+        }
+        add(poly, false, edges);
+    }
+
+    // Whether a plan point lies in a room of the floor (porches, balconies and bay windows are
+    // outside).
+    bool inRoom(int f, double x, double y) const {
+        for (int r = 1; r <= s.RoomElemNext(f) - 1; ++r) {
+            const int kind = s.RoomElem(5, f, r);
+            if (kind <= 0 || kind == 6 || kind == 18 || kind == 19 || s.RoomElem(8, f, r) >= 10000)
+                continue;
+            if (std::min<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) < x &&
+                x < std::max<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) &&
+                std::min<int>(s.RoomElem(2, f, r), s.RoomElem(4, f, r)) < y &&
+                y < std::max<int>(s.RoomElem(2, f, r), s.RoomElem(4, f, r)))
+                return true;
+        }
+        return false;
+    }
+    // Whether a plan point lies on a wall of the floor: a column there is inside the wall.
+    bool onAWall(int f, double x, double y) const {
+        for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
+            const int code = s.PlanElem(5, f, e) % 100;
+            if (code == 0 || code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17))
+                continue;
+            const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
+            const double bx = s.PlanElem(3, f, e), by = s.PlanElem(4, f, e);
+            const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+            if (l2 <= 0) continue;
+            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0);
+            if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 5) return true;
+        }
+        return false;
+    }
+    // An outer wall has a room on one side only; only outer walls rise into a gable.
+    bool outer(int f, double x1, double y1, double x2, double y2) const {
+        const double len = std::hypot(x2 - x1, y2 - y1);
+        if (len < 1) return false;
+        const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+        const double nx = -(y2 - y1) / len * 30, ny = (x2 - x1) / len * 30;
+        return inRoom(f, mx + nx, my + ny) != inRoom(f, mx - nx, my - ny);
+    }
+
+    void walls() {
+        const int floors = std::clamp<int>(s.PlanSetting(9), 1, brak::kFloors);
+        const double foundation = s.PlanSetting(1);
+        for (int f = 1; f <= floors; ++f) {
+            const double baseMm = f == 1 ? foundation : foundation + s.PlanSetting(f);
+            const double bottom = f == 1 ? kGround : zOf(baseMm);
+            const double eave = zOf(foundation + s.PlanSetting(f + 1));
+            for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
+                const int full = s.PlanElem(5, f, e);
+                const int code = full % 100;
+                const bool bay = full >= 300 && full < 400;
+                const double x1 = s.PlanElem(1, f, e), y1 = s.PlanElem(2, f, e);
+                const double x2 = s.PlanElem(3, f, e), y2 = s.PlanElem(4, f, e);
+                static const std::vector<int> kWallCodes{1, 2, 4, 5, 6, 7, 8, 11, 18};
+                if (std::find(kWallCodes.begin(), kWallCodes.end(), code) != kWallCodes.end()) {
+                    if (bay && code != 18) {
+                        const int head = s.PlanElem(8, f, e) > 0 ? int(s.PlanElem(8, f, e)) : 1800;
+                        wall(x1, y1, x2, y2, bottom, zOf(baseMm + head + 150), false, true);
+                    } else if (code == 18 && !bay) {
+                        wall(x1, y1, x2, y2, bottom, zOf(baseMm + 1100), false, true);
+                    } else {
+                        const bool out = outer(f, x1, y1, x2, y2);
+                        wall(x1, y1, x2, y2, bottom, eave, out, out);
+                    }
+                } else if ((code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) &&
+                           !onAWall(f, x1, y1)) {
+                    // A column: a square of 120 mm.
+                    const double h = 60.0 / module() * 960;
+                    const double cx = x1, cy = y1;
+                    wall(cx - h, cy - h, cx + h, cy - h, bottom, eave, false, true);
+                    wall(cx + h, cy - h, cx + h, cy + h, bottom, eave, false, true);
+                    wall(cx + h, cy + h, cx - h, cy + h, bottom, eave, false, true);
+                    wall(cx - h, cy + h, cx - h, cy - h, bottom, eave, false, true);
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+Scene buildScene(const brak::AppState& set, int face) {
+    Builder b{set, face, {}, {}, {}, {}};
+    b.scene.face = face;
+    b.scene.moduleMm = b.module();
+    b.roofFaces();
+    b.walls();
+    Scene& sc = b.scene;
+    bool first = true;
+    for (const Surface& s : sc.surfaces)
+        for (const P3& p : s.v) {
+            if (first) sc.minX = sc.maxX = p.x, sc.minZ = sc.maxZ = p.z, first = false;
+            sc.minX = std::min(sc.minX, p.x), sc.maxX = std::max(sc.maxX, p.x);
+            sc.minZ = std::min(sc.minZ, p.z), sc.maxZ = std::max(sc.maxZ, p.z);
+        }
+    return std::move(b.scene);
+}
+
+DepthImage render(const Scene& scene, double step) {
+    DepthImage im;
+    im.step = step;
+    const double margin = 400;
+    im.x0 = scene.minX - margin;
+    im.z0 = scene.minZ - margin;
+    im.w = int((scene.maxX - scene.minX + 2 * margin) / step) + 1;
+    im.h = int((scene.maxZ - scene.minZ + 2 * margin) / step) + 1;
+    im.depth.assign(size_t(im.w) * im.h, kFar);
+    im.plane.assign(size_t(im.w) * im.h, -1);
+    for (const Surface& s : scene.surfaces) {
+        // The depth over the face plane: d = d0 + a (x − x0) + b (z − z0).
+        double nx = 0, nz = 0, nd = 0;
+        for (size_t i = 0; i < s.v.size(); ++i) {
+            const P3 &p = s.v[i], &q = s.v[(i + 1) % s.v.size()];
+            nx += (p.z - q.z) * (p.d + q.d);
+            nz += (p.d - q.d) * (p.x + q.x);
+            nd += (p.x - q.x) * (p.z + q.z);
+        }
+        if (std::abs(nd) < 1e-3 * (std::abs(nx) + std::abs(nz) + std::abs(nd))) continue;
+        const P3& o = s.v[0];
+        for (int j = 0; j < im.h; ++j) {
+            const double z = im.z0 + (j + 0.5) * step;
+            std::vector<double> xs;
+            for (size_t i = 0; i < s.v.size(); ++i) {
+                const P3 &p = s.v[i], &q = s.v[(i + 1) % s.v.size()];
+                if ((p.z > z) != (q.z > z))
+                    xs.push_back(p.x + (z - p.z) * (q.x - p.x) / (q.z - p.z));
+            }
+            std::sort(xs.begin(), xs.end());
+            for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+                const int i0 = std::max(0, int(std::ceil((xs[k] - im.x0) / step - 0.5)));
+                const int i1 =
+                    std::min(im.w - 1, int(std::floor((xs[k + 1] - im.x0) / step - 0.5)));
+                for (int i = i0; i <= i1; ++i) {
+                    const double x = im.x0 + (i + 0.5) * step;
+                    const double d = o.d - (nx * (x - o.x) + nz * (z - o.z)) / nd;
+                    const int idx = im.index(i, j);
+                    if (d < im.depth[size_t(idx)]) {
+                        im.depth[size_t(idx)] = float(d);
+                        im.plane[size_t(idx)] = s.plane;
+                    }
+                }
+            }
+        }
+    }
+    return im;
+}
+
+std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
+    std::vector<Drawn> out;
+    for (int e = 1; e <= w.DrawElemNext(face) - 1; ++e) {
+        const int kind = w.DrawElem(face, 5, e);
+        const double x1 = w.DrawElem(face, 1, e), z1 = w.DrawElem(face, 2, e);
+        const double x2 = w.DrawElem(face, 3, e), z2 = w.DrawElem(face, 4, e);
+        if (kind == brak::kRituBox) {
+            out.push_back({x1, z1, x2, z1, kind});
+            out.push_back({x2, z1, x2, z2, kind});
+            out.push_back({x2, z2, x1, z2, kind});
+            out.push_back({x1, z2, x1, z1, kind});
+        } else if ((kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 10) {
+            out.push_back({x1, z1, x2, z2, kind});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The deepest depth in the pixels around a point: a surface hides the point only where it
+// covers the whole neighbourhood.
+float farthestAround(const DepthImage& im, double x, double z, int r) {
+    const int ci = int((x - im.x0) / im.step), cj = int((z - im.z0) / im.step);
+    float far = -kFar;
+    for (int j = cj - r; j <= cj + r; ++j)
+        for (int i = ci - r; i <= ci + r; ++i)
+            far = std::max(far, im.inside(i, j) ? im.depth[size_t(im.index(i, j))] : kFar);
+    return far;
+}
+
+bool insideFace(const Surface& s, double x, double z, double& d) {
+    bool in = false;
+    const size_t n = s.v.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const P3 &a = s.v[i], &b = s.v[j];
+        if ((a.z > z) != (b.z > z) && x < (b.x - a.x) * (z - a.z) / (b.z - a.z) + a.x) in = !in;
+    }
+    if (!in) return false;
+    double nx = 0, nz = 0, nd = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const P3 &p = s.v[i], &q = s.v[(i + 1) % n];
+        nx += (p.z - q.z) * (p.d + q.d);
+        nz += (p.d - q.d) * (p.x + q.x);
+        nd += (p.x - q.x) * (p.z + q.z);
+    }
+    if (std::abs(nd) < 1e-9) return false;
+    d = s.v[0].d - (nx * (x - s.v[0].x) + nz * (z - s.v[0].z)) / nd;
+    return true;
+}
+
+// Whether a point lies within `r` of an edge of the reference: a line there may be that edge
+// drawn a little off it, and is no tile line.
+bool nearAnEdge(const Scene& scene, double x, double z, double r) {
+    for (const Edge& e : scene.edges) {
+        const double dx = e.b.x - e.a.x, dz = e.b.z - e.a.z, l2 = dx * dx + dz * dz;
+        const double u =
+            l2 > 0 ? std::clamp(((x - e.a.x) * dx + (z - e.a.z) * dz) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(x - e.a.x - u * dx, z - e.a.z - u * dz) < r) return true;
+    }
+    return false;
+}
+
+// Lines of the ground: the longest horizontal solid lines; the first of them lies on the ground.
+bool groundLine(const std::vector<Drawn>& drawn, double& x1, double& x2, double& z) {
+    double best = 0;
+    for (const Drawn& d : drawn)
+        if (d.kind == 1 && d.z1 == d.z2) best = std::max(best, std::abs(d.x2 - d.x1));
+    bool found = false;
+    for (const Drawn& d : drawn)
+        if (d.kind == 1 && d.z1 == d.z2 && std::abs(d.x2 - d.x1) >= best - 1 &&
+            (!found || d.z1 < z)) {
+            z = d.z1, x1 = std::min(d.x1, d.x2), x2 = std::max(d.x1, d.x2), found = true;
+        }
+    return found && best > 0;
+}
+
+// Outline pixels: where the visible plane changes between neighbours; 1 where it changes
+// upwards or downwards (a lying outline), 2 sideways (a standing one), 3 both.
+std::vector<char> outlinePixels(const DepthImage& im) {
+    std::vector<char> out(im.plane.size(), 0);
+    for (int j = 0; j + 1 < im.h; ++j)
+        for (int i = 0; i + 1 < im.w; ++i) {
+            const int p = im.plane[size_t(im.index(i, j))];
+            out[size_t(im.index(i, j))] = char((p != im.plane[size_t(im.index(i, j + 1))] ? 1 : 0) |
+                                               (p != im.plane[size_t(im.index(i + 1, j))] ? 2 : 0));
+        }
+    return out;
+}
+
+// The pixels within `radius` of a drawn line: 1 near a lying line (within 60° of level), 2 near
+// a standing one (more than 30°), so that lines that only cross an outline do not cover it.
+std::vector<char> drawnMask(const DepthImage& im, const std::vector<Drawn>& drawn, double sx,
+                            double sz, int radius) {
+    std::vector<char> m(im.plane.size(), 0);
+    for (const Drawn& d : drawn) {
+        const double angle = std::atan2(std::abs(d.z2 - d.z1), std::abs(d.x2 - d.x1));
+        const char bits = char((angle < 1.05 ? 1 : 0) | (angle > 0.52 ? 2 : 0));
+        const double len = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
+        const int n = std::max(1, int(len / (im.step / 2)));
+        for (int k = 0; k <= n; ++k) {
+            const double t = double(k) / n;
+            const int ci = int((d.x1 + (d.x2 - d.x1) * t - sx - im.x0) / im.step);
+            const int cj = int((d.z1 + (d.z2 - d.z1) * t - sz - im.z0) / im.step);
+            for (int j = cj - radius; j <= cj + radius; ++j)
+                for (int i = ci - radius; i <= ci + radius; ++i)
+                    if (im.inside(i, j)) m[size_t(im.index(i, j))] |= bits;
+        }
+    }
+    return m;
+}
+
+}  // namespace
+
+FaceComparison compareFace(const Scene& scene, const DepthImage& im,
+                           const std::vector<Drawn>& drawn, double throughMm, double missingMm) {
+    FaceComparison c;
+    c.segments = int(drawn.size());
+    const double mm = scene.unitsPerPaperMm();
+    const std::vector<char> outline = outlinePixels(im);
+    // The registration: the generated face is centred and moved to fit; its ground line tells
+    // by how much, refined by the outline the drawn lines cover best.
+    double gx1 = 0, gx2 = 0, gz = 0;
+    if (!groundLine(drawn, gx1, gx2, gz)) return c;
+    c.shiftZ = gz - kGround;
+    const double sx0 = (gx1 + gx2) / 2 - (scene.minX + scene.maxX) / 2;
+    long bestCover = -1;
+    for (double dx = -100; dx <= 100; dx += 10) {
+        const std::vector<char> m = drawnMask(im, drawn, sx0 + dx, c.shiftZ, 1);
+        long cover = 0;
+        for (size_t k = 0; k < m.size(); ++k) cover += (m[k] & outline[k]) != 0;
+        if (cover > bestCover) bestCover = cover, c.shiftX = sx0 + dx;
+    }
+
+    // Lines seen through a surface.
+    const double eps = 25;
+    for (const Drawn& dr : drawn) {
+        const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
+        const double bx = dr.x2 - c.shiftX, bz = dr.z2 - c.shiftZ;
+        const double len = std::hypot(bx - ax, bz - az);
+        // The lines of a fitting are drawn on its wall, which is no edge of the reference.
+        if (len < 1 || dr.kind == brak::kRituWindowLine) continue;
+        const double ux = (bx - ax) / len, uz = (bz - az) / len;
+        // The reference edges this line lies on.
+        std::vector<const Edge*> on;
+        for (const Edge& e : scene.edges) {
+            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+            if (el < 1) continue;
+            const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
+            if (std::abs(ux * ez - uz * ex) > 0.05) continue;
+            auto dist = [&](double px, double pz) {
+                return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
+            };
+            // Walls are drawn at their faces, half a wall off the line they stand on.
+            if (dist(ax, az) > 45 || dist(bx, bz) > 45) continue;
+            // The edge must carry the line over half its length or more: a tile line that
+            // passes the end of a wall is not that wall's edge.
+            const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
+            const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
+            const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
+            if (overlap < 0.5 * len) continue;
+            on.push_back(&e);
+        }
+        bool comparedHere = false;
+        double runStart = -1, runEnd = -1;
+        auto closeRun = [&] {
+            if (runStart >= 0 && (runEnd - runStart) > throughMm * mm)
+                c.through.push_back({ax + ux * runStart, az + uz * runStart, ax + ux * runEnd,
+                                     az + uz * runEnd, (runEnd - runStart) / mm});
+            runStart = -1;
+        };
+        for (double t = 0; t <= len; t += im.step) {
+            const double px = ax + ux * t, pz = az + uz * t;
+            const float far = farthestAround(im, px, pz, 2);
+            int covering = 0, hidden = 0;
+            for (const Edge* e : on) {
+                const double el = std::hypot(e->b.x - e->a.x, e->b.z - e->a.z);
+                const double u =
+                    ((px - e->a.x) * (e->b.x - e->a.x) + (pz - e->a.z) * (e->b.z - e->a.z)) /
+                    (el * el);
+                if (u < 0 || u > 1) continue;
+                ++covering;
+                if (e->a.d + (e->b.d - e->a.d) * u > far + eps) ++hidden;
+            }
+            if (covering == 0 && !nearAnEdge(scene, px, pz, 60)) {
+                // A line on no edge: tile lines and the like lie on a roof face; hidden where
+                // every roof face under it is.
+                for (const Surface& s : scene.surfaces) {
+                    double d;
+                    if (!s.roof || !insideFace(s, px, pz, d)) continue;
+                    ++covering;
+                    if (d > far + eps) ++hidden;
+                }
+            }
+            if (covering > 0 && hidden == covering && !on.empty()) {
+                // A piece of a line on a hidden edge that lies on a visible roof face may be
+                // that face's tile line.
+                for (const Surface& s : scene.surfaces) {
+                    double d;
+                    if (s.roof && insideFace(s, px, pz, d) && d <= far + eps) {
+                        hidden = 0;
+                        break;
+                    }
+                }
+            }
+            if (covering > 0) comparedHere = true;
+            if (covering > 0 && hidden == covering) {
+                if (runStart < 0) runStart = t;
+                runEnd = t;
+            } else {
+                closeRun();
+            }
+        }
+        closeRun();
+        c.compared += comparedHere;
+    }
+
+    // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.
+    const int radius = std::max(2, int(std::ceil(0.8 * mm / im.step)));
+    const std::vector<char> near = drawnMask(im, drawn, c.shiftX, c.shiftZ, radius);
+    std::vector<char> seen(outline.size(), 0);
+    for (int j = 0; j < im.h; ++j)
+        for (int i = 0; i < im.w; ++i) {
+            const size_t k = size_t(im.index(i, j));
+            auto uncovered = [&](size_t q) { return (outline[q] & ~near[q]) != 0; };
+            if (!uncovered(k) || seen[k]) continue;
+            int i0 = i, i1 = i, j0 = j, j1 = j;
+            std::vector<std::pair<int, int>> stack{{i, j}};
+            seen[k] = 1;
+            while (!stack.empty()) {
+                auto [pi, pj] = stack.back();
+                stack.pop_back();
+                i0 = std::min(i0, pi), i1 = std::max(i1, pi), j0 = std::min(j0, pj),
+                j1 = std::max(j1, pj);
+                for (int dj = -1; dj <= 1; ++dj)
+                    for (int di = -1; di <= 1; ++di) {
+                        const int qi = pi + di, qj = pj + dj;
+                        if (!im.inside(qi, qj)) continue;
+                        const size_t q = size_t(im.index(qi, qj));
+                        if (uncovered(q) && !seen[q]) seen[q] = 1, stack.push_back({qi, qj});
+                    }
+            }
+            const double w = (i1 - i0 + 1) * im.step, h = (j1 - j0 + 1) * im.step;
+            if (std::max(w, h) > missingMm * mm)
+                c.missing.push_back({im.x0 + i0 * im.step, im.z0 + j0 * im.step,
+                                     im.x0 + (i1 + 1) * im.step, im.z0 + (j1 + 1) * im.step,
+                                     std::max(w, h) / mm});
+        }
+    return c;
+}
+
+QImage markedPicture(const Scene& scene, const DepthImage& im, const std::vector<Drawn>& drawn,
+                     const FaceComparison& c) {
+    (void)scene;
+    QImage img(im.w, im.h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    for (int j = 0; j < im.h; ++j)
+        for (int i = 0; i < im.w; ++i) {
+            const int p = im.plane[size_t(im.index(i, j))];
+            if (p < 0) continue;
+            const int g = 215 + (p * 37) % 35;
+            img.setPixel(i, j, qRgb(g, g, 255 - (p * 53) % 40));
+        }
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto at = [&](double x, double z) {
+        return QPointF((x - im.x0) / im.step, (z - im.z0) / im.step);
+    };
+    painter.setPen(QPen(Qt::black, 1));
+    for (const Drawn& d : drawn)
+        painter.drawLine(at(d.x1 - c.shiftX, d.z1 - c.shiftZ),
+                         at(d.x2 - c.shiftX, d.z2 - c.shiftZ));
+    painter.setPen(QPen(QColor(230, 0, 0, 170), 7));
+    for (const Difference& d : c.through) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
+    painter.setPen(QPen(QColor(0, 60, 230), 3));
+    painter.setBrush(Qt::NoBrush);
+    for (const Difference& d : c.missing)
+        painter.drawRect(QRectF(at(d.x1, d.z1), at(d.x2, d.z2)).adjusted(-4, -4, 4, 4));
+    return img;
+}
+
+}  // namespace elevref

@@ -1,0 +1,90 @@
+// An independent reference for the elevation's hidden lines: the house's solids built straight
+// from the plan, room and roof tables (walls as vertical planes between floor heights, gable
+// ends up to the roof above them, roof faces as planar polygons from the roof lines and their
+// heights), rendered into a depth buffer for each face in the elevation's own projection, and
+// compared with the segments of a generated face: drawn lines that lie behind a nearer surface
+// and visible outline edges with no drawn line near them.
+#pragma once
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+
+namespace elevref {
+
+// A point of a face: x across it, z the elevation's height code (smaller is higher), d the
+// depth (smaller is nearer the viewer).
+struct P3 {
+    double x, z, d;
+};
+
+struct Surface {
+    std::vector<P3> v;
+    int plane = 0;  // one number for every surface in the same plane
+    bool roof = false;
+};
+
+// An edge of a roof face, an outer wall or a column: a drawn line along it shows that edge.
+struct Edge {
+    P3 a, b;
+    bool roof = false;
+};
+
+struct Scene {
+    int face = 1;
+    int moduleMm = 1820;
+    std::vector<Surface> surfaces;
+    std::vector<Edge> edges;
+    double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    // Face units of one millimetre of paper at 1/100.
+    double unitsPerPaperMm() const { return 100.0 / moduleMm * 960.0; }
+};
+
+// The solids of the drawing set's tables seen from `face` (1 … 4).
+Scene buildScene(const brak::AppState& set, int face);
+
+// The depth buffer: pixel (i, j) covers x0 + i·step, z0 + j·step.
+struct DepthImage {
+    double x0 = 0, z0 = 0, step = 10;
+    int w = 0, h = 0;
+    std::vector<float> depth;  // +inf where nothing is
+    std::vector<int> plane;    // -1 where nothing is
+    int index(int i, int j) const { return j * w + i; }
+    bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < w && j < h; }
+};
+DepthImage render(const Scene& scene, double step = 10);
+
+// A drawn segment of a generated face, in face units.
+struct Drawn {
+    double x1, z1, x2, z2;
+    int kind;
+};
+// The line segments of face `face` of the elevation in `work` (texts and arcs left out).
+std::vector<Drawn> faceSegments(const brak::AppState& work, int face);
+
+struct Difference {
+    double x1, z1, x2, z2;  // in the reference's face units
+    double paperMm;         // its length on paper at 1/100
+};
+struct FaceComparison {
+    int segments = 0;  // drawn segments
+    int compared = 0;  // drawn segments that lie on a reference edge or a roof face
+    std::vector<Difference> through, missing;
+    double shiftX = 0, shiftZ = 0;  // generated face = reference + shift
+};
+// Compares a generated face with the reference: a drawn line behind a nearer surface for more
+// than `throughMm` of paper, a visible outline edge longer than `missingMm` with no drawn line
+// near it.
+FaceComparison compareFace(const Scene& scene, const DepthImage& image,
+                           const std::vector<Drawn>& drawn, double throughMm = 2,
+                           double missingMm = 5);
+
+// The reference's surfaces shaded, the drawn lines in black, lines seen through a surface in
+// red and missing outline edges in blue.
+QImage markedPicture(const Scene& scene, const DepthImage& image, const std::vector<Drawn>& drawn,
+                     const FaceComparison& c);
+
+}  // namespace elevref
