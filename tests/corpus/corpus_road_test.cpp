@@ -19,7 +19,10 @@
 #include "elevation/elevation_generation.h"
 #include "elevation/face_pass.h"
 #include "project/drawing_save.h"
+#include "schedules/finish_areas.h"
+#include "schedules/fittings_list.h"
 #include "support/symbol_library_builder.h"
+#include "symbols/fitting_library.h"
 #include "tools/common/house_corpus.h"
 #include "tools/elevref/elevation_reference.h"
 
@@ -266,5 +269,33 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
                 EXPECT_GT(c.compared, 30);
             }
         }
+    }
+}
+
+TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {
+    for (const tools::CorpusHouse& h : roadHouses()) {
+        CorpusSet set(h);
+        SCOPED_TRACE(h.name());
+        set.takeBoxes();
+        // Every opening is listed, with its kind; the fitted ones with their sizes.
+        const std::vector<FittingRow> rows =
+            listFittings(set.s, FittingLibrary::open(set.s.AppDir));
+        ASSERT_GT(rows.size(), 10u);
+        int sized = 0;
+        for (const FittingRow& r : rows) {
+            EXPECT_FALSE(r.kind.empty()) << "floor " << r.floor << " number " << r.number;
+            EXPECT_GT(r.width, 0) << "floor " << r.floor << " number " << r.number;
+            sized += r.height > 0;
+        }
+        EXPECT_GT(sized * 2, int(rows.size()));
+        // Every floor's rooms have a floor area, the porch among the records.
+        const std::vector<FinishAreaRecord> records = finishAreaRecords(set.app);
+        std::set<int> floors;
+        for (const FinishAreaRecord& r : records) {
+            if (r.part == 1) EXPECT_GT(r.area, 0) << r.text;
+            floors.insert(r.floor);
+        }
+        for (int f = 1; f <= h.floors; ++f) EXPECT_TRUE(floors.count(f)) << "floor " << f;
+        set.takeBoxes();
     }
 }

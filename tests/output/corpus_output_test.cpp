@@ -1,0 +1,146 @@
+// A corpus house (entered through the click road, with its generated elevation saved) on the
+// output road: its standard plot read by hp2xx with no ignored command, its DXF read by ezdxf's
+// strict reader with a clean audit, its SXF through the structural checker.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdlib>
+#include <regex>
+
+#include "elevation/elevation_generation.h"
+#include "output/plot_run.h"
+#include "output_fixture.h"
+#include "sfc_checker.h"
+#include "tools/common/house_corpus.h"
+
+using namespace brak;
+using namespace output_test;
+
+namespace {
+
+// A corpus house saved in the world's data folder with its elevation, as the elevation editor
+// saves it.
+void saveCorpusHouse(World& w, const tools::CorpusHouse& h) {
+    tools::BuilderServices svc;
+    App app(svc.services());
+    tools::startSet(app.s, w.appDir, w.dataDir, h.name(), h.floors);
+    app.s.ModuleMm = h.module;
+    app.s.PlanSetting(10) = h.module;
+    {
+        tools::HouseBuilder b(app);
+        tools::enterCorpusHouse(b, h);
+    }
+    app.s.EditMode = kModePlan;
+    app.s.ReqCode = kReqSavePlan;
+    ASSERT_TRUE(ZumenSave(app));
+    AppState work = app.s;
+    PassEnd end = RituNew(app, work);
+    if (end == PassEnd::Done) end = RituMake(app, work);
+    ASSERT_EQ(end, PassEnd::Done);
+    app.s.DrawElem = work.DrawElem;
+    app.s.DrawElemNext = work.DrawElemNext;
+    app.s.DwgParam = work.DwgParam;
+    app.s.ReqCode = kReqSaveElevation;
+    ASSERT_TRUE(ZumenSave(app));
+    EXPECT_EQ(svc.messages.lines, std::vector<std::string>{});
+    w.s.FileName = h.name();
+}
+
+std::string run(const QString& program, const QStringList& args, int& code) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return "timed out";
+    code = p.exitCode();
+    return p.readAll().toStdString();
+}
+
+// C19 (T plan, two floors, module 1820) in CI; every corpus house with SUITE_CORPUS=all.
+std::vector<tools::CorpusHouse> outputHouses() {
+    const char* all = std::getenv("SUITE_CORPUS");
+    if (all && std::string(all) == "all") return tools::corpusHouses();
+    return {tools::corpusHouses()[18]};
+}
+
+// The whole output road of one house.
+void roadOf(const tools::CorpusHouse& h) {
+    World w;
+    saveCorpusHouse(w, h);
+    fs::create_directories(w.appDir + "DXF");
+    {
+        // The plot: floor 1 and elevation face 1 at 1/200 on an A3 sheet.
+        Window win(w);
+        win.place(1, 160, 180, 0, 3);
+        win.place(6, 300, 180, 0, 3);
+        PlotFileParams p;
+        p.language = 2;
+        p.stepFactor = 1;
+        p.paperCode = 3;
+        p.originCode = 1;
+        p.planStyle = 11;
+        const auto text = plotFileText(w.app, win.ow->drawing, w.s.SheetLayout, p, win.ow->glyphs);
+        ASSERT_TRUE(text.has_value());
+        const fs::path plt = w.tmp.path / "sheet.hpgl";
+        std::ofstream(plt, std::ios::binary) << *text;
+        const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
+        if (!hp2xx.isEmpty()) {
+            int code = -1;
+            const std::string out =
+                run(hp2xx,
+                    {"-m", "png", "-f", QString::fromStdString((w.tmp.path / "s.png").string()),
+                     QString::fromStdString(plt.string())},
+                    code);
+            EXPECT_EQ(code, 0) << out;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(HPGL commands read: +(\d+))")))
+                << out;
+            EXPECT_GT(std::stoi(m[1]), 400);
+            EXPECT_NE(out.find("HPGL command(s) ignored: 0"), std::string::npos) << out;
+        }
+    }
+    for (int format : {1, 3}) {
+        // The export: the same drawings as DXF, then as SXF.
+        Window win(w, kModeDxfStandard);
+        win.place(1, 160, 180, 0, 3);
+        win.place(6, 300, 180, 0, 3);
+        win.host.formatAnswer = {format, format == 1 ? 0 : 8};
+        const std::string path = (w.tmp.path / (format == 1 ? "house.dxf" : "house.sfc")).string();
+        win.host.pathAnswer = path;
+        w.t.fakes.messages.answers = {vb::Answer::No};
+        win.ow->Command1_Click();
+        ASSERT_TRUE(fs::exists(path)) << format;
+        if (format == 3) {
+            const sfc_test::Check c = sfc_test::check(slurp(path), 19500, 13600);
+            EXPECT_EQ(c.errors, std::vector<std::string>{});
+            EXPECT_GT(c.features.size(), 200u);
+            continue;
+        }
+        const QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+        if (python.isEmpty()) continue;
+        int code = -1;
+        const std::string out =
+            run(python,
+                {"-c",
+                 "import sys\n"
+                 "try:\n    import ezdxf\nexcept ImportError:\n    sys.exit(0)\n"
+                 "doc = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
+                 "a = doc.audit()\n"
+                 "n = len(doc.modelspace())\n"
+                 "print('entities', n)\n"
+                 "sys.exit(1 if a.has_errors or a.has_fixes or n < 200 else 0)\n",
+                 QString::fromStdString(path)},
+                code);
+        EXPECT_EQ(code, 0) << out;
+    }
+}
+
+}  // namespace
+
+TEST(CorpusOutput, PlotDxfAndSxfOfCorpusHousesAreReadWhole) {
+    for (const tools::CorpusHouse& h : outputHouses()) {
+        SCOPED_TRACE(h.name());
+        roadOf(h);
+    }
+}
