@@ -30,7 +30,7 @@ using namespace brak;
 
 namespace {
 
-void ensureGui() {
+void startCorpusGui() {
     static int argc = 1;
     static char name[] = "test_corpus";
     static char* argv[] = {name, nullptr};
@@ -55,7 +55,7 @@ struct CorpusSet {
     App app{svc.services()};
     AppState& s = app.s;
     explicit CorpusSet(const tools::CorpusHouse& h) {
-        ensureGui();
+        startCorpusGui();
         tools::startSet(s, ELEVATION_TEST_PROGRAM, data.path, h.name(), h.floors);
         s.ModuleMm = h.module;
         s.PlanSetting(10) = h.module;
@@ -292,7 +292,9 @@ TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {
         const std::vector<FinishAreaRecord> records = finishAreaRecords(set.app);
         std::set<int> floors;
         for (const FinishAreaRecord& r : records) {
-            if (r.part == 1) EXPECT_GT(r.area, 0) << r.text;
+            if (r.part == 1) {
+                EXPECT_GT(r.area, 0) << r.text;
+            }
             floors.insert(r.floor);
         }
         for (int f = 1; f <= h.floors; ++f) EXPECT_TRUE(floors.count(f)) << "floor " << f;

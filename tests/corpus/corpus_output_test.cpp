@@ -10,9 +10,9 @@
 #include <regex>
 
 #include "elevation/elevation_generation.h"
+#include "output/output_fixture.h"
 #include "output/plot_run.h"
-#include "output_fixture.h"
-#include "sfc_checker.h"
+#include "output/sfc_checker.h"
 #include "tools/common/house_corpus.h"
 
 using namespace brak;
@@ -48,7 +48,7 @@ void saveCorpusHouse(World& w, const tools::CorpusHouse& h) {
     w.s.FileName = h.name();
 }
 
-std::string run(const QString& program, const QStringList& args, int& code) {
+std::string runTool(const QString& program, const QStringList& args, int& code) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
@@ -88,10 +88,10 @@ void roadOf(const tools::CorpusHouse& h) {
         if (!hp2xx.isEmpty()) {
             int code = -1;
             const std::string out =
-                run(hp2xx,
-                    {"-m", "png", "-f", QString::fromStdString((w.tmp.path / "s.png").string()),
-                     QString::fromStdString(plt.string())},
-                    code);
+                runTool(hp2xx,
+                        {"-m", "png", "-f", QString::fromStdString((w.tmp.path / "s.png").string()),
+                         QString::fromStdString(plt.string())},
+                        code);
             EXPECT_EQ(code, 0) << out;
             std::smatch m;
             ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(HPGL commands read: +(\d+))")))
@@ -121,17 +121,17 @@ void roadOf(const tools::CorpusHouse& h) {
         if (python.isEmpty()) continue;
         int code = -1;
         const std::string out =
-            run(python,
-                {"-c",
-                 "import sys\n"
-                 "try:\n    import ezdxf\nexcept ImportError:\n    sys.exit(0)\n"
-                 "doc = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
-                 "a = doc.audit()\n"
-                 "n = len(doc.modelspace())\n"
-                 "print('entities', n)\n"
-                 "sys.exit(1 if a.has_errors or a.has_fixes or n < 200 else 0)\n",
-                 QString::fromStdString(path)},
-                code);
+            runTool(python,
+                    {"-c",
+                     "import sys\n"
+                     "try:\n    import ezdxf\nexcept ImportError:\n    sys.exit(0)\n"
+                     "doc = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
+                     "a = doc.audit()\n"
+                     "n = len(doc.modelspace())\n"
+                     "print('entities', n)\n"
+                     "sys.exit(1 if a.has_errors or a.has_fixes or n < 200 else 0)\n",
+                     QString::fromStdString(path)},
+                    code);
         EXPECT_EQ(code, 0) << out;
     }
 }
