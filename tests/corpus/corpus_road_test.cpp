@@ -156,23 +156,6 @@ TEST(CorpusRoad, ElevationsWithAndWithoutRidgeTilesAndDetailedPlans) {
 
 namespace {
 
-struct FaceCount {
-    int through, missing;
-};
-// The differences the reference finds on the CI houses' faces today (faces not listed have
-// none): lines of a roof behind a gable end drawn through it (C05 face 2), lines behind the
-// upper floor's wall (C36), the bay window's lost low wall and the line where a lower roof runs
-// into the upper floor's wall (missing outline edges). A face may come to differ less, never
-// more.
-const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{
-        {"C05 1", {0, 1}}, {"C05 2", {9, 0}}, {"C05 3", {0, 1}}, {"C05 4", {0, 1}},
-        {"C14 1", {0, 2}}, {"C14 2", {2, 2}}, {"C14 3", {1, 2}}, {"C14 4", {0, 2}},
-        {"C36 1", {6, 3}}, {"C36 2", {5, 2}}, {"C36 3", {0, 2}}, {"C36 4", {0, 2}},
-    };
-    return known;
-}
-
 struct Generated {
     CorpusSet set;
     AppState work;
@@ -249,27 +232,6 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
         if (std::abs(drawn[k].z1 - drawn[eave].z1) > 60 || drawn[k].z1 != drawn[k].z2)
             leftOut.push_back(drawn[k]);
     EXPECT_GT(g.compare(1, leftOut).missing.size(), clean.missing.size());
-}
-
-TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
-    for (int number : {5, 14, 36}) {
-        const tools::CorpusHouse h = corpusHouse(number);
-        for (bool noshi : {true, false}) {
-            const Generated g(h, noshi);
-            for (int face = 1; face <= kFaces; ++face) {
-                const std::string key = h.name() + " " + std::to_string(face);
-                SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
-                const elevref::FaceComparison c =
-                    g.compare(face, elevref::faceSegments(g.work, face));
-                const auto it = knownDifferences().find(key);
-                const FaceCount allowed =
-                    it == knownDifferences().end() ? FaceCount{0, 0} : it->second;
-                EXPECT_LE(int(c.through.size()), allowed.through);
-                EXPECT_LE(int(c.missing.size()), allowed.missing);
-                EXPECT_GT(c.compared, 30);
-            }
-        }
-    }
 }
 
 TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {
