@@ -25,16 +25,7 @@ namespace {
 void saveCorpusHouse(World& w, const tools::CorpusHouse& h) {
     tools::BuilderServices svc;
     App app(svc.services());
-    tools::startSet(app.s, w.appDir, w.dataDir, h.name(), h.floors);
-    app.s.ModuleMm = h.module;
-    app.s.PlanSetting(10) = h.module;
-    {
-        tools::HouseBuilder b(app);
-        tools::enterCorpusHouse(b, h);
-    }
-    app.s.EditMode = kModePlan;
-    app.s.ReqCode = kReqSavePlan;
-    ASSERT_TRUE(ZumenSave(app));
+    ASSERT_TRUE(tools::enterAndSaveCorpusHouse(app, w.appDir, w.dataDir, h));
     AppState work = app.s;
     PassEnd end = RituNew(app, work);
     if (end == PassEnd::Done) end = RituMake(app, work);

@@ -56,16 +56,7 @@ struct CorpusSet {
     AppState& s = app.s;
     explicit CorpusSet(const tools::CorpusHouse& h) {
         startCorpusGui();
-        tools::startSet(s, ELEVATION_TEST_PROGRAM, data.path, h.name(), h.floors);
-        s.ModuleMm = h.module;
-        s.PlanSetting(10) = h.module;
-        {
-            tools::HouseBuilder b(app);
-            tools::enterCorpusHouse(b, h);
-        }
-        s.EditMode = kModePlan;
-        s.ReqCode = kReqSavePlan;
-        saved = ZumenSave(app);
+        saved = tools::enterAndSaveCorpusHouse(app, ELEVATION_TEST_PROGRAM, data.path, h);
     }
     bool saved = false;
     // The boxes shown since the last call.

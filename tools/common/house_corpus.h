@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "project/drawing_save.h"
 #include "tools/common/house_builder.h"
 
 namespace tools {
@@ -424,6 +425,22 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
             }
     }
     b.leaveMode();
+}
+
+// Starts a new set `h.name()` in `folder`, enters corpus house `h` at its module and saves the plan
+// as the plan editor saves it; whether the save succeeded.
+inline bool enterAndSaveCorpusHouse(brak::App& app, const std::string& appDir,
+                                    const std::string& folder, const CorpusHouse& h) {
+    startSet(app.s, appDir, folder, h.name(), h.floors);
+    app.s.ModuleMm = h.module;
+    app.s.PlanSetting(10) = h.module;
+    {
+        HouseBuilder b(app);
+        enterCorpusHouse(b, h);
+    }
+    app.s.EditMode = brak::kModePlan;
+    app.s.ReqCode = brak::kReqSavePlan;
+    return brak::ZumenSave(app);
 }
 
 }  // namespace tools

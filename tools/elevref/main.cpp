@@ -50,16 +50,7 @@ int main(int argc, char** argv) {
         ++houses;
         tools::BuilderServices svc;
         brak::App app(svc.services());
-        tools::startSet(app.s, program, scratch, h.name(), h.floors);
-        app.s.ModuleMm = h.module;
-        app.s.PlanSetting(10) = h.module;
-        {
-            tools::HouseBuilder b(app);
-            tools::enterCorpusHouse(b, h);
-        }
-        app.s.EditMode = brak::kModePlan;
-        app.s.ReqCode = brak::kReqSavePlan;
-        if (!brak::ZumenSave(app)) {
+        if (!tools::enterAndSaveCorpusHouse(app, program, scratch, h)) {
             std::printf("%s: not saved\n", h.name().c_str());
             ++failed;
             continue;

@@ -241,16 +241,7 @@ bool buildCorpus(const std::string& folder) {
     for (const tools::CorpusHouse& h : tools::corpusHouses()) {
         tools::BuilderServices svc;
         brak::App app(svc.services());
-        tools::startSet(app.s, vb::programFolder(), folder, h.name(), h.floors);
-        app.s.ModuleMm = h.module;
-        app.s.PlanSetting(10) = h.module;
-        {
-            tools::HouseBuilder b(app);
-            tools::enterCorpusHouse(b, h);
-        }
-        app.s.EditMode = brak::kModePlan;
-        app.s.ReqCode = brak::kReqSavePlan;
-        const bool saved = brak::ZumenSave(app);
+        const bool saved = tools::enterAndSaveCorpusHouse(app, vb::programFolder(), folder, h);
         for (const std::string& m : svc.messages.lines)
             std::fprintf(stderr, "testhouses: %s: %s\n", h.name().c_str(), m.c_str());
         ok = ok && saved;
