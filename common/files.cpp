@@ -319,12 +319,18 @@ void removeQuietly(const fs::path& p) {
 }  // namespace
 
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook) {
+    safeSave(
+        path, [content](const ContentWriter& write) { write(content); }, hook);
+}
+
+void safeSave(const fs::path& path, const std::function<void(const ContentWriter&)>& produce,
+              const BeforeCommitHook& hook) {
     // What an earlier save of the same file cut short left beside it goes first.
     removeLeftoverTemporaries(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
                               {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
-        writeAll(t, content, path);
+        produce([&](std::string_view piece) { writeAll(t, piece, path); });
         finishTemporary(t, path);
         if (hook) hook();
         renameOver(t.path, path);

@@ -40,6 +40,12 @@ using BeforeCommitHook = std::function<void()>;
 // 70 permission, 61 disk full, 57 other); the temporary file is removed. The temporary files
 // that earlier saves of the same file left when they were cut short are removed first.
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook = {});
+// The same for content made piece by piece: `produce` hands each piece to the writer it is
+// given, so a large file never has to be held whole in memory. What `produce` throws abandons
+// the save as a failed write does.
+using ContentWriter = std::function<void(std::string_view)>;
+void safeSave(const fs::path& path, const std::function<void(const ContentWriter&)>& produce,
+              const BeforeCommitHook& hook = {});
 
 // A save of several files of one folder that lands whole or not at all. Every new file is
 // written under a temporary name and flushed to the disk, then a small commit record naming

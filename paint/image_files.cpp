@@ -196,7 +196,7 @@ int loadPartPicture(const std::string& path, Picture& out) {
     return kImgOk;
 }
 
-QByteArray encodeBmp(const QImage& source, int bits) {
+void writeBmp(const QImage& source, int bits, const std::function<void(std::string_view)>& write) {
     QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     const int rowBytes = ((w * bits + 31) / 32) * 4;
@@ -222,7 +222,7 @@ QByteArray encodeBmp(const QImage& source, int bits) {
     const size_t paletteBytes = palette.size() * 4;
     const size_t offset = 14 + 40 + paletteBytes;
     const size_t fileSize = offset + size_t(rowBytes) * size_t(h);
-    QByteArray b(qsizetype(fileSize), '\0');
+    QByteArray b(qsizetype(offset), '\0');
     b[0] = 'B';
     b[1] = 'M';
     putLE(b, 2, uint32_t(fileSize), 4);
@@ -244,32 +244,57 @@ QByteArray encodeBmp(const QImage& source, int bits) {
         b[qsizetype(at + 1)] = char(qGreen(palette[i]));
         b[qsizetype(at + 2)] = char(qRed(palette[i]));
     }
-    char* data = b.data() + offset;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
-        auto* out = reinterpret_cast<uint8_t*>(data + size_t(y) * size_t(rowBytes));
-        for (int x = 0; x < w; ++x) {
-            QRgb c = row[x] | 0xFF000000u;
+    write(std::string_view(b.constData(), size_t(b.size())));
+
+    // The rows go out a band at a time through one buffer of about a megabyte, so a large
+    // picture is never held a second time in memory.
+    const int band = std::max(1, (1 << 20) / std::max(rowBytes, 1));
+    std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(std::min(band, std::max(h, 1))), 0);
+    for (int y0 = 0; y0 < h; y0 += band) {
+        const int rows = std::min(band, h - y0);
+        for (int y = y0; y < y0 + rows; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
+            uint8_t* out = buffer.data() + size_t(y - y0) * size_t(rowBytes);
             if (bits == 24) {
-                out[x * 3] = uint8_t(qBlue(c));
-                out[x * 3 + 1] = uint8_t(qGreen(c));
-                out[x * 3 + 2] = uint8_t(qRed(c));
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = row[x];
+                    out[x * 3] = uint8_t(c);
+                    out[x * 3 + 1] = uint8_t(c >> 8);
+                    out[x * 3 + 2] = uint8_t(c >> 16);
+                }
             } else if (bits == 16) {
-                uint16_t v =
-                    uint16_t(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
-                out[x * 2] = uint8_t(v & 0xFF);
-                out[x * 2 + 1] = uint8_t(v >> 8);
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = row[x];
+                    const uint16_t v = uint16_t(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) |
+                                                (qBlue(c) >> 3));
+                    out[x * 2] = uint8_t(v & 0xFF);
+                    out[x * 2 + 1] = uint8_t(v >> 8);
+                }
             } else {
-                auto it = entry.constFind(c);
-                if (it == entry.constEnd())
-                    it = entry.insert(c, uint8_t(std::find(fixedPalette().begin(),
-                                                           fixedPalette().end(), depthColor(c, 8)) -
-                                                 fixedPalette().begin()));
-                out[x] = *it;
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = row[x] | 0xFF000000u;
+                    auto it = entry.constFind(c);
+                    if (it == entry.constEnd())
+                        it = entry.insert(
+                            c, uint8_t(std::find(fixedPalette().begin(), fixedPalette().end(),
+                                                 depthColor(c, 8)) -
+                                       fixedPalette().begin()));
+                    out[x] = *it;
+                }
             }
         }
+        write(std::string_view(reinterpret_cast<const char*>(buffer.data()),
+                               size_t(rows) * size_t(rowBytes)));
     }
-    return b;
+}
+
+QByteArray encodeBmp(const QImage& source, int bits) {
+    QByteArray bytes;
+    const qint64 rowBytes = ((qint64(source.width()) * bits + 31) / 32) * 4;
+    bytes.reserve(qsizetype(14 + 40 + 1024 + rowBytes * source.height()));
+    writeBmp(source, bits,
+             [&](std::string_view piece) { bytes.append(piece.data(), qsizetype(piece.size())); });
+    return bytes;
 }
 
 int savePicture(const Picture& picture, const std::string& path, int format, int bits,
@@ -278,13 +303,15 @@ int savePicture(const Picture& picture, const std::string& path, int format, int
     if (path.empty()) return kImgBadFileName;
     QFileInfo fi(QString::fromStdString(path));
     if (fi.isDir()) return kImgBadFileName;
-    QByteArray bytes;
+    // A BMP goes to the file band by band as it is made; a JPEG is made whole first.
+    std::function<void(const vb::ContentWriter&)> produce;
+    QByteArray jpeg;
     if (format == kFormatBmp) {
         if (!isPictureDepth(bits)) return kImgBadBits;
-        bytes = encodeBmp(picture.pixels, bits);
+        produce = [&](const vb::ContentWriter& write) { writeBmp(picture.pixels, bits, write); };
     } else if (format == kFormatJpeg || format == kFormatJpegGray) {
         if (qFactor < kMinQFactor || qFactor > kMaxQFactor) return kImgBadQFactor;
-        QBuffer buffer(&bytes);
+        QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
         QImageWriter writer(&buffer, "jpeg");
         writer.setQuality(jpegQuality(qFactor));
@@ -292,11 +319,14 @@ int savePicture(const Picture& picture, const std::string& path, int format, int
                            ? picture.pixels.convertToFormat(QImage::Format_Grayscale8)
                            : picture.pixels.convertToFormat(QImage::Format_RGB888);
         if (!writer.write(image)) return kImgWriteError;
+        produce = [&](const vb::ContentWriter& write) {
+            write(std::string_view(jpeg.constData(), size_t(jpeg.size())));
+        };
     } else {
         return kImgBadFormat;
     }
     try {
-        vb::safeSave(path, std::string_view(bytes.constData(), size_t(bytes.size())));
+        vb::safeSave(path, produce);
     } catch (const vb::VbError& e) {
         return saveError(e);
     }

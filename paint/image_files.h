@@ -6,7 +6,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "paint/picture.h"
 
@@ -40,6 +42,8 @@ int loadPartPicture(const std::string& path, Picture& out);
 // bottom-up rows). At 8 bits the palette is the picture's own colours when there are at most
 // 256 of them, else the fixed palette with each pixel at its nearest entry.
 QByteArray encodeBmp(const QImage& image, int bits);
+// The same bytes handed to `write` piece by piece: the header first, then bands of rows.
+void writeBmp(const QImage& image, int bits, const std::function<void(std::string_view)>& write);
 
 // Saves the picture: format kFormatBmp with `bits` 8, 16 or 24 (`qFactor` unused), or
 // kFormatJpeg / kFormatJpegGray with the quality factor.

@@ -278,7 +278,9 @@ void modelTakeOver(App& app, ModelImport& m, int orientation) {
     for (int v = 0; v < kModelViews; ++v)
         if (!m.views[size_t(v)].isNull())
             vb::safeSave(vb::filePath(s.AppDir, modelViewFile(v)),
-                         pennwyl::encodeBmp(m.views[size_t(v)], 24).toStdString());
+                         [&](const vb::ContentWriter& write) {
+                             pennwyl::writeBmp(m.views[size_t(v)], 24, write);
+                         });
     s.CgDxfPath = m.ModelPath;
     s.CgPanelSize(2) = modelImportScale(m);
     s.CgPanelSize(3) = m.XMin;

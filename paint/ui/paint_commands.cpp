@@ -506,8 +506,9 @@ void PaintCommands::FileAdd2(int index) {
     const std::string workFile = s_.PaintDir + "WORK.BMP";
     int failure = 0;
     try {
-        const QByteArray bmp = encodeBmp(window->surface().image, 24);
-        vb::safeSave(workFile, std::string_view(bmp.constData(), size_t(bmp.size())));
+        vb::safeSave(workFile, [&](const vb::ContentWriter& write) {
+            writeBmp(window->surface().image, 24, write);
+        });
     } catch (const vb::VbError&) {
         failure = kImgWriteError;
     }

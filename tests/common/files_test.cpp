@@ -42,6 +42,12 @@ TEST(SafeSave, WritesWholeContent) {
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), std::string("abc\0def", 7));
     safeSave(d.path / "A.M1", "new");
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), "new");
+    safeSave(d.path / "A.M1", [](const ContentWriter& write) {
+        write("pieces ");
+        write("");
+        write("joined");
+    });
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), "pieces joined");
 }
 
 TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
@@ -52,6 +58,18 @@ TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
         VbError);
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
     int entries = 0;
+    for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+    // Content made piece by piece that fails halfway is abandoned the same way.
+    EXPECT_EQ(errorOf([&] {
+                  safeSave(d.path / "A.M1", [](const ContentWriter& write) {
+                      write(std::string(100000, 'y'));
+                      throwError(kErrDiskFull);
+                  });
+              }),
+              61);
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
+    entries = 0;
     for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(errorOf([&] { safeSave(d.path / "missing" / "A.M1", "x"); }), 76);

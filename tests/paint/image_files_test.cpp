@@ -123,6 +123,40 @@ TEST_F(Files, BmpAtEachDepthIsExactAndReadBackByBothReaders) {
     }
 }
 
+// A large picture goes to its file in bands of rows: every row lands in its place, bottom-up.
+TEST_F(Files, ALargeBmpIsWrittenWholeBandByBand) {
+    for (int bits : {8, 16, 24}) {
+        SCOPED_TRACE(bits);
+        Picture p = createPicture(2001, 700, bits);
+        // Rows of their own colours, so that a row out of place shows.
+        for (int y = 0; y < p.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(p.pixels.scanLine(y));
+            for (int x = 0; x < p.width(); ++x)
+                row[x] = qRgb((y % 32) * 8, (y / 32) * 8 + (x % 8) * 32, 0);
+        }
+        conformToDepth(p);
+        const std::string file = path("large.bmp");
+        ASSERT_EQ(savePicture(p, file, kFormatBmp, bits, 2), 0);
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), encodeBmp(p.pixels, bits));
+        Picture back;
+        ASSERT_EQ(loadPicture(file, back), 0);
+        ASSERT_EQ(back.pixels.size(), p.pixels.size());
+        const int shift = bits == 16 ? 3 : 0;
+        long long wrong = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const QRgb a = reinterpret_cast<const QRgb*>(back.pixels.constScanLine(y))[x];
+                const QRgb b = reinterpret_cast<const QRgb*>(p.pixels.constScanLine(y))[x];
+                wrong += (qRed(a) >> shift) != (qRed(b) >> shift) ||
+                         (qGreen(a) >> shift) != (qGreen(b) >> shift) ||
+                         (qBlue(a) >> shift) != (qBlue(b) >> shift);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(Files, AnEightBitSaveOfManyColoursUsesTheFixedPalette) {
     Picture p = createPicture(32, 16, 24);
     for (int y = 0; y < 16; ++y)
