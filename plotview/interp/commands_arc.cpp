@@ -78,7 +78,7 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
 
 int Interpreter::arcCommand(bool relative) {
     if (paramCount_ < 3) {
-        reportParamCount(", missing X,Y, or arc angle.");
+        ReportParamCountError(", missing X,Y, or arc angle.");
         return 1;
     }
     double cx = realParams_[0], cy = realParams_[1];
@@ -117,7 +117,7 @@ int Interpreter::hAR() {
 
 int Interpreter::ThreePointArc(bool relative) {
     if (paramCount_ < 4) {
-        reportParamCount(", missing parameters.");
+        ReportParamCountError(", missing parameters.");
         return 1;
     }
     double px = penUX_, py = penUY_;
@@ -199,7 +199,7 @@ int Interpreter::hRT() {
 
 int Interpreter::hCI() {
     if (paramCount_ <= 0) {
-        reportParamCount(", expect radius.");
+        ReportParamCountError(", expect radius.");
         return 1;
     }
     double r = realParams_[0];
@@ -224,7 +224,7 @@ int Interpreter::hCI() {
 int Interpreter::hCT() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (paramCount_ < 0 || (v != 0 && v != 1))
-        reportRange(".");
+        ReportRangeError(".");
     else
         chordMode_ = v;
     return 0;
@@ -232,7 +232,7 @@ int Interpreter::hCT() {
 
 int Interpreter::drawRectangle(bool relative, bool fill) {
     if (paramCount_ != 2) {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     int saved = penDown_;
@@ -277,7 +277,7 @@ int Interpreter::hRR() {
 
 int Interpreter::drawWedge(bool fill) {
     if (paramCount_ < 3) {
-        reportParamCount(", missing radius, start angle or sweep angle.");
+        ReportParamCountError(", missing radius, start angle or sweep angle.");
         return 1;
     }
     double r = realParams_[0], start = std::clamp(realParams_[1], -1e6, 1e6);

@@ -41,7 +41,7 @@ int Interpreter::hSC() {
         return 0;
     }
     if (n < 0 || n < 4) {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     double xmin = realParams_[0], xmax = realParams_[1], ymin = realParams_[2],
@@ -49,16 +49,16 @@ int Interpreter::hSC() {
     int type = n >= 5 ? int(std::trunc(std::clamp(realParams_[4], -1e6, 1e6))) : 0;
     if (type == 0) {
         if (xmin == xmax || ymin == ymax) {
-            reportRange(",zero range in X or Y.");
+            ReportRangeError(",zero range in X or Y.");
             return 1;
         }
     } else if (type == 1) {
         if (n != 5 && n != 7) {
-            reportParamCount(", expecting bottom or left argument.");
+            ReportParamCountError(", expecting bottom or left argument.");
             return 1;
         }
         if (xmin == xmax || ymin == ymax) {
-            reportRange(", zero range in X or Y.");
+            ReportRangeError(", zero range in X or Y.");
             return 1;
         }
         double left = n == 7 ? realParams_[5] : 50, bottom = n == 7 ? realParams_[6] : 50;
@@ -77,13 +77,13 @@ int Interpreter::hSC() {
     } else if (type == 2) {
         double fx = xmax, fy = ymax;
         if (fx == 0 || fy == 0) {
-            reportRange("x-factor or y-factor in type-2 SC instruction is zero.");
+            ReportRangeError("x-factor or y-factor in type-2 SC instruction is zero.");
             return 1;
         }
         xmax = xmin + std::fabs(p2x_ - p1x_) / fx;
         ymax = ymin + std::fabs(p2y_ - p1y_) / fy;
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(ymin) ||
@@ -101,7 +101,7 @@ int Interpreter::hIW() {
         return 0;
     }
     if (n != 4) {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     if (realParams_[0] == realParams_[2] || realParams_[1] == realParams_[3]) {
@@ -120,7 +120,7 @@ int Interpreter::hRO() {
         return 0;
     }
     if (paramCount_ < 0) {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     double v = realParams_[0];
@@ -133,8 +133,8 @@ int Interpreter::hRO() {
     else if (v == 270)
         rotation_ = 3;
     else
-        reportRange(".");
-    if (paramCount_ > 1) reportParamCount(".");
+        ReportRangeError(".");
+    if (paramCount_ > 1) ReportParamCountError(".");
     return 0;
 }
 
@@ -159,17 +159,17 @@ int Interpreter::hBP() {
     }
     ResetGraphics();
     for (;;) {
-        int r = readRealsUpTo(1);
+        int r = GlReadRealsUpTo(1);
         if (lastEmpty_ || paramCount_ != 1) return r;
         if (lastEnd_ < 0) return -1;
         int kind = intParams_[0];
         if (kind == 1) {
             int c;
-            do c = readChar();
+            do c = GlReadChar();
             while (c >= 0 && c != '"');
             if (c < 0) return -1;
             pictureName_.clear();
-            while ((c = readChar()) >= 0 && c != '"' && pictureName_.size() < 80)
+            while ((c = GlReadChar()) >= 0 && c != '"' && pictureName_.size() < 80)
                 pictureName_.push_back(char(c));
             if (c < 0) return -1;
         } else if (kind >= 2 && kind <= 4) {
@@ -177,16 +177,16 @@ int Interpreter::hBP() {
                                             ", missing file disposition code.",
                                             ", missing unfinished plot."};
             static const char* range[] = {"", ", file disposition code.", ", unfinished plot."};
-            r = readRealsUpTo(1);
+            r = GlReadRealsUpTo(1);
             if (lastEmpty_ || paramCount_ != 1) {
-                reportParamCount(missing[kind - 2]);
+                ReportParamCountError(missing[kind - 2]);
                 return r;
             }
             int v = intParams_[0];
             if (kind == 2) {
                 copyCount_ = v;
             } else if (v != 0 && v != 1) {
-                reportRange(range[kind - 2]);
+                ReportRangeError(range[kind - 2]);
                 return r;
             } else if (kind == 3) {
                 fileDisposition_ = v;
@@ -194,8 +194,8 @@ int Interpreter::hBP() {
                 plotUnfinished_ = v;
             }
         } else {
-            reportRange(", kind parameter.");
-            return skipParameters();
+            ReportRangeError(", kind parameter.");
+            return GlSkipParameters();
         }
         if (lastEnd_ < 0) return -1;
     }
@@ -211,8 +211,8 @@ int Interpreter::hSP() {
 }
 
 int Interpreter::hPC() {
-    if (level_ == 1) return skipParameters();
-    int r = readRealsUpTo(4);
+    if (level_ == 1) return GlSkipParameters();
+    int r = GlReadRealsUpTo(4);
     // The rest of an over-long list is left to the command reader, which skips it.
     int n = paramCount_;
     if (n != 1 && n != 4) {
@@ -253,7 +253,7 @@ int Interpreter::hNP() {
 int Interpreter::hMC() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (v != 0 && v != 1)
-        reportRange(", mode.");
+        ReportRangeError(", mode.");
     else
         mergeControl_ = v;
     return 0;
@@ -262,7 +262,7 @@ int Interpreter::hMC() {
 int Interpreter::hMT() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (v < 0 || v > 5)
-        reportRange(". type.");
+        ReportRangeError(". type.");
     else
         mediaType_ = v;
     return 0;
@@ -270,18 +270,18 @@ int Interpreter::hMT() {
 
 int Interpreter::hST() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
-    if (!(v == -1 || v == 0 || v == 1 || v == 2 || v == 4)) reportRange(", switch,");
+    if (!(v == -1 || v == 0 || v == 1 || v == 2 || v == 4)) ReportRangeError(", switch,");
     return 0;
 }
 
 int Interpreter::hIC() {
-    int c = readChar();
+    int c = GlReadChar();
     return c < 0 ? -1 : 0;
 }
 
 int Interpreter::hWD() {
     std::string text;
-    return readLabelText(text);
+    return GlReadLabelText(text);
 }
 
 }  // namespace garvine

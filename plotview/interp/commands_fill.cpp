@@ -15,7 +15,7 @@ int Interpreter::hFT() {
     int n = paramCount_;
     int type = n > 0 ? intParams_[0] : 1;
     if (n < 0) {
-        reportRange(", type.");
+        ReportRangeError(", type.");
         return 1;
     }
     int index = -1;
@@ -35,7 +35,7 @@ int Interpreter::hFT() {
             index = 7;
     }
     if (index < 0) {
-        reportRange(", type.");
+        ReportRangeError(", type.");
         return 1;
     }
     if (index == 2 || index == 3 || index == 6) {
@@ -83,7 +83,7 @@ int Interpreter::hAC() {
         anchorX_ = realParams_[0], anchorY_ = realParams_[1];
         anchorUnits_ = CurrentUnitsKind();
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -103,28 +103,28 @@ int Interpreter::hPT() {
         penThickness_ = 0.3;
     else if (paramCount_ == 1) {
         if (realParams_[0] < 0.1 || realParams_[0] > 5)
-            reportRange(".");
+            ReportRangeError(".");
         else
             penThickness_ = realParams_[0];
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
 
 int Interpreter::hRF() {
-    int r = readIntsUpTo(1);
+    int r = GlReadIntsUpTo(1);
     if (lastEmpty_ || paramCount_ != 1) return r;
     int slot = intParams_[0];
     if (lastEnd_ < 0) return -1;
-    r = readIntsUpTo(2);
+    r = GlReadIntsUpTo(2);
     if (paramCount_ == 0 && lastEmpty_) {
         if (slot >= 0 && slot <= 8) defaultPatternSlot(slot, curPen_);
         return r;
     }
     if (paramCount_ != 2) {
-        reportParamCount(".");
-        return lastEmpty_ ? r : skipParameters();
+        ReportParamCountError(".");
+        return lastEmpty_ ? r : GlSkipParameters();
     }
     int rows = std::clamp(intParams_[0], 0, kMaxPatternSide);
     int cols = std::clamp(intParams_[1], 0, kMaxPatternSide);
@@ -133,16 +133,16 @@ int Interpreter::hRF() {
     p.bytes.assign(size_t(rows) * cols, 0);
     size_t k = 0;
     while (lastEnd_ >= 0) {
-        r = readIntsUpTo(1);
+        r = GlReadIntsUpTo(1);
         if (lastEmpty_) break;
         if (paramCount_ != 1) {
-            r = skipParameters();
+            r = GlSkipParameters();
             break;
         }
         if (k < p.bytes.size())
             p.bytes[k++] = std::uint8_t(intParams_[0] & 0xFF);
         else if (k >= p.bytes.size()) {
-            r = skipParameters();  // cells beyond rows x columns are read and dropped
+            r = GlSkipParameters();  // cells beyond rows x columns are read and dropped
             break;
         }
     }
@@ -154,14 +154,14 @@ int Interpreter::hUF() {
     userFillGaps_.clear();
     int r = 0;
     for (;;) {
-        r = readRealsUpTo(1);
+        r = GlReadRealsUpTo(1);
         if (lastEmpty_) return r;
-        if (paramCount_ != 1) return skipParameters();
+        if (paramCount_ != 1) return GlSkipParameters();
         if (realParams_[0] < 0)
-            reportRange(".");
+            ReportRangeError(".");
         else
             userFillGaps_.push_back(int(std::trunc(realParams_[0])));
-        if (userFillGaps_.size() >= 20) return lastEnd_ < 0 ? -1 : skipParameters();
+        if (userFillGaps_.size() >= 20) return lastEnd_ < 0 ? -1 : GlSkipParameters();
         if (lastEnd_ < 0) return -1;
     }
 }

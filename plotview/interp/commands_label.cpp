@@ -9,14 +9,14 @@ namespace garvine {
 
 int Interpreter::hLB() {
     std::string text;
-    int r = readLabelText(text);
+    int r = GlReadLabelText(text);
     drawLabel(text);
     return r;
 }
 
 int Interpreter::hBL() {
     std::string text;
-    int r = readLabelText(text);
+    int r = GlReadLabelText(text);
     labelBuffer_ = text;
     return r;
 }
@@ -27,10 +27,10 @@ int Interpreter::hPB() {
 }
 
 int Interpreter::hDT() {
-    int c = readChar();
+    int c = GlReadChar();
     if (c < 0) return -1;
     if (c == 0 || c == '\n' || c == 27) {
-        unreadChar(c);
+        GlUnreadChar(c);
         return 0;
     }
     if (c == ';') {
@@ -38,7 +38,7 @@ int Interpreter::hDT() {
         return 0;
     }
     labelTerm_ = c;
-    int r = readToken(token_);
+    int r = GlReadToken(token_);
     if (token_.empty()) {
         termMode_ = 1;
         return r;
@@ -49,14 +49,14 @@ int Interpreter::hDT() {
     else if (v == 0 || v == 1)
         termMode_ = int(v);
     else
-        reportRange(", mode parameter error.");
+        ReportRangeError(", mode parameter error.");
     return lastEnd_ < 0 ? -1 : 0;
 }
 
 int Interpreter::hTD() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (paramCount_ < 0 || (v != 0 && v != 1))
-        reportRange(".");
+        ReportRangeError(".");
     else
         transparent_ = v;
     return 0;
@@ -68,7 +68,7 @@ int Interpreter::direction(int kind) {
     } else if (paramCount_ == 2) {
         dirKind_ = kind, dirRun_ = realParams_[0], dirRise_ = realParams_[1];
     } else {
-        reportParamCount(kind == 2 ? "." : ", missing rise parametter.");
+        ReportParamCountError(kind == 2 ? "." : ", missing rise parametter.");
         return 1;
     }
     return 0;
@@ -92,17 +92,17 @@ int Interpreter::hDV() {
         if (n == 2) {
             int lf = intParams_[1];
             if (lf != 0 && lf != 1)
-                reportRange(", line feed direction.");
+                ReportRangeError(", line feed direction.");
             else
                 lineFeedDir_ = lf;
         }
         int path = intParams_[0];
         if (path < 0 || path > 3)
-            reportRange(", path.");
+            ReportRangeError(", path.");
         else
             labelPath_ = path;
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -115,7 +115,7 @@ int Interpreter::hSI() {
         s = SizeRecord{0, std::clamp(realParams_[0], -128.0, 127.9999) * 10,
                        std::clamp(realParams_[1], -128.0, 127.9999) * 10};
     } else {
-        reportParamCount(", missing height parameter.");
+        ReportParamCountError(", missing height parameter.");
     }
     return 0;
 }
@@ -127,7 +127,7 @@ int Interpreter::hSR() {
     else if (paramCount_ == 2)
         s = SizeRecord{1, realParams_[0], realParams_[1]};
     else
-        reportParamCount(", missing height parameter.");
+        ReportParamCountError(", missing height parameter.");
     return 0;
 }
 
@@ -138,7 +138,7 @@ int Interpreter::hSU() {
     else if (paramCount_ == 2)
         s = SizeRecord{2, realParams_[0], realParams_[1]};
     else
-        reportParamCount(".");
+        ReportParamCountError(".");
     return 0;
 }
 
@@ -147,10 +147,10 @@ int Interpreter::hSL() {
         slant_ = 0;
     else if (paramCount_ == 1) {
         double v = realParams_[0];
-        if (v < -1 || v > 1) reportRange(".");
+        if (v < -1 || v > 1) ReportRangeError(".");
         slant_ = std::clamp(v, -1.0, 1.0);
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -163,7 +163,7 @@ int Interpreter::hES() {
     else if (paramCount_ == 2)
         escX_ = realParams_[0], escY_ = realParams_[1];
     else
-        reportParamCount(".");
+        ReportParamCountError(".");
     return 0;
 }
 
@@ -175,9 +175,9 @@ int Interpreter::hLO() {
         if ((v >= 1 && v <= 9) || (v >= 11 && v <= 19))
             labelOrigin_ = v;
         else
-            reportRange(".");
+            ReportRangeError(".");
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -214,7 +214,7 @@ int Interpreter::hCP() {
         cells = std::clamp(realParams_[0], -1e5, 1e5),
         lines = std::clamp(realParams_[1], -1e5, 1e5);
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     vectors();
@@ -231,11 +231,11 @@ int Interpreter::hCF() {
     else if (n == 1 || n == 2) {
         if (n == 2) charEdgePen_ = intParams_[1];
         if (intParams_[0] < 0 || intParams_[0] > 3)
-            reportRange(", fill mode.");
+            ReportRangeError(", fill mode.");
         else
             charFillMode_ = intParams_[0];
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -260,11 +260,11 @@ int Interpreter::fontDefinition(int set) {
     bool any = false;
     int r = 0;
     for (;;) {
-        r = readRealsUpTo(2);
+        r = GlReadRealsUpTo(2);
         if (lastEmpty_ && paramCount_ == 0) break;
         if (paramCount_ != 2) {
-            reportParamCount(".");
-            if (!lastEmpty_) r = skipParameters();
+            ReportParamCountError(".");
+            if (!lastEmpty_) r = GlSkipParameters();
             return r;
         }
         any = true;
@@ -277,7 +277,7 @@ int Interpreter::fontDefinition(int set) {
                 f.charSet = iv;
                 break;
             case 2:
-                if (iv != 0 && iv != 1) reportRange(", font spacing.");
+                if (iv != 0 && iv != 1) ReportRangeError(", font spacing.");
                 f.spacing = iv;
                 break;
             case 3:
@@ -287,7 +287,7 @@ int Interpreter::fontDefinition(int set) {
                 size_[set].h = v * 25.4 / 72;
                 break;
             case 5:
-                if (iv != 0 && iv != 1) reportRange(", font slant.");
+                if (iv != 0 && iv != 1) ReportRangeError(", font slant.");
                 f.posture = iv;
                 break;
             case 6:
@@ -297,7 +297,7 @@ int Interpreter::fontDefinition(int set) {
                 f.typeface = iv;
                 break;
             default:
-                reportRange(", kind parameter out of range.");
+                ReportRangeError(", kind parameter out of range.");
         }
         if (lastEnd_ < 0) return -1;
         if (lastEmpty_) break;
@@ -318,14 +318,14 @@ int Interpreter::hDL() {
         for (auto& d : dl_) d.clear();
         return 0;
     }
-    if (paramCount_ < 0) return skipParameters();
+    if (paramCount_ < 0) return GlSkipParameters();
     int code = intParams_[0];
     std::vector<GlyphPoint> entries;
     bool nextUp = true;  // the first entry is always a move
     int r = 0;
     auto readOne = [&](int& v) -> bool {
         if (lastEnd_ < 0) return false;
-        r = readIntsUpTo(1);
+        r = GlReadIntsUpTo(1);
         if (lastEmpty_ || paramCount_ != 1) return false;
         v = intParams_[0];
         return true;
@@ -334,20 +334,20 @@ int Interpreter::hDL() {
         int v;
         if (!readOne(v)) break;
         if (v < -128 || v > 127) {
-            reportRange(".");
+            ReportRangeError(".");
             continue;
         }
         int x, y;
         if (v == -128) {
             if (!readOne(x) || !readOne(y)) {
-                reportParamCount(", expect x,y.");
+                ReportParamCountError(", expect x,y.");
                 break;
             }
             nextUp = true;
         } else {
             x = v;
             if (!readOne(y)) {
-                reportParamCount(", expect y.");
+                ReportParamCountError(", expect y.");
                 break;
             }
         }
@@ -355,7 +355,7 @@ int Interpreter::hDL() {
         if (entries.size() < 20) entries.push_back({x, y, nextUp ? 1 : 0});
         nextUp = false;
     }
-    if (!lastEmpty_ && lastEnd_ >= 0) r = skipParameters();
+    if (!lastEmpty_ && lastEnd_ >= 0) r = GlSkipParameters();
     if (!entries.empty()) entries.back().flag |= 2;
     if (entries.size() == 20) ReportWarning(" too many parameters, ignore it.");
     if (code >= 33 && code <= 126) dl_[code] = entries;
@@ -367,12 +367,12 @@ int Interpreter::ParseUserCharacter() {
     ucTable_[0] = {0, 0, 1};
     int pen = 1, count = 1;
     double xs = 0, ys = 0;
-    int r = readRealsUpTo(1);
+    int r = GlReadRealsUpTo(1);
     for (;;) {
         if (lastEmpty_) break;
         if (paramCount_ != 1) {
-            reportParamCount(".");
-            r = skipParameters();
+            ReportParamCountError(".");
+            r = GlSkipParameters();
             break;
         }
         double v = realParams_[0];
@@ -383,27 +383,27 @@ int Interpreter::ParseUserCharacter() {
         else {
             xs += v;
             if (lastEnd_ < 0) break;
-            r = readRealsUpTo(1);
+            r = GlReadRealsUpTo(1);
             if (lastEmpty_) break;
             if (paramCount_ != 1) {
-                reportParamCount(".");
-                r = skipParameters();
+                ReportParamCountError(".");
+                r = GlSkipParameters();
                 break;
             }
             double w = realParams_[0];
             if (!(w > -99 && w < 99)) {
-                reportRange(", y value.");
-                r = skipParameters();
+                ReportRangeError(", y value.");
+                r = GlSkipParameters();
                 break;
             }
             ys += w;
-            if (count > 19) systemError(", over ucFont table.");
+            if (count > 19) SystemError(", over ucFont table.");
             double tx = std::clamp(std::trunc(xs * 16), -1e6, 1e6);
             double ty = std::clamp(std::trunc(ys * 8 + 32), -1e6, 1e6);
             ucTable_[count++] = {int(tx), int(ty), pen};
         }
         if (lastEnd_ < 0) break;
-        r = readRealsUpTo(1);
+        r = GlReadRealsUpTo(1);
     }
     ucTable_[count - 1].flag |= 2;
     return lastEnd_ < 0 ? -1 : r;

@@ -28,7 +28,7 @@ int Interpreter::hPD() {
 }
 
 int Interpreter::coordinateLoop(int action) {
-    int r = readRealsUpTo(2);
+    int r = GlReadRealsUpTo(2);
     if (lastEmpty_ && paramCount_ == 0 && action == kAlwaysDraw) {
         plotUserLine(penUX_, penUY_, penUX_, penUY_);
         return r;
@@ -36,8 +36,8 @@ int Interpreter::coordinateLoop(int action) {
     for (;;) {
         if (lastEmpty_) return r;
         if (paramCount_ != 2) {
-            reportParamCount(".");
-            return skipParameters();
+            ReportParamCountError(".");
+            return GlSkipParameters();
         }
         MarkDrawn();
         double x = realParams_[0], y = realParams_[1];
@@ -57,7 +57,7 @@ int Interpreter::coordinateLoop(int action) {
             MovePen(x, y);
         }
         if (lastEnd_ < 0) return -1;
-        r = readRealsUpTo(2);
+        r = GlReadRealsUpTo(2);
     }
 }
 
@@ -67,7 +67,7 @@ int Interpreter::peDecode(int base, double& out, bool& stored) {
     int s = 0;
     stored = false;
     for (;;) {
-        int c = readChar();
+        int c = GlReadChar();
         if (c < 0) return 0;
         if (base == 64) {
             if (c >= 63 && c <= 126) {
@@ -107,7 +107,7 @@ int Interpreter::hPE() {
     penDown_ = 1;
     double x = 0, y = 0;  // a number cut off by the end of the file leaves 0
     for (;;) {
-        int c = readChar();
+        int c = GlReadChar();
         if (c < 0) return -1;
         if (c == ';') return 0;
         int low = c & 0x7F;
@@ -126,7 +126,7 @@ int Interpreter::hPE() {
         } else if (c == '>') {
             double n = 0;
             if (peDecode(base, n, stored) < 0) {
-                reportParamCount(",fraction-value.");
+                ReportParamCountError(",fraction-value.");
                 return 0;
             }
             if (stored) divisor = std::ldexp(1.0, int(std::clamp(n, -60.0, 60.0)));
@@ -134,10 +134,10 @@ int Interpreter::hPE() {
             bool startsNumber = base == 64 ? ((c >= 63 && c <= 126) || (c >= 191 && c <= 254))
                                            : (c >= 63 && c <= 126);
             if (!startsNumber) return c;
-            unreadChar(c);
+            GlUnreadChar(c);
             bool sx = false, sy = false;
             if (peDecode(base, x, sx) < 0 || peDecode(base, y, sy) < 0) {
-                reportParamCount(", x-value.");
+                ReportParamCountError(", x-value.");
                 return 0;
             }
             if (!sx || !sy) return -1;  // the file ended inside the point: PE ends
@@ -160,10 +160,10 @@ int Interpreter::hPE() {
 }
 
 int Interpreter::hSM() {
-    int c = readChar();
+    int c = GlReadChar();
     if (c < 0) return -1;
     if (c == 0 || c == '\n' || c == 27) {
-        unreadChar(c);
+        GlUnreadChar(c);
         return 0;
     }
     if (c == ';') {
@@ -183,7 +183,7 @@ void Interpreter::pmClose() {
 
 int Interpreter::hPM() {
     int mode = paramCount_ > 0 ? intParams_[0] : 0;
-    if (paramCount_ > 1 || paramCount_ < 0) reportParamCount(".");
+    if (paramCount_ > 1 || paramCount_ < 0) ReportParamCountError(".");
     if (paramCount_ < 0) return 1;
     if (mode == 0) {
         polygonPenSave_ = penDown_;
@@ -200,7 +200,7 @@ int Interpreter::hPM() {
         polygonMode_ = 0;
         penDown_ = polygonPenSave_;
     } else {
-        reportRange(".");
+        ReportRangeError(".");
     }
     return 0;
 }
@@ -226,7 +226,7 @@ int Interpreter::hLT() {
     } else {
         int type = intParams_[0];
         if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
-            reportRange(", line type error.");
+            ReportRangeError(", line type error.");
         } else {
             patSaved_ = pat_;
             pat_.lineType = type;
@@ -237,7 +237,7 @@ int Interpreter::hLT() {
                 else if (intParams_[2] == 1)
                     pat_.lengthMode = 0;
                 else
-                    reportRange(", mode error.");
+                    ReportRangeError(", mode error.");
             }
         }
     }
@@ -250,30 +250,30 @@ int Interpreter::hUL() {
         resetLineTypes();
         return 0;
     }
-    if (paramCount_ < 0) return skipParameters();
+    if (paramCount_ < 0) return GlSkipParameters();
     int index = std::abs(intParams_[0]);
     if (index < 1 || index > 8) {
-        reportRange(", index.");
-        return skipParameters();
+        ReportRangeError(", index.");
+        return GlSkipParameters();
     }
     LineTypeEntry e;
     int r = 0;
     while (e.count < 20) {
         if (lastEnd_ < 0) break;
-        r = readIntsUpTo(1);
+        r = GlReadIntsUpTo(1);
         if (lastEmpty_) break;
         if (paramCount_ != 1) {
-            r = skipParameters();
+            r = GlSkipParameters();
             break;
         }
         int g = intParams_[0];
         if (g < 0) {
-            reportRange(", gap.");
+            ReportRangeError(", gap.");
             continue;
         }
         e.pct[e.count++] = std::uint8_t(g & 0xFF);
     }
-    if (e.count == 20 && !lastEmpty_ && lastEnd_ >= 0) r = skipParameters();
+    if (e.count == 20 && !lastEmpty_ && lastEnd_ >= 0) r = GlSkipParameters();
     if (e.count == 0)
         toDefaultLt(index);
     else
@@ -288,7 +288,7 @@ int Interpreter::hLA() {
         return 0;
     }
     if (n != 2 && n != 4 && n != 6) {
-        reportParamCount(".");
+        ReportParamCountError(".");
         return 1;
     }
     for (int i = 0; i < n; i += 2) {
@@ -296,21 +296,21 @@ int Interpreter::hLA() {
         int v = int(std::trunc(std::clamp(realParams_[i + 1], -1e6, 1e6)));
         if (kind == 1) {
             if (v < 1 || v > 4)
-                reportRange(", lineEnds."), lineEnds_ = 1;
+                ReportRangeError(", lineEnds."), lineEnds_ = 1;
             else
                 lineEnds_ = v;
         } else if (kind == 2) {
             if (v < 1 || v > 6)
-                reportRange(", lineJoins."), lineJoins_ = 1;
+                ReportRangeError(", lineJoins."), lineJoins_ = 1;
             else
                 lineJoins_ = v;
         } else if (kind == 3) {
             if (v > 5)
-                reportRange(", mitterLimit."), miterLimit_ = 5.0;
+                ReportRangeError(", mitterLimit."), miterLimit_ = 5.0;
             else
                 miterLimit_ = v;
         } else {
-            reportRange(", kind.");
+            ReportRangeError(", kind.");
         }
     }
     return 0;
@@ -319,7 +319,7 @@ int Interpreter::hLA() {
 int Interpreter::hWU() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (paramCount_ < 0 || (v != 0 && v != 1))
-        reportRange(", type.");
+        ReportRangeError(", type.");
     else
         widthUnits_ = v;
     return 0;
@@ -348,7 +348,7 @@ int Interpreter::hPW() {
             if (pen == curPen_) curPenWidth_ = w;
         }
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }
@@ -363,7 +363,7 @@ int Interpreter::hTL() {
         tickPlus_ = std::clamp(realParams_[0], -100.0, 100.0);
         tickMinus_ = std::clamp(realParams_[1], -100.0, 100.0);
     } else {
-        reportParamCount(".");
+        ReportParamCountError(".");
     }
     return 0;
 }

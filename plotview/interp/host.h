@@ -18,11 +18,11 @@ class PlotHost {
     // The warning box (caption "Error", OK); the run goes on.
     virtual void warning(const std::string& text) = 0;
     // The command error box with continue and abort; true when the user chose abort.
-    virtual bool commandError(const std::string& text) = 0;
+    virtual bool ShowCommandError(const std::string& text) = 0;
     // A fatal report; the interpreter throws PlotFatal after it.
     virtual void fatal(const std::string& text) = 0;
     // Whole-number percentage of the plot file read.
-    virtual void progress(int /*percent*/) {}
+    virtual void ShowPrintProgress(int /*percent*/) {}
     // Lets pending window events run; true when the user cancelled. Called throttled.
     virtual bool processEvents() { return false; }
     // Diagnostic lines of the interpreter ("Now rasterizing [...]").

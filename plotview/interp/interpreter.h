@@ -100,7 +100,7 @@ class Interpreter {
     int currentSet() const { return charSetSel_; }
     int labelOrigin() const { return labelOrigin_; }
     double labelAngle() const;
-    const std::array<GlyphPoint, 20>& userCharTable() const { return ucTable_; }
+    const std::array<GlyphPoint, 20>& GetUserCharTable() const { return ucTable_; }
     const std::string& labelBuffer() const { return labelBuffer_; }
     const std::vector<GlyphPoint>& downloaded(int code) const { return dl_[code]; }
     const PenColours& colours() const { return colours_; }
@@ -138,7 +138,7 @@ class Interpreter {
         Handler handler;
         int kind, max, level;
     };
-    static const std::vector<Row>& commandTable(char first);
+    static const std::vector<Row>& GlCommandTable(char first);
 
     // ---- options
     void ResetOptions();
@@ -148,30 +148,30 @@ class Interpreter {
     void openInput(const std::string& path);
 
     // ---- lexer and reports
-    int readChar();
-    void unreadChar(int c);
+    int GlReadChar();
+    void GlUnreadChar(int c);
     int skipSeparators();
-    int readToken(std::string& buf);
-    int readRealList(int max);
-    int readRealsUpTo(int max);
-    int readIntsUpTo(int max);
-    int skipParameters();
-    int readLabelText(std::string& buf);
+    int GlReadToken(std::string& buf);
+    int GlReadRealList(int max);
+    int GlReadRealsUpTo(int max);
+    int GlReadIntsUpTo(int max);
+    int GlSkipParameters();
+    int GlReadLabelText(std::string& buf);
     bool tokenReal(const std::string& t, double& v) const;
     bool tokenInt(const std::string& t, long& v) const;
-    int dispatch(int c);
+    int GlDispatcher(int c);
     int parseGl(int c);
-    int escape(int c);
-    int escapePercent(int c);
-    int escapeDot(int c);
+    int GlEscape(int c);
+    int GlEscapePercent(int c);
+    int GlEscapeDot(int c);
     void RunPlotFile();
     std::string prefixed(const std::string& text) const;
     void ReportWarning(const std::string& text);
     bool ReportCommandError(const std::string& text);
-    void reportParamCount(const std::string& suffix);
-    void reportRange(const std::string& suffix);
+    void ReportParamCountError(const std::string& suffix);
+    void ReportRangeError(const std::string& suffix);
     [[noreturn]] void FatalError(const std::string& text);
-    [[noreturn]] void systemError(const std::string& text);
+    [[noreturn]] void SystemError(const std::string& text);
     void flushWarningSummary();
     void reportProgress(long pos, long size);
 

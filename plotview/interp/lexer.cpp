@@ -31,7 +31,7 @@ int Interpreter::roundHalfAway(double v) {
 
 // ---- characters
 
-int Interpreter::readChar() {
+int Interpreter::GlReadChar() {
     int c;
     if (pushed_ != -2) {
         c = pushed_;
@@ -47,7 +47,7 @@ int Interpreter::readChar() {
     return c;
 }
 
-void Interpreter::unreadChar(int c) {
+void Interpreter::GlUnreadChar(int c) {
     if (c < 0) return;
     pushed_ = c;
     --charsRead_;
@@ -56,34 +56,34 @@ void Interpreter::unreadChar(int c) {
 void Interpreter::reportProgress(long pos, long size) {
     if (pos == size) {
         lastPercent_ = 100;
-        host_.progress(100);
+        host_.ShowPrintProgress(100);
         return;
     }
     if (size <= 0) return;
     int pct = int(pos * 100 / size);
     if (pct != lastPercent_) {
         lastPercent_ = pct;
-        host_.progress(pct);
+        host_.ShowPrintProgress(pct);
     }
 }
 
 int Interpreter::skipSeparators() {
     for (;;) {
-        int c = readChar();
+        int c = GlReadChar();
         if (c < 0) return -1;
         if (c == ' ' || c == ',' || c == '\n' || c == '\r') continue;
-        unreadChar(c);
+        GlUnreadChar(c);
         return c;
     }
 }
 
-int Interpreter::readToken(std::string& buf) {
+int Interpreter::GlReadToken(std::string& buf) {
     buf.clear();
     lastEnd_ = -1;
     if (skipSeparators() < 0) return -1;
     bool overflow = false;
     for (;;) {
-        int c = readChar();
+        int c = GlReadChar();
         bool terminator = opt_.modelCode == 514 && c == labelTerm_;
         if (c < 0) {
             lastEnd_ = -1;
@@ -94,12 +94,12 @@ int Interpreter::readToken(std::string& buf) {
             break;
         }
         if (isLetter(c) || c == 27) {
-            unreadChar(c);
+            GlUnreadChar(c);
             lastEnd_ = c;
             break;
         }
         if ((c == '+' || c == '-') && !buf.empty() && isDigit((unsigned char)buf.back())) {
-            unreadChar(c);
+            GlUnreadChar(c);
             lastEnd_ = c;
             break;
         }
@@ -163,10 +163,10 @@ bool Interpreter::tokenInt(const std::string& t, long& v) const {
 
 // ---- parameter lists
 
-int Interpreter::readRealList(int max) {
+int Interpreter::GlReadRealList(int max) {
     int count = 0;
     for (;;) {
-        int r = readToken(token_);
+        int r = GlReadToken(token_);
         if (token_.empty()) {
             paramCount_ = count;
             for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
@@ -181,11 +181,11 @@ int Interpreter::readRealList(int max) {
     }
 }
 
-int Interpreter::readRealsUpTo(int max) {
+int Interpreter::GlReadRealsUpTo(int max) {
     int count = 0;
     lastEmpty_ = false;
     while (count < max) {
-        int r = readToken(token_);
+        int r = GlReadToken(token_);
         if (token_.empty()) {
             lastEmpty_ = true;
             paramCount_ = count;
@@ -204,11 +204,11 @@ int Interpreter::readRealsUpTo(int max) {
     return 0;
 }
 
-int Interpreter::readIntsUpTo(int max) {
+int Interpreter::GlReadIntsUpTo(int max) {
     int count = 0;
     lastEmpty_ = false;
     while (count < max) {
-        int r = readToken(token_);
+        int r = GlReadToken(token_);
         if (token_.empty()) {
             lastEmpty_ = true;
             paramCount_ = count;
@@ -227,20 +227,20 @@ int Interpreter::readIntsUpTo(int max) {
     return 0;
 }
 
-int Interpreter::skipParameters() {
+int Interpreter::GlSkipParameters() {
     for (;;) {
-        int r = readToken(token_);
+        int r = GlReadToken(token_);
         if (token_.empty()) return r;
         if (lastEnd_ < 0) return -1;
     }
 }
 
-int Interpreter::readLabelText(std::string& buf) {
+int Interpreter::GlReadLabelText(std::string& buf) {
     buf.clear();
     int c;
     bool atTerminator = false;
     for (;;) {
-        c = readChar();
+        c = GlReadChar();
         if (c < 0) break;
         if (c == labelTerm_) {
             atTerminator = true;
@@ -275,14 +275,14 @@ bool Interpreter::ReportCommandError(const std::string& text) {
     ++errorsShown_;
     std::string s = prefixed(text);
     if (s.size() > 79) s.resize(79);
-    return host_.commandError(s);
+    return host_.ShowCommandError(s);
 }
 
-void Interpreter::reportParamCount(const std::string& suffix) {
+void Interpreter::ReportParamCountError(const std::string& suffix) {
     ReportWarning("number of parameter error" + suffix);
 }
 
-void Interpreter::reportRange(const std::string& suffix) {
+void Interpreter::ReportRangeError(const std::string& suffix) {
     ReportWarning("parameter value is not fit in range" + suffix);
 }
 
@@ -294,7 +294,7 @@ void Interpreter::FatalError(const std::string& text) {
     throw PlotFatal(s);
 }
 
-void Interpreter::systemError(const std::string& text) {
+void Interpreter::SystemError(const std::string& text) {
     FatalError("SYSTEM ERROR: " + text);
 }
 
@@ -307,16 +307,16 @@ void Interpreter::flushWarningSummary() {
 
 // ---- dispatch
 
-int Interpreter::dispatch(int c) {
+int Interpreter::GlDispatcher(int c) {
     switch (disp_) {
         case Disp::Command:
             return parseGl(c);
         case Disp::Escape:
-            return escape(c);
+            return GlEscape(c);
         case Disp::Percent:
-            return escapePercent(c);
+            return GlEscapePercent(c);
         case Disp::Dot:
-            return escapeDot(c);
+            return GlEscapeDot(c);
     }
     return c;
 }
@@ -330,11 +330,11 @@ int Interpreter::parseGl(int c) {
     if (!isLetter(c)) return c;
     char first = char(c & ~0x20);
     int c2;
-    do c2 = readChar();
+    do c2 = GlReadChar();
     while (c2 >= 0 && c2 < 0x20);
     char second = c2 < 0 ? 0 : (isLetter(c2) ? char(c2 & ~0x20) : char(c2));
     const Row* row = nullptr;
-    for (const Row& r : commandTable(first))
+    for (const Row& r : GlCommandTable(first))
         if (c2 >= 0 && r.second == second) {
             row = &r;
             break;
@@ -343,7 +343,7 @@ int Interpreter::parseGl(int c) {
     if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
     if (!row) {
         if (ReportCommandError("Invalid command.")) return -1;
-        unreadChar(c2);
+        GlUnreadChar(c2);
         return c2 < 0 ? -1 : c2;
     }
     if (pageAdvancePending_) {
@@ -354,17 +354,17 @@ int Interpreter::parseGl(int c) {
     }
     if (row->kind == 2) {
         if (row->handler == &Interpreter::hUL || row->handler == &Interpreter::hDL)
-            readRealsUpTo(1);
+            GlReadRealsUpTo(1);
         else
-            readRealList(row->max);
+            GlReadRealList(row->max);
         if (paramCount_ == -1 && ReportCommandError("Invalid command.")) return -1;
     } else if (row->kind != 0) {
-        systemError(" invalid table in parseGl.");
+        SystemError(" invalid table in parseGl.");
     }
     return (this->*(row->handler))();
 }
 
-int Interpreter::escape(int c) {
+int Interpreter::GlEscape(int c) {
     cmdName_ = "**";
     if (c == '%') {
         disp_ = Disp::Percent;
@@ -379,18 +379,18 @@ int Interpreter::escape(int c) {
     return c < 0 ? -1 : c;
 }
 
-int Interpreter::escapeDot(int c) {
+int Interpreter::GlEscapeDot(int c) {
     disp_ = Disp::Command;
     return c < 0 ? -1 : c;
 }
 
-int Interpreter::escapePercent(int a) {
+int Interpreter::GlEscapePercent(int a) {
     if (a < 0) return -1;
-    int ch = readChar();
+    int ch = GlReadChar();
     if (ch < 0) return -1;
     if (ch == '1') {
         if (a == '-') {
-            int b = readChar();
+            int b = GlReadChar();
             if (b < 0) return -1;
             if (b != 'B') ReportWarning("Esc%%-1? error, ? must be B.");
         } else {
@@ -410,8 +410,8 @@ void Interpreter::RunPlotFile() {
     cancelled_ = false;
     sincePump_ = 0;
     for (;;) {
-        int c = readChar();
-        int r = dispatch(c);
+        int c = GlReadChar();
+        int r = GlDispatcher(c);
         if (!cancelled_ && (++sincePump_ >= kPumpEvery || r == -1)) {
             sincePump_ = 0;
             if (host_.processEvents()) cancelled_ = true;
@@ -425,7 +425,7 @@ void Interpreter::RunPlotFile() {
 
 // ---- the command table
 
-const std::vector<Interpreter::Row>& Interpreter::commandTable(char first) {
+const std::vector<Interpreter::Row>& Interpreter::GlCommandTable(char first) {
     using I = Interpreter;
     static const std::vector<Row> empty;
     static const std::vector<Row> rows[26] = {

@@ -175,9 +175,9 @@ void Interpreter::runParamText(const std::string& bytes) {
     std::vector<std::string> words{"Dummy.EXE"};
     size_t textUsed = 0;
     for (std::string& w : splitWords(bytes)) {
-        if (words.size() >= 40) systemError("number of parameter is over system limit !");
+        if (words.size() >= 40) SystemError("number of parameter is over system limit !");
         textUsed += w.size() + 1;
-        if (textUsed > 512) systemError("length of parameter is over system limit !");
+        if (textUsed > 512) SystemError("length of parameter is over system limit !");
         words.push_back(std::move(w));
     }
     RasterMain(words);

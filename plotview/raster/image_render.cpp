@@ -26,7 +26,7 @@ class CollectingHost : public PlotHost {
     std::vector<std::string>* out;
     explicit CollectingHost(std::vector<std::string>* o) : out(o) {}
     void warning(const std::string& t) override { out->push_back(t); }
-    bool commandError(const std::string& t) override {
+    bool ShowCommandError(const std::string& t) override {
         out->push_back(t);
         return false;
     }

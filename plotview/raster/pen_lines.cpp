@@ -206,7 +206,7 @@ void Interpreter::resetLineTypes() {
 }
 
 void Interpreter::toDefaultLt(int n) {
-    if (n < 0 || n > 8) systemError(" toDefaultLt: index out of range.");
+    if (n < 0 || n > 8) SystemError(" toDefaultLt: index out of range.");
     curLt_[n + 8] = kDefaultLt[n + 8];
     curLt_[-n + 8] = kDefaultLt[-n + 8];
 }

@@ -150,7 +150,7 @@ int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown
             if (!poly_.empty()) poly_.back().flag = poly_.back().flag == 0.0 ? 2.0 : 3.0;
             return int(poly_.size());
         case 3: {
-            if (upDown != 0 && upDown != 1) systemError("setVertex: upDown error!");
+            if (upDown != 0 && upDown != 1) SystemError("setVertex: upDown error!");
             if (!poly_.empty()) {
                 const Vertex& l = poly_.back();
                 if (l.x == x && l.y == y && l.flag == upDown && polyPen_.back() == penDown)
@@ -181,7 +181,7 @@ int Interpreter::setVertex(double x, double y, int upDown, int code, int penDown
             MarkDrawn();
             return int(poly_.size());
         default:
-            systemError("setVertex: mode error!");
+            SystemError("setVertex: mode error!");
     }
 }
 

@@ -235,7 +235,7 @@ void Interpreter::drawGlyphs(const std::string& text, double& px, double& py) {
         double lx = px, ly = py;
         size_t n = 0;
         for (const GlyphPoint& gp : *g) {
-            if (++n > 100) systemError(" over font table !!!");
+            if (++n > 100) SystemError(" over font table !!!");
             double x = gp.x + roundHalfAway(tanS * (gp.y + dy)), y = gp.y + dy;
             transformVector(x, y);
             x += px, y += py;

@@ -70,13 +70,13 @@ class QtPlotHost : public PlotHost {
     void warning(const std::string& text) override {
         QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));
     }
-    bool commandError(const std::string& text) override {
+    bool ShowCommandError(const std::string& text) override {
         return CommandErrorBox::askAbort(q(text));
     }
     void fatal(const std::string& text) override {
         QMessageBox::warning(nullptr, QStringLiteral("Error"), q(text));
     }
-    void progress(int p) override {
+    void ShowPrintProgress(int p) override {
         if (p == 100) {
             progress_.setWindowTitle(QStringLiteral("Waiting ..."));
             progress_.setLabelText(QStringLiteral("ドライバの返事を待っています．"));

@@ -10,7 +10,7 @@ namespace fuzz_support {
 
 struct QuietHost : garvine::PlotHost {
     void warning(const std::string&) override {}
-    bool commandError(const std::string&) override { return false; }
+    bool ShowCommandError(const std::string&) override { return false; }
     void fatal(const std::string&) override {}
 };
 

@@ -495,7 +495,7 @@ TEST_F(PlotFixture, LabelLineFeedsAndOrigins) {
 
 TEST_F(PlotFixture, UserDefinedCharacterTable) {
     auto entry = [&](int i) {
-        auto e = in->userCharTable()[i];
+        auto e = in->GetUserCharTable()[i];
         return std::vector<int>{e.x, e.y, e.flag};
     };
     run("UC;");

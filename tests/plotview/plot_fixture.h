@@ -19,12 +19,12 @@ class ScriptedHost : public PlotHost {
     int pumps = 0;
     std::vector<int> percents;
     void warning(const std::string& t) override { warnings.push_back(t); }
-    bool commandError(const std::string& t) override {
+    bool ShowCommandError(const std::string& t) override {
         commandErrors.push_back(t);
         return abortOnCommandError;
     }
     void fatal(const std::string& t) override { fatals.push_back(t); }
-    void progress(int p) override { percents.push_back(p); }
+    void ShowPrintProgress(int p) override { percents.push_back(p); }
     bool processEvents() override {
         ++pumps;
         return cancelAfterPumps >= 0 && pumps > cancelAfterPumps;
