@@ -4,12 +4,21 @@
 // small ones on top, so that the tile lines fill the line list (1500 rows), the faces fill their
 // segment and element tables (2500, 1500) and the polygons of a face run to the table's 400.
 // The set is made once and saved; each run reads it again and builds the four faces, as the
-// command does.
+// command does. The same house at a tenth of its length and depth and of its columns shows the
+// growth; the host's calibration loop runs beside it. With BENCH_OUTPUT_DIR set, the element lists
+// of the faces are written there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
+#include <string>
+
+#include "../calibration.h"
+#include "../dump_output.h"
 
 #include "elevation/elevation_generation.h"
 #include "project/drawing_save.h"
@@ -25,16 +34,21 @@ constexpr int kModule = 960;
 struct FiveFloors {
     fs::path dir;
     testing_support::TestApp t;
-    FiveFloors()
+    // `tenths` of the house's length, depth and columns: 10 the whole house, 1 a tenth.
+    explicit FiveFloors(int tenths)
         : dir(fs::temp_directory_path() /
               ("bench_elevation_" + std::to_string(std::random_device{}()))),
           t(dir.string() + "/") {
         fs::create_directories(dir);
         brak::AppState& s = t.app.s;
         tools::startSet(s, s.AppDir, dir.string() + "/", "FIVE", 5);
+        // The length of each floor and the depth of the house in modules.
+        auto length = [&](int floor) { return std::max(2, (15 - floor) * tenths / 10); };
+        const int depth = std::max(2, 7 * tenths / 10);
         for (int floor = 1; floor <= 5; ++floor) {
             // Each floor steps in by a module on the east, so every floor shows on every face.
-            const int x0 = kModule, y0 = kModule, x1 = kModule * (16 - floor), y1 = kModule * 8;
+            const int x0 = kModule, y0 = kModule, x1 = kModule * (1 + length(floor)),
+                      y1 = kModule * (1 + depth);
             auto side = [&](int ax, int ay, int bx, int by) {
                 const int steps = std::max(std::abs(bx - ax), std::abs(by - ay)) / kModule;
                 for (int k = 0; k < steps; ++k) {
@@ -59,14 +73,15 @@ struct FiveFloors {
         }
         // Two rows of free-standing columns in front of the house: a polygon each on every face.
         for (int row = 0; row < 2; ++row)
-            for (int x = kModule; x <= kModule * 15; x += 96)
-                tools::putElement(s, 1,
-                                  {x, kModule * 9 + 192 * row, x, kModule * 9 + 192 * row, 3});
+            for (int x = kModule; x <= kModule * (1 + 14 * tenths / 10); x += 96) {
+                const int y = kModule * (2 + depth) + 192 * row;
+                tools::putElement(s, 1, {x, y, x, y, 3});
+            }
         for (int floor = 1; floor <= 4; ++floor)
-            tools::drawRoof(t.app, floor, 0, 96, 96, 96 * (16 - floor), 96 * 8);
-        // The top floor under fifteen small hip roofs, two modules square each.
-        for (int i = 0; i < 5; ++i)
-            for (int j = 0; j < 3; ++j)
+            tools::drawRoof(t.app, floor, 0, 96, 96, 96 * (1 + length(floor)), 96 * (1 + depth));
+        // The top floor under small hip roofs, two modules square each (fifteen at full size).
+        for (int i = 0; i < length(5) / 2; ++i)
+            for (int j = 0; j < depth / 2; ++j)
                 tools::drawRoof(t.app, 5, 0, 96 + 192 * i, 96 + 192 * j, 288 + 192 * i,
                                 288 + 192 * j);
         s.EditMode = brak::kModePlan;
@@ -79,9 +94,28 @@ struct FiveFloors {
     }
 };
 
+// The faces' element lists, a line an element, and the drawing parameters after them.
+std::string elementLists(brak::AppState& work) {
+    std::string text;
+    for (int f = 1; f <= 4; ++f)
+        for (int e = 1; e < work.DrawElemNext(f); ++e) {
+            for (int k = 1; k <= 5; ++k) text += std::to_string(work.DrawElem(f, k, e)) + " ";
+            text += "\n";
+        }
+    for (int k = 1; k <= 10; ++k) text += std::to_string(work.DwgParam(1, k)) + " ";
+    return text + "\n";
+}
+
+// The argument is the tenths of the house's size.
 void GenerateFiveFloorHouse(benchmark::State& state) {
-    static FiveFloors house;
+    const int tenths = int(state.range(0));
+    static std::map<int, std::unique_ptr<FiveFloors>> houses;
+    auto& made = houses[tenths];
+    if (!made) made = std::make_unique<FiveFloors>(tenths);
+    FiveFloors& house = *made;
     brak::App& app = house.t.app;
+    const bool dumping = std::getenv("BENCH_OUTPUT_DIR") != nullptr;
+    std::string lists;
     int elements = 0, rows = 0, polygons = 0, fullest = 0;
     for (auto _ : state) {
         app.s.FileName = "FIVE";
@@ -101,13 +135,24 @@ void GenerateFiveFloorHouse(benchmark::State& state) {
             fullest = std::max(fullest, work.DrawElemNext(f) - 1);
         }
         benchmark::DoNotOptimize(elements);
+        // Only when they are to be written, so that the timed runs do not pay for the text.
+        if (dumping && lists.empty()) lists = elementLists(work);
     }
+    bench_dump::write("elevation_" + std::to_string(tenths) + ".txt", lists);
+    int planElements = 0;
+    for (int floor = 1; floor <= 5; ++floor) planElements += app.s.PlanElemNext(1, floor) - 1;
+    state.counters["plan_elements"] = planElements;
     state.counters["elements"] = elements;
     state.counters["fullest_face"] = fullest;
     state.counters["line_rows"] = rows;
     state.counters["roof_polygons"] = polygons;
 }
-BENCHMARK(GenerateFiveFloorHouse)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateFiveFloorHouse)
+    ->ArgName("tenths")
+    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,18 @@
 // Full redraws of one floor with every table at its limit (3000 plan elements, 4500 drafting
 // elements, 1000 rooms, a full floor above, 500 roof lines, 1500 roof faces), in each view,
 // on the drawing window's real picture (1600x1000, text through Qt's font engine), against the
-// recording canvas and against a canvas that does nothing (the drawing logic's own cost).
+// recording canvas and against a canvas that does nothing (the drawing logic's own cost); the
+// same floor at a tenth of every table, so that the growth shows. A fixed loop of arithmetic
+// beside them gives the host's speed at the time, so that figures of a busy and a quiet host can
+// be compared. With BENCH_OUTPUT_DIR set, the picture of each view is written there.
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include <QGuiApplication>
 
+#include "../calibration.h"
+#include "../dump_output.h"
 #include "core/qimage_canvas.h"
 #include "render/views.h"
 #include "support/test_app.h"
@@ -38,11 +45,17 @@ class NullCanvas : public CanvasState {
     void drawImage(const QImage&, double, double, double, double) override {}
 };
 
+// One floor with every table filled to `tenths` tenths of its limit.
 struct FullFloor {
     testing_support::TestApp t;
     NullCanvas null;
+    int elements = 0;  // the table entries filled
 
-    FullFloor() {
+    explicit FullFloor(int tenths) {
+        const int planElems = kPlanElemLimit * tenths / 10,
+                  kigoElems = kKigoElemLimit * tenths / 10, rooms = kRoomElemLimit * tenths / 10,
+                  roofLines = 500 * tenths / 10, roofFaces = 1500 * tenths / 10;
+        elements = planElems + kigoElems + 2 * rooms + roofLines + roofFaces;
         AppState& s = t.s();
         emptyPlanTables(s);
         s.PlanSetting(8) = 105;
@@ -56,7 +69,7 @@ struct FullFloor {
         // Every kind in turn, each element on a 96-unit module grid cell.
         const int kinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,
                              11, 12, 13, 14, 15, 16, 17, 18, 301, 304};
-        for (int i = 1; i <= kPlanElemLimit; ++i) {
+        for (int i = 1; i <= planElems; ++i) {
             const int kind = kinds[i % 20];
             const int x = (i % 25) * 960, y = ((i / 25) % 18) * 960;
             const bool column = kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17);
@@ -69,9 +82,9 @@ struct FullFloor {
                              kind >= 12 ? 200 : i % 3 - 1};
             for (int f = 0; f < 7; ++f) s.PlanElem(f + 1, 1, i) = v[f];
         }
-        s.PlanElemNext(1, 1) = kPlanElemLimit + 1;
+        s.PlanElemNext(1, 1) = planElems + 1;
         const int kigoCodes[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 16, 7276, 3005};
-        for (int i = 1; i <= kKigoElemLimit; ++i) {
+        for (int i = 1; i <= kigoElems; ++i) {
             const int code = kigoCodes[i % 16];
             const int x = (i % 50) * 480, y = ((i / 50) % 36) * 480;
             int v[] = {x, y, x + 960, y + 480, code};
@@ -81,9 +94,9 @@ struct FullFloor {
             if (code >= 1000) v[2] = 300, v[3] = 0;
             for (int f = 0; f < 5; ++f) s.KigoElem(f + 1, 1, i) = v[f];
         }
-        s.KigoElemNext(1, 1) = kKigoElemLimit + 1;
+        s.KigoElemNext(1, 1) = kigoElems + 1;
         for (int floor = 1; floor <= 2; ++floor) {
-            for (int i = 1; i <= kRoomElemLimit; ++i) {
+            for (int i = 1; i <= rooms; ++i) {
                 const int x = (i % 40) * 600, y = ((i / 40) % 25) * 600;
                 const bool triangle = i % 5 == 0;
                 const int v[] = {
@@ -91,25 +104,27 @@ struct FullFloor {
                     1 + i % 22, x, y + 600, (triangle ? 10000 : 0) + (i % 9) * 10 + i % 10};
                 for (int f = 0; f < 8; ++f) s.RoomElem(f + 1, floor, i) = v[f];
             }
-            s.RoomElemNext(floor) = kRoomElemLimit + 1;
+            s.RoomElemNext(floor) = rooms + 1;
         }
-        for (int i = 1; i <= 500; ++i) {
+        for (int i = 1; i <= roofLines; ++i) {
             const int v[] = {i * 40, 0, 0, i * 40, 9000, 0, 1 + i % 7, 1};
             for (int f = 0; f < 8; ++f) s.YaneLine(1, f + 1, i) = v[f];
         }
-        s.YaneCount(1, 1, 1) = 501;
-        for (int k = 1; k <= 1500; ++k) {
+        s.YaneCount(1, 1, 1) = roofLines + 1;
+        for (int k = 1; k <= roofFaces; ++k) {
             const int v[] = {k * 10, 0, 0, k * 10, 9000, 0, 1, 1};
             for (int f = 0; f < 8; ++f) s.YaneFace(1, f + 1, k) = v[f];
         }
-        s.YaneCount(1, 1, 2) = 1501;
+        s.YaneCount(1, 1, 2) = roofFaces + 1;
     }
 };
 
 enum class Target { Recording, Null, Image };
 
+// The arguments are the edit mode and the tenths of the limits the floor fills.
 void redraw(benchmark::State& state, Target target) {
-    FullFloor w;
+    const int tenths = int(state.range(1));
+    FullFloor w(tenths);
     App& app = w.t.app;
     QImageCanvas picture(1600, 1000);
     picture.setScale({0, 0, 2640, 1870});
@@ -126,7 +141,18 @@ void redraw(benchmark::State& state, Target target) {
         calls = w.t.canvas.calls.size();
         benchmark::DoNotOptimize(app.s.PickPhase);
     }
+    state.counters["elements"] = w.elements;
     if (recording) state.counters["calls"] = static_cast<double>(calls);
+    if (target == Target::Image) {
+        const QImage& image = picture.image();
+        std::string pixels;
+        for (int y = 0; y < image.height(); ++y)
+            pixels.append(reinterpret_cast<const char*>(image.constScanLine(y)),
+                          size_t(image.width()) * sizeof(QRgb));
+        bench_dump::write(
+            "redraw_" + std::to_string(state.range(0)) + "_" + std::to_string(tenths) + ".rgb32",
+            pixels);
+    }
 }
 
 void BM_RedrawImageCanvas(benchmark::State& state) {
@@ -139,10 +165,16 @@ void BM_RedrawNullCanvas(benchmark::State& state) {
     redraw(state, Target::Null);
 }
 
-// Edit modes: 0 plan, 1 rooms (with room names), 2 fittings, 3 symbols, 4 roof.
-BENCHMARK(BM_RedrawImageCanvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawRecording)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawNullCanvas)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+// Edit modes: 0 plan, 1 rooms (with room names), 2 fittings, 3 symbols, 4 roof; each at the
+// limits and at a tenth of them.
+void views(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"view", "tenths"})->ArgsProduct({{0, 1, 2, 3, 4}, {10, 1}});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawImageCanvas)->Apply(views);
+BENCHMARK(BM_RedrawRecording)->Apply(views);
+BENCHMARK(BM_RedrawNullCanvas)->Apply(views);
 
 }  // namespace
 
