@@ -183,9 +183,14 @@ void MakePass::RituFaceOut() {
                 hidden::Polygon& p = Poly[size_t(polyNo)];
                 const int vertCount = p.count;
                 if (vertCount == 0) continue;
+                if (p.D == hidden::kPlaneUnset) hidden::polyPlane(p);
+                // Most pairs lie apart: they are passed over before the outcome of a test,
+                // with room for its pieces, is made.
+                if (hidden::leavesAlone(seg, p)) continue;
                 hidden::HideOutcome o;
-                if (p.D == hidden::kPlaneUnset) {
-                    hidden::polyPlane(p);
+                if (p.count != vertCount) {
+                    // The plane was just computed and switched the polygon off: this test still
+                    // sees its outline.
                     hidden::Polygon tested = p;
                     tested.count = vertCount;
                     o = hidden::segHide(seg, tested);

@@ -72,14 +72,8 @@ HideOutcome SegmentTest::run() {
         out.result = HideResult::EdgeOn;
         return out;
     }
-    // Depth: at the polygon's nearest depth, or wholly in front of it.
-    const int ymin = p_.yMin;
-    if (std::abs(s_.y1 - ymin) <= kTol && std::abs(s_.y2 - ymin) <= kTol) return out;
-    if (s_.y1 < ymin && s_.y2 < ymin) return out;
-    // Extent on the face.
-    const int sxMin = std::min<int>(s_.x1, s_.x2), sxMax = std::max<int>(s_.x1, s_.x2);
-    const int szMin = std::min<int>(s_.z1, s_.z2), szMax = std::max<int>(s_.z1, s_.z2);
-    if (p_.xMax < sxMin || sxMax < p_.xMin || p_.zMax < szMin || szMax < p_.zMin) return out;
+    // At the polygon's nearest depth, wholly in front of it or beside it on the face.
+    if (leavesAlone(s_, p_)) return out;
 
     // The ends against the plane: positive in front, negative behind.
     const double d1 = (p_.D - p_.A * x1() - p_.C * z1()) / p_.B - y1();

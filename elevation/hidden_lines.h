@@ -5,7 +5,10 @@
 // face, y the depth (larger is farther), z vertical growing downward, all 16-bit stored units.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 
 #include "common/vb_types.h"
 
@@ -67,6 +70,19 @@ struct HideOutcome {
     int count = 0;
     std::array<Piece, kMaxPieces + 1> piece{};  // 1-based
 };
+
+// Whether `p` (whose plane is computed) plainly leaves `seg` as it is: it is not seen edge-on,
+// and the segment lies at or in front of its nearest depth or beside its extent on the face.
+// These are segHide's first tests, cheap enough to run before it for every pair.
+inline bool leavesAlone(const Segment& seg, const Polygon& p) {
+    if (std::abs(p.B) <= kTol) return false;
+    const int ymin = p.yMin;
+    if (std::abs(seg.y1 - ymin) <= kTol && std::abs(seg.y2 - ymin) <= kTol) return true;
+    if (seg.y1 < ymin && seg.y2 < ymin) return true;
+    const int sxMin = std::min<int>(seg.x1, seg.x2), sxMax = std::max<int>(seg.x1, seg.x2);
+    const int szMin = std::min<int>(seg.z1, seg.z2), szMax = std::max<int>(seg.z1, seg.z2);
+    return p.xMax < sxMin || sxMax < p.xMin || p.zMax < szMin || szMax < p.zMin;
+}
 
 // Tests `seg` against `p` (whose plane is computed) and cuts away what `p` hides. The
 // segment's ends may be replaced (rounded half to even; a value beyond 16 bits is error 6).

@@ -106,13 +106,15 @@ void NewPass::run() {
 }  // namespace elev
 
 PassEnd RituNew(App& app, AppState& work) {
-    // The plan set is read again into the copy, never into the open tables.
+    // The plan set is read again into the copy, never into the open tables. The copy itself is
+    // lent to the loader and taken back, whole tables not copied once more.
     {
         App loader(app.svc);
-        loader.s = work;
+        loader.s = std::move(work);
         loader.s.ReqCode = kReqPlanSet;
-        if (!ZumenRead(loader)) return PassEnd::NotLoaded;
+        const bool loaded = ZumenRead(loader);
         work = std::move(loader.s);
+        if (!loaded) return PassEnd::NotLoaded;
     }
     work.ReqCode = kReqPlanSet;
     if (work.YaneCount(1, 1, 1) < 5) {
