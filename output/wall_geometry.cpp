@@ -217,7 +217,15 @@ IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
 class OutlinePass {
   public:
     OutlinePass(const FloorWalls& f, double halfWall)
-        : f_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {}
+        : f_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
+        ends_.reserve(2 * f.walls.size());
+        for (size_t j = 0; j < f.walls.size(); ++j) {
+            const CollectedWall& w = f.walls[j];
+            ends_.push_back({w.x1, w.y1, 0, j});
+            ends_.push_back({w.x2, w.y2, 1, j});
+        }
+        std::sort(ends_.begin(), ends_.end());
+    }
 
     std::vector<IntSegment> run() {
         for (size_t w = 0; w < f_.walls.size(); ++w) outline(w);
@@ -231,16 +239,15 @@ class OutlinePass {
         out_.push_back(s);
     }
 
-    // The walls other than `self` with an end point exactly at P.
+    // The walls other than `self` with an end point exactly at P: those starting there, then
+    // those ending there, each in element order.
     std::vector<Seg> junction(size_t self, int px, int py) const {
         std::vector<Seg> list{segOf(f_.walls[self])};
-        for (int pass = 0; pass < 2; ++pass)
-            for (size_t j = 0; j < f_.walls.size(); ++j) {
-                const CollectedWall& w = f_.walls[j];
-                const int x = pass == 0 ? w.x1 : w.x2, y = pass == 0 ? w.y1 : w.y2;
-                if (j == self || x != px || y != py) continue;
-                if (list.size() < kMaxJunction) list.push_back(segOf(w));
-            }
+        const WallEnd key{px, py, 0, 0};
+        auto at = std::lower_bound(ends_.begin(), ends_.end(), key);
+        for (; at != ends_.end() && at->x == px && at->y == py; ++at)
+            if (at->wall != self && list.size() < kMaxJunction)
+                list.push_back(segOf(f_.walls[at->wall]));
         return list;
     }
 
@@ -378,11 +385,19 @@ class OutlinePass {
         }
     }
 
+    // A wall's start (end 0) or end point (end 1), sorted by point, then end, then wall.
+    struct WallEnd {
+        int x, y, end;
+        size_t wall;
+        auto operator<=>(const WallEnd&) const = default;
+    };
+
     const FloorWalls& f_;
     double halfWall_;
     int h_;
     Geometry g_{0};
     std::vector<IntSegment> out_;
+    std::vector<WallEnd> ends_;
 };
 
 // The four edges of the box of a wall lengthened by t at both ends and t wide on either side:
@@ -401,6 +416,25 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
     if (dist(k4.x, k4.y, k2.x, k2.y) < dist(k3.x, k3.y, k2.x, k2.y)) std::swap(k3, k4);
     return {Seg{k1.x, k1.y, k2.x, k2.y}, Seg{k2.x, k2.y, k3.x, k3.y}, Seg{k3.x, k3.y, k4.x, k4.y},
             Seg{k4.x, k4.y, k1.x, k1.y}};
+}
+
+// The long sides (edges 2 and 4) of the box of every wall of the floor at half width t, made
+// once for all of the floor's RC columns; walls of no element have none.
+const std::vector<std::array<IntSegment, 2>>& longSides(const FloorWalls& f, int t,
+                                                        const Geometry& g) {
+    if (f.sidesWidth == t && f.sides.size() == f.walls.size()) return f.sides;
+    auto whole = [](const Seg& s) {  // the box corners are rounded to whole tenths
+        return IntSegment{int(s.x1), int(s.y1), int(s.x2), int(s.y2)};
+    };
+    std::vector<std::array<IntSegment, 2>> sides(f.walls.size());
+    for (size_t i = 0; i < f.walls.size(); ++i) {
+        if (f.walls[i].index == 0) continue;
+        const std::array<Seg, 4> wb = wallBox(f.walls[i], t, g);
+        sides[i] = {whole(wb[1]), whole(wb[3])};
+    }
+    f.sides = std::move(sides);
+    f.sidesWidth = t;
+    return f.sides;
 }
 
 }  // namespace
@@ -452,17 +486,23 @@ std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, dou
     const Box box = boxOf(vb::CInt(cx - 10 * b), vb::CInt(cy - 10 * c), vb::CInt(cx + 10 * b),
                           vb::CInt(cy + 10 * c));
     std::vector<IntSegment> edges = box.edges();
-    for (const CollectedWall& w : f.walls) {
-        if (w.index == 0) continue;
-        const std::array<Seg, 4> wb = wallBox(w, t, g);
+    const std::vector<std::array<IntSegment, 2>>& sides = longSides(f, t, g);
+    for (size_t w = 0; w < f.walls.size(); ++w) {
+        if (f.walls[w].index == 0) continue;
+        // Only a side with an end in the column's box cuts its edges.
+        const Seg wb[2] = {segOf(sides[w][0]), segOf(sides[w][1])};
+        bool cuts[2];
+        for (int side = 0; side < 2; ++side)
+            cuts[side] = box.holds(wb[side].x1, wb[side].y1) || box.holds(wb[side].x2, wb[side].y2);
+        if (!cuts[0] && !cuts[1]) continue;
         const size_t n = edges.size();
         for (size_t i = 0; i < n; ++i) {
             IntSegment& row = edges[i];
             const Seg rs = segOf(row);
             std::optional<Pt> q[2];
             for (int side = 0; side < 2; ++side) {
-                const Seg& s = wb[side == 0 ? 1 : 3];
-                if (!box.holds(s.x1, s.y1) && !box.holds(s.x2, s.y2)) continue;
+                const Seg& s = wb[side];
+                if (!cuts[side]) continue;
                 double X = 0, Y = 0;
                 if (g.lineIntersect(rs, s, X, Y) != 0 || !g.onSegment({X, Y}, rs, s, true))
                     continue;
@@ -519,12 +559,12 @@ std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, dou
             }
         }
     };
-    for (const CollectedWall& w : f.walls) {
-        if (w.index == 0) continue;
-        const std::array<Seg, 4> wb = wallBox(w, t, g);
+    const std::vector<std::array<IntSegment, 2>>& sides = longSides(f, t, g);
+    for (size_t w = 0; w < f.walls.size(); ++w) {
+        if (f.walls[w].index == 0) continue;
         std::optional<Pt> p[2];
         for (int side = 0; side < 2; ++side) {
-            const Seg& s = wb[side == 0 ? 1 : 3];
+            const Seg s = segOf(sides[w][side]);
             Pt c1, c2;
             if (!g.circleCut(cx, cy, R, s, c1, c2)) continue;
             const Pt* q = g.onSegment(c1, s, s, false)   ? &c1

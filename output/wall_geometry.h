@@ -4,6 +4,7 @@
 // run into it. The plan plot and the DXF/SXF export draw the result.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core/app_state.h"
@@ -32,6 +33,10 @@ struct CollectedRcColumn {
 struct FloorWalls {
     std::vector<CollectedWall> walls;          // at most 500
     std::vector<CollectedRcColumn> rcColumns;  // at most 200
+    // The two long sides of every wall's box as the RC cut-backs test them, for the box half
+    // width `sidesWidth`: made at the floor's first RC column and kept for the others.
+    mutable std::vector<std::array<IntSegment, 2>> sides;
+    mutable int sidesWidth = -1;
 };
 
 // The walls (code Mod 100 = 1) and RC columns (16, 17) of a floor, in element order.

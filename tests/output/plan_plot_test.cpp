@@ -358,6 +358,12 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
                                         vb::CInt(960 - 10 * b)}));
         // Uncut in the standard style.
         EXPECT_EQ(rcSquareOutline({}, 960, 960, b, b, hw()).size(), 4u);
+        // The walls' sides kept for one wall thickness are made again for another.
+        const FloorWalls walls = collectFloorWalls(p.s, 1);
+        EXPECT_EQ(rcSquareOutline(walls, 960, 960, b, b, hw()), edges);
+        const auto thick = rcSquareOutline(walls, 960, 960, b, b, 2 * hw());
+        EXPECT_EQ(thick, rcSquareOutline(collectFloorWalls(p.s, 1), 960, 960, b, b, 2 * hw()));
+        EXPECT_NE(thick, edges);
     }
     {
         // A round column with a wall from the east: one arc is left, straddling 0 no more.
