@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/vb_error.h"
@@ -146,6 +147,10 @@ void encodeAppend(std::string_view utf8, std::string& bytes, std::string& refuse
     }
 }
 
+[[noreturn]] void refuse(const std::string& refused) {
+    throwError(kErrBadFileName, "cannot be written in CP932: " + refused);
+}
+
 }  // namespace
 
 Cp932Encoded encodeCp932(std::string_view utf8) {
@@ -153,6 +158,15 @@ Cp932Encoded encodeCp932(std::string_view utf8) {
     result.bytes.reserve(utf8.size());
     encodeAppend(utf8, result.bytes, result.unencodable);
     return result;
+}
+
+void encodeCp932(std::string_view utf8, Cp932Encoded& into) {
+    encodeAppend(utf8, into.bytes, into.unencodable);
+}
+
+std::string encodedBytes(Cp932Encoded&& e) {
+    if (!e.ok()) refuse(e.unencodable);
+    return std::move(e.bytes);
 }
 
 std::string toCp932(std::string_view utf8) {
@@ -168,7 +182,7 @@ void appendCp932(std::string& out, std::string_view utf8) {
     encodeAppend(utf8, out, refused);
     if (refused.empty()) return;
     out.resize(start);
-    throwError(kErrBadFileName, "cannot be written in CP932: " + refused);
+    refuse(refused);
 }
 
 std::string fromCp932(std::string_view bytes) {

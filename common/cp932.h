@@ -15,6 +15,11 @@ struct Cp932Encoded {
 // UTF-8 to CP932. Characters without a CP932 code are left out of `bytes` and listed in
 // `unencodable`; nothing becomes "?". U+FFFD (bytes read that were not CP932) is written "・".
 Cp932Encoded encodeCp932(std::string_view utf8);
+// The same appended to `into`, for a writer that encodes its file piece by piece.
+void encodeCp932(std::string_view utf8, Cp932Encoded& into);
+// The bytes of such an encoding; throws VbError(52) naming the characters that could not be
+// encoded, as toCp932 does.
+std::string encodedBytes(Cp932Encoded&& e);
 
 // UTF-8 to CP932; throws VbError(52) naming the first character that cannot be encoded.
 std::string toCp932(std::string_view utf8);

@@ -1,6 +1,7 @@
 // DXF.DUM records: the writer of the generators and the reader of the standard export.
 #include "output/dxf_dum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,8 @@ struct FieldCursor {
 
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
     std::vector<DxfDumRecord> out;
+    out.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // The kind and the numeric slots of the record before (its text is never compared).
     DxfDumRecord prev;
     prev.kind = std::numeric_limits<int>::min();
     size_t pos = 0;
@@ -153,7 +156,8 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
         }
         if (!whole) break;
         const bool repeat = dumRepeats(prev, r);
-        prev = r;
+        prev.kind = r.kind;
+        prev.v = r.v;
         if (!repeat) out.push_back(std::move(r));
     }
     return out;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brak {
@@ -65,6 +66,8 @@ class DxfDumWriter {
     void levelText(double x, double y, double height, const std::string& text);
 
     const std::string& bytes() const { return bytes_; }
+    // The bytes, moved out of the writer.
+    std::string take() { return std::move(bytes_); }
     long long records() const { return records_; }
 
   private:

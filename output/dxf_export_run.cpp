@@ -123,7 +123,7 @@ void runExport(OutputWindow& w) {
         DxfDumWriter dum;
         if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
             return false;
-        bytes = dum.bytes();
+        bytes = dum.take();
         return true;
     };
     run.file = [&](std::string_view dum, int format, const std::string& name,

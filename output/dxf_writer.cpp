@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "common/cp932.h"
 #include "common/vb_text.h"
@@ -12,32 +13,35 @@ namespace brak {
 
 namespace {
 
+// The file's text, encoded to CP932 as it is written: group codes and numbers go in as they
+// are, the values through the encoder.
 class DxfOut {
   public:
+    explicit DxfOut(size_t expected) { e_.bytes.reserve(expected); }
     // One group: the code right-aligned in three places, then the value line.
     void group(int code, std::string_view value) {
         groupCode(code);
-        text_ += value;
-        text_ += "\r\n";
+        vb::encodeCp932(value, e_);
+        e_.bytes += "\r\n";
     }
     void number(int code, double v) {
         groupCode(code);
-        numfmt::appendPlotNumber(text_, v, numfmt::Precision::Double);
-        text_ += "\r\n";
+        numfmt::appendPlotNumber(e_.bytes, v, numfmt::Precision::Double);
+        e_.bytes += "\r\n";
     }
     void variable(const char* name) { group(9, name); }
-    const std::string& text() const { return text_; }
+    std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
 
   private:
     void groupCode(int code) {
         char digits[12];
         const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
         const size_t n = size_t(end - digits);
-        if (n < 3) text_.append(3 - n, ' ');
-        text_.append(digits, n);
-        text_ += "\r\n";
+        if (n < 3) e_.bytes.append(3 - n, ' ');
+        e_.bytes.append(digits, n);
+        e_.bytes += "\r\n";
     }
-    std::string text_;  // UTF-8, encoded once at the end
+    vb::Cp932Encoded e_;
 };
 
 void DxfTables(DxfOut& o) {
@@ -243,7 +247,8 @@ std::string dxfLayerOf(int kind) {
 
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
                          const DxfWriteOptions& options) {
-    DxfOut o;
+    // Room for the usual entity of a record (about 100 bytes) and the tables.
+    DxfOut o(records.size() * 140 + 16384);
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
@@ -261,7 +266,7 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
     for (const DxfDumRecord& r : records) entity(o, r, options);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
-    return vb::toCp932(o.text());
+    return std::move(o).bytes();
 }
 
 }  // namespace brak

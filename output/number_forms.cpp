@@ -23,6 +23,11 @@ void appendPlotNumber(std::string& out, double v, Precision p) {
     out += ' ';
 }
 
+void appendSignedNumber(std::string& out, double v) {
+    if (!(v < 0 && std::isfinite(v))) out += ' ';
+    vb::appendNumberText(out, v);
+}
+
 std::string plotNumber(long long v) {
     std::string t;
     appendPlotNumber(t, v);
@@ -40,7 +45,9 @@ std::string printNumber(double v) {
 }
 
 std::string signedNumber(double v) {
-    return vb::Str(v);
+    std::string t;
+    appendSignedNumber(t, v);
+    return t;
 }
 
 }  // namespace brak::numfmt

@@ -23,5 +23,6 @@ void appendPlotNumber(std::string& out, double v, Precision p);
 std::string printNumber(double v);
 // The signed number form inside SXF features: the same without the trailing blank.
 std::string signedNumber(double v);
+void appendSignedNumber(std::string& out, double v);
 
 }  // namespace brak::numfmt

@@ -1,9 +1,14 @@
 // The SXF file writer: header, definition features, record features and closing features.
 #include "output/sxf_writer.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <span>
+#include <string_view>
+#include <utility>
 
 #include "common/cp932.h"
 #include "output/number_forms.h"
@@ -12,60 +17,106 @@ namespace brak {
 
 namespace {
 
+// The file's text, encoded to CP932 as it is written: numbers and the fixed ASCII of the
+// feature frames go in as they are, every other text through the encoder.
 class SxfOut {
   public:
-    void line(const std::string& s) { text_ += s + "\r\n"; }
-    // One feature block with the next instance number.
-    void feature(const std::string& body) {
-        line("/*SXF");
-        line("#" + std::to_string(next_) + " = " + body);
-        line("SXF*/");
-        next_ += 10;
+    explicit SxfOut(size_t expected) { e_.bytes.reserve(expected); }
+    void line(std::string_view utf8) {
+        text(utf8);
+        ascii("\r\n");
     }
-    const std::string& text() const { return text_; }
+    // One feature block with the next instance number, written argument by argument:
+    // begin(name), the arguments, end().
+    void begin(std::string_view name) {
+        open();
+        ascii(name);
+        ascii("(");
+        first_ = true;
+    }
+    // Arguments: a number or code between plain apostrophes, a string between \' pairs.
+    void code(std::string_view v) {
+        separate();
+        ascii("'");
+        text(v);
+        ascii("'");
+    }
+    void codes(std::initializer_list<std::string_view> vs) {
+        for (std::string_view v : vs) code(v);
+    }
+    void number(double v) {
+        separate();
+        ascii("'");
+        numfmt::appendSignedNumber(e_.bytes, v);
+        ascii("'");
+    }
+    void string(std::string_view v) {
+        separate();
+        ascii("\\'");
+        text(v);
+        ascii("\\'");
+    }
+    void end() {
+        ascii(")");
+        close();
+    }
+    std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
 
   private:
-    std::string text_;
+    void open() {
+        ascii("/*SXF\r\n#");
+        char digits[12];
+        ascii({digits, size_t(std::to_chars(digits, digits + sizeof digits, next_).ptr - digits)});
+        ascii(" = ");
+    }
+    void close() {
+        ascii("\r\nSXF*/\r\n");
+        next_ += 10;
+    }
+    void separate() {
+        if (!first_) ascii(",");
+        first_ = false;
+    }
+    void ascii(std::string_view s) { e_.bytes += s; }
+    void text(std::string_view s) { vb::encodeCp932(s, e_); }
+
+    vb::Cp932Encoded e_;
     int next_ = 10;
+    bool first_ = true;
 };
 
-// Feature arguments: numbers and codes between plain apostrophes, strings between \' pairs.
-std::string q(const std::string& v) {
-    return "'" + v + "'";
-}
-std::string num(double v) {
-    return q(numfmt::signedNumber(v));
-}
-std::string str(const std::string& v) {
-    return "\\'" + v + "\\'";
-}
-
-std::string args(std::initializer_list<std::string> a) {
-    std::string out;
-    for (const std::string& s : a) {
-        if (!out.empty()) out += ',';
-        out += s;
-    }
-    return out;
-}
-
 void definitions(SxfOut& o) {
+    auto named = [&o](const char* feature, const char* name) {
+        o.begin(feature);
+        o.string(name);
+        o.end();
+    };
     for (const char* c : {"black", "red", "green", "yellow", "magenta", "cyan", "white"})
-        o.feature("pre_defined_colour_feature(" + str(c) + ")");
+        named("pre_defined_colour_feature", c);
     for (const char* f : {"continuous", "dashed", "dashed spaced", "long dashed dotted",
                           "long dashed double-dotted", "long dashed triplicate-dotted", "dotted",
                           "chain", "chain double dash", "dashed dotted", "double-dashed dotted",
                           "dashed double-dotted", "double-dashed double-dotted",
                           "dashed triplicate-dotted", "double-dashed triplicate-dotted"})
-        o.feature("pre_defined_font_feature(" + str(f) + ")");
-    o.feature("user_defined_font_feature(" + str("dashed_17") + ",'2','(1.000000,0.250000)')");
-    o.feature("user_defined_font_feature(" + str("dotted_18") + ",'2','(0.500000,0.500000)')");
-    o.feature("user_defined_font_feature(" + str("chain_19") +
-              ",'4','(1.500000,0.250000,0.250000,0.250000)')");
+        named("pre_defined_font_feature", f);
+    struct UserFont {
+        const char *name, *segments, *pitch;
+    };
+    for (const UserFont& f : {UserFont{"dashed_17", "2", "(1.000000,0.250000)"},
+                              UserFont{"dotted_18", "2", "(0.500000,0.500000)"},
+                              UserFont{"chain_19", "4", "(1.500000,0.250000,0.250000,0.250000)"}}) {
+        o.begin("user_defined_font_feature");
+        o.string(f.name);
+        o.codes({f.segments, f.pitch});
+        o.end();
+    }
     for (const char* w : {"0.130000", "0.180000", "0.250000", "0.350000", "0.500000", "0.700000",
-                          "1.000000", "1.400000", "2.000000"})
-        o.feature("width_feature(" + q(w) + ")");
-    o.feature("text_font_feature(" + str("ＭＳ ゴシック") + ")");
+                          "1.000000", "1.400000", "2.000000"}) {
+        o.begin("width_feature");
+        o.code(w);
+        o.end();
+    }
+    named("text_font_feature", "ＭＳ ゴシック");
 }
 
 }  // namespace
@@ -82,7 +133,8 @@ SxfRules detailSxfRules() {
 }
 
 std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p) {
-    SxfOut o;
+    // Room for the usual feature of a record (about 120 bytes) and the fixed features.
+    SxfOut o(records.size() * 160 + 16384);
     char stamp[80];
     const std::tm& t = p.written;
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900,
@@ -100,8 +152,8 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
 
     const std::string C = p.format == 2 ? "8" : "1";
     const std::string W = std::to_string(p.lineWidth);
-    auto X = [&](double x) { return num((x + p.hx) / 100); };
-    auto Y = [&](double y) { return num((y + p.hy) / 100); };
+    auto X = [&](double x) { o.number((x + p.hx) / 100); };
+    auto Y = [&](double y) { o.number((y + p.hy) / 100); };
     const SxfRules& rules = p.rules;
     const DxfDumRecord* prev = nullptr;
     for (const DxfDumRecord& r : records) {
@@ -109,11 +161,14 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
         prev = &r;
         if (repeat) continue;
         const auto& v = r.v;
-        auto line = [&](const std::string& layer, const std::string& colour, const char* type) {
-            o.feature(
-                "line_feature(" +
-                args({q(layer), q(colour), q(type), q(W), X(v[0]), Y(v[1]), X(v[2]), Y(v[3])}) +
-                ")");
+        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type) {
+            o.begin("line_feature");
+            o.codes({layer, colour, type, W});
+            X(v[0]);
+            Y(v[1]);
+            X(v[2]);
+            Y(v[3]);
+            o.end();
         };
         switch (r.kind) {
             case kDumLine:
@@ -129,17 +184,24 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                 line("2", "7", "1");
                 break;
             case kDumCircle:
-                o.feature("circle_feature(" +
-                          args({q(rules.patternLayer), q("7"), q("1"), q(W), X(v[0]), Y(v[1]),
-                                num(v[2] / 100)}) +
-                          ")");
+                o.begin("circle_feature");
+                o.codes({rules.patternLayer, "7", "1", W});
+                X(v[0]);
+                Y(v[1]);
+                o.number(v[2] / 100);
+                o.end();
                 break;
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
-                o.feature("arc_feature(" +
-                          args({q("1"), q(C), q("1"), q(W), X(v[0]), Y(v[1]), num(v[2] / 100),
-                                q("0"), num(v[3]), num(e)}) +
-                          ")");
+                o.begin("arc_feature");
+                o.codes({"1", C, "1", W});
+                X(v[0]);
+                Y(v[1]);
+                o.number(v[2] / 100);
+                o.code("0");
+                o.number(v[3]);
+                o.number(e);
+                o.end();
                 break;
             }
             case kDumTextAngle: {
@@ -149,20 +211,25 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                                             : v[2] == 0;
                 const double x =
                     horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
-                o.feature("text_string_feature(" +
-                          args({q("3"), q(C), q("1"), str(r.text), X(x), Y(v[1]), q("2.5000000"),
-                                num(length * 1.25), q("0.000000"),
-                                q(horizontal ? "0.000000" : "90.000000"), q("0.000000"), q("1"),
-                                q("1")}) +
-                          ")");
+                o.begin("text_string_feature");
+                o.codes({"3", C, "1"});
+                o.string(r.text);
+                X(x);
+                Y(v[1]);
+                o.code("2.5000000");
+                o.number(length * 1.25);
+                o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
+                o.end();
                 break;
             }
             case kDumTextLevel:
-                o.feature("text_string_feature(" +
-                          args({q("4"), q("6"), q("1"), str(r.text), X(v[0]), Y(v[1]),
-                                q("3.000000"), q("3.000000"), q("0.000000"), q("0.000000"),
-                                q("0.000000"), q("1"), q("1")}) +
-                          ")");
+                o.begin("text_string_feature");
+                o.codes({"4", "6", "1"});
+                o.string(r.text);
+                X(v[0]);
+                Y(v[1]);
+                o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
+                o.end();
                 break;
             default:
                 break;
@@ -171,28 +238,40 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
     const std::string sheetCode = rules.sheetCodeLastDigit
                                       ? std::to_string(std::abs(p.paperCode) % 10)
                                       : std::to_string(p.paperCode);
-    o.feature("drawing_sheet_feature(" + str("sheet") + ",'" + sheetCode + "','1','0','0')");
-    for (const char* l : {"layer1", "layer2", "layer3", "layer4"})
-        o.feature("layer_feature(" + str(l) + ",'1')");
+    o.begin("drawing_sheet_feature");
+    o.string("sheet");
+    o.codes({sheetCode, "1", "0", "0"});
+    o.end();
+    for (const char* l : {"layer1", "layer2", "layer3", "layer4"}) {
+        o.begin("layer_feature");
+        o.string(l);
+        o.code("1");
+        o.end();
+    }
     struct Placement {
         const char* name;
-        const char* rest;
+        std::array<const char*, 5> codes;  // x, y, angle, x scale, y scale
     };
     static const Placement one100 = {
-        "縮尺１／１００", ",'0.000000','0.000000','0.00000000000000','0.010000','0.010000')"};
+        "縮尺１／１００", {"0.000000", "0.000000", "0.00000000000000", "0.010000", "0.010000"}};
     static const Placement four[] = {
-        {"縮尺１／２０", ",'0.000000','0.000000','0.00000000000000','0.050000','0.050000')"},
-        {"縮尺１／１", ",'0.000000','0.000000','0.00000000000000','1.000000','1.000000')"},
+        {"縮尺１／２０", {"0.000000", "0.000000", "0.00000000000000", "0.050000", "0.050000"}},
+        {"縮尺１／１", {"0.000000", "0.000000", "0.00000000000000", "1.000000", "1.000000"}},
         one100,
         {"縮尺１／２００，３０度",
-         ",'210.000000','145.000000','30.0000000000000','0.005000','0.005000')"},
+         {"210.000000", "145.000000", "30.0000000000000", "0.005000", "0.005000"}},
     };
     for (const Placement& pl : rules.fourPlacements ? std::span<const Placement>(four)
-                                                    : std::span<const Placement>(&one100, 1))
-        o.feature("sfig_locate_feature('0'," + str(pl.name) + pl.rest);
+                                                    : std::span<const Placement>(&one100, 1)) {
+        o.begin("sfig_locate_feature");
+        o.code("0");
+        o.string(pl.name);
+        for (const char* c : pl.codes) o.code(c);
+        o.end();
+    }
     o.line("ENDSEC;");
     o.line("END-ISO-10303-21;");
-    return vb::toCp932(o.text());
+    return std::move(o).bytes();
 }
 
 }  // namespace brak

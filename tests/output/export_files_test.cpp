@@ -3,7 +3,13 @@
 // the number forms, and the logic of the format and save dialogs.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "common/cp932.h"
+#include "common/vb_error.h"
+#include "common/vb_format.h"
 #include "output/dxf_dum.h"
 #include "output/dxf_writer.h"
 #include "output/export_dialogs.h"
@@ -67,6 +73,36 @@ TEST(ExportNumbers, TheGeneralPrintFormAndTheSignedForm) {
         std::string s = c.print;
         EXPECT_EQ(numfmt::signedNumber(c.v), s.substr(0, s.size() - 1)) << c.v;
     }
+}
+
+TEST(ExportNumbers, TheSignedFormIsStrOverEveryKindOfValue) {
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  1e15,
+                                  -1e15,
+                                  999999999999999.0,
+                                  0.0001,
+                                  0.00001,
+                                  -0.000099999999999999,
+                                  0.5,
+                                  -2.5};
+    std::mt19937_64 random(35);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> power(-12, 18);
+    for (int i = 0; i < 20000; ++i) {
+        const double v = unit(random) * std::pow(10.0, power(random));
+        values.push_back(v);
+        values.push_back(std::round(v * 100) / 100);  // the export's centimetre fractions
+        values.push_back(std::round(v) + 0.5);        // halves
+    }
+    for (double v : values) ASSERT_EQ(numfmt::signedNumber(v), vb::Str(v)) << v;
 }
 
 TEST(DxfDumRecords, WrittenAndReadBackByTheirRules) {
@@ -170,6 +206,22 @@ TEST(DxfDum, ALeadByteCutAtATextsEndIsWrittenAsTheDefaultCharacter) {
     const std::string sfc = sxfFileBytes(records, sxfParams());
     EXPECT_NE(sfc.find(vb::toCp932("和室・")), std::string::npos);
     EXPECT_TRUE(sfc_test::check(sfc, 40100, 28450).errors.empty());
+}
+
+TEST(DxfDum, ATextCp932CannotHoldLeavesBothFilesUnwrittenAndIsNamed) {
+    DxfDumRecord r;
+    r.kind = kDumTextLevel;
+    r.text = "a😀b";
+    for (int format : {1, 2}) {
+        try {
+            const std::string file =
+                format == 1 ? dxfFileBytes({r}, 40100, 28450) : sxfFileBytes({r}, sxfParams());
+            ADD_FAILURE() << "written: " << file.size() << " bytes";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), 52);
+            EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(SxfWriter, AKatakanaSetNameIsWholeInTheHeader) {
