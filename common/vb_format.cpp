@@ -173,10 +173,11 @@ double Val(std::string_view t, bool* overflow) {
 namespace {
 
 // The digits of a > 0 rounded to `prec` (7 or 15) significant digits, as the scientific form
-// of to_chars gives them, by one multiplication in extended precision: a times a power of ten
-// up to 10^27 (exact in the 64-bit significand) is rounded once, by less than 10^-4 of a unit
-// of the last digit, so the rounding to a whole number goes the same way as the exact
-// product's unless the product lies that close to a half. Then, and out of that range, false.
+// of to_chars gives them. a times 10^k (an exact double up to 10^22) is exactly hi + lo, the
+// rounded product and its error by a fused multiply-add; the fraction of hi + lo is then
+// known to better than 10^-15, so the rounding to a whole number goes the same way as the
+// exact product's unless the product lies within 10^-4 of a half. Then, and out of that range,
+// false.
 bool roundedDigits(double a, int prec, char* mant, size_t& m, int& exp10) {
     if (!(a >= 1e-8 && a < 1e15)) return false;
     int e = 0;
@@ -186,20 +187,15 @@ bool roundedDigits(double a, int prec, char* mant, size_t& m, int& exp10) {
         while (e > -8 && a * kPow10[-e] < 1) --e;
     }
     const int k = prec - 1 - e;
-    if (k < 0 || k > 27) return false;
-    static constexpr long double kTen[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
-                                           1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-                                           1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
-                                           1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-    static_assert(std::numeric_limits<long double>::digits >= 64, "a 64-bit significand");
-    const long double scaled = static_cast<long double>(a) * kTen[k];
-    const long double low = kTen[prec - 1], high = kTen[prec];
-    if (scaled < low || scaled >= high) return false;
-    const long double whole = std::floor(scaled);
-    const long double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5L) < 1e-4L) return false;
-    unsigned long long r = static_cast<unsigned long long>(whole) + (fraction > 0.5L ? 1 : 0);
-    if (static_cast<long double>(r) >= high) {
+    if (k < 0 || k > 22) return false;
+    const double hi = a * kPow10[k], lo = std::fma(a, kPow10[k], -hi);
+    const double low = kPow10[prec - 1], high = kPow10[prec];
+    if (hi < low || hi >= high) return false;
+    const auto whole = static_cast<uint64_t>(hi);  // hi is positive and below 10^15
+    const double fraction = (hi - static_cast<double>(whole)) + lo;
+    if (std::fabs(fraction - 0.5) < 1e-4) return false;
+    uint64_t r = whole + (fraction > 0.5 ? 1 : 0);
+    if (static_cast<double>(r) >= high) {
         r /= 10;
         ++e;
     }
