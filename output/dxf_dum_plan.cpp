@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/cp932.h"
@@ -63,6 +64,7 @@ class PlanGenerator {
             textDiv_ = scale > 3 ? 1 + 0.5 * (scale - 3) : 1;
         });
         walls_ = {};
+        washitsu_.reset();
         if (wallStyle_ == 2)
             steps_([&] {
                 walls_ = collectFloorWalls(d_, f);
@@ -240,7 +242,7 @@ class PlanGenerator {
     }
 
     // WashitsuSide: whether the test points beyond face A and face B lie in a 和室.
-    std::pair<bool, bool> washitsuSide() const {
+    std::pair<bool, bool> washitsuSide() {
         const double X1 = raw_[0], Y1 = raw_[1], X2 = raw_[2], Y2 = raw_[3];
         const double mx = vb::CInt((X1 + X2) / 2), my = vb::CInt((Y1 + Y2) / 2);
         Pt testA, testB;
@@ -256,19 +258,17 @@ class PlanGenerator {
             testB = {mx - m * e, my + e};
             testA = {mx + m * e, my - e};
         }
-        bool a = false, b = false;
-        const int last = std::min<int>(d_.RoomElemNext(floor_), d_.RoomElem.UBound(3));
-        for (int j = 1; j <= last && !(a && b); ++j) {
-            auto r = [&](int k) { return double(d_.RoomElem(k, floor_, j)); };
-            if (r(5) != 2) continue;
-            auto inside = [&](Pt t) {
+        if (!washitsu_)
+            washitsu_.emplace(d_, floor_,
+                              std::min<int>(d_.RoomElemNext(floor_), d_.RoomElem.UBound(3)));
+        auto in = [&](Pt t) {
+            return washitsu_->any(t.x, t.y, [&](int j) {
+                auto r = [&](int k) { return double(d_.RoomElem(k, floor_, j)); };
                 if (r(8) < 10000) return r(1) <= t.x && t.x <= r(3) && r(2) <= t.y && t.y <= r(4);
                 return triangleHolds(t.x, t.y, r(1), r(2), r(3), r(4), r(6), r(7));
-            };
-            if (inside(testB)) b = true;
-            if (inside(testA)) a = true;
-        }
-        return {a, b};
+            });
+        };
+        return {in(testA), in(testB)};
     }
 
     // The filled style: the outline and eleven lines along the wall across its thickness.
@@ -692,6 +692,7 @@ class PlanGenerator {
     Placement p_;
     double textDiv_ = 1;
     FloorWalls walls_;
+    std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
     int lineKind_ = 0;
 
     // The current element.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,7 @@ class PlanRenderer {
         });
         hasKigo11_ = hasKigo12_ = false;
         walls_ = {};
+        washitsu_.reset();
         if (wallStyle_ == 2)
             steps_([&] {
                 walls_ = collectFloorWalls(d_, floor);
@@ -241,7 +243,7 @@ class PlanRenderer {
     }
 
     // Whether the probes 8 canvas units either side of the wall's middle lie in a 和室.
-    std::pair<bool, bool> washitsuFlags() const {
+    std::pair<bool, bool> washitsuFlags() {
         const double x1 = raw_[0], y1 = raw_[1], x2 = raw_[2], y2 = raw_[3];
         const double mx = vb::CInt((x1 + x2) / 2), my = vb::CInt((y1 + y2) / 2);
         P2 a, b;
@@ -258,18 +260,15 @@ class PlanRenderer {
             b.y = vb::CInt(my - s);
             b.x = vb::CInt(k * (b.y - my) + mx);
         }
-        bool flagA = false, flagB = false;
-        for (int r = 1; r < d_.RoomElemNext(floor_) && !(flagA && flagB); ++r) {
-            auto f = [&](int k) { return double(d_.RoomElem(k, floor_, r)); };
-            if (f(5) != 2) continue;
-            auto inside = [&](P2 p) {
+        if (!washitsu_) washitsu_.emplace(d_, floor_, d_.RoomElemNext(floor_) - 1);
+        auto in = [&](P2 p) {
+            return washitsu_->any(p.x, p.y, [&](int r) {
+                auto f = [&](int k) { return double(d_.RoomElem(k, floor_, r)); };
                 if (f(8) < 10000) return f(1) <= p.x && p.x <= f(3) && f(2) <= p.y && p.y <= f(4);
                 return TriangleHit(p, {f(1), f(2)}, {f(3), f(4)}, {f(6), f(7)});
-            };
-            if (inside(a)) flagA = true;
-            if (inside(b)) flagB = true;
-        }
-        return {flagA, flagB};
+            });
+        };
+        return {in(a), in(b)};
     }
 
     void columnShape() {
@@ -697,6 +696,7 @@ class PlanRenderer {
     double halfWall_ = 0;
     Placement p_;
     FloorWalls walls_;
+    std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
     bool hasKigo11_ = false, hasKigo12_ = false;
 
     // The element being drawn.

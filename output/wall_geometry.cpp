@@ -454,6 +454,41 @@ bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, dou
            between(y, v1y, v2y);
 }
 
+WashitsuRooms::WashitsuRooms(const AppState& d, int floor, int last)
+    : starts_(kCells * kCells + 1) {
+    struct Span {
+        int room, c1, r1, c2, r2;
+    };
+    std::vector<Span> spans;
+    for (int j = 1; j <= last; ++j) {
+        auto f = [&](int k) { return int(d.RoomElem(k, floor, j)); };
+        if (f(5) != 2) continue;
+        int x1 = std::min(f(1), f(3)), x2 = std::max(f(1), f(3));
+        int y1 = std::min(f(2), f(4)), y2 = std::max(f(2), f(4));
+        if (f(8) >= 10000) {
+            x1 = std::min(x1, f(6)), x2 = std::max(x2, f(6));
+            y1 = std::min(y1, f(7)), y2 = std::max(y2, f(7));
+        }
+        spans.push_back({j, along(x1), along(y1), along(x2), along(y2)});
+    }
+    // Counted first, then placed: each cell's rooms in element order.
+    for (const Span& s : spans)
+        for (int r = s.r1; r <= s.r2; ++r)
+            for (int c = s.c1; c <= s.c2; ++c) ++starts_[size_t(r * kCells + c) + 1];
+    for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
+    rooms_.resize(size_t(starts_.back()));
+    std::vector<int> at(starts_.begin(), starts_.end() - 1);
+    for (const Span& s : spans)
+        for (int r = s.r1; r <= s.r2; ++r)
+            for (int c = s.c1; c <= s.c2; ++c)
+                rooms_[size_t(at[size_t(r * kCells + c)]++)] = s.room;
+}
+
+int WashitsuRooms::along(double v) {
+    const double c = std::floor((v - kOrigin) / kCellSize);
+    return !(c >= 0) ? 0 : c >= kCells ? kCells - 1 : int(c);
+}
+
 FloorWalls collectFloorWalls(const AppState& d, int floor) {
     FloorWalls f;
     const int next = d.PlanElemNext(1, floor);

@@ -61,6 +61,31 @@ struct ArcInterval {
 std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, double b,
                                         double halfWall);
 
+// The 和室 (rooms of kind 2) of a floor by where they lie: a wall's probes beside it are tried
+// against the rooms whose box holds them, not against every room of the floor.
+class WashitsuRooms {
+  public:
+    // Rooms 1 to `last` of the floor.
+    WashitsuRooms(const AppState& d, int floor, int last);
+    // Whether `inside(room)` holds for one of the 和室 whose box (its corners and, for a
+    // triangle, its third point) holds (x, y).
+    template <class Inside>
+    bool any(double x, double y, Inside inside) const {
+        const int c = cellOf(x, y);
+        for (int i = starts_[size_t(c)]; i < starts_[size_t(c) + 1]; ++i)
+            if (inside(rooms_[size_t(i)])) return true;
+        return false;
+    }
+
+  private:
+    // A grid of 64 × 64 cells over the stored coordinates; a point beyond it is in its edge cell.
+    static constexpr int kCells = 64, kCellSize = 1024, kOrigin = -32768;
+    static int along(double v);  // the cell's column of an x, or its row of a y
+    static int cellOf(double x, double y) { return along(y) * kCells + along(x); }
+    std::vector<int> starts_;  // cell c's rooms are rooms_[starts_[c]] up to rooms_[starts_[c + 1]]
+    std::vector<int> rooms_;
+};
+
 // The triangle test of the rooms: (px, py) lies in the triangle v1 v2 v3 when the line from v3
 // through it meets the side v1 v2 at or beyond it (bounds included; never at v3 itself).
 bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, double v2y, double v3x,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "output/glyph_raster.h"
 #include "output/paper_plotter.h"
@@ -111,6 +112,63 @@ TEST(PlanPlot, StandardWallsWithInnerLinesStudMarksAndWashitsuFaces) {
                             RecordingSink::f(96 - h) + " " + RecordingSink::f(-h + 1.2));
     EXPECT_EQ(r.log[4], "seg " + RecordingSink::f(h) + " " + RecordingSink::f(h - 0.8 * h) + " " +
                             RecordingSink::f(96 - h) + " " + RecordingSink::f(h - 0.8 * h));
+}
+
+TEST(PlanPlot, TheWashitsuLookUpFindsWhatAScanOfEveryRoomFinds) {
+    // 和室 of every shape among other rooms: small and whole-floor boxes, boxes given from
+    // their far corner, boxes on the grid's cell edges and at the coordinates' limits, and
+    // triangles whose third point lies beyond their first two.
+    Plan p;
+    struct Room {
+        int f[8];
+    };
+    const Room rooms[] = {
+        {{0, 0, 960, 960, 2, 0, 0, 0}},
+        {{960, 960, 0, 0, 2, 0, 0, 0}},
+        {{-32768, -32768, 32767, 32767, 3, 0, 0, 0}},
+        {{1024, 1024, 2047, 2047, 2, 0, 0, 0}},
+        {{-32768, -32768, -31745, -31745, 2, 0, 0, 0}},
+        {{31744, 31744, 32767, 32767, 2, 0, 0, 0}},
+        {{5000, 5000, 9000, 5000, 2, 7000, 12000, 10000}},
+        {{3000, 3000, 3000, 8000, 2, -4000, 5500, 10001}},
+        {{-20000, 100, 20000, 300, 2, 0, 0, 0}},
+        {{200, 200, 400, 400, 1, 0, 0, 0}},
+    };
+    int n = 0;
+    for (const Room& r : rooms) {
+        ++n;
+        for (int k = 0; k < 8; ++k) p.s.RoomElem(k + 1, 1, n) = r.f[k];
+    }
+    p.s.RoomElemNext(1) = n + 1;
+    const WashitsuRooms index(p.s, 1, n);
+    auto f = [&](int room, int k) { return double(p.s.RoomElem(k, 1, room)); };
+    auto inside = [&](double x, double y) {
+        return [&, x, y](int r) {
+            if (f(r, 8) < 10000)
+                return f(r, 1) <= x && x <= f(r, 3) && f(r, 2) <= y && y <= f(r, 4);
+            return triangleHolds(x, y, f(r, 1), f(r, 2), f(r, 3), f(r, 4), f(r, 6), f(r, 7));
+        };
+    };
+    int found = 0;
+    for (double y = -33000; y <= 33000; y += 113)
+        for (double x = -33000; x <= 33000; x += 127) {
+            bool scan = false;
+            for (int r = 1; r <= n; ++r) scan = scan || (f(r, 5) == 2 && inside(x, y)(r));
+            ASSERT_EQ(index.any(x, y, inside(x, y)), scan) << x << ", " << y;
+            found += scan;
+        }
+    for (const auto& [x, y] : {std::pair{1024.0, 1024.0},
+                               {2047.0, 2047.0},
+                               {32767.0, 32767.0},
+                               {-32768.0, -32768.0},
+                               {7000.0, 11000.0},
+                               {-3000.0, 5500.0}}) {
+        bool scan = false;
+        for (int r = 1; r <= n; ++r) scan = scan || (f(r, 5) == 2 && inside(x, y)(r));
+        EXPECT_TRUE(scan) << x << ", " << y;
+        EXPECT_EQ(index.any(x, y, inside(x, y)), scan) << x << ", " << y;
+    }
+    EXPECT_GT(found, 1000);
 }
 
 TEST(PlanPlot, BayWallsFilledWallsAndColumns) {
