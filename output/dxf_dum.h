@@ -65,6 +65,8 @@ class DxfDumWriter {
     void textWithAngle(double x, double y, double angle, double height, const std::string& text);
     void levelText(double x, double y, double height, const std::string& text);
 
+    // Room for `bytes` in all, so that a long export is not copied as it grows.
+    void reserve(size_t bytes) { bytes_.reserve(bytes); }
     const std::string& bytes() const { return bytes_; }
     // The bytes, moved out of the writer.
     std::string take() { return std::move(bytes_); }

@@ -139,6 +139,7 @@ void runExport(OutputWindow& w) {
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
     if (anyExportPlaced(sheet, 1, 5)) {
+        out.reserve(placedPlansOutputGuess(drawing, sheet));
         drawing.ReqCode = 8;
         DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
     }

@@ -73,11 +73,13 @@ class HpglEmitter : public PlotEmitter {
         const double start = a.from / 10.0 * kPlotPi / 180;
         const int sweep = vb::CInt((a.to - a.from) / 10.0);
         const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
-        if (a.detailForm)
-            line("PU" + nd(sx) + "," + nd(sy) + ";");
-        else
-            line("PU" + nd(vb::Int(sx)) + "," + nd(vb::Int(sy)) + ";");
-        line("PD;AA" + n(cx) + "," + n(cy) + "," + n(sweep) + ";");
+        text_ += "PU";
+        numfmt::appendPlotNumber(text_, a.detailForm ? sx : vb::Int(sx), Precision::Double);
+        text_ += ',';
+        numfmt::appendPlotNumber(text_, a.detailForm ? sy : vb::Int(sy), Precision::Double);
+        text_ += ";\r\nPD;AA";
+        numbers({cx, cy, sweep});
+        text_ += ";\r\n";
     }
     void fill(const std::array<float, 8>& q, int) override {
         penMove(vb::CInt(q[0]), vb::CInt(q[1]));
@@ -156,9 +158,15 @@ class GpglEmitter : public PlotEmitter {
     }
     void fill(const std::array<float, 8>& q, int hatchAngle) override {
         penMove(vb::CInt(q[0]), vb::CInt(q[1]));
-        std::string f = "%23,1," + n(hatchAngle);
-        for (float v : q) f += "," + ns(v * static_cast<float>(s_));
-        line(f + kEtx);
+        text_ += "%23,1,";
+        numfmt::appendPlotNumber(text_, hatchAngle);
+        for (float v : q) {
+            text_ += ',';
+            numfmt::appendPlotNumber(text_, static_cast<double>(v * static_cast<float>(s_)),
+                                     Precision::Single);
+        }
+        text_ += kEtx;
+        text_ += "\r\n";
     }
     void TextSize(double textScale, LetterSize size) override {
         const double v = size.gpgl / textScale * s_;

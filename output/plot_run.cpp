@@ -78,6 +78,7 @@ std::optional<std::string> plotFileText(App& app, AppState& drawing, const VbArr
                                         const PlotFileParams& params, GlyphCache& glyphs,
                                         const std::function<void()>& onCharacter) {
     std::string text;
+    text.reserve(placedPlansOutputGuess(drawing, sheet));
     vb::ErrorReporter report = app.reporter();
     vb::Steps step(report);
     std::unique_ptr<PlotEmitter> e = makePlotEmitter(params.language, params.stepFactor, text);

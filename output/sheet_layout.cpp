@@ -1,6 +1,7 @@
 // The sheet table of the standard drawings and its preview.
 #include "output/sheet_layout.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/record_file.h"
@@ -198,6 +199,16 @@ void drawStandardSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor)
 
 std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& t) {
     return drawingList<kStandardRows>(t, standardRowName);
+}
+
+size_t placedPlansOutputGuess(const AppState& drawing, const VbArray<Integer>& sheet) {
+    size_t entries = 0;
+    for (int f = 1; f <= std::min<int>(kFloors, drawing.PlanSetting(9)); ++f)
+        if (sheet.inBounds(f, kSheetPlaced) && sheet(f, kSheetPlaced) != 0)
+            entries += size_t(std::max(0, drawing.PlanElemNext(1, f) - 1)) +
+                       size_t(std::max(0, drawing.KigoElemNext(1, f) - 1)) +
+                       size_t(std::max(0, drawing.RoomElemNext(f) - 1));
+    return entries * 256;
 }
 
 }  // namespace brak

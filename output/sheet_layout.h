@@ -76,6 +76,11 @@ void drawDetailSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFacto
 
 // The drawing list after a redraw: each present and not placed row's name, else empty.
 std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& sheet);
+
+// A guess at the bytes a plot file or DXF.DUM takes for the placed floor plans, for the room
+// of the output text at its start: a full sheet writes about 180 bytes a table entry of its
+// floors. Room beyond what is written is never touched.
+size_t placedPlansOutputGuess(const AppState& drawing, const VbArray<Integer>& sheet);
 std::array<std::string, kFloors> detailDrawingList(const VbArray<Integer>& sheet);
 
 }  // namespace brak

@@ -23,6 +23,7 @@ void BM_Export(benchmark::State& state) {
     const std::filesystem::path dum = std::filesystem::path(f.t.s().AppDir) / kDxfDumFileName;
     std::string written;
     long long records = 0;
+    size_t dumBytes = 0;
     for (auto _ : state) {
         AppState copy = f.drawing;
         DxfDumWriter out;
@@ -33,6 +34,7 @@ void BM_Export(benchmark::State& state) {
         const auto read = readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
         std::string file = standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
         records = out.records();
+        dumBytes = out.bytes().size();
         benchmark::DoNotOptimize(file);
         written = std::move(file);
     }
@@ -41,6 +43,7 @@ void BM_Export(benchmark::State& state) {
                       written);
     state.counters["records"] = double(records);
     state.counters["MiB"] = double(written.size()) / (1 << 20);
+    state.counters["dum_MiB"] = double(dumBytes) / (1 << 20);
     state.counters["records_per_s"] =
         benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
 }
