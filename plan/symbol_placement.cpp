@@ -40,7 +40,7 @@ std::optional<LoadedSymbol> loadPlanSymbol(const SymbolLibraryFile& library,
                                            const std::string& angleCaption) {
     return loadSymbol(
         symbolCaption, angleCaption, [&](int n, SymbolRows& r) { library.takePlanRows(n, r); },
-        [](SymbolRows& r) { return preparePlanSymbol(r); }, turnPlanSymbol);
+        [](SymbolRows& r) { return preparePlanSymbol(r); }, KigoTurnPlan);
 }
 
 std::optional<LoadedSymbol> loadDraftSymbol(const SymbolLibraryFile& library,
@@ -48,7 +48,7 @@ std::optional<LoadedSymbol> loadDraftSymbol(const SymbolLibraryFile& library,
                                             const std::string& angleCaption, int moduleMm) {
     return loadSymbol(
         symbolCaption, angleCaption, [&](int n, SymbolRows& r) { library.takeDraftRows(n, r); },
-        [moduleMm](SymbolRows& r) { return prepareDraftSymbol(r, moduleMm); }, turnDraftSymbol);
+        [moduleMm](SymbolRows& r) { return prepareDraftSymbol(r, moduleMm); }, KigoTurnDraft);
 }
 
 void setPlacementBox(AppState& s, const LoadedSymbol& sym) {
@@ -100,7 +100,7 @@ std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, in
     int f = s.CurFloor;
     const int planEnd = std::min(kPlanElemLimit, s.PlanElem.UBound(3));
     const int kigoEnd = std::min(kKigoElemLimit, s.KigoElem.UBound(3));
-    auto store = [&](int i, int x1, int y1, int x2, int y2, int code, int attr) {
+    auto ElemStore = [&](int i, int x1, int y1, int x2, int y2, int code, int attr) {
         s.PlanElem(1, f, i) = x1;
         s.PlanElem(2, f, i) = y1;
         s.PlanElem(3, f, i) = x2;
@@ -130,13 +130,13 @@ std::vector<PlacedItem> placePlanSymbol(AppState& s, const LoadedSymbol& sym, in
         }
         int i = s.PlanElemNext(1, f);
         if (i >= kPlanElemLimit || i > planEnd) return;
-        store(i, ex1, ey1, ex2, ey2, code, attr);
+        ElemStore(i, ex1, ey1, ex2, ey2, code, attr);
         s.PlanElem(9, f, i) = k == 2 ? sym.number : 999;
         if (code % 1000 == 1 && s.PlanSetting(7) == 1) {
             int column = (code / 10) * 10 + 3;
             // Corner columns go in only where the table has room for them.
-            if (i + 1 <= planEnd) store(i + 1, ex1, ey1, 0, 0, column, attr);
-            if (i + 2 <= planEnd) store(i + 2, ex2, ey2, 0, 0, column, attr);
+            if (i + 1 <= planEnd) ElemStore(i + 1, ex1, ey1, 0, 0, column, attr);
+            if (i + 2 <= planEnd) ElemStore(i + 2, ex2, ey2, 0, 0, column, attr);
         }
     };
     for (int k = 2; k < r.count && !steps.left(); ++k) steps([&] { placeRow(k); });

@@ -34,7 +34,7 @@ void drawPlanPasses(App& app, SymbolRows& rows, FrameSize& size, const PreviewBo
     const double w = WallHalfWidth(app.s);
     const int module = app.s.ModuleMm;
     for (int p = 1; p <= 4 && !steps.left(); ++p) {
-        steps([&] { turnPlanSymbol(rows, size); });
+        steps([&] { KigoTurnPlan(rows, size); });
         Canvas& c = scaledBox(boxes, boxOfPass(p), size);
         steps([&] {
             c.box(tenth(rows.f(1, 1)), tenth(rows.f(2, 1)), tenth(rows.f(3, 1)),
@@ -74,7 +74,7 @@ void drawDraftRow(Canvas& c, const SymbolRows& r, int k) {
 void drawDraftPasses(SymbolRows& rows, FrameSize& size, const PreviewBoxes& boxes,
                      vb::Steps& steps) {
     for (int p = 1; p <= 4 && !steps.left(); ++p) {
-        steps([&] { turnDraftSymbol(rows, size); });
+        steps([&] { KigoTurnDraft(rows, size); });
         Canvas& c = scaledBox(boxes, boxOfPass(p), size);
         steps([&] {
             c.box(tenth(rows.f(1, 1)), tenth(rows.f(2, 1)), tenth(rows.f(4, 1)),

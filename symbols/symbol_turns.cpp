@@ -48,7 +48,7 @@ void turnPoint(SymbolRows& r, int k, int fx, int fy, int hx, int hy, const Symbo
     r.f(fx, k) = t.cos * X + t.sin * Y;
 }
 
-void turnPlanRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
+void KigoTurnPlanRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
     int code = r.f(5, k) % 100;
     turnPoint(r, k, 1, 2, hx, hy, t);
     if (k > 1 && isColumnWithoutSecondPoint(code)) return;
@@ -58,15 +58,15 @@ void turnPlanRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
     if (r.f(1, k) > r.f(3, k)) {
         swapFields(r, 1, 3, k);
         swapFields(r, 2, 4, k);
-        if (door) r.f(6, k) = flippedDoorDigits(r.f(6, k));
+        if (door) r.f(6, k) = DoorSideFlip(r.f(6, k));
     }
     if (r.f(1, k) == r.f(3, k) && r.f(2, k) > r.f(4, k)) {
         swapFields(r, 2, 4, k);
-        if (door) r.f(6, k) = flippedDoorDigits(r.f(6, k));
+        if (door) r.f(6, k) = DoorSideFlip(r.f(6, k));
     }
 }
 
-void turnDraftRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
+void KigoTurnDraftRow(SymbolRows& r, int k, int hx, int hy, const SymbolTurn& t) {
     turnPoint(r, k, 1, 2, hx, hy, t);
     turnPoint(r, k, 4, 5, hx, hy, t);
     if (r.f(1, k) > r.f(4, k)) {
@@ -87,7 +87,7 @@ bool isColumnWithoutSecondPoint(int code) {
     return kind == 3 || kind == 9 || kind == 10;
 }
 
-int flippedDoorDigits(int attr) {
+int DoorSideFlip(int attr) {
     int h = attr / 10000;
     if (h != 2) h = 1 - h;
     int d = 1 - (attr / 1000) % 10;
@@ -103,17 +103,17 @@ FrameSize preparePlanSymbol(SymbolRows& r) {
     return size;
 }
 
-void turnPlanSymbol(SymbolRows& r, FrameSize& size, int degrees) {
+void KigoTurnPlan(SymbolRows& r, FrameSize& size, int degrees) {
     if (r.taken() == 0) return;
     const SymbolTurn t(degrees);
     int hx = CInt(size.dx / 2.0), hy = CInt(size.dy / 2.0);
-    turnPlanRow(r, 1, hx, hy, t);
+    KigoTurnPlanRow(r, 1, hx, hy, t);
     if (r.f(2, 1) > r.f(4, 1)) swapFields(r, 2, 4, 1);
     int x0 = r.f(1, 1), y0 = r.f(2, 1);
     size = {CInt((r.f(3, 1) - x0) / 10.0), CInt((r.f(4, 1) - y0) / 10.0)};
     moveRow(r, 1, x0, y0, true);
     for (int k = 2; k < r.count; ++k) {
-        turnPlanRow(r, k, hx, hy, t);
+        KigoTurnPlanRow(r, k, hx, hy, t);
         moveRow(r, k, x0, y0, !isColumnWithoutSecondPoint(r.f(5, k)));
     }
 }
@@ -143,11 +143,11 @@ FrameSize prepareDraftSymbol(SymbolRows& r, int moduleMm) {
     return size;
 }
 
-void turnDraftSymbol(SymbolRows& r, FrameSize& size, int degrees) {
+void KigoTurnDraft(SymbolRows& r, FrameSize& size, int degrees) {
     if (r.taken() == 0) return;
     const SymbolTurn t(degrees);
     int hx = CInt(size.dx / 2.0), hy = CInt(size.dy / 2.0);
-    turnDraftRow(r, 1, hx, hy, t);
+    KigoTurnDraftRow(r, 1, hx, hy, t);
     if (r.f(2, 1) > r.f(5, 1)) {
         swapFields(r, 2, 5, 1);
         swapFields(r, 3, 6, 1);
@@ -157,7 +157,7 @@ void turnDraftSymbol(SymbolRows& r, FrameSize& size, int degrees) {
     moveRow(r, 1, x0, y0, true, 4, 5);
     for (int k = 2; k < r.count; ++k) {
         if (r.f(7, k) <= 4) {
-            turnDraftRow(r, k, hx, hy, t);
+            KigoTurnDraftRow(r, k, hx, hy, t);
             moveRow(r, k, x0, y0, true, 4, 5);
             continue;
         }

@@ -18,12 +18,13 @@ bool isColumnWithoutSecondPoint(int code);
 
 // Swaps the hinge digit (0 ↔ 1; 2, a double door, stays) and the side digit of a door,
 // single sliding door or folding door attribute.
-int flippedDoorDigits(int attr);
+int DoorSideFlip(int attr);
 
 // Plan symbol: moves every row to the frame's first corner and gives the frame size.
 FrameSize preparePlanSymbol(SymbolRows& rows);
-// Turns a prepared plan symbol by `degrees` (a quarter turn unless told) in one turn.
-void turnPlanSymbol(SymbolRows& rows, FrameSize& size, int degrees = 90);
+// Turns a prepared plan symbol by `degrees` (a quarter turn unless told) in one turn; the plan
+// mode's symbol placement turns by the chosen angle with it (KigoRotate, KigoRowTurn there).
+void KigoTurnPlan(SymbolRows& rows, FrameSize& size, int degrees = 90);
 
 // The scale of drafting symbols: (2000 / module) × (48 / 50).
 double draftSymbolScale(int moduleMm);
@@ -32,8 +33,9 @@ double draftSymbolScale(int moduleMm);
 FrameSize prepareDraftSymbol(SymbolRows& rows, int moduleMm);
 // Turns a prepared drafting symbol by `degrees` (a quarter turn unless told) in one turn; arcs
 // advance by the whole turn's angle in thousandths of a radian, rounded once (1571 for 90, 4712
-// for 270), and a full circle (end code ending in 4) keeps its angles.
-void turnDraftSymbol(SymbolRows& rows, FrameSize& size, int degrees = 90);
+// for 270), and a full circle (end code ending in 4) keeps its angles. The symbol mode's
+// placement turns by the chosen angle with it (SymbolRotate, SymbolRowTurn there).
+void KigoTurnDraft(SymbolRows& rows, FrameSize& size, int degrees = 90);
 
 // End angle of a drafting arc row in radians, from its end code.
 double arcEndAngle(int endCode);

@@ -103,7 +103,7 @@ TEST(SymbolTurns, QuarterTurnSwapsTheFrameAndFourTurnsRestore) {
     EXPECT_EQ(size.dx, 96);
     EXPECT_EQ(size.dy, 48);
     auto stored = r;
-    turnPlanSymbol(r, size);
+    KigoTurnPlan(r, size);
     EXPECT_EQ(size.dx, 48);
     EXPECT_EQ(size.dy, 96);
     EXPECT_EQ(row(r, 1), (std::array<int, 7>{0, 0, 480, 960, 1, 0, 0}));
@@ -114,15 +114,15 @@ TEST(SymbolTurns, QuarterTurnSwapsTheFrameAndFourTurnsRestore) {
     EXPECT_EQ(r.f(3, 3), 77);
     EXPECT_EQ(r.f(4, 3), 88);
     EXPECT_EQ(row(r, 4), (std::array<int, 7>{0, 0, 0, 960, 2, 3000, 0}));
-    for (int i = 0; i < 3; ++i) turnPlanSymbol(r, size);
+    for (int i = 0; i < 3; ++i) KigoTurnPlan(r, size);
     for (int k = 1; k < r.count; ++k) EXPECT_EQ(row(r, k), row(stored, k)) << k;
 }
 
 TEST(SymbolTurns, DoorDigits) {
-    EXPECT_EQ(flippedDoorDigits(10123), 1123);
-    EXPECT_EQ(flippedDoorDigits(1123), 10123);
-    EXPECT_EQ(flippedDoorDigits(21005), 20005);  // a double door keeps its hinge digit
-    EXPECT_EQ(flippedDoorDigits(0), 11000);
+    EXPECT_EQ(DoorSideFlip(10123), 1123);
+    EXPECT_EQ(DoorSideFlip(1123), 10123);
+    EXPECT_EQ(DoorSideFlip(21005), 20005);  // a double door keeps its hinge digit
+    EXPECT_EQ(DoorSideFlip(0), 11000);
 }
 
 TEST(SymbolTurns, DraftArcsAdvanceAndCirclesKeepTheirAngles) {
@@ -139,7 +139,7 @@ TEST(SymbolTurns, DraftArcsAdvanceAndCirclesKeepTheirAngles) {
     EXPECT_EQ(r.f(4, 1), 1920);
     EXPECT_EQ(r.f(5, 1), 960);
     EXPECT_EQ(r.f(3, 2), 96);  // radius scaled
-    turnDraftSymbol(r, size);
+    KigoTurnDraft(r, size);
     EXPECT_EQ(r.f(4, 2), 1571);
     EXPECT_EQ(r.f(5, 2), 4145);
     EXPECT_NEAR(arcEndAngle(r.f(5, 2)), 3.14, 1e-9);
@@ -148,7 +148,7 @@ TEST(SymbolTurns, DraftArcsAdvanceAndCirclesKeepTheirAngles) {
     EXPECT_NEAR(arcEndAngle(7284), 6.28, 1e-9);
     // The top edge turned into the left edge runs downwards; its z values travel with the ends.
     EXPECT_EQ(row(r, 4), (std::array<int, 7>{0, 0, 9, 0, 1920, 7, 1}));
-    for (int i = 0; i < 3; ++i) turnDraftSymbol(r, size);
+    for (int i = 0; i < 3; ++i) KigoTurnDraft(r, size);
     // Four steps of 1571 are one more than the 6283 of a whole turn.
     EXPECT_EQ(r.f(4, 2), 1);
 }
@@ -175,8 +175,8 @@ TEST(SymbolTurns, ATurnOfTheWholeAngleMovesArcsByItsRoundedAngle) {
         FrameSize once = prepareDraftSymbol(r, 2000);
         SymbolRows quarters = r;
         FrameSize stepped = once;
-        turnDraftSymbol(r, once, c.degrees);
-        for (int q = 0; q < c.degrees / 90; ++q) turnDraftSymbol(quarters, stepped);
+        KigoTurnDraft(r, once, c.degrees);
+        for (int q = 0; q < c.degrees / 90; ++q) KigoTurnDraft(quarters, stepped);
         EXPECT_EQ(r.f(4, 2), c.turnedStart) << c.degrees << " " << c.start;
         EXPECT_EQ(r.f(5, 2), c.turnedCode) << c.degrees << " " << c.start;
         // Points and the frame land where quarter turns put them.
