@@ -25,7 +25,8 @@ void AreaCutOut(App& app, KigoStorer& add, const Rect& r) {
                 const int x2 = s.KigoElem(3, f, i), y2 = s.KigoElem(4, f, i);
                 const LineCut cut = cutLineAtRect(x1, y1, x2, y2, r, kAreaCutOutCut);
                 if (applyLineCut(s, f, i, cut) &&
-                    !add.storeOrdered({cut.addFrom.x, cut.addFrom.y, x2, y2}, s.KigoElem(5, f, i)))
+                    !add.KigoStoreOrdered({cut.addFrom.x, cut.addFrom.y, x2, y2},
+                                          s.KigoElem(5, f, i)))
                     return;  // the floor is full: the click ends
                 break;
             }

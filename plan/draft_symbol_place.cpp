@@ -32,10 +32,10 @@ void SymbolPlace(App& app, const KigoPalette& palette, KigoStorer& add) {
         const int kind = r.f(7, k);
         bool stored;
         if (kind == 5 || kind == 6) {
-            stored = add.store(r.f(1, k) + ox, r.f(2, k) + oy, r.f(3, k), r.f(4, k), r.f(5, k));
+            stored = add.KigoStore(r.f(1, k) + ox, r.f(2, k) + oy, r.f(3, k), r.f(4, k), r.f(5, k));
         } else {
             const Segment line{r.f(1, k) + ox, r.f(2, k) + oy, r.f(4, k) + ox, r.f(5, k) + oy};
-            stored = add.storeExt(line, kind + 12, r.f(3, k), r.f(6, k));
+            stored = add.KigoStoreExt(line, kind + 12, r.f(3, k), r.f(6, k));
         }
         if (!stored) return;
         if (k == 2 && add.lastIndex() > 0) s.KigoElem(8, s.CurFloor, add.lastIndex()) = sym->number;

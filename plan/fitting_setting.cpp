@@ -40,7 +40,7 @@ bool between(double v, double a, double b) {
 
 // The storm-shutter digit by the side the room lies on: 左雨戸 is 3 indoors and 1 outdoors,
 // 右雨戸 2 indoors and 4 outdoors.
-std::string shutterDigitAdjusted(std::string code, int roomSide) {
+std::string ShutterDigitAdjust(std::string code, int roomSide) {
     if (code[3] == '3' && roomSide == 0) code[3] = '1';
     if (code[3] == '4' && roomSide == 1) code[3] = '2';
     return code;
@@ -87,8 +87,8 @@ struct FittingClick {
         return app.svc.messages.show(m);
     }
 
-    // FittingSetStore: false when the code has no set (nothing is written).
-    void store(const std::string& setCode, int roomSide) {
+    // Stores the set of `setCode`; a code that has no set is refused with a message.
+    void FittingSetStore(const std::string& setCode, int roomSide) {
         std::optional<int> set = fittingSetNumber(setCode);
         if (!set) {
             vb::MessageRequest m;
@@ -105,7 +105,7 @@ struct FittingClick {
         s.PlanElem(8, f, i) = f8;
     }
 
-    void external(int cls) {
+    void ExternalFittingSet(int cls) {
         steps([&] { draw(TateguHilite); });
         vb::Answer a = vb::Answer::Cancel;
         steps([&] {
@@ -120,10 +120,10 @@ struct FittingClick {
             if (cls == kClassExternal) {
                 steps([&] {
                     const int side = RoomSideTest(s, i);
-                    store(shutterDigitAdjusted(code, side), side);
+                    FittingSetStore(ShutterDigitAdjust(code, side), side);
                 });
             } else {
-                steps([&] { store("00009", 0); });
+                steps([&] { FittingSetStore("00009", 0); });
             }
         }
         steps([&] {
@@ -133,7 +133,7 @@ struct FittingClick {
         steps([&] { draw(TateguDraw); });
     }
 
-    void registered(int cls, int number) {
+    void RegisteredFittingSet(int cls, int number) {
         const int f = s.CurFloor;
         // The fitting's number goes into the last two digits of field 6: a typed caption
         // whose number does not fit them would change the digits above, so it is refused.
@@ -313,13 +313,13 @@ void TateguSet(App& app, TateguPalette& palette) {
     switch (static_cast<int>(s.InputItem)) {
         case kClassExternal:
         case kClassSidePanel:
-            c.external(s.InputItem);
+            c.ExternalFittingSet(s.InputItem);
             break;
         case kClassInternal:
-            c.registered(kClassInternal, CInt(captionNumber(palette.registered[0])));
+            c.RegisteredFittingSet(kClassInternal, CInt(captionNumber(palette.registered[0])));
             break;
         case kClassEntrance:
-            c.registered(kClassEntrance, CInt(captionNumber(palette.registered[1]) + 80));
+            c.RegisteredFittingSet(kClassEntrance, CInt(captionNumber(palette.registered[1]) + 80));
             break;
         default:
             break;

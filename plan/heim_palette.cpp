@@ -29,26 +29,17 @@ int itemOf(int row, int index) {
     return kFirst[row] + index;
 }
 
-// The kind procedures: a new tool erases the rubber band and starts at its first pick;
-// choosing the active tool again keeps a pick in progress.
-void kindSet(App& app, HeimWindowState& w, int row) {
+// ColumnKindSet: the column row sets its tool even when it is the active one, and then the
+// size rows and the preview box of the column kind.
+void ColumnKindSet(App& app, HeimWindowState& w) {
     AppState& s = app.s;
-    int item = itemOf(row, w.combo[static_cast<size_t>(row)]);
-    if (row != 2) {
-        if (item == s.InputItem) return;
-        Croff(app);
-        s.PickPhase = 0;
-        s.PickStyle = pickStyleOf(item);
-        s.InputItem = item;
-        return;
-    }
+    int item = itemOf(2, w.combo[2]);
     if (item != s.InputItem) {
         Croff(app);
         s.PickPhase = 0;
         s.PickStyle = pickStyleOf(item);
     }
     s.InputItem = item;
-    // The size rows and the preview box of the column kinds.
     int index = item - 11;
     const double t = s.PlanSetting(8) * 96.0 / s.ModuleMm;
     auto size = [&](int field) {
@@ -74,6 +65,20 @@ void kindSet(App& app, HeimWindowState& w, int row) {
         s.PickX(1) = s.PickX(2) = static_cast<float>(px);
         s.PickY(1) = s.PickY(2) = static_cast<float>(py);
     }
+}
+
+// The kind procedures of the other rows (GuideKindSet, WallKindSet, SlideKindSet,
+// FittingKindSet): a new tool erases the rubber band and starts at its first pick; choosing the
+// active tool again keeps a pick in progress.
+void kindSet(App& app, HeimWindowState& w, int row) {
+    if (row == 2) return ColumnKindSet(app, w);
+    AppState& s = app.s;
+    int item = itemOf(row, w.combo[static_cast<size_t>(row)]);
+    if (item == s.InputItem) return;
+    Croff(app);
+    s.PickPhase = 0;
+    s.PickStyle = pickStyleOf(item);
+    s.InputItem = item;
 }
 
 }  // namespace

@@ -44,14 +44,14 @@ struct KigoClick {
 
     bool rectangle() {
         const Rect r = orderedRect(c.x1, c.y1, c.x2, c.y2);
-        return add.storeOrdered({r.x0, r.y0, r.x1, r.y0}, 1) &&
-               add.storeOrdered({r.x0, r.y1, r.x1, r.y1}, 1) &&
-               add.storeOrdered({r.x0, r.y0, r.x0, r.y1}, 1) &&
-               add.storeOrdered({r.x1, r.y0, r.x1, r.y1}, 1);
+        return add.KigoStoreOrdered({r.x0, r.y0, r.x1, r.y0}, 1) &&
+               add.KigoStoreOrdered({r.x0, r.y1, r.x1, r.y1}, 1) &&
+               add.KigoStoreOrdered({r.x0, r.y0, r.x0, r.y1}, 1) &&
+               add.KigoStoreOrdered({r.x1, r.y0, r.x1, r.y1}, 1);
     }
 
     bool circle() {
-        bool ok = add.store(c.x1, c.y1, stored(s.PickX(2)), 0, kCircleCode);
+        bool ok = add.KigoStore(c.x1, c.y1, stored(s.PickX(2)), 0, kCircleCode);
         s.PickX(2) = 0;
         return ok;
     }
@@ -60,7 +60,7 @@ struct KigoClick {
         const Segment ends = orderedEnds(c);
         auto a = ThreePointArc({ends.x1, ends.y1}, {ends.x2, ends.y2}, cursor());
         if (!a) return app.beep();
-        add.store(a->cx, a->cy, a->r, a->start, a->code);
+        add.KigoStore(a->cx, a->cy, a->r, a->start, a->code);
     }
 
     void hatching(int item) {
@@ -69,7 +69,7 @@ struct KigoClick {
         if (pattern == HatchPattern::Falling || pattern == HatchPattern::Rising)
             pitch = CInt(pitch * std::sqrt(2.0));
         for (const Segment& stroke : hatchStrokes(pattern, {c.x1, c.y1, c.x2, c.y2}, pitch))
-            if (!add.storeOrdered(stroke, 1)) return;
+            if (!add.KigoStoreOrdered(stroke, 1)) return;
     }
 
     void text() {
@@ -80,7 +80,7 @@ struct KigoClick {
         int x = c.x1;
         for (const TextChar& ch : t.chars) {
             if (ch.blank) continue;
-            if (!add.store(x, c.y1, 0, ch.code, kGlyphCode)) return;
+            if (!add.KigoStore(x, c.y1, 0, ch.code, kGlyphCode)) return;
             // 300 / 2 after a code below 256, which every double-byte code is (negative).
             x += CInt(300.0 / (ch.code < 256 ? 2 : 1));
         }
@@ -89,17 +89,17 @@ struct KigoClick {
 
     bool figures(Point at, long long value, int direction) {
         const DimensionFields d = dimensionFields(value, direction);
-        return add.store(at.x, at.y, d.field3, d.field4, kFiguresCode);
+        return add.KigoStore(at.x, at.y, d.field3, d.field4, kFiguresCode);
     }
 
     void dimensionLine() {
         const DimensionLayout d = dimensionLayout({c.x1, c.y1}, {c.x2, c.y2}, cursor());
         const Segment& l = d.line;
-        if (!add.store(l.x1, l.y1, kDotRadius, 0, kCircleCode)) return;
-        if (!add.store(l.x2, l.y2, kDotRadius, 0, kCircleCode)) return;
-        if (!add.storeOrdered(l, kDimensionLineCode)) return;
-        if (!add.storeOrdered(d.extension1, kDimensionLineCode)) return;
-        if (!add.storeOrdered(d.extension2, kDimensionLineCode)) return;
+        if (!add.KigoStore(l.x1, l.y1, kDotRadius, 0, kCircleCode)) return;
+        if (!add.KigoStore(l.x2, l.y2, kDotRadius, 0, kCircleCode)) return;
+        if (!add.KigoStoreOrdered(l, kDimensionLineCode)) return;
+        if (!add.KigoStoreOrdered(d.extension1, kDimensionLineCode)) return;
+        if (!add.KigoStoreOrdered(d.extension2, kDimensionLineCode)) return;
         figures(d.anchor, dimensionMillimetres(d.length, s.ModuleMm), d.direction);
     }
 
@@ -114,7 +114,7 @@ struct KigoClick {
     void run() {
         const int item = s.InputItem;
         if (item >= kKigoSolidLine && item <= kKigoDashDotLine) {
-            add.storeOrdered(c, item + 1);
+            add.KigoStoreOrdered(c, item + 1);
         } else if (item == kKigoRectangle) {
             rectangle();
         } else if (item == kKigoCircle) {
@@ -173,7 +173,7 @@ void showKigoFullMessage(App& app) {
     app.ask(m);
 }
 
-bool KigoStorer::store(int f1, int f2, int f3, int f4, int code) {
+bool KigoStorer::KigoStore(int f1, int f2, int f3, int f4, int code) {
     AppState& s = app_.s;
     const int f = s.CurFloor;
     const int n = s.KigoElemNext(1, f);
@@ -198,12 +198,12 @@ bool KigoStorer::store(int f1, int f2, int f3, int f4, int code) {
     return true;
 }
 
-bool KigoStorer::storeOrdered(Segment seg, int code) {
+bool KigoStorer::KigoStoreOrdered(Segment seg, int code) {
     const Segment o = orderedEnds(seg);
-    return store(o.x1, o.y1, o.x2, o.y2, code);
+    return KigoStore(o.x1, o.y1, o.x2, o.y2, code);
 }
 
-bool KigoStorer::storeExt(Segment seg, int code, int e6, int e7) {
+bool KigoStorer::KigoStoreExt(Segment seg, int code, int e6, int e7) {
     Segment& g = seg;
     if (g.x1 > g.x2) {
         std::swap(g.x1, g.x2);
@@ -217,7 +217,7 @@ bool KigoStorer::storeExt(Segment seg, int code, int e6, int e7) {
         std::swap(g.y1, g.y2);
         std::swap(e6, e7);
     }
-    if (!store(g.x1, g.y1, g.x2, g.y2, code)) return false;
+    if (!KigoStore(g.x1, g.y1, g.x2, g.y2, code)) return false;
     const int n = last_;
     if (n == 0) return true;
     AppState& s = app_.s;

@@ -96,12 +96,12 @@ void showKigoFullMessage(App& app);
 class KigoStorer {
   public:
     KigoStorer(App& app, vb::Steps& steps) : app_(app), steps_(steps) {}
-    bool store(int f1, int f2, int f3, int f4, int code);
+    bool KigoStore(int f1, int f2, int f3, int f4, int code);
     // The ends ordered first (the smaller x first, for equal x the smaller y).
-    bool storeOrdered(drafting::Segment s, int code);
+    bool KigoStoreOrdered(drafting::Segment s, int code);
     // Registered-symbol lines: ordered with their two attributes, a box (code 14) also with
     // y1 <= y2; the attributes go into fields 6 and 7.
-    bool storeExt(drafting::Segment s, int code, int e6, int e7);
+    bool KigoStoreExt(drafting::Segment s, int code, int e6, int e7);
     // The row the last call stored, 0 when it stored nothing.
     int lastIndex() const { return last_; }
 

@@ -153,7 +153,7 @@ void RoofClick::YaneMenGen(bool snapCorners) {
             return (ddy * ddy * Ax + ddx * ddx * px + (py - Ay) * ddx * ddy) /
                    (ddx * ddx + ddy * ddy);
         };
-        auto foot = [&](double px, double py) {
+        auto YaneFoot = [&](double px, double py) {
             Foot f{};
             if (Ax == Bx) {
                 f.d = whole(std::abs(px - Ax));
@@ -198,7 +198,7 @@ void RoofClick::YaneMenGen(bool snapCorners) {
                 seg(4, r) = kYaneFascia;
                 continue;
             }
-            const Foot f1 = foot(X(i), Y(i)), f2 = foot(X(i + 1), Y(i + 1));
+            const Foot f1 = YaneFoot(X(i), Y(i)), f2 = YaneFoot(X(i + 1), Y(i + 1));
             seg(3, i) = f1.rise;
             seg(3, i + 1) = f2.rise;
             const int q1 = whole(f1.rise), q2 = whole(f2.rise);
