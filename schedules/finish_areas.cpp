@@ -187,9 +187,9 @@ class FinishAreaRun {
     explicit FinishAreaRun(App& app) : app_(app), s_(app.s), floors_(floorCount(app.s)) {}
 
     std::vector<FinishAreaRecord> run() {
-        buildFinishTable();
+        BuildFinishTable();
         RoomSort(s_);
-        for (int f = 1; f <= floors_; ++f) floorFinishPass(f);
+        for (int f = 1; f <= floors_; ++f) FloorFinishPass(f);
         porchTotal();
         return std::move(records_);
     }
@@ -198,7 +198,7 @@ class FinishAreaRun {
     int roomCount(int f) const { return s_.RoomElemNext(f) - 1; }
     int room(int field, int f, int r) const { return s_.RoomElem(field, f, r); }
 
-    void buildFinishTable() {
+    void BuildFinishTable() {
         for (int f = 1; f <= floors_; ++f) {
             for (int r = 1; r <= roomCount(f); ++r) {
                 const int kind = room(5, f, r);
@@ -225,7 +225,7 @@ class FinishAreaRun {
 
     // The room's settings from its table entry, else from the last entry of its kind seen
     // (with a beep); and its area in square metres truncated to hundredths.
-    Member makeMember(int f, int r) {
+    Member RoomSettingsAndArea(int f, int r) {
         Member m;
         m.room = r;
         m.triangle = room(8, f, r) >= 10000;
@@ -270,7 +270,7 @@ class FinishAreaRun {
         return m;
     }
 
-    void memberFinish(int f, Member& m) {
+    void MemberFinish(int f, Member& m) {
         const int kind = room(5, f, m.room);
         double H = m.settings.height / 1000.0;
         if (H < 1) H = 2.4;
@@ -290,7 +290,8 @@ class FinishAreaRun {
         }
     }
 
-    void writePart(int f, const Member& m, int part, const char* word, Single area, bool flag) {
+    void WritePartRecord(int f, const Member& m, int part, const char* word, Single area,
+                         bool flag) {
         if (area <= 0 || !flag) return;
         const Single hundredths = area * 100.0f;  // in single precision, as the table holds it
         const double value = std::floor(static_cast<double>(hundredths)) / 100;
@@ -302,14 +303,14 @@ class FinishAreaRun {
              "", value, "㎡"});
     }
 
-    void floorFinishPass(int f) {
+    void FloorFinishPass(int f) {
         const int count = roomCount(f);
         std::vector<bool> processed(static_cast<size_t>(std::max(count, 0)) + 1, false);
         for (int r = 1; r <= count; ++r) {
             const int kind = room(5, f, r);
             if (processed[static_cast<size_t>(r)] || passedOver(kind)) continue;
             processed[static_cast<size_t>(r)] = true;
-            std::vector<Member> group{makeMember(f, r)};
+            std::vector<Member> group{RoomSettingsAndArea(f, r)};
             const int label = labelOf(room(8, f, r));
             if (label == 0 && (kind == 1 || kind == 12 || kind == 13)) {
                 for (int j = 1; j <= count; ++j) {
@@ -317,10 +318,10 @@ class FinishAreaRun {
                     if (processed[static_cast<size_t>(j)] || passedOver(k2) || k2 != kind) continue;
                     if (kind == 1 && labelOf(room(8, f, j)) != label) continue;
                     processed[static_cast<size_t>(j)] = true;
-                    group.push_back(makeMember(f, j));
+                    group.push_back(RoomSettingsAndArea(f, j));
                 }
             }
-            for (Member& m : group) memberFinish(f, m);
+            for (Member& m : group) MemberFinish(f, m);
             for (size_t i = 1; i < group.size(); ++i) {
                 group[0].floorArea += group[i].floorArea;
                 group[0].ceilingArea += group[i].ceilingArea;
@@ -328,9 +329,9 @@ class FinishAreaRun {
                 group[i].floorArea = group[i].ceilingArea = group[i].wallArea = 0;
             }
             for (const Member& m : group) {
-                writePart(f, m, 1, "床", m.floorArea, m.floorFlag);
-                writePart(f, m, 2, "天井", m.ceilingArea, m.ceilingFlag);
-                writePart(f, m, 3, "壁", m.wallArea, m.wallFlag);
+                WritePartRecord(f, m, 1, "床", m.floorArea, m.floorFlag);
+                WritePartRecord(f, m, 2, "天井", m.ceilingArea, m.ceilingFlag);
+                WritePartRecord(f, m, 3, "壁", m.wallArea, m.wallFlag);
             }
         }
     }
