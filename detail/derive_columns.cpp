@@ -32,7 +32,7 @@ struct ColumnSize {
     float hx, hy, fx, fy;
 };
 
-ColumnSize columnSize(int field6, int field7, int module) {
+ColumnSize HsColumnSize(int field6, int field7, int module) {
     const float hx = float(field6) / float(module) * 48, hy = float(field7) / float(module) * 48;
     return {hx, hy, hx * 0.1f, hy * 0.1f};
 }
@@ -67,7 +67,7 @@ void HsPass::HsHalfPost() {
 }
 
 void HsPass::HsHColumn() {
-    const ColumnSize c = columnSize(attr, attr2, s.ModuleMm);
+    const ColumnSize c = HsColumnSize(attr, attr2, s.ModuleMm);
     const float hx = c.hx, hy = c.hy, fx = c.fx, fy = c.fy;
     std::vector<std::pair<float, float>> pts;
     if (code % 100 == 12)
@@ -87,7 +87,7 @@ void HsPass::HsHColumn() {
 }
 
 void HsPass::HsBoxColumn() {
-    const ColumnSize c = columnSize(attr, attr2, s.ModuleMm);
+    const ColumnSize c = HsColumnSize(attr, attr2, s.ModuleMm);
     auto box = [&](float ax, float ay, float bx, float by) {
         HsEmitBox(ri(float(x1) + 10.0f * ax), ri(float(y1) + 10.0f * ay),
                   ri(float(x1) + 10.0f * bx), ri(float(y1) + 10.0f * by));
@@ -97,18 +97,18 @@ void HsPass::HsBoxColumn() {
 }
 
 void HsPass::HsPipeColumn() {
-    const ColumnSize c = columnSize(attr, attr2, s.ModuleMm);
+    const ColumnSize c = HsColumnSize(attr, attr2, s.ModuleMm);
     HsEmitArc(x1, y1, ri(10.0f * c.hx), 0, 7285);
     HsEmitArc(x1, y1, ri(10.0f * (c.hx - c.fx)), 0, 7285);
 }
 
 void HsPass::HsRcCircle() {
-    const ColumnSize c = columnSize(attr, attr2, s.ModuleMm);
+    const ColumnSize c = HsColumnSize(attr, attr2, s.ModuleMm);
     HsEmitArc(x1, y1, ri(10.0f * c.hx), 0, 7285);
 }
 
 void HsPass::HsRcColumn() {
-    const ColumnSize c = columnSize(attr, attr2, s.ModuleMm);
+    const ColumnSize c = HsColumnSize(attr, attr2, s.ModuleMm);
     const float left = float(x1) / 10 - c.hx, top = float(y1) / 10 - c.hy;
     const float right = float(x1) / 10 + c.hx, bottom = float(y1) / 10 + c.hy;
     const float H = std::abs(bottom - top);

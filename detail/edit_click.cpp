@@ -93,8 +93,8 @@ struct HsClick {
                      vb::Buttons::Ok, vb::Icon::Exclamation});
     }
 
-    // HsDimFigure: the value asked for (proposed `text`), stored as figures at `at`.
-    void figure(const std::string& text, Point at, int direction) {
+    // The value asked for (proposed `text`), stored as figures at `at`.
+    void HsDimFigure(const std::string& text, Point at, int direction) {
         s.DlgText = (text + "     ").substr(0, 5);
         if (palette.sojinShow) palette.sojinShow(app);
         std::string answer;
@@ -107,7 +107,7 @@ struct HsClick {
         add.HsElemStore({at.x, at.y, d.field3, d.field4, kHsFigures});
     }
 
-    void dimensionLine() {
+    void HsDimLine() {
         const DimensionLayout d = dimensionLayout({c.x1, c.y1}, {c.x2, c.y2}, cursor());
         if (d.slanted() || d.length < 1) return;
         const Segment& l = d.line;
@@ -116,12 +116,11 @@ struct HsClick {
             !add.HsElemAdd(l, kHsSolid) || !add.HsElemAdd(d.extension1, kHsSolid) ||
             !add.HsElemAdd(d.extension2, kHsSolid))
             return;
-        figure(std::to_string(dimensionMillimetres(d.length, s.ModuleMm)), d.anchor, d.direction);
+        HsDimFigure(std::to_string(dimensionMillimetres(d.length, s.ModuleMm)), d.anchor,
+                    d.direction);
     }
 
-    void dimensionFigures() {
-        figure("", {c.x1, c.y1}, figureDirection({c.x1, c.y1}, {c.x2, c.y2}));
-    }
+    void HsDimText() { HsDimFigure("", {c.x1, c.y1}, figureDirection({c.x1, c.y1}, {c.x2, c.y2})); }
 
     void run(int tool) {
         if (tool >= kHsGuideBox && tool <= kHsGuideCircle) {
@@ -139,9 +138,9 @@ struct HsClick {
         } else if (tool == kHsText) {
             text();
         } else if (tool == kHsDimensionLine) {
-            dimensionLine();
+            HsDimLine();
         } else if (tool == kHsDimensionFigures) {
-            dimensionFigures();
+            HsDimText();
         } else if (tool == kHsPointDelete) {
             HsDelPoint(app, c.x1, c.y1);
         } else if (tool == kHsRangeDelete) {

@@ -28,7 +28,7 @@ void arm(App& app, int item, int style) {
     s.PickPhase = 0;
 }
 
-void guideShapeSet(App& app, HsWindowState& w) {
+void HsGuideShapeSet(App& app, HsWindowState& w) {
     switch (w.guideShape) {
         case 0:
             return arm(app, kHsGuideBox, kPickRect);
@@ -132,7 +132,7 @@ void hsOption1Click(App& app, HsWindowState& w, int index) {
     if (s.InputItem == kItemZoomWindow) CmdRestore(app);
     w.tool = index;
     if (index == 0) {
-        guideShapeSet(app, w);
+        HsGuideShapeSet(app, w);
     } else if (index == 1) {
         const int k = w.lineKind < 0 ? 5 : w.lineKind;
         arm(app, kHsLineSolid + k, lineKindStyle(k));
@@ -188,7 +188,7 @@ void hsCombo1Click(App& app, HsWindowState& w, int index) {
         hsOption1Click(app, w, 0);
         return;
     }
-    guideShapeSet(app, w);
+    HsGuideShapeSet(app, w);
     HSMsg(app);
 }
 
