@@ -293,11 +293,11 @@ int Interpreter::drawWedge(bool fill) {
     double sx = cx + r * std::cos(start * kDeg), sy = cy + r * std::sin(start * kDeg);
     double ex, ey;
     if (!fill) {
-        drawTo(sx, sy);
+        DrawTo(sx, sy);
         MovePen(cx, cy);
         tessellateArc(r, step, start, start + sweep, ex, ey, 0);
         MovePen(ex, ey);
-        drawTo(cx, cy);
+        DrawTo(cx, cy);
     } else {
         setVertexUp(0, 0, 0, 1);
         setVertexUp(cx, cy, 1, 3);

@@ -49,7 +49,7 @@ int Interpreter::hFT() {
     } else if (index == 5) {
         patternIndex_ = n >= 2 ? intParams_[1] : 1;
         patternUsesPen_ = n >= 3 ? intParams_[2] : 0;
-        if (patternUsesPen_ == 1) selectPatternSlot(patternIndex_);
+        if (patternUsesPen_ == 1) SelectPatternSlot(patternIndex_);
     }
     fillType_ = index;
     return 0;
@@ -65,7 +65,7 @@ void Interpreter::ResetFillType() {
 double Interpreter::hatch2pu(int index) const {
     switch (hatchUnits_[index]) {
         case 0:
-            return 0.01 * P1p2Length();
+            return 0.01 * P1P2Length();
         case 1:
             return hatchSpacing_[index];
         case 2:
@@ -76,19 +76,22 @@ double Interpreter::hatch2pu(int index) const {
 }
 
 int Interpreter::hAC() {
-    if (paramCount_ == 0) {
-        anchorX_ = anchorY_ = 0;
-        anchorUnits_ = CurrentUnitsKind();
-    } else if (paramCount_ == 2) {
-        anchorX_ = realParams_[0], anchorY_ = realParams_[1];
-        anchorUnits_ = CurrentUnitsKind();
-    } else {
+    if (paramCount_ == 0)
+        SetAnchor(0, 0);
+    else if (paramCount_ == 2)
+        SetAnchor(realParams_[0], realParams_[1]);
+    else
         ReportParamCountError(".");
-    }
     return 0;
 }
 
-void Interpreter::getAnchor(double& x, double& y) const {
+// The anchor is kept in the units in force when it is set.
+void Interpreter::SetAnchor(double x, double y) {
+    anchorX_ = x, anchorY_ = y;
+    anchorUnits_ = CurrentUnitsKind();
+}
+
+void Interpreter::GetAnchor(double& x, double& y) const {
     if (level_ == 2) {
         x = anchorX_, y = anchorY_;
         if (anchorUnits_ == 2) UserToPlotter(x, y);
@@ -119,7 +122,7 @@ int Interpreter::hRF() {
     if (lastEnd_ < 0) return -1;
     r = GlReadIntsUpTo(2);
     if (paramCount_ == 0 && lastEmpty_) {
-        if (slot >= 0 && slot <= 8) defaultPatternSlot(slot, curPen_);
+        if (slot >= 0 && slot <= 8) DefaultPatternSlot(slot, curPen_);
         return r;
     }
     if (paramCount_ != 2) {

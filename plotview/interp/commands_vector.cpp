@@ -48,7 +48,7 @@ int Interpreter::coordinateLoop(int action) {
         } else {
             bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
             if (draw)
-                drawTo(x, y);
+                DrawTo(x, y);
             else
                 MovePen(x, y);
         }
@@ -144,7 +144,7 @@ int Interpreter::hPE() {
             double px = x / divisor, py = y / divisor;
             if (!absolute) px += penUX_, py += penUY_;
             if (penDown_) {
-                drawTo(px, py);
+                DrawTo(px, py);
                 MarkDrawn();
             } else {
                 MovePen(px, py);
@@ -328,8 +328,8 @@ int Interpreter::hWU() {
 int Interpreter::hPW() {
     int n = paramCount_;
     auto widthFor = [&](double w) {
-        if (widthUnits_ == 0) return penMmToPixels(w);
-        double v = std::trunc(p1p2DeviceLength() * w);
+        if (widthUnits_ == 0) return PenMillimetresToPixels(w);
+        double v = std::trunc(P1P2DeviceLength() * w);
         if (!std::isfinite(v)) v = 1;
         return int(std::clamp(v, 1.0, 1000.0));
     };

@@ -93,7 +93,7 @@ void Interpreter::MovePen(double x, double y) {
     penPY_ = carY_ = y;
 }
 
-void Interpreter::drawTo(double x, double y) {
+void Interpreter::DrawTo(double x, double y) {
     plotUserLine(penUX_, penUY_, x, y);
     MovePen(x, y);
 }
@@ -104,11 +104,11 @@ void Interpreter::plotUserLine(double x0, double y0, double x1, double y1) {
     PlotLine(x0, y0, x1, y1);
 }
 
-double Interpreter::P1p2Length() const {
+double Interpreter::P1P2Length() const {
     return std::hypot(p2x_ - p1x_, p2y_ - p1y_);
 }
 
-double Interpreter::p1p2DeviceLength() const {
+double Interpreter::P1P2DeviceLength() const {
     int ax = roundHalfAway(std::trunc(p1x_)), ay = roundHalfAway(std::trunc(p1y_));
     int bx = roundHalfAway(std::trunc(p2x_)), by = roundHalfAway(std::trunc(p2y_));
     PlotterToDevice(ax, ay);
@@ -116,7 +116,7 @@ double Interpreter::p1p2DeviceLength() const {
     return std::hypot(double(bx) - ax, double(by) - ay);
 }
 
-int Interpreter::penMmToPixels(double mm) const {
+int Interpreter::PenMillimetresToPixels(double mm) const {
     if (opt_.resX == 0) return 1;
     int v = roundHalfAway(opt_.resX * mm * 0.03937007874015748);
     return std::clamp(v, 1, 1000);
@@ -145,12 +145,12 @@ void Interpreter::MarkDrawn() {
     if (!polygonMode_) pageDrawn_ = true;
 }
 
-void Interpreter::selectPatternSlot(int slot) {
+void Interpreter::SelectPatternSlot(int slot) {
     if (slot < 0 || slot > 8) return;
     workingPattern_ = slots_[slot];
 }
 
-void Interpreter::defaultPatternSlot(int slot, int value) {
+void Interpreter::DefaultPatternSlot(int slot, int value) {
     if (slot < 0 || slot > 8) return;
     slots_[slot].rows = slots_[slot].cols = 64;
     slots_[slot].bytes.assign(64 * 64, std::uint8_t(value));
@@ -230,7 +230,7 @@ void Interpreter::ResetGraphics() {
     if (opt_.penWidthsGiven) {
         for (int pen = 0; pen < 256; ++pen) {
             int code = opt_.penWidthCodes[pen];
-            penWidths_[pen] = code != 0 ? penMmToPixels(code * 0.1) : 1;
+            penWidths_[pen] = code != 0 ? PenMillimetresToPixels(code * 0.1) : 1;
         }
     }
     paramCount_ = 1;

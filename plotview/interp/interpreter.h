@@ -180,16 +180,16 @@ class Interpreter {
     void SetUserScaling(double xmin, double xmax, double ymin, double ymax);
     void ScalingOff();
     void MovePen(double x, double y);
-    void drawTo(double x, double y);
-    double P1p2Length() const;
-    double p1p2DeviceLength() const;
-    int penMmToPixels(double mm) const;
+    void DrawTo(double x, double y);
+    double P1P2Length() const;
+    double P1P2DeviceLength() const;
+    int PenMillimetresToPixels(double mm) const;
     double ChordAngle(double tol, double r) const;
     void DrawSymbolAtPen(char c);
     void MarkDrawn();
     int CurrentUnitsKind() const { return scalingOn_ ? 2 : 1; }
-    void selectPatternSlot(int slot);
-    void defaultPatternSlot(int slot, int value);
+    void SelectPatternSlot(int slot);
+    void DefaultPatternSlot(int slot, int value);
 
     // ---- defaults
     void InitInterpreter();
@@ -234,7 +234,8 @@ class Interpreter {
     void fillRect(double x1, double y1, double x2, double y2);
     void fillTable(bool convert);
     double hatch2pu(int index) const;
-    void getAnchor(double& x, double& y) const;
+    void SetAnchor(double x, double y);
+    void GetAnchor(double& x, double& y) const;
     void hatchRectangle(double x0, double y0, double x1, double y1, double s, double angle);
     void ResetFillType();
     void pmClose();

@@ -132,7 +132,7 @@ Rgb colourOfLetter(char letter) {
     }
 }
 
-static void setColoursFromLetters(PenColours& pc, const std::string& letters) {
+static void SetPenColoursFromLetters(PenColours& pc, const std::string& letters) {
     pc.pen.fill(Rgb{0, 0, 0});
     for (size_t i = 0; i < letters.size() && i < 256; ++i) pc.pen[i] = colourOfLetter(letters[i]);
 }
@@ -151,7 +151,7 @@ void Interpreter::ResetOptions() {
     fresh.penWidthCodes = opt_.penWidthCodes;
     fresh.penWidthsGiven = false;
     opt_ = fresh;
-    setColoursFromLetters(opt_.colours, "WKBGRMCY");
+    SetPenColoursFromLetters(opt_.colours, "WKBGRMCY");
 }
 
 void Interpreter::BindViewSize() {
@@ -341,7 +341,7 @@ void Interpreter::ParseOptions(const std::vector<std::string>& words) {
                 else
                     opt_.outputFactorX = x, opt_.outputFactorY = y;
             } else if (w == "-PC") {
-                setColoursFromLetters(opt_.colours, arg);
+                SetPenColoursFromLetters(opt_.colours, arg);
             } else if (w == "-DT") {
             } else if (w == "-SP" || w == "-DP") {
                 int n = allDigits(arg)

@@ -219,7 +219,7 @@ double Interpreter::patternLengthPixels() const {
         PlotterToDevice(X, Y);
         return double(((long long)X + Y) / 2);
     }
-    double D = p1p2DeviceLength();
+    double D = P1P2DeviceLength();
     return roundHalfAway(D * pat_.patternLength * 0.01);
 }
 

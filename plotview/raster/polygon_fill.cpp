@@ -303,7 +303,7 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
         miny = std::min(miny, v.y), maxy = std::max(maxy, v.y);
     }
     double ax, ay;
-    getAnchor(ax, ay);
+    GetAnchor(ax, ay);
     // Dense hatching of a large polygon takes a while: events run, and cancel stops it.
     int sincePump = 0;
     hatchFamily(minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
@@ -377,7 +377,7 @@ void Interpreter::hatchRectangle(double x0, double y0, double x1, double y1, dou
     if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
     if (y0 > y1) std::swap(y0, y1);
     double ax, ay;
-    getAnchor(ax, ay);
+    GetAnchor(ax, ay);
     hatchFamily(x0, y0, x1, y1, ax, ay, s, reduceAngle(angle),
                 [&](double a, double b, double c, double d) { PlotLine(a, b, c, d); });
 }
