@@ -132,7 +132,7 @@ QImage colouringSample(QSize size, int code, int gradientStyle, const FillColour
     return sample.pixels;
 }
 
-bool colourSelection(PaintState& s, CanvasModel& m, const QImage* patternTile) {
+bool ShapDsp(PaintState& s, CanvasModel& m, const QImage* patternTile) {
     if (s.CurTool != kToolSelect || !m.LEAD1.hasRgn()) return false;
     s.PaintBehind = s.palette.paintBehind ? 1 : 0;
     // The overlay as it is; it comes back whole after the colouring.

@@ -55,7 +55,8 @@ QImage colouringSample(QSize size, int colourStyle, int gradientStyle, const Fil
 // 着色実行 on the canvas: false (the caller beeps) unless the selection tool is current and
 // the overlay holds a selection. Colours the picture inside the selection with the palette's
 // setting, in front or (with 背面着色) only where the picture is pure white; one undo step;
-// the overlay, its selection and any floating content stay as they were.
-bool colourSelection(PaintState& s, CanvasModel& m, const QImage* patternTile);
+// the overlay, its selection and any floating content stay as they were. The layer work
+// (PapDsp) is part of it.
+bool ShapDsp(PaintState& s, CanvasModel& m, const QImage* patternTile);
 
 }  // namespace pennwyl

@@ -62,7 +62,7 @@ struct Area {
 
 }  // namespace
 
-std::vector<QLineF> hatchSegments(const HatchCorners& corners, int kind, int rows, int columns) {
+std::vector<QLineF> HachSet(const HatchCorners& corners, int kind, int rows, int columns) {
     const int H = std::max(0, rows), V = std::max(0, columns);
     const Area a{corners, 1.0 / (H + 1), 1.0 / (V + 1), H, V};
     std::vector<QLineF> out;

@@ -30,6 +30,6 @@ using HatchCorners = std::array<QPointF, 4>;
 int hatchLineCount(const std::string& text);
 
 // The segments of `kind` with `rows` horizontal and `columns` vertical lines, in drawing order.
-std::vector<QLineF> hatchSegments(const HatchCorners& corners, int kind, int rows, int columns);
+std::vector<QLineF> HachSet(const HatchCorners& corners, int kind, int rows, int columns);
 
 }  // namespace pennwyl

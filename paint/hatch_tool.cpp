@@ -134,8 +134,8 @@ void HatchTool::paintPreview(QPainter& p, const ToolContext& c) const {
     for (QPointF q : k)
         p.drawRect(QRectF(q - QPointF(kMarker, kMarker), QSizeF(61 * kTwipPx, 61 * kTwipPx)));
     const PaletteState& pal = c.s.palette;
-    for (const QLineF& l : hatchSegments(k, c.s.HachKind, hatchLineCount(pal.hatchRows),
-                                         hatchLineCount(pal.hatchColumns)))
+    for (const QLineF& l :
+         HachSet(k, c.s.HachKind, hatchLineCount(pal.hatchRows), hatchLineCount(pal.hatchColumns)))
         p.drawLine(l);
 }
 
@@ -157,8 +157,8 @@ void HachIn(PaintState& s, CanvasModel& m) {
                      {{at[0], at[1]}, {at[1], at[2]}, {at[2], at[3]}, {at[3], at[0]}}, colour,
                      strokeWidthPixels(2, m.view.zoom), &o.region);
     drawSegments(o.bitmap.pixels,
-                 hatchSegments(at, s.HachKind, hatchLineCount(s.palette.hatchRows),
-                               hatchLineCount(s.palette.hatchColumns)),
+                 HachSet(at, s.HachKind, hatchLineCount(s.palette.hatchRows),
+                         hatchLineCount(s.palette.hatchColumns)),
                  colour, strokeWidthPixels(1, m.view.zoom), &o.region);
     s.ToolState = kNothingPending;
 }

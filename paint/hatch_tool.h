@@ -28,6 +28,7 @@ class HatchTool : public CanvasTool {
     void drag(ToolContext& c, const CanvasMouseEvent& e) override;
     void hover(ToolContext& c, const CanvasMouseEvent& e) override;
     bool ownsHoverPointer() const override { return true; }
+    // HachDsp: the area's frame, its corner markers and the hatch lines, in the inverting pen.
     void paintPreview(QPainter& p, const ToolContext& c) const override;
 };
 

@@ -18,7 +18,7 @@ QPixmap hatchSample(int kind, QSize size, int lines, QColor colour) {
     p.setPen(colour);
     const double w = size.width() - 1, h = size.height() - 1;
     const HatchCorners corners = {QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)};
-    for (const QLineF& l : hatchSegments(corners, kind, lines, lines)) p.drawLine(l);
+    for (const QLineF& l : HachSet(corners, kind, lines, lines)) p.drawLine(l);
     return pm;
 }
 

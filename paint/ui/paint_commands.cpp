@@ -542,7 +542,7 @@ void PaintCommands::colourRun() {
         return;
     }
     frame_.MOUSEWAIT();
-    const bool done = colourSelection(s_, c->model, &tile);
+    const bool done = ShapDsp(s_, c->model, &tile);
     frame_.MOUSEDEFAULT();
     if (!done) {
         frame_.messages().beep();

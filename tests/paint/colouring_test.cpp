@@ -27,7 +27,7 @@ TEST(Colouring, SolidInFrontFollowsTheSelectionsShape) {
     const Region e = Region::ellipse(QRect(4, 4, 30, 20));
     setSelection(t.m, e);
     t.m.LEAD1.bitmap.pixels.setPixel(1, 1, kMidGrey);  // floating content stays where it is
-    ASSERT_TRUE(colourSelection(t.s, t.m, nullptr));
+    ASSERT_TRUE(ShapDsp(t.s, t.m, nullptr));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             if (e.contains(x, y)) {
@@ -51,7 +51,7 @@ TEST(Colouring, BehindOnlyTakesThePureWhitePixels) {
     selectTool(t);
     t.s.palette.paintBehind = true;
     setSelection(t.m, Region::rectangle(QRect(0, 0, 40, 30)));
-    ASSERT_TRUE(colourSelection(t.s, t.m, nullptr));
+    ASSERT_TRUE(ShapDsp(t.s, t.m, nullptr));
     EXPECT_EQ(t.picture(10, 10), kNavy);
     EXPECT_EQ(t.picture(5, 10), kBlack);
     EXPECT_EQ(t.picture(20, 15), qRgb(250, 250, 250));
@@ -63,18 +63,18 @@ TEST(Colouring, BehindOnlyTakesThePureWhitePixels) {
     black.s.palette.paintBehind = true;
     setSelection(black.m, Region::rectangle(QRect(0, 0, 8, 1)));
     black.s.Dirty = 0;
-    ASSERT_TRUE(colourSelection(black.s, black.m, nullptr));
+    ASSERT_TRUE(ShapDsp(black.s, black.m, nullptr));
     EXPECT_EQ(black.picture(3, 0), kBlack);
     EXPECT_EQ(black.s.Dirty, 1);
 }
 
 TEST(Colouring, OnlyWithTheSelectionToolAndASelection) {
     Canvas t(20, 20);
-    EXPECT_FALSE(colourSelection(selectTool(t).s, t.m, nullptr));  // no selection
+    EXPECT_FALSE(ShapDsp(selectTool(t).s, t.m, nullptr));  // no selection
     setSelection(t.m, Region::rectangle(QRect(0, 0, 5, 5)));
     t.s.CurTool = kToolLine;
     t.s.palette.paintBehind = true;
-    EXPECT_FALSE(colourSelection(t.s, t.m, nullptr));
+    EXPECT_FALSE(ShapDsp(t.s, t.m, nullptr));
     EXPECT_EQ(t.s.PaintBehind, 0);
     EXPECT_FALSE(t.s.UndoEnabled);
 }
@@ -84,7 +84,7 @@ TEST(Colouring, HalfTransparentMixesWithThePicture) {
     selectTool(t);
     t.s.palette.colourStyle = kSolidHalf;
     setSelection(t.m, Region::rectangle(QRect(0, 0, 10, 10)));
-    ASSERT_TRUE(colourSelection(t.s, t.m, nullptr));
+    ASSERT_TRUE(ShapDsp(t.s, t.m, nullptr));
     EXPECT_EQ(t.picture(5, 5), qRgb(128, 128, 160));  // navy over white
     EXPECT_EQ(t.picture(0, 5), qRgb(0, 0, 32));       // navy over black
 }
@@ -95,7 +95,7 @@ TEST(Colouring, GradationSpreadsOverTheBoundingRectangle) {
     t.s.palette.colourStyle = kGradationOpaque;
     t.s.palette.gradientStyle = 1002;  // left to right
     setSelection(t.m, Region::rectangle(QRect(40, 0, 11, 100)));
-    ASSERT_TRUE(colourSelection(t.s, t.m, nullptr));
+    ASSERT_TRUE(ShapDsp(t.s, t.m, nullptr));
     EXPECT_EQ(t.picture(40, 50), qRgb(10, 10, 71));     // near the first colour
     EXPECT_EQ(t.picture(50, 50), qRgb(213, 213, 216));  // near the second
     EXPECT_EQ(t.picture(39, 50), kWhite);

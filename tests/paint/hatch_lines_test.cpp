@@ -89,7 +89,7 @@ TEST(HatchLines, EveryKindAsItsSegments) {
           {400, 200, 400, 400}}},
     };
     for (const Case& c : cases) {
-        const Segs got = hatchSegments(kSquare, c.kind, c.rows, c.columns);
+        const Segs got = HachSet(kSquare, c.kind, c.rows, c.columns);
         ASSERT_EQ(got.size(), c.expected.size()) << c.name;
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_TRUE(same(got[i], c.expected[i]))
@@ -103,13 +103,13 @@ TEST(HatchLines, CountsFromTheBoxTexts) {
                                                  {"abc", 0}, {"0", 0},   {"-5", 0},  {"3x", 3}};
     for (auto [text, n] : cases) EXPECT_EQ(hatchLineCount(text), n) << text;
     // A count that makes a negative number of bands draws nothing and does not fail.
-    EXPECT_TRUE(hatchSegments(kSquare, kHatchGrid, -1, -1).empty());
+    EXPECT_TRUE(HachSet(kSquare, kHatchGrid, -1, -1).empty());
 }
 
 TEST(HatchLines, AnyQuadrilateralDividesItsEdges) {
     const HatchCorners skew = {QPointF(0, 0), QPointF(100, 10), QPointF(120, 110),
                                QPointF(10, 100)};
-    const Segs h = hatchSegments(skew, kHatchHorizontal, 1, 0);
+    const Segs h = HachSet(skew, kHatchHorizontal, 1, 0);
     ASSERT_EQ(h.size(), 1u);
     EXPECT_TRUE(same(h[0], QLineF(5, 50, 110, 60)));
 }
