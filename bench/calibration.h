@@ -1,11 +1,14 @@
-// A fixed integer and floating-point workload on registers only (about a millisecond): its time
-// is the host's speed at the moment, given beside a benchmark's figures so that the figures of a
-// busy and a quiet host can be compared.
+// Two fixed workloads whose times are the host's speed at the moment, given beside a benchmark's
+// figures so that the figures of a busy and a quiet host can be compared: arithmetic on registers
+// only, and a write and a read of a buffer the size of the drawing window's picture, which other
+// programs' use of the caches and of memory slows much more than the arithmetic.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace bench_calibration {
 
@@ -19,6 +22,17 @@ inline void BM_Calibration(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
+    }
+}
+
+inline void BM_CalibrationMemory(benchmark::State& state) {
+    std::vector<uint64_t> words(800000);  // 6.4 MB, as 1600 × 1000 pixels of four bytes
+    uint64_t sum = 0;
+    for (auto _ : state) {
+        std::fill(words.begin(), words.end(), sum | 1);
+        benchmark::ClobberMemory();
+        for (uint64_t w : words) sum += w;
+        benchmark::DoNotOptimize(sum);
     }
 }
 

@@ -10,9 +10,15 @@
 
 namespace bench_dump {
 
-inline void write(const std::string& name, std::string_view bytes) {
+// Whether outputs are to be written: a benchmark makes the bytes only then.
+inline bool wanted() {
     const char* dir = std::getenv("BENCH_OUTPUT_DIR");
-    if (!dir || !*dir) return;
+    return dir && *dir;
+}
+
+inline void write(const std::string& name, std::string_view bytes) {
+    if (!wanted()) return;
+    const char* dir = std::getenv("BENCH_OUTPUT_DIR");
     std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
         .write(bytes.data(), std::streamsize(bytes.size()));
 }

@@ -5,12 +5,11 @@
 // segment and element tables (2500, 1500) and the polygons of a face run to the table's 400.
 // The set is made once and saved; each run reads it again and builds the four faces, as the
 // command does. The same house at a tenth of its length and depth and of its columns shows the
-// growth; the host's calibration loop runs beside it. With BENCH_OUTPUT_DIR set, the element lists
+// growth; the host's calibration loops run beside it. With BENCH_OUTPUT_DIR set, the element lists
 // of the faces are written there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -114,7 +113,7 @@ void GenerateFiveFloorHouse(benchmark::State& state) {
     if (!made) made = std::make_unique<FiveFloors>(tenths);
     FiveFloors& house = *made;
     brak::App& app = house.t.app;
-    const bool dumping = std::getenv("BENCH_OUTPUT_DIR") != nullptr;
+    const bool dumping = bench_dump::wanted();
     std::string lists;
     int elements = 0, rows = 0, polygons = 0, fullest = 0;
     for (auto _ : state) {
@@ -148,6 +147,7 @@ void GenerateFiveFloorHouse(benchmark::State& state) {
     state.counters["roof_polygons"] = polygons;
 }
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateFiveFloorHouse)
     ->ArgName("tenths")
     ->Arg(10)

@@ -2,8 +2,8 @@
 // elements, 1000 rooms, a full floor above, 500 roof lines, 1500 roof faces), in each view,
 // on the drawing window's real picture (1600x1000, text through Qt's font engine), against the
 // recording canvas and against a canvas that does nothing (the drawing logic's own cost); the
-// same floor at a tenth of every table, so that the growth shows. A fixed loop of arithmetic
-// beside them gives the host's speed at the time, so that figures of a busy and a quiet host can
+// same floor at a tenth of every table, so that the growth shows. Two fixed loops
+// beside them give the host's speed at the time, so that figures of a busy and a quiet host can
 // be compared. With BENCH_OUTPUT_DIR set, the picture of each view is written there.
 #include <benchmark/benchmark.h>
 
@@ -143,7 +143,7 @@ void redraw(benchmark::State& state, Target target) {
     }
     state.counters["elements"] = w.elements;
     if (recording) state.counters["calls"] = static_cast<double>(calls);
-    if (target == Target::Image) {
+    if (target == Target::Image && bench_dump::wanted()) {
         const QImage& image = picture.image();
         std::string pixels;
         for (int y = 0; y < image.height(); ++y)
@@ -172,6 +172,7 @@ void views(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawImageCanvas)->Apply(views);
 BENCHMARK(BM_RedrawRecording)->Apply(views);
 BENCHMARK(BM_RedrawNullCanvas)->Apply(views);
