@@ -95,8 +95,9 @@ TEST(Planrender, RoomsViewFillsTheSampleRoomInItsKindColour) {
     EXPECT_EQ(im.pixelColor(pixelOf(im, 70, 25)), QColor(255, 204, 51));
 }
 
-// The house of the README's pictures: its rooms view shows the 8-mat 和室 in its colour and the
-// stair treads, its fittings view the external fittings in red and the internal ones in blue.
+// The house of the README's pictures, on the drawing window's grid (its north-west corner at
+// (32, 39)): its rooms view shows the 8-mat 和室 in its colour and the stair treads, its
+// fittings view the external fittings in red and the internal ones in blue.
 TEST(Planrender, TheStoredHouseInTheRoomsAndFittingsViews) {
     QTemporaryDir out;
     const QString house = QStringLiteral(SUITE_TEST_DATA "/house");
@@ -116,9 +117,9 @@ TEST(Planrender, TheStoredHouseInTheRoomsAndFittingsViews) {
     };
     for (int floor : {1, 2}) {
         const QImage rooms = render(floor, 1);
-        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, floor == 1 ? 20 : 460, 20)),
+        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, floor == 1 ? 52 : 492, 59)),
                   QColor(204, 255, 153));                                              // the 和室
-        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, 240, 306)), QColor(206, 255, 206));  // the stair
+        EXPECT_EQ(rooms.pixelColor(pixelOf(rooms, 272, 345)), QColor(206, 255, 206));  // the stair
         const QImage fittings = render(floor, 2);
         EXPECT_GT(count(fittings, qRgb(255, 0, 0)), 200) << floor;
         EXPECT_GT(count(fittings, qRgb(0, 0, 255)), 100) << floor;

@@ -130,15 +130,17 @@ struct GridPoint {
 };
 
 // The questions a user entering a house answers: the fitting confirmations OK, the inner
-// shoji's side as asked, the entrance's lowered head No, the ridge-tile question as asked. Every
+// shoji's side, the entrance's lowered head and the ridge-tile question as asked (the head
+// kept by default). Every
 // other box is kept as a line (its questions answered No, so nothing stored is changed).
 struct BuilderMessages : ConsoleMessages {
     bool shojiTowardsFirst = true;
     bool noshi = true;
+    bool lowerEntranceHead = false;
     vb::Answer show(const vb::MessageRequest& r) override {
         if (r.title == "建具設定" && r.buttons == vb::Buttons::OkCancel) return vb::Answer::Ok;
         if (r.title == "建具設定" && r.text.find("内法高を下げますか") != std::string::npos)
-            return vb::Answer::No;
+            return lowerEntranceHead ? vb::Answer::Yes : vb::Answer::No;
         if (r.title == "取付け方向") return shojiTowardsFirst ? vb::Answer::Yes : vb::Answer::No;
         if (r.title == "立面図新規作成の屋根確認") return noshi ? vb::Answer::Yes : vb::Answer::No;
         return ConsoleMessages::show(r);
@@ -180,6 +182,14 @@ class HouseBuilder {
 
     brak::App& app() { return app_; }
 
+    // From here on a GridPoint counts half grid steps (24 canvas units from the whole view's
+    // edges, the snap points of the pitch "1/2"), and every click is taken at that pitch: for a
+    // house whose openings lie at half modules.
+    void useHalfSteps() {
+        step_ = kGridStep / 2;
+        s_.PitchIndex = 1;
+    }
+
     // A click near the grid node: the pointer lands a few units above and left of it, and the
     // pitch snaps it to the node (a snap takes the node at or after the pointer).
     void click(float x, float y) {
@@ -187,12 +197,12 @@ class HouseBuilder {
         brak::SakuzPick(app_, brak::kButtonLeft);
         if (canvas_.calls.size() > 20000) canvas_.clear();
     }
-    void click(GridPoint p) { click(gridX(p.i), gridY(p.j)); }
+    void click(GridPoint p) { click(nodeX(p), nodeY(p)); }
     // A click on the middle of the segment between two grid nodes (the pitch is free for it).
     void clickBetween(GridPoint a, GridPoint b) {
         const int keep = s_.PitchIndex;
         s_.PitchIndex = 6;
-        brak::SakuzTrack(app_, (gridX(a.i) + gridX(b.i)) / 2, (gridY(a.j) + gridY(b.j)) / 2);
+        brak::SakuzTrack(app_, (nodeX(a) + nodeX(b)) / 2, (nodeY(a) + nodeY(b)) / 2);
         brak::SakuzPick(app_, brak::kButtonLeft);
         s_.PitchIndex = keep;
     }
@@ -332,6 +342,8 @@ class HouseBuilder {
     }
 
   private:
+    float nodeX(GridPoint p) const { return float(brak::kWholeLeft + step_ * p.i); }
+    float nodeY(GridPoint p) const { return float(brak::kWholeTop + step_ * p.j); }
     void enter(int mode, int floor) {
         leaveMode();
         s_.CurFloor = floor;
@@ -346,6 +358,7 @@ class HouseBuilder {
 
     brak::App& app_;
     brak::AppState& s_;
+    int step_ = kGridStep;
     brak::RecordingCanvas canvas_{2592, 1824};
     brak::HeimWindowState heim_;
     brak::HeyaWindowState heya_;
