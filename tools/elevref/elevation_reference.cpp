@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kGround = 6150;  // the height code of the ground
 constexpr float kFar = std::numeric_limits<float>::infinity();
+// How far above its ridge or hip the top of a stack of ridge tiles lies, in height units.
+constexpr double kStackRise = 140;
 
 struct Plan3 {
     double x, y, z;  // plan point in stored units, height code
@@ -158,6 +160,20 @@ struct Builder {
         }
     }
 
+    // Ridges and hips: the roof edges that two roof faces share.
+    void ridges() {
+        auto same = [](const P3& p, const P3& q) {
+            return std::abs(p.x - q.x) <= 3 && std::abs(p.z - q.z) <= 3 && std::abs(p.d - q.d) <= 3;
+        };
+        std::vector<Edge>& e = scene.edges;
+        for (size_t i = 0; i < e.size(); ++i)
+            for (size_t j = i + 1; j < e.size(); ++j)
+                if (e[i].roof && e[j].roof &&
+                    ((same(e[i].a, e[j].a) && same(e[i].b, e[j].b)) ||
+                     (same(e[i].a, e[j].b) && same(e[i].b, e[j].a))))
+                    e[i].ridge = e[j].ridge = true;
+    }
+
     // The top of a wall at a plan point: the lowest roof over it that lies above the eave (a
     // gable end rises to it), else the eave.
     double wallTop(double x, double y, double eaveZ) const {
@@ -228,6 +244,32 @@ struct Builder {
         return inRoom(f, mx + nx, my + ny) != inRoom(f, mx - nx, my - ny);
     }
 
+    // The head and opening height (mm) of a bay element: its own, else those of a bay element
+    // it touches, else those of any bay element of the floor, else a window of 900 under 1800.
+    std::pair<int, int> bayHeights(int f, int e) const {
+        auto has = [&](int k) { return s.PlanElem(7, f, k) > 0 && s.PlanElem(8, f, k) > 0; };
+        auto bay = [&](int k) { return s.PlanElem(5, f, k) / 100 % 10 == 3; };
+        auto heights = [&](int k) {
+            return std::pair<int, int>{s.PlanElem(8, f, k), s.PlanElem(7, f, k)};
+        };
+        if (has(e)) return heights(e);
+        auto touch = [&](int a, int b) {
+            for (int i : {1, 3})
+                for (int j : {1, 3})
+                    if (std::abs(s.PlanElem(i, f, a) - s.PlanElem(j, f, b)) < 40 &&
+                        std::abs(s.PlanElem(i + 1, f, a) - s.PlanElem(j + 1, f, b)) < 40)
+                        return true;
+            return false;
+        };
+        int any = 0;
+        for (int k = 1; k <= s.PlanElemNext(1, f) - 1; ++k) {
+            if (k == e || !bay(k) || !has(k)) continue;
+            if (touch(e, k)) return heights(k);
+            if (any == 0) any = k;
+        }
+        return any ? heights(any) : std::pair<int, int>{1800, 900};
+    }
+
     void walls() {
         const int floors = std::clamp<int>(s.PlanSetting(9), 1, brak::kFloors);
         const double foundation = s.PlanSetting(1);
@@ -244,8 +286,11 @@ struct Builder {
                 static const std::vector<int> kWallCodes{1, 2, 4, 5, 6, 7, 8, 11, 18};
                 if (std::find(kWallCodes.begin(), kWallCodes.end(), code) != kWallCodes.end()) {
                     if (bay && code != 18) {
-                        const int head = s.PlanElem(8, f, e) > 0 ? int(s.PlanElem(8, f, e)) : 1800;
-                        wall(x1, y1, x2, y2, bottom, zOf(baseMm + head + 150), false, true);
+                        // The bay's box, from the sill of its window to above its head: it
+                        // stands out of the wall, which goes on under it.
+                        const auto [head, height] = bayHeights(f, e);
+                        wall(x1, y1, x2, y2, zOf(baseMm + head - height), zOf(baseMm + head + 150),
+                             false, true);
                     } else if (code == 18 && !bay) {
                         wall(x1, y1, x2, y2, bottom, zOf(baseMm + 1100), false, true);
                     } else {
@@ -274,6 +319,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
+    b.ridges();
     b.walls();
     Scene& sc = b.scene;
     bool first = true;
@@ -488,8 +534,16 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             auto dist = [&](double px, double pz) {
                 return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             };
-            // Walls are drawn at their faces, half a wall off the line they stand on.
-            if (dist(ax, az) > 45 || dist(bx, bz) > 45) continue;
+            // Walls are drawn at their faces, half a wall off the line they stand on; the
+            // ridge tiles of a ridge or hip are stacked on it up to kStackRise above it.
+            auto onTheStack = [&](double px, double pz) {
+                if (!e.ridge || std::abs(ex) < 0.3) return false;
+                const double rise = e.a.z + (px - e.a.x) * ez / ex - pz;
+                return rise >= -45 && rise <= kStackRise;
+            };
+            if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
+                !(onTheStack(ax, az) && onTheStack(bx, bz)))
+                continue;
             // The edge must carry the line over half its length or more: a tile line that
             // passes the end of a wall is not that wall's edge.
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;

@@ -31,6 +31,7 @@ struct Surface {
 struct Edge {
     P3 a, b;
     bool roof = false;
+    bool ridge = false;  // a ridge or hip: an edge two roof faces share
 };
 
 struct Scene {
