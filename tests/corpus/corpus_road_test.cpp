@@ -147,6 +147,28 @@ TEST(CorpusRoad, ElevationsWithAndWithoutRidgeTilesAndDetailedPlans) {
 
 namespace {
 
+struct FaceCount {
+    int through, missing;
+};
+// The differences the reference finds on the CI houses' faces today, with or without ridge
+// tiles (faces not listed have none). A face may come to differ less, never more.
+// - Missing, on every face of C14 and C36: the line where a lower roof runs into the wall of
+//   the floor above (none is drawn); C36 has three floors and misses it at both upper floors,
+//   and on C14's faces 2 and 4 the reference finds it in two pieces.
+// - Missing, C05 face 4: the edge of the reference's gable left of the wing's roof; the
+//   reference raises only outer walls into a gable, the drawing rightly shows one gable there.
+// - Through, C14 face 2: the foundation's end line at the porch corner, drawn a little inside
+//   the wall's end; the reference matches it with the edge of the side wall there, which lies
+//   behind the front wall.
+const std::map<std::string, FaceCount>& knownDifferences() {
+    static const std::map<std::string, FaceCount> known{
+        {"C05 4", {0, 1}}, {"C14 1", {0, 1}}, {"C14 2", {1, 2}},
+        {"C14 3", {0, 1}}, {"C14 4", {0, 2}}, {"C36 1", {0, 2}},
+        {"C36 2", {0, 2}}, {"C36 3", {0, 2}}, {"C36 4", {0, 2}},
+    };
+    return known;
+}
+
 struct Generated {
     CorpusSet set;
     AppState work;
@@ -223,6 +245,29 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
         if (std::abs(drawn[k].z1 - drawn[eave].z1) > 60 || drawn[k].z1 != drawn[k].z2)
             leftOut.push_back(drawn[k]);
     EXPECT_GT(g.compare(1, leftOut).missing.size(), clean.missing.size());
+}
+
+TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
+    for (int number : {5, 14, 36}) {
+        const tools::CorpusHouse h = corpusHouse(number);
+        for (bool noshi : {true, false}) {
+            const Generated g(h, noshi);
+            for (int face = 1; face <= kFaces; ++face) {
+                const std::string key = h.name() + " " + std::to_string(face);
+                SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
+                const elevref::FaceComparison c =
+                    g.compare(face, elevref::faceSegments(g.work, face));
+                const auto it = knownDifferences().find(key);
+                const FaceCount allowed =
+                    it == knownDifferences().end() ? FaceCount{0, 0} : it->second;
+                EXPECT_LE(int(c.through.size()), allowed.through);
+                EXPECT_LE(int(c.missing.size()), allowed.missing);
+                // The reference is registered and looks at the face: the smallest, C05's gable
+                // end without ridge tiles, has 23 of its lines on the reference's edges.
+                EXPECT_GT(c.compared, 20);
+            }
+        }
+    }
 }
 
 TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {

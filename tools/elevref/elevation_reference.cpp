@@ -18,8 +18,9 @@ namespace {
 
 constexpr double kGround = 6150;  // the height code of the ground
 constexpr float kFar = std::numeric_limits<float>::infinity();
-// How far above its ridge or hip the top of a stack of ridge tiles lies, in height units.
-constexpr double kStackRise = 140;
+// How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
+// roof's edge its boards reach, in height units.
+constexpr double kStackRise = 140, kBoardDrop = 90;
 
 struct Plan3 {
     double x, y, z;  // plan point in stored units, height code
@@ -534,15 +535,16 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             auto dist = [&](double px, double pz) {
                 return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             };
-            // Walls are drawn at their faces, half a wall off the line they stand on; the
-            // ridge tiles of a ridge or hip are stacked on it up to kStackRise above it.
-            auto onTheStack = [&](double px, double pz) {
-                if (!e.ridge || std::abs(ex) < 0.3) return false;
+            // Walls are drawn at their faces, half a wall off the line they stand on; the boards
+            // of a roof's edge hang under it up to kBoardDrop, and the ridge tiles of a ridge or
+            // hip are stacked on it up to kStackRise above it.
+            auto onTheRoofEdge = [&](double px, double pz) {
+                if (!e.roof || std::abs(ex) < 0.3) return false;
                 const double rise = e.a.z + (px - e.a.x) * ez / ex - pz;
-                return rise >= -45 && rise <= kStackRise;
+                return rise >= -kBoardDrop && rise <= (e.ridge ? kStackRise : 45);
             };
             if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
-                !(onTheStack(ax, az) && onTheStack(bx, bz)))
+                !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
                 continue;
             // The edge must carry the line over half its length or more: a tile line that
             // passes the end of a wall is not that wall's edge.
