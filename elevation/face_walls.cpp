@@ -163,8 +163,12 @@ void MakePass::RituWallTops() {
         }
         RoofFound end1{0, -1000}, end2{0, -1000};
         RituRoofAt(w.x1, w.y1, w.x2, w.y2, true, end1, end2);
+        // A roof over an end that lies lower than the eave line by more than the drop is a lower
+        // roof whose eave reaches that end from beside the wall: the wall rises past it to the
+        // eave line and hides what lies behind it.
         auto top = [&](const RoofFound& r) -> double {
             if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
+            if (r.z > EaveZ + kTopBelowRoof) return EaveZ;
             return r.z + kTopBelowRoof;
         };
         w.top1 = top(end1);

@@ -1,8 +1,9 @@
 // Small houses built with the house builder of the tools (plan pieces on the drawing window's
 // grid, roofs dragged with the roof editor's click handler), each showing one way a face can go
 // wrong: the wall edge of a set-back upper floor seen through the lower roof where it passes a
-// corner of the roof faces, a roof behind a gable end seen through the gable, and a bay window
-// that loses its waist wall.
+// corner of the roof faces, a roof behind a gable end seen through the gable, a lower roof
+// whose eave reaches a wall's corner seen through that wall, and a bay window that loses its
+// waist wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,6 +126,20 @@ void lHouseBehindTheRidge(App& app) {
     lHouseUpTo(app, 3360, 1920);
 }
 
+// A two-floor block with a one-floor wing on its south side, set back from its east wall by
+// half a module: the eave of the hip over the wing reaches the block's east wall line.
+void wingBesideTheCorner(App& app) {
+    AppState& s = app.s;
+    fixBox(s, 1, 960, 960, 4800, 3840);
+    tools::putElements(
+        s, 1,
+        {{2880, 3840, 2880, 5280, 1}, {2880, 5280, 4320, 5280, 1}, {4320, 3840, 4320, 5280, 1}});
+    tools::putRoom(s, 1, {2880, 3840, 4320, 5280, 2});
+    fixBox(s, 2, 960, 960, 4800, 3840);
+    tools::drawRoof(app, 2, 0, 96, 96, 480, 384);
+    tools::drawRoof(app, 1, 0, 288, 384, 432, 528);
+}
+
 // One floor with a bay window on its south wall: the bay's waist wall in the house's wall line,
 // its side walls and its window in front.
 void bayHouse(App& app) {
@@ -186,6 +201,32 @@ TEST(FixtureHouses, NothingBehindAGableEndShowsThroughIt) {
             return x > west + 30 && x < east - 30 && z > verge + 90 && z < 5886 - 20;
         };
         EXPECT_EQ(elementsListed(elementsThrough(face, inGable)), "") << "ridge tiles " << noshi;
+    }
+}
+
+TEST(FixtureHouses, ALowerRoofBesideAWallCornerStaysBehindTheWall) {
+    FixtureHouse h("WINGEV", 2, wingBesideTheCorner);
+    ASSERT_TRUE(h.saved);
+    for (const bool noshi : {true, false}) {
+        ASSERT_TRUE(h.generate(noshi)) << noshi;
+        const std::vector<FixElem> face = h.face(4);
+        // Face 4, from the east: the upper floor's wall ends at the block's left end, where its
+        // edge comes down to the floor's base (z 4304). The wing's roof right of it (the wing's
+        // half-module set-back, up to the block's wall line) lies behind the block's wall, up to
+        // the ground floor's eave line (z 4304) and above it behind the upper floor's wall; the
+        // wing's eave lies at z 4496. Its hip's end mark at the eave corner, on the wall line,
+        // stands out in front of the wall.
+        int left = 30000;
+        for (const FixElem& e : face)
+            if (e[4] == 1 && e[0] == e[2] && std::max(e[1], e[3]) == 4304 &&
+                std::min(e[1], e[3]) < 3500)
+                left = std::min(left, e[0]);
+        ASSERT_LT(left, 30000) << elementsListed(face);
+        auto behindTheWall = [&](double x, double z) {
+            return x > left + 30 && x < left + kFixModule / 2 - 60 && z > 4304 + 10 && z < 4496;
+        };
+        EXPECT_EQ(elementsListed(elementsThrough(face, behindTheWall)), "")
+            << "ridge tiles " << noshi;
     }
 }
 
