@@ -24,6 +24,7 @@
 
 #include "common/beside.h"
 #include "common/cp932.h"
+#include "common/large_buffer.h"
 #include "common/vb_error.h"
 
 namespace vb {
@@ -116,7 +117,10 @@ Descriptor openRegular(const fs::path& path, struct stat& st) {
 std::string readUpTo(const Descriptor& fd, const fs::path& path, std::uintmax_t limit, bool& more,
                      std::uintmax_t expected = 0) {
     const std::uintmax_t past = limit < UINTMAX_MAX ? limit + 1 : limit;
-    std::string data(size_t(std::min(std::max<std::uintmax_t>(expected, 65535) + 1, past)), '\0');
+    const size_t first = size_t(std::min(std::max<std::uintmax_t>(expected, 65535) + 1, past));
+    std::string data;
+    reserveLarge(data, first);
+    data.resize(first);
     size_t used = 0;
     more = false;
     for (;;) {

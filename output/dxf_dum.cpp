@@ -1,5 +1,6 @@
 // DXF.DUM records: the writer of the generators and the reader of the standard export.
 #include "output/dxf_dum.h"
+#include "common/large_buffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ struct FieldCursor {
 
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
     std::vector<DxfDumRecord> out;
-    out.reserve(size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    vb::reserveLarge(out, size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     // The kind and the numeric slots of the record before (its text is never compared).
     DxfDumRecord prev;
     prev.kind = std::numeric_limits<int>::min();

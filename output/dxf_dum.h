@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/large_buffer.h"
+
 namespace brak {
 
 // The number of characters of a record's text (UTF-8), as the writers count them.
@@ -66,7 +68,7 @@ class DxfDumWriter {
     void levelText(double x, double y, double height, const std::string& text);
 
     // Room for `bytes` in all, so that a long export is not copied as it grows.
-    void reserve(size_t bytes) { bytes_.reserve(bytes); }
+    void reserve(size_t bytes) { vb::reserveLarge(bytes_, bytes); }
     const std::string& bytes() const { return bytes_; }
     // The bytes, moved out of the writer.
     std::string take() { return std::move(bytes_); }

@@ -1,5 +1,6 @@
 // The DXF file writer: header, the fixed tables and the entities.
 #include "output/dxf_writer.h"
+#include "common/large_buffer.h"
 
 #include <charconv>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace {
 // are, the values through the encoder.
 class DxfOut {
   public:
-    explicit DxfOut(size_t expected) { e_.bytes.reserve(expected); }
+    explicit DxfOut(size_t expected) { vb::reserveLarge(e_.bytes, expected); }
     // One group: the code right-aligned in three places, then the value line.
     void group(int code, std::string_view value) {
         groupCode(code);

@@ -1,5 +1,6 @@
 // PlotRun: placing, removing and the run that writes and hands off PLOTOUT.GL.
 #include "output/plot_run.h"
+#include "common/large_buffer.h"
 
 #include "common/files.h"
 #include "common/steps.h"
@@ -78,7 +79,7 @@ std::optional<std::string> plotFileText(App& app, AppState& drawing, const VbArr
                                         const PlotFileParams& params, GlyphCache& glyphs,
                                         const std::function<void()>& onCharacter) {
     std::string text;
-    text.reserve(placedPlansOutputGuess(drawing, sheet));
+    vb::reserveLarge(text, placedPlansOutputGuess(drawing, sheet));
     vb::ErrorReporter report = app.reporter();
     vb::Steps step(report);
     std::unique_ptr<PlotEmitter> e = makePlotEmitter(params.language, params.stepFactor, text);

@@ -1,5 +1,6 @@
 // The SXF file writer: header, definition features, record features and closing features.
 #include "output/sxf_writer.h"
+#include "common/large_buffer.h"
 
 #include <array>
 #include <charconv>
@@ -21,7 +22,7 @@ namespace {
 // feature frames go in as they are, every other text through the encoder.
 class SxfOut {
   public:
-    explicit SxfOut(size_t expected) { e_.bytes.reserve(expected); }
+    explicit SxfOut(size_t expected) { vb::reserveLarge(e_.bytes, expected); }
     void line(std::string_view utf8) {
         text(utf8);
         ascii("\r\n");

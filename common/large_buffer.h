@@ -1,0 +1,40 @@
+// Room for large texts and tables made at once (an output file, the records read back): the
+// room is taken before anything is written and, where the system offers them, backed by huge
+// pages, so that filling tens of megabytes takes a page fault every 2 MiB and not every 4 KiB.
+// Room that is never written is never touched.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vb {
+
+// Advises huge pages for the whole 2 MiB pages within [p, p + bytes); a hint that changes no
+// content (the call fails quietly where huge pages are not offered).
+inline void adviseHugePages(const void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)p, (void)bytes;
+#endif
+}
+
+// Room for `bytes` in an empty text, advised before it is filled.
+inline void reserveLarge(std::string& s, size_t bytes) {
+    s.reserve(bytes);
+    adviseHugePages(s.data(), s.capacity());
+}
+template <class T>
+void reserveLarge(std::vector<T>& v, size_t count) {
+    v.reserve(count);
+    adviseHugePages(v.data(), v.capacity() * sizeof(T));
+}
+
+}  // namespace vb
