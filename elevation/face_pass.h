@@ -89,6 +89,7 @@ struct MakePass {
     void RituWallPolys();
     bool behindARoom(int element);
     void RituWallTops();
+    void RituRoofFootLines();
     void RituFacePolyAdd(const std::array<double, 12>& v);
     // RituProject: a plan segment into the face frame, x1 ≤ x2; columns become their start.
     struct Projected {

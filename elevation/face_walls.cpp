@@ -18,6 +18,9 @@ constexpr int kTopBelowRoof = 30;
 constexpr int kMergeReach = 30;
 constexpr double kRoofReach = 960;       // a roof farther from the eave is not the wall's top
 constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
+// A roof that runs into a wall at its foot or up to this far below it still meets it; the
+// wall is looked at every kFootStep units along it for the roofs that meet it.
+constexpr double kFootReach = 10, kFootStep = 20;
 
 }  // namespace
 
@@ -101,6 +104,7 @@ void MakePass::RituWallPolys() {
         }
         RituBayPass();
         RituWallTops();
+        RituRoofFootLines();
     }
     RituFacePolyAdd({-10000, 10, 6150, 20000, 10, 6150, 20000, 10, 8600, -10000, 10, 8600});
     RituBaseMerge();
@@ -202,6 +206,59 @@ void MakePass::RituWallTops() {
         RituFacePolyAdd({double(w.x1), double(w.y1), top1, double(w.x2), double(w.y2), top2,
                          double(w.x2), double(w.y2), WallBottomZ, double(w.x1), double(w.y1),
                          WallBottomZ});
+    }
+}
+
+// Where a lower roof runs into a wall of an upper floor: along each wall of the floor, the
+// stretches where a roof face lies over the wall's line below the wall's top and not below its
+// foot give the line where that roof meets the wall, drawn like a wall edge. A roof face is
+// planar, so over each stretch the line is straight; a stretch ends where the face's outline
+// crosses the wall's line.
+void MakePass::RituRoofFootLines() {
+    if (FloorNo < 2) return;
+    FaceLineKind = 101;
+    for (int i = 1; i <= WallSegNext - 1; ++i) {
+        const WallSegEntry& w = WallSeg[size_t(i)];
+        if (w.elem == 0 || w.x2 - w.x1 < kMergeReach) continue;
+        const double length = w.x2 - w.x1;
+        auto xAt = [&](double t) { return w.x1 + (w.x2 - w.x1) * t; };
+        auto yAt = [&](double t) { return w.y1 + (w.y2 - w.y1) * t; };
+        for (int n = 1; n <= std::min(RoofFaceCount, PolyEnd - 1); ++n) {
+            const hidden::Polygon& p = Poly[size_t(n)];
+            if (p.count == 0 || p.C == 0) continue;
+            auto zAt = [&](double t) { return (p.D - p.A * xAt(t) - p.B * yAt(t)) / p.C; };
+            auto meets = [&](double t) {
+                const int x = int(std::lround(xAt(t))), y = int(std::lround(yAt(t)));
+                if (!(p.xMin <= x && x <= p.xMax && p.yMin <= y && y <= p.yMax)) return false;
+                if (!hidden::insideFromAbove(p, x, y)) return false;
+                const double z = zAt(t), top = w.top1 + (w.top2 - w.top1) * t;
+                return z > top + kTopBelowRoof && z <= WallBottomZ + kFootReach;
+            };
+            // A stretch's end, narrowed to half a unit between where the roof meets the wall
+            // and where it does not.
+            auto end = [&](double in, double out) {
+                while (std::abs(out - in) * length > 0.5) {
+                    const double mid = (in + out) / 2;
+                    (meets(mid) ? in : out) = mid;
+                }
+                return in;
+            };
+            auto draw = [&](double a, double b) {
+                RituSegKeep(xAt(a), yAt(a), zAt(a), xAt(b), yAt(b), zAt(b));
+            };
+            const int steps = std::max(2, int(std::ceil(length / kFootStep)));
+            double from = -1;
+            for (int k = 0; k <= steps; ++k) {
+                const double t = double(k) / steps, before = double(k - 1) / steps;
+                const bool in = meets(t);
+                if (in && from < 0) from = k == 0 ? 0 : end(t, before);
+                if (!in && from >= 0) {
+                    draw(from, end(before, t));
+                    from = -1;
+                }
+            }
+            if (from >= 0) draw(from, 1);
+        }
     }
 }
 

@@ -152,9 +152,11 @@ struct FaceCount {
 };
 // The differences the reference finds on the CI houses' faces today, with or without ridge
 // tiles (faces not listed have none). A face may come to differ less, never more.
-// - Missing, on every face of C14 and C36: the line where a lower roof runs into the wall of
-//   the floor above (none is drawn); C36 has three floors and misses it at both upper floors,
-//   and on C14's faces 2 and 4 the reference finds it in two pieces.
+// - Missing, C14 face 1 and C36 face 1: under the balcony, the reference's waist wall stops at
+//   the floor and shows the line where the lower roof meets the wall below it; the drawing's
+//   balcony front reaches 200 units lower, over that line.
+// - Missing, C14 faces 2 and 4: the short line where the lower roof meets a side of the
+//   balcony; a waist wall is drawn with its own lines and is no wall of the floor.
 // - Missing, C05 face 4: the edge of the reference's gable left of the wing's roof; the
 //   reference raises only outer walls into a gable, the drawing rightly shows one gable there.
 // - Through, C14 face 2: the foundation's end line at the porch corner, drawn a little inside
@@ -162,9 +164,8 @@ struct FaceCount {
 //   behind the front wall.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        {"C05 4", {0, 1}}, {"C14 1", {0, 1}}, {"C14 2", {1, 2}},
-        {"C14 3", {0, 1}}, {"C14 4", {0, 2}}, {"C36 1", {0, 2}},
-        {"C36 2", {0, 2}}, {"C36 3", {0, 2}}, {"C36 4", {0, 2}},
+        {"C05 4", {0, 1}}, {"C14 1", {0, 1}}, {"C14 2", {1, 1}},
+        {"C14 4", {0, 1}}, {"C36 1", {0, 1}},
     };
     return known;
 }

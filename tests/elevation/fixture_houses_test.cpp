@@ -2,8 +2,8 @@
 // grid, roofs dragged with the roof editor's click handler), each showing one way a face can go
 // wrong: the wall edge of a set-back upper floor seen through the lower roof where it passes a
 // corner of the roof faces, a roof behind a gable end seen through the gable, a lower roof
-// whose eave reaches a wall's corner seen through that wall, and a bay window that loses its
-// waist wall.
+// that meets the upper floor's wall without a line, a lower roof whose eave reaches a wall's
+// corner seen through that wall, and a bay window that loses its waist wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -201,6 +201,25 @@ TEST(FixtureHouses, NothingBehindAGableEndShowsThroughIt) {
             return x > west + 30 && x < east - 30 && z > verge + 90 && z < 5886 - 20;
         };
         EXPECT_EQ(elementsListed(elementsThrough(face, inGable)), "") << "ridge tiles " << noshi;
+    }
+}
+
+TEST(FixtureHouses, ALowerRoofMeetsTheUpperWallInALine) {
+    FixtureHouse h("LMEETS", 2, lHouse);
+    ASSERT_TRUE(h.saved);
+    for (const bool noshi : {true, false}) {
+        ASSERT_TRUE(h.generate(noshi)) << noshi;
+        // Face 1: the upper floor's south wall (plan x 960 to 3840, face x 2720 to 5600) stands
+        // a module behind the ground floor's; the lower hip's front face rises 4 in 10 from its
+        // eave (z 4496) and meets that wall at z 3920, between the hips (face x 3680 to 5600).
+        const std::vector<FixElem> face = h.face(1);
+        EXPECT_TRUE(std::any_of(face.begin(), face.end(),
+                                [](const FixElem& e) {
+                                    return e[1] == e[3] && std::abs(e[1] - 3920) <= 2 &&
+                                           std::min(e[0], e[2]) <= 3690 &&
+                                           std::max(e[0], e[2]) >= 5590;
+                                }))
+            << "ridge tiles " << noshi << ": " << elementsListed(face);
     }
 }
 
