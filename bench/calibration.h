@@ -1,7 +1,8 @@
 // Two fixed workloads whose times are the host's speed at the moment, given beside a benchmark's
 // figures so that the figures of a busy and a quiet host can be compared: arithmetic on registers
-// only, and a write and a read of a buffer the size of the drawing window's picture, which other
-// programs' use of the caches and of memory slows much more than the arithmetic.
+// only, and a write and a read of a buffer the size of the drawing window's picture. Both are
+// slowed less than a redraw by other programs that share the caches, so the load average belongs
+// beside them too.
 #pragma once
 
 #include <benchmark/benchmark.h>
