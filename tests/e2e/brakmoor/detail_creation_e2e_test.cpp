@@ -1,7 +1,7 @@
-// The detailed-plan road: the stored test house is chosen, 平面詳細図作成 asks whether to take
-// in the drafting elements, shows the floors in the window "平面詳細図" as they are derived,
-// then the new plan of floor 1 is in the drawing window. With BRAKMOOR_SCREENSHOTS set to a
-// folder, the main window is kept there as PNGs.
+// The detailed-plan road: the sample house, entered on the drawing window's grid, is chosen,
+// 平面詳細図作成 asks whether to take in the drafting elements, shows the floors in the window
+// "平面詳細図" as they are derived, then the new plan of floor 1 is in the drawing window. With
+// BRAKMOOR_SCREENSHOTS set to a folder, the main window is kept there as PNGs.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -24,11 +24,10 @@ TEST(DetailCreationRoad, PreviewedThenOpenedForEditing) {
     Program p(SUITE_RESOURCES_DIR);
     ASSERT_TRUE(p.window && p.exposed);
     for (const char* ext : {".M1", ".M2", ".CGK"})
-        fs::copy_file(std::string(SUITE_TEST_DATA "/detail/DETAIL") + ext,
-                      p.dataDir + "DETAIL" + ext);
-    fs::copy_file(SUITE_TEST_DATA "/detail/MPLNDAT.IDX", p.dataDir + "MPLNDAT.IDX");
+        fs::copy_file(std::string(SUITE_TEST_DATA "/house/HOUSE") + ext, p.dataDir + "HOUSE" + ext);
+    fs::copy_file(SUITE_TEST_DATA "/house/MPLNDAT.IDX", p.dataDir + "MPLNDAT.IDX");
     AppState& s = p.app.s;
-    s.FileName = "DETAIL";
+    s.FileName = "HOUSE";
     setChosenMenus(p.app);
     notifyMain(p.app);
 

@@ -150,8 +150,6 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
     // The picture as a redisplay shows it (the cross-hair of the last click gone).
     HSDsp(p.app);
     const QImage picture = p.drawing()->picture().image().copy();
-    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
-        p.window->grab().save(QString::fromUtf8(dir) + "/detail-editor.png");
 
     p.choose("Fmenu12", {vb::Answer::Yes});  // 保存して作図終了
     EXPECT_EQ(s.EditMode, kModeNone);
