@@ -226,6 +226,10 @@ void MakePass::RituRoofFootLines() {
         for (int n = 1; n <= std::min(RoofFaceCount, PolyEnd - 1); ++n) {
             const hidden::Polygon& p = Poly[size_t(n)];
             if (p.count == 0 || p.C == 0) continue;
+            // A face whose extent the wall does not reach is passed over at once.
+            if (w.x2 < p.xMin || w.x1 > p.xMax || std::max(w.y1, w.y2) < p.yMin ||
+                std::min(w.y1, w.y2) > p.yMax)
+                continue;
             auto zAt = [&](double t) { return (p.D - p.A * xAt(t) - p.B * yAt(t)) / p.C; };
             auto meets = [&](double t) {
                 const int x = int(std::lround(xAt(t))), y = int(std::lround(yAt(t)));
