@@ -1,6 +1,7 @@
 // The plan elements of a floor on a face: the element pass and the bay-window pass, the
 // dispatch by element code, columns and hanging walls, the floor-1 wall runs for the base
 // line, waist walls, bay-window boxes and the bands of porch outlines.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -187,8 +188,11 @@ void MakePass::RituWaistWall() {
     setDepths(ElemY2, ElemY2);
     RituVLine(OpenX2, EaveZ, FloorBaseZI);
     RituBaseSegAdd();
+    // The face hides what lies behind the waist wall down to its lower edge, which on an upper
+    // floor lies under the floor's foot, over a lower roof.
+    const double foot = std::max(WallBottomZ, double(FloorBaseZI));
     RituFacePolyAdd({OpenX1, double(ElemY1), EaveZ, OpenX2, double(ElemY2), EaveZ, OpenX2,
-                     double(ElemY2), WallBottomZ, OpenX1, double(ElemY1), WallBottomZ});
+                     double(ElemY2), foot, OpenX1, double(ElemY1), foot});
     EaveZ = saveEaveZ;
 }
 

@@ -21,6 +21,9 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
 // roof's edge its boards reach, in height units.
 constexpr double kStackRise = 140, kBoardDrop = 90;
+// A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
+// reaches this far under it, over the floor's edge, in height units.
+constexpr double kWaistRise = 528, kWaistBelow = 200;
 
 struct Plan3 {
     double x, y, z;  // plan point in stored units, height code
@@ -293,7 +296,9 @@ struct Builder {
                         wall(x1, y1, x2, y2, zOf(baseMm + head - height), zOf(baseMm + head + 150),
                              false, true);
                     } else if (code == 18 && !bay) {
-                        wall(x1, y1, x2, y2, bottom, zOf(baseMm + 1100), false, true);
+                        const double floorZ = zOf(baseMm);
+                        wall(x1, y1, x2, y2, f == 1 ? bottom : floorZ + kWaistBelow,
+                             floorZ - kWaistRise, false, true);
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
                         wall(x1, y1, x2, y2, bottom, eave, out, out);
