@@ -1,8 +1,8 @@
-// The elevation editing road: a set whose elevation is stored is opened for correction, face 2
-// is chosen from the View menu, a line is drawn and a text typed on it, a window is moved up,
-// the elevation is saved over the stored one with 保存して作図終了 and opened again: the same
-// faces, and the same picture of face 2. With BRAKMOOR_SCREENSHOTS set to a folder, the main
-// window is kept there as a PNG.
+// The elevation editing road: a corpus house, entered on the drawing window's grid, gets its
+// elevation made and stored, which is opened for correction; face 2 is chosen from the View
+// menu, a line is drawn and a text typed on it, a window is moved down, the elevation is saved over
+// the stored one with 保存して作図終了 and opened again: the same faces, and the same picture of
+// face 2. With BRAKMOOR_SCREENSHOTS set to a folder, the main window is kept there as a PNG.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -12,7 +12,6 @@
 #include <QRadioButton>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "core/menu_states.h"
 #include "core/ui/input_dialogs.h"
@@ -21,11 +20,11 @@
 #include "program_fixture.h"
 #include "support/text_fit.h"
 #include "symbols/ui/fitting_picker.h"
+#include "tools/common/house_corpus.h"
 
 using e2e::allFaces;
 using e2e::Program;
 using namespace brak;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,12 +34,14 @@ std::array<int, 5> last(const AppState& s, int face, int back = 0) {
             s.DrawElem(face, 4, i), s.DrawElem(face, 5, i)};
 }
 
-// The window lines of face 2, upper y of each.
-std::vector<int> windowTops(const AppState& s) {
-    std::vector<int> tops;
+// The window lines of face 2, their ends.
+std::vector<std::array<int, 4>> windowLines(const AppState& s) {
+    std::vector<std::array<int, 4>> lines;
     for (int i = 1; i < s.DrawElemNext(2); ++i)
-        if (s.DrawElem(2, 5, i) == kRituWindowLine) tops.push_back(s.DrawElem(2, 2, i));
-    return tops;
+        if (s.DrawElem(2, 5, i) == kRituWindowLine)
+            lines.push_back({s.DrawElem(2, 1, i), s.DrawElem(2, 2, i), s.DrawElem(2, 3, i),
+                             s.DrawElem(2, 4, i)});
+    return lines;
 }
 
 }  // namespace
@@ -48,19 +49,21 @@ std::vector<int> windowTops(const AppState& s) {
 TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     Program p(SUITE_RESOURCES_DIR);
     ASSERT_TRUE(p.window && p.exposed);
-    for (const char* ext : {".M1", ".M2", ".CGK"})
-        fs::copy_file(std::string(SUITE_TEST_DATA "/elevation/HOUSE2") + ext,
-                      p.dataDir + "HOUSE2" + ext);
-    fs::copy_file(SUITE_TEST_DATA "/elevation/MPLNDAT.IDX", p.dataDir + "MPLNDAT.IDX");
+    const tools::CorpusHouse house = tools::corpusHouses()[29];  // C30, as in the README
+    {
+        tools::BuilderServices svc;
+        App builder(svc.services());
+        ASSERT_TRUE(tools::enterAndSaveCorpusHouse(builder, p.appDir, p.dataDir, house));
+    }
     AppState& s = p.app.s;
-    s.FileName = "HOUSE2";
+    s.FileName = house.name();
     setChosenMenus(p.app);
     notifyMain(p.app);
     // The stored elevation: made once and saved.
     p.choose("Fmenu3", {vb::Answer::Yes, vb::Answer::Yes});
     ASSERT_EQ(s.EditMode, kModeElevation);
     p.choose("Fmenu12", {vb::Answer::Yes});
-    ASSERT_TRUE(vb::resolveFile(p.dataDir, "HOUSE2.M3"));
+    ASSERT_TRUE(vb::resolveFile(p.dataDir, house.name() + ".M3"));
 
     p.choose("Fmenu3", {vb::Answer::No});  // 新規作成しますか？ No: the stored one
     ASSERT_EQ(s.EditMode, kModeElevation);
@@ -78,8 +81,8 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     EXPECT_EQ(p.window->label("Label2(5)")->text(), QStringLiteral(" 2面"));
     s.PitchIndex = 0;  // the module grid's 48 units, counted from (-976, -489)
     const int before = s.DrawElemNext(2);
-    const std::vector<int> windowsBefore = windowTops(s);
-    ASSERT_EQ(windowsBefore.size(), 8u);
+    const std::vector<std::array<int, 4>> windowsBefore = windowLines(s);
+    ASSERT_EQ(windowsBefore.size(), 80u);  // two windows on floor 1, one on floor 3
 
     // A solid line.
     QTest::mouseClick(ritu->option2(0), Qt::LeftButton);
@@ -88,7 +91,7 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     p.clickAt(800, 135);
     EXPECT_EQ(last(s, 2), (std::array<int, 5>{3200, 1350, 8000, 1350, 1}));
 
-    // A text of two characters at a click.
+    // A text of two characters at a click, beside floor 3.
     QTest::mouseClick(ritu->option1(5), Qt::LeftButton);
     EXPECT_EQ(s.InputItem, kRituTextItem);
     bool typed = false;
@@ -99,29 +102,38 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
         QTest::mouseClick(mojin->Command1, Qt::LeftButton);
         typed = true;
     });
-    p.clickAt(416, 327);
+    p.clickAt(416, 279);
     ASSERT_TRUE(typed);
-    EXPECT_EQ(last(s, 2, 1), (std::array<int, 5>{4160, 3270, 0, int(int16_t(0x938C)), 11}));
-    EXPECT_EQ(last(s, 2), (std::array<int, 5>{4310, 3270, 0, int(int16_t(0x96CA)), 11}));
+    EXPECT_EQ(last(s, 2, 1), (std::array<int, 5>{4160, 2790, 0, int(int16_t(0x938C)), 11}));
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{4310, 2790, 0, int(int16_t(0x96CA)), 11}));
 
-    // The window framed, then lifted by one grid step.
+    // The right window of floor 1 framed, then lowered by one step of the half pitch.
     QTest::mouseClick(ritu->option1(4), Qt::LeftButton);
-    p.clickAt(608, 615);
-    p.clickAt(512, 471);
+    p.clickAt(704, 567);
+    p.clickAt(560, 471);
     EXPECT_EQ(s.PickStyle, kPickNone);
-    p.clickAt(560, 423);
+    s.PitchIndex = 1;  // 24 units
+    p.clickAt(584, 495);
+    s.PitchIndex = 0;
     EXPECT_EQ(s.PickStyle, kPickRect);
-    const std::vector<int> windowsAfter = windowTops(s);
+    const std::vector<std::array<int, 4>> windowsAfter = windowLines(s);
     ASSERT_EQ(windowsAfter.size(), windowsBefore.size());
-    for (size_t k = 0; k < windowsAfter.size(); ++k)
-        EXPECT_EQ(windowsAfter[k], windowsBefore[k] - 480) << k;
+    int moved = 0;
+    for (size_t k = 0; k < windowsAfter.size(); ++k) {
+        const std::array<int, 4>& b = windowsBefore[k];
+        const bool framed = b[0] >= 5600 && b[2] <= 7040 && b[1] >= 4710 && b[3] <= 5670;
+        const int dy = framed ? 240 : 0;
+        moved += framed;
+        EXPECT_EQ(windowsAfter[k], (std::array<int, 4>{b[0], b[1] + dy, b[2], b[3] + dy})) << k;
+    }
+    EXPECT_EQ(moved, 33);
     EXPECT_EQ(s.DrawElemNext(2), before + 3);
 
-    // Tiles beside the window: the outline and the pattern.
+    // Tiles on the wall of floor 2: the outline and the pattern.
     QTest::mouseClick(ritu->option1(2), Qt::LeftButton);
-    p.clickAt(368, 519);
-    p.clickAt(512, 567);
-    EXPECT_EQ(last(s, 2), (std::array<int, 5>{3680, 5190, 5120, 5670, 7}));
+    p.clickAt(512, 375);
+    p.clickAt(704, 423);
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{5120, 3750, 7040, 4230, 7}));
 
     // A dimension under the ground line, its proposed millimetres taken as offered.
     QTest::mouseClick(ritu->option1(6), Qt::LeftButton);
@@ -129,15 +141,15 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     e2e::whenModal([&](QWidget* w) {
         auto* sojin = qobject_cast<FormSojin*>(w);
         if (!sojin) return;
-        EXPECT_EQ(sojin->Text1->text(), QStringLiteral("8190"));
+        EXPECT_EQ(sojin->Text1->text(), QStringLiteral("8000"));
         QTest::mouseClick(sojin->Command1, Qt::LeftButton);
         measured = true;
     });
-    p.clickAt(320, 663);
+    p.clickAt(368, 663);
     p.clickAt(752, 663);
     p.clickAt(752, 711);
     ASSERT_TRUE(measured);
-    EXPECT_EQ(last(s, 2), (std::array<int, 5>{5360, 6630, 20, 819, 12}));
+    EXPECT_EQ(last(s, 2), (std::array<int, 5>{5600, 6630, 20, 800, 12}));
 
     // A registered symbol: the picker first, then the placement after the question.
     bool picked = false;
