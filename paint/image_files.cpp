@@ -103,7 +103,9 @@ bool bmpIsShort(QIODevice& f) {
     if (le(14, 4) < 40 || (compression != 0 && compression != 3)) return false;
     const qint64 width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4))));
     const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
-    return f.size() < qint64(offset) + rowBytes * height;
+    // Rows of a header's largest sizes would overflow their product: divide what is there.
+    if (f.size() < qint64(offset)) return true;
+    return rowBytes > 0 && (f.size() - qint64(offset)) / rowBytes < height;
 }
 
 }  // namespace

@@ -223,6 +223,12 @@ TEST_F(Files, FilesThatCannotBeReadGiveTheirErrorAndNoPicture) {
     rle.append(QByteArray(1024, '\0'));     // the palette
     rle.append(QByteArray("\x00\x01", 2));  // end of picture
     write("huge-rle.bmp", rle);
+    // The largest sizes a header can claim, whose rows would overflow their product.
+    QByteArray largest = huge;
+    put(largest, 18, 0x7FFFFFFF);
+    put(largest, 22, 0x7FFFFFFF);
+    largest[28] = 32;
+    write("largest.bmp", largest);
     // A whole file cut short after its header.
     QByteArray whole = encodeBmp(testPicture(24).pixels, 24);
     write("short.bmp", whole.left(60));
@@ -237,6 +243,7 @@ TEST_F(Files, FilesThatCannotBeReadGiveTheirErrorAndNoPicture) {
         {path("text.bmp"), {kImgBadFormat}},
         {path("real.png"), {kImgBadFormat}},
         {path("huge.bmp"), {kImgReadError}},
+        {path("largest.bmp"), {kImgReadError}},
         {path("huge-rle.bmp"), {kImgNoMemory, kImgBadFormat}},
         {path("short.bmp"), {kImgBadFormat, kImgReadError}},
     };
