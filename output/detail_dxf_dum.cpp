@@ -229,7 +229,8 @@ std::vector<HsDumRecord> readDetailDxfDum(std::string_view bytes) {
         std::string_view field;
         double kindValue;
         if (!next(field) || !number(field, kindValue)) return out;
-        const int kind = int(kindValue);
+        // A kind past every int is no kind this file knows, as 0 is: the line is passed over.
+        const int kind = std::abs(kindValue) < 1e9 ? int(kindValue) : 0;
         int count;
         bool hasText = false;
         switch (kind) {

@@ -227,7 +227,8 @@ TEST(DetailDxfDum, BrickHatchRunsItsCoursesAndJoints) {
 TEST(DetailDxfDum, ReaderTakesWholeLinesAndStopsAtACutLine) {
     const std::string bytes = vb::toCp932(
         " 1 , 10 , 20 , 30 , 40 \r\n"
-        "9, 1 , 2 , 3 \r\n"  // no such record kind here
+        "9, 1 , 2 , 3 \r\n"             // no such record kind here
+        "663512000000, 1 , 2 , 3 \r\n"  // nor past every int
         "4, 5 , 6 , 7 \r\n"
         "6, 100 , 200 , 0 , 275 , 1820\r\n"
         "7, 1 , 2 , 275 ,寸\r\n"
