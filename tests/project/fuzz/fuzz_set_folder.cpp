@@ -1,6 +1,6 @@
 // Fuzzes the drawing-set loader on disk: the input becomes the set's files in a folder of its
 // own (plan, roof, panel list, elevation, detailed plan, the record of a save cut short and a
-// temporary file it may name), and the plan set, the elevation and the detailed plan are
+// temporary file it may name), and the plan set, the elevation or the detailed plan is
 // loaded from there, with the recovery of the save, the regular-file check, the size limits,
 // the removal of empty files and the copies of damaged ones.
 #include <sys/stat.h>
@@ -58,13 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::ofstream(file, std::ios::binary) << part;
         }
     }
+    // One load an input, the request chosen by the input's length: each load stages a copy of
+    // every table, which is most of a run's time.
+    static const int kRequests[] = {brak::kReqPlanSet, brak::kReqElevation, brak::kReqDetail};
     brak::App& app = f.t.app;
-    for (int req : {brak::kReqPlanSet, brak::kReqElevation, brak::kReqDetail}) {
-        app.s.FileName = "FZ";
-        app.s.EnvSetting(1) = f.path;
-        app.s.ReqCode = req;
-        brak::ZumenRead(app);
-    }
+    app.s.FileName = "FZ";
+    app.s.EnvSetting(1) = f.path;
+    app.s.ReqCode = kRequests[size % 3];
+    brak::ZumenRead(app);
     f.t.fakes.messages.shown.clear();
     std::error_code ec;
     for (const auto& e : vb::fs::directory_iterator(f.path, ec)) vb::fs::remove_all(e.path(), ec);
