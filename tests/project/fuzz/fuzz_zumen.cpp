@@ -1,5 +1,6 @@
 // Fuzzes the drawing-set loader from memory: the input is split into a plan file, a roof
-// file, a panel list and a detailed plan, decoded into tables that are set up once.
+// file, a panel list, a detailed plan and an elevation, decoded into tables that are set up
+// once.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,10 +9,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One set of tables for each request, so each keeps the bounds its load gives it.
-    static brak::AppState plan = fuzz_support::startTables(), detail = fuzz_support::startTables();
+    static brak::AppState plan = fuzz_support::startTables(), detail = fuzz_support::startTables(),
+                          elevation = fuzz_support::startTables();
     // Parts separated by the byte sequence "|#|".
     std::string in(reinterpret_cast<const char*>(data), size);
-    const char* exts[] = {".M1", ".M2", ".CGK", ".HS"};
+    const char* exts[] = {".M1", ".M2", ".CGK", ".HS", ".M3"};
     brak::SetFileBytes files;
     size_t pos = 0;
     for (const char* ext : exts) {
@@ -22,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz_support::decode(plan, brak::kReqPlanSet, files);
     fuzz_support::decode(detail, brak::kReqDetail, files);
+    fuzz_support::decode(elevation, brak::kReqElevation, files);
     return 0;
 }
