@@ -1,8 +1,9 @@
 // Fuzzes the readers of the small work and list files, which share the text and record
 // readers: the first byte chooses the file, the rest is its bytes. The finish-area list .S4
-// into RM.csv, the detailed plan's work files DMH.KIG, DMH.HXS and DMH.DMD, both DXF.DUM
-// readers with the DXF and SFC files written from what they read, DXFInfo.tmp, HomePage.txt,
-// GARVINE's $ppaper.kq and the detailed-plan symbols MuHSdat.vtn.
+// into RM.csv, the detailed plan's work files DMH.KIG, DMH.HXS and DMH.DMD (its bay windows
+// drawn), both DXF.DUM readers with the DXF and SFC files written from what they read,
+// DXFInfo.tmp, HomePage.txt, GARVINE's $ppaper.kq and the detailed-plan symbols MuHSdat.vtn
+// (the picker's list and previews).
 #include <unistd.h>
 
 #include <cstddef>
@@ -17,6 +18,8 @@
 #include "common/record_file.h"
 #include "common/vb_error.h"
 #include "core/commands.h"
+#include "core/recording_canvas.h"
+#include "detail/bay_windows.h"
 #include "detail/work_files.h"
 #include "output/detail_dxf_dum.h"
 #include "output/detail_dxf_run.h"
@@ -27,6 +30,7 @@
 #include "schedules/schedule_csv.h"
 #include "support/test_app.h"
 #include "symbols/detail_symbol_library.h"
+#include "symbols/detail_symbol_preview.h"
 
 namespace {
 
@@ -34,6 +38,8 @@ struct Work {
     std::string folder;
     testing_support::TestApp t;
     brak::AppState detail;
+    brak::RecordingCanvas boxes[4];
+    brak::PreviewBoxes preview{&boxes[0], &boxes[1], &boxes[2], &boxes[3]};
     Work() : folder(makeFolder()), t(folder) {
         detail = t.s();
         detail.DrawElem.ReDim({{1, brak::kFloors}, {1, 5}, {1, brak::hs::kDetailElems}});
@@ -59,9 +65,16 @@ void readFile(Work& w, unsigned which, const std::string& in) {
             brak::roomsCsvText(in);
             break;
         case 1: {
-            brak::hs::readRecords(in, 9);
+            // An even first byte: DMH.KIG or DMH.HXS loaded; an odd one: DMH.DMD's bay windows
+            // drawn into DMH.HXS, which is loaded then, as the build pass does.
             for (int f = 1; f <= brak::kFloors; ++f) w.detail.DrawElemNext(f) = 1;
-            brak::hs::loadElementRecords(w.detail, brak::hs::readRecords(in, 6));
+            std::string hxs = rest;
+            if (a & 1) {
+                hxs.clear();
+                brak::hs::drawBayWindows(w.detail, {}, brak::hs::readRecords(rest, 9), hxs);
+                for (int f = 1; f <= brak::kFloors; ++f) w.detail.DrawElemNext(f) = 1;
+            }
+            brak::hs::loadElementRecords(w.detail, brak::hs::readRecords(hxs, 6));
             break;
         }
         case 2:
@@ -87,11 +100,16 @@ void readFile(Work& w, unsigned which, const std::string& in) {
             garvine::lookUpPaper(rest, a % 16, (a >> 4) % 8, a >> 7, {});
             break;
         case 7: {
-            brak::HsSymbolLibrary lib(
-                vb::RecordFile(std::vector<uint8_t>(rest.begin(), rest.end()), 256));
+            // The picker's list and the preview of one symbol in its four turns.
+            // Called step by step as HsKigoListLoad and HsKigoPreview call them, so that an
+            // index out of bounds is not only reported.
+            w.put(brak::kHsSymbolFileName, rest);
+            const brak::HsSymbolLibrary lib = brak::HsSymbolLibrary::open(w.folder);
             lib.listEntries();
             const int n = 1 + a % brak::kHsSymbolCount;
-            if (lib.holdsSymbol(n)) lib.rows(n);
+            brak::hsDrawPreview(lib.holdsSymbol(n) ? lib.rows(n) : std::vector<brak::HsSymbolRow>{},
+                                w.preview);
+            for (brak::RecordingCanvas& c : w.boxes) c.clear();
             break;
         }
     }
@@ -109,5 +127,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A run-time error is the reader's refusal; an index out of a table's bounds is a fault.
         if (e.number() == vb::kErrSubscript) std::abort();
     }
+    w.t.fakes.messages.shown.clear();
     return 0;
 }
