@@ -25,13 +25,18 @@ class PictureFile {
     QImageReader& reader() { return reader_; }
     // The reader's error; for a file that was refused, the reader's error that tells why.
     QImageReader::ImageReaderError error() const;
-    // The picture, or a null image when the file was refused or cannot be read.
+    // Whether the open file holds less than its own header claims: an uncompressed BMP fewer
+    // bytes than its rows, a PNG a chunk longer than the bytes after it. The reader would make
+    // such a picture anyway, at the size the header claims, or allocate the chunk first.
+    bool cutShort();
+    // The picture, or a null image when the file was refused, is cut short or cannot be read.
     QImage read();
 
   private:
     QFile file_;
     QImageReader reader_;
     int openError_ = 0;
+    bool cutShort_ = false;
 };
 
 // The picture of a file, or a null image (see PictureFile).

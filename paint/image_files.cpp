@@ -86,28 +86,6 @@ int saveError(const vb::VbError& e) {
     return kImgWriteError;
 }
 
-// An uncompressed BMP must hold all the rows its header claims; the reader would show the
-// missing part as black and the file would pass for whole.
-bool bmpIsShort(QIODevice& f) {
-    const qint64 at = f.pos();
-    QByteArray h;
-    if (f.seek(0)) h = f.read(54);
-    f.seek(at);
-    if (h.size() < 54) return true;
-    auto le = [&](int at, int bytes) {
-        uint32_t v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(h[at + i]);
-        return v;
-    };
-    const uint32_t offset = le(10, 4), compression = le(30, 4), bits = le(28, 2);
-    if (le(14, 4) < 40 || (compression != 0 && compression != 3)) return false;
-    const qint64 width = qint32(le(18, 4)), height = std::abs(qint64(qint32(le(22, 4))));
-    const qint64 rowBytes = ((width * bits + 31) / 32) * 4;
-    // Rows of a header's largest sizes would overflow their product: divide what is there.
-    if (f.size() < qint64(offset)) return true;
-    return rowBytes > 0 && (f.size() - qint64(offset)) / rowBytes < height;
-}
-
 }  // namespace
 
 int readImageInfo(const std::string& path, ImageInfo& info) {
@@ -129,7 +107,7 @@ int readPicture(const std::string& path, Picture& out, bool png) {
     vb::PictureFile file(path);
     if (int e = openReader(path, file, png)) return e;
     QImageReader& r = file.reader();
-    if (r.format() == "bmp" && bmpIsShort(*r.device())) return kImgReadError;
+    if (file.cutShort()) return kImgReadError;
     QImage image;
     if (!r.read(&image)) {
         // The reader refuses a picture past its allocation limit before it allocates it.

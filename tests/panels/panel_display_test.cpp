@@ -1,10 +1,14 @@
 // The CG panel display, its highlight and the painting of model pictures.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 
 #include <algorithm>
 
+#include "common/picture_file.h"
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 #include "panels/cg_panel_display.h"
@@ -143,4 +147,38 @@ TEST(PanelBitmap, TurnedScaledAndWhiteLeftOut) {
     EXPECT_EQ(canvas.image().pixel(10, 10), qRgb(255, 0, 0));
     EXPECT_EQ(canvas.image().pixel(40, 25), qRgb(0, 0, 255));  // white left out
     EXPECT_FALSE(BmpPanelPut(canvas, folder.path + "none.bmp", 10, 10, 40, 20, 0));
+}
+
+// A BMP with fewer rows than its header claims, and a PNG with a chunk longer than the file,
+// are refused before the reader makes a picture of the claimed size or allocates the chunk.
+TEST(PanelBitmap, PicturesHoldingLessThanTheirHeaderClaimsAreRefused) {
+    testing_support::Folder folder;
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    auto bytesOf = [&](const char* format) {
+        QByteArray b;
+        QBuffer buffer(&b);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return b;
+    };
+    auto put = [&](const char* name, const QByteArray& b) {
+        QFile f(QString::fromStdString(folder.path + name));
+        f.open(QIODevice::WriteOnly);
+        f.write(b);
+        return folder.path + name;
+    };
+    QByteArray tall = bytesOf("BMP");
+    tall[24] = 0x31;  // 3 211 266 rows
+    QByteArray png = bytesOf("PNG");
+    const QByteArray longChunk = png.left(33) + QByteArray("\x0b\xc5\x00\x00tEXtdate", 12);
+    QImageCanvas canvas(200, 100);
+    canvas.setScale({0, 0, 200, 100});
+    for (const std::string& file : {put("tall.bmp", tall), put("long.png", longChunk)}) {
+        vb::PictureFile f(file);
+        EXPECT_TRUE(f.read().isNull()) << file;
+        EXPECT_EQ(f.error(), QImageReader::InvalidDataError) << file;
+        EXPECT_FALSE(BmpPanelPut(canvas, file, 10, 10, 40, 20, 2)) << file;
+    }
+    EXPECT_TRUE(BmpPanelPut(canvas, put("whole.png", png), 10, 10, 40, 20, 2));
 }
