@@ -26,13 +26,19 @@ inline void adviseHugePages(const void* p, size_t bytes) {
 #endif
 }
 
+// Below this the room is left to grow as usual: a small buffer is reused from the heap run
+// after run, and a room taken at once costs more than its growth.
+constexpr size_t kLargeBuffer = size_t(4) << 20;
+
 // Room for `bytes` in an empty text, advised before it is filled.
 inline void reserveLarge(std::string& s, size_t bytes) {
+    if (bytes < kLargeBuffer) return;
     s.reserve(bytes);
     adviseHugePages(s.data(), s.capacity());
 }
 template <class T>
 void reserveLarge(std::vector<T>& v, size_t count) {
+    if (count * sizeof(T) < kLargeBuffer) return;
     v.reserve(count);
     adviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
