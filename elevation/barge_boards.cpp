@@ -182,16 +182,16 @@ void NewPass::RituEdgeOffset() {
     auto vx = [&](int k) { return double(s.KigoElem(1, RoofFaceNo, k)); };
     auto vy = [&](int k) { return double(s.KigoElem(2, RoofFaceNo, k)); };
     int match1 = 0, match2 = 0;
-    auto edgeMatch = [&](int k) {
+    auto RituEdgeMatch = [&](int k) {
         if (match1 == 0 && PlnX1 == vx(k) && PlnY1 == vy(k)) match1 = k;
         if (match2 == 0 && PlnX2 == vx(k) && PlnY2 == vy(k)) match2 = k;
     };
     // Orientation of the outline, y turned upward, closed back at vertex 1 (0, 0).
     std::array<double, kPolygonVertices + 2> px{}, py{};
-    edgeMatch(1);
+    RituEdgeMatch(1);
     const double x0 = vx(1), y0 = vy(1);
     for (int k = 2; k <= verts; ++k) {
-        edgeMatch(k);
+        RituEdgeMatch(k);
         px[size_t(k)] = vx(k) - x0;
         py[size_t(k)] = -(vy(k) - y0);
     }

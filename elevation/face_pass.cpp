@@ -125,7 +125,7 @@ void MakePass::RituPolyPrep() {
         if (no < 1 || no > kFacePolygons) continue;
         hidden::Polygon& p = Poly[size_t(no)];
         if (p.count == 0) continue;
-        hidden::polyPlane(p);
+        hidden::RituPolyPlane(p);
         // Tile lines go with a roof face that is degenerate, or whose upper side faces away
         // from the viewer or is seen edge-on.
         if ((std::abs(p.D) < 1 && p.count == 0) || p.B * p.C <= 0) RituOutlineDel(no);
@@ -183,7 +183,7 @@ void MakePass::RituFaceOut() {
                 hidden::Polygon& p = Poly[size_t(polyNo)];
                 const int vertCount = p.count;
                 if (vertCount == 0) continue;
-                if (p.D == hidden::kPlaneUnset) hidden::polyPlane(p);
+                if (p.D == hidden::kPlaneUnset) hidden::RituPolyPlane(p);
                 // Most pairs lie apart: they are passed over before the outcome of a test,
                 // with room for its pieces, is made.
                 if (hidden::leavesAlone(seg, p)) continue;
@@ -193,9 +193,9 @@ void MakePass::RituFaceOut() {
                     // sees its outline.
                     hidden::Polygon tested = p;
                     tested.count = vertCount;
-                    o = hidden::segHide(seg, tested);
+                    o = hidden::RituSegHide(seg, tested);
                 } else {
-                    o = hidden::segHide(seg, p);
+                    o = hidden::RituSegHide(seg, p);
                 }
                 if (o.result == hidden::HideResult::NotAffected) continue;
                 if (o.result == hidden::HideResult::EdgeOn) {

@@ -234,7 +234,7 @@ void MakePass::RituRoofFootLines() {
             auto meets = [&](double t) {
                 const int x = int(std::lround(xAt(t))), y = int(std::lround(yAt(t)));
                 if (!(p.xMin <= x && x <= p.xMax && p.yMin <= y && y <= p.yMax)) return false;
-                if (!hidden::insideFromAbove(p, x, y)) return false;
+                if (!hidden::RituInsideRoof(p, x, y)) return false;
                 const double z = zAt(t), top = w.top1 + (w.top2 - w.top1) * t;
                 return z > top + kTopBelowRoof && z <= WallBottomZ + kFootReach;
             };
@@ -273,7 +273,7 @@ void MakePass::RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& 
         const hidden::Polygon& p = Poly[size_t(n)];
         auto look = [&](int x, int y, RoofFound& found, double noSlopeZ) {
             if (!(p.xMin <= x && x <= p.xMax && p.yMin <= y && y <= p.yMax)) return;
-            if (!hidden::insideFromAbove(p, x, y)) return;
+            if (!hidden::RituInsideRoof(p, x, y)) return;
             const double z = p.C == 0 ? noSlopeZ : (p.D - p.A * x - p.B * y) / p.C;
             ++found.hits;
             if (std::abs(found.z - EaveZ) > std::abs(z - EaveZ)) found.z = z;

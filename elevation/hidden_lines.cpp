@@ -50,7 +50,7 @@ class SegmentTest {
 
     HideOutcome outline();
     void findCrossings();
-    void edgeSplit(double ex1, double ez1, double ex2, double ez2);
+    void RituEdgeSplit(double ex1, double ez1, double ex2, double ez2);
     void addCrossing(double x, double z);
     void cornerCrossings(const std::vector<std::array<double, 2>>& corners);
     void orderCrossings(int inside2);
@@ -125,7 +125,7 @@ void SegmentTest::addCrossing(double x, double z) {
 
 // The ends of an outline edge that lies on the segment's line, where they fall strictly
 // inside the segment.
-void SegmentTest::edgeSplit(double ex1, double ez1, double ex2, double ez2) {
+void SegmentTest::RituEdgeSplit(double ex1, double ez1, double ex2, double ez2) {
     const bool alongZ = s_.x1 == s_.x2;
     const double a = alongZ ? z1() : x1(), b = alongZ ? z2() : x2();
     const double e1 = alongZ ? ez1 : ex1, e2 = alongZ ? ez2 : ex2;
@@ -151,7 +151,7 @@ void SegmentTest::findCrossings() {
         const double numX = lnC_ * eB - lnB_ * eC;
         const double numZ = lnA_ * eC - lnC_ * eA;
         if (std::abs(det) <= kTol) {
-            if (std::abs(numX) <= kTol && std::abs(numZ) <= kTol) edgeSplit(ex1, ez1, ex2, ez2);
+            if (std::abs(numX) <= kTol && std::abs(numZ) <= kTol) RituEdgeSplit(ex1, ez1, ex2, ez2);
             continue;
         }
         const double cx = numX / det, cz = numZ / det;
@@ -195,7 +195,7 @@ void SegmentTest::cornerCrossings(const std::vector<std::array<double, 2>>& corn
     auto insideAt = [&](double t) {
         const int px = static_cast<int>(std::lround(x1() + (x2() - x1()) * t));
         const int pz = static_cast<int>(std::lround(z1() + (z2() - z1()) * t));
-        return insideOutline(p_, px, pz, kSideTol);
+        return RituInsidePoly(p_, px, pz, kSideTol);
     };
     for (const auto& c : kept) {
         const double t = at(c[0], c[1]);
@@ -258,14 +258,14 @@ HideOutcome SegmentTest::outline() {
     HideOutcome out;
     out.result = HideResult::Tested;
     findCrossings();
-    int inside1 = insideOutline(p_, s_.x1, s_.z1) ? 1 : 0;
-    int inside2 = insideOutline(p_, s_.x2, s_.z2) ? 1 : 0;
+    int inside1 = RituInsidePoly(p_, s_.x1, s_.z1) ? 1 : 0;
+    int inside2 = RituInsidePoly(p_, s_.x2, s_.z2) ? 1 : 0;
     // An end within the tolerance of the outline counts as inside it. When that disagrees with
     // the crossings (an odd number between two ends on one side, an even number between ends on
     // either side), the end lies just outside the outline: the ends are told apart strictly.
     if ((crossCount_ % 2 == 1) == (inside1 == inside2)) {
-        inside1 = insideOutline(p_, s_.x1, s_.z1, kSideTol) ? 1 : 0;
-        inside2 = insideOutline(p_, s_.x2, s_.z2, kSideTol) ? 1 : 0;
+        inside1 = RituInsidePoly(p_, s_.x1, s_.z1, kSideTol) ? 1 : 0;
+        inside2 = RituInsidePoly(p_, s_.x2, s_.z2, kSideTol) ? 1 : 0;
     }
     auto& pc = out.piece;
     int loopJ = 0;
@@ -345,7 +345,7 @@ HideOutcome SegmentTest::outline() {
 
 }  // namespace
 
-void polyPlane(Polygon& p) {
+void RituPolyPlane(Polygon& p) {
     const int n = p.edges();
     p.v[static_cast<size_t>(n + 1)] = p.v[1];
     const double x1 = p.v[1].x, y1 = p.v[1].y, z1 = p.v[1].z;
@@ -371,7 +371,7 @@ void polyPlane(Polygon& p) {
     }
 }
 
-HideOutcome segHide(Segment& seg, const Polygon& p) {
+HideOutcome RituSegHide(Segment& seg, const Polygon& p) {
     return SegmentTest(seg, p).run();
 }
 
@@ -409,7 +409,7 @@ bool nearVertex(double vx, double vy, double x, double y, double tol) {
 
 }  // namespace
 
-bool insideOutline(const Polygon& p, int x, int z, double tol) {
+bool RituInsidePoly(const Polygon& p, int x, int z, double tol) {
     Crossings c;
     const int n = p.edges();
     for (int k = 1; k <= n; ++k) {
@@ -428,7 +428,7 @@ bool insideOutline(const Polygon& p, int x, int z, double tol) {
     return c.before % 2 == 1;
 }
 
-bool insideFromAbove(const Polygon& p, int x, int depth) {
+bool RituInsideRoof(const Polygon& p, int x, int depth) {
     Crossings c;
     const int n = p.edges();
     for (int k = 1; k <= n; ++k) {

@@ -55,7 +55,7 @@ struct Piece {
 // Plane, closing vertex and extent of a polygon. A polygon whose first three vertices give
 // |D| ≤ 1 is switched off (count 0); its plane values stay. Each extent bound moves only for
 // a vertex more than kTol beyond it.
-void polyPlane(Polygon& p);
+void RituPolyPlane(Polygon& p);
 
 enum class HideResult {
     Tested = 0,       // pieces were made (`pieces` may be 0: the segment is hidden)
@@ -73,7 +73,7 @@ struct HideOutcome {
 
 // Whether `p` (whose plane is computed) plainly leaves `seg` as it is: it is not seen edge-on,
 // and the segment lies at or in front of its nearest depth or beside its extent on the face.
-// These are segHide's first tests, cheap enough to run before it for every pair.
+// These are RituSegHide's first tests, cheap enough to run before it for every pair.
 inline bool leavesAlone(const Segment& seg, const Polygon& p) {
     if (std::abs(p.B) <= kTol) return false;
     const int ymin = p.yMin;
@@ -86,13 +86,13 @@ inline bool leavesAlone(const Segment& seg, const Polygon& p) {
 
 // Tests `seg` against `p` (whose plane is computed) and cuts away what `p` hides. The
 // segment's ends may be replaced (rounded half to even; a value beyond 16 bits is error 6).
-HideOutcome segHide(Segment& seg, const Polygon& p);
+HideOutcome RituSegHide(Segment& seg, const Polygon& p);
 
 // Whether (x, z) lies inside or on the outline of `p` as seen on the face, within `tol`.
-bool insideOutline(const Polygon& p, int x, int z, double tol = kTol);
+bool RituInsidePoly(const Polygon& p, int x, int z, double tol = kTol);
 
 // Whether (x, depth) lies inside or on the outline of `p` seen from above (x against depth),
 // within 3 units.
-bool insideFromAbove(const Polygon& p, int x, int depth);
+bool RituInsideRoof(const Polygon& p, int x, int depth);
 
 }  // namespace brak::hidden

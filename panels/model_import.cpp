@@ -227,7 +227,7 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
                 showSizes(m);
                 file = vb::openReadStream(chosen);
                 DxfStreamLines again(*file);
-                complete = drawModelViews(m, again, [&] { return keepReading(app, m); });
+                complete = DXFdsp(m, again, [&] { return keepReading(app, m); });
             }
         }
     } catch (const vb::VbError&) {
@@ -305,7 +305,7 @@ void modelTakeOver(App& app, ModelImport& m, int orientation) {
     vb::safeSave(vb::filePath(s.AppDir, kModelInfoFile), out.bytes());
 }
 
-bool drawModelViews(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll) {
+bool DXFdsp(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll) {
     const double xl = m.XMin, xh = m.XMax, yl = m.YMin, yh = m.YMax, zl = m.ZMin, zh = m.ZMax;
     // Across and down with the model values at the edges, as each box shows the model.
     std::array<ViewBox, kModelViews> box;

@@ -84,7 +84,7 @@ float modelImportScale(const ModelImport& m);
 
 // The views of the model read, drawn from the lines of its file a second time; false when
 // stopped. `lines` is read from its start.
-bool drawModelViews(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll = {});
+bool DXFdsp(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll = {});
 
 // The lines of DXFInfo.tmp: CgDxfPath, CgPanelSize(1 … 7) and, for the window, its members;
 // each value as far as the file holds it. Created empty when missing.

@@ -48,7 +48,7 @@ void BM_ModelViews(benchmark::State& state) {
     m.XMax = 2000, m.YMax = 1000, m.ZMax = 3000;
     for (auto _ : state) {
         DxfBufferLines lines(model());
-        benchmark::DoNotOptimize(drawModelViews(m, lines, [] { return true; }));
+        benchmark::DoNotOptimize(DXFdsp(m, lines, [] { return true; }));
     }
 }
 BENCHMARK(BM_ModelViews)->Unit(benchmark::kMillisecond);

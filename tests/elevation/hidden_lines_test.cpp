@@ -22,7 +22,7 @@ Polygon polygon(std::initializer_list<P3> vs) {
         p.v[size_t(k)] = {v.x, v.y, v.z};
     }
     p.count = k;
-    polyPlane(p);
+    RituPolyPlane(p);
     return p;
 }
 
@@ -68,7 +68,7 @@ TEST(PolyPlane, PlaneClosingVertexAndSwitchOff) {
     Polygon ten;
     for (int k = 1; k <= 10; ++k) ten.v[size_t(k)] = {k * 100, 1000, k == 1 ? 0 : 500};
     ten.count = 10;
-    polyPlane(ten);
+    RituPolyPlane(ten);
     EXPECT_EQ(int(ten.v[10].x), 100);
 }
 
@@ -86,7 +86,7 @@ TEST(SegHide, RejectionsBeforeThePlane) {
     };
     for (Case& c : cases) {
         Segment before = c.s;
-        HideOutcome o = segHide(c.s, w);
+        HideOutcome o = RituSegHide(c.s, w);
         EXPECT_EQ(o.result, c.result);
         if (c.result == HideResult::NotAffected) {
             EXPECT_EQ(ends(c.s), ends(before));
@@ -96,9 +96,9 @@ TEST(SegHide, RejectionsBeforeThePlane) {
     Polygon thin = polygon({{0, 100, 0}, {13, 100, 0}, {0, 5100, 1}});
     EXPECT_EQ(std::abs(thin.B), 13);
     Segment s = seg(0, 2000, 0, 10, 2000, 0);
-    EXPECT_EQ(segHide(s, thin).result, HideResult::EdgeOn);
+    EXPECT_EQ(RituSegHide(s, thin).result, HideResult::EdgeOn);
     Polygon used = polygon({{0, 100, 0}, {14, 100, 0}, {0, 5100, 1}});
-    EXPECT_NE(segHide(s, used).result, HideResult::EdgeOn);
+    EXPECT_NE(RituSegHide(s, used).result, HideResult::EdgeOn);
 }
 
 TEST(SegHide, EndsAgainstThePlane) {
@@ -106,12 +106,12 @@ TEST(SegHide, EndsAgainstThePlane) {
     Polygon slope = polygon({{0, 1000, 0}, {1000, 1000, 0}, {1000, 2000, 1000}, {0, 2000, 1000}});
     // Lying in the plane, or one end on it and the other in front: not affected.
     Segment inPlane = seg(100, 1200, 200, 900, 1800, 800);
-    EXPECT_EQ(segHide(inPlane, slope).result, HideResult::NotAffected);
+    EXPECT_EQ(RituSegHide(inPlane, slope).result, HideResult::NotAffected);
     Segment onAndFront = seg(100, 1200, 200, 900, 1000, 800);
-    EXPECT_EQ(segHide(onAndFront, slope).result, HideResult::NotAffected);
+    EXPECT_EQ(RituSegHide(onAndFront, slope).result, HideResult::NotAffected);
     // One end on the plane, the other behind: the whole segment is hidden, uncut.
     Segment onAndBehind = seg(100, 1200, 200, 900, 2500, 800);
-    HideOutcome o = segHide(onAndBehind, slope);
+    HideOutcome o = RituSegHide(onAndBehind, slope);
     EXPECT_EQ(o.result, HideResult::Tested);
     EXPECT_EQ(o.count, 0);
 }
@@ -121,27 +121,27 @@ TEST(SegHide, ThroughThePlaneTheFrontPartComesBack) {
     // Seen end-on inside the outline: the part behind the wall is hidden, the front part
     // stays as the segment.
     Segment s = seg(500, 500, 500, 500, 1500, 500);
-    HideOutcome o = segHide(s, w);
+    HideOutcome o = RituSegHide(s, w);
     EXPECT_EQ(o.count, 1);
     EXPECT_EQ(ends(s), (std::array<int, 6>{500, 500, 500, 500, 1000, 500}));
 
     // The meeting point is stored rounded half to even.
     Segment a = seg(0, 500, 500, 25, 1500, 500);  // meets the plane at x 12.5
-    segHide(a, w);
+    RituSegHide(a, w);
     EXPECT_EQ(int(a.x2), 12);
     Segment b = seg(0, 500, 500, 27, 1500, 500);  // at x 13.5
-    segHide(b, w);
+    RituSegHide(b, w);
     EXPECT_EQ(int(b.x2), 14);
 
     // Through the plane beside the outline: the two parts join into the segment again.
     Segment side = seg(900, 500, 500, 1300, 1500, 500);
-    HideOutcome r = segHide(side, w);
+    HideOutcome r = RituSegHide(side, w);
     ASSERT_EQ(r.count, 1);
     EXPECT_EQ(ends(side), (std::array<int, 6>{900, 500, 500, 1300, 1500, 500}));
     // Through the plane inside it and out behind: the front part stands alone as the segment,
     // the part beside the wall is a piece of its own.
     Segment past = seg(300, 500, 500, 1300, 1500, 500);
-    r = segHide(past, w);
+    r = RituSegHide(past, w);
     ASSERT_EQ(r.count, 2);
     EXPECT_EQ(ends(past), (std::array<int, 6>{300, 500, 500, 800, 1000, 500}));
     EXPECT_EQ(r.piece[1].x1, 1000);
@@ -153,27 +153,27 @@ TEST(SegHide, OutlineCrossingsMakePieces) {
     Polygon w = wall();
     // Through the wall from one side to the other: two pieces beside it.
     Segment across = seg(-500, 2000, 500, 1500, 2000, 500);
-    HideOutcome o = segHide(across, w);
+    HideOutcome o = RituSegHide(across, w);
     ASSERT_EQ(o.count, 2);
     EXPECT_EQ(o.piece[1].x1, -500);
     EXPECT_EQ(o.piece[1].x2, 0);
     EXPECT_EQ(ends(across), (std::array<int, 6>{1000, 2000, 500, 1500, 2000, 500}));
     // Into it over one edge: the piece from end 1 to the edge, its depth interpolated.
     Segment into = seg(-500, 3000, 500, 500, 2000, 500);
-    o = segHide(into, w);
+    o = RituSegHide(into, w);
     ASSERT_EQ(o.count, 1);
     EXPECT_EQ(ends(into), (std::array<int, 6>{-500, 3000, 500, 0, 2500, 500}));
     // Wholly inside: hidden; outside the outline and behind: itself.
     Segment inside = seg(100, 2000, 100, 900, 2000, 900);
-    EXPECT_EQ(segHide(inside, w).count, 0);
+    EXPECT_EQ(RituSegHide(inside, w).count, 0);
     Polygon triangle = polygon({{0, 1000, 0}, {1000, 1000, 0}, {0, 1000, 1000}});
     Segment outside = seg(700, 2000, 700, 900, 2000, 900);
-    o = segHide(outside, triangle);
+    o = RituSegHide(outside, triangle);
     EXPECT_EQ(o.count, 1);
     EXPECT_EQ(ends(outside), (std::array<int, 6>{700, 2000, 700, 900, 2000, 900}));
     // A point on the face inside the outline is hidden.
     Segment point = seg(500, 2000, 500, 505, 2100, 505);
-    EXPECT_EQ(segHide(point, w).count, 0);
+    EXPECT_EQ(RituSegHide(point, w).count, 0);
 }
 
 TEST(SegHide, ConcaveOutlineGivesThreePieces) {
@@ -187,7 +187,7 @@ TEST(SegHide, ConcaveOutlineGivesThreePieces) {
                          {1000, 1000, 1000},
                          {0, 1000, 1000}});
     Segment s = seg(-200, 2000, 300, 1200, 2000, 300);
-    HideOutcome o = segHide(s, u);
+    HideOutcome o = RituSegHide(s, u);
     ASSERT_EQ(o.count, 3);
     EXPECT_EQ(o.piece[1].x1, -200);
     EXPECT_EQ(o.piece[1].x2, 0);
@@ -202,27 +202,27 @@ TEST(SegHide, TouchingPointsAndEdgesOnTheLine) {
     // the two edges there give no crossing, yet the segment enters the outline, so the corner
     // counts once and the piece ends there.
     Segment diag = seg(-500, 2000, -500, 300, 2000, 300);
-    HideOutcome o = segHide(diag, w);
+    HideOutcome o = RituSegHide(diag, w);
     ASSERT_EQ(o.count, 1);
     EXPECT_EQ(ends(diag), (std::array<int, 6>{-500, 2000, -500, 0, 2000, 0}));
     Segment nearCorner = seg(-500, 2000, 10, 500, 2000, 10);
-    o = segHide(nearCorner, w);
+    o = RituSegHide(nearCorner, w);
     ASSERT_EQ(o.count, 1);
     EXPECT_EQ(ends(nearCorner), (std::array<int, 6>{-500, 2000, 10, 0, 2000, 10}));
     // In through one corner and out through the opposite one: the pieces outside stay.
     Segment corners = seg(-500, 2000, -500, 1500, 2000, 1500);
-    o = segHide(corners, w);
+    o = RituSegHide(corners, w);
     ASSERT_EQ(o.count, 2);
     EXPECT_EQ(o.piece[1].x2, 0);
     EXPECT_EQ(ends(corners), (std::array<int, 6>{1000, 2000, 1000, 1500, 2000, 1500}));
     // Touching a corner from outside without entering: whole.
     Segment touch = seg(-500, 2000, 500, 500, 2000, -500);
-    o = segHide(touch, w);
+    o = RituSegHide(touch, w);
     EXPECT_EQ(o.count, 1);
     EXPECT_EQ(ends(touch), (std::array<int, 6>{-500, 2000, 500, 500, 2000, -500}));
     // Along the wall's top edge and beyond both its ends: the edge's ends split it.
     Segment along = seg(-300, 2000, 0, 1300, 2000, 0);
-    o = segHide(along, w);
+    o = RituSegHide(along, w);
     ASSERT_EQ(o.count, 2);
     EXPECT_EQ(o.piece[1].x2, 0);
     EXPECT_EQ(int(along.x1), 1000);
@@ -230,23 +230,23 @@ TEST(SegHide, TouchingPointsAndEdgesOnTheLine) {
 
 TEST(InsideTests, FaceViewAndFromAbove) {
     Polygon w = wall();
-    EXPECT_TRUE(insideOutline(w, 500, 500));
-    EXPECT_TRUE(insideOutline(w, 1012, 1012));  // within 13 of a vertex
-    EXPECT_TRUE(insideOutline(w, 500, 1013));   // on the outline below
-    EXPECT_FALSE(insideOutline(w, 500, 1014));
-    EXPECT_FALSE(insideOutline(w, 500, -200));  // above the whole polygon
-    EXPECT_FALSE(insideOutline(w, 1500, 500));
+    EXPECT_TRUE(RituInsidePoly(w, 500, 500));
+    EXPECT_TRUE(RituInsidePoly(w, 1012, 1012));  // within 13 of a vertex
+    EXPECT_TRUE(RituInsidePoly(w, 500, 1013));   // on the outline below
+    EXPECT_FALSE(RituInsidePoly(w, 500, 1014));
+    EXPECT_FALSE(RituInsidePoly(w, 500, -200));  // above the whole polygon
+    EXPECT_FALSE(RituInsidePoly(w, 1500, 500));
     // A vertical line through a vertex shared by two edges counts it once.
     Polygon diamond =
         polygon({{500, 1000, 0}, {1000, 1000, 500}, {500, 1000, 1000}, {0, 1000, 500}});
-    EXPECT_TRUE(insideOutline(diamond, 500, 500));
-    EXPECT_FALSE(insideOutline(diamond, 900, 100));
+    EXPECT_TRUE(RituInsidePoly(diamond, 500, 500));
+    EXPECT_FALSE(RituInsidePoly(diamond, 900, 100));
 
     // From above: a roof face over x 0 … 1000 and depth 1000 … 2000.
     Polygon roof = polygon({{0, 1000, 500}, {1000, 1000, 500}, {1000, 2000, 800}, {0, 2000, 800}});
-    EXPECT_TRUE(insideFromAbove(roof, 500, 1500));
-    EXPECT_TRUE(insideFromAbove(roof, 997, 2003));  // within 3 of a vertex
-    EXPECT_TRUE(insideFromAbove(roof, 500, 2003));  // on an edge
-    EXPECT_FALSE(insideFromAbove(roof, 500, 2004));
-    EXPECT_FALSE(insideFromAbove(roof, 1500, 1500));
+    EXPECT_TRUE(RituInsideRoof(roof, 500, 1500));
+    EXPECT_TRUE(RituInsideRoof(roof, 997, 2003));  // within 3 of a vertex
+    EXPECT_TRUE(RituInsideRoof(roof, 500, 2003));  // on an edge
+    EXPECT_FALSE(RituInsideRoof(roof, 500, 2004));
+    EXPECT_FALSE(RituInsideRoof(roof, 1500, 1500));
 }
