@@ -67,7 +67,7 @@ class PlanGenerator {
         washitsu_.reset();
         if (wallStyle_ == 2)
             steps_([&] {
-                walls_ = collectFloorWalls(d_, f);
+                walls_ = WallCollect(d_, f);
                 for (const IntSegment& s : wallOutlines(walls_, halfWall_))
                     elemSegment(s.x1, s.y1, s.x2, s.y2);
             });
@@ -121,7 +121,7 @@ class PlanGenerator {
 
     double h() const { return halfWall_; }
 
-    void elemDir() {
+    void ElemDir() {
         const double dx = double(x2_) - x1_, dy = double(y2_) - y1_;
         const double len = std::sqrt(dx * dx + dy * dy);
         cos_ = vb::Divide(dx, len);
@@ -142,7 +142,7 @@ class PlanGenerator {
         sheetLine(r, s);
         sheetLine(s, p);
     }
-    void wallFaces() {
+    void WallFaces() {
         sheetLine(A(h(), -h()), B(-h(), -h()));
         sheetLine(A(h(), h()), B(-h(), h()));
     }
@@ -163,27 +163,27 @@ class PlanGenerator {
         floor_ = f;
         switch (code5_ % 100) {
             case 1:
-                return wall();
+                return KabeOut();
             case 2:
-                return slidingDoor();
+                return HikidoOut();
             case 3:
-                return column();
+                return HashiraOut();
             case 4:
-                return door();
+                return DoaOut();
             case 5:
                 return singleSlidingDoor();
             case 6:
-                elemDir();
+                ElemDir();
                 basesAtEnds();
-                wallFaces();
+                WallFaces();
                 return sheetLine(A(h(), 0), B(-h(), 0));
             case 7:
-                elemDir();
+                ElemDir();
                 basesAtEnds();
                 lineKind_ = 2;
                 return sheetLine(A(h(), 0), B(-h(), 0));
             case 8:
-                elemDir();
+                ElemDir();
                 basesAtEnds();
                 lineKind_ = 2;
                 sheetLine(A(h(), -h()), B(-h(), -h()));
@@ -206,7 +206,7 @@ class PlanGenerator {
             case 17:
                 return rcRound();
             case 18:
-                elemDir();
+                ElemDir();
                 basesAtStart();
                 return quad(A(h(), -h()), A(len_ - h(), -h()), A(len_ - h(), h()), A(h(), h()));
             default:
@@ -215,11 +215,11 @@ class PlanGenerator {
     }
 
     // Walls: standard, outline (drawn by the outline pass) and filled.
-    void wall() {
+    void KabeOut() {
         if (wallStyle_ == 2) return;
-        if (wallStyle_ != 1) return filledWall();
+        if (wallStyle_ != 1) return FillWall();
         const auto [faceA, faceB] = washitsuSide();
-        elemDir();
+        ElemDir();
         basesAtEnds();
         if (isBayWindowVariant(code5_)) {
             basesAtStart();
@@ -272,8 +272,8 @@ class PlanGenerator {
     }
 
     // The filled style: the outline and eleven lines along the wall across its thickness.
-    void filledWall() {
-        elemDir();
+    void FillWall() {
+        ElemDir();
         basesAtEnds();
         const Pt a1 = sheetPoint(A(h(), -h()).x, A(h(), -h()).y);
         const Pt a2 = sheetPoint(B(-h(), -h()).x, B(-h(), -h()).y);
@@ -298,8 +298,8 @@ class PlanGenerator {
     }
 
     // Sliding doors: joint lines, panels, face lines and the storm-shutter case.
-    void slidingDoor() {
-        elemDir();
+    void HikidoOut() {
+        ElemDir();
         basesAtStart();
         const double L = len_, H = h();
         int n = (attr_ / 1000) % 10;
@@ -325,12 +325,12 @@ class PlanGenerator {
             sheetLine(A(H, -H), A(L - H, -H));
             sheetLine(A(H, H), A(L - H, H));
         }
-        if (attr7_ > 0 && attr8_ > 0) amadoCase();
+        if (attr7_ > 0 && attr8_ > 0) AmadoCase();
     }
 
     // AmadoCase: the storm-shutter case beside one end of the opening, on ordered copies of
     // the end points.
-    void amadoCase() {
+    void AmadoCase() {
         int g = attr::rainShutterBox(attr::accessorySet(attr_));
         if (g < 1 || g > 4) return;
         double X1 = x1_, Y1 = y1_, X2 = x2_, Y2 = y2_;
@@ -402,7 +402,7 @@ class PlanGenerator {
     }
 
     // The plain column: a square of the wall's thickness, turned by its stored direction.
-    void column() {
+    void HashiraOut() {
         sin_ = raw_[2] / 10000.0;
         cos_ = raw_[3] / 10000.0;
         if (sin_ == 0 && cos_ == 0) sin_ = 1;
@@ -414,21 +414,21 @@ class PlanGenerator {
     }
 
     // Doors and double doors: faces, the cross line, the leaves and their arcs.
-    void door() {
+    void DoaOut() {
         const int d = attr_ / 10000, e = (attr_ / 1000) % 10;
-        elemDir();
+        ElemDir();
         basesAtEnds();
-        wallFaces();
+        WallFaces();
         basesAtStart();
         sheetLine(A(len_ / 2, -10), A(len_ / 2, 10));
-        if (d <= 1) return doorLeaf(d, e, len_);
+        if (d <= 1) return DoaLeaf(d, e, len_);
         const double L = len_ / 2;
-        doorLeaf(0, e, L);
+        DoaLeaf(0, e, L);
         basesAt((double(x1_) + x2_) / 2, (double(y1_) + y2_) / 2);
-        doorLeaf(1, e, L);
+        DoaLeaf(1, e, L);
     }
 
-    void doorLeaf(int hinge, int side, double L) {
+    void DoaLeaf(int hinge, int side, double L) {
         const double H = h();
         double u, u2, a;
         if (hinge == 1) {
@@ -461,9 +461,9 @@ class PlanGenerator {
     void singleSlidingDoor() {
         const int side = attr_ / 10000, face = (attr_ / 1000) % 10;
         const double s = face != 0 ? 1 : -1;
-        elemDir();
+        ElemDir();
         basesAtEnds();
-        wallFaces();
+        WallFaces();
         basesAtStart();
         const double L = len_, H = h();
         const double p = side == 1 ? L / 2 - H : H, q = side == 1 ? H : L / 2 - H;
@@ -481,9 +481,9 @@ class PlanGenerator {
     void foldingDoor() {
         const int side = attr_ / 10000, face = (attr_ / 1000) % 10;
         const double s = face != 0 ? 1 : -1;
-        elemDir();
+        ElemDir();
         basesAtEnds();
-        wallFaces();
+        WallFaces();
         basesAtStart();
         const double L = len_, H = h();
         const double p = side == 1 ? L / 2 - H : H;

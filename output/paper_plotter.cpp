@@ -37,8 +37,8 @@ void PaperPlotter::segment(float x1, float y1, float x2, float y2, bool chained)
     p_.turn(x2, y2);
     const double X1 = p_.paperX(x1), Y1 = p_.paperY(y1);
     const double X2 = p_.paperX(x2), Y2 = p_.paperY(y2);
-    if (!chained) e_.penMove(vb::CInt(X1), vb::CInt(Y1));
-    e_.penDraw(vb::CInt(X1), vb::CInt(Y1), vb::CInt(X2), vb::CInt(Y2));
+    if (!chained) e_.PenMove(vb::CInt(X1), vb::CInt(Y1));
+    e_.PenDraw(vb::CInt(X1), vb::CInt(Y1), vb::CInt(X2), vb::CInt(Y2));
 }
 
 void PaperPlotter::filledQuad(const std::array<float, 8>& q, double dx, double dy) {
@@ -96,8 +96,8 @@ void PaperPlotter::glyphStrokes(const std::vector<GlyphRun>& runs, double ax, do
     for (const GlyphRun& g : runs) {
         auto [x1, y1] = point(g.c1, g.r1);
         auto [x2, y2] = point(g.c2, g.r2);
-        e_.penMove(x1, y1);
-        e_.penDraw(x1, y1, x2, y2);
+        e_.PenMove(x1, y1);
+        e_.PenDraw(x1, y1, x2, y2);
     }
 }
 
@@ -125,7 +125,7 @@ void PaperPlotter::figure(int x, int y, int value, bool vertical) {
     } else {
         lx = px - 5, ly = py - half, dir = LabelDirection::Up;
     }
-    e_.penMove(vb::CInt(lx), vb::CInt(ly));
+    e_.PenMove(vb::CInt(lx), vb::CInt(ly));
     if (dir) e_.direction(*dir);
     e_.label(numfmt::plotNumber(value));
     e_.direction(LabelDirection::Normal);

@@ -52,7 +52,7 @@ class PlanRenderer {
     bool run() {
         d_.CurFloor = 1;
         for (;;) {
-            if (sheet_(d_.CurFloor, kSheetPlaced) == 1) floorPlot(d_.CurFloor);
+            if (sheet_(d_.CurFloor, kSheetPlaced) == 1) FloorPlot(d_.CurFloor);
             if (steps_.left()) return false;
             if (d_.CurFloor >= d_.PlanSetting(9)) break;
             d_.CurFloor = d_.CurFloor + 1;
@@ -63,7 +63,7 @@ class PlanRenderer {
   private:
     // ---- floor --------------------------------------------------------------------------
 
-    void floorPlot(int floor) {
+    void FloorPlot(int floor) {
         steps_([&] {
             p_ = placementFor(sheet_, floor, params_.paperCode, d_.ModuleMm);
             sink_.place(p_);
@@ -73,7 +73,7 @@ class PlanRenderer {
         washitsu_.reset();
         if (wallStyle_ == 2)
             steps_([&] {
-                walls_ = collectFloorWalls(d_, floor);
+                walls_ = WallCollect(d_, floor);
                 for (const IntSegment& s : wallOutlines(walls_, halfWall_)) plotLineInt(s);
             });
         for (int i = 1; i < d_.PlanElemNext(1, floor); ++i) {
@@ -104,26 +104,26 @@ class PlanRenderer {
             case 1:
                 return WallShape();
             case 2:
-                return slideShape();
+                return SlideShape();
             case 3:
-                return columnShape();
+                return ColumnShape();
             case 4:
                 return DoorShape();
             case 5:
                 return singleSlideShape();
             case 6:
-                elemDir();
+                ElemDir();
                 anchorsAtEnds();
                 openingFaces();
                 return axisLine();
             case 7:
-                elemDir();
+                ElemDir();
                 anchorsAtEnds();
                 sink_.lineType(LineType::Dash30);
                 axisLine();
                 return sink_.lineType(LineType::Solid);
             case 8:
-                elemDir();
+                ElemDir();
                 anchorsAtEnds();
                 sink_.lineType(LineType::Short);
                 openingFaces();
@@ -145,7 +145,7 @@ class PlanRenderer {
             case 17:
                 return rcRound();
             case 18:
-                elemDir();
+                ElemDir();
                 anchorsAtStart();
                 return quad({h(), -h()}, {len_ - h(), -h()}, {len_ - h(), h()}, {h(), h()});
             default:
@@ -157,7 +157,7 @@ class PlanRenderer {
 
     double h() const { return halfWall_; }
 
-    void elemDir() {
+    void ElemDir() {
         const double dx = double(x2_) - x1_, dy = double(y2_) - y1_;
         const double d = std::sqrt(dx * dx + dy * dy);
         if (d == 0) vb::throwError(vb::kErrDivisionByZero);
@@ -214,15 +214,15 @@ class PlanRenderer {
     void WallShape() {
         if (wallStyle_ == 2) return;  // the outline pass has drawn the walls
         if (wallStyle_ != 1) {
-            elemDir();
+            ElemDir();
             anchorsAtEnds();
             const Quad q =
                 quadOf(aboutA(h(), -h()), aboutB(-h(), -h()), aboutB(-h(), h()), aboutA(h(), h()));
             sink_.filledQuad(q, double(x2_) - x1_, double(y2_) - y1_);
             return;
         }
-        const auto [flagA, flagB] = washitsuFlags();
-        elemDir();
+        const auto [flagA, flagB] = WallWashitsu();
+        ElemDir();
         anchorsAtEnds();
         if (bay_) {
             anchorsAtStart();
@@ -243,7 +243,7 @@ class PlanRenderer {
     }
 
     // Whether the probes 8 canvas units either side of the wall's middle lie in a 和室.
-    std::pair<bool, bool> washitsuFlags() {
+    std::pair<bool, bool> WallWashitsu() {
         const double x1 = raw_[0], y1 = raw_[1], x2 = raw_[2], y2 = raw_[3];
         const double mx = vb::CInt((x1 + x2) / 2), my = vb::CInt((y1 + y2) / 2);
         P2 a, b;
@@ -271,7 +271,7 @@ class PlanRenderer {
         return {in(a), in(b)};
     }
 
-    void columnShape() {
+    void ColumnShape() {
         const double fs = raw_[2] / 10000.0, fc = raw_[3] / 10000.0;
         sin_ = fs;
         cos_ = fc;
@@ -290,8 +290,8 @@ class PlanRenderer {
         line(q2, q4);
     }
 
-    void slideShape() {
-        elemDir();
+    void SlideShape() {
+        ElemDir();
         anchorsAtStart();
         const int n = attr::panelCount(attr_);
         const double L = len_, H = h();
@@ -316,11 +316,11 @@ class PlanRenderer {
             elemSegment(H, -H, L - H, -H);
             elemSegment(H, H, L - H, H);
         }
-        if (attr2_ > 0 && attr3_ > 0) shutterPocket();
+        if (attr2_ > 0 && attr3_ > 0) ShutterPocket();
     }
 
     // The rain-shutter pocket beside one end of a sliding door, with its dashed track line.
-    void shutterPocket() {
+    void ShutterPocket() {
         int pos = attr::rainShutterBox(attr::accessorySet(attr_));
         if (pos == 0) return;
         double X1 = x1_, Y1 = y1_, X2 = x2_, Y2 = y2_;
@@ -386,7 +386,7 @@ class PlanRenderer {
 
     void DoorShape() {
         const int d1 = attr::hingeDigit(attr_);
-        elemDir();
+        ElemDir();
         anchorsAtEnds();
         openingFaces();
         anchorsAtStart();
@@ -440,7 +440,7 @@ class PlanRenderer {
     void singleSlideShape() {
         const bool second = attr::hingeAtSecondEnd(attr_);
         const double sigma = attr::otherSide(attr_) ? 1 : -1;
-        elemDir();
+        ElemDir();
         anchorsAtEnds();
         openingFaces();
         anchorsAtStart();
@@ -461,7 +461,7 @@ class PlanRenderer {
     void foldingShape() {
         const bool second = attr::hingeAtSecondEnd(attr_);
         const double sigma = attr::otherSide(attr_) ? 1 : -1;
-        elemDir();
+        ElemDir();
         anchorsAtEnds();
         openingFaces();
         anchorsAtStart();

@@ -57,19 +57,19 @@ class HpglEmitter : public PlotEmitter {
     }
     void runPen() override { line("SP1;"); }
     void pen1() override { line("SP1;"); }
-    void penMove(int x, int y) override {
+    void PenMove(int x, int y) override {
         text_ += "PU";
         numbers({x, y});
         text_ += ";\r\n";
     }
-    void penDraw(int x1, int y1, int x2, int y2) override {
+    void PenDraw(int x1, int y1, int x2, int y2) override {
         text_ += "PD";
         numbers({x1, y1, x2, y2});
         text_ += ";\r\n";
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
-        if (a.integerCentre || a.detailForm) penMove(cx, cy);
+        if (a.integerCentre || a.detailForm) PenMove(cx, cy);
         const double start = a.from / 10.0 * kPlotPi / 180;
         const int sweep = vb::CInt((a.to - a.from) / 10.0);
         const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
@@ -82,7 +82,7 @@ class HpglEmitter : public PlotEmitter {
         text_ += ";\r\n";
     }
     void fill(const std::array<float, 8>& q, int) override {
-        penMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
         line("PM0;");
         std::string pd = "PD";
         for (int i = 0; i < 10; ++i) {
@@ -129,13 +129,13 @@ class GpglEmitter : public PlotEmitter {
     void header(int, int) override {}
     void runPen() override { line(std::string("J1") + kEtx); }
     void pen1() override { line("J1,"); }
-    void penMove(int x, int y) override {
+    void PenMove(int x, int y) override {
         text_ += 'M';
         numbers({step(x), step(y)});
         text_ += kEtx;
         text_ += "\r\n";
     }
-    void penDraw(int x1, int y1, int x2, int y2) override {
+    void PenDraw(int x1, int y1, int x2, int y2) override {
         text_ += 'D';
         numbers({step(x1), step(y1), step(x2), step(y2)});
         text_ += kEtx;
@@ -143,7 +143,7 @@ class GpglEmitter : public PlotEmitter {
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);
-        penMove(cx, cy);
+        PenMove(cx, cy);
         std::string w = "W";
         if (a.integerCentre) {
             const int r = vb::CInt(a.r);
@@ -157,7 +157,7 @@ class GpglEmitter : public PlotEmitter {
         line(w + "," + n(a.from) + "," + n(a.to) + kEtx);
     }
     void fill(const std::array<float, 8>& q, int hatchAngle) override {
-        penMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
         text_ += "%23,1,";
         numfmt::appendPlotNumber(text_, hatchAngle);
         for (float v : q) {

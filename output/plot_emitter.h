@@ -50,8 +50,8 @@ class PlotEmitter {
     virtual void runPen() = 0;
     // Pen 1 as the renderers select it ("SP1;" or "J1,").
     virtual void pen1() = 0;
-    virtual void penMove(int x, int y) = 0;
-    virtual void penDraw(int x1, int y1, int x2, int y2) = 0;
+    virtual void PenMove(int x, int y) = 0;
+    virtual void PenDraw(int x1, int y1, int x2, int y2) = 0;
     virtual void arc(const PlotArc& a) = 0;
     // A filled quadrilateral with corners (q[0], q[1]) … (q[6], q[7]) in plot units and the
     // hatch angle in tenths of a degree (used by the single-letter language only).

@@ -47,7 +47,7 @@ struct Geometry {
 
     // 0 crossing found, 1 collinear without a shared end point, 2 parallel; (X, Y) is left
     // as it was unless a point is found.
-    int lineIntersect(const Seg& l1, const Seg& l2, double& X, double& Y) const {
+    int LineIntersect(const Seg& l1, const Seg& l2, double& X, double& Y) const {
         const double a1 = l1.y2 - l1.y1, b1 = l1.x2 - l1.x1;
         const double a2 = l2.y2 - l2.y1, b2 = l2.x2 - l2.x1;
         const double c1 = a1 * l1.x1 - b1 * l1.y1, c2 = a2 * l2.x1 - b2 * l2.y1;
@@ -72,7 +72,7 @@ struct Geometry {
 
     // Two points at distance d from the segment's line on either side, on the perpendicular
     // through (px, py): P1 the one at the smaller x (for a horizontal line the smaller y).
-    void offsetPts(const Seg& s, double px, double py, double d, Pt& p1, Pt& p2) const {
+    void OffsetPts(const Seg& s, double px, double py, double d, Pt& p1, Pt& p2) const {
         const double ddx = s.x2 - s.x1, ddy = s.y2 - s.y1;
         auto single = [](double v) { return double(float(v)); };
         if (std::abs(ddx) <= cutTol) {
@@ -93,7 +93,7 @@ struct Geometry {
 
     // The candidate lies within the first segment's range along its main axis (square cuts
     // only) and strictly inside the second segment's range along its main axis.
-    bool onSegment(Pt q, const Seg& s1, const Seg& s2, bool square) const {
+    bool OnSegment(Pt q, const Seg& s1, const Seg& s2, bool square) const {
         if (square) {
             const bool alongX = std::abs(s1.x1 - s1.x2) > cutTol;
             const double v = alongX ? q.x : q.y, a = alongX ? s1.x1 : s1.y1,
@@ -108,7 +108,7 @@ struct Geometry {
     // The two crossings of the segment's line with the circle, the smaller x (for a vertical
     // line the smaller y) first; none when both ends lie outside the circle or the line passes
     // beside it.
-    bool circleCut(double cx, double cy, double r, const Seg& s, Pt& p1, Pt& p2) const {
+    bool CircleCut(double cx, double cy, double r, const Seg& s, Pt& p1, Pt& p2) const {
         if (dist(s.x1, s.y1, cx, cy) > r && dist(s.x2, s.y2, cx, cy) > r) return false;
         auto single = [](double v) { return double(float(v)); };
         const double ddx = s.x2 - s.x1, ddy = s.y2 - s.y1;
@@ -191,7 +191,7 @@ IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
                 if (!inside) break;
                 double X = 0, Y = 0;
                 const Seg ps = segOf(piece), es = segOf(edge);
-                if (g.lineIntersect(ps, es, X, Y) != 0 || !g.onSegment({X, Y}, ps, es, true))
+                if (g.LineIntersect(ps, es, X, Y) != 0 || !g.OnSegment({X, Y}, ps, es, true))
                     continue;
                 if (std::abs(ex - X) <= g.cutTol && std::abs(ey - Y) <= g.cutTol) continue;
                 ex = vb::CInt(X);
@@ -201,9 +201,9 @@ IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
         } else {
             Pt p1, p2;
             const Seg ps = segOf(piece);
-            if (!g.circleCut(col.x1, col.y1, col.x2, ps, p1, p2)) continue;
-            const Pt* q = g.onSegment(p1, ps, ps, false)   ? &p1
-                          : g.onSegment(p2, ps, ps, false) ? &p2
+            if (!g.CircleCut(col.x1, col.y1, col.x2, ps, p1, p2)) continue;
+            const Pt* q = g.OnSegment(p1, ps, ps, false)   ? &p1
+                          : g.OnSegment(p2, ps, ps, false) ? &p2
                                                            : nullptr;
             if (!q) continue;
             ex = vb::CInt(q->x);
@@ -253,7 +253,7 @@ class OutlinePass {
 
     // Accepts a candidate direction v for the angular pair (a1, a2); `wrap` for the pair of
     // the last and the first entry.
-    static bool cornerCheck(double a1, double a2, double v, bool wrap) {
+    static bool CornerCheck(double a1, double a2, double v, bool wrap) {
         auto shift = [](double& a1, double& a2) {
             a1 += kPlotPi;
             if (a1 >= 2 * kPlotPi) a1 -= 2 * kPlotPi;
@@ -274,7 +274,7 @@ class OutlinePass {
     }
 
     // The corner points of the outlined wall (entry 0 of `list`) at P.
-    std::vector<std::pair<int, int>> cornerFaces(std::vector<Seg> list, double px, double py) {
+    std::vector<std::pair<int, int>> CornerFaces(std::vector<Seg> list, double px, double py) {
         h_ = vb::CInt(vb::CInt(halfWall_ * 20) / 2.0);
         const size_t k = list.size();
         std::vector<double> angle(k);
@@ -307,9 +307,9 @@ class OutlinePass {
             const Seg faceB[2] = {faceLine(list[ib], 0), faceLine(list[ib], 1)};
             for (const Seg& fa : faceA)
                 for (const Seg& fb : faceB) {
-                    g_.lineIntersect(fa, fb, X, Y);
+                    g_.LineIntersect(fa, fb, X, Y);
                     const double v = VecAngle(X - px, Y - py);
-                    if (!cornerCheck(angle[ia], angle[ib], v, wrap)) continue;
+                    if (!CornerCheck(angle[ia], angle[ib], v, wrap)) continue;
                     bool seen = false;
                     for (const auto& [sx, sy] : points)
                         if (std::abs(sx - X) <= g_.cutTol && std::abs(sy - Y) <= g_.cutTol)
@@ -323,8 +323,8 @@ class OutlinePass {
     // Face line `side` (0 the P1 side, 1 the P2 side) of a wall: its offset points at both ends.
     Seg faceLine(const Seg& s, int side) const {
         Pt a1, a2, b1, b2;
-        g_.offsetPts(s, s.x1, s.y1, h_, a1, a2);
-        g_.offsetPts(s, s.x2, s.y2, h_, b1, b2);
+        g_.OffsetPts(s, s.x1, s.y1, h_, a1, a2);
+        g_.OffsetPts(s, s.x2, s.y2, h_, b1, b2);
         return side == 0 ? Seg{a1.x, a1.y, b1.x, b1.y} : Seg{a2.x, a2.y, b2.x, b2.y};
     }
 
@@ -336,13 +336,13 @@ class OutlinePass {
         std::vector<Seg> list = junction(w, px, py);
         Pt p1, p2;
         if (list.size() < 2) {
-            g_.offsetPts(wall, px + capX, py + capY, h_, p1, p2);
+            g_.OffsetPts(wall, px + capX, py + capY, h_, p1, p2);
             draw({vb::CInt(p1.x), vb::CInt(p1.y), vb::CInt(p2.x), vb::CInt(p2.y)});
             return {{{vb::CInt(p1.x), vb::CInt(p1.y)}, {vb::CInt(p2.x), vb::CInt(p2.y)}}};
         }
-        std::vector<std::pair<int, int>> corner = cornerFaces(list, px, py);
+        std::vector<std::pair<int, int>> corner = CornerFaces(list, px, py);
         if (corner.size() == 2) return {{corner[0], corner[1]}};
-        g_.offsetPts(wall, px, py, h_, p1, p2);
+        g_.OffsetPts(wall, px, py, h_, p1, p2);
         const std::pair<int, int> q1{vb::CInt(p1.x), vb::CInt(p1.y)};
         const std::pair<int, int> q2{vb::CInt(p2.x), vb::CInt(p2.y)};
         if (corner.empty()) return {{q1, q2}};
@@ -409,8 +409,8 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
     const double e2x = vb::CInt(w.x2 + t * std::cos(theta));
     const double e2y = vb::CInt(w.y2 + t * std::sin(theta));
     Pt k1, k2, k3, k4;
-    g.offsetPts({e1x, e1y, e2x, e2y}, e1x, e1y, t, k1, k2);
-    g.offsetPts({e2x, e2y, e1x, e1y}, e2x, e2y, t, k3, k4);
+    g.OffsetPts({e1x, e1y, e2x, e2y}, e1x, e1y, t, k1, k2);
+    g.OffsetPts({e2x, e2y, e1x, e1y}, e2x, e2y, t, k3, k4);
     auto rounded = [](Pt p) { return Pt{double(vb::CInt(p.x)), double(vb::CInt(p.y))}; };
     k1 = rounded(k1), k2 = rounded(k2), k3 = rounded(k3), k4 = rounded(k4);
     if (dist(k4.x, k4.y, k2.x, k2.y) < dist(k3.x, k3.y, k2.x, k2.y)) std::swap(k3, k4);
@@ -489,7 +489,7 @@ int WashitsuRooms::along(double v) {
     return !(c >= 0) ? 0 : c >= kCells ? kCells - 1 : int(c);
 }
 
-FloorWalls collectFloorWalls(const AppState& d, int floor) {
+FloorWalls WallCollect(const AppState& d, int floor) {
     FloorWalls f;
     const int next = d.PlanElemNext(1, floor);
     for (int i = 1; i < next; ++i) {
@@ -539,7 +539,7 @@ std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, dou
                 const Seg& s = wb[side];
                 if (!cuts[side]) continue;
                 double X = 0, Y = 0;
-                if (g.lineIntersect(rs, s, X, Y) != 0 || !g.onSegment({X, Y}, rs, s, true))
+                if (g.LineIntersect(rs, s, X, Y) != 0 || !g.OnSegment({X, Y}, rs, s, true))
                     continue;
                 q[side] = Pt{double(vb::CInt(X)), double(vb::CInt(Y))};
             }
@@ -601,9 +601,9 @@ std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, dou
         for (int side = 0; side < 2; ++side) {
             const Seg s = segOf(sides[w][side]);
             Pt c1, c2;
-            if (!g.circleCut(cx, cy, R, s, c1, c2)) continue;
-            const Pt* q = g.onSegment(c1, s, s, false)   ? &c1
-                          : g.onSegment(c2, s, s, false) ? &c2
+            if (!g.CircleCut(cx, cy, R, s, c1, c2)) continue;
+            const Pt* q = g.OnSegment(c1, s, s, false)   ? &c1
+                          : g.OnSegment(c2, s, s, false) ? &c2
                                                          : nullptr;
             if (q) p[side] = Pt{double(vb::CInt(q->x)), double(vb::CInt(q->y))};
         }

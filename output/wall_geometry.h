@@ -40,7 +40,7 @@ struct FloorWalls {
 };
 
 // The walls (code Mod 100 = 1) and RC columns (16, 17) of a floor, in element order.
-FloorWalls collectFloorWalls(const AppState& d, int floor);
+FloorWalls WallCollect(const AppState& d, int floor);
 
 // The outline lines of every collected wall, in the order they are drawn: per wall the cap of
 // a free start, the cap of a free end, the face from start point 1, the face from start

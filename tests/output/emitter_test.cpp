@@ -50,14 +50,14 @@ TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
 }
 
 TEST(Emitters, MovesAndSegmentsInBothLanguages) {
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.penMove(250, 100); }), "PU 250 , 100 ;\r\n");
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.penMove(-40, 20); }), "PU-40 , 20 ;\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.penMove(250, 100); }, 4), "M 1000 , 400 \x03\r\n");
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.penDraw(100, 2700, 282, 2609); }),
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.PenMove(250, 100); }), "PU 250 , 100 ;\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.PenMove(-40, 20); }), "PU-40 , 20 ;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.PenMove(250, 100); }, 4), "M 1000 , 400 \x03\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.PenDraw(100, 2700, 282, 2609); }),
               "PD 100 , 2700 , 282 , 2609 ;\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.penDraw(1, -2, 3, 4); }, 4), "D 4 ,-8 , 12 , 16 \x03\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.PenDraw(1, -2, 3, 4); }, 4), "D 4 ,-8 , 12 , 16 \x03\r\n");
     // A single-letter coordinate times the step factor is a 16-bit product.
-    EXPECT_THROW(gp([](PlotEmitter& e) { e.penMove(9000, 0); }, 4), vb::VbError);
+    EXPECT_THROW(gp([](PlotEmitter& e) { e.PenMove(9000, 0); }, 4), vb::VbError);
 }
 
 TEST(Emitters, HeadersByPaperAndOrigin) {

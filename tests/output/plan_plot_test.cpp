@@ -407,7 +407,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         p.add({960, 960, 0, 0, 16, 300, 300});
         p.add({960, 960, 1920, 960, 1});
         RecordingSink r = p.draw(2);
-        const auto edges = rcSquareOutline(collectFloorWalls(p.s, 1), 960, 960, b, b, hw());
+        const auto edges = rcSquareOutline(WallCollect(p.s, 1), 960, 960, b, b, hw());
         ASSERT_EQ(edges.size(), 5u);
         // The east edge is split where the wall's faces meet it.
         EXPECT_EQ(edges[2], (IntSegment{vb::CInt(960 + 10 * b), vb::CInt(960 + 10 * b),
@@ -417,10 +417,10 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         // Uncut in the standard style.
         EXPECT_EQ(rcSquareOutline({}, 960, 960, b, b, hw()).size(), 4u);
         // The walls' sides kept for one wall thickness are made again for another.
-        const FloorWalls walls = collectFloorWalls(p.s, 1);
+        const FloorWalls walls = WallCollect(p.s, 1);
         EXPECT_EQ(rcSquareOutline(walls, 960, 960, b, b, hw()), edges);
         const auto thick = rcSquareOutline(walls, 960, 960, b, b, 2 * hw());
-        EXPECT_EQ(thick, rcSquareOutline(collectFloorWalls(p.s, 1), 960, 960, b, b, 2 * hw()));
+        EXPECT_EQ(thick, rcSquareOutline(WallCollect(p.s, 1), 960, 960, b, b, 2 * hw()));
         EXPECT_NE(thick, edges);
     }
     {
@@ -428,7 +428,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         Plan p;
         p.add({960, 960, 0, 0, 17, 300});
         p.add({960, 960, 1920, 960, 1});
-        const auto arcs = rcRoundOutline(collectFloorWalls(p.s, 1), 960, 960, b, hw());
+        const auto arcs = rcRoundOutline(WallCollect(p.s, 1), 960, 960, b, hw());
         int kept = 0;
         for (const ArcInterval& a : arcs) kept += a.from != a.to;
         EXPECT_EQ(kept, 1);
@@ -438,7 +438,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         p.add({960, 960, 0, 960, 1});
         p.add({960, 960, 960, 0, 1});
         p.add({960, 960, 960, 1920, 1});
-        const auto four = rcRoundOutline(collectFloorWalls(p.s, 1), 960, 960, b, hw());
+        const auto four = rcRoundOutline(WallCollect(p.s, 1), 960, 960, b, hw());
         kept = 0;
         for (const ArcInterval& a : four) kept += a.from != a.to;
         EXPECT_EQ(kept, 4);
