@@ -19,6 +19,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,12 +236,22 @@ Temporary createTemporary(const fs::path& target) {
     std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) throwError(errorFromErrno(errno), target.string());
-    // Keep the permissions of a file being replaced; a new file gets the usual 0644.
-    struct stat st {};
-    ::fchmod(fd, ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-    return {Descriptor(fd), fs::path(name.data())};
+    // The temporary file stays locked while its save is under way, so that the clearing of
+    // leftovers by another save of the same file (another program, or a second window) passes
+    // over it. One that such a clearing took between its making and its lock is made again.
+    for (;;) {
+        std::copy(tmpl.begin(), tmpl.end(), name.begin());
+        Descriptor fd(mkostemp(name.data(), O_CLOEXEC));
+        if (fd.get() < 0) throwError(errorFromErrno(errno), target.string());
+        struct stat own {};
+        if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &own) != 0)
+            throwError(errorFromErrno(errno), target.string());
+        if (own.st_nlink == 0) continue;
+        // Keep the permissions of a file being replaced; a new file gets the usual 0644.
+        struct stat st {};
+        ::fchmod(fd.get(), ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+        return {std::move(fd), fs::path(name.data())};
+    }
 }
 
 void writeAll(const Temporary& t, std::string_view content, const fs::path& target) {
@@ -255,10 +266,10 @@ void writeAll(const Temporary& t, std::string_view content, const fs::path& targ
     }
 }
 
-// Flushes and closes a written temporary file.
-void finishTemporary(Temporary& t, const fs::path& target) {
+// Flushes a written temporary file. It stays open, and so locked, until it is renamed; once
+// it is flushed, closing it can lose nothing.
+void flushTemporary(Temporary& t, const fs::path& target) {
     if (::fsync(t.fd.get()) != 0) throwError(errorFromErrno(errno), target.string());
-    if (t.fd.close() != 0) throwError(errorFromErrno(errno), target.string());
 }
 
 void renameOver(const fs::path& from, const fs::path& to) {
@@ -335,9 +346,10 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
     Temporary t = createTemporary(path);
     try {
         produce([&](std::string_view piece) { writeAll(t, piece, path); });
-        finishTemporary(t, path);
+        flushTemporary(t, path);
         if (hook) hook();
         renameOver(t.path, path);
+        t.fd.close();
     } catch (...) {
         t.fd.close();
         removeQuietly(t.path);
@@ -566,7 +578,6 @@ void GroupSave::commit() {
             File& f = *files_[i];
             f.flush->join();
             if (f.flushError != 0) throwError(errorFromErrno(f.flushError), targets_[i].string());
-            if (f.temp.fd.close() != 0) throwError(errorFromErrno(errno), targets_[i].string());
         }
     } catch (...) {
         if (recordPlaced) removeQuietly(record_);
@@ -582,6 +593,7 @@ void GroupSave::commit() {
     for (size_t i = 0; i < files_.size(); ++i) {
         if (hook_) hook_(GroupStep::Rename, targets_[i]);
         renameOver(files_[i]->temp.path, targets_[i]);
+        files_[i]->temp.fd.close();
     }
     syncFolder(folder);
     if (hook_) hook_(GroupStep::Finish, record_);
@@ -608,7 +620,12 @@ void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::st
             if (entry.size() != n.size() + 1 + kTemporarySuffix || entry[0] != '.' ||
                 entry[n.size() + 1] != '.' || !equalsNoCase(entry.substr(1, n.size()), n))
                 continue;
-            removeQuietly(it->path());
+            // A temporary whose save is still under way holds its lock; one that a save cut
+            // short left behind is free, and goes while it is held here.
+            Descriptor fd(
+                ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+                removeQuietly(it->path());
             break;
         }
     }

@@ -113,6 +113,21 @@ TEST(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSave) {
     EXPECT_FALSE(fs::exists(d.path / "B.DXF"));
 }
 
+// Two saves of one file at once (two programs sharing a folder): the one that starts while the
+// other is under way leaves the other's temporary alone, and both land whole.
+TEST(SafeSave, ASaveUnderWayIsNoLeftover) {
+    TempDir d;
+    const fs::path target = d.path / "DMH.KIG";
+    safeSave(target, std::string(1 << 16, 'a'), [&] {
+        safeSave(target, "second");
+        EXPECT_EQ(readWholeFile(target), "second");
+    });
+    EXPECT_EQ(readWholeFile(target), std::string(1 << 16, 'a'));
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
 TEST(ReadWholeFile, MissingAndOversize) {
     TempDir d;
     EXPECT_EQ(errorOf([&] { readWholeFile(d.path / "none"); }), 53);

@@ -48,15 +48,19 @@ std::vector<tools::CorpusHouse> roadHouses() {
     return few;
 }
 
-// One corpus house entered and saved into its own folder, ready for a derived drawing.
+// One corpus house entered and saved into its own folder, ready for a derived drawing. The
+// program folder is its own too: the derived drawings keep their work files there, and other
+// test programs running at the same time use the shared one.
 struct CorpusSet {
-    testing_support::Folder data;
+    testing_support::Folder data, program;
     tools::BuilderServices svc;
     App app{svc.services()};
     AppState& s = app.s;
     explicit CorpusSet(const tools::CorpusHouse& h) {
         startCorpusGui();
-        saved = tools::enterAndSaveCorpusHouse(app, ELEVATION_TEST_PROGRAM, data.path, h);
+        std::filesystem::copy_file(ELEVATION_TEST_PROGRAM "MUTGDAT.vtn",
+                                   program.path + "MUTGDAT.vtn");
+        saved = tools::enterAndSaveCorpusHouse(app, program.path, data.path, h);
     }
     bool saved = false;
     // The boxes shown since the last call.
