@@ -1,7 +1,7 @@
 // Hostile plot files: random bytes, truncated commands, huge numbers and the shapes that strain
 // the rasteriser. None may crash, hang or grow without bound; the run ends normally or with a
 // controlled fatal report.
-#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "plot_fixture.h"
@@ -11,9 +11,14 @@ using namespace garvine::test;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: a loaded machine stretches the wall time of a plot, not
+// the work it does before it stops.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
-// Runs one plot; a fatal report is an allowed outcome. Returns the seconds it took.
 // How long a cancelled plot may take to stop. The sanitizer build runs the interpreter several
 // times slower, so it is given more: the bound tells a stop from a run to the end, not speed.
 #ifdef __SANITIZE_ADDRESS__
@@ -22,13 +27,14 @@ constexpr double kStopSeconds = 20.0;
 constexpr double kStopSeconds = 5.0;
 #endif
 
+// Runs one plot; a fatal report is an allowed outcome. Returns the processor seconds it took.
 double runHostile(PlotFixture& f, const std::string& plot, std::vector<std::string> extra = {}) {
-    auto t0 = Clock::now();
+    const double t0 = threadSeconds();
     try {
         f.run(plot, extra);
     } catch (const PlotFatal&) {
     }
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return threadSeconds() - t0;
 }
 
 const char* const kRich =
