@@ -3,11 +3,15 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTreeView>
 
 #include <algorithm>
 #include <map>
@@ -227,6 +231,20 @@ int widthToShow(const QWidget* w, const QString& text) {
 
 void fitToText(QWidget* window) {
     fitContainer(window);
+}
+
+void fitFileDialog(QFileDialog& dialog) {
+    if (auto* view = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 480));
+    // The places beside the files keep room for their names ("コンピュータ").
+    if (auto* places = dialog.findChild<QSplitter*>())
+        if (places->count() == 2) places->setSizes({170, dialog.width() - 170});
 }
 
 }  // namespace vb

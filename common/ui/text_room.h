@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace vb {
@@ -24,5 +25,10 @@ int widthToShow(const QWidget* control, const QString& text);
 // together, controls lined up on one left edge stay lined up, and the window grows by what its
 // contents grew. Nothing moves left or shrinks. Call it when the window is built.
 void fitToText(QWidget* window);
+
+// The standard file dialog shows its places and its files' size, kind and date whole: those
+// columns take the width of their texts as the folder is read, and the name takes the rest of
+// a dialog wide enough for all of them.
+void fitFileDialog(QFileDialog& dialog);
 
 }  // namespace vb

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/qt_text.h"
+#include "common/ui/text_room.h"
 #include "output/export_dialogs.h"
 
 namespace brak::ui {
@@ -133,6 +134,7 @@ void FormSXsave::browse() {
     d.setFileMode(QFileDialog::AnyFile);
     d.setOption(QFileDialog::DontConfirmOverwrite);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    vb::fitFileDialog(d);
     d.setNameFilter(q(exportFileFilter(format_)));
     const QFileInfo current(q(path_));
     if (!current.absolutePath().isEmpty()) d.setDirectory(current.absolutePath());

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/qt_text.h"
+#include "common/ui/text_room.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
@@ -22,6 +23,7 @@ using vb::q;
 
 void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
     d.setOption(QFileDialog::DontUseNativeDialog);
+    vb::fitFileDialog(d);
     d.setDirectory(startingFolder(folder));
     if (!file.empty()) d.selectFile(QFileInfo(q(file)).fileName());
 }
