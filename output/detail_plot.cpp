@@ -86,7 +86,7 @@ std::optional<std::string> detailPlotFileText(App& app, const AppState& drawing,
     plotter.onCharacter = onCharacter;
     step([&] {
         e->header(params.paperCode, params.originCode);
-        e->pen1();
+        e->PlPen1();
     });
     for (int floor = 1; floor <= kFloors; ++floor) {
         if (sheet(floor, kSheetPlaced) != 1 || sheet(floor, kSheetTurn) == 0) continue;
@@ -97,7 +97,7 @@ std::optional<std::string> detailPlotFileText(App& app, const AppState& drawing,
                          plotter, {false, true});
         });
     }
-    step([&] { e->end(); });
+    step([&] { e->PlEnd(); });
     if (step.left()) return std::nullopt;
     return text;
 }

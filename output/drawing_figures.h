@@ -31,11 +31,11 @@ class DrawingFigureSink {
     // A dimension figure centred on (x, y) along x, or along y when `vertical`.
     virtual void figure(int x, int y, int value, bool vertical) = 0;
     virtual void lineType(LineType t) = 0;
-    virtual void pen1() = 0;
+    virtual void PlPen1() = 0;
 };
 
 // Closed outline 1-2-3-4-1 through a sink: one pen-up move, four chained segments.
-inline void sinkQuad(DrawingFigureSink& s, const std::array<float, 8>& q) {
+inline void PlotQuad(DrawingFigureSink& s, const std::array<float, 8>& q) {
     for (int i = 0; i < 4; ++i) {
         const size_t a = static_cast<size_t>(2 * i), b = static_cast<size_t>((2 * i + 2) % 8);
         s.segment(q[a], q[a + 1], q[b], q[b + 1], i > 0);

@@ -566,13 +566,13 @@ class PlanGenerator {
     // wall table is empty outside the outline style, so the column is written whole).
     void rcSquare() {
         const auto [b, c] = columnHalf();
-        for (const IntSegment& s : rcSquareOutline(walls_, raw_[0], raw_[1], b, c, halfWall_))
+        for (const IntSegment& s : RcSquareCut(walls_, raw_[0], raw_[1], b, c, halfWall_))
             elemLine(s.x1 - p_.extMinX, s.y1 - p_.extMinY, s.x2 - p_.extMinX, s.y2 - p_.extMinY);
     }
 
     void rcRound() {
         const double b = columnHalf().first;
-        for (const ArcInterval& a : rcRoundOutline(walls_, raw_[0], raw_[1], b, halfWall_)) {
+        for (const ArcInterval& a : RcRoundCut(walls_, raw_[0], raw_[1], b, halfWall_)) {
             const int a1 = vb::CInt(180 / kPlotPi * (2 * kPlotPi - a.to) * 10);
             const int a2 = vb::CInt(180 / kPlotPi * (2 * kPlotPi - a.from) * 10);
             if (a1 == a2) continue;

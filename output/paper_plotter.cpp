@@ -127,7 +127,7 @@ void PaperPlotter::figure(int x, int y, int value, bool vertical) {
     }
     e_.PenMove(vb::CInt(lx), vb::CInt(ly));
     if (dir) e_.direction(*dir);
-    e_.label(numfmt::plotNumber(value));
+    e_.LabelOut(numfmt::plotNumber(value));
     e_.direction(LabelDirection::Normal);
 }
 

@@ -30,7 +30,7 @@ class PaperPlotter : public DrawingFigureSink {
     void character(float x, float y, uint16_t code) override;
     void figure(int x, int y, int value, bool vertical) override;
     void lineType(LineType t) override { e_.lineType(t); }
-    void pen1() override { e_.pen1(); }
+    void PlPen1() override { e_.PlPen1(); }
 
     // Size divisor of labels (the placement's).
     double textScale() const;

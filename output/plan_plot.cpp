@@ -84,7 +84,7 @@ class PlanRenderer {
         stairPass(floor);
         kigoPen1Pass(floor);
         if (roofOpt_ != 0) roofLinePass(floor);
-        steps_([&] { sink_.pen1(); });
+        steps_([&] { sink_.PlPen1(); });
     }
 
     void element(int floor, int i) {
@@ -188,7 +188,7 @@ class PlanRenderer {
     }
     // A closed quadrilateral of local points about A (= B).
     void quad(P2 a, P2 b, P2 c, P2 d) {
-        sinkQuad(sink_,
+        PlotQuad(sink_,
                  quadOf(aboutA(a.x, a.y), aboutA(b.x, b.y), aboutA(c.x, c.y), aboutA(d.x, d.y)));
     }
     // PlotLine10: stored tenths to canvas units (Single), then one segment.
@@ -284,7 +284,7 @@ class PlanRenderer {
             sink_.filledQuad(quadOf(q1, q2, q3, q4), q2.x - q1.x, q2.y - q1.y);
             return;
         }
-        sinkQuad(sink_, quadOf(q1, q2, q3, q4));
+        PlotQuad(sink_, quadOf(q1, q2, q3, q4));
         if (bay_) return;
         line(q1, q3);
         line(q2, q4);
@@ -363,7 +363,7 @@ class PlanRenderer {
             };
         }
         auto box = [&](P2 a, P2 b, P2 c, P2 d) {
-            sinkQuad(sink_, quadOf(at(a.x, a.y), at(b.x, b.y), at(c.x, c.y), at(d.x, d.y)));
+            PlotQuad(sink_, quadOf(at(a.x, a.y), at(b.x, b.y), at(c.x, c.y), at(d.x, d.y)));
         };
         const bool oblique = !vertical && !horizontal;
         if (vertical) {
@@ -421,7 +421,7 @@ class PlanRenderer {
             beta = sigma < 0 ? 0 : 270;
         const P2 q1 = aboutA(ua, sigma * (L - 1.3 * H)), q2 = aboutA(ua, sigma * H),
                  q3 = aboutA(ub, sigma * H), q4 = aboutA(ub, sigma * (L - 1.3 * H));
-        sinkQuad(sink_, quadOf(q1, q2, q3, q4));
+        PlotQuad(sink_, quadOf(q1, q2, q3, q4));
         const double radius = vb::Int(dist(q4, q3) - 0.5);
         const double phi = std::atan(sin_ / std::sqrt(1.00001 - sin_ * sin_));
         double a = beta * kPlotPi / 180 + phi, e;
@@ -538,7 +538,7 @@ class PlanRenderer {
         const double b = colB_, c = colC_, iw = colB_ * 0.1 * 1.5, id = colC_ * 0.1 * 1.5;
         const double cx = x1_ / 10.0, cy = y1_ / 10.0;
         auto box = [&](double w, double d) {
-            sinkQuad(sink_, quadOf({cx - w, cy - d}, {cx + w, cy - d}, {cx + w, cy + d},
+            PlotQuad(sink_, quadOf({cx - w, cy - d}, {cx + w, cy - d}, {cx + w, cy + d},
                                    {cx - w, cy + d}));
         };
         box(b, c);
@@ -554,8 +554,7 @@ class PlanRenderer {
 
     void rcSquare() {
         columnSize();
-        for (const IntSegment& s :
-             rcSquareOutline(walls_, raw_[0], raw_[1], colB_, colC_, halfWall_))
+        for (const IntSegment& s : RcSquareCut(walls_, raw_[0], raw_[1], colB_, colC_, halfWall_))
             plotLine10(float(s.x1 - p_.extMinX), float(s.y1 - p_.extMinY), float(s.x2 - p_.extMinX),
                        float(s.y2 - p_.extMinY));
     }
@@ -564,7 +563,7 @@ class PlanRenderer {
         columnSize();
         const float cx = float(raw_[0] - p_.extMinX) / 10.0f;
         const float cy = float(raw_[1] - p_.extMinY) / 10.0f;
-        for (const ArcInterval& a : rcRoundOutline(walls_, raw_[0], raw_[1], colB_, halfWall_)) {
+        for (const ArcInterval& a : RcRoundCut(walls_, raw_[0], raw_[1], colB_, halfWall_)) {
             const int from = vb::CInt((2 * kPlotPi - a.to) * 180 / kPlotPi * 10);
             const int to = vb::CInt((2 * kPlotPi - a.from) * 180 / kPlotPi * 10);
             if (from == to) continue;
@@ -662,7 +661,7 @@ class PlanRenderer {
 
     void kigoPen1Pass(int floor) {
         if (!hasKigo11_ && !hasKigo12_) return;
-        steps_([&] { sink_.pen1(); });
+        steps_([&] { sink_.PlPen1(); });
         for (int i = 1; i < d_.KigoElemNext(1, floor); ++i)
             steps_([&] {
                 auto f = [&](int k) { return int(d_.KigoElem(k, floor, i)); };

@@ -56,7 +56,7 @@ class HpglEmitter : public PlotEmitter {
         line("PA;");
     }
     void runPen() override { line("SP1;"); }
-    void pen1() override { line("SP1;"); }
+    void PlPen1() override { line("SP1;"); }
     void PenMove(int x, int y) override {
         text_ += "PU";
         numbers({x, y});
@@ -98,7 +98,7 @@ class HpglEmitter : public PlotEmitter {
         line("SI" + nd(w) + "," + nd(w) + ";");
         line("ES0;");
     }
-    void label(const std::string& text) override { line("LB" + text + kEtx); }
+    void LabelOut(const std::string& text) override { line("LB" + text + kEtx); }
     void lineType(LineType t) override {
         switch (t) {
             case LineType::Solid:
@@ -118,7 +118,7 @@ class HpglEmitter : public PlotEmitter {
     void direction(LabelDirection d) override {
         line(d == LabelDirection::Up ? "DI0,1;" : d == LabelDirection::Down ? "DI-1,0;" : "DI;");
     }
-    void end() override { line("PU0,0;SP0;PG;"); }
+    void PlEnd() override { line("PU0,0;SP0;PG;"); }
 };
 
 class GpglEmitter : public PlotEmitter {
@@ -128,7 +128,7 @@ class GpglEmitter : public PlotEmitter {
 
     void header(int, int) override {}
     void runPen() override { line(std::string("J1") + kEtx); }
-    void pen1() override { line("J1,"); }
+    void PlPen1() override { line("J1,"); }
     void PenMove(int x, int y) override {
         text_ += 'M';
         numbers({step(x), step(y)});
@@ -173,7 +173,7 @@ class GpglEmitter : public PlotEmitter {
         line("S" + nd(v));
         line("Q" + nd(v));
     }
-    void label(const std::string& text) override { line("P" + text + kEtx); }
+    void LabelOut(const std::string& text) override { line("P" + text + kEtx); }
     void lineType(LineType t) override {
         switch (t) {
             case LineType::Solid:
@@ -197,7 +197,7 @@ class GpglEmitter : public PlotEmitter {
     void direction(LabelDirection d) override {
         line(d == LabelDirection::Up ? "R900" : d == LabelDirection::Down ? "R1800" : "A");
     }
-    void end() override { line("H"); }
+    void PlEnd() override { line("H"); }
 
   private:
     // A coordinate times the step factor: a 16-bit product, overflow beyond it.

@@ -49,7 +49,7 @@ class PlotEmitter {
     // The pen line that ends the header of a run ("SP1;", or "J1" and ETX).
     virtual void runPen() = 0;
     // Pen 1 as the renderers select it ("SP1;" or "J1,").
-    virtual void pen1() = 0;
+    virtual void PlPen1() = 0;
     virtual void PenMove(int x, int y) = 0;
     virtual void PenDraw(int x1, int y1, int x2, int y2) = 0;
     virtual void arc(const PlotArc& a) = 0;
@@ -58,10 +58,10 @@ class PlotEmitter {
     virtual void fill(const std::array<float, 8>& q, int hatchAngle) = 0;
     // Character size for a size divisor (1, or 1.5 at the smallest scale).
     virtual void TextSize(double textScale, LetterSize size = {}) = 0;
-    virtual void label(const std::string& text) = 0;
+    virtual void LabelOut(const std::string& text) = 0;
     virtual void lineType(LineType t) = 0;
     virtual void direction(LabelDirection d) = 0;
-    virtual void end() = 0;
+    virtual void PlEnd() = 0;
 
   protected:
     void line(std::string_view l) {

@@ -101,7 +101,7 @@ std::optional<std::string> plotFileText(App& app, AppState& drawing, const VbArr
             if (sheet(face + 5, kSheetPlaced) == 1)
                 step([&] { FacePlot(drawing, sheet, face, params.paperCode, plotter); });
     }
-    step([&] { e->end(); });
+    step([&] { e->PlEnd(); });
     if (step.left()) return std::nullopt;
     return text;
 }

@@ -241,7 +241,7 @@ class OutlinePass {
 
     // The walls other than `self` with an end point exactly at P: those starting there, then
     // those ending there, each in element order.
-    std::vector<Seg> junction(size_t self, int px, int py) const {
+    std::vector<Seg> JunctionWalls(size_t self, int px, int py) const {
         std::vector<Seg> list{segOf(f_.walls[self])};
         const WallEnd key{px, py, 0, 0};
         auto at = std::lower_bound(ends_.begin(), ends_.end(), key);
@@ -333,7 +333,7 @@ class OutlinePass {
     std::array<std::pair<int, int>, 2> endFaces(size_t w, int px, int py, int capX, int capY,
                                                 bool vertical, double m) {
         const Seg wall = segOf(f_.walls[w]);
-        std::vector<Seg> list = junction(w, px, py);
+        std::vector<Seg> list = JunctionWalls(w, px, py);
         Pt p1, p2;
         if (list.size() < 2) {
             g_.OffsetPts(wall, px + capX, py + capY, h_, p1, p2);
@@ -514,8 +514,8 @@ std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall) {
     return OutlinePass(f, halfWall).run();
 }
 
-std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, double b, double c,
-                                        double halfWall) {
+std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double b, double c,
+                                    double halfWall) {
     const Geometry g{10};
     const int t = vb::CInt(10 * halfWall);
     const Box box = boxOf(vb::CInt(cx - 10 * b), vb::CInt(cy - 10 * c), vb::CInt(cx + 10 * b),
@@ -566,8 +566,8 @@ std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, dou
     return edges;
 }
 
-std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, double b,
-                                        double halfWall) {
+std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double b,
+                                    double halfWall) {
     const Geometry g{10};
     const int t = vb::CInt(10 * halfWall);
     const int R = vb::CInt(10 * b);

@@ -50,16 +50,15 @@ std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall);
 
 // What remains of a square RC column at (cx, cy) with half width b and half depth c (canvas
 // units) once every collected wall has cut it: the pieces of its box edges.
-std::vector<IntSegment> rcSquareOutline(const FloorWalls& f, int cx, int cy, double b, double c,
-                                        double halfWall);
+std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double b, double c,
+                                    double halfWall);
 
 // The arcs that remain of a round RC column of radius b about (cx, cy): intervals (from, to)
 // in radians in plan orientation (y downwards); a removed arc is (0, 0).
 struct ArcInterval {
     double from, to;
 };
-std::vector<ArcInterval> rcRoundOutline(const FloorWalls& f, int cx, int cy, double b,
-                                        double halfWall);
+std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double b, double halfWall);
 
 // The 和室 (rooms of kind 2) of a floor by where they lie: a wall's probes beside it are tried
 // against the rooms whose box holds them, not against every room of the floor.

@@ -73,9 +73,9 @@ TEST(Emitters, HeadersByPaperAndOrigin) {
     EXPECT_EQ(gp([](PlotEmitter& e) { e.header(3, 2); }), "");
     EXPECT_EQ(hp([](PlotEmitter& e) { e.runPen(); }), "SP1;\r\n");
     EXPECT_EQ(gp([](PlotEmitter& e) { e.runPen(); }), "J1\x03\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.pen1(); }), "J1,\r\n");
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.end(); }), "PU0,0;SP0;PG;\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.end(); }), "H\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.PlPen1(); }), "J1,\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.PlEnd(); }), "PU0,0;SP0;PG;\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.PlEnd(); }), "H\r\n");
 }
 
 TEST(Emitters, LineTypesAndDirections) {
@@ -110,8 +110,8 @@ TEST(Emitters, TextSizeAndLabels) {
     EXPECT_EQ(gp([](PlotEmitter& e) { e.TextSize(1); }, 4), "S 92 \r\nQ 92 \r\n");
     EXPECT_EQ(gp([](PlotEmitter& e) { e.TextSize(1.5); }),
               "S 15.3333333333333 \r\nQ 15.3333333333333 \r\n");
-    EXPECT_EQ(hp([](PlotEmitter& e) { e.label(" 1820 "); }), "LB 1820 \x03\r\n");
-    EXPECT_EQ(gp([](PlotEmitter& e) { e.label(" 1820 "); }), "P 1820 \x03\r\n");
+    EXPECT_EQ(hp([](PlotEmitter& e) { e.LabelOut(" 1820 "); }), "LB 1820 \x03\r\n");
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.LabelOut(" 1820 "); }), "P 1820 \x03\r\n");
 }
 
 TEST(Emitters, ArcsInTheRunsFormAndTheRenderersForm) {

@@ -70,7 +70,7 @@ TEST(PlanPlot, FloorsUpToTheSetsFloorCountAndThePenAtTheEnd) {
     p.sheet(3, kSheetPlaced) = 1;
     setPlan(p.s, 3, 1, {0, 0, 960, 0, 1});
     RecordingSink r = p.draw();
-    EXPECT_EQ(r.log, (std::vector<std::string>{"place", "pen1"}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"place", "PlPen1"}));
     EXPECT_EQ(int(p.s.CurFloor), 2);
 }
 
@@ -278,7 +278,7 @@ TEST(PlanPlot, OtherFittingsAndColumns) {
                                  RecordingSink::f(96 - h) + " " + RecordingSink::f(48 - h),
                              "seg " + RecordingSink::f(h) + " " + RecordingSink::f(48 + h) + " " +
                                  RecordingSink::f(96 - h) + " " + RecordingSink::f(48 + h),
-                             "lt 0", "pen1"}));
+                             "lt 0", "PlPen1"}));
     }
     {
         // A half column about P1 rounded to whole canvas units.
@@ -341,7 +341,7 @@ TEST(PlanPlot, DraftingFiguresCharactersArcsAndTriangles) {
     EXPECT_EQ(r.log,
               (std::vector<std::string>{"place", "arc 10 10 5 0 3600 fixed", "arc 10 10 5 2700 900",
                                         "seg 16 24 20 16", "+seg 20 16 24 24", "+seg 24 24 16 24",
-                                        "char 49 31 65", "pen1"}));
+                                        "char 49 31 65", "PlPen1"}));
 }
 
 TEST(PlanPlot, StairsPenOneLinesAndRoofLinesAfterTheDraftingElements) {
@@ -360,8 +360,8 @@ TEST(PlanPlot, StairsPenOneLinesAndRoofLinesAfterTheDraftingElements) {
     RecordingSink r = p.draw(11);
     EXPECT_EQ(r.log,
               (std::vector<std::string>{"place", "seg 0 1 10 1", "seg 0 0 10 0", "+seg 10 0 10 5",
-                                        "+seg 10 5 0 5", "+seg 0 5 0 0", "pen1", "seg 0 0 10 0",
-                                        "seg 0 2 10 2", "lt 2", "seg 0 0 50 0", "lt 0", "pen1"}));
+                                        "+seg 10 5 0 5", "+seg 0 5 0 0", "PlPen1", "seg 0 0 10 0",
+                                        "seg 0 2 10 2", "lt 2", "seg 0 0 50 0", "lt 0", "PlPen1"}));
     // No roof lines without the roof option.
     EXPECT_EQ(p.draw(1).count("lt 2"), 0);
 }
@@ -407,7 +407,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         p.add({960, 960, 0, 0, 16, 300, 300});
         p.add({960, 960, 1920, 960, 1});
         RecordingSink r = p.draw(2);
-        const auto edges = rcSquareOutline(WallCollect(p.s, 1), 960, 960, b, b, hw());
+        const auto edges = RcSquareCut(WallCollect(p.s, 1), 960, 960, b, b, hw());
         ASSERT_EQ(edges.size(), 5u);
         // The east edge is split where the wall's faces meet it.
         EXPECT_EQ(edges[2], (IntSegment{vb::CInt(960 + 10 * b), vb::CInt(960 + 10 * b),
@@ -415,12 +415,12 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         EXPECT_EQ(edges[4], (IntSegment{vb::CInt(960 + 10 * b), 960 - 28, vb::CInt(960 + 10 * b),
                                         vb::CInt(960 - 10 * b)}));
         // Uncut in the standard style.
-        EXPECT_EQ(rcSquareOutline({}, 960, 960, b, b, hw()).size(), 4u);
+        EXPECT_EQ(RcSquareCut({}, 960, 960, b, b, hw()).size(), 4u);
         // The walls' sides kept for one wall thickness are made again for another.
         const FloorWalls walls = WallCollect(p.s, 1);
-        EXPECT_EQ(rcSquareOutline(walls, 960, 960, b, b, hw()), edges);
-        const auto thick = rcSquareOutline(walls, 960, 960, b, b, 2 * hw());
-        EXPECT_EQ(thick, rcSquareOutline(WallCollect(p.s, 1), 960, 960, b, b, 2 * hw()));
+        EXPECT_EQ(RcSquareCut(walls, 960, 960, b, b, hw()), edges);
+        const auto thick = RcSquareCut(walls, 960, 960, b, b, 2 * hw());
+        EXPECT_EQ(thick, RcSquareCut(WallCollect(p.s, 1), 960, 960, b, b, 2 * hw()));
         EXPECT_NE(thick, edges);
     }
     {
@@ -428,7 +428,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         Plan p;
         p.add({960, 960, 0, 0, 17, 300});
         p.add({960, 960, 1920, 960, 1});
-        const auto arcs = rcRoundOutline(WallCollect(p.s, 1), 960, 960, b, hw());
+        const auto arcs = RcRoundCut(WallCollect(p.s, 1), 960, 960, b, hw());
         int kept = 0;
         for (const ArcInterval& a : arcs) kept += a.from != a.to;
         EXPECT_EQ(kept, 1);
@@ -438,7 +438,7 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         p.add({960, 960, 0, 960, 1});
         p.add({960, 960, 960, 0, 1});
         p.add({960, 960, 960, 1920, 1});
-        const auto four = rcRoundOutline(WallCollect(p.s, 1), 960, 960, b, hw());
+        const auto four = RcRoundCut(WallCollect(p.s, 1), 960, 960, b, hw());
         kept = 0;
         for (const ArcInterval& a : four) kept += a.from != a.to;
         EXPECT_EQ(kept, 4);

@@ -40,7 +40,7 @@ struct RecordingSink : brak::DrawingFigureSink {
                       std::to_string(value) + (vertical ? " v" : " h"));
     }
     void lineType(brak::LineType t) override { log.push_back("lt " + std::to_string(int(t))); }
-    void pen1() override { log.push_back("pen1"); }
+    void PlPen1() override { log.push_back("PlPen1"); }
 
     int count(const std::string& prefix) const {
         int n = 0;
