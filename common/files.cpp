@@ -238,15 +238,17 @@ Temporary createTemporary(const fs::path& target) {
     name.push_back('\0');
     // The temporary file stays locked while its save is under way, so that the clearing of
     // leftovers by another save of the same file (another program, or a second window) passes
-    // over it. One that such a clearing took between its making and its lock is made again.
+    // over it. One that such a clearing took between its making and its lock is made again. A
+    // file system that keeps no locks saves as before, unlocked.
     for (;;) {
         std::copy(tmpl.begin(), tmpl.end(), name.begin());
         Descriptor fd(mkostemp(name.data(), O_CLOEXEC));
         if (fd.get() < 0) throwError(errorFromErrno(errno), target.string());
+        int locked;
+        do locked = ::flock(fd.get(), LOCK_EX);
+        while (locked != 0 && errno == EINTR);
         struct stat own {};
-        if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &own) != 0)
-            throwError(errorFromErrno(errno), target.string());
-        if (own.st_nlink == 0) continue;
+        if (locked == 0 && ::fstat(fd.get(), &own) == 0 && own.st_nlink == 0) continue;
         // Keep the permissions of a file being replaced; a new file gets the usual 0644.
         struct stat st {};
         ::fchmod(fd.get(), ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
@@ -621,10 +623,12 @@ void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::st
                 entry[n.size() + 1] != '.' || !equalsNoCase(entry.substr(1, n.size()), n))
                 continue;
             // A temporary whose save is still under way holds its lock; one that a save cut
-            // short left behind is free, and goes while it is held here.
+            // short left behind is free, and goes while it is held here. Where the file system
+            // keeps no locks, it goes as before.
             Descriptor fd(
                 ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (fd.get() >= 0 && ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            if (fd.get() >= 0 &&
+                (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
                 removeQuietly(it->path());
             break;
         }
