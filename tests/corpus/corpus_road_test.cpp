@@ -44,7 +44,7 @@ std::vector<tools::CorpusHouse> roadHouses() {
     if (all && std::string(all) == "all") return houses;
     // L at 1910 on one floor, T at 1820 on two, U at 2000 on three.
     std::vector<tools::CorpusHouse> few;
-    for (int n : {5, 19, 36}) few.push_back(houses[size_t(n - 1)]);
+    for (int n : {5, 19, 36}) few.push_back(tools::corpusHouse(n));
     return few;
 }
 
@@ -188,16 +188,12 @@ struct Generated {
     }
 };
 
-tools::CorpusHouse corpusHouse(int number) {
-    return tools::corpusHouses()[size_t(number - 1)];
-}
-
 }  // namespace
 
 TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
     // C14 face 1 as generated, then with the back ridge of the upper roof drawn over the front
     // slope, then without its lowest eave line.
-    const Generated g(corpusHouse(14), false);
+    const Generated g(tools::corpusHouse(14), false);
     const std::vector<elevref::Drawn> drawn = elevref::faceSegments(g.work, 1);
     const elevref::FaceComparison clean = g.compare(1, drawn);
     EXPECT_EQ(clean.through.size(), 0u);
@@ -253,7 +249,7 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
 
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     for (int number : {5, 14, 36}) {
-        const tools::CorpusHouse h = corpusHouse(number);
+        const tools::CorpusHouse h = tools::corpusHouse(number);
         for (bool noshi : {true, false}) {
             const Generated g(h, noshi);
             for (int face = 1; face <= kFaces; ++face) {

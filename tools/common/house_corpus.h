@@ -29,6 +29,11 @@ struct CorpusHouse {
     bool leanTo = false;   // lean-to roofs over the set-back strips (else a lower roof under)
     bool bay = false;      // a bay window in the west wall of floor 1
     bool columns = false;  // columns at the main block's corners
+    // The outer walls, the partition and the walls to the wings drawn through from corner to
+    // corner and the openings laid on them, as a user draws them (else the walls are entered in
+    // pieces between the openings).
+    bool wallsThrough = false;
+    int twin = 0;  // the house whose openings, fittings, rooms and roofs this one repeats
     std::string name() const {
         char b[8];
         std::snprintf(b, sizeof b, "C%02d", number);
@@ -36,7 +41,22 @@ struct CorpusHouse {
     }
 };
 
-// The corpus: 36 houses, every module with every plan shape at one, two and three floors.
+// Houses entered with their walls drawn through, from C41 on: twins of C05 (L, one floor), C19
+// (T, two floors), C30 (L, three floors) and C36 (U, three floors), appended to `out`, which
+// holds C01 … C36 first.
+inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
+    int number = 41;
+    for (int twin : {5, 19, 30, 36}) {
+        CorpusHouse h = out[size_t(twin - 1)];
+        h.number = number++;
+        h.twin = twin;
+        h.wallsThrough = true;
+        out.push_back(h);
+    }
+}
+
+// The corpus: 36 houses, every module with every plan shape at one, two and three floors, and
+// the houses with their walls drawn through.
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -58,7 +78,15 @@ inline std::vector<CorpusHouse> corpusHouses() {
         h.columns = n % 2 == 1;
         out.push_back(h);
     }
+    appendWallsThroughHouses(out);
     return out;
+}
+
+// The corpus house named "Cnn".
+inline CorpusHouse corpusHouse(int number) {
+    for (const CorpusHouse& h : corpusHouses())
+        if (h.number == number) return h;
+    return {};
 }
 
 namespace corpus_detail {
@@ -146,13 +174,15 @@ inline GridPoint inward(const Run& r, int t) {
     return p;
 }
 
-// Fills the runs of a floor's outline with walls and openings around the reserved spans.
+// Fills the runs of a floor's outline with walls and openings around the reserved spans: walls
+// in pieces between the openings, or one wall through each run with the openings laid on it.
 struct Filler {
     FloorPlan& plan;
     int floor;
     int& turn;  // cycles the opening kinds through the corpus house
+    bool through = false;
     void wall(const Run& r, int a, int b) {
-        if (b > a) plan.walls.push_back({0, {along(r, a), along(r, b)}});
+        if (b > a && !through) plan.walls.push_back({0, {along(r, a), along(r, b)}});
     }
     Opening windowAt(const Run& r, int a, int width) {
         // Windows of two steps, doors and windows of one; doors only on the ground floor.
@@ -201,6 +231,7 @@ struct Filler {
     }
     // `reserved`: spans [a, b) of this run that hold features entered separately.
     void run(const Run& r, std::vector<std::pair<int, int>> reserved) {
+        if (through) plan.walls.push_back({0, {along(r, r.a), along(r, r.b)}});
         std::sort(reserved.begin(), reserved.end());
         int t = r.a;
         for (auto [a, b] : reserved) {
@@ -216,8 +247,11 @@ struct Filler {
 
 // Enters corpus house `h` through the builder: each floor's walls and openings, its columns,
 // rooms and stairs, the fittings, then the roofs from the top floor down.
-inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
+inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
     using namespace corpus_detail;
+    // The number picks the opening kinds, fittings, rooms and roofs: a twin's are its twin's.
+    CorpusHouse h = house;
+    if (h.twin) h.number = h.twin;
     const int ox = 22, oy = 12;  // the house's north-west corner on the grid
     const int W = h.width, H = h.depth;
     auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
@@ -249,7 +283,7 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
         const Rect m = mains[size_t(f - 1)];
         std::vector<Rect> pieces{m};
         if (f == 1) pieces.insert(pieces.end(), wings.begin(), wings.end());
-        Filler fill{plan, f, turn};
+        Filler fill{plan, f, turn, h.wallsThrough};
         const int xs = m.x1 - 2;  // the partition before the closet and stair strip
         for (const Run& r : outlineRuns(pieces, ox, oy)) {
             std::vector<std::pair<int, int>> reserved;
@@ -307,7 +341,14 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
         }
         // The partition, the closet and the strip beside it.
         const int wallEntry = h.number % 2 == 0 ? 1 : 0;
-        plan.walls.push_back({wallEntry, {P(xs, m.y0), P(xs, m.y0 + 2)}});
+        if (h.wallsThrough) {
+            // Drawn from the outer wall to the outer wall, its columns where the twin has them.
+            plan.walls.push_back({0, {P(xs, m.y0), P(xs, m.y1)}});
+            if (wallEntry == 1)
+                for (int y : {m.y0, m.y0 + 2}) plan.columns.push_back({0, P(xs, y)});
+        } else {
+            plan.walls.push_back({wallEntry, {P(xs, m.y0), P(xs, m.y0 + 2)}});
+        }
         plan.openings.push_back({4,
                                  h.number % 3 == 0 ? 1 : 0,
                                  {P(xs, m.y0 + 2), P(xs, m.y0 + 3)},
@@ -316,7 +357,7 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
                                  {},
                                  7,
                                  false});
-        plan.walls.push_back({0, {P(xs, m.y0 + 3), P(xs, m.y1)}});
+        if (!h.wallsThrough) plan.walls.push_back({0, {P(xs, m.y0 + 3), P(xs, m.y1)}});
         plan.openings.push_back({3,
                                  0,
                                  {P(xs, m.y0 + 1), P(m.x1, m.y0 + 1)},
@@ -345,11 +386,13 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& h) {
                 const int lo = east ? g.y0 : g.x0, hi = east ? g.y1 : g.x1;
                 auto node = [&](int t) { return east ? P(m.x1, t) : P(t, m.y1); };
                 auto inside = [&](int t) { return east ? P(m.x1 - 1, t) : P(t, m.y1 - 1); };
-                plan.walls.push_back({0, {node(lo), node(lo + 1)}});
+                // The wall to the wing, its door and a hanging wall over the way beside it.
+                plan.walls.push_back({0, {node(lo), node(h.wallsThrough ? hi : lo + 1)}});
                 plan.openings.push_back(
                     {4, 2, {node(lo + 1), node(lo + 2)}, inside(lo + 1), kInternal, {}, 7, false});
                 if (hi - lo >= 3) plan.walls.push_back({3, {node(lo + 2), node(lo + 3)}});
-                if (hi - lo > 3) plan.walls.push_back({0, {node(lo + 3), node(hi)}});
+                if (hi - lo > 3 && !h.wallsThrough)
+                    plan.walls.push_back({0, {node(lo + 3), node(hi)}});
             }
             plan.rooms.push_back({5, R(px, m.y1, px + 2, m.y1 + 1)});
             plan.columns.push_back({h.number % 4 == 3 ? 8 : 0, P(px + 2, m.y1 + 1)});
