@@ -25,8 +25,9 @@ enum class FloorTable { Drafting, Rooms, Plan };
 std::optional<FloorTable> floorCopyOverflow(const AppState& s, int from, int to);
 
 // Appends every live entry of the current floor to floor `to`, packed and in order, copies the
-// floor area and makes `to` the current floor. A copy that would not fit changes nothing and
-// answers the table that is full.
+// floor area and makes `to` the current floor. Copied openings take the place of the target's
+// walls they lie on, copied walls stop at the target's openings. A copy that would not fit, or
+// whose wall pieces would not, changes nothing and answers the table that is full.
 std::optional<FloorTable> copyFloor(AppState& s, int to);
 
 // Plan elements of the current floor hit by a one-point delete at (a, b), or lying wholly inside

@@ -6,6 +6,7 @@
 #include "common/steps.h"
 #include "common/vb_format.h"
 #include "core/menu_states.h"
+#include "core/wall_openings.h"
 #include "plan/floor_edit.h"
 #include "plan/floor_mirror.h"
 #include "plan/kigo_input.h"
@@ -90,7 +91,8 @@ struct Click {
             return goesOn();
         }
         s.PickPhase = out.index;
-        steps([&] { PlanElemDraw(app); });
+        // Walls cut where the element lies on them are drawn anew with the whole floor.
+        steps([&] { out.wallsCut ? PlanRedraw(app) : PlanElemDraw(app); });
         return goesOn();
     }
 
@@ -199,6 +201,7 @@ struct Click {
             return false;
         }
         int a = yes ? 1 : 2, b = yes ? 2 : 1;
+        const Integer doorAttr = s.PlanElem(6, f, i);
         steps([&] {
             s.PlanElem(6, f, i) = s.PlanElem(6, f, i) % 10000 + a * 10000;
             shoji.attr = s.PlanElem(6, f, i) % 10000 + b * 10000;
@@ -207,6 +210,13 @@ struct Click {
         AddOutcome out{AddResult::Duplicate};
         if (steps([&] { out = addPlanElement(s, e); }) && out.result == AddResult::Duplicate)
             steps([&] { app.beep(); });
+        if (out.result == AddResult::Full) {
+            // The walls the inner shoji would cut have no room: nothing changes.
+            s.PlanElem(6, f, i) = doorAttr;
+            steps([&] { showPlanFullMessage(app); });
+            return false;
+        }
+        if (out.wallsCut) steps([&] { PlanRedraw(app); });
         if (Canvas* c = canvas())
             steps([&] {
                 ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2,
@@ -227,6 +237,12 @@ struct Click {
 
     void eraseAndDelete(const std::vector<int>& hits) {
         int f = s.CurFloor;
+        std::vector<DeletedElement> deleted;
+        for (int i : hits)
+            deleted.push_back({i,
+                               s.PlanElem(5, f, i),
+                               {s.PlanElem(1, f, i), s.PlanElem(2, f, i)},
+                               {s.PlanElem(3, f, i), s.PlanElem(4, f, i)}});
         const ShapeColours white{15, 15, 15, 15, 15, 15, 15, 15};
         // Erasing, the beep and the deletion are steps of their own: an erase that fails and is
         // continued after still deletes the element.
@@ -242,6 +258,10 @@ struct Click {
             steps([&] { app.beep(); });
             steps([&] { s.PlanElem(5, f, i) = 0; });
         }
+        // A deleted opening gives its wall back; the floor is drawn anew with it.
+        bool given = false;
+        if (steps([&] { given = giveWallsBack(s, f, deleted); }) && given)
+            steps([&] { PlanRedraw(app); });
     }
 
     // The area of a closed outline (item 42), added to the floor's total.
@@ -344,14 +364,26 @@ struct Click {
         steps([&] { yes = app.svc.messages.show(q) == vb::Answer::Yes; });
         if (!yes) return goesOn();
         int keep = s.PickPhase;
-        for (const PlacedItem& p : placePlanSymbol(s, *sym, x, y, steps)) {
-            s.PickPhase = p.index;
-            steps([&] {
-                if (p.drafting)
-                    KigoElemDraw(app);
-                else
-                    PlanElemDraw(app);
-            });
+        const std::vector<PlacedItem> placed = placePlanSymbol(s, *sym, x, y, steps);
+        // The symbol's openings take the place of the walls they are laid on, and its walls
+        // stop at the openings they meet, as far as the table has room for the pieces.
+        std::vector<int> planElems;
+        for (const PlacedItem& p : placed)
+            if (!p.drafting) planElems.push_back(p.index);
+        int cut = 0;
+        steps([&] { cut = applyWallCuts(s, s.CurFloor, planWallCuts(s, s.CurFloor, planElems)); });
+        if (cut > 0) {
+            steps([&] { PlanRedraw(app); });
+        } else {
+            for (const PlacedItem& p : placed) {
+                s.PickPhase = p.index;
+                steps([&] {
+                    if (p.drafting)
+                        KigoElemDraw(app);
+                    else
+                        PlanElemDraw(app);
+                });
+            }
         }
         s.PickPhase = keep;
         return goesOn();

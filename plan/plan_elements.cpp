@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/wall_openings.h"
+
 namespace brak {
 
 bool orderEnds(WorkingElement& e) {
@@ -85,16 +87,19 @@ AddOutcome addPlanElement(AppState& s, const WorkingElement& e) {
             s.PlanElem(4, f, i) == e.y2)
             return {AddResult::Duplicate};
     }
-    s.PlanElem(1, f, n) = e.x1;
-    s.PlanElem(2, f, n) = e.y1;
-    s.PlanElem(3, f, n) = e.x2;
-    s.PlanElem(4, f, n) = e.y2;
-    s.PlanElem(5, f, n) = e.code + (e.bay ? 300 : 0);
-    s.PlanElem(6, f, n) = e.attr;
-    s.PlanElem(7, f, n) = e.attr2;
+    const int values[7] = {e.x1, e.y1, e.x2, e.y2, e.code + (e.bay ? 300 : 0), e.attr, e.attr2};
+    for (int field = 1; field <= 7; ++field) s.PlanElem(field, f, n) = values[field - 1];
     s.PlanElemNext(1, f) = n + 1;
+    const Integer changed = s.DwgParam(1, 15);
     s.DwgParam(1, 15) = 1;
-    return {AddResult::Added, n};
+    const WallCutPlan cuts = planWallCuts(s, f, {n});
+    if (!wallCutsFit(s, f, cuts)) {
+        for (int field = 1; field <= 7; ++field) s.PlanElem(field, f, n) = 0;
+        s.PlanElemNext(1, f) = n;
+        s.DwgParam(1, 15) = changed;
+        return {AddResult::Full};
+    }
+    return {AddResult::Added, n, applyWallCuts(s, f, cuts) > 0};
 }
 
 }  // namespace brak

@@ -41,12 +41,16 @@ WorkingElement innerShojiBeside(const WorkingElement& door, bool towardsFirst);
 enum class AddResult { Added, Duplicate, Full };
 struct AddOutcome {
     AddResult result;
-    int index = 0;  // the new element's index when added
+    int index = 0;          // the new element's index when added
+    bool wallsCut = false;  // walls were cut where it lies on them (or it was cut itself)
 };
 
 // Adds the element to the current floor at its next-free index: refused when the floor holds
 // its 3000 elements, skipped when an element of the same kind (code Mod 100) has the same ends.
-// An added element marks the plan changed.
+// An added element marks the plan changed. An opening, hanging wall or waist wall laid on full
+// walls takes their place there, and a full wall drawn through them is stored outside them
+// (core/wall_openings.h); when the pieces that leaves would not fit in the floor's table the
+// element is refused as for a full floor and nothing changes.
 AddOutcome addPlanElement(AppState& s, const WorkingElement& e);
 
 }  // namespace brak

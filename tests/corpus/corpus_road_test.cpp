@@ -9,12 +9,15 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/wall_openings.h"
 #include "detail/detail_creation.h"
 #include "elevation/elevation_generation.h"
 #include "elevation/face_pass.h"
@@ -42,9 +45,10 @@ std::vector<tools::CorpusHouse> roadHouses() {
     const char* all = std::getenv("SUITE_CORPUS");
     std::vector<tools::CorpusHouse> houses = tools::corpusHouses();
     if (all && std::string(all) == "all") return houses;
-    // L at 1910 on one floor, T at 1820 on two, U at 2000 on three.
+    // L at 1910 on one floor, T at 1820 on two, U at 2000 on three, and the first L again with
+    // its walls drawn through.
     std::vector<tools::CorpusHouse> few;
-    for (int n : {5, 19, 36}) few.push_back(tools::corpusHouse(n));
+    for (int n : {5, 19, 36, 41}) few.push_back(tools::corpusHouse(n));
     return few;
 }
 
@@ -268,6 +272,87 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
             }
         }
     }
+}
+
+namespace {
+
+// The elements of every face or floor of a derived drawing, each face's sorted.
+std::vector<std::multiset<std::array<int, 5>>> drawnElements(const AppState& s, int count) {
+    std::vector<std::multiset<std::array<int, 5>>> out(static_cast<size_t>(count));
+    for (int k = 1; k <= count; ++k)
+        for (int i = 1; i < s.DrawElemNext(k); ++i)
+            out[size_t(k - 1)].insert({s.DrawElem(k, 1, i), s.DrawElem(k, 2, i),
+                                       s.DrawElem(k, 3, i), s.DrawElem(k, 4, i),
+                                       s.DrawElem(k, 5, i)});
+    return out;
+}
+
+using Point = std::pair<int, int>;
+
+// The ends of every plan element of a floor.
+void addEnds(const AppState& s, int floor, std::set<Point>& ends) {
+    for (int i = 1; i < s.PlanElemNext(1, floor); ++i)
+        if (s.PlanElem(5, floor, i) != 0) {
+            ends.insert({s.PlanElem(1, floor, i), s.PlanElem(2, floor, i)});
+            ends.insert({s.PlanElem(3, floor, i), s.PlanElem(4, floor, i)});
+        }
+}
+
+// The stretches of line the full walls of a floor cover (the corpus's walls run along x or y),
+// each wall cut at the points of `ends` inside it.
+std::set<std::array<int, 4>> wallStretches(const AppState& s, int floor,
+                                           const std::set<Point>& ends) {
+    std::set<std::array<int, 4>> out;
+    for (int i = 1; i < s.PlanElemNext(1, floor); ++i) {
+        if (!isFullWall(s.PlanElem(5, floor, i))) continue;
+        Point a{s.PlanElem(1, floor, i), s.PlanElem(2, floor, i)};
+        Point b{s.PlanElem(3, floor, i), s.PlanElem(4, floor, i)};
+        if (b < a) std::swap(a, b);
+        std::vector<Point> at{a};
+        for (const Point& p : ends)
+            if (a < p && p < b && (a.first == b.first ? p.first == a.first : p.second == a.second))
+                at.push_back(p);
+        at.push_back(b);
+        for (size_t k = 1; k < at.size(); ++k)
+            out.insert({at[k - 1].first, at[k - 1].second, at[k].first, at[k].second});
+    }
+    return out;
+}
+
+}  // namespace
+
+// C41 is C05 entered the natural way: its outer walls, the partition and the wall to the wing
+// drawn from corner to corner, the windows, doors, the hanging wall and the bay's waist wall
+// laid on them. Its elevation and its detailed plans are those of C05, whose walls were entered
+// in pieces between the openings.
+TEST(CorpusRoad, WallsDrawnThroughDeriveAsTheWallsInPieces) {
+    CorpusSet through(tools::corpusHouse(41)), pieces(tools::corpusHouse(5));
+    ASSERT_TRUE(through.saved && pieces.saved);
+    // The plan tables, which the plan view, the plot and the exports draw: the walls cover the
+    // same stretches.
+    std::set<Point> ends;
+    addEnds(through.s, 1, ends);
+    addEnds(pieces.s, 1, ends);
+    EXPECT_GT(ends.size(), 30u);
+    EXPECT_EQ(wallStretches(through.s, 1, ends), wallStretches(pieces.s, 1, ends));
+    for (CorpusSet* set : {&through, &pieces}) set->svc.messages.noshi = false;
+    AppState a = through.s, b = pieces.s;
+    for (auto [set, work] : {std::pair{&through, &a}, std::pair{&pieces, &b}}) {
+        PassEnd end = RituNew(set->app, *work);
+        if (end == PassEnd::Done) end = RituMake(set->app, *work);
+        ASSERT_EQ(end, PassEnd::Done);
+    }
+    EXPECT_GT(a.DrawElemNext(1), 100);
+    EXPECT_TRUE(drawnElements(a, kFaces) == drawnElements(b, kFaces));
+    AppState c = through.s, d = pieces.s;
+    for (auto [set, work] : {std::pair{&through, &c}, std::pair{&pieces, &d}}) {
+        CreationEnd end = HsNewInit(set->app, *work);
+        if (end == CreationEnd::Done) end = HSNewMake(set->app, *work, {});
+        if (end == CreationEnd::Done) end = HSNewLoad(set->app, *work, {});
+        ASSERT_EQ(end, CreationEnd::Done);
+    }
+    EXPECT_GT(c.DrawElemNext(1), 500);
+    EXPECT_TRUE(drawnElements(c, 1) == drawnElements(d, 1));
 }
 
 TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {

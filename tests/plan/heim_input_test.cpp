@@ -1,6 +1,7 @@
 // The plan editor's click processor along its test cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -171,6 +172,58 @@ TEST(HeimInput, InnerShojiPairsTheDoor) {
     EXPECT_TRUE(miss.t.fakes.messages.shown.empty());
 }
 
+// Walls drawn from corner to corner, a sliding window and a door laid on one of them: each
+// opening takes its stretch of the wall in the table, and the floor is drawn anew without the
+// wall there. Deleting the window gives the wall back; a wall drawn through openings already
+// laid is stored outside them.
+TEST(HeimInput, OpeningsLaidOnAWallTakeItsStretchAndGiveItBack) {
+    Editor e;
+    auto walls = [&](int y) {
+        std::vector<std::array<int, 2>> out;
+        for (int i = 1; i <= e.count(); ++i)
+            if (e.s.PlanElem(5, 1, i) == 1 && e.s.PlanElem(2, 1, i) == y)
+                out.push_back({e.s.PlanElem(1, 1, i), e.s.PlanElem(3, 1, i)});
+        return out;
+    };
+    auto redrawn = [&] {
+        const auto& c = e.t.canvas.calls;
+        return std::find(c.begin(), c.end(), "cls") != c.end();
+    };
+    e.line(3, 96, 96, 480, 96);
+    e.t.canvas.clear();
+    e.line(21, 144, 96, 240, 96);  // ２枚戸
+    EXPECT_TRUE(redrawn());
+    e.three(30, 384, 96, 336, 96, 336, 144);  // ドア, picked right to left
+    EXPECT_EQ(walls(960),
+              (std::vector<std::array<int, 2>>{{960, 1440}, {2400, 3360}, {3840, 4800}}));
+    EXPECT_EQ(e.elem(4), (A7{3360, 960, 3840, 960, 4, 11000, 0}));
+    e.t.canvas.clear();
+    e.point(40, 192, 96);  // the window's middle: the window alone is hit
+    EXPECT_EQ(walls(960), (std::vector<std::array<int, 2>>{{960, 3360}, {3840, 4800}}));
+    EXPECT_TRUE(redrawn());
+    e.line(21, 144, 480, 240, 480);
+    e.line(3, 480, 480, 96, 480);  // drawn right to left through the window
+    EXPECT_EQ(walls(4800), (std::vector<std::array<int, 2>>{{960, 1440}, {2400, 4800}}));
+}
+
+// A wall whose pieces find no room in the floor's table is not cut, and the opening is refused
+// with the capacity message: nothing changes.
+TEST(HeimInput, AnOpeningWhoseWallPiecesDoNotFitIsRefused) {
+    Editor e;
+    e.line(3, 96, 96, 480, 96);
+    e.s.PlanElemNext(1, 1) = kPlanElemLimit;  // room for the window, not for the wall's piece
+    e.s.DwgParam(1, 15) = 0;
+    e.line(21, 144, 96, 240, 96);
+    EXPECT_EQ(e.s.PlanElemNext(1, 1), kPlanElemLimit);
+    EXPECT_EQ(e.elem(1), (A7{960, 960, 4800, 960, 1, 0, 0}));
+    EXPECT_EQ(e.s.PlanElem(5, 1, kPlanElemLimit), 0);
+    EXPECT_EQ(e.s.DwgParam(1, 15), 0);
+    ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(e.t.fakes.messages.shown[0].text, "データの容量に達しました｡保存して終って下さい｡");
+    e.line(21, 96, 96, 240, 96);  // at the wall's end it needs no further entry
+    EXPECT_EQ(e.elem(1), (A7{2400, 960, 4800, 960, 1, 0, 0}));
+}
+
 TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
     Editor e;
     e.line(4, 100, 200, 300, 200);  // a wall with columns at both ends
@@ -259,6 +312,14 @@ TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
          "データの最大容量に達しましたのて一度保存して終って下さい｡", "室名設定"},
         {"plan", [](AppState& s) { s.PlanElemNext(1, 2) = kPlanElemLimit + 1; },
          "データの容量に達しました｡保存して終って下さい｡", "平面図入力エラー"},
+        // The copied wall fits, the piece a window of the target leaves of it does not.
+        {"plan, the wall's pieces",
+         [](AppState& s) {
+             for (int k = 1; k <= 5; ++k)
+                 s.PlanElem(k, 2, 1) = std::array{1500, 2000, 2500, 2000, 2}[k - 1];
+             s.PlanElemNext(1, 2) = kPlanElemLimit;
+         },
+         "データの容量に達しました｡保存して終って下さい｡", "平面図入力エラー"},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -276,7 +337,27 @@ TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
         ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u) << c.what;
         EXPECT_EQ(e.t.fakes.messages.shown[0].text, c.text) << c.what;
         EXPECT_EQ(e.t.fakes.messages.shown[0].title, c.title) << c.what;
+        EXPECT_LE(e.s.PlanElemNext(1, 2), kPlanElemLimit + 1) << c.what;
+        EXPECT_EQ(e.s.PlanElem(5, 2, kPlanElemLimit), 0) << c.what;
     }
+}
+
+// The copy of a floor's door onto a floor whose wall runs there takes the wall's stretch.
+TEST(HeimInput, FloorCopyLaysTheOpeningsOnTheTargetsWalls) {
+    Editor e;
+    e.s.PlanSetting(9) = 2;
+    e.three(30, 144, 96, 240, 96, 144, 144);
+    e.s.CurFloor = 2;
+    e.line(3, 96, 96, 480, 96);
+    e.s.CurFloor = 1;
+    e.palette.chooseFloor = [](App& app) { app.s.DlgText = "2"; };
+    e.s.InputItem = kItemFloorCopy;
+    HeimInput(e.app, e.palette);
+    ASSERT_EQ(e.s.PlanElemNext(1, 2), 4);
+    EXPECT_EQ(e.s.PlanElem(3, 2, 1), 1440);
+    EXPECT_EQ(e.s.PlanElem(5, 2, 2), 4);
+    EXPECT_EQ(e.s.PlanElem(1, 2, 3), 2400);
+    EXPECT_EQ(e.s.PlanElem(3, 2, 3), 4800);
 }
 
 // A canvas whose first figure fails, as a device error would.

@@ -87,7 +87,19 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     click(4, 6);
     click(5, 6);
     click(7, 6);
-    ASSERT_EQ(p.app.s.PlanElemNext(1, 1), 7);
+    // The doors take the lower wall's place: it stands in three pieces beside them.
+    ASSERT_EQ(p.app.s.PlanElemNext(1, 1), 9);
+    std::vector<int> doors, lowerWall;
+    for (int i = 1; i <= 8; ++i) {
+        if (p.app.s.PlanElem(5, 1, i) == 2) doors.push_back(i);
+        if (p.app.s.PlanElem(5, 1, i) == 1 &&
+            p.app.s.PlanElem(2, 1, i) == p.app.s.PlanElem(4, 1, i) &&
+            p.app.s.PlanElem(2, 1, i) == int(std::lround((oy + 48 * 6) * 10)))
+            lowerWall.push_back(
+                int(std::lround((p.app.s.PlanElem(3, 1, i) - p.app.s.PlanElem(1, 1, i)) / 480.0)));
+    }
+    ASSERT_EQ(doors.size(), 2u);
+    EXPECT_EQ(lowerWall, (std::vector<int>{2, 1, 1}));
 
     // 部屋割付設定: a 和室 of 2 × 2 modules (8 mats), a 洋室 below it, and a straight stair.
     p.choose("Fmenu20");
@@ -136,8 +148,8 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     ASSERT_TRUE(tategu->state().ticked[0]);
     p.f.messages.answers.push_back(vb::Answer::Ok);
     click(3, 6);
-    EXPECT_EQ(p.app.s.PlanElem(7, 1, 5), 1800);
-    EXPECT_EQ(p.app.s.PlanElem(6, 1, 5) % 100, 2);  // set 2: 網戸
+    EXPECT_EQ(p.app.s.PlanElem(7, 1, doors[0]), 1800);
+    EXPECT_EQ(p.app.s.PlanElem(6, 1, doors[0]) % 100, 2);  // set 2: 網戸
     bool picked = false;
     e2e::whenModal([&](QWidget* w) {
         auto* picker = qobject_cast<FormMuTa*>(w);
@@ -158,8 +170,8 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     ASSERT_EQ(p.app.s.InputItem, 1);
     p.f.messages.answers.push_back(vb::Answer::Ok);
     click(6, 6);
-    EXPECT_EQ(p.app.s.PlanElem(6, 1, 6) % 100, 4);
-    EXPECT_EQ(p.app.s.PlanElem(7, 1, 6), -1800);
+    EXPECT_EQ(p.app.s.PlanElem(6, 1, doors[1]) % 100, 4);
+    EXPECT_EQ(p.app.s.PlanElem(7, 1, doors[1]), -1800);
     saveShot(p, "fittings.png");
 
     // Saved over, then the pictures of both views.
