@@ -12,6 +12,7 @@
 #include "common/steps.h"
 #include "common/vb_text.h"
 #include "core/helpers.h"
+#include "core/wall_openings.h"
 #include "project/drawing_files.h"
 
 namespace brak {
@@ -153,21 +154,9 @@ void notePartly(const RunReader& runs, OpenedFile& o, LoadNotes& notes) {
     if (runs.partlyRead()) notes.partly.push_back({o.name, o.path, std::move(o.bytes)});
 }
 
+// The kinds stored as a segment of a wall's line: walls and what takes a wall's place on it.
 bool isTwoPointKind(int u) {
-    switch (u) {
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 11:
-        case 18:
-            return true;
-        default:
-            return false;
-    }
+    return isFullWall(u) || takesWallPlace(u);
 }
 
 void readPlanFile(AppState& s, LoadNotes& notes) {
