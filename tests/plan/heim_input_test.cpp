@@ -438,3 +438,32 @@ TEST(HeimInput, ShippedSymbolLoadsAndPlacesAfterConfirmation) {
     EXPECT_EQ(e.elem(1), (A7{1920, 1920, 2880, 1920, 1, 0, 0}));
     EXPECT_EQ(e.s.PlanElem(9, 1, 1), 1);
 }
+
+// The shipped bathroom's sliding door (2400 to 2880 along its lower wall) placed on a wall
+// already drawn through there takes its stretch of that wall.
+TEST(HeimInput, APlacedSymbolsOpeningTakesTheStretchOfTheWallUnderIt) {
+    Editor e;
+    e.s.AppDir = SUITE_RESOURCES_DIR "/";
+    e.line(3, 96, 288, 480, 288);
+    e.palette.symbolCaption = "01浴室";
+    e.palette.angleCaption = "0";
+    e.s.InputItem = kItemSymbolLoad;
+    HeimInput(e.app, e.palette);
+    e.s.InputItem = kItemSymbolPlace;
+    e.s.PickStyle = kPickPlacementBox;
+    e.s.CursorX = 192;
+    e.s.CursorY = 288;
+    e.t.fakes.messages.answers = {Answer::Yes};
+    e.t.canvas.clear();
+    HeimInput(e.app, e.palette);
+    std::vector<std::array<int, 2>> walls;
+    for (int i = 1; i <= e.count(); ++i)
+        if (e.s.PlanElem(5, 1, i) == 1 && e.s.PlanElem(2, 1, i) == 2880 &&
+            e.s.PlanElem(4, 1, i) == 2880)
+            walls.push_back({e.s.PlanElem(1, 1, i), e.s.PlanElem(3, 1, i)});
+    std::sort(walls.begin(), walls.end());
+    // The drawn wall outside the door, and the symbol's own wall beside it.
+    EXPECT_EQ(walls, (std::vector<std::array<int, 2>>{{960, 2400}, {1920, 2400}, {2880, 4800}}));
+    const auto& c = e.t.canvas.calls;
+    EXPECT_NE(std::find(c.begin(), c.end(), "cls"), c.end());  // the floor drawn anew
+}
