@@ -124,7 +124,7 @@ inline void buildHouse(brak::AppState& s) {
     e({0, 0, 0, 0, 3, 0, 0, 0, 0});  // column
     e({2880, 1920, 0, 0, 3, 0, 0, 0, 0});
     e({720, 960, 0, 0, 15, 300, 0, 0, 0});      // round column
-    e({2880, 480, 2880, 1440, 7, 0, 0, 0, 0});  // shutter on the right wall: both ends free
+    e({2880, 480, 2880, 1440, 7, 0, 0, 0, 0});  // shutter laid on the right wall drawn through
     auto room = [&](int r, std::initializer_list<int> f) {
         int k = 1;
         for (int v : f) s.RoomElem(k++, 1, r) = v;

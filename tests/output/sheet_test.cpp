@@ -157,11 +157,12 @@ TEST(LineEnds, TheOutputReadsItsOwnCopySoTheOpenTablesStayAsStored) {
     w.saveHouse();
     buildHouse(w.s);  // as if the plan were still in memory
     Window win(w);
-    // The shutter's free ends moved in the window's copy only.
-    EXPECT_EQ(int(win.ow->drawing.PlanElem(2, 1, 17)), 455);
-    EXPECT_EQ(int(win.ow->drawing.PlanElem(4, 1, 17)), 1465);
-    EXPECT_EQ(int(w.s.PlanElem(2, 1, 17)), 480);
-    EXPECT_EQ(int(w.s.PlanElem(4, 1, 17)), 1440);
+    // The right wall, stored drawn on under the shutter, stops at the shutter in the window's
+    // copy only; the shutter's ends then meet the wall's and stay.
+    EXPECT_EQ(int(win.ow->drawing.PlanElem(4, 1, 4)), 480);
+    EXPECT_EQ(int(w.s.PlanElem(4, 1, 4)), 1920);
+    EXPECT_EQ(int(win.ow->drawing.PlanElem(2, 1, 17)), 480);
+    EXPECT_EQ(int(win.ow->drawing.PlanElem(4, 1, 17)), 1440);
     // The door's ends meet wall ends and stay.
     EXPECT_EQ(int(win.ow->drawing.PlanElem(1, 1, 6)), 480);
     EXPECT_EQ(int(win.ow->drawing.PlanElem(3, 1, 6)), 960);

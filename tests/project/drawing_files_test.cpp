@@ -171,21 +171,38 @@ TEST(DrawingFiles, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(slurp(fs::path(again.dataDir) / "MPLNDAT.IDX"), first["idx"]);
 }
 
-// A set stored with its wall drawn on under a window, as older versions of the editor left it:
-// its next save stops the wall at the window, even with no change made, and tidies the pieces
-// as it tidies a changed plan (the column on the wall cuts what is left of it).
-TEST(DrawingFiles, TheSaveOfAChangedPlanStopsAWallDrawnOnUnderItsOpening) {
+// A set stored with its wall drawn on under a window, as older versions of the editor left it.
+// The save of an unchanged plan writes it as it is; opening it stops the wall at the window
+// without marking the plan changed; the save of a changed plan stops it too, before the
+// crossings are split (the column on the wall cuts what is left of it).
+TEST(DrawingFiles, AWallDrawnOnUnderItsOpeningStopsAtItWhenOpenedAndWhenSaved) {
     World w;
-    emptyPlanTables(w.s);
-    setPlan(w.s, 1, 1, {0, 0, 4800, 0, 1, 0, 0, 0, 0});
-    setPlan(w.s, 1, 2, {960, 0, 1920, 0, 2, 2000, 1800, 1800, 0});
-    setPlan(w.s, 1, 3, {3360, 0, 0, 0, 3, 0, 0, 0, 0});
-    // An unchanged plan is written as it was read.
+    auto store = [&] {
+        emptyPlanTables(w.s);
+        setPlan(w.s, 1, 1, {0, 0, 4800, 0, 1, 0, 0, 0, 0});
+        setPlan(w.s, 1, 2, {960, 0, 1920, 0, 2, 2000, 1800, 1800, 0});
+        setPlan(w.s, 1, 3, {3360, 0, 0, 0, 3, 0, 0, 0, 0});
+    };
+    auto ends = [&](int i) {
+        return std::array<int, 4>{w.s.PlanElem(1, 1, i), w.s.PlanElem(2, 1, i),
+                                  w.s.PlanElem(3, 1, i), w.s.PlanElem(4, 1, i)};
+    };
+    store();
     w.s.DwgParam(1, 15) = 0;
     w.s.ReqCode = 100;
     ASSERT_TRUE(ZumenSave(w.app));
     ASSERT_EQ(w.s.PlanElemNext(1, 1), 4);
-    EXPECT_EQ(w.s.PlanElem(3, 1, 1), 4800);
+    EXPECT_EQ(ends(1), (std::array<int, 4>{0, 0, 4800, 0}));
+
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.DwgParam(1, 15), 0);
+    ASSERT_EQ(w.s.PlanElemNext(1, 1), 5);
+    EXPECT_EQ(ends(1), (std::array<int, 4>{0, 0, 960, 0}));
+    EXPECT_EQ(ends(4), (std::array<int, 4>{1920, 0, 4800, 0}));
+    EXPECT_EQ(w.s.PlanElem(5, 1, 4), 1);
+
+    store();
     w.s.DwgParam(1, 15) = 1;
     w.s.ReqCode = 100;
     ASSERT_TRUE(ZumenSave(w.app));
@@ -195,8 +212,7 @@ TEST(DrawingFiles, TheSaveOfAChangedPlanStopsAWallDrawnOnUnderItsOpening) {
     for (int k = 0; k < 3; ++k) {
         const int i = std::array{1, 4, 5}[size_t(k)];
         EXPECT_EQ(w.s.PlanElem(5, 1, i), 1) << i;
-        for (int f = 1; f <= 4; ++f)
-            EXPECT_EQ(w.s.PlanElem(f, 1, i), pieces[k][size_t(f - 1)]) << i << " " << f;
+        EXPECT_EQ(ends(i), pieces[k]) << i;
     }
 }
 
