@@ -1,6 +1,8 @@
 // Start-up bounds, the emptying of the plan tables and the roof editor's work tables.
 #include "core/app_state.h"
 
+#include "common/folder_path.h"
+
 namespace brak {
 
 namespace {
@@ -32,8 +34,8 @@ void setupStartupTables(AppState& s, const std::string& appDir) {
     s.CgPanelFile.ReDim({{1, kFloors}, {0, kCgPanelMax}});
     s.CgPanelNext.ReDim({{1, kFloors}});
     s.CgPanelInput.ReDim({{1, 4}});
-    s.CgWallBmpDef = appDir + "CG部品/外壁/壁08-1.bmp";
-    s.CgGateBmp = appDir + "CG部品/透明用/門扉.bmp";
+    s.CgWallBmpDef = vb::pathInFolder(appDir, "CG部品/外壁/壁08-1.bmp");
+    s.CgGateBmp = vb::pathInFolder(appDir, "CG部品/透明用/門扉.bmp");
     s.CgWallBmp = s.CgWallBmpDef;
     s.PaletteKind = 0;
     s.CanvasOpen = 0;

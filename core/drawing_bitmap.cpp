@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
 #include "common/vb_types.h"
@@ -22,9 +23,7 @@ namespace brak {
 namespace fs = std::filesystem;
 
 std::string bitmapPath(const std::string& bmpFolder, const std::string& dataFolder) {
-    std::string folder = vb::fromStoredPath(bmpFolder.empty() ? dataFolder : bmpFolder);
-    if (!folder.empty()) folder = vb::withTrailingSlash(folder);
-    return folder + kBitmapFileName;
+    return vb::pathInFolder(bmpFolder.empty() ? dataFolder : bmpFolder, kBitmapFileName);
 }
 
 BitmapSize regionBitmapSize(int listIndex) {

@@ -3,6 +3,7 @@
 
 #include "common/cp932.h"
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
 
@@ -43,7 +44,7 @@ bool usableFolderItem(const std::string& f) {
 std::string repairFolderItem(const std::string& item, const std::string& appDir,
                              const char* defaultName) {
     if (usableFolderItem(item)) return vb::withTrailingSlash(item);
-    std::string f = appDir + defaultName + "/";
+    std::string f = vb::pathInFolder(appDir, std::string(defaultName) + "/");
     std::error_code ec;
     vb::fs::create_directories(f, ec);
     return f;

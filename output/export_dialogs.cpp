@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 
 namespace brak {
 
@@ -70,9 +71,7 @@ std::string exportFileName(const std::string& setName, int format, char letter) 
 }
 
 std::string exportProposedPath(const std::string& folder, const std::string& name) {
-    std::string f = vb::fromStoredPath(folder);
-    if (!f.empty() && f.back() != ':' && f.back() != '/') f += '/';
-    return f + name;
+    return vb::pathInFolder(folder, name);
 }
 
 }  // namespace brak

@@ -6,6 +6,7 @@
 
 #include "common/cp932.h"
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
 #include "core/drawing_bitmap.h"
@@ -159,9 +160,7 @@ PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::str
     r.port = normalizedPlotPort(item(4));
     const std::string kind = item(5);
     r.kind = kind == "GP-GL" ? "GP-GL" : kind == "プリンタ" ? kPrinterKind : "HP-GL";
-    std::string folder = item(3);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    r.bitmapPath = folder + setName + "BM.BMP";
+    r.bitmapPath = vb::pathInFolder(item(3), setName + "BM.BMP");
     const std::string paper = item(8);
     r.paper = (paper == "A1" || paper == "A2" || paper == "A3" || paper == "A4") ? paper : "A1";
     return r;

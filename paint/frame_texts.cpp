@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/folder_path.h"
 #include "common/vb_format.h"
 #include "paint/imaging_errors.h"
 #include "paint/paint_state.h"
@@ -37,10 +38,10 @@ std::string doubleText(double v) {
 
 void setProgramFolders(PaintState& s, const std::string& folder) {
     s.CurFolder = folder;
-    s.PaintDir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    s.HelpFile = folder + "/Vrol.chm";
-    s.PartsDir = folder + "/部品";
-    s.PatternDir = folder + "/ﾊﾟﾀｰﾝ";
+    s.PaintDir = vb::pathInFolder(folder, "");
+    s.HelpFile = vb::pathInFolder(folder, "Vrol.chm");
+    s.PartsDir = vb::pathInFolder(folder, "部品");
+    s.PatternDir = vb::pathInFolder(folder, "ﾊﾟﾀｰﾝ");
     s.DxfFolder = folder;
     s.JwFolder = folder;
     s.CurFile.clear();

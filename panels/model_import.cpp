@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_text.h"
@@ -180,7 +181,7 @@ void modelFormLoad(App& app, ModelImport& m) {
 
 std::string modelDialogFolder(const App& app, ModelImport& m) {
     if (m.DlgFolder.empty()) {
-        m.DlgFolder = app.s.AppDir + "3DDXF";
+        m.DlgFolder = vb::pathInFolder(app.s.AppDir, "3DDXF");
         // The program's default folders are made when missing.
         std::error_code ec;
         std::filesystem::create_directories(m.DlgFolder, ec);

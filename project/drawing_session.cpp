@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "project/drawing_load.h"
 
 namespace brak {
@@ -71,8 +72,8 @@ bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options
                                                   : nullptr;
     if (!prefix) return false;
     for (;;) {
-        std::string text = "保存場所   " + app.s.EnvSetting(1) + "\r\nファイル名 " +
-                           app.s.FileName +
+        std::string text = "保存場所   " + vb::pathInFolder(app.s.EnvSetting(1), "") +
+                           "\r\nファイル名 " + app.s.FileName +
                            "\r\nこのまま保存する場合は「はい」変更する場合は「いいえ」。";
         vb::Answer a = app.ask(
             {text, std::string(prefix) + "保存確認", vb::Buttons::YesNoCancel, vb::Icon::None, 1});
@@ -133,7 +134,7 @@ bool start3dCg(App& app, DrawingSessionHooks& hooks, const SaveOptions& options)
         return ec ? 0 : n;
     };
     const char* program = sizeOf("VRENTHS.EXE") != 0 ? "VRENTHS.EXE" : "VRENT.EXE";
-    std::string argument = app.s.EnvSetting(1) + app.s.FileName;
+    std::string argument = vb::pathInFolder(app.s.EnvSetting(1), app.s.FileName);
     if (sizeOf(program) == 0 ||
         !app.svc.processes.startDetached(vb::filePath(vb::fs::path(app.s.AppDir), program).string(),
                                          {argument})) {

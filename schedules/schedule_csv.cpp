@@ -2,6 +2,7 @@
 #include "schedules/schedule_csv.h"
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_text.h"
@@ -70,16 +71,28 @@ std::string roomsCsvText(const std::string& finishList) {
 }
 
 std::string fittingsCsvDefaultPath(const AppState& s) {
-    return std::string(s.EnvSetting(1)) + s.FileName + "TG.csv";
+    return vb::pathInFolder(s.EnvSetting(1), s.FileName + "TG.csv");
 }
 
-void writeScheduleFiles(const AppState& s, const FittingsGrid& grid,
-                        const std::string& fittingsPath) {
+ScheduleFiles writeScheduleFiles(const AppState& s, const FittingsGrid& grid,
+                                 const std::string& fittingsPath) {
     checkSetName(s);
     vb::safeSave(fittingsPath, fittingsCsvText(grid));
-    const std::string folder = s.EnvSetting(1);
+    const std::string folder = vb::fromStoredPath(s.EnvSetting(1));
     const std::string finishList = vb::readWholeFile(vb::filePath(folder, s.FileName + ".S4"));
-    vb::safeSave(vb::filePath(folder, s.FileName + "RM.csv"), roomsCsvText(finishList));
+    const std::string rooms = vb::filePath(folder, s.FileName + "RM.csv").string();
+    vb::safeSave(rooms, roomsCsvText(finishList));
+    return {fittingsPath, rooms};
+}
+
+vb::MessageRequest scheduleFilesWritten(const ScheduleFiles& files) {
+    vb::MessageRequest m;
+    m.text = "ＣＳＶファイルを保存しました｡\r\n建具リスト　　" + files.fittings +
+             "\r\n仕上面積リスト　" + files.rooms;
+    m.title = "ＣＳＶファイル出力";
+    m.buttons = vb::Buttons::Ok;
+    m.icon = vb::Icon::Information;
+    return m;
 }
 
 }  // namespace brak

@@ -20,10 +20,18 @@ std::string roomsCsvText(const std::string& finishList);
 // The default path of the fittings file: EnvSetting(1) & FileName & "TG.csv".
 std::string fittingsCsvDefaultPath(const AppState& s);
 
+// Where ﾌｧｲﾙ出力 wrote the two files.
+struct ScheduleFiles {
+    std::string fittings, rooms;
+};
+
 // ﾌｧｲﾙ出力 after the save dialog: the fittings file at `fittingsPath`, then the rooms file
 // EnvSetting(1) & FileName & "RM.csv" from .S4. Each file is replaced whole or not at all;
 // failures throw VbError (the fittings file may then be written already).
-void writeScheduleFiles(const AppState& s, const FittingsGrid& grid,
-                        const std::string& fittingsPath);
+ScheduleFiles writeScheduleFiles(const AppState& s, const FittingsGrid& grid,
+                                 const std::string& fittingsPath);
+
+// The message that says where the two files went.
+vb::MessageRequest scheduleFilesWritten(const ScheduleFiles& files);
 
 }  // namespace brak

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/fonts.h"
 #include "common/ui/translations.h"
 #include "plotview/ui/garvine_app.h"
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         env.settingsFolder = vb::programFolder("GARVINE_WINDIR", "GARVINE");
     } else {
         auto base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        env.settingsFolder = vb::withTrailingSlash(base.toStdString()) + "GARVINE/";
+        env.settingsFolder = vb::pathInFolder(base.toStdString(), "GARVINE/");
         std::error_code ec;
         std::filesystem::create_directories(env.settingsFolder, ec);
     }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "common/folder_path.h"
 #include "common/steps.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
@@ -348,7 +349,7 @@ void MDIHForm::Load() {
         QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         const WindowPlacement place = startPlace(readWindowPlace(app_.s.AppDir), avail);
         setGeometry(place.rect.x, place.rect.y, place.rect.width, place.rect.height);
-        app_.s.HelpPath = app_.s.AppDir + "Morvanepro.chm";
+        app_.s.HelpPath = vb::pathInFolder(app_.s.AppDir, "Morvanepro.chm");
         setWindowTitle(q(mainCaption()));
         combo1_->setCurrentIndex(1);
         app_.s.PitchIndex = 1;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "paint/colour_commands.h"
 #include "paint/colouring.h"
@@ -503,7 +504,7 @@ void PaintCommands::FileAdd2(int index) {
     else
         readJww(data, window->surface());
     window->hide();
-    const std::string workFile = s_.PaintDir + "WORK.BMP";
+    const std::string workFile = vb::pathInFolder(s_.PaintDir, "WORK.BMP");
     int failure = 0;
     try {
         vb::safeSave(workFile, [&](const vb::ContentWriter& write) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "plotview/interp/options.h"
 
@@ -236,7 +237,7 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
 
 PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
-    std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "$ppaper.kq";
+    const std::string path = vb::pathInFolder(folder, "$ppaper.kq");
     // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
     auto read = [&](std::string& text) {
         try {

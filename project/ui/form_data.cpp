@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/ui/text_room.h"
 #include "project/set_management.h"
 
@@ -58,7 +59,7 @@ FormData::FormData(App& app, QWidget* parent)
     centreOnScreen(this, 800);
     showPath(label3_, QString::fromStdString(app_.s.EnvSetting(1)));
     guarded(app_, [&] {
-        QString folder = QString::fromStdString(app_.s.AppDir + "Backup/");
+        QString folder = QString::fromStdString(vb::pathInFolder(app_.s.AppDir, "Backup/"));
         QDir().mkpath(folder);
         dir1_->setPath(folder);
         showPath(label4_, folder);

@@ -181,7 +181,9 @@ void FormHirosu::fileClick() {
     d.setNameFilter(QStringLiteral("ＣＳＶファイル  (*.csv)"));
     d.selectFile(QString::fromStdString(fittingsCsvDefaultPath(app_.s)));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-    writeScheduleFiles(app_.s, grid_, d.selectedFiles().first().toStdString());
+    const ScheduleFiles files =
+        writeScheduleFiles(app_.s, grid_, d.selectedFiles().first().toStdString());
+    app_.ask(scheduleFilesWritten(files));
 }
 
 // The window closes only through "閉じる" (it has no close box).

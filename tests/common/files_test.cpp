@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "support/error_of.h"
 
@@ -189,6 +190,21 @@ TEST(Paths, StoredSeparatorsAndTrailingSlash) {
     EXPECT_EQ(withTrailingSlash("/data"), "/data/");
     EXPECT_EQ(withTrailingSlash("/data/"), "/data/");
     EXPECT_EQ(withTrailingSlash(""), "");
+}
+
+TEST(Paths, AFileInAFolderStoredWithOrWithoutItsSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/data/house", "/home/u/data/house/HOUSETG.csv"},
+        {"/home/u/data/house/", "/home/u/data/house/HOUSETG.csv"},
+        {"C:\\DATA\\HOUSE", "C:/DATA/HOUSE/HOUSETG.csv"},
+        {"C:\\DATA\\HOUSE\\", "C:/DATA/HOUSE/HOUSETG.csv"},
+        {"C:", "C:HOUSETG.csv"},
+        {"", "HOUSETG.csv"},
+    };
+    for (auto [folder, path] : cases)
+        EXPECT_EQ(pathInFolder(folder, "HOUSETG.csv"), path) << folder;
+    EXPECT_EQ(pathInFolder("/home/u/data/house", ""), "/home/u/data/house/");
+    EXPECT_EQ(pathInFolder("/home/u/data/house/", ""), "/home/u/data/house/");
 }
 
 TEST(SetName, OnlySafeShortNamesGoIntoPaths) {

@@ -103,6 +103,8 @@ TEST(PaintState, FoldersComeFromTheProgramFolder) {
     EXPECT_EQ(s.DxfFolder, s.CurFolder);
     setProgramFolders(s, "/p/");
     EXPECT_EQ(s.PaintDir, "/p/");
+    EXPECT_EQ(s.HelpFile, "/p/Vrol.chm");
+    EXPECT_EQ(s.PartsDir, "/p/部品");
 }
 
 TEST(PaintState, TheMissingPartsAndPatternFoldersAreMadeAndTheOthersKept) {

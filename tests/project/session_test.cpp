@@ -161,6 +161,23 @@ TEST(DrawingSession, RendererStartsByFileNameWithOneArgument) {
     EXPECT_EQ(w.t.fakes.processes.starts.size(), 2u);
 }
 
+TEST(DrawingSession, ADataFolderKeptWithoutItsSeparatorIsShownAndPassedWithIt) {
+    World w;
+    FakeHooks hooks;
+    w.s.EditMode = kModeElevation;
+    w.s.EnvSetting(1) = w.dataDir.substr(0, w.dataDir.size() - 1);
+    w.t.fakes.messages.answers = {vb::Answer::Cancel};
+    EXPECT_FALSE(saveAndEnd(w.app, hooks));
+    EXPECT_EQ(w.t.fakes.messages.shown.back().title, "立面図保存確認");
+    EXPECT_NE(w.t.fakes.messages.shown.back().text.find("保存場所   " + w.dataDir + "\r\n"),
+              std::string::npos)
+        << w.t.fakes.messages.shown.back().text;
+    spit(fs::path(w.appDir) / "VRENT.EXE", "x");
+    ASSERT_TRUE(start3dCg(w.app, hooks));
+    EXPECT_EQ(w.t.fakes.processes.starts.back().arguments,
+              (std::vector<std::string>{w.dataDir + "TEST1"}));
+}
+
 TEST(SetManagement, BulkDeleteRemovesExactNamesOnly) {
     World w;
     for (const char* f :

@@ -183,7 +183,9 @@ TEST(ScheduleCsv, TheRoomsFileLandsInTheDataFolderAndKeepsTheAreaAsRead) {
     std::ofstream(set.dataDir + "TEST1.S4", std::ios::binary)
         << lines({"1,\"和室（A1）床\",1,\"\",13.24,\"㎡\"", "3,\"押入壁\",2,\"\",\".5\",\"㎡\""});
     const std::string elsewhere = set.appDir + "other.csv";
-    writeScheduleFiles(set.s, g, elsewhere);
+    const ScheduleFiles written = writeScheduleFiles(set.s, g, elsewhere);
+    EXPECT_EQ(written.fittings, elsewhere);
+    EXPECT_EQ(written.rooms, set.dataDir + "TEST1RM.csv");
     EXPECT_EQ(vb::readWholeFile(elsewhere),
               lines({"\"階\",\"No\",\"種    類\",\"分類\",\"名    称\",\"建具巾mm\",\"建具高mm\","
                      "\"内法高mm\",\"付  属  品\""}));
@@ -191,6 +193,9 @@ TEST(ScheduleCsv, TheRoomsFileLandsInTheDataFolderAndKeepsTheAreaAsRead) {
     EXPECT_EQ(set.file("TEST1RM.csv"), lines({"\"種\",\"室名・室番\",\"階\",\"\",\"面積\",\"単位\"",
                                               "1,\"和室（A1）床\",1,\"\",13.24,\"㎡\"",
                                               "3,\"押入壁\",2,\"\",\".5\",\"㎡\""}));
+    EXPECT_EQ(fittingsCsvDefaultPath(set.s), set.dataDir + "TEST1TG.csv");
+    // A data folder kept without its separator proposes the same file.
+    set.s.EnvSetting(1) = set.dataDir.substr(0, set.dataDir.size() - 1);
     EXPECT_EQ(fittingsCsvDefaultPath(set.s), set.dataDir + "TEST1TG.csv");
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/record_file.h"
 #include "core/app.h"
 #include "project/drawing_files.h"
@@ -180,9 +181,10 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const Part& p : parts) {
         app.s.EnvSetting(1) = folder;
-        printHeader(folder + app.s.FileName + p.ext);
-        if (p.load == brak::kReqPlanSet) printHeader(folder + app.s.FileName + ".M2");
-        bool present = vb::fs::exists(folder + app.s.FileName + p.ext);
+        printHeader(vb::pathInFolder(folder, app.s.FileName + p.ext));
+        if (p.load == brak::kReqPlanSet)
+            printHeader(vb::pathInFolder(folder, app.s.FileName + ".M2"));
+        bool present = vb::fs::exists(vb::pathInFolder(folder, app.s.FileName + p.ext));
         app.s.ReqCode = p.load;
         std::string refused;
         bool loaded = brak::ZumenRead(app, &refused);

@@ -45,7 +45,9 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     ASSERT_TRUE(p.window);
     for (const auto& f : fs::directory_iterator(std::string(SUITE_TEST_DATA) + "/house"))
         fs::copy_file(f.path(), p.dataDir + f.path().filename().string());
-    p.app.s.EnvSetting(1) = p.dataDir;
+    // The data folder as a folder typed in is kept: without its trailing separator.
+    ASSERT_EQ(p.dataDir.back(), '/');
+    p.app.s.EnvSetting(1) = p.dataDir.substr(0, p.dataDir.size() - 1);
     p.app.s.FileName = "HOUSE";
     p.f.clock.t = std::chrono::system_clock::from_time_t(1797508800);  // 2026-12-17 12:00 UTC
     setChosenMenus(p.app);
@@ -62,7 +64,8 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     printer.setOutputFileName(pdf);
 
     int rows = 0;
-    QString firstWidth, dialogTitle, printDialogTitle;
+    QString firstWidth, dialogTitle, offered, printDialogTitle;
+    std::vector<vb::MessageRequest> afterFiles;
     bool closed = false;
     e2e::whenModal([&](QWidget* w) {
         auto* list = qobject_cast<ui::FormHirosu*>(w);
@@ -77,11 +80,14 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
             auto* files = qobject_cast<QFileDialog*>(d);
             if (!files) return;
             dialogTitle = files->windowTitle();
+            offered = files->selectedFiles().value(0);
             auto* buttons = files->findChild<QDialogButtonBox*>();
             ASSERT_TRUE(buttons);
             QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
         });
+        const size_t before = p.f.messages.shown.size();
         QTest::mouseClick(list->fileButton(), Qt::LeftButton);
+        afterFiles.assign(p.f.messages.shown.begin() + long(before), p.f.messages.shown.end());
         p.f.messages.answers = {vb::Answer::Yes};
         QTest::mouseClick(list->printButton(), Qt::LeftButton);
         // ﾌﾟﾘﾝﾀ選択: the print dialog in Japanese; cancelled, the printer stays as it was.
@@ -101,6 +107,12 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     ASSERT_GT(rows, 5);
     EXPECT_TRUE(firstWidth.endsWith(QStringLiteral("尺"))) << firstWidth.toStdString();
     EXPECT_EQ(dialogTitle, QStringLiteral("ＣＳＶファイル出力"));
+    EXPECT_EQ(offered.toStdString(), p.dataDir + "HOUSETG.csv");
+    // One box says where the two files went.
+    ASSERT_EQ(afterFiles.size(), 1u);
+    EXPECT_EQ(afterFiles[0].title, "ＣＳＶファイル出力");
+    EXPECT_NE(afterFiles[0].text.find(p.dataDir + "HOUSETG.csv"), std::string::npos);
+    EXPECT_NE(afterFiles[0].text.find(p.dataDir + "HOUSERM.csv"), std::string::npos);
     EXPECT_EQ(printDialogTitle, QStringLiteral("印刷"));
     EXPECT_EQ(printer.outputFileName(), pdf);
     for (const char* name : {"HOUSE.S3", "HOUSE.S4", "HOUSETG.csv", "HOUSERM.csv"})
