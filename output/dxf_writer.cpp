@@ -253,6 +253,9 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
+    // The texts are CP932: a reader on another system takes them so only when told.
+    o.variable("$DWGCODEPAGE");
+    o.group(3, "ANSI_932");
     o.variable("$INSBASE");
     o.group(10, "0.");
     o.group(20, "0.");

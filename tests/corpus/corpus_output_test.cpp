@@ -116,7 +116,7 @@ void roadOf(const tools::CorpusHouse& h) {
                     {"-c",
                      "import sys\n"
                      "try:\n    import ezdxf\nexcept ImportError:\n    sys.exit(0)\n"
-                     "doc = ezdxf.readfile(sys.argv[1], encoding='cp932')\n"
+                     "doc = ezdxf.readfile(sys.argv[1])\n"
                      "a = doc.audit()\n"
                      "n = len(doc.modelspace())\n"
                      "print('entities', n)\n"

@@ -3,7 +3,8 @@
 
 Usage: check_dxf.py FILE.dxf FILE.dum [--keep-repeats] [--text WORD ...]
 
-The file must load with encoding cp932 and audit with no errors and no fixes; the entities per
+The file must load without an encoding given (its header names the code page, ANSI_932, so the
+texts read as Japanese) and audit with no errors and no fixes; the entities per
 type and layer must match the records (read here by their own rules: fields ended by commas,
 texts the rest of their line, a record equal to the one before it dropped unless
 --keep-repeats is given, as the detailed plans' export keeps them); every TEXT string
@@ -55,7 +56,9 @@ def main():
     dxf_path, dum_path = args[0], args[1]
     words = args[args.index("--text") + 1:] if "--text" in args else []
     keep_repeats = "--keep-repeats" in args
-    doc = ezdxf.readfile(dxf_path, encoding="cp932")
+    doc = ezdxf.readfile(dxf_path)
+    if doc.header.get("$DWGCODEPAGE") != "ANSI_932" or doc.encoding != "cp932":
+        fail(f"code page {doc.header.get('$DWGCODEPAGE')!r}, read as {doc.encoding}")
     auditor = doc.audit()
     if auditor.has_errors or auditor.has_fixes:
         auditor.print_error_report()

@@ -167,6 +167,15 @@ TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {
     EXPECT_NE(dxf.find("  0\r\nSTYLE\r\n  2\r\nBIGFONT\r\n"), std::string::npos);
 }
 
+TEST(DxfWriter, TheHeaderNamesTheCodePageOfTheTextsForBothExports) {
+    for (const DxfWriteOptions& options :
+         {DxfWriteOptions{}, DxfWriteOptions{TextSlot::DirectionCode}}) {
+        const std::string dxf = dxfFileBytes({}, 19500, 13600, options);
+        const std::string header = dxf.substr(0, dxf.find("  0\r\nENDSEC\r\n"));
+        EXPECT_NE(header.find("  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"), std::string::npos);
+    }
+}
+
 TEST(DxfWriter, EntitiesByRecordKind) {
     DxfDumWriter w;
     w.textWithAngle(1000, 2000, 0, 275, " 1825");
