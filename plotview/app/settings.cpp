@@ -93,7 +93,10 @@ std::string fixed6(double v) {
 
 }  // namespace
 
-HandOff parseHandOff(const std::string& bytes) {
+HandOff parseHandOff(const std::string& file) {
+    // Blanks and line ends before the first value are passed over.
+    const size_t first = file.find_first_not_of(" \t\r\n");
+    const std::string bytes = first == std::string::npos ? std::string() : file.substr(first);
     std::vector<std::string> lines;
     std::istringstream in(bytes);
     std::string line;
@@ -115,6 +118,10 @@ HandOff parseHandOff(const std::string& bytes) {
     h.bitmapPath = cut(lines[2]);
     h.paper = cut(lines[3]);
     return h;
+}
+
+bool HandOff::empty() const {
+    return port.empty() && deviceKind.empty() && bitmapPath.empty() && paper.empty();
 }
 
 bool HandOff::printerRequested() const {

@@ -8,9 +8,11 @@
 namespace garvine {
 
 // The request file PLOTOUT.TXT: one value a line (port, device kind, bitmap path, paper; a
-// bitmap path may hold a blank), or the four values as blank-separated words.
+// bitmap path may hold a blank), or the four values as blank-separated words; blanks and line
+// ends before the first value are passed over.
 struct HandOff {
     std::string port, deviceKind, bitmapPath, paper;  // each at most 15 bytes
+    bool empty() const;                               // the file held no value at all
     bool printerRequested() const;
     int paperCode() const;  // second character of the paper word: 1 -> A1 (3), 2 -> 2, 3 -> 1
     // The drawing the job prints: the bitmap path's file name less "BM.BMP" ("HOUSE1" for

@@ -202,9 +202,18 @@ int runGarvine(const GarvineEnvironment& env) {
     // The main program writes PLOTOUT.TXT and PLOTOUT.GL; they are found whatever their case.
     auto request = vb::resolveFile(work, "plotout.txt");
     if (!request) return 0;
+    // A request that is there but cannot be read is no job done: it is said, and the
+    // hand-off files are kept.
     std::optional<std::string> bytes = readSmallFile(*request);
-    if (!bytes) return 0;
+    if (!bytes) return 1;
     HandOff handOff = parseHandOff(*bytes);
+    if (handOff.empty()) {
+        std::fprintf(stderr,
+                     "GARVINE: %s holds no plot request; nothing was printed and PLOTOUT.TXT "
+                     "and PLOTOUT.GL were kept.\n",
+                     request->string().c_str());
+        return 1;
+    }
     std::error_code ec;
     fs::remove(fs::path(env.settingsFolder) / "$ppaper.kq", ec);
 

@@ -28,13 +28,21 @@ TEST(HandOffFile, RequestLinesAndPaperCodes) {
         {"COM1 HP-GL C:\\BM.BMP A3\r\n", false, 1},
         {"LPT1 " + printer + " " + std::string(60, 'x') + " A2\r\n", true, 2},
         {"LPT1 " + printer + " C:\\BM.BMP\r\n", true, 0},  // three words: A4
+        // Empty lines and blanks before the request are passed over, in both forms.
+        {"\r\nLPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA1\r\n", true, 3},
+        {"\r\n\r\nCOM1 " + printer + " C:\\BM.BMP A1\r\n", true, 3},
+        {" \t\n  LPT1\n" + printer + "\nC:\\BM.BMP\nA2\n", true, 2},
     };
     for (const auto& c : cases) {
         HandOff h = parseHandOff(c.text);
         EXPECT_EQ(h.printerRequested(), c.printer) << c.text;
         EXPECT_EQ(h.paperCode(), c.paper) << c.text;
         EXPECT_LE(h.bitmapPath.size(), 15u);
+        EXPECT_EQ(h.empty(), c.text.empty()) << c.text;
     }
+    EXPECT_EQ(parseHandOff("\r\nLPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA1\r\n").port, "LPT1");
+    for (const char* nothing : {"\r\n", "\r\n\r\n  \t\r\n", " "})
+        EXPECT_TRUE(parseHandOff(nothing).empty()) << nothing;
 }
 
 // The job is named after the drawing when the bitmap path names it whole.

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -259,15 +260,36 @@ TEST_F(GarvineRun, CancelledPenWidthPrintsNothingButCleansUp) {
     EXPECT_FALSE(exists("PLOTOUT.GL"));
 }
 
-TEST_F(GarvineRun, ARequestWrittenAsWordsOnOneLinePrints) {
-    std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary)
-        << "COM1 " << kPrinterWord << " C:\\BM.BMP A4\r\n";
-    std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary) << "IN;SP1;PD100,100;";
+TEST_F(GarvineRun, ARequestWrittenAsWordsOnOneLineOrAfterEmptyLinesPrints) {
+    for (const std::string& request :
+         {"COM1 " + kPrinterWord + " C:\\BM.BMP A4\r\n",
+          "\r\n\r\nLPT1\r\n" + kPrinterWord + "\r\nC:\\BM.BMP\r\nA4\r\n"}) {
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary) << request;
+        std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary)
+            << "IN;SP1;PD100,100;";
+        dialogShown = false;
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0) << request;
+        EXPECT_TRUE(dialogShown) << request;
+        EXPECT_FALSE(exists("PLOTOUT.TXT")) << request;
+        EXPECT_FALSE(exists("PLOTOUT.GL")) << request;
+    }
+}
+
+// Only empty lines: no pen width is asked, one line says so, exit 1, both files kept.
+TEST_F(GarvineRun, ARequestFileOfEmptyLinesIsSaidOnOneLineAndKept) {
+    handOff(kPrinterWord, "IN;SP1;PD100,100;");
+    std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary) << "\r\n \r\n";
     AutoUser user;
-    EXPECT_EQ(garvine::runGarvine(env), 0);
-    EXPECT_TRUE(dialogShown);
-    EXPECT_FALSE(exists("PLOTOUT.TXT"));
-    EXPECT_FALSE(exists("PLOTOUT.GL"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(garvine::runGarvine(env), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("holds no plot request"), std::string::npos) << said;
+    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(user.boxes.isEmpty());
+    EXPECT_TRUE(exists("PLOTOUT.TXT"));
+    EXPECT_TRUE(exists("PLOTOUT.GL"));
 }
 
 TEST_F(GarvineRun, APlotterRequestIsLeftAlone) {
@@ -316,13 +338,14 @@ TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
     EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0);
 }
 
-TEST_F(GarvineRun, AnEndlessRequestFileIsReadOnlyInPart) {
-    // A request file that never ends (here the zero device) is read up to its first mebibyte.
+TEST_F(GarvineRun, AnEndlessDeviceInPlaceOfTheRequestIsRefusedAtOnce) {
+    // A request that never ends (here the zero device) is not read: the job ends at once,
+    // as one that cannot be read.
     std::error_code ec;
     fs::create_symlink("/dev/zero", fs::path(env.workFolder) / "PLOTOUT.TXT", ec);
     if (ec) GTEST_SKIP() << "no symbolic links here";
     AutoUser user;
-    EXPECT_EQ(garvine::runGarvine(env), 0);  // no printer word: the request is left alone
+    EXPECT_EQ(garvine::runGarvine(env), 1);
     EXPECT_FALSE(dialogShown);
 }
 
@@ -333,7 +356,7 @@ TEST_F(GarvineRun, FifosInPlaceOfTheHandOffFilesNeverHang) {
     ASSERT_EQ(mkfifo(request.c_str(), 0600), 0);
     {
         AutoUser user;
-        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_EQ(garvine::runGarvine(env), 1);  // a request that cannot be read is no job done
         EXPECT_FALSE(dialogShown);
     }
     fs::remove(request);
