@@ -253,6 +253,41 @@ TEST(PennwylToolsRoad, ADxfDrawingIsImportedOverThePictureKeepingItsProportions)
     p.messages.answers = {vb::Answer::Yes};
 }
 
+// An opened picture closes without a question while nothing has changed it, also after
+// 着色設定 was opened and cancelled; a change makes closing ask.
+TEST(PennwylToolsRoad, OnlyAChangeMakesClosingAsk) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("rooms.bmp");
+    ASSERT_EQ(savePicture({twoRooms(), 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(folder.path().toStdString());
+    ASSERT_TRUE(p.exposed);
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, source); });
+    p.choose("FileOpen");
+    ASSERT_TRUE(p.frame->canvas());
+    bool cancelled = false;
+    whenShown<TkpPaset>([&](TkpPaset* d) {
+        d->Combo1->setCurrentIndex(2);
+        emit d->Combo1->activated(2);
+        cancelled = true;
+        QTest::mouseClick(d->Command2, Qt::LeftButton);
+    });
+    releaseOn(p.frame->palette()->LEAD2);
+    ASSERT_TRUE(cancelled);
+    p.choose("FileClose");
+    EXPECT_FALSE(p.frame->canvas());
+    EXPECT_TRUE(p.messages.shown.empty());
+
+    p.frame->FilLOAD2(source.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    p.choose("ColorInvert");
+    p.messages.answers = {vb::Answer::No};
+    p.choose("FileClose");
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].title, "未保存確認");
+    EXPECT_TRUE(p.frame->canvas());
+    p.messages.answers = {vb::Answer::Yes};
+}
+
 TEST(PennwylToolsRoad, PartsAndPatternsComeFromTheirFoldersInTheOtherFormatsToo) {
     QTemporaryDir folder;
     const QString source = folder.filePath("rooms.bmp");
