@@ -210,6 +210,9 @@ bool RoomClick::roomStore(const int (&v)[9]) {
         s.RoomElemNext(f) = n + 1;
         s.PickPhase = n;
         RoomDraw(app);
+        // The fill covers what lies on the room's border and inside it: the walls, openings
+        // and drafting lines are drawn again over it, as the room view's redraw lays them.
+        RoomViewOverRooms(app);
         s.PickPhase = 0;
     });
     return !ended();

@@ -90,8 +90,13 @@ void PlanView(App& app) {
 
 void RoomView(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
-    AppState& s = app.s;
     drawRooms(app);
+    RoomViewOverRooms(app);
+}
+
+void RoomViewOverRooms(App& app) {
+    if (!app.canvas) return;  // the drawing window is closed
+    AppState& s = app.s;
     drawPlanElems(app);
     const bool names = s.EditMode == kModeRooms &&
                        (s.InputItem == 27 || (s.InputItem == 88 && s.HeyaRoomNumberOption != 0));

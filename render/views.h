@@ -14,6 +14,9 @@ void PlanRedraw(App& app);
 
 void PlanView(App& app);
 void RoomView(App& app);
+// What the room view draws over the rooms: the plan elements, then the drafting elements (with
+// the room-number tool, the room names and numbers instead).
+void RoomViewOverRooms(App& app);
 void KigoView(App& app);
 void TateguView(App& app);
 void YaneView(App& app);

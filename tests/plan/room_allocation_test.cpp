@@ -4,10 +4,14 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "common/cp932.h"
+#include "core/qimage_canvas.h"
 #include "plan/room_allocation.h"
+#include "render/views.h"
 #include "rooms_fixture.h"
+#include "tools/common/house_builder.h"
 
 using namespace brak;
 
@@ -321,4 +325,45 @@ TEST(RoomAllocation, PicksTooCloseAndPrompts) {
     r.s.PickPhase = 1;
     HeyaMsg(r.app);
     EXPECT_EQ(r.app.main.Msg, "階段の昇降口の終点を指示して下さい。");
+}
+
+// Two rooms laid over a plan entered on the grid: walls corner to corner, a door swinging into
+// each room and a window. Right after each room is stored the picture is the one a redraw
+// gives: the fill leaves the openings, walls and the first room's lines on top.
+TEST(RoomAllocation, ARoomJustStoredShowsItsBorderAsARedrawDoes) {
+    tools::BuilderServices svc;
+    App app(svc.services());
+    tools::startSet(app.s, "/nowhere/", "/nowhere/", "T", 1);
+    tools::HouseBuilder b(app);
+    b.planMode(1);
+    using P = tools::GridPoint;
+    b.wall(0, P{10, 8}, P{18, 8});
+    b.wall(0, P{18, 8}, P{18, 13});
+    b.wall(0, P{18, 13}, P{10, 13});
+    b.wall(0, P{10, 13}, P{10, 8});
+    b.wall(0, P{14, 8}, P{14, 13});
+    b.opening(2, P{11, 13}, P{12, 13}, P{11, 12});  // ドア into the left room
+    b.opening(2, P{14, 10}, P{14, 11}, P{15, 10});  // ドア into the right room
+    b.slidingDoor(0, P{18, 9}, P{18, 11});
+    ASSERT_GE(app.s.PlanElemNext(1, 1) - 1, 8);  // openings may cut their walls in pieces
+
+    QImageCanvas canvas(1296, 912);
+    canvas.setScale(kWholeArea);
+    app.canvas = &canvas;
+    b.roomMode(1);
+    PlanRedraw(app);
+    for (auto [index, a, c] : {std::tuple{kWashitsu, P{10, 8}, P{14, 13}},
+                               std::tuple{kYoushitsu, P{14, 8}, P{18, 13}}}) {
+        b.room(index, a, c);
+        Croff(app);
+        const QImage stored = canvas.image().copy();
+        PlanRedraw(app);
+        int differing = 0;
+        for (int y = 0; y < stored.height(); ++y)
+            for (int x = 0; x < stored.width(); ++x)
+                differing += stored.pixel(x, y) != canvas.image().pixel(x, y);
+        EXPECT_EQ(differing, 0) << index;
+    }
+    EXPECT_EQ(app.s.RoomElemNext(1) - 1, 2);
+    app.canvas = nullptr;
 }
