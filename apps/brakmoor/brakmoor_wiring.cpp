@@ -2,7 +2,6 @@
 #include "brakmoor_wiring.h"
 
 #include <QPrinter>
-#include <filesystem>
 
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
@@ -255,17 +254,6 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         wiring->detailCreation = std::move(creation);
     }
     return wiring;
-}
-
-std::string installedResources(const std::string& executableDir) {
-    namespace fs = std::filesystem;
-    for (const fs::path& p : {fs::path(executableDir) / "resources",
-                              fs::path(executableDir) / ".." / "share" / "resources",
-                              fs::path(executableDir) / ".." / ".." / "share" / "resources"}) {
-        std::error_code ec;
-        if (fs::is_directory(p, ec)) return fs::weakly_canonical(p, ec).string();
-    }
-    return (fs::path(executableDir) / "resources").string();
 }
 
 }  // namespace brak

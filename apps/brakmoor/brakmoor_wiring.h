@@ -63,9 +63,4 @@ class ProgramWiring : public DrawingSessionHooks {
 // Wires `window`; the returned object keeps what the hooks need and lives as long as the window.
 std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& window);
 
-// The program folder's resources (symbol libraries) beside the executable: the first of
-// <dir>/resources, <dir>/../share/resources and <dir>/../../share/resources (the build's own)
-// that exists, else <dir>/resources.
-std::string installedResources(const std::string& executableDir);
-
 }  // namespace brak

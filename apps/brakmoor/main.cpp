@@ -5,6 +5,7 @@
 #include "common/files.h"
 #include "common/fonts.h"
 #include "common/instance_lock.h"
+#include "common/program_resources.h"
 #include "common/ui/qt_services.h"
 #include "common/ui/translations.h"
 #include "core/startup.h"
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
 
     vb::installProgramFont();
     vb::installJapaneseTranslations(qapp);
-    vb::seedFolder(brak::installedResources(QCoreApplication::applicationDirPath().toStdString()),
+    vb::seedFolder(vb::installedResources(QCoreApplication::applicationDirPath().toStdString()),
                    appDir);
     vb::QtMessageService messages;
     vb::QtProcessLauncher processes;

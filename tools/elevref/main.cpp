@@ -4,17 +4,20 @@
 // with the depth-buffer reference. Writes OUTDIR/Cnn-noshi-faceF.png (the reference shaded,
 // the drawn lines in black, lines seen through a surface in red, missing outline edges boxed in
 // blue) and prints one line a face and the totals. The fittings library is read from --program
-// (the program folder by default). Exits with 1 when a face differs, 2 on a bad argument.
+// (by default the program folder, seeded from the build's resources when it has none). Exits
+// with 1 when a face differs, 2 on a bad argument or without the fittings library.
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "common/files.h"
 #include "elevation/elevation_generation.h"
 #include "project/drawing_save.h"
 #include "tools/common/house_corpus.h"
+#include "tools/common/program_folder.h"
 #include "tools/common/tool_args.h"
 #include "tools/elevref/elevation_reference.h"
 
@@ -39,7 +42,10 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
-    if (program.empty()) program = vb::programFolder();
+    const std::optional<std::string> folder =
+        tools::libraryProgramFolder("elevref_corpus", program);
+    if (!folder) return 2;
+    program = *folder;
     std::string tmpl = (vb::fs::temp_directory_path() / "elevref-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 2;
     const std::string scratch = vb::withTrailingSlash(tmpl);

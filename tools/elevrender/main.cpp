@@ -3,11 +3,12 @@
 // private copy of the set, and renders each face offscreen to OUTDIR/faceN.png (N = 1 … 4),
 // fitted to the picture, with OUTDIR/faces.png holding the four side by side as the
 // new-elevation window lays them out. The ridge-tile question takes the answer of --noshi
-// (yes by default); the fittings library is read from --program (the program folder by
-// default). --elements also writes each face's element list to OUTDIR/faceN.txt: the golden
-// element lists of the elevation tests are made so, by hand, and looked at in their pictures.
-// A bad argument or a set that does not load prints one line and exits with 2; a pass that
-// ends early prints what it reported and exits with 1.
+// (yes by default); the fittings library is read from --program (by default the program
+// folder, seeded from the build's resources when it has none; without it the tool stops).
+// --elements also writes each face's element list to OUTDIR/faceN.txt: the golden element lists of
+// the elevation tests are made so, by hand, and looked at in their pictures. A bad argument or a
+// set that does not load prints one line and exits with 2; a pass that ends early prints what it
+// reported and exits with 1.
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -24,6 +25,7 @@
 #include "elevation/elevation_generation.h"
 #include "elevation/elevation_view.h"
 #include "tools/common/console_services.h"
+#include "tools/common/program_folder.h"
 #include "tools/common/scratch_set.h"
 #include "tools/common/tool_args.h"
 
@@ -99,7 +101,9 @@ int main(int argc, char** argv) {
     messages.noshi = o.noshi;
     brak::App app(
         brak::Services{messages, console.launcher, console.desktop, console.clock, console.ui});
-    brak::setupStartupTables(app.s, o.program.empty() ? vb::programFolder() : o.program);
+    const std::optional<std::string> program = tools::libraryProgramFolder("elevrender", o.program);
+    if (!program) return 2;
+    brak::setupStartupTables(app.s, *program);
     app.s.EnvSetting(1) = scratch->folder();
     app.s.FileName = o.args.name;
     brak::AppState work = app.s;

@@ -16,11 +16,14 @@
 // testhouses --sample FOLDER builds the sample house of the README's pictures, HOUSE, into
 // FOLDER through the same click road: two floors of 5 × 4 modules, its openings at half modules
 // (the pitch 1/2); its stored set is tests/data/house.
+// The fittings library comes from the program folder, seeded from the build's resources when
+// it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
 
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,7 @@
 #include "tools/common/console_services.h"
 #include "tools/common/house_builder.h"
 #include "tools/common/house_corpus.h"
+#include "tools/common/program_folder.h"
 
 namespace {
 
@@ -231,9 +235,9 @@ bool detailHouse(brak::App& app) {
     return true;
 }
 
-bool build(brak::App& app, const std::string& folder, const std::string& name, int floors,
-           bool (*fill)(brak::App&)) {
-    tools::startSet(app.s, vb::programFolder(), folder, name, floors);
+bool build(brak::App& app, const std::string& program, const std::string& folder,
+           const std::string& name, int floors, bool (*fill)(brak::App&)) {
+    tools::startSet(app.s, program, folder, name, floors);
     if (!fill(app)) return false;
     app.s.EditMode = brak::kModePlan;
     app.s.ReqCode = brak::kReqSavePlan;
@@ -357,11 +361,11 @@ void sampleHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
-bool buildSample(const std::string& folder) {
+bool buildSample(const std::string& program, const std::string& folder) {
     tools::BuilderServices svc;
     svc.messages.lowerEntranceHead = true;
     brak::App app(svc.services());
-    tools::startSet(app.s, vb::programFolder(), folder, "HOUSE", 2);
+    tools::startSet(app.s, program, folder, "HOUSE", 2);
     {
         tools::HouseBuilder b(app);
         sampleHouse(b);
@@ -374,12 +378,12 @@ bool buildSample(const std::string& folder) {
 }
 
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
-bool buildCorpus(const std::string& folder) {
+bool buildCorpus(const std::string& program, const std::string& folder) {
     bool ok = true;
     for (const tools::CorpusHouse& h : tools::corpusHouses()) {
         tools::BuilderServices svc;
         brak::App app(svc.services());
-        const bool saved = tools::enterAndSaveCorpusHouse(app, vb::programFolder(), folder, h);
+        const bool saved = tools::enterAndSaveCorpusHouse(app, program, folder, h);
         for (const std::string& m : svc.messages.lines)
             std::fprintf(stderr, "testhouses: %s: %s\n", h.name().c_str(), m.c_str());
         ok = ok && saved;
@@ -403,11 +407,14 @@ int main(int argc, char** argv) {
     brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
                                  console.ui});
     const std::string folder = vb::withTrailingSlash(argv[argc - 1]);
-    if (corpus) return buildCorpus(folder) ? 0 : 1;
-    if (sample) return buildSample(folder) ? 0 : 1;
-    const bool ok =
-        detail ? build(app, folder, "DETAIL", 2, detailHouse)
-               : build(app, folder, "HOUSE1", 1, house1) && build(app, folder, "HOUSE2", 2, house2);
+    // The fittings library gives the registered fittings their names.
+    const std::optional<std::string> program = tools::libraryProgramFolder("testhouses", "");
+    if (!program) return 2;
+    if (corpus) return buildCorpus(*program, folder) ? 0 : 1;
+    if (sample) return buildSample(*program, folder) ? 0 : 1;
+    const bool ok = detail ? build(app, *program, folder, "DETAIL", 2, detailHouse)
+                           : build(app, *program, folder, "HOUSE1", 1, house1) &&
+                                 build(app, *program, folder, "HOUSE2", 2, house2);
     for (const std::string& m : console.messages.lines)
         std::fprintf(stderr, "testhouses: %s\n", m.c_str());
     return ok ? 0 : 1;
