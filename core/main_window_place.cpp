@@ -97,6 +97,14 @@ WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& avai
     WindowPlacement w;
     w.maximized = saved.state && *saved.state == 2;
     PixelRect r = kDesignPlace;
+    if (available.width > 0 && available.height > 0) {
+        // A first start takes most of the screen, so that the drawing window is large; the
+        // size the user leaves is kept from then on.
+        r.width = std::max(r.width, available.width * 9 / 10);
+        r.height = std::max(r.height, available.height * 9 / 10);
+        r.x = available.x + (available.width - r.width) / 2;
+        r.y = available.y + (available.height - r.height) / 2;
+    }
     if (saved.state && *saved.state == 0 && saved.height && saved.width) {
         r.x = saved.left.value_or(0) / kTwipsPerPixel;
         r.y = saved.top.value_or(0) / kTwipsPerPixel;

@@ -31,8 +31,9 @@ struct WindowPlacement {
 };
 
 // The window's place for a saved state on a screen of `available` pixels: the saved geometry
-// when the state is normal and both sizes are set, else the design place (630, 2280, 8985 ×
-// 6780 twips); either way shrunk to the screen and moved onto it.
+// when the state is normal and both sizes are set, else nine tenths of the screen in its middle
+// (at least the design size, 8985 × 6780 twips); either way shrunk to the screen and moved
+// onto it.
 WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& available);
 
 // The file text for a window state and geometry in twips (numeric print form, CRLF).

@@ -2,6 +2,7 @@
 // redisplay and the canvas clear with its grid.
 #include "core/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/steps.h"
@@ -31,14 +32,68 @@ int pictureHeightPixels(const ViewGeometry& g) {
 
 namespace {
 
+// The picture's top in the whole view and at the vertical bar's start, just below the toolbar,
+// and the width of the vertical bar's holder at the window's right.
+constexpr double kPictureTop = 250, kBarHolderWidth = 300;
+
+// The part of the drawing window the picture shows through, in twips.
+double viewWidth(const ViewGeometry& g) {
+    return g.formWidth - kBarHolderWidth;
+}
+double viewHeight(const ViewGeometry& g) {
+    return g.formHeight - kPictureTop;
+}
+
+// A picture larger than its view lies at its start with the bar at 0 and at its end with the
+// bar at 100, so that it fills the view wherever the bar stands; a smaller one stays at its
+// start.
+double scrolledOffset(double picture, double view, int value) {
+    return picture > view ? -(picture - view) * value / 100.0 : 0;
+}
+
 void horizontalChange(App& app) {
     ViewGeometry& g = drawingWindowState(app).view;
-    if (app.s.ViewScale > 0) g.picLeft = -(g.picWidth / 200) * g.h.value;
+    if (app.s.ViewScale > 0) g.picLeft = scrolledOffset(g.picWidth, viewWidth(g), g.h.value);
 }
 
 void verticalChange(App& app) {
     ViewGeometry& g = drawingWindowState(app).view;
-    if (app.s.ViewScale > 0) g.picTop = 250 - (g.picHeight / 200) * g.v.value;
+    if (app.s.ViewScale > 0)
+        g.picTop = kPictureTop + scrolledOffset(g.picHeight, viewHeight(g), g.v.value);
+}
+
+// The bar's value that opens a double-size picture a quarter of its length in: a picture
+// twice as long as the window so opens with its middle in the window's middle. One that would
+// then leave the window's end uncovered lies against that end.
+int openingValue(double picture, double view) {
+    if (picture <= view) return 0;
+    return int(std::lround(100 * std::min(picture / 4, picture - view) / (picture - view)));
+}
+
+// The picture where the bars stand.
+void placeScrolledPicture(App& app) {
+    horizontalChange(app);
+    verticalChange(app);
+}
+
+// One direction of fillingView: a picture shorter than its view grows to the view's length at
+// the same scale, its window growing about its middle, as far as the whole area reaches.
+void fillAlong(double& picture, double view, double& start, double& length, double areaStart,
+               double areaLength) {
+    if (picture <= 0 || picture >= view) return;
+    const double perTwip = length / picture;
+    const double grown = std::min(std::ceil(view / 48) * 48 * perTwip, areaLength);
+    start = std::clamp(start - (grown - length) / 2, areaStart, areaStart + areaLength - grown);
+    length = grown;
+    picture = grown / perTwip;
+}
+
+// The window of a view where the whole area goes on past it: the picture covers the drawing
+// window at the view's own scale, showing more of the area, not the window's grey.
+UserScale fillingView(ViewGeometry& g, UserScale s) {
+    fillAlong(g.picWidth, viewWidth(g), s.left, s.width, kWholeLeft, kWholeWidth);
+    fillAlong(g.picHeight, viewHeight(g), s.top, s.height, kWholeTop, kWholeHeight);
+    return s;
 }
 
 // Min and Max as the scroll bar takes them: a value outside the new range is moved into it,
@@ -134,21 +189,20 @@ void Bai2Dsp(App& app) {
         g.picWidth = Snap48((g.formWidth - 300) * 2);
         g.picHeight = Snap48((g.formWidth - 300) * 2 * 0.7);
     });
-    step([&] {
-        g.picTop = -0.25 * g.picHeight;
-        g.picLeft = -0.25 * g.picWidth;
-    });
+    UserScale window = kWholeArea;
+    step([&] { window = fillingView(g, kWholeArea); });
     step([&] {
         setRange(app, g.v, 0, 100, verticalChange);
-        setValue(app, g.v, 50, verticalChange);
+        setValue(app, g.v, openingValue(g.picHeight, viewHeight(g)), verticalChange);
         setRange(app, g.h, 0, 100, horizontalChange);
-        setValue(app, g.h, 50, horizontalChange);
+        setValue(app, g.h, openingValue(g.picWidth, viewWidth(g)), horizontalChange);
         g.v.largeChange = 100;
         g.h.largeChange = 100;
     });
+    step([&] { placeScrolledPicture(app); });
     step([&] {
         applyPictureSize(app);
-        setScale(app, kWholeArea);
+        setScale(app, window);
     });
     notifyView(app);
 }
@@ -231,6 +285,7 @@ void KakudaiWin(App& app) {
             g.picHeight *= 2;
         }
     });
+    step([&] { window = fillingView(g, window); });
     step([&] {
         setRange(app, g.v, 0, 100, verticalChange);
         setRange(app, g.h, 0, 100, horizontalChange);
@@ -239,10 +294,7 @@ void KakudaiWin(App& app) {
         g.h.largeChange = 100;
         g.v.largeChange = 100;
     });
-    step([&] {
-        g.picTop = -(g.picHeight / 200) * g.v.value;
-        g.picLeft = -(g.picWidth / 200) * g.h.value;
-    });
+    step([&] { placeScrolledPicture(app); });
     step([&] {
         applyPictureSize(app);
         setScale(app, window);

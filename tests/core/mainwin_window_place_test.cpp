@@ -57,12 +57,13 @@ TEST(WindowPlace, PlacementOnTheScreen) {
         bool maximized;
         PixelRect rect;
     };
-    const PixelRect design{42, 152, 599, 452};
+    // Without a size the user left: nine tenths of the screen in its middle.
+    const PixelRect first{96, 54, 1728, 972};
     const Case cases[] = {
-        {{}, false, design},
-        {{2, 0, 0, 6000, 9000}, true, design},
-        {{0, 1500, 3000, {}, 9000}, false, design},
-        {{1, 1500, 3000, 6000, 9000}, false, design},
+        {{}, false, first},
+        {{2, 0, 0, 6000, 9000}, true, first},
+        {{0, 1500, 3000, {}, 9000}, false, first},
+        {{1, 1500, 3000, 6000, 9000}, false, first},
         {{0, 1500, 3000, 6000, 9000}, false, {200, 100, 600, 400}},
         // Wider and taller than the screen: shrunk to it.
         {{0, 0, 0, 16200 * 2, 57600}, false, {0, 0, 1920, 1080}},
@@ -77,6 +78,24 @@ TEST(WindowPlace, PlacementOnTheScreen) {
         EXPECT_EQ(w.rect.y, c.rect.y);
         EXPECT_EQ(w.rect.width, c.rect.width);
         EXPECT_EQ(w.rect.height, c.rect.height);
+    }
+}
+
+TEST(WindowPlace, AFirstStartUsesTheScreenItHas) {
+    struct Case {
+        PixelRect screen, place;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 1280, 800}, {64, 40, 1152, 720}},
+          Case{{0, 0, 1600, 1000}, {80, 50, 1440, 900}},
+          Case{{100, 30, 1280, 770}, {164, 68, 1152, 693}},
+          // A small screen: the design size, shrunk to the screen.
+          Case{{0, 0, 640, 480}, {20, 14, 599, 452}}, Case{{0, 0, 500, 400}, {0, 0, 500, 400}}}) {
+        const PixelRect r = placeWindow({}, c.screen).rect;
+        EXPECT_EQ(r.x, c.place.x) << c.screen.width;
+        EXPECT_EQ(r.y, c.place.y) << c.screen.width;
+        EXPECT_EQ(r.width, c.place.width) << c.screen.width;
+        EXPECT_EQ(r.height, c.place.height) << c.screen.width;
     }
 }
 

@@ -2,6 +2,7 @@
 // (ordering, squaring, widening, clamping, whole area), scrolling, the grid and the buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/view.h"
@@ -33,6 +34,21 @@ struct ViewWorld : testing_support::TestApp {
     }
 };
 
+// The bar's value that opens a picture of `picture` twips a quarter of its length in, in a view
+// of `view` twips, and where the picture then lies: each bar step moves it a hundredth of the
+// length it has to move.
+int quarterInValue(double picture, double view) {
+    return int(std::lround(100 * (picture / 4) / (picture - view)));
+}
+double quarterIn(double picture, double view) {
+    return -(picture - view) * quarterInValue(picture, view) / 100;
+}
+
+// Where such a picture lies with its bar at 50: its middle in the view's middle.
+double centred(double picture, double view) {
+    return -(picture - view) / 2;
+}
+
 void expectScale(const UserScale& s, double l, double t, double w, double h) {
     EXPECT_NEAR(s.left, l, 1e-6);
     EXPECT_NEAR(s.top, t, 1e-6);
@@ -49,19 +65,22 @@ TEST(View, Snap48RoundsThenDropsTheRemainder) {
     EXPECT_EQ(Snap48(-47.4), 0);
 }
 
-TEST(View, OpeningShowsTheDoubleSizeViewCentred) {
+TEST(View, OpeningShowsTheDoubleSizeViewAQuarterIn) {
     // Main window 11080 wide: the drawing window gets 11080 − 1780 = 9300.
     ViewWorld w;
     SakuzOpenView(w.app);
     EXPECT_EQ(w.app.s.ViewScale, 2.0f);
     EXPECT_EQ(w.geo().picWidth, Snap48((11080 - 1780 - 300) * 2.0));
     EXPECT_EQ(w.geo().picHeight, Snap48(9000 * 2 * 0.7));
+    // The view is 9300 − 300 wide and 6000 − 250 high.
     EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
-    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);  // the bars stood at 50 already
+    EXPECT_EQ(w.geo().h.value, 50);
+    EXPECT_EQ(w.geo().v.value, quarterInValue(w.geo().picHeight, 5750));
+    EXPECT_EQ(w.geo().picTop, 250 + quarterIn(w.geo().picHeight, 5750));
+    EXPECT_NEAR(w.geo().picTop, 250 - w.geo().picHeight / 4, w.geo().picHeight / 200);
     EXPECT_EQ(w.canvas.pixelWidth(), 1200);
     expectScale(w.scale(), -976, -489, 2592, 1824);
     EXPECT_EQ(w.geo().h.max, 100);
-    EXPECT_EQ(w.geo().v.value, 50);
 }
 
 TEST(View, WholeViewFollowsTheWidthAndLocksTheBars) {
@@ -82,15 +101,15 @@ TEST(View, WholeViewFollowsTheWidthAndLocksTheBars) {
     // Scrolling does nothing in the whole view.
     setHorizontalScroll(w.app, 30);
     EXPECT_EQ(w.geo().picLeft, 0);
-    // Back to double size: the vertical bar's change handler runs, so the top is 250 − H / 4.
+    // Back to double size: a quarter in again, whether the bars' change handlers ran or not.
     Bai2Dsp(w.app);
-    EXPECT_EQ(w.geo().picTop, 250 - w.geo().picHeight / 4);
-    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
+    EXPECT_EQ(w.geo().picTop, 250 + quarterIn(w.geo().picHeight, 5750));
+    EXPECT_EQ(w.geo().picLeft, quarterIn(w.geo().picWidth, 9000));
 }
 
 TEST(View, AWindowOpenedAgainStartsAsTheFirstOneDid) {
-    // The whole view leaves the bars at 0; a window closed then and loaded again has its design
-    // bars at 50, so its double-size view is where the first one was.
+    // The whole view leaves the bars at 0; a window closed then and loaded again opens its
+    // double-size view where the first one was.
     ViewWorld w;
     drawingWindowLoad(w.app);
     w.geo().formWidth = 9300;
@@ -106,20 +125,22 @@ TEST(View, AWindowOpenedAgainStartsAsTheFirstOneDid) {
     w.geo().formWidth = 9300;
     SakuzOpenView(w.app);
     EXPECT_EQ(w.geo().picTop, first.picTop);
-    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);
     EXPECT_EQ(w.geo().picLeft, first.picLeft);
-    EXPECT_EQ(w.geo().v.value, 50);
+    EXPECT_EQ(w.geo().v.value, first.v.value);
 }
 
 TEST(View, ScrollingMovesTheZoomedPicture) {
     ViewWorld w;
     SakuzOpenView(w.app);
+    // At each bar's end the picture's end meets the window's: no grey in between.
     setHorizontalScroll(w.app, 100);
-    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 2);
+    EXPECT_EQ(w.geo().picLeft + w.geo().picWidth, 9000);
+    setHorizontalScroll(w.app, 0);
+    EXPECT_EQ(w.geo().picLeft, 0);
     setVerticalScroll(w.app, 0);
     EXPECT_EQ(w.geo().picTop, 250);
     setVerticalScroll(w.app, 100);
-    EXPECT_EQ(w.geo().picTop, 250 - w.geo().picHeight / 2);
+    EXPECT_EQ(w.geo().picTop + w.geo().picHeight, 6000);
 }
 
 TEST(View, ZoomWindowArithmetic) {
@@ -167,8 +188,8 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     EXPECT_EQ(w.app.s.ViewScale, 2.0f);
     EXPECT_EQ(w.geo().picWidth, wholeW * 2);
     EXPECT_EQ(w.geo().picHeight, wholeH * 2);
-    EXPECT_EQ(w.geo().picLeft, -w.geo().picWidth / 4);
-    EXPECT_EQ(w.geo().picTop, -w.geo().picHeight / 4);
+    EXPECT_EQ(w.geo().picLeft, centred(w.geo().picWidth, 9000));
+    EXPECT_EQ(w.geo().picTop, 250 + centred(w.geo().picHeight, 5750));
     EXPECT_EQ(w.geo().h.value, 50);
     EXPECT_EQ(w.geo().v.max, 100);
     EXPECT_EQ(w.redraws, 1);
@@ -183,6 +204,47 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     w.zoom(0, 0, 20, 20);
     EXPECT_EQ(w.geo().picWidth, wholeW * 2);
     EXPECT_EQ(w.geo().h.value, 50);
+}
+
+// A window higher than the doubled picture: the double-size view shows the whole area from
+// the top (grey below it, where the area ends); a zoomed view goes on over the area at its own
+// scale, so the picture fills the window.
+TEST(View, AZoomedPictureFillsATallWindowAtItsOwnScale) {
+    ViewWorld w;
+    w.geo().formHeight = 20000;  // a view 19750 high
+    SakuzOpenView(w.app);
+    EXPECT_EQ(w.geo().picHeight, Snap48(9000 * 2 * 0.7));
+    EXPECT_EQ(w.geo().picTop, 250);
+    expectScale(w.scale(), -976, -489, 2592, 1824);
+
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{96, 48, 0, 0}, Case{-900, -480, -850, -460}}) {
+        ReDsp(w.app);
+        const double wholeW = w.geo().picWidth, wholeH = w.geo().picHeight;
+        bool all = false;
+        const UserScale zoomed =
+            zoomWindowScale(std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
+                            std::max(c.y1, c.y2), kWholeArea, wholeW / wholeH, all);
+        w.zoom(c.x1, c.y1, c.x2, c.y2);
+        const ViewGeometry& g = w.geo();
+        const UserScale s = w.scale();
+        EXPECT_EQ(g.picWidth, wholeW * 2);
+        EXPECT_LT(g.picHeight, 19750 + 48) << c.x1;
+        EXPECT_LE(g.picTop, 250) << c.x1;
+        EXPECT_GE(g.picTop + g.picHeight, 20000) << c.x1;
+        // The same units a twip as the zoom window on the doubled picture, inside the area.
+        EXPECT_NEAR(s.height / g.picHeight, zoomed.height / (wholeH * 2), 1e-9) << c.x1;
+        expectScale({s.left, 0, s.width, 0}, zoomed.left, 0, zoomed.width, 0);
+        EXPECT_GE(s.top, kWholeTop) << c.x1;
+        EXPECT_LE(s.top + s.height, kWholeTop + kWholeHeight + 1e-9) << c.x1;
+        // About the zoom window's middle, unless the area's edge is in the way.
+        if (s.top > kWholeTop)
+            EXPECT_NEAR(s.top + s.height / 2, zoomed.top + zoomed.height / 2, 1e-9) << c.x1;
+        else
+            EXPECT_LT(zoomed.top - s.top, s.top + s.height - zoomed.top - zoomed.height);
+    }
 }
 
 TEST(View, ZoomToTheWholeAreaAndBackWithTheWholeButton) {

@@ -57,15 +57,17 @@ struct MainWindow : ::testing::Test {
 
 }  // namespace
 
-TEST_F(MainWindow, FirstStartShowsTheLauncherStateAtTheDesignPlace) {
+TEST_F(MainWindow, FirstStartShowsTheLauncherStateOverMostOfTheScreen) {
     open();
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("MorvanePro  3.91"));
     EXPECT_FALSE(w->isMaximized());
-    // The design size, widened as far as the status strip reaches and made high enough for
-    // the tallest tool window below the menu bar and the two strips.
+    // Nine tenths of the screen, at least as wide as the status strip reaches and as high as
+    // the tallest tool window below the menu bar and the two strips need.
+    const QRect screen = w->screen()->availableGeometry();
     const int designHeight = w->menuBar()->sizeHint().height() + (348 + 372 + 9720) / 15;
-    EXPECT_NEAR(w->height(), std::min(designHeight, w->screen()->availableGeometry().height()), 1);
-    EXPECT_GE(w->width(), 599);
+    EXPECT_NEAR(w->height(),
+                std::min(std::max(designHeight, screen.height() * 9 / 10), screen.height()), 1);
+    EXPECT_GE(w->width(), std::min(std::max(599, screen.width() * 9 / 10), screen.width()));
     EXPECT_LT(w->label("Label2(4)")->geometry().right(), w->width());
     EXPECT_EQ(w->pitchBox()->currentText(), "1/2");
     EXPECT_EQ(app().s.PitchIndex, 1);
