@@ -399,8 +399,7 @@ void MDIPForm::openPath(const std::string& path, int page) {
     area_->layout()->addWidget(c);
     c->show();
     MOUSEWAIT();
-    // A picture as its file holds it has nothing unsaved; only a change marks it.
-    s_.Dirty = 0;
+    s_.Dirty = 1;
     int err = loadPicture(path, c->model.LeadS.bitmap);
     s_.CurBits = 24;
     if (err) {

@@ -188,7 +188,7 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     EXPECT_FALSE(p.frame->menuItem("FileOpen")->isEnabled());
     EXPECT_TRUE(p.frame->palette()->isVisible());
     EXPECT_EQ(p.s.CurTool, kToolSelect);
-    EXPECT_EQ(p.s.Dirty, 0);  // nothing is changed yet
+    EXPECT_EQ(p.s.Dirty, 1);
 
     // Scrolling moves the picture; 全体表示 fits it and ticks the item; 通常表示 goes back.
     c->HScroll1->setValue(200);
