@@ -24,6 +24,8 @@ enum ErrorNumber : int {
     kErrPathNotFound = 76,
     kErrSaveToFile = 31036,
     kErrLoadFromFile = 31037,
+    // Another program kept a folder's lock past the wait (see FolderLock).
+    kErrFolderInUse = 32001,
 };
 
 class VbError : public std::runtime_error {

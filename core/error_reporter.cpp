@@ -60,6 +60,13 @@ Entry lookup(int16_t n) {
                 "用紙への出力ポートに通信条件を設定できません。\r\n"
                 "　環境設定のCOMﾎﾟｰﾄの設定内容を確認して下さい。",
                 BoxKind::AbortRetryIgnore};
+        // A data folder whose lock another program (or another user) held past the wait:
+        // retry once it has finished saving.
+        case 32001:
+            return {
+                "他のプログラムがデータフォルダを使用中です｡\r\n"
+                "　しばらく待ってから再試行して下さい｡",
+                BoxKind::RetryCancel};
         case 31036:
             return {"ファイルへの書き込み中にエラーが発生しました｡", BoxKind::AbortRetryIgnore};
         case 31037:

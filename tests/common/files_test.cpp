@@ -1,17 +1,24 @@
-// Safe saves, the case-insensitive resolver, the program folder and the set-name check.
+// Safe saves, the folder lock, the case-insensitive resolver, the program folder and the
+// set-name check.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "common/files.h"
 #include "common/folder_path.h"
+#include "common/folder_lock.h"
 #include "common/vb_error.h"
 #include "support/error_of.h"
 
@@ -232,4 +239,45 @@ TEST(ProgramFolder, EnvironmentWinsAndFolderIsSeeded) {
     EXPECT_EQ(readWholeFile(fs::path(home) / "sub" / "b.txt"), "b");
     EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(home) / "link")));
     unsetenv("SUITE_TEST_HOME");
+}
+
+// The folder lock: a scope nested in another of the same thread goes on at once, whatever its
+// mode; the kernel's lock is held until the outer scope ends; another thread waits for it, and
+// is told when its wait runs out. A folder that is missing is not locked.
+TEST(FolderLock, NestedScopesGoOnAndOthersWait) {
+    using Mode = FolderLock::Mode;
+    using std::chrono::milliseconds;
+    TempDir d;
+    const fs::path lockFile = d.path / ".lock";
+    auto lockedElsewhere = [&] {
+        int fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        return locked;
+    };
+    std::optional<FolderLock> outer;
+    outer.emplace(lockFile, Mode::Exclusive, milliseconds(0));
+    EXPECT_TRUE(lockedElsewhere());
+    {
+        FolderLock inner(lockFile, Mode::Exclusive, milliseconds(0));
+        FolderLock reader(lockFile, Mode::Shared, milliseconds(0));
+    }
+    EXPECT_TRUE(lockedElsewhere());
+    std::thread([&] {
+        EXPECT_EQ(errorOf([&] { FolderLock l(lockFile, Mode::Shared, milliseconds(30)); }),
+                  kErrFolderInUse);
+    }).join();
+    std::atomic<bool> taken{false};
+    std::thread waiting([&] {
+        FolderLock l(lockFile, Mode::Exclusive, milliseconds(5000));
+        taken = true;
+    });
+    std::this_thread::sleep_for(milliseconds(30));
+    EXPECT_FALSE(taken);
+    outer.reset();
+    waiting.join();
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(lockedElsewhere());
+    EXPECT_EQ(
+        errorOf([&] { FolderLock l(d.path / "gone/.lock", Mode::Exclusive, milliseconds(0)); }), 0);
 }
