@@ -612,26 +612,32 @@ void saveFileGroup(const fs::path& record, const std::vector<GroupFile>& files,
     group.commit();
 }
 
-void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names) {
+std::vector<fs::path> leftoverTemporaries(const fs::path& folder,
+                                          const std::vector<std::string>& names) {
+    std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string entry = it->path().filename().string();
         std::error_code sec;
         if (!fs::is_regular_file(it->symlink_status(sec))) continue;
-        for (const std::string& n : names) {
-            if (entry.size() != n.size() + 1 + kTemporarySuffix || entry[0] != '.' ||
-                entry[n.size() + 1] != '.' || !equalsNoCase(entry.substr(1, n.size()), n))
-                continue;
-            // A temporary whose save is still under way holds its lock; one that a save cut
-            // short left behind is free, and goes while it is held here. Where the file system
-            // keeps no locks, it goes as before.
-            Descriptor fd(
-                ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            if (fd.get() >= 0 &&
-                (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
-                removeQuietly(it->path());
-            break;
-        }
+        for (const std::string& n : names)
+            if (entry.size() == n.size() + 1 + kTemporarySuffix && entry[0] == '.' &&
+                entry[n.size() + 1] == '.' && equalsNoCase(entry.substr(1, n.size()), n)) {
+                found.push_back(it->path());
+                break;
+            }
+    }
+    return found;
+}
+
+void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names) {
+    for (const fs::path& p : leftoverTemporaries(folder, names)) {
+        // A temporary whose save is still under way holds its lock; one that a save cut short
+        // left behind is free, and goes while it is held here. Where the file system keeps no
+        // locks, it goes as before.
+        Descriptor fd(::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() >= 0 && (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK))
+            removeQuietly(p);
     }
 }
 

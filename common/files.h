@@ -99,6 +99,10 @@ class GroupSave {
 // Finds the record of a save that was cut short and finishes its renames; when a new file it
 // names is missing, the new files are removed instead, so the old ones stay. No record: nothing.
 void recoverFileGroup(const fs::path& record);
+// The temporary files in `folder` of saves of one of `names` (names without regard to ASCII
+// letter case): those that saves cut short have left, and those of saves under way.
+std::vector<fs::path> leftoverTemporaries(const fs::path& folder,
+                                          const std::vector<std::string>& names);
 // Removes the temporary files that a save of one of `names` in `folder` cut short has left.
 void removeLeftoverTemporaries(const fs::path& folder, const std::vector<std::string>& names);
 

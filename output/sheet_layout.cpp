@@ -24,9 +24,11 @@ FrameSize frameOf(const VbArray<Integer>& t, int row, double paperFactor, double
 }
 
 // Record 1 of a drawing file of the set, or nothing when the file holds no drawing. A file of
-// no records or of its header alone is removed, as nothing refers to it.
+// no records or of its header alone is removed, as nothing refers to it; the data folder's
+// lock keeps a save from putting a new file in its place between the read and the removal.
 std::optional<vb::RecordFile> headerRecord(const AppState& drawing, const std::string& ext) {
     vb::fs::path path = setFilePath(drawing, ext);
+    DataFolderLock lock(drawing, DataFolderLock::Mode::Shared);
     std::optional<std::string> bytes = readIfPresent(path, maxFileBytes(ext));
     if (!bytes) return std::nullopt;
     if (bytes->size() == 0 || bytes->size() == static_cast<size_t>(kRecordBytes)) {

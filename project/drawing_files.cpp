@@ -1,6 +1,7 @@
 // Record layouts, run packing, extent boxes, floor areas and panel list fields of the set files.
 #include "project/drawing_files.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,17 +18,64 @@ vb::fs::path setFilePath(const AppState& s, const std::string& extension) {
     return vb::filePath(vb::fs::path(vb::fromStoredPath(folder)), s.FileName + extension);
 }
 
+namespace {
+
+std::atomic<long long> folderWaitMs{5000};
+
+}  // namespace
+
+vb::fs::path dataFolderLockPath(const std::string& folder) {
+    if (folder.empty()) return {};
+    return vb::fs::path(vb::fromStoredPath(folder)) / ".MPLNDAT.lock";
+}
+
+DataFolderLock::DataFolderLock(const std::string& folder, Mode mode)
+    : vb::FolderLock(dataFolderLockPath(folder), mode, dataFolderWait()) {}
+
+std::chrono::milliseconds dataFolderWait() {
+    return std::chrono::milliseconds(folderWaitMs.load());
+}
+
+void setDataFolderWait(std::chrono::milliseconds wait) {
+    folderWaitMs = wait.count();
+}
+
 vb::fs::path saveRecordPath(const AppState& s) {
     return setFilePath(s, ".M1").parent_path() / ("." + s.FileName + ".commit");
 }
 
-void recoverSetSave(const AppState& s) {
-    vb::fs::path record = saveRecordPath(s);
-    vb::recoverFileGroup(record);
-    std::vector<std::string> names{record.filename().string(), indexPath(s).filename().string()};
+namespace {
+
+// The names of the files a save of the set writes, its record among them.
+std::vector<std::string> savedNames(const AppState& s) {
+    std::vector<std::string> names{saveRecordPath(s).filename().string(),
+                                   indexPath(s).filename().string()};
     for (const char* ext : {".M1", ".M2", ".M3", ".HS", ".CGK"})
         names.push_back(setFilePath(s, ext).filename().string());
-    vb::removeLeftoverTemporaries(record.parent_path(), names);
+    return names;
+}
+
+}  // namespace
+
+void recoverSetSave(const AppState& s) {
+    vb::fs::path record = saveRecordPath(s);
+    DataFolderLock lock(s, DataFolderLock::Mode::Exclusive);
+    vb::recoverFileGroup(record);
+    vb::removeLeftoverTemporaries(record.parent_path(), savedNames(s));
+}
+
+void takeLoadTurn(std::optional<DataFolderLock>& lock, const AppState& s) {
+    lock.emplace(s, DataFolderLock::Mode::Shared);
+    // No save of the folder is under way while the lock is shared: what a save of the set left
+    // was left by one cut short, and is dealt with under the exclusive lock first.
+    const vb::fs::path record = saveRecordPath(s);
+    std::error_code ec;
+    if (!vb::fs::exists(vb::fs::symlink_status(record, ec)) &&
+        vb::leftoverTemporaries(record.parent_path(), savedNames(s)).empty())
+        return;
+    lock.emplace(s, DataFolderLock::Mode::Exclusive);
+    recoverSetSave(s);
+    lock->share();
 }
 
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/folder_lock.h"
 #include "common/record_file.h"
 #include "core/app_state.h"
 
@@ -37,11 +39,30 @@ using StoredElem = std::array<int16_t, 9>;
 // isValidSetName (error 52 otherwise) and the folder must be set (error 76).
 vb::fs::path setFilePath(const AppState& s, const std::string& extension);
 
+// The lock of a data folder, so that saves into it take turns: the lock file ".MPLNDAT.lock"
+// beside the index. A save holds it exclusive from the recovery of a save cut short through
+// the set's files and its index entry, as do the erase of a set and the restore of a backup;
+// a load holds it shared while it reads the set's files. A program that waits for it longer
+// than dataFolderWait() is told so through the error reporter (error kErrFolderInUse).
+class DataFolderLock : public vb::FolderLock {
+  public:
+    DataFolderLock(const std::string& folder, Mode mode);  // a folder as EnvSetting(1) holds it
+    DataFolderLock(const AppState& s, Mode mode) : DataFolderLock(s.EnvSetting(1), mode) {}
+};
+vb::fs::path dataFolderLockPath(const std::string& folder);
+// The wait: 5 seconds, which tests shorten.
+std::chrono::milliseconds dataFolderWait();
+void setDataFolderWait(std::chrono::milliseconds wait);
+
 // The commit record of a save of the open set (a hidden file of the data folder), and the
 // recovery every load and save runs first: a save of the set that was cut short is finished
-// or undone, and the temporary files it left are removed.
+// or undone, and the temporary files it left are removed. The recovery holds the folder's lock
+// exclusive.
 vb::fs::path saveRecordPath(const AppState& s);
 void recoverSetSave(const AppState& s);
+// A load's turn of the set's data folder, held in `lock`: shared, once what a save of the set
+// cut short has left is dealt with (under the exclusive lock, which waits for other loads).
+void takeLoadTurn(std::optional<DataFolderLock>& lock, const AppState& s);
 
 // The bytes of a file of the data folder, or nothing when it does not exist. A missing
 // folder is error 76; a file larger than maxBytes is refused (error 31037).

@@ -470,18 +470,22 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
     return exists;
 }
 
-// Runs `read`, which loads into a staged copy and notes what it read in part, under the error
-// reporter: a file that cannot be loaded at all is refused with its message (and named in
-// `refusedFile`); what was read in part is kept whole beside its file before anything can be
-// saved over it (a copy that cannot be made refuses the load) and the user is told. False when
-// the load failed or was left.
+// Runs `read`, which loads the files of `set` into a staged copy and notes what it read in
+// part, under the error reporter: a file that cannot be loaded at all is refused with its
+// message (and named in `refusedFile`); what was read in part is kept whole beside its file
+// before anything can be saved over it (a copy that cannot be made refuses the load) and the
+// user is told. A save of the set cut short is finished first. The data folder's lock is held
+// shared until the files read in part are dealt with, so that no other program's save changes
+// the files meanwhile (see takeLoadTurn). False when the load failed or was left.
 template <class F>
-bool readStaged(App& app, std::string* refusedFile, F&& read) {
+bool readStaged(App& app, const AppState& set, std::string* refusedFile, F&& read) {
     vb::Steps steps(app.reporter());
     std::optional<std::string> damaged;
     LoadNotes notes;
+    std::optional<DataFolderLock> lock;
     bool done = steps([&] {
         notes = {};
+        takeLoadTurn(lock, set);
         try {
             read(notes);
         } catch (const DamagedFile& d) {
@@ -565,10 +569,8 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     if (req != kReqPlanSet && req != kReqElevation && req != kReqDetail) return true;
     AppState staged = app.s;
     bool exists = false;
-    bool done = readStaged(app, refusedFile, [&](LoadNotes& notes) {
-        recoverSetSave(staged);
-        exists = readRequest(staged, req, notes);
-    });
+    bool done = readStaged(app, staged, refusedFile,
+                           [&](LoadNotes& notes) { exists = readRequest(staged, req, notes); });
     if (!done) return false;
     if (req == kReqPlanSet || !exists) {
         staged.ReqCode = 0;
@@ -586,10 +588,8 @@ namespace {
 
 bool drawLoad(App& app, AppState& into, const std::string& ext, bool detail) {
     AppState staged = into;
-    if (!readStaged(app, nullptr, [&](LoadNotes& notes) {
-            recoverSetSave(staged);
-            readDrawFile(staged, ext, detail, notes, false);
-        }))
+    if (!readStaged(app, staged, nullptr,
+                    [&](LoadNotes& notes) { readDrawFile(staged, ext, detail, notes, false); }))
         return false;
     into.DrawElem = std::move(staged.DrawElem);
     into.DrawElemNext = std::move(staged.DrawElemNext);

@@ -226,6 +226,10 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     // Each file is written as soon as it is built, and goes to the disk while the next one is
     // built; a retry builds and writes the whole group again.
     bool saved = steps([&] {
+        // Saves into the folder take turns, from the recovery through the index entry, so
+        // that another program's save neither mixes its files with these nor loses an entry.
+        // Taken before anything in memory changes: a save that cannot have it keeps the set.
+        DataFolderLock lock(s, DataFolderLock::Mode::Exclusive);
         std::optional<vb::GroupSave> group;
         // The files are rebuilt on what a save cut short has left, once it is finished.
         recoverSetSave(s);

@@ -14,8 +14,9 @@ struct SaveOptions {
 // Writes what ReqCode asks for (100 plan set, 300 elevation, 1100 detailed plan) and updates
 // the set's index entry. Every file is built whole in memory first; then all of them, the index
 // included, replace their old copies as one (saveFileGroup), so the set on disk is always
-// wholly the old or wholly the new one. When any step fails the drawing stays in memory and
-// the answer is false.
+// wholly the old or wholly the new one. The data folder's lock is held throughout (see
+// DataFolderLock), so saves of other programs into the folder wait their turn. When any step
+// fails the drawing stays in memory and the answer is false.
 bool ZumenSave(App& app, const SaveOptions& options = {});
 
 }  // namespace brak

@@ -144,14 +144,22 @@ bool IdxShow(App& app, IndexPage& page) {
     vb::Steps steps(app.reporter());
     std::optional<std::string> bytes;
     vb::fs::path path;
+    std::optional<DataFolderLock> lock;
     if (!steps([&] {
+            lock.emplace(app.s, DataFolderLock::Mode::Shared);
             path = indexPath(app.s);
             bytes = readIndex(path);
         }))
         return false;
     // An index without a whole record lists nothing; an empty one goes, as nothing is in it.
     if (!bytes || bytes->size() < 256) {
-        if (bytes && bytes->empty()) steps([&] { vb::fs::remove(path); });
+        // The removal is a write: it waits for the folder's other readers, and goes only when
+        // no save has put an index in place since.
+        if (bytes && bytes->empty())
+            steps([&] {
+                lock.emplace(app.s, DataFolderLock::Mode::Exclusive);
+                if (readIndex(path).value_or("-").empty()) vb::fs::remove(path);
+            });
         page.hasIndex = false;
         return true;
     }
@@ -164,7 +172,9 @@ void IdxErase(App& app) {
     vb::Steps steps(app.reporter());
     vb::fs::path path;
     std::optional<std::string> bytes;
+    std::optional<DataFolderLock> lock;
     if (!steps([&] {
+            lock.emplace(app.s, DataFolderLock::Mode::Exclusive);
             path = indexPath(app.s);
             bytes = readIndex(path);
         }) ||

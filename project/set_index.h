@@ -58,7 +58,8 @@ IndexPage pageFromIndex(const std::string& fileBytes, int offset);
 // IdxShow: the page at offset PickY(2) of the index in EnvSetting(1). A folder without an
 // index, or one whose index holds no whole record, gives hasIndex false; an empty index file
 // is removed, and the listing creates no file. Errors go to the reporter; false when the
-// listing was left.
+// listing was left. The listing holds the folder's lock shared, the erase exclusive (see
+// DataFolderLock).
 bool IdxShow(App& app, IndexPage& page);
 // IdxErase: frees the first used entry of FileName in the index of EnvSetting(1).
 void IdxErase(App& app);

@@ -2,9 +2,11 @@
 #include "project/set_management.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/files.h"
 #include "common/steps.h"
+#include "project/drawing_files.h"
 #include "project/set_index.h"
 
 namespace brak {
@@ -32,8 +34,11 @@ bool ZumenErase(App& app, const std::string& folder, const std::string& setName)
     } restore{app, savedFolder, savedName};
     app.s.EnvSetting(1) = folder;
     app.s.FileName = setName;
-    IdxErase(app);
+    // The entry and the files go in one turn of the folder: no save of the set lands between.
     vb::Steps steps(app.reporter());
+    std::optional<DataFolderLock> lock;
+    if (!steps([&] { lock.emplace(folder, DataFolderLock::Mode::Exclusive); })) return true;
+    IdxErase(app);
     vb::fs::path dir(vb::fromStoredPath(folder));
     for (const std::string& ext : setFileExtensions()) {
         steps([&] {
@@ -57,7 +62,22 @@ CopyResult copyDataFolder(App& app, const std::string& from, const std::string& 
         return CopyResult::SameFolder;
     vb::Steps steps(app.reporter());
     std::vector<vb::fs::path> files;
+    // The copy is one turn of both folders: what it reads is no set half saved, and no save
+    // lands among the files it puts in place. Both locks are taken in the order every program
+    // takes them.
+    std::optional<DataFolderLock> reading, writing;
     if (!steps([&] {
+            reading.reset();
+            writing.reset();
+            auto read = [&] { reading.emplace(from, DataFolderLock::Mode::Shared); };
+            auto write = [&] { writing.emplace(to, DataFolderLock::Mode::Exclusive); };
+            if (vb::FolderLock::takenBefore(dataFolderLockPath(from), dataFolderLockPath(to))) {
+                read();
+                write();
+            } else {
+                write();
+                read();
+            }
             files.clear();
             if (!vb::fs::is_directory(src)) vb::throwError(vb::kErrPathNotFound);
             for (const auto& e : vb::fs::directory_iterator(src)) {

@@ -13,8 +13,9 @@ namespace brak {
 std::vector<std::string> setFileExtensions();
 
 // ZumenErase: frees the set's index entry in `folder` and removes its files, matched by the
-// whole name (name directly followed by the extension). The name must pass isValidSetName;
-// false (and nothing touched) otherwise. EnvSetting(1) and FileName are restored afterwards.
+// whole name (name directly followed by the extension), holding the folder's lock. The name
+// must pass isValidSetName; false (and nothing touched) otherwise. EnvSetting(1) and FileName
+// are restored afterwards.
 bool ZumenErase(App& app, const std::string& folder, const std::string& setName);
 
 // Copies every regular file directly in `from` to `to`, replacing files of the same name;

@@ -12,6 +12,7 @@
 #include "common/vb_text.h"
 #include "common/vb_types.h"
 #include "plan/roof_click.h"
+#include "project/drawing_files.h"
 #include "project/plan_tidy.h"
 
 namespace brak {
@@ -382,6 +383,7 @@ void RoomAreaBuild(App& app) {
     if (!vb::isValidSetName(s.FileName)) vb::throwError(vb::kErrBadFileName);
     const std::string folder = s.EnvSetting(1);
     const std::vector<FinishAreaRecord> records = finishAreaRecords(app);
+    DataFolderLock lock(s, DataFolderLock::Mode::Exclusive);
     vb::safeSave(vb::filePath(folder, s.FileName + ".S4"), finishListText(records));
     if (auto leftover = vb::resolveFile(folder, s.FileName + ".SS")) {
         std::error_code ec;

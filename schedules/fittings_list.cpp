@@ -10,6 +10,7 @@
 #include "common/vb_types.h"
 #include "core/element_attributes.h"
 #include "plan/fitting_setting.h"
+#include "project/drawing_files.h"
 #include "schedules/finish_areas.h"
 
 namespace brak {
@@ -196,6 +197,8 @@ void HirosuLoad(App& app, FittingsGrid& grid) {
     grid = fittingsGrid(rows);
     if (!vb::isValidSetName(s.FileName)) vb::throwError(vb::kErrBadFileName);
     const std::string folder = s.EnvSetting(1);
+    // The two lists of the set are written in one turn of its data folder.
+    DataFolderLock lock(s, DataFolderLock::Mode::Exclusive);
     vb::safeSave(vb::filePath(folder, s.FileName + ".S3"), fittingsListFileText(rows));
     RoomAreaBuild(app);
 }

@@ -7,6 +7,7 @@
 #include "common/vb_format.h"
 #include "common/vb_text.h"
 #include "common/vb_types.h"
+#include "project/drawing_files.h"
 
 namespace brak {
 
@@ -77,6 +78,7 @@ std::string fittingsCsvDefaultPath(const AppState& s) {
 ScheduleFiles writeScheduleFiles(const AppState& s, const FittingsGrid& grid,
                                  const std::string& fittingsPath) {
     checkSetName(s);
+    DataFolderLock lock(s, DataFolderLock::Mode::Exclusive);
     vb::safeSave(fittingsPath, fittingsCsvText(grid));
     const std::string folder = vb::fromStoredPath(s.EnvSetting(1));
     const std::string finishList = vb::readWholeFile(vb::filePath(folder, s.FileName + ".S4"));

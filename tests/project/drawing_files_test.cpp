@@ -612,8 +612,8 @@ TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
     for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(w.file(e)), old[e]) << e;
     EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
     EXPECT_EQ(w.s.PlanElemNext(1, 2), 45);  // the edits stay in memory
-    for (const auto& e : fs::directory_iterator(w.dataDir))
-        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();  // no temporary is left
+    // No temporary is left.
+    EXPECT_EQ(leftHiddenFiles(w.dataDir), std::vector<std::string>{});
 
     // A new set whose save fails leaves no file behind.
     w.s.FileName = "NEW";

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
+#include "project/drawing_files.h"
 #include "support/test_app.h"
 
 namespace project_test {
@@ -37,6 +39,17 @@ inline std::string slurp(const fs::path& p) {
 inline void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// The hidden files of a data folder other than its lock file: what saves and loads left.
+inline std::vector<std::string> leftHiddenFiles(const fs::path& folder) {
+    const fs::path lock = brak::dataFolderLockPath(folder.string()).filename();
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name[0] == '.' && name != lock) out.push_back(name);
+    }
+    return out;
 }
 
 // One world: program folder <tmp>/prog/, data folder <tmp>/prog/DATA3/, set "TEST1".

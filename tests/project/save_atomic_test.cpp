@@ -33,10 +33,7 @@ Snapshot snapshot(const World& w) {
 }
 
 std::vector<std::string> hiddenFiles(const World& w) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(w.dataDir))
-        if (e.path().filename().string()[0] == '.') out.push_back(e.path().filename().string());
-    return out;
+    return leftHiddenFiles(w.dataDir);
 }
 
 void setDay(World& w, int day) {

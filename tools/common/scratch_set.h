@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/files.h"
+#include "project/drawing_files.h"
 #include "project/set_management.h"
 #include "tools/common/tool_args.h"
 
@@ -19,6 +20,8 @@ class ScratchSet {
     // Copies the files of set `name` in `folder` (found as the loader finds them) into a new
     // scratch folder. Throws std::runtime_error when no scratch folder can be made.
     ScratchSet(const std::string& folder, const std::string& name) {
+        // Copied in one turn of the folder, so that no save of another program is half in it.
+        brak::DataFolderLock lock(folder, brak::DataFolderLock::Mode::Shared);
         std::string tmpl = (vb::fs::temp_directory_path() / "brak-tool-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("no scratch folder");
         folder_ = vb::withTrailingSlash(tmpl);

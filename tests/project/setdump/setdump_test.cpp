@@ -114,8 +114,7 @@ TEST(SetDump, InPlaceFinishesAnInterruptedSave) {
     EXPECT_EQ(here.code, 0) << here.err;
     EXPECT_EQ(planCount(here.out), oldCount + 1);
     EXPECT_FALSE(fs::exists(brak::saveRecordPath(w.s)));
-    for (const auto& e : fs::directory_iterator(w.dataDir))
-        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    EXPECT_EQ(leftHiddenFiles(w.dataDir), std::vector<std::string>{});
 
     ToolRun bad = setdump({QString::fromStdString(w.dataDir), QStringLiteral("TEST1"),
                            QStringLiteral("--in-place"), QStringLiteral("--in-place")});
