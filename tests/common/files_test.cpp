@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include "common/files.h"
-#include "common/folder_path.h"
 #include "common/folder_lock.h"
+#include "common/folder_path.h"
 #include "common/vb_error.h"
 #include "support/error_of.h"
 
