@@ -63,8 +63,17 @@ void MakePass::RituFrameRect() {
 }
 
 void MakePass::RituOpening() {
+    // The ground floor's wall run under the opening, for the base line (not inside a bay).
+    auto baseRun = [&] {
+        if (FloorNo == 1 && BayMode != 1) RituBaseSegAdd();
+    };
     RituOpenHeight();
-    if (std::abs(OpenX2 - OpenX1) < kSmallest || std::abs(OpenBotZ - OpenTopZ) < kSmallest) return;
+    if (std::abs(OpenX2 - OpenX1) < kSmallest || std::abs(OpenBotZ - OpenTopZ) < kSmallest) {
+        // Nothing to frame (an opening without its fitting has no height): the wall's foot still
+        // runs on under it.
+        baseRun();
+        return;
+    }
     // A side panel with its own fitting height is drawn by the shape whose span takes it in.
     if (s.PlanElem(7, FloorNo, CurElem) > 0 && AccSet == kSidePanelSet) return;
     OpenX1 += kInset;
@@ -129,7 +138,7 @@ void MakePass::RituOpening() {
                 break;
         }
     }
-    if (FloorNo == 1 && BayMode != 1) RituBaseSegAdd();
+    baseRun();
 }
 
 void MakePass::RituDoorPick() {
