@@ -16,6 +16,7 @@ constexpr int kBayTouch = 40;
 constexpr int kHangingDrop = 450;
 constexpr int kWaistTop = 528;
 constexpr int kWaistFoot = 200;
+constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
 }  // namespace
 
@@ -108,6 +109,7 @@ void MakePass::RituElemDraw() {
             break;
         case 3:
             WorkN = Integer(vb::Divide(96, s.ModuleMm) * 600);
+            ColumnSides = wallsInLine(ElemX1, ElemY1);
             RituColumnDraw();
             break;
         case 8:
@@ -130,8 +132,12 @@ void MakePass::RituElemDraw() {
             const bool across = FaceNo == 1 || FaceNo == 3;
             WorkN = Integer(across ? halfX : halfY);
             const int t = Integer(across ? halfY : halfX);
+            ColumnSides = wallsInLine(ElemX1, ElemY1);
             ElemX1 -= WorkN;
             ElemX2 = Integer(ElemX1 + 2 * WorkN);
+            // Its near face, for the base line, ends on the walls' line where the column does.
+            if (ColumnSides.flushLeft) ElemX1 += WorkN;
+            if (ColumnSides.flushRight) ElemX2 -= WorkN;
             ElemY1 = Integer(ElemY1 - t);
             ElemY2 = ElemY1;
             RituColumnDraw();
@@ -148,16 +154,41 @@ void MakePass::RituElemDraw() {
     }
 }
 
+MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
+    bool left = false, right = false;
+    const int reach = WorkN + kInLine;
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
+        if (code <= 0 || isBayWindowVariant(code)) continue;
+        const bool wall =
+            kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 18;
+        if (!wall) continue;
+        const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
+                                        s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
+        if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
+        // Only a wall that reaches the column: one farther along the same line leaves a gap.
+        if (x < p.x1 - reach || x > p.x2 + reach) continue;
+        if (p.x1 < x - kInLine) left = true;
+        if (p.x2 > x + kInLine) right = true;
+    }
+    return {right && !left, left && !right};
+}
+
+// A column at the end of a run of walls in line with it across the face stands at the house's
+// corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
+// there too.
 void MakePass::RituColumnDraw() {
+    const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
+    const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
     FaceLineKind = 101;
     setDepths(ElemY1, ElemY1);
-    const Integer colTopZ = RituVLineToRoof(OpenX1 - WorkN, ElemY1, WallBottomZ);
+    const Integer colTopZ = RituVLineToRoof(left, ElemY1, WallBottomZ);
     setDepths(ElemY2, ElemY2);
-    double top = RituVLineToRoof(OpenX2 + WorkN, ElemY2, WallBottomZ);
+    double top = RituVLineToRoof(right, ElemY2, WallBottomZ);
     if (top < colTopZ) top = colTopZ;
-    RituFacePolyAdd({OpenX1 - WorkN, double(ElemY1), top, OpenX2 + WorkN, double(ElemY2), top,
-                     OpenX2 + WorkN, double(ElemY2), WallBottomZ, OpenX1 - WorkN, double(ElemY1),
-                     WallBottomZ});
+    RituFacePolyAdd({left, double(ElemY1), top, right, double(ElemY2), top, right, double(ElemY2),
+                     WallBottomZ, left, double(ElemY1), WallBottomZ});
     RituBaseSegAdd();
 }
 

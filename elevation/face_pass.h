@@ -126,6 +126,14 @@ struct MakePass {
     void RituBayPass();
     void RituElemDraw();
     void RituColumnDraw();
+    // Which edges of the column at face x `x` and depth `depth`, `WorkN` either side, lie on
+    // the walls' line: the walls of its floor that reach it in line across the face run to one
+    // side of it only.
+    struct FlushSides {
+        bool flushLeft = false, flushRight = false;
+    };
+    FlushSides wallsInLine(int x, int depth) const;
+    FlushSides ColumnSides;
     void RituBaseSegAdd();
     void RituWaistWall();
     void RituBayFrame();

@@ -102,6 +102,42 @@ void unfittedDoorHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
+// Two floors of 4 × 3 modules at module 2000 under one hip. The upper floor's south-east corner
+// is a balcony set into the house, one module square, its roof carried by a column on the
+// corner, in line with the walls of both floors.
+void insetBalconyHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    boxWalls(b, 0, 0, 8, 6);
+    b.wall(0, at(0, 0), at(0, 6));
+    b.planMode(2);
+    b.wall(0, at(0, 0), at(8, 0));
+    b.wall(0, at(8, 0), at(8, 4));
+    b.wall(0, at(6, 4), at(8, 4));
+    b.wall(0, at(6, 4), at(6, 6));
+    b.wall(0, at(0, 6), at(6, 6));
+    b.wall(0, at(0, 0), at(0, 6));
+    b.column(0, at(8, 6));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(1, at(0, 4), at(6, 6));
+    b.room(16, at(6, 4), at(8, 6));
+    b.roofMode(2);
+    b.bulkRoof(0, at(0, 0), at(8, 6));
+    b.leaveMode();
+}
+
+// The x of the vertical lines of a face that run down to the foundation top: the wall ends.
+std::vector<int> wallEnds(const std::vector<Elem>& face, int foundationZ) {
+    std::vector<int> v;
+    for (const Elem& e : face)
+        if (e[0] == e[2] && std::max(e[1], e[3]) == foundationZ && std::min(e[1], e[3]) < 5000)
+            v.push_back(e[0]);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
 }  // namespace
 
 TEST(ClickHouses, AWallFootRunsOnUnderAnOpeningWithoutItsFitting) {
@@ -113,4 +149,26 @@ TEST(ClickHouses, AWallFootRunsOnUnderAnOpeningWithoutItsFitting) {
     const std::vector<Elem> foot = levelAt(h.face(2), 5886);
     ASSERT_EQ(foot.size(), 1u) << listed(foot);
     EXPECT_EQ(std::abs(foot[0][2] - foot[0][0]), 2880) << listed(foot);
+}
+
+TEST(ClickHouses, AColumnFlushWithTheWallsStaysInsideTheHousesCorner) {
+    ClickHouse h("INSET", 2, 2000, insetBalconyHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The foundation top lies at z 5910 at module 2000. On face 1 (from the south) the corner
+    // is the house's right end, on face 4 (from the east) its left end; the column's face
+    // there, 29 units wide either side of its centre, lies on the walls' line, not outside it.
+    for (const int face : {1, 4}) {
+        SCOPED_TRACE("face " + std::to_string(face));
+        const std::vector<Elem> elements = h.face(face);
+        const std::vector<int> ends = wallEnds(elements, 5910);
+        ASSERT_GE(ends.size(), 2u) << listed(elements);
+        const int corner = face == 1 ? ends.back() : ends.front(), out = face == 1 ? 1 : -1;
+        std::vector<Elem> outside;
+        for (const Elem& e : elements) {
+            const int beyond = (e[0] - corner) * out;
+            if (e[0] == e[2] && beyond > 0 && beyond <= 40) outside.push_back(e);
+        }
+        EXPECT_EQ(listed(outside), "");
+    }
 }
