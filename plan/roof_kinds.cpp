@@ -1,11 +1,13 @@
 // The roof-line kind pass: after a click stored roof lines, every roof line gets its kind again
 // from what lies beside it. A line with a room of the floor at its height on one side runs
-// along a wall; ridges, hips and valleys are judged from the lines of the same roof that touch
-// their ends.
+// along a wall; a level line that runs along a wall for only part of its length is split there,
+// so that only that part is wall-side. Ridges, hips and valleys are judged from the lines of the
+// same roof that touch their ends.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "plan/roof_click.h"
 
@@ -17,6 +19,9 @@ using vb::CInt;
 
 constexpr int kProbe = 78;
 constexpr int kTouch = 10;
+// A wall-side or open stretch of a level line shorter than this is not split off.
+constexpr int kShortestStretch = kProbe;
+constexpr int kBayWindowRoom = 19;  // 出窓: a box out of the wall, not a wall a roof runs along
 
 struct End {
     int x, y, z;  // plan position and height code
@@ -36,6 +41,39 @@ bool touch(const End& a, const End& b) {
 
 void setKind(AppState& s, int i, int kind) {
     s.YaneLine(1, 7, i) = s.YaneLine(1, 7, i) / 100 * 100 + kind;
+}
+
+// Rooms that never make a roof line wall-side: empty entries, porches, balconies and bay
+// windows.
+bool besideNoWall(int roomKind) {
+    return roomKind == 0 || roomKind == 6 || roomKind == 18 || roomKind == kBayWindowRoom ||
+           std::abs(roomKind) > 100;
+}
+
+// The floor whose band holds the test height t (mm above ground); 0 when none does.
+int floorAt(const AppState& s, int t) {
+    const int floors = std::clamp<int>(s.PlanSetting(9), 1, kFloors);
+    for (int f = 1; f <= floors; ++f) {
+        const int lower = s.PlanSetting(f) + s.PlanSetting(1);
+        const int upper = s.PlanSetting(f + 1) + s.PlanSetting(1);
+        if (lower <= t && t <= upper) return f;
+    }
+    return 0;
+}
+
+int testHeight(const AppState& s, int i, int k) {
+    const int h1 = yaneHeightOfCode(s.YaneLine(1, 3, i), s.ModuleMm),
+              h2 = yaneHeightOfCode(s.YaneLine(1, 6, i), s.ModuleMm);
+    return (k == kYaneFascia || k == kYaneRidge) ? h1 : CInt((h1 + h2) / 2.0 + 4);
+}
+
+// The offset from a line to its probe points on the first side: straight across a line that
+// runs (nearly) along an axis, square to it otherwise.
+std::pair<double, double> probeOffset(const End& p, const End& q) {
+    if (std::abs(p.x - q.x) < 10) return {-kProbe, 0};
+    if (std::abs(p.y - q.y) < 10) return {0, kProbe};
+    const double m = double(q.y - p.y) / (q.x - p.x), d = std::sqrt(kProbe * kProbe / (m * m + 1));
+    return {-m * d, d};
 }
 
 }  // namespace
@@ -61,16 +99,8 @@ bool SankakuCheck(double a1x, double a1y, double a2x, double a2y, double vx, dou
 // the floor at its height holds one of two points 78 units either side of its middle.
 bool YaneKabeCheck(const AppState& s, int i, int k) {
     const End p = end1(s, i), q = end2(s, i);
-    const int h1 = yaneHeightOfCode(p.z, s.ModuleMm), h2 = yaneHeightOfCode(q.z, s.ModuleMm);
     const int xm = CInt((p.x + q.x) / 2.0), ym = CInt((p.y + q.y) / 2.0);
-    const int t = (k == kYaneFascia || k == kYaneRidge) ? h1 : CInt((h1 + h2) / 2.0 + 4);
-    int floor = 0;
-    const int floors = std::clamp<int>(s.PlanSetting(9), 1, kFloors);
-    for (int f = 1; f <= floors && floor == 0; ++f) {
-        const int lower = s.PlanSetting(f) + s.PlanSetting(1);
-        const int upper = s.PlanSetting(f + 1) + s.PlanSetting(1);
-        if (lower <= t && t <= upper) floor = f;
-    }
+    const int floor = floorAt(s, testHeight(s, i, k));
     if (floor == 0) return false;
     double p1x, p1y, p2x, p2y;
     if (std::abs(p.x - q.x) < 10) {
@@ -86,8 +116,7 @@ bool YaneKabeCheck(const AppState& s, int i, int k) {
         p2x = CInt(xm - m * (p2y - ym));
     }
     for (int r = 1; r <= s.RoomElemNext(floor) - 1; ++r) {
-        const int kind = s.RoomElem(5, floor, r);
-        if (kind == 0 || kind == 6 || kind == 18 || std::abs(kind) > 100) continue;
+        if (besideNoWall(s.RoomElem(5, floor, r))) continue;
         const int x1 = s.RoomElem(1, floor, r), y1 = s.RoomElem(2, floor, r),
                   x2 = s.RoomElem(3, floor, r), y2 = s.RoomElem(4, floor, r);
         if (s.RoomElem(8, floor, r) < 10000) {
@@ -105,15 +134,185 @@ bool YaneKabeCheck(const AppState& s, int i, int k) {
 
 namespace {
 
-// YaneEndSearch: the lines of the same roof group that touch the ends of line n.
+using Stretch = std::pair<double, double>;  // from, to: fractions of a line from its end 1
+
+// Narrows [t0, t1] to the part of the segment a + t·d on the side n·p ≥ c; false when nothing
+// is left.
+bool clipToSide(double ax, double ay, double dx, double dy, double nx, double ny, double c,
+                double& t0, double& t1) {
+    const double at0 = nx * ax + ny * ay - c, slope = nx * dx + ny * dy;
+    if (slope == 0) return at0 >= 0 && t0 <= t1;
+    const double t = -at0 / slope;
+    if (slope > 0)
+        t0 = std::max(t0, t);
+    else
+        t1 = std::min(t1, t);
+    return t0 <= t1;
+}
+
+// The stretches of roof line i along which a probe point on either side of it lies in a room
+// of `floor`, borders included, merged where they touch.
+std::vector<Stretch> wallStretches(const AppState& s, int i, int floor) {
+    const End p = end1(s, i), q = end2(s, i);
+    const auto [ox, oy] = probeOffset(p, q);
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    std::vector<Stretch> in;
+    for (const int side : {1, -1}) {
+        const double ax = p.x + side * ox, ay = p.y + side * oy;
+        for (int r = 1; r <= s.RoomElemNext(floor) - 1; ++r) {
+            if (besideNoWall(s.RoomElem(5, floor, r))) continue;
+            const double x1 = s.RoomElem(1, floor, r), y1 = s.RoomElem(2, floor, r),
+                         x2 = s.RoomElem(3, floor, r), y2 = s.RoomElem(4, floor, r);
+            double t0 = 0, t1 = 1;
+            auto within = [&](double nx, double ny, double c) {
+                return clipToSide(ax, ay, dx, dy, nx, ny, c, t0, t1);
+            };
+            bool inside;
+            if (s.RoomElem(8, floor, r) < 10000) {
+                inside = within(1, 0, x1) && within(-1, 0, -x2) && within(0, 1, y1) &&
+                         within(0, -1, -y2);
+            } else {
+                // Each edge of the triangle, its third corner on the inner side.
+                const double x3 = s.RoomElem(6, floor, r), y3 = s.RoomElem(7, floor, r);
+                auto edge = [&](double ux, double uy, double vx, double vy, double wx, double wy) {
+                    double nx = uy - vy, ny = vx - ux;
+                    const double toThird = nx * (wx - ux) + ny * (wy - uy);
+                    if (toThird == 0) return false;
+                    if (toThird < 0) nx = -nx, ny = -ny;
+                    return within(nx, ny, nx * ux + ny * uy);
+                };
+                inside = edge(x1, y1, x2, y2, x3, y3) && edge(x2, y2, x3, y3, x1, y1) &&
+                         edge(x3, y3, x1, y1, x2, y2);
+            }
+            if (inside) in.push_back({t0, t1});
+        }
+    }
+    std::sort(in.begin(), in.end());
+    std::vector<Stretch> merged;
+    for (const Stretch& w : in) {
+        if (!merged.empty() && w.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, w.second);
+        else
+            merged.push_back(w);
+    }
+    return merged;
+}
+
+// The wall-side stretches of a line `length` long that are worth a piece of their own: gaps
+// between them and open ends shorter than the shortest stretch are closed, shorter wall-side
+// stretches dropped.
+std::vector<Stretch> settled(const std::vector<Stretch>& walls, double length) {
+    const double shortest = kShortestStretch / length;
+    std::vector<Stretch> out;
+    for (const Stretch& w : walls) {
+        if (!out.empty() && w.first - out.back().second < shortest)
+            out.back().second = w.second;
+        else
+            out.push_back(w);
+    }
+    if (!out.empty() && out.front().first < shortest) out.front().first = 0;
+    if (!out.empty() && 1 - out.back().second < shortest) out.back().second = 1;
+    std::erase_if(out, [&](const Stretch& w) { return w.second - w.first < shortest; });
+    return out;
+}
+
+// Stores a roof line into entry e, its ends in the table's order.
+void storeLine(AppState& s, int e, End a, End b, int field7, int field8, int field9) {
+    if (a.x > b.x || (a.x == b.x && a.y > b.y)) std::swap(a, b);
+    const int values[9] = {a.x, a.y, a.z, b.x, b.y, b.z, field7, field8, field9};
+    for (int f = 1; f <= 9; ++f) s.YaneLine(1, f, e) = values[f - 1];
+}
+
+// A level line of kind k that runs along a wall for part of its length only is split where it
+// meets and leaves the wall: the pieces along it become wall-side, the others keep kind k. The
+// line keeps its first piece; the others are added after the last line, to be judged in their
+// turn. False, and nothing changed, when the line runs along a wall all its length or nowhere,
+// or when the table has no room for the pieces.
+bool splitAtWalls(AppState& s, int i, int k) {
+    const End p = end1(s, i), q = end2(s, i);
+    if (p.z != q.z) return false;
+    const int floor = floorAt(s, testHeight(s, i, k));
+    const double length = std::hypot(q.x - p.x, q.y - p.y);
+    if (floor == 0 || length < 2 * kShortestStretch) return false;
+    const std::vector<Stretch> walls = settled(wallStretches(s, i, floor), length);
+    if (walls.empty() || (walls.size() == 1 && walls[0] == Stretch{0, 1})) return false;
+    std::vector<double> cuts{0};
+    std::vector<bool> along;
+    for (const Stretch& w : walls) {
+        if (w.first > 0) {
+            cuts.push_back(w.first);
+            along.push_back(false);
+        }
+        cuts.push_back(w.second);
+        along.push_back(true);
+    }
+    if (cuts.back() < 1) {
+        cuts.push_back(1);
+        along.push_back(false);
+    }
+    const int pieces = static_cast<int>(along.size());
+    const int last = s.YaneCount(1, 1, 1) + pieces - 2;
+    if (last > kYaneLineMax || last > s.YaneLine.UBound(3)) return false;
+    auto at = [&](double t) {
+        if (t <= 0) return p;
+        if (t >= 1) return q;
+        return End{CInt(p.x + t * (q.x - p.x)), CInt(p.y + t * (q.y - p.y)), p.z};
+    };
+    const int group = s.YaneLine(1, 7, i) / 100, field8 = s.YaneLine(1, 8, i),
+              field9 = s.YaneLine(1, 9, i);
+    for (int n = 0; n < pieces; ++n) {
+        int e = i;
+        if (n > 0) {
+            e = s.YaneCount(1, 1, 1);
+            s.YaneCount(1, 1, 1) = e + 1;
+        }
+        storeLine(s, e, at(cuts[size_t(n)]), at(cuts[size_t(n) + 1]),
+                  group * 100 + (along[size_t(n)] ? kYaneWall : k), field8, field9);
+    }
+    return true;
+}
+
+// The far end of the level lines of group g that run straight on from line n beyond its end
+// `at` (`from` being its other end): the pieces that a split along a wall left of the same
+// line. The entries passed over are added to `passed`.
+End wholeLineEnd(const AppState& s, int n, int g, End at, const End& from,
+                 std::vector<int>& passed) {
+    const double dx = at.x - from.x, dy = at.y - from.y, length = std::hypot(dx, dy);
+    if (length == 0) return at;
+    for (bool found = true; found;) {
+        found = false;
+        for (int j = 1; j <= s.YaneCount(1, 1, 1) - 1 && !found; ++j) {
+            const int f7 = s.YaneLine(1, 7, j);
+            const int kind = f7 % 100;
+            if (j == n || f7 / 100 != g ||
+                (kind != kYaneWall && kind != kYaneFascia && kind != kYaneRidge) ||
+                std::find(passed.begin(), passed.end(), j) != passed.end())
+                continue;
+            End a = end1(s, j), b = end2(s, j);
+            if (!touch(a, at)) std::swap(a, b);
+            if (!touch(a, at) || a.z != b.z) continue;
+            const double ex = b.x - a.x, ey = b.y - a.y;
+            if (std::abs(dx * ey - dy * ex) > kTouch * length || dx * ex + dy * ey <= 0) continue;
+            passed.push_back(j);
+            at = b;
+            found = true;
+        }
+    }
+    return at;
+}
+
+// YaneEndSearch: the lines of the same roof group that touch the ends of line n, leaving out
+// the entries `skip`.
 struct EndSearch {
     int startFlag = 0, startLine1 = 0, startLine2 = 0;
     int startFar = 0, startKind = 0, endFar = 0, endKind = 0;
 
-    void run(const AppState& s, int n, int g, const End& p1, const End& p2) {
+    void run(const AppState& s, int n, int g, const End& p1, const End& p2,
+             const std::vector<int>& skip = {}) {
         for (int j = 1; j <= s.YaneCount(1, 1, 1) - 1; ++j) {
             const int f7 = s.YaneLine(1, 7, j);
             if (f7 == 0 || j == n || f7 / 100 != g) continue;
+            if (std::find(skip.begin(), skip.end(), j) != skip.end()) continue;
             const End q1 = end1(s, j), q2 = end2(s, j);
             const int kind = f7 % 100;
             if (touch(p1, q1)) {
@@ -148,7 +347,11 @@ void YaneKindJudge(AppState& s, int n, int k) {
     const int g = s.YaneLine(1, 7, n) / 100;
     EndSearch e;
     if (k == kYaneRidge) {
-        e.run(s, n, g, p1, p2);
+        // A ridge split where it runs along a wall is judged where the whole ridge ends.
+        std::vector<int> passed;
+        const End far1 = wholeLineEnd(s, n, g, p1, p2, passed);
+        const End far2 = wholeLineEnd(s, n, g, p2, p1, passed);
+        e.run(s, n, g, far1, far2, passed);
         const bool startFalls = p1.z < e.startFar, endFalls = p2.z < e.endFar;
         // A ridge stays where a line falls away from it; a falling verge counts only at both
         // ends. Otherwise it is the lower edge of a roof.
@@ -194,13 +397,15 @@ void YaneLineSeiri(AppState& s) {
                 setKind(s, i, YaneKabeCheck(s, i, k) ? kYaneWallRising : kYaneVerge);
                 break;
             case kYaneFascia:
-                setKind(s, i, YaneKabeCheck(s, i, k) ? kYaneWall : kYaneFascia);
-                break;
             case kYaneRidge:
-                if (YaneKabeCheck(s, i, k))
+                // Split along a wall, the line keeps its first piece: wall-side, or of kind k.
+                if (splitAtWalls(s, i, k)) {
+                    if (s.YaneLine(1, 7, i) % 100 == kYaneWall) break;
+                } else if (YaneKabeCheck(s, i, k)) {
                     setKind(s, i, kYaneWall);
-                else
-                    YaneKindJudge(s, i, k);
+                    break;
+                }
+                if (k == kYaneRidge) YaneKindJudge(s, i, k);
                 break;
             default:
                 break;

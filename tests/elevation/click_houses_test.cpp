@@ -1,12 +1,14 @@
 // Small houses entered through the drawing window's click road on its grid (the house builder of
 // the tools), each showing one way a face can go wrong: the foot of a wall broken under an
-// opening without its fitting, and a column flush with the walls standing out of the house's
-// corner.
+// opening without its fitting, a column flush with the walls standing out of the house's corner,
+// a ridge running out of an upper floor's wall wall-side all along, and an eave along a bay
+// window taken for a line along a wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "elevation/elevation_generation.h"
@@ -128,6 +130,55 @@ void insetBalconyHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
+// Three floors of 5 × 3 modules, the top one over the west 3 modules only, each floor under a
+// hip: the ridge of floor 2's hip runs from inside floor 3 out of its east wall.
+void ridgeOutOfAWallHouse(tools::HouseBuilder& b) {
+    for (int f = 1; f <= 3; ++f) {
+        const int east = f == 3 ? 6 : 10;
+        b.planMode(f);
+        boxWalls(b, 0, 0, east, 6);
+        b.wall(0, at(0, 0), at(0, 6));
+        b.roomMode(f);
+        b.room(1, at(0, 0), at(east, 6));
+    }
+    b.roofMode(3);
+    b.bulkRoof(0, at(0, 0), at(6, 6));
+    b.roofMode(2);
+    b.bulkRoof(0, at(0, 0), at(10, 6));
+    b.leaveMode();
+}
+
+// One floor of 4 × 3 modules under a hip, with a bay window half a module deep in its west
+// wall: the eave runs along the bay's front.
+void bayUnderTheEaveHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    boxWalls(b, 0, 0, 8, 6);
+    b.wall(0, at(0, 0), at(0, 2));
+    b.wall(7, at(0, 2), at(0, 4));  // 出窓腰壁
+    b.wall(0, at(0, 4), at(0, 6));
+    b.wall(5, at(0, 2), at(-1, 2));  // 出窓壁
+    b.wall(5, at(-1, 4), at(0, 4));
+    b.slidingDoor(4, at(-1, 2), at(-1, 4));  // 出窓２枚戸
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.room(18, at(-1, 2), at(0, 4));  // 出窓
+    b.roofMode(1);
+    b.bulkRoof(0, at(0, 0), at(8, 6));
+    b.leaveMode();
+}
+
+struct RoofLine {
+    int x1, y1, z1, x2, y2, z2, kind, floor;
+};
+std::vector<RoofLine> roofLines(const AppState& s) {
+    std::vector<RoofLine> v;
+    for (int i = 1; i < s.YaneCount(1, 1, 1); ++i)
+        v.push_back({s.YaneLine(1, 1, i), s.YaneLine(1, 2, i), s.YaneLine(1, 3, i),
+                     s.YaneLine(1, 4, i), s.YaneLine(1, 5, i), s.YaneLine(1, 6, i),
+                     s.YaneLine(1, 7, i) % 100, s.YaneLine(1, 8, i) % 10});
+    return v;
+}
+
 // The x of the vertical lines of a face that run down to the foundation top: the wall ends.
 std::vector<int> wallEnds(const std::vector<Elem>& face, int foundationZ) {
     std::vector<int> v;
@@ -171,4 +222,50 @@ TEST(ClickHouses, AColumnFlushWithTheWallsStaysInsideTheHousesCorner) {
         }
         EXPECT_EQ(listed(outside), "");
     }
+}
+
+TEST(ClickHouses, ARidgeRunningOutOfAWallIsWallSideOnlyAlongTheWall) {
+    ClickHouse h("RIDGE3", 3, 1820, ridgeOutOfAWallHouse);
+    ASSERT_TRUE(h.saved);
+    // Floor 2's ridge runs at the house's middle from inside floor 3 (plan x up to 3120, its
+    // east wall) half a module out into the open: wall-side in there, a ridge out here, in each
+    // of the two roof faces it tops.
+    const int wallX = tools::storedX(26), ridgeY = tools::storedY(13);
+    int ridgeZ = 0;
+    std::vector<int> inside, outside;
+    for (const RoofLine& l : roofLines(h.app.s)) {
+        if (l.floor != 2 || l.y1 != ridgeY || l.y2 != ridgeY || l.z1 != l.z2) continue;
+        ridgeZ = l.z1;
+        if (l.x2 <= wallX) inside.push_back(l.kind);
+        if (l.x1 >= wallX) outside.push_back(l.kind);
+    }
+    EXPECT_EQ(inside, (std::vector<int>{kYaneWall, kYaneWall}));
+    EXPECT_EQ(outside, (std::vector<int>{kYaneRidge, kYaneRidge}));
+    // The kinds hold when the pass runs again, as it does after the next roof is drawn.
+    const std::vector<RoofLine> before = roofLines(h.app.s);
+    YaneLineSeiri(h.app.s);
+    const std::vector<RoofLine> after = roofLines(h.app.s);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                           [](const RoofLine& a, const RoofLine& b) {
+                               return std::tie(a.x1, a.y1, a.z1, a.x2, a.y2, a.z2, a.kind) ==
+                                      std::tie(b.x1, b.y1, b.z1, b.x2, b.y2, b.z2, b.kind);
+                           }));
+    // Face 1, from the south: the ridge tiles lie on the ridge in the open, their lowest
+    // course 70 above it.
+    ASSERT_TRUE(h.generate(true));
+    EXPECT_FALSE(levelAt(h.face(1), ridgeZ - 70).empty()) << listed(h.face(1));
+}
+
+TEST(ClickHouses, AnEaveAlongABayWindowKeepsItsFascia) {
+    ClickHouse h("BAYEAV", 1, 1820, bayUnderTheEaveHouse);
+    ASSERT_TRUE(h.saved);
+    // The hip's west eave runs along the bay's front (plan x of the bay's window): a fascia.
+    const int eaveX = tools::storedX(19);
+    int eaveZ = 0, kind = 0;
+    for (const RoofLine& l : roofLines(h.app.s))
+        if (l.x1 == eaveX && l.x2 == eaveX) eaveZ = l.z1, kind = l.kind;
+    EXPECT_EQ(kind, kYaneFascia);
+    // Face 2, from the west: the fascia board's lower edge, 40 below the eave.
+    ASSERT_TRUE(h.generate(true));
+    EXPECT_FALSE(levelAt(h.face(2), eaveZ + 40).empty()) << listed(h.face(2));
 }

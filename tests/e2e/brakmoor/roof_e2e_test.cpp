@@ -121,9 +121,11 @@ TEST(RoofRoad, GableAndWingSavedAndOpenedAgain) {
     EXPECT_EQ(s.Roof.YaneWork(1, 1), g.sx(-1));
     EXPECT_EQ(s.Roof.YaneWork(4, 1), g.sy(5));
 
-    // A gable divided along x over the eave range; the height box says 3000 mm.
+    // A gable divided along x over the eave range; the height box says 3000 mm. Its south eave
+    // runs over the wing's room along the wing's width and is split there: wall-side over the
+    // wing, a fascia either side of it.
     r.bulk(1, -1, -1, 9, 5);
-    ASSERT_EQ(s.YaneCount(1, 1, 1) - 1, 8);
+    ASSERT_EQ(s.YaneCount(1, 1, 1) - 1, 8 + 2);
     EXPECT_EQ(s.YaneCount(1, 1, 3), 3);
     EXPECT_EQ(s.YaneLine(1, 7, 1) % 100, 1);  // eaves over the range, not on the walls: 鼻隠し
     EXPECT_EQ(s.YaneLine(1, 3, 1), 4496);
@@ -139,7 +141,7 @@ TEST(RoofRoad, GableAndWingSavedAndOpenedAgain) {
     r.moveTo(2, 7);  // the next move writes the prompt of the step
     EXPECT_EQ(p.window->msg()->text(), QStringLiteral("◎軒先の線を指示して下さい｡"));
     r.at(2, 9);
-    ASSERT_EQ(s.YaneCount(1, 1, 1) - 1, 12);
+    ASSERT_EQ(s.YaneCount(1, 1, 1) - 1, 14);
     EXPECT_EQ(s.YaneCount(1, 1, 3), 4);
     EXPECT_GT(s.YaneCount(1, 1, 2) - 1, 40);  // tile lines on all three faces
 
@@ -200,7 +202,8 @@ TEST(RoofRoad, HipAndGableOverTheSmallHouse) {
     r.bulk(0, -1, -1, 9, 5);  // 寄せ棟 over the main block
     r.bulk(2, -1, 5, 5, 9);   // 切妻縦分割 over the wing
     ASSERT_EQ(s.YaneCount(1, 1, 3), 7);
-    EXPECT_EQ(s.YaneCount(1, 1, 1) - 1, 14 + 8);
+    // The hip's south eave is split where it runs over the wing's room.
+    EXPECT_EQ(s.YaneCount(1, 1, 1) - 1, 14 + 8 + 2);
     p.choose("Fmenu17", {vb::Answer::Yes});
     // A picture of the window for a person to look at, when asked for: the house zoomed in.
     if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR")) {
