@@ -291,7 +291,8 @@ class HouseBuilder {
     // the library's number, or the entrance side panel (kClassSidePanel).
     void registered(int cls, int number, GridPoint a, GridPoint b, int heightMm = 2000,
                     int headMm = 1800) {
-        const std::string caption = (number < 10 ? "0" : "") + std::to_string(number);
+        char caption[12];
+        std::snprintf(caption, sizeof caption, "%02d", number);
         if (cls == brak::kClassInternal) tategu_.registered[0] = caption;
         if (cls == brak::kClassEntrance) tategu_.registered[1] = caption;
         brak::tateguOptionClick(app_, tategu_, cls);

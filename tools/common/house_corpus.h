@@ -4,7 +4,10 @@
 // window, columns) so that between them the corpus holds rectangles, L, T and U plans, one to
 // three floors with upper floors set back on one or two sides, hip, gable and lean-to roofs and
 // their combinations with valleys, bay windows, porches with columns, balconies, closets,
-// stairs, every opening kind and fittings on every side.
+// stairs, every opening kind and fittings on every side. Four more houses hold a lean-to against
+// a lower wall that runs on beside it, an upper floor over an L with a hip over each arm, a
+// ridge running out of the wall of the floor above, a bay window upstairs and a balcony set into
+// the house with a column on its corner.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +20,14 @@
 #include "tools/common/house_builder.h"
 
 namespace tools {
+
+namespace corpus_detail {
+
+struct Rect {
+    int x0, y0, x1, y1;
+};
+
+}  // namespace corpus_detail
 
 struct CorpusHouse {
     int number = 0;               // 1 … : the set is named "Cnn"
@@ -34,12 +45,73 @@ struct CorpusHouse {
     // pieces between the openings).
     bool wallsThrough = false;
     int twin = 0;  // the house whose openings, fittings, rooms and roofs this one repeats
+    // Choices of the later houses; as they are by default, they leave the first 36 alone.
+    std::vector<corpus_detail::Rect> upper;  // the blocks of floors 2, 3 … in place of set-backs
+    int bayFloor = 1;                        // the floor in whose west wall the bay window lies
+    int upperWing = -1;  // the wing that floor 2 covers too, under a hip of its own over that arm
+    bool inset = false;  // floor 2's south-east corner a balcony set into the house, a column
+                         // on its corner
     std::string name() const {
         char b[8];
         std::snprintf(b, sizeof b, "C%02d", number);
         return b;
     }
 };
+
+// The houses after the first 36: a T at 1820 whose upper floor stands over the west half, flush
+// with the north wall, and a lean-to over the east half up to its east wall; a U at 2000 on
+// three floors, floor 2 over the main block and the west wing under a hip each, floor 3 over
+// the west part of floor 2 with floor 2's ridge running out of its wall, a bay window and a
+// balcony set into floor 2; an L at 1910 whose upper floor, set back from the north over a
+// lean-to, covers the wing too under a hip of its own, with a bay window upstairs; a long
+// rectangle at 1820 on three floors, each upper floor standing in the hip of the floor below,
+// floor 2's ridge running out of floor 3's wall, with a balcony set into floor 2.
+inline std::vector<CorpusHouse> laterCorpusHouses() {
+    using corpus_detail::Rect;
+    return {{.number = 37,
+             .module = 1820,
+             .shape = 'T',
+             .floors = 2,
+             .width = 10,
+             .depth = 7,
+             .leanTo = true,
+             .bay = true,
+             .upper = {Rect{0, 0, 5, 7}},
+             .bayFloor = 2},
+            {.number = 38,
+             .module = 2000,
+             .shape = 'U',
+             .floors = 3,
+             .width = 10,
+             .depth = 7,
+             .bay = true,
+             .columns = true,
+             .upper = {Rect{0, 0, 10, 7}, Rect{0, 0, 6, 7}},
+             .bayFloor = 2,
+             .upperWing = 0,
+             .inset = true},
+            {.number = 39,
+             .module = 1910,
+             .shape = 'L',
+             .floors = 2,
+             .width = 9,
+             .depth = 8,
+             .leanTo = true,
+             .bay = true,
+             .upper = {Rect{0, 2, 9, 8}},
+             .bayFloor = 2,
+             .upperWing = 0},
+            {.number = 40,
+             .module = 1820,
+             .shape = 'R',
+             .floors = 3,
+             .width = 12,
+             .depth = 7,
+             .bay = true,
+             .columns = true,
+             .upper = {Rect{2, 0, 12, 7}, Rect{2, 0, 7, 7}},
+             .inset = true}};
+}
 
 // Houses entered with their walls drawn through, from C41 on: twins of C05 (L, one floor), C19
 // (T, two floors), C30 (L, three floors) and C36 (U, three floors), appended to `out`, which
@@ -55,8 +127,8 @@ inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
     }
 }
 
-// The corpus: 36 houses, every module with every plan shape at one, two and three floors, and
-// the houses with their walls drawn through.
+// The corpus: 36 houses, every module with every plan shape at one, two and three floors, the
+// later houses C37 … C40 and the houses with their walls drawn through.
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -78,6 +150,7 @@ inline std::vector<CorpusHouse> corpusHouses() {
         h.columns = n % 2 == 1;
         out.push_back(h);
     }
+    for (const CorpusHouse& h : laterCorpusHouses()) out.push_back(h);
     appendWallsThroughHouses(out);
     return out;
 }
@@ -91,9 +164,6 @@ inline CorpusHouse corpusHouse(int number) {
 
 namespace corpus_detail {
 
-struct Rect {
-    int x0, y0, x1, y1;
-};
 struct Seg {
     GridPoint a, b;
 };
@@ -270,19 +340,34 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
         Rect m = mains.back();
         m.x0 += h.setLeft + (f == 3 ? 2 : 0);
         m.y0 += h.setTop;
+        if (size_t(f - 2) < h.upper.size()) m = h.upper[size_t(f - 2)];
         mains.push_back(m);
+    }
+    // The wing floor 2 covers too, and the arm of floor 2's L it makes with the main block.
+    const bool upperWing = h.floors >= 2 && h.upperWing >= 0 && size_t(h.upperWing) < wings.size();
+    Rect arm{};
+    if (upperWing) {
+        const Rect g = wings[size_t(h.upperWing)];
+        arm = g.x0 == W ? R(g.x0 - 3, g.y0, g.x1, g.y1) : R(g.x0, g.y0 - 3, g.x1, g.y1);
     }
     int px = h.shape == 'U' ? std::max(3, mains.back().x0 + 1) : mains.back().x0 + 1;
     if (h.shape == 'T' || h.shape == 'U') px = std::min(px, W - 6);  // beside the wings
-    const bool balcony = h.floors >= 2;
+    const bool balcony = h.floors >= 2 && !h.inset;
     int turn = h.number;
 
     std::vector<FloorPlan> plans(size_t(h.floors));
     for (int f = 1; f <= h.floors; ++f) {
         FloorPlan& plan = plans[size_t(f - 1)];
         const Rect m = mains[size_t(f - 1)];
+        // The balcony set into the floor: its south-east corner, two steps square.
+        const bool inset = f == 2 && h.inset;
+        const int notchY = inset ? m.y1 - 2 : m.y1;
         std::vector<Rect> pieces{m};
-        if (f == 1) pieces.insert(pieces.end(), wings.begin(), wings.end());
+        if (inset) pieces = {R(m.x0, m.y0, m.x1, notchY), R(m.x0, notchY, m.x1 - 2, m.y1)};
+        std::vector<Rect> floorWings;
+        if (f == 1) floorWings = wings;
+        if (f == 2 && upperWing) floorWings = {wings[size_t(h.upperWing)]};
+        pieces.insert(pieces.end(), floorWings.begin(), floorWings.end());
         Filler fill{plan, f, turn, h.wallsThrough};
         const int xs = m.x1 - 2;  // the partition before the closet and stair strip
         for (const Run& r : outlineRuns(pieces, ox, oy)) {
@@ -314,7 +399,7 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
                                          0,
                                          false});
             }
-            if (f == 1 && west && h.bay) {
+            if (f == h.bayFloor && west && h.bay) {
                 reserved.push_back({m.y0 + 2, m.y0 + 4});
                 const int x = m.x0, y = m.y0 + 2;
                 plan.walls.push_back({7, {P(x, y), P(x, y + 2)}});
@@ -357,7 +442,7 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
                                  {},
                                  7,
                                  false});
-        if (!h.wallsThrough) plan.walls.push_back({0, {P(xs, m.y0 + 3), P(xs, m.y1)}});
+        if (!h.wallsThrough) plan.walls.push_back({0, {P(xs, m.y0 + 3), P(xs, notchY)}});
         plan.openings.push_back({3,
                                  0,
                                  {P(xs, m.y0 + 1), P(m.x1, m.y0 + 1)},
@@ -374,26 +459,26 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
                 {h.number % 3 == 0 ? 1 : 0, P(xs, stairEnd), P(m.x1, stairEnd), P(xs, m.y0 + 1)});
             plan.rooms.push_back({12, R(xs, stairEnd, m.x1, m.y1)});
         } else {
-            plan.rooms.push_back({f == 1 ? 2 : 12, R(xs, m.y0 + 1, m.x1, m.y1)});
+            plan.rooms.push_back({f == 1 ? 2 : 12, R(xs, m.y0 + 1, m.x1, notchY)});
+        }
+        // The wings open into the main block.
+        static const int kWingRooms[4] = {2, 0, 7, 8};
+        for (size_t w = 0; w < floorWings.size(); ++w) {
+            const Rect& g = floorWings[w];
+            plan.rooms.push_back({kWingRooms[(size_t(h.number) + w) % 4], g});
+            const bool east = g.x0 == m.x1;
+            const int lo = east ? g.y0 : g.x0, hi = east ? g.y1 : g.x1;
+            auto node = [&](int t) { return east ? P(m.x1, t) : P(t, m.y1); };
+            auto inside = [&](int t) { return east ? P(m.x1 - 1, t) : P(t, m.y1 - 1); };
+            // The wall to the wing, its door and a hanging wall over the way beside it.
+            plan.walls.push_back({0, {node(lo), node(h.wallsThrough ? hi : lo + 1)}});
+            plan.openings.push_back(
+                {4, 2, {node(lo + 1), node(lo + 2)}, inside(lo + 1), kInternal, {}, 7, false});
+            if (hi - lo >= 3) plan.walls.push_back({3, {node(lo + 2), node(lo + 3)}});
+            if (hi - lo > 3 && !h.wallsThrough) plan.walls.push_back({0, {node(lo + 3), node(hi)}});
         }
         if (f == 1) {
-            // The wings open into the main block; the porch with its columns.
-            static const int kWingRooms[4] = {2, 0, 7, 8};
-            for (size_t w = 0; w < wings.size(); ++w) {
-                const Rect& g = wings[w];
-                plan.rooms.push_back({kWingRooms[(size_t(h.number) + w) % 4], g});
-                const bool east = g.x0 == m.x1;
-                const int lo = east ? g.y0 : g.x0, hi = east ? g.y1 : g.x1;
-                auto node = [&](int t) { return east ? P(m.x1, t) : P(t, m.y1); };
-                auto inside = [&](int t) { return east ? P(m.x1 - 1, t) : P(t, m.y1 - 1); };
-                // The wall to the wing, its door and a hanging wall over the way beside it.
-                plan.walls.push_back({0, {node(lo), node(h.wallsThrough ? hi : lo + 1)}});
-                plan.openings.push_back(
-                    {4, 2, {node(lo + 1), node(lo + 2)}, inside(lo + 1), kInternal, {}, 7, false});
-                if (hi - lo >= 3) plan.walls.push_back({3, {node(lo + 2), node(lo + 3)}});
-                if (hi - lo > 3 && !h.wallsThrough)
-                    plan.walls.push_back({0, {node(lo + 3), node(hi)}});
-            }
+            // The porch with its columns.
             plan.rooms.push_back({5, R(px, m.y1, px + 2, m.y1 + 1)});
             plan.columns.push_back({h.number % 4 == 3 ? 8 : 0, P(px + 2, m.y1 + 1)});
             if (h.columns) {
@@ -408,6 +493,13 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
             plan.walls.push_back({4, {P(px, y + 1), P(px + 2, y + 1)}});
             plan.walls.push_back({4, {P(px + 2, y + 1), P(px + 2, y)}});
             plan.rooms.push_back({16, R(px, y, px + 2, y + 1)});
+        }
+        if (inset) {
+            // Waist walls along its open sides up to the column on its corner.
+            plan.walls.push_back({4, {P(m.x1 - 2, m.y1), P(m.x1, m.y1)}});
+            plan.walls.push_back({4, {P(m.x1, notchY), P(m.x1, m.y1)}});
+            plan.columns.push_back({0, P(m.x1, m.y1)});
+            plan.rooms.push_back({16, R(m.x1 - 2, notchY, m.x1, m.y1)});
         }
     }
 
@@ -445,23 +537,34 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
     for (int f = h.floors; f >= 1; --f) {
         b.roofMode(f);
         const Rect m = mains[size_t(f - 1)];
+        const Rect u = f < h.floors ? mains[size_t(f)] : m;
+        const bool covered = u.x0 <= m.x0 && u.y0 <= m.y0 && u.x1 >= m.x1 && u.y1 >= m.y1;
         if (f == h.floors) {
             b.bulkRoof(h.topRoof, P(m.x0, m.y0), P(m.x1, m.y1));
         } else if (h.leanTo) {
-            const Rect u = mains[size_t(f)];
             if (u.x0 > m.x0)
                 b.eaveFace({P(m.x0 - 1, m.y0 - 1), P(u.x0, m.y0 - 1), P(u.x0, m.y1 + 1),
                             P(m.x0 - 1, m.y1 + 1)},
                            P(m.x0 - 1, m.y0), P(m.x0 - 1, m.y0 + 1));
+            if (u.x1 < m.x1)
+                b.eaveFace({P(u.x1, m.y0 - 1), P(m.x1 + 1, m.y0 - 1), P(m.x1 + 1, m.y1 + 1),
+                            P(u.x1, m.y1 + 1)},
+                           P(m.x1 + 1, m.y0), P(m.x1 + 1, m.y0 + 1));
+            // Beside a west lean-to the north one starts at the upper floor; alone, it runs
+            // out over the west wall too.
+            const int northX = u.x0 > m.x0 ? u.x0 : m.x0 - 1;
             if (u.y0 > m.y0)
-                b.eaveFace(
-                    {P(u.x0, m.y0 - 1), P(m.x1 + 1, m.y0 - 1), P(m.x1 + 1, u.y0), P(u.x0, u.y0)},
-                    P(u.x0 + 1, m.y0 - 1), P(u.x0 + 2, m.y0 - 1));
-        } else {
+                b.eaveFace({P(northX, m.y0 - 1), P(m.x1 + 1, m.y0 - 1), P(m.x1 + 1, u.y0),
+                            P(northX, u.y0)},
+                           P(northX + 1, m.y0 - 1), P(northX + 2, m.y0 - 1));
+        } else if (!covered) {
             b.bulkRoof(h.number % 4 == 1 ? 1 : 0, P(m.x0, m.y0), P(m.x1, m.y1));
         }
+        if (f == 2 && upperWing) b.bulkRoof(0, P(arm.x0, arm.y0), P(arm.x1, arm.y1));
         if (f == 1)
-            for (const Rect& g : wings) {
+            for (size_t w = 0; w < wings.size(); ++w) {
+                if (upperWing && int(w) == h.upperWing) continue;  // floor 2 stands on it
+                const Rect& g = wings[w];
                 const bool east = g.x0 == W;
                 const int kind = h.number % 2 ? 0 : east ? 1 : 2;
                 b.bulkRoof(kind, P(g.x0, g.y0), P(g.x1, g.y1));

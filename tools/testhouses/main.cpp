@@ -10,7 +10,7 @@
 // FOLDER: two floors with every opening kind, a bay window, a waist wall, plain, half, H, tube
 // and RC columns, Japanese rooms, closets, a void, a porch and a few drafting elements; its
 // stored set is tests/data/detail.
-// testhouses --corpus FOLDER builds the house corpus (C01 … C36, and C41 … C44: C05, C19, C30 and
+// testhouses --corpus FOLDER builds the house corpus (C01 … C40, and C41 … C44: C05, C19, C30 and
 // C36 with their walls drawn through) into FOLDER, every house entered through the drawing
 // window's click road on its grid.
 // testhouses --sample FOLDER builds the sample house of the README's pictures, HOUSE, into
