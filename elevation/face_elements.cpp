@@ -219,6 +219,9 @@ void MakePass::RituWaistWall() {
     setDepths(ElemY2, ElemY2);
     RituVLine(OpenX2, EaveZ, FloorBaseZI);
     RituBaseSegAdd();
+    if (FloorNo > 1)
+        WaistSeg.push_back(
+            {ElemX1, ElemY1, ElemX2, ElemY2, Integer(CurElem), Integer(EaveZ), Integer(EaveZ)});
     // The face hides what lies behind the waist wall down to its lower edge, which on an upper
     // floor lies under the floor's foot, over a lower roof.
     const double foot = std::max(WallBottomZ, double(FloorBaseZI));

@@ -103,6 +103,9 @@ struct MakePass {
     int FloorBaseZI = 0;
     std::vector<WallSegEntry> WallSeg;
     int WallSegNext = 1;
+    // The waist walls of an upper floor, their tops at the waist walls' top: a lower roof may
+    // run into them as into the walls.
+    std::vector<WallSegEntry> WaistSeg;
     struct DonePoint {
         Integer x, y, used;
     };

@@ -77,6 +77,7 @@ void MakePass::RituWallPolys() {
         WallSeg.assign(kWallSegs + 1, WallSegEntry{});
         DonePt.assign(kDonePts + 1, DonePoint{});
         WallSegNext = 1;
+        WaistSeg.clear();
         DonePtNext = 1;
         FloorBaseZI = Integer(FloorBaseZ);
 
@@ -209,16 +210,17 @@ void MakePass::RituWallTops() {
     }
 }
 
-// Where a lower roof runs into a wall of an upper floor: along each wall of the floor, the
-// stretches where a roof face lies over the wall's line below the wall's top and not below its
-// foot give the line where that roof meets the wall, drawn like a wall edge. A roof face is
-// planar, so over each stretch the line is straight; a stretch ends where the face's outline
-// crosses the wall's line.
+// Where a lower roof runs into a wall of an upper floor: along each wall and waist wall of the
+// floor, the stretches where a roof face lies over the wall's line below the wall's top and not
+// below its foot give the line where that roof meets the wall, drawn like a wall edge. A roof
+// face is planar, so over each stretch the line is straight; a stretch ends where the face's
+// outline crosses the wall's line.
 void MakePass::RituRoofFootLines() {
     if (FloorNo < 2) return;
     FaceLineKind = 101;
-    for (int i = 1; i <= WallSegNext - 1; ++i) {
-        const WallSegEntry& w = WallSeg[size_t(i)];
+    std::vector<WallSegEntry> walls(WallSeg.begin() + 1, WallSeg.begin() + WallSegNext);
+    walls.insert(walls.end(), WaistSeg.begin(), WaistSeg.end());
+    for (const WallSegEntry& w : walls) {
         if (w.elem == 0 || w.x2 - w.x1 < kMergeReach) continue;
         const double length = w.x2 - w.x1;
         auto xAt = [&](double t) { return w.x1 + (w.x2 - w.x1) * t; };

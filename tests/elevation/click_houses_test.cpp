@@ -1,8 +1,8 @@
 // Small houses entered through the drawing window's click road on its grid (the house builder of
 // the tools), each showing one way a face can go wrong: the foot of a wall broken under an
 // opening without its fitting, a column flush with the walls standing out of the house's corner,
-// a ridge running out of an upper floor's wall wall-side all along, and an eave along a bay
-// window taken for a line along a wall.
+// a ridge running out of an upper floor's wall wall-side all along, an eave along a bay window
+// taken for a line along a wall, and a lower roof meeting a waist wall upstairs with no line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,28 +104,33 @@ void unfittedDoorHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
-// Two floors of 4 × 3 modules at module 2000 under one hip. The upper floor's south-east corner
-// is a balcony set into the house, one module square, its roof carried by a column on the
-// corner, in line with the walls of both floors.
+// Two floors of 4 × 3 modules, each under a hip, the upper one set back a module from the
+// west. Its south-east corner is a balcony set into the house, one module square, behind waist
+// walls up to a column on the corner, in line with the walls of both floors; the lower roof
+// runs into the waist walls as it runs into the walls.
 void insetBalconyHouse(tools::HouseBuilder& b) {
     b.planMode(1);
     boxWalls(b, 0, 0, 8, 6);
     b.wall(0, at(0, 0), at(0, 6));
     b.planMode(2);
-    b.wall(0, at(0, 0), at(8, 0));
+    b.wall(0, at(2, 0), at(8, 0));
     b.wall(0, at(8, 0), at(8, 4));
     b.wall(0, at(6, 4), at(8, 4));
     b.wall(0, at(6, 4), at(6, 6));
-    b.wall(0, at(0, 6), at(6, 6));
-    b.wall(0, at(0, 0), at(0, 6));
+    b.wall(0, at(2, 6), at(6, 6));
+    b.wall(0, at(2, 0), at(2, 6));
+    b.wall(4, at(6, 6), at(8, 6));  // 腰壁
+    b.wall(4, at(8, 4), at(8, 6));
     b.column(0, at(8, 6));
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 6));
     b.roomMode(2);
-    b.room(1, at(0, 0), at(8, 4));
-    b.room(1, at(0, 4), at(6, 6));
+    b.room(1, at(2, 0), at(8, 4));
+    b.room(1, at(2, 4), at(6, 6));
     b.room(16, at(6, 4), at(8, 6));
     b.roofMode(2);
+    b.bulkRoof(0, at(2, 0), at(8, 6));
+    b.roofMode(1);
     b.bulkRoof(0, at(0, 0), at(8, 6));
     b.leaveMode();
 }
@@ -203,16 +208,16 @@ TEST(ClickHouses, AWallFootRunsOnUnderAnOpeningWithoutItsFitting) {
 }
 
 TEST(ClickHouses, AColumnFlushWithTheWallsStaysInsideTheHousesCorner) {
-    ClickHouse h("INSET", 2, 2000, insetBalconyHouse);
+    ClickHouse h("INSET", 2, 1820, insetBalconyHouse);
     ASSERT_TRUE(h.saved);
     ASSERT_TRUE(h.generate(true));
-    // The foundation top lies at z 5910 at module 2000. On face 1 (from the south) the corner
+    // The foundation top lies at z 5886 at module 1820. On face 1 (from the south) the corner
     // is the house's right end, on face 4 (from the east) its left end; the column's face
     // there, 29 units wide either side of its centre, lies on the walls' line, not outside it.
     for (const int face : {1, 4}) {
         SCOPED_TRACE("face " + std::to_string(face));
         const std::vector<Elem> elements = h.face(face);
-        const std::vector<int> ends = wallEnds(elements, 5910);
+        const std::vector<int> ends = wallEnds(elements, 5886);
         ASSERT_GE(ends.size(), 2u) << listed(elements);
         const int corner = face == 1 ? ends.back() : ends.front(), out = face == 1 ? 1 : -1;
         std::vector<Elem> outside;
@@ -268,4 +273,25 @@ TEST(ClickHouses, AnEaveAlongABayWindowKeepsItsFascia) {
     // Face 2, from the west: the fascia board's lower edge, 40 below the eave.
     ASSERT_TRUE(h.generate(true));
     EXPECT_FALSE(levelAt(h.face(2), eaveZ + 40).empty()) << listed(h.face(2));
+}
+
+TEST(ClickHouses, ALowerRoofMeetsAWaistWallAsItMeetsAWall) {
+    ClickHouse h("INSET", 2, 1820, insetBalconyHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The lower roof meets the upper floor's walls at z 4304. On face 1 (from the south) the
+    // line runs from floor 2's west end (x 4640) along the wall and the waist wall to the
+    // corner column (x 7520); on face 4 (from the east) from the column (x 4160) along the
+    // waist wall and the wall to the north end (x 7040).
+    for (const auto& [face, from, to] : {std::tuple{1, 4640, 7520}, std::tuple{4, 4160, 7040}}) {
+        SCOPED_TRACE("face " + std::to_string(face));
+        std::vector<Elem> foot = levelAt(h.face(face), 4304);
+        for (Elem& e : foot)
+            if (e[0] > e[2]) std::swap(e[0], e[2]);
+        std::sort(foot.begin(), foot.end());
+        int reached = from;
+        for (const Elem& e : foot)
+            if (e[0] <= reached) reached = std::max(reached, e[2]);
+        EXPECT_GE(reached, to) << listed(foot);
+    }
 }
