@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -89,19 +90,36 @@ void boxWalls(tools::HouseBuilder& b, int x0, int y0, int x1, int y1) {
     b.wall(0, at(x0, y1), at(x1, y1));
 }
 
-// One floor of 4 × 3 modules under a hip; in its west wall a single sliding door that was given
-// no fitting, between wall pieces.
-void unfittedDoorHouse(tools::HouseBuilder& b) {
+// Bulk hips over the rectangles (floor, x0, y0, x1, y1), entered in turn, then out of the
+// roof mode.
+void hips(tools::HouseBuilder& b, std::initializer_list<std::array<int, 5>> roofs) {
+    for (const auto& [floor, x0, y0, x1, y1] : roofs) {
+        b.roofMode(floor);
+        b.bulkRoof(0, at(x0, y0), at(x1, y1));
+    }
+    b.leaveMode();
+}
+
+// One floor of 4 × 3 modules under a hip, its west wall entered by `west`, which may add rooms
+// of its own after the floor's room (`westRooms`).
+void oneFloorHouse(tools::HouseBuilder& b, void (*west)(tools::HouseBuilder&),
+                   void (*westRooms)(tools::HouseBuilder&) = nullptr) {
     b.planMode(1);
     boxWalls(b, 0, 0, 8, 6);
-    b.wall(0, at(0, 0), at(0, 3));
-    b.opening(0, at(0, 3), at(0, 4), at(1, 3));
-    b.wall(0, at(0, 4), at(0, 6));
+    west(b);
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 6));
-    b.roofMode(1);
-    b.bulkRoof(0, at(0, 0), at(8, 6));
-    b.leaveMode();
+    if (westRooms) westRooms(b);
+    hips(b, {{1, 0, 0, 8, 6}});
+}
+
+// In the west wall a single sliding door that was given no fitting, between wall pieces.
+void unfittedDoorHouse(tools::HouseBuilder& b) {
+    oneFloorHouse(b, [](tools::HouseBuilder& b) {
+        b.wall(0, at(0, 0), at(0, 3));
+        b.opening(0, at(0, 3), at(0, 4), at(1, 3));
+        b.wall(0, at(0, 4), at(0, 6));
+    });
 }
 
 // Two floors of 4 × 3 modules, each under a hip, the upper one set back a module from the
@@ -128,11 +146,7 @@ void insetBalconyHouse(tools::HouseBuilder& b) {
     b.room(1, at(2, 0), at(8, 4));
     b.room(1, at(2, 4), at(6, 6));
     b.room(16, at(6, 4), at(8, 6));
-    b.roofMode(2);
-    b.bulkRoof(0, at(2, 0), at(8, 6));
-    b.roofMode(1);
-    b.bulkRoof(0, at(0, 0), at(8, 6));
-    b.leaveMode();
+    hips(b, {{2, 2, 0, 8, 6}, {1, 0, 0, 8, 6}});
 }
 
 // Three floors of 5 × 3 modules, the top one over the west 3 modules only, each floor under a
@@ -146,30 +160,22 @@ void ridgeOutOfAWallHouse(tools::HouseBuilder& b) {
         b.roomMode(f);
         b.room(1, at(0, 0), at(east, 6));
     }
-    b.roofMode(3);
-    b.bulkRoof(0, at(0, 0), at(6, 6));
-    b.roofMode(2);
-    b.bulkRoof(0, at(0, 0), at(10, 6));
-    b.leaveMode();
+    hips(b, {{3, 0, 0, 6, 6}, {2, 0, 0, 10, 6}});
 }
 
-// One floor of 4 × 3 modules under a hip, with a bay window half a module deep in its west
-// wall: the eave runs along the bay's front.
+// A bay window half a module deep in the west wall: the eave runs along the bay's front.
 void bayUnderTheEaveHouse(tools::HouseBuilder& b) {
-    b.planMode(1);
-    boxWalls(b, 0, 0, 8, 6);
-    b.wall(0, at(0, 0), at(0, 2));
-    b.wall(7, at(0, 2), at(0, 4));  // 出窓腰壁
-    b.wall(0, at(0, 4), at(0, 6));
-    b.wall(5, at(0, 2), at(-1, 2));  // 出窓壁
-    b.wall(5, at(-1, 4), at(0, 4));
-    b.slidingDoor(4, at(-1, 2), at(-1, 4));  // 出窓２枚戸
-    b.roomMode(1);
-    b.room(1, at(0, 0), at(8, 6));
-    b.room(18, at(-1, 2), at(0, 4));  // 出窓
-    b.roofMode(1);
-    b.bulkRoof(0, at(0, 0), at(8, 6));
-    b.leaveMode();
+    oneFloorHouse(
+        b,
+        [](tools::HouseBuilder& b) {
+            b.wall(0, at(0, 0), at(0, 2));
+            b.wall(7, at(0, 2), at(0, 4));  // 出窓腰壁
+            b.wall(0, at(0, 4), at(0, 6));
+            b.wall(5, at(0, 2), at(-1, 2));  // 出窓壁
+            b.wall(5, at(-1, 4), at(0, 4));
+            b.slidingDoor(4, at(-1, 2), at(-1, 4));  // 出窓２枚戸
+        },
+        [](tools::HouseBuilder& b) { b.room(18, at(-1, 2), at(0, 4)); });  // 出窓
 }
 
 struct RoofLine {
