@@ -210,11 +210,12 @@ struct Builder {
     }
 
     // Whether a plan point lies in a room of the floor (porches, balconies and bay windows are
-    // outside).
+    // outside; the treads a stair keeps in the room table are no rooms).
     bool inRoom(int f, double x, double y) const {
         for (int r = 1; r <= s.RoomElemNext(f) - 1; ++r) {
             const int kind = s.RoomElem(5, f, r);
-            if (kind <= 0 || kind == 6 || kind == 18 || kind == 19 || s.RoomElem(8, f, r) >= 10000)
+            if (kind <= 0 || kind > 100 || kind == 6 || kind == 18 || kind == 19 ||
+                s.RoomElem(8, f, r) >= 10000)
                 continue;
             if (std::min<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) < x &&
                 x < std::max<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) &&
@@ -239,13 +240,18 @@ struct Builder {
         }
         return false;
     }
-    // An outer wall has a room on one side only; only outer walls rise into a gable.
+    // An outer wall has a room on one side only; only outer walls rise into a gable. It is
+    // looked at a quarter, a half and three quarters along, so that a partition meeting it
+    // at one of those points does not hide its rooms.
     bool outer(int f, double x1, double y1, double x2, double y2) const {
         const double len = std::hypot(x2 - x1, y2 - y1);
         if (len < 1) return false;
-        const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
         const double nx = -(y2 - y1) / len * 30, ny = (x2 - x1) / len * 30;
-        return inRoom(f, mx + nx, my + ny) != inRoom(f, mx - nx, my - ny);
+        for (double t : {0.5, 0.25, 0.75}) {
+            const double mx = x1 + (x2 - x1) * t, my = y1 + (y2 - y1) * t;
+            if (inRoom(f, mx + nx, my + ny) != inRoom(f, mx - nx, my - ny)) return true;
+        }
+        return false;
     }
 
     // The head and opening height (mm) of a bay element: its own, else those of a bay element
@@ -305,13 +311,18 @@ struct Builder {
                     }
                 } else if ((code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) &&
                            !onAWall(f, x1, y1)) {
-                    // A column: a square of 120 mm.
-                    const double h = 60.0 / module() * 960;
+                    // A column: a square of 120 mm, or of the sizes along x and y a sized column
+                    // keeps.
+                    const bool sized = code >= 12 && code <= 17;
+                    const double hx =
+                        (sized ? int(s.PlanElem(6, f, e)) : 120) / 2.0 / module() * 960;
+                    const double hy =
+                        (sized ? int(s.PlanElem(7, f, e)) : 120) / 2.0 / module() * 960;
                     const double cx = x1, cy = y1;
-                    wall(cx - h, cy - h, cx + h, cy - h, bottom, eave, false, true);
-                    wall(cx + h, cy - h, cx + h, cy + h, bottom, eave, false, true);
-                    wall(cx + h, cy + h, cx - h, cy + h, bottom, eave, false, true);
-                    wall(cx - h, cy + h, cx - h, cy - h, bottom, eave, false, true);
+                    wall(cx - hx, cy - hy, cx + hx, cy - hy, bottom, eave, false, true);
+                    wall(cx + hx, cy - hy, cx + hx, cy + hy, bottom, eave, false, true);
+                    wall(cx + hx, cy + hy, cx - hx, cy + hy, bottom, eave, false, true);
+                    wall(cx - hx, cy + hy, cx - hx, cy - hy, bottom, eave, false, true);
                 }
             }
         }
