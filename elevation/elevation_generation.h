@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "core/app.h"
 #include "core/canvas.h"
@@ -37,8 +39,18 @@ enum class PassEnd {
 // app's services.
 PassEnd RituNew(App& app, AppState& work);
 
+// What an element of a generated face draws, for the developer tools that compare a face with
+// an independent model of the house: an edge of a wall or column (its end, its corner, the line
+// a lower roof meets it in), a roof's eave, verge, ridge or hip, or anything else (boards,
+// ridge tiles and marks, valleys, fittings, tile lines, base and ground lines).
+enum class FaceLine : std::uint8_t { Other, WallEdge, Eave, Verge, Ridge, Hip };
+// Element e of face f draws lines[f − 1][e − 1].
+using FaceLines = std::array<std::vector<FaceLine>, 4>;
+
 // RituMake without its window and the closing question: builds faces 1 to 4 into
-// work.DrawElem / DrawElemNext, previewing each face, and sets work.DwgParam(1,1 … 10).
-PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview = {});
+// work.DrawElem / DrawElemNext, previewing each face, and sets work.DwgParam(1,1 … 10). With
+// `lines`, says what each element of each face draws.
+PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview = {},
+                 FaceLines* lines = nullptr);
 
 }  // namespace brak

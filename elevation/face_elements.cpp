@@ -256,6 +256,7 @@ void MakePass::RituBandDraw() {
     int bandZ = Integer(WallBottomZ);
     if (FloorNo > 1) bandZ += 120;
     FaceLineKind = 101;
+    const int first = SegNext;
     setDepths(ElemY1, ElemY1);
     RituHLine(OpenX1, bandZ - 100, OpenX2);
     setDepths(ElemY1, ElemY1);
@@ -264,6 +265,8 @@ void MakePass::RituBandDraw() {
     RituVLine(OpenX1, bandZ - 100, bandZ);
     setDepths(ElemY1, ElemY1);
     RituVLine(OpenX2, bandZ - 100, bandZ);
+    // The band is the porch's slab, no edge of a wall.
+    for (int k = first; k < SegNext; ++k) SegTbl[size_t(k)].edge = int(FaceLine::Other);
     RituFacePolyAdd({OpenX1, double(ElemY1), double(bandZ - 100), OpenX2, double(ElemY2),
                      double(bandZ - 100), OpenX2, double(ElemY2), double(bandZ), OpenX1,
                      double(ElemY1), double(bandZ)});

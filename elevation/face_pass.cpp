@@ -21,6 +21,21 @@ constexpr int kGroundRows = 7;
 constexpr int kCentreX = 5600;
 constexpr int kBaseInset = 25;
 constexpr int kMarkedPlanes = 200;
+// The edge a roof line of a roof-line kind shows.
+FaceLine roofLineEdge(int roofLine) {
+    switch (roofLine) {
+        case 1:
+            return FaceLine::Eave;
+        case 2:
+            return FaceLine::Verge;
+        case 3:
+            return FaceLine::Ridge;
+        case 4:
+            return FaceLine::Hip;
+        default:
+            return FaceLine::Other;
+    }
+}
 
 }  // namespace
 
@@ -74,7 +89,8 @@ void MakePass::facePipeline() {
         }
         if (kind >= 2 || std::abs(x1 - x2) >= kShortRoofLine ||
             std::abs(z2 - z1) >= kShortRoofLine) {
-            SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, kind};
+            const int roofLine = s.YaneLine.inBounds(1, 8, r) ? int(s.YaneLine(1, 8, r)) : 0;
+            SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, kind, int(roofLineEdge(roofLine))};
             ++SegNext;
         } else {
             ++ShortSegCount;
@@ -212,7 +228,8 @@ void MakePass::RituFaceOut() {
                     const hidden::Piece& q = o.piece[size_t(k)];
                     if (std::abs(q.x1 - q.x2) < kShortPiece && std::abs(q.z1 - q.z2) < kShortPiece)
                         continue;
-                    SegTbl[size_t(SegNext)] = {q.x1, q.y1, q.z1, q.x2, q.y2, q.z2, seg.kind};
+                    SegTbl[size_t(SegNext)] = {q.x1, q.y1, q.z1,     q.x2,
+                                               q.y2, q.z2, seg.kind, seg.edge};
                     ++SegNext;
                 }
             }
@@ -224,8 +241,10 @@ void MakePass::RituFaceOut() {
         if (segNo >= SegNext - 1) break;
     }
 
-    // The elevation elements of the face.
+    // The elevation elements of the face, and what each draws when that is asked for.
     VbArray<Integer>& d = s.DrawElem;
+    std::vector<FaceLine>* drawn = lines ? &(*lines)[size_t(FaceNo - 1)] : nullptr;
+    if (drawn) drawn->clear();
     int elemNo = 1;
     int drawXMin = 30000, drawXMax = -30000, baseXMin = 30000, baseXMax = -30000, baseZ = 0;
     for (int segNo = 1; segNo <= std::max(SegNext - 1, 1); ++segNo) {
@@ -248,6 +267,7 @@ void MakePass::RituFaceOut() {
         d(FaceNo, 3, elemNo) = x2;
         d(FaceNo, 4, elemNo) = z2;
         d(FaceNo, 5, elemNo) = g.kind == 10 ? 10 : 1;
+        if (drawn) drawn->push_back(FaceLine(g.edge));
         ++elemNo;
     }
     const int written = elemNo - 1;
@@ -269,6 +289,7 @@ void MakePass::RituFaceOut() {
         d(FaceNo, 3, elemNo) = x + inset;
         d(FaceNo, 4, elemNo) = cutZ;
         d(FaceNo, 5, elemNo) = 1;
+        if (drawn) drawn->push_back((*drawn)[size_t(e - 1)]);
         ++elemNo;
     }
     for (int row = 0; row < kGroundRows && elemNo <= kElevElements; ++row) {
@@ -279,6 +300,7 @@ void MakePass::RituFaceOut() {
         d(FaceNo, 3, elemNo) = ground.x2;
         d(FaceNo, 4, elemNo) = z;
         d(FaceNo, 5, elemNo) = 1;
+        if (drawn) drawn->push_back(FaceLine::Other);
         previewLine(ground);
         ++elemNo;
     }
@@ -296,8 +318,8 @@ void MakePass::RituFaceOut() {
 
 namespace brak {
 
-PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview) {
-    elev::MakePass pass(app, work, preview);
+PassEnd RituMake(App& app, AppState& work, const RnewPreview& preview, FaceLines* lines) {
+    elev::MakePass pass(app, work, preview, lines);
     try {
         pass.run();
     } catch (const elev::PassLeft&) {

@@ -57,11 +57,13 @@ struct BaseSegEntry {
 };
 
 struct MakePass {
-    MakePass(App& a, AppState& work, const RnewPreview& p) : app(a), s(work), preview(p) {}
+    MakePass(App& a, AppState& work, const RnewPreview& p, FaceLines* l = nullptr)
+        : app(a), s(work), preview(p), lines(l) {}
 
     App& app;
     AppState& s;
     const RnewPreview& preview;
+    FaceLines* lines;  // what each element draws, when asked for
 
     void run();
     void facePipeline();

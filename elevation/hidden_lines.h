@@ -42,9 +42,12 @@ struct Polygon {
     int edges() const { return count > kMaxOutline ? kMaxOutline : count; }
 };
 
-// One segment of a face: ends (x, y, z) and a kind code.
+// One segment of a face: ends (x, y, z), a kind code and what edge of the house it shows (a
+// wall's edge, an eave, a ridge …, as the creation pass numbers them; 0 for none), which the
+// pieces it is cut into keep.
 struct Segment {
     vb::Integer x1, y1, z1, x2, y2, z2, kind;
+    int edge = 0;
 };
 
 // A visible piece, unrounded.

@@ -22,12 +22,16 @@ using vb::Integer;
 constexpr int kWorkLines = 1500;      // work line list entries 1 … 1500
 constexpr int kLineAddLast = 1499;    // RituLineAdd stops after this entry
 constexpr int kElevLineRows = 1500;   // rows of the rebuilt roof-line table
+constexpr int kElevLineFields = 8;    // its fields: the ends, the kind and the roof-line kind
 constexpr int kPolygons = 400;        // polygon table
 constexpr int kPolygonVertices = 10;  // vertex slots of a polygon
 constexpr int kRoofLineFaces = 600;   // LineFace, LineKind
 
+// A line of the work line list; a roof line itself (not a detail) also keeps its roof-line
+// kind, which the elevation line list carries in an eighth field.
 struct WorkLine {
     Integer x1, y1, z1, x2, y2, z2, kind;
+    int roofLine = 0;
 };
 
 struct NewPass {

@@ -99,27 +99,28 @@ void NewPass::RituRoofLines() {
                       kSameLine))
                 s.YaneLine(1, 7, RowJ) = 0;
         }
+        KindNo = s.YaneLine(1, 7, RowI) % 100;
         // A line arriving at a full list is not stored.
         if (WkNext <= kWorkLines) {
             Wk[static_cast<size_t>(WkNext)] = {f(1, RowI), f(2, RowI), f(3, RowI), f(4, RowI),
-                                               f(5, RowI), f(6, RowI), 1};
+                                               f(5, RowI), f(6, RowI), 1,          KindNo};
             ++WkNext;
         }
-        KindNo = s.YaneLine(1, 7, RowI) % 100;
         if (KindNo >= 1 && KindNo <= 4) RituRoofDetail();
         s.YaneLine(1, 7, RowI) = 0;
     }
 
-    s.YaneLine.ReDim({{1, 1}, {1, 7}, {1, kElevLineRows}});
+    s.YaneLine.ReDim({{1, 1}, {1, kElevLineFields}, {1, kElevLineRows}});
     RowJ = 1;
-    auto put = [&](const std::array<int, 7>& v) {
+    auto put = [&](const std::array<int, 7>& v, int roofLine) {
         if (RowJ > kElevLineRows) return;
         for (int fl = 1; fl <= 7; ++fl) s.YaneLine(1, fl, RowJ) = v[static_cast<size_t>(fl - 1)];
+        s.YaneLine(1, 8, RowJ) = roofLine;
         ++RowJ;
     };
     for (int e = 1; e < WkNext; ++e) {
         const WorkLine& w = Wk[static_cast<size_t>(e)];
-        if (w.kind > 0) put({w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.kind});
+        if (w.kind > 0) put({w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.kind}, w.roofLine);
     }
     RoofOutlineStart = RowJ;
     for (int r = 1; r <= s.YaneCount(1, 1, 2) - 1 && s.YaneFace.inBounds(1, 7, r); ++r) {
@@ -127,7 +128,8 @@ void NewPass::RituRoofLines() {
         if (code <= 0) continue;
         Integer kind = code * 100 + 9;
         put({s.YaneFace(1, 1, r), s.YaneFace(1, 2, r), s.YaneFace(1, 3, r), s.YaneFace(1, 4, r),
-             s.YaneFace(1, 5, r), s.YaneFace(1, 6, r), kind});
+             s.YaneFace(1, 5, r), s.YaneFace(1, 6, r), kind},
+            0);
     }
     s.YaneCount(1, 1, 1) = RowJ;
 }

@@ -156,7 +156,7 @@ TEST(CorpusRoad, ElevationsWithAndWithoutRidgeTilesAndDetailedPlans) {
 namespace {
 
 struct FaceCount {
-    int through, missing;
+    int through, missing, offEdge;
 };
 // The differences the reference finds on the CI houses' faces today, with or without ridge
 // tiles (faces not listed have none). A face may come to differ less, never more.
@@ -164,12 +164,12 @@ struct FaceCount {
 //   floor, which the reference matches with the edges of the balcony's side walls behind them.
 // - Missing, C05 face 4: the edge of the reference's gable left of the wing's roof; the
 //   reference raises only outer walls into a gable, the drawing rightly shows one gable there.
+// - Off an edge, C05 face 1 and C36 faces 2 and 4: a hip and a verge of one roof drawn inside
+//   the face of the roof beside it that lies in the same plane.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        {"C05 4", {0, 1}},
-        {"C14 2", {2, 0}},
-        {"C14 4", {2, 0}},
-        {"C36 1", {4, 0}},
+        {"C05 1", {0, 0, 2}}, {"C05 4", {0, 1, 0}}, {"C14 2", {2, 0, 0}}, {"C14 4", {2, 0, 0}},
+        {"C36 1", {4, 0, 0}}, {"C36 2", {0, 0, 1}}, {"C36 4", {0, 0, 1}},
     };
     return known;
 }
@@ -177,11 +177,15 @@ const std::map<std::string, FaceCount>& knownDifferences() {
 struct Generated {
     CorpusSet set;
     AppState work;
+    FaceLines lines;
     Generated(const tools::CorpusHouse& h, bool noshi) : set(h), work(set.s) {
         set.svc.messages.noshi = noshi;
         PassEnd end = RituNew(set.app, work);
-        if (end == PassEnd::Done) end = RituMake(set.app, work);
+        if (end == PassEnd::Done) end = RituMake(set.app, work, {}, &lines);
         EXPECT_EQ(end, PassEnd::Done);
+    }
+    std::vector<elevref::Drawn> drawn(int face) const {
+        return elevref::faceSegments(work, face, &lines);
     }
     elevref::FaceComparison compare(int face, std::vector<elevref::Drawn> drawn) const {
         const elevref::Scene scene = elevref::buildScene(set.s, face);
@@ -248,6 +252,47 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
     EXPECT_GT(g.compare(1, leftOut).missing.size(), clean.missing.size());
 }
 
+TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
+    // C14 face 1 as generated: every wall edge, eave, verge, ridge and hip lies on an outline of
+    // the reference. Then a wall edge drawn in the middle of the largest flat stretch of wall.
+    const Generated g(tools::corpusHouse(14), false);
+    const std::vector<elevref::Drawn> drawn = g.drawn(1);
+    const elevref::FaceComparison clean = g.compare(1, drawn);
+    EXPECT_EQ(clean.offEdge.size(), 0u);
+    std::map<FaceLine, int> shown;
+    for (const elevref::Drawn& d : drawn) ++shown[d.line];
+    for (FaceLine l : {FaceLine::WallEdge, FaceLine::Eave, FaceLine::Ridge, FaceLine::Hip})
+        EXPECT_GT(shown[l], 0) << int(l);
+    const elevref::Scene scene = elevref::buildScene(g.set.s, 1);
+    const elevref::DepthImage image = elevref::render(scene);
+    std::set<int> roofPlanes;
+    for (const elevref::Surface& f : scene.surfaces)
+        if (f.roof) roofPlanes.insert(f.plane);
+    // A pixel with a square of one wall plane 200 units wide each way round it.
+    const int reach = int(200 / image.step);
+    auto flat = [&](int i, int j) {
+        const int plane = image.plane[size_t(image.index(i, j))];
+        if (plane < 0 || roofPlanes.count(plane)) return false;
+        for (int q = j - reach; q <= j + reach; ++q)
+            for (int p = i - reach; p <= i + reach; ++p)
+                if (!image.inside(p, q) || image.plane[size_t(image.index(p, q))] != plane)
+                    return false;
+        return true;
+    };
+    int at = -1;
+    for (int k = 0; k < image.w * image.h && at < 0; k += 7)
+        if (flat(k % image.w, k / image.w)) at = k;
+    ASSERT_GE(at, 0);
+    const double x = image.x0 + (at % image.w + 0.5) * image.step + clean.shiftX;
+    const double z = image.z0 + (at / image.w + 0.5) * image.step + clean.shiftZ;
+    std::vector<elevref::Drawn> inside = drawn;
+    inside.push_back({x, z - 150, x, z + 150, 1, FaceLine::WallEdge});
+    EXPECT_EQ(g.compare(1, inside).offEdge.size(), 1u);
+    // A line of another kind there (a fitting's, a board's) is no edge of the house.
+    inside.back().line = FaceLine::Other;
+    EXPECT_EQ(g.compare(1, inside).offEdge.size(), 0u);
+}
+
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     for (int number : {5, 14, 36}) {
         const tools::CorpusHouse h = tools::corpusHouse(number);
@@ -256,13 +301,13 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
             for (int face = 1; face <= kFaces; ++face) {
                 const std::string key = h.name() + " " + std::to_string(face);
                 SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
-                const elevref::FaceComparison c =
-                    g.compare(face, elevref::faceSegments(g.work, face));
+                const elevref::FaceComparison c = g.compare(face, g.drawn(face));
                 const auto it = knownDifferences().find(key);
                 const FaceCount allowed =
-                    it == knownDifferences().end() ? FaceCount{0, 0} : it->second;
+                    it == knownDifferences().end() ? FaceCount{0, 0, 0} : it->second;
                 EXPECT_LE(int(c.through.size()), allowed.through);
                 EXPECT_LE(int(c.missing.size()), allowed.missing);
+                EXPECT_LE(int(c.offEdge.size()), allowed.offEdge);
                 // The reference is registered and looks at the face: the smallest, C05's gable
                 // end without ridge tiles, has 23 of its lines on the reference's edges.
                 EXPECT_GT(c.compared, 20);

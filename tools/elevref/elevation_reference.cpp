@@ -24,6 +24,15 @@ constexpr double kStackRise = 140, kBoardDrop = 90;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
+// A point is hidden by a surface more than this much nearer.
+constexpr double kNearer = 25;
+
+// The outline bits of a line running (dx, dz) on the face: 1 for a lying line (within 60° of
+// level), 2 for a standing one (more than 30°).
+char directionBits(double dx, double dz) {
+    const double angle = std::atan2(std::abs(dz), std::abs(dx));
+    return char((angle < 1.05 ? 1 : 0) | (angle > 0.52 ? 2 : 0));
+}
 
 struct Plan3 {
     double x, y, z;  // plan point in stored units, height code
@@ -359,6 +368,7 @@ DepthImage render(const Scene& scene, double step) {
     im.h = int((scene.maxZ - scene.minZ + 2 * margin) / step) + 1;
     im.depth.assign(size_t(im.w) * im.h, kFar);
     im.plane.assign(size_t(im.w) * im.h, -1);
+    std::vector<const Surface*> edgeOn;
     for (const Surface& s : scene.surfaces) {
         // The depth over the face plane: d = d0 + a (x − x0) + b (z − z0).
         double nx = 0, nz = 0, nd = 0;
@@ -368,7 +378,10 @@ DepthImage render(const Scene& scene, double step) {
             nz += (p.d - q.d) * (p.x + q.x);
             nd += (p.x - q.x) * (p.z + q.z);
         }
-        if (std::abs(nd) < 1e-3 * (std::abs(nx) + std::abs(nz) + std::abs(nd))) continue;
+        if (std::abs(nd) < 1e-3 * (std::abs(nx) + std::abs(nz) + std::abs(nd))) {
+            edgeOn.push_back(&s);
+            continue;
+        }
         const P3& o = s.v[0];
         for (int j = 0; j < im.h; ++j) {
             const double z = im.z0 + (j + 0.5) * step;
@@ -395,11 +408,31 @@ DepthImage render(const Scene& scene, double step) {
             }
         }
     }
+    // A surface seen edge-on is a line of the face where it stands out in front of what lies
+    // behind it; where it only meets the surface behind (a wall turning a corner behind another
+    // one in its plane) it is no edge.
+    im.edgeOn.assign(im.depth.size(), 0);
+    for (const Surface* s : edgeOn)
+        for (size_t k = 0; k < s->v.size(); ++k) {
+            const P3 &p = s->v[k], &q = s->v[(k + 1) % s->v.size()];
+            const double len = std::hypot(q.x - p.x, q.z - p.z);
+            if (len < 1) continue;
+            const char bits = directionBits(q.x - p.x, q.z - p.z);
+            for (double t = 0; t <= len; t += step / 2) {
+                const double u = t / len;
+                const int i = int((p.x + (q.x - p.x) * u - im.x0) / step);
+                const int j = int((p.z + (q.z - p.z) * u - im.z0) / step);
+                if (!im.inside(i, j)) continue;
+                const size_t idx = size_t(im.index(i, j));
+                if (p.d + (q.d - p.d) * u + kNearer < im.depth[idx]) im.edgeOn[idx] |= bits;
+            }
+        }
     return im;
 }
 
-std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
+std::vector<Drawn> faceSegments(const brak::AppState& w, int face, const brak::FaceLines* lines) {
     std::vector<Drawn> out;
+    const std::vector<brak::FaceLine>* what = lines ? &(*lines)[size_t(face - 1)] : nullptr;
     for (int e = 1; e <= w.DrawElemNext(face) - 1; ++e) {
         const int kind = w.DrawElem(face, 5, e);
         const double x1 = w.DrawElem(face, 1, e), z1 = w.DrawElem(face, 2, e);
@@ -410,7 +443,9 @@ std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
             out.push_back({x2, z2, x1, z2, kind});
             out.push_back({x1, z2, x1, z1, kind});
         } else if ((kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 10) {
-            out.push_back({x1, z1, x2, z2, kind});
+            const brak::FaceLine line =
+                what && size_t(e) <= what->size() ? (*what)[size_t(e - 1)] : brak::FaceLine::Other;
+            out.push_back({x1, z1, x2, z2, kind, line});
         }
     }
     return out;
@@ -488,14 +523,23 @@ std::vector<char> outlinePixels(const DepthImage& im) {
     return out;
 }
 
-// The pixels within `radius` of a drawn line: 1 near a lying line (within 60° of level), 2 near
-// a standing one (more than 30°), so that lines that only cross an outline do not cover it.
+// The outline bits a drawn line can cover or lie on.
+char lineBits(const Drawn& d) {
+    return directionBits(d.x2 - d.x1, d.z2 - d.z1);
+}
+
+// How near, in pixels, a drawn line must come to an outline to show it: 0.8 mm of paper.
+int reachPixels(const DepthImage& im, double unitsPerMm) {
+    return std::max(2, int(std::ceil(0.8 * unitsPerMm / im.step)));
+}
+
+// The pixels within `radius` of a drawn line, with its bits, so that lines that only cross an
+// outline do not cover it.
 std::vector<char> drawnMask(const DepthImage& im, const std::vector<Drawn>& drawn, double sx,
                             double sz, int radius) {
     std::vector<char> m(im.plane.size(), 0);
     for (const Drawn& d : drawn) {
-        const double angle = std::atan2(std::abs(d.z2 - d.z1), std::abs(d.x2 - d.x1));
-        const char bits = char((angle < 1.05 ? 1 : 0) | (angle > 0.52 ? 2 : 0));
+        const char bits = lineBits(d);
         const double len = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
         const int n = std::max(1, int(len / (im.step / 2)));
         for (int k = 0; k <= n; ++k) {
@@ -508,6 +552,61 @@ std::vector<char> drawnMask(const DepthImage& im, const std::vector<Drawn>& draw
         }
     }
     return m;
+}
+
+// The outline pixels and the lines of surfaces seen edge-on spread over `radius`: each pixel
+// holds the bits of those within that reach.
+std::vector<char> outlineReach(const DepthImage& im, const std::vector<char>& outline, int radius) {
+    std::vector<char> reach(outline.size(), 0);
+    for (int j = 0; j < im.h; ++j)
+        for (int i = 0; i < im.w; ++i) {
+            const size_t k = size_t(im.index(i, j));
+            const char bits = char(outline[k] | im.edgeOn[k]);
+            if (!bits) continue;
+            for (int q = std::max(0, j - radius); q <= std::min(im.h - 1, j + radius); ++q)
+                for (int p = std::max(0, i - radius); p <= std::min(im.w - 1, i + radius); ++p)
+                    reach[size_t(im.index(p, q))] |= bits;
+        }
+    return reach;
+}
+
+// The stretches longer than `longerMm` of paper of the drawn wall edges, eaves, verges, ridges
+// and hips that no outline of the reference runs along: such a line shows an edge the house
+// does not have there (inside a surface of one plane, or through one that hides it).
+std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& outline,
+                                 const std::vector<Drawn>& drawn, double sx, double sz, int radius,
+                                 double unitsPerMm, double longerMm) {
+    std::vector<Difference> out;
+    std::vector<char> reach;
+    for (const Drawn& dr : drawn) {
+        if (dr.line == brak::FaceLine::Other) continue;
+        if (reach.empty()) reach = outlineReach(im, outline, radius);
+        const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
+        const double len = std::hypot(bx - ax, bz - az);
+        if (len < 1) continue;
+        const double ux = (bx - ax) / len, uz = (bz - az) / len;
+        const char bits = lineBits(dr);
+        double runStart = -1, runEnd = -1;
+        auto closeRun = [&] {
+            if (runStart >= 0 && runEnd - runStart > longerMm * unitsPerMm)
+                out.push_back({ax + ux * runStart, az + uz * runStart, ax + ux * runEnd,
+                               az + uz * runEnd, (runEnd - runStart) / unitsPerMm});
+            runStart = -1;
+        };
+        for (double t = 0; t <= len; t += im.step / 2) {
+            const int i = int((ax + ux * t - im.x0) / im.step);
+            const int j = int((az + uz * t - im.z0) / im.step);
+            const bool on = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
+            if (on) {
+                closeRun();
+            } else {
+                if (runStart < 0) runStart = t;
+                runEnd = t;
+            }
+        }
+        closeRun();
+    }
+    return out;
 }
 
 }  // namespace
@@ -533,7 +632,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     }
 
     // Lines seen through a surface.
-    const double eps = 25;
+    const double eps = kNearer;
     for (const Drawn& dr : drawn) {
         const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
         const double bx = dr.x2 - c.shiftX, bz = dr.z2 - c.shiftZ;
@@ -625,7 +724,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     }
 
     // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.
-    const int radius = std::max(2, int(std::ceil(0.8 * mm / im.step)));
+    const int radius = reachPixels(im, mm);
     const std::vector<char> near = drawnMask(im, drawn, c.shiftX, c.shiftZ, radius);
     std::vector<char> seen(outline.size(), 0);
     for (int j = 0; j < im.h; ++j)
@@ -655,6 +754,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                                      im.x0 + (i1 + 1) * im.step, im.z0 + (j1 + 1) * im.step,
                                      std::max(w, h) / mm});
         }
+    c.offEdge = offEdges(im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
     return c;
 }
 
@@ -685,6 +785,8 @@ QImage markedPicture(const Scene& scene, const DepthImage& im, const std::vector
     painter.setBrush(Qt::NoBrush);
     for (const Difference& d : c.missing)
         painter.drawRect(QRectF(at(d.x1, d.z1), at(d.x2, d.z2)).adjusted(-4, -4, 4, 4));
+    painter.setPen(QPen(QColor(255, 130, 0, 190), 5));
+    for (const Difference& d : c.offEdge) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
     return img;
 }
 

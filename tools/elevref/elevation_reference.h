@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "elevation/elevation_generation.h"
 
 namespace elevref {
 
@@ -53,18 +54,24 @@ struct DepthImage {
     int w = 0, h = 0;
     std::vector<float> depth;  // +inf where nothing is
     std::vector<int> plane;    // -1 where nothing is
+    // Where a surface seen edge-on shows as a line, not hidden: 1 where the line lies (within
+    // 60° of level), 2 where it stands (more than 30°).
+    std::vector<char> edgeOn;
     int index(int i, int j) const { return j * w + i; }
     bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < w && j < h; }
 };
 DepthImage render(const Scene& scene, double step = 10);
 
-// A drawn segment of a generated face, in face units.
+// A drawn segment of a generated face, in face units, and what it draws where that is known.
 struct Drawn {
     double x1, z1, x2, z2;
     int kind;
+    brak::FaceLine line = brak::FaceLine::Other;
 };
-// The line segments of face `face` of the elevation in `work` (texts and arcs left out).
-std::vector<Drawn> faceSegments(const brak::AppState& work, int face);
+// The line segments of face `face` of the elevation in `work` (texts and arcs left out), with
+// what each draws from `lines` (as the creation pass gave it) when given.
+std::vector<Drawn> faceSegments(const brak::AppState& work, int face,
+                                const brak::FaceLines* lines = nullptr);
 
 struct Difference {
     double x1, z1, x2, z2;  // in the reference's face units
@@ -74,17 +81,21 @@ struct FaceComparison {
     int segments = 0;  // drawn segments
     int compared = 0;  // drawn segments that lie on a reference edge or a roof face
     std::vector<Difference> through, missing;
+    // Stretches of the drawn edges of walls and the eaves, verges, ridges and hips that lie on
+    // no outline of the reference as seen (no crease and no silhouette near them).
+    std::vector<Difference> offEdge;
     double shiftX = 0, shiftZ = 0;  // generated face = reference + shift
 };
 // Compares a generated face with the reference: a drawn line behind a nearer surface for more
 // than `throughMm` of paper, a visible outline edge longer than `missingMm` with no drawn line
-// near it.
+// near it, and a drawn wall edge, eave, verge, ridge or hip off every outline of the reference
+// for more than `throughMm`.
 FaceComparison compareFace(const Scene& scene, const DepthImage& image,
                            const std::vector<Drawn>& drawn, double throughMm = 2,
                            double missingMm = 5);
 
 // The reference's surfaces shaded, the drawn lines in black, lines seen through a surface in
-// red and missing outline edges in blue.
+// red, missing outline edges boxed in blue and drawn edges off every outline in orange.
 QImage markedPicture(const Scene& scene, const DepthImage& image, const std::vector<Drawn>& drawn,
                      const FaceComparison& c);
 
