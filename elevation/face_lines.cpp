@@ -1,6 +1,7 @@
 // The segment adders of the plan-derived steps (ends ordered, depths read off the element's
 // line, short lines dropped), the base lines of floor 1 merged into runs, and the vertical
 // end lines of walls that do not continue.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -16,6 +17,16 @@ constexpr int kBaseMergeReach = 30;
 constexpr int kBaseLineLimit = 2000;
 constexpr int kEndReach = 45;
 constexpr float kEndSlopeTol = 0.1f;
+// How far past an upper floor's wall end the floor below is looked at for the wall going on.
+constexpr double kEndBeyond = 30;
+constexpr int kTopBelowEave = 30;
+
+// Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
+bool continuesAWall(int code) {
+    const int kind = code % 100;
+    if (code % 1000 >= 300) return kind == 18;
+    return (kind <= 7 && kind != 3) || kind == 11;
+}
 
 // Direction class of a plan line: 1 along y (equal x), 2 along x, 3 slanted.
 int directionClass(int x1, int y1, int x2, int y2) {
@@ -145,12 +156,7 @@ void MakePass::RituWallEnds() {
     for (int o = 1; o <= last; ++o) {
         const int code = s.PlanElem(5, FloorNo, o);
         if (o == CurElem || code == 0) continue;
-        const int kind = code % 100;
-        if (code % 1000 >= 300) {
-            if (kind != 18) continue;
-        } else if (!((kind <= 7 && kind != 3) || kind == 11)) {
-            continue;
-        }
+        if (!continuesAWall(code)) continue;
         const int ox1 = s.PlanElem(1, FloorNo, o), oy1 = s.PlanElem(2, FloorNo, o);
         const int ox2 = s.PlanElem(3, FloorNo, o), oy2 = s.PlanElem(4, FloorNo, o);
         if (touch(x1, y1, ox2, oy2) || touch(x1, y1, ox1, oy1))
@@ -166,7 +172,48 @@ void MakePass::RituEndLine(int px, int py) {
     const auto [x, depth] = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
     setDepths(depth, depth);
     FaceLineKind = 101;
-    RituVLineToRoof(x, depth, WallBottomZ);
+    RituVLineToRoof(x, depth, endLineFoot(px, py, x, depth));
+}
+
+// Below an upper floor's wall end, a wall of the floor below that runs on in the wall's line
+// lies in the wall's plane: the end is no edge where that lower wall stands, up to the roof
+// over it (or its eave line, the upper floor's base).
+double MakePass::endLineFoot(int px, int py, double x, double depth) {
+    if (FloorNo < 2) return WallBottomZ;
+    const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
+    const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
+    const bool atStart = px == x1 && py == y1;
+    const double dx = px - (atStart ? x2 : x1), dy = py - (atStart ? y2 : y1);
+    const double length = std::hypot(dx, dy);
+    if (length < 1) return WallBottomZ;
+    const double qx = px + dx / length * kEndBeyond, qy = py + dy / length * kEndBeyond;
+    const int below = FloorNo - 1;
+    const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
+    bool goesOn = false;
+    for (int o = 1; o <= last && !goesOn; ++o) {
+        if (!continuesAWall(s.PlanElem(5, below, o))) continue;
+        const double ox1 = s.PlanElem(1, below, o), oy1 = s.PlanElem(2, below, o);
+        const double ox2 = s.PlanElem(3, below, o), oy2 = s.PlanElem(4, below, o);
+        // Both its ends on the wall's line, and the point past the end between them.
+        auto offLine = [&](double ax, double ay) {
+            return std::abs((ax - px) * dy - (ay - py) * dx) / length;
+        };
+        if (offLine(ox1, oy1) >= kEndReach || offLine(ox2, oy2) >= kEndReach) continue;
+        const double along = (qx - ox1) * (ox2 - ox1) + (qy - oy1) * (oy2 - oy1);
+        goesOn = along > 0 && along < (ox2 - ox1) * (ox2 - ox1) + (oy2 - oy1) * (oy2 - oy1);
+    }
+    if (!goesOn) return WallBottomZ;
+    const auto [fx, fy] = RituFaceXform(float(qx), float(qy));
+    const Integer rx = fx, ry = fy;
+    double foot = WallBottomZ;
+    for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+        const hidden::Polygon& p = Poly[size_t(n)];
+        if (p.C == 0 || !(p.xMin <= rx && rx <= p.xMax && p.yMin <= ry && ry <= p.yMax)) continue;
+        if (!hidden::RituInsideRoof(p, rx, ry)) continue;
+        const double z = (p.D - p.A * x - p.B * depth) / p.C;
+        if (z > EaveZ + kTopBelowEave && z < foot) foot = z;
+    }
+    return foot;
 }
 
 }  // namespace brak::elev

@@ -190,6 +190,9 @@ struct MakePass {
     void RituBaseMerge();
     void RituWallEnds();
     void RituEndLine(int px, int py);
+    // The foot of an upper floor's end line at (px, py): where the floor below carries the wall
+    // on past the end in the same plane, the nearest roof below the eave over that wall.
+    double endLineFoot(int px, int py, double x, double depth);
 };
 
 }  // namespace brak::elev

@@ -299,6 +299,7 @@ double MakePass::RituVLineToRoof(double x, double depth, double foot) {
     RituRoofAt(rx, ry, 0, 0, false, found, unused);
     double top = EaveZ;
     if (found.hits != 0 && std::abs(EaveZ - found.z) <= kEdgeRoofReach) top = found.z;
+    if (foot <= top) return top;
     RituSegDepth(x, top, x, foot);
     return top;
 }

@@ -2,7 +2,8 @@
 // the tools), each showing one way a face can go wrong: the foot of a wall broken under an
 // opening without its fitting, a column flush with the walls standing out of the house's corner,
 // a ridge running out of an upper floor's wall wall-side all along, an eave along a bay window
-// taken for a line along a wall, and a lower roof meeting a waist wall upstairs with no line.
+// taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, and an
+// upper floor's corner line running on down a lower wall that continues it in one plane.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "elevation/elevation_generation.h"
+#include "face_regions.h"
 #include "project/drawing_save.h"
 #include "support/symbol_library_builder.h"
 #include "tools/common/house_builder.h"
@@ -178,6 +180,30 @@ void bayUnderTheEaveHouse(tools::HouseBuilder& b) {
         [](tools::HouseBuilder& b) { b.room(18, at(-1, 2), at(0, 4)); });  // 出窓
 }
 
+// Two floors: the upper one over the west half of the ground floor, flush with its north,
+// west and south walls, under a hip; a lean-to over the east half rising to the upper floor's
+// east wall. The ground floor's north wall has a sliding door across the upper wall's line.
+void leanToHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wall(0, at(0, 0), at(3, 0));
+    b.slidingDoor(0, at(3, 0), at(5, 0));
+    b.wall(0, at(5, 0), at(8, 0));
+    b.wall(0, at(8, 0), at(8, 4));
+    b.wall(0, at(0, 4), at(8, 4));
+    b.wall(0, at(0, 0), at(0, 4));
+    b.planMode(2);
+    boxWalls(b, 0, 0, 4, 4);
+    b.wall(0, at(0, 0), at(0, 4));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 4));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(4, 4));
+    hips(b, {{2, 0, 0, 4, 4}});
+    b.roofMode(1);
+    b.eaveFace({at(4, -1), at(9, -1), at(9, 5), at(4, 5)}, at(9, 0), at(9, 1));
+    b.leaveMode();
+}
+
 struct RoofLine {
     int x1, y1, z1, x2, y2, z2, kind, floor;
 };
@@ -300,4 +326,20 @@ TEST(ClickHouses, ALowerRoofMeetsAWaistWallAsItMeetsAWall) {
             if (e[0] <= reached) reached = std::max(reached, e[2]);
         EXPECT_GE(reached, to) << listed(foot);
     }
+}
+
+TEST(ClickHouses, AnUpperCornerStopsAtTheLowerWallThatContinuesIt) {
+    ClickHouse h("LEANTO", 2, 1820, leanToHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(false));
+    // Faces 1 and 3 (south and north): the upper floor's east corner stands at face x 5600,
+    // over the ground floor's wall that runs on east of it in the same plane. Above the
+    // lean-to's verge (its fascia's foot at z 3601 there) the corner is the wall's edge; below
+    // it, down to the upper floor's base (z 4304), the corner lies inside one wall; the ground
+    // lines lie below the foundation's top (z 5886).
+    auto belowTheVerge = [](double x, double z) {
+        return std::abs(x - 5600) <= 2 && z > 3601 + 10 && z < 5886;
+    };
+    for (const int f : {1, 3})
+        EXPECT_EQ(listed(face_regions::elementsThrough(h.face(f), belowTheVerge)), "") << f;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "elevation/elevation_generation.h"
+#include "face_regions.h"
 #include "project/drawing_save.h"
 #include "support/symbol_library_builder.h"
 #include "support/test_app.h"
@@ -60,21 +61,7 @@ struct FixtureHouse {
     }
 };
 
-// The elements of a face that run through a region, sampled along each element.
-template <class Inside>
-std::vector<FixElem> elementsThrough(const std::vector<FixElem>& face, Inside inside) {
-    std::vector<FixElem> v;
-    for (const FixElem& e : face) {
-        for (int k = 1; k < 32; ++k) {
-            const double x = e[0] + (e[2] - e[0]) * k / 32.0, z = e[1] + (e[3] - e[1]) * k / 32.0;
-            if (inside(x, z)) {
-                v.push_back(e);
-                break;
-            }
-        }
-    }
-    return v;
-}
+using face_regions::elementsThrough;
 
 std::string elementsListed(const std::vector<FixElem>& v) {
     std::string text;
