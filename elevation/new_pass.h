@@ -34,6 +34,13 @@ struct WorkLine {
     int roofLine = 0;
 };
 
+// A stretch of a roof line that is drawn: its ends, and whether each is a cut (where the line
+// goes on inside a face of its own plane, or inside an eave that takes it in) or the line's own.
+struct LineSpan {
+    double x1, y1, z1, x2, y2, z2;
+    bool cut1, cut2;
+};
+
 struct NewPass {
     NewPass(App& a, AppState& work) : app(a), s(work) {}
 
@@ -60,6 +67,10 @@ struct NewPass {
     void RituQuadAdd();
     void RituLineAlong();
     void RituSlopeOffset();
+    // The stretches of each roof line drawn where roofs overlap in one plane (roof_overlaps).
+    void RituCoplanarSpans();
+    std::vector<std::vector<LineSpan>> LineSpans;
+    bool CutEnd1 = false, CutEnd2 = false;  // the ends of the stretch being detailed
     std::vector<WorkLine> Wk = std::vector<WorkLine>(kWorkLines + 1);
     int WkNext = 1;
     int RowI = 0, RowJ = 0, KindNo = 0;

@@ -10,13 +10,8 @@ namespace brak::elev {
 
 using vb::Divide;
 
+// The details of the roof line (or the stretch of it) in RfX1 … RfZ2.
 void NewPass::RituRoofDetail() {
-    RfX1 = s.YaneLine(1, 1, RowI);
-    RfY1 = s.YaneLine(1, 2, RowI);
-    RfZ1 = s.YaneLine(1, 3, RowI);
-    RfX2 = s.YaneLine(1, 4, RowI);
-    RfY2 = s.YaneLine(1, 5, RowI);
-    RfZ2 = s.YaneLine(1, 6, RowI);
     AddP7 = 1;
     switch (KindNo) {
         case 1:
@@ -119,14 +114,15 @@ void NewPass::RituFasciaDraw() {
     AddP3 = static_cast<float>(RfZ1 + 40);
     AddP6 = RfZ2 + 40;
     RituFasciaRail();
+    // A board that goes on inside a face of its own plane has no end there.
     AddP1 = static_cast<float>(RfX1 + StepX);
     AddP2 = static_cast<float>(RfY1 + StepY);
     AddP3 = static_cast<float>(RfZ1);
-    RituFasciaPost();
+    if (!CutEnd1) RituFasciaPost();
     AddP1 = static_cast<float>(RfX2 - StepX);
     AddP2 = static_cast<float>(RfY2 - StepY);
     AddP3 = static_cast<float>(RfZ2);
-    RituFasciaPost();
+    if (!CutEnd2) RituFasciaPost();
     addQuad({RfX1 + StepX, RfY1 + StepY, RfZ1, RfX2 - StepX, RfY2 - StepY, RfZ2, RfX2 - StepX,
              RfY2 - StepY, RfZ2 + 40, RfX1 + StepX, RfY1 + StepY, RfZ1 + 40});
 }
@@ -200,18 +196,21 @@ void NewPass::RituHipDraw() {
     } else {
         EndX = 0, EndY = 0, EndZ = NrmV;
     }
+    // A hip whose lower end goes on inside a face of its own plane has no end there.
+    const bool footCut = RfZ2 > RfZ1 ? CutEnd2 : CutEnd1;
     if (NoshiOmit == 0) {
         for (int course = 0; course <= 4; ++course)
             addLine(RfX1 + NrmX, RfY1 + NrmY, RfZ1 - ((NrmZ + course * 10) + 20), RfX2 + EndX,
                     RfY2 + EndY, RfZ2 - ((EndZ + course * 10) + 20));
-        if (RfZ2 > RfZ1)
+        if (footCut) {
+        } else if (RfZ2 > RfZ1)
             addLine(RfX2, RfY2, RfZ2 - 20, RfX2 + EndX - 20, RfY2 + EndY, RfZ2 - EndZ - 70);
         else
             addLine(RfX1 + NrmX, RfY1 + NrmY, RfZ1 - NrmZ - 70, RfX1, RfY1, RfZ1 - 20);
     }
     RituHipSide();
     AddP7 = 1;
-    if (LevelRoof == 1) return;
+    if (LevelRoof == 1 || footCut) return;
     if (NoshiOmit == 0) {
         AddP7 = 3;
         addLine(ax, ay, az, bx, by, bz);
@@ -248,9 +247,11 @@ void NewPass::RituRidgeDraw() {
     SlopeLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY);
     StepX = Divide(StepLen, SlopeLen) * DeltaX;
     StepY = Divide(StepLen, SlopeLen) * DeltaY;
+    bool cut1 = CutEnd1, cut2 = CutEnd2;
     if (RfX1 == RfX2 && RfY1 > RfY2) {
         std::swap(RfY1, RfY2);
         std::swap(RfZ1, RfZ2);
+        std::swap(cut1, cut2);
     }
     RfX1 += StepX;
     RfX2 -= StepX;
@@ -261,8 +262,9 @@ void NewPass::RituRidgeDraw() {
             const double lift = (stackBase + course * 10) + 20;
             addLine(RfX1, RfY1, RfZ1 - lift, RfX2, RfY2, RfZ2 - lift);
         }
-        addLine(RfX1, RfY1, RfZ1 - 20, RfX1, RfY1, RfZ1 - stackBase - 60);
-        addLine(RfX2, RfY2, RfZ2 - 20, RfX2, RfY2, RfZ2 - stackBase - 60);
+        // A ridge that goes on inside a face of its own plane has no end there.
+        if (!cut1) addLine(RfX1, RfY1, RfZ1 - 20, RfX1, RfY1, RfZ1 - stackBase - 60);
+        if (!cut2) addLine(RfX2, RfY2, RfZ2 - 20, RfX2, RfY2, RfZ2 - stackBase - 60);
     }
     if (LevelRoof != 1) {
         StepX *= 0.75;
@@ -271,11 +273,13 @@ void NewPass::RituRidgeDraw() {
             std::sqrt((OrgX2 - OrgX1) * (OrgX2 - OrgX1) + (OrgY2 - OrgY1) * (OrgY2 - OrgY1));
         const double halfX = Divide(std::abs(OrgY2 - OrgY1) * StepLen, l0);
         const double halfY = Divide(std::abs(OrgX2 - OrgX1) * StepLen, l0);
-        if (NoshiOmit == 0) {
+        if (NoshiOmit == 0 && !cut1) {
             AddP7 = 2;
             addLine(RfX1 - StepX, RfY1 - StepY, RfZ1 - 130, RfX1, RfY1, RfZ1 - 130);
             addQuad({RfX1 + halfX, RfY1 - halfY, RfZ1, RfX1 + halfX, RfY1 - halfY, RfZ1 - 20,
                      RfX1 + halfX, RfY1 + halfY, RfZ1 - 20, RfX1 + halfX, RfY1 + halfY, RfZ1});
+        }
+        if (NoshiOmit == 0 && !cut2) {
             AddP7 = 2;
             addLine(RfX2, RfY2, RfZ2 - 130, RfX2 + StepX, RfY2 - StepY, RfZ2 - 130);
             addQuad({RfX2 - halfX, RfY2 - halfY, RfZ2, RfX2 - halfX, RfY2 - halfY, RfZ2 - 20,

@@ -87,6 +87,7 @@ void NewPass::RituRoofFaces() {
 
 void NewPass::RituRoofLines() {
     WkNext = 1;
+    RituCoplanarSpans();
     const int lines = s.YaneCount(1, 1, 1) - 1;
     for (RowI = 1; RowI <= lines; ++RowI) {
         if (s.YaneLine(1, 7, RowI) == 0 || LineFace[static_cast<size_t>(RowI)] < 1) continue;
@@ -100,13 +101,29 @@ void NewPass::RituRoofLines() {
                 s.YaneLine(1, 7, RowJ) = 0;
         }
         KindNo = s.YaneLine(1, 7, RowI) % 100;
-        // A line arriving at a full list is not stored.
-        if (WkNext <= kWorkLines) {
-            Wk[static_cast<size_t>(WkNext)] = {f(1, RowI), f(2, RowI), f(3, RowI), f(4, RowI),
-                                               f(5, RowI), f(6, RowI), 1,          KindNo};
-            ++WkNext;
+        const std::vector<LineSpan> whole{{double(f(1, RowI)), double(f(2, RowI)),
+                                           double(f(3, RowI)), double(f(4, RowI)),
+                                           double(f(5, RowI)), double(f(6, RowI)), false, false}};
+        const std::vector<LineSpan>& spans =
+            size_t(RowI) < LineSpans.size() ? LineSpans[size_t(RowI)] : whole;
+        for (const LineSpan& span : spans) {
+            RfX1 = Integer(span.x1), RfY1 = Integer(span.y1), RfZ1 = Integer(span.z1);
+            RfX2 = Integer(span.x2), RfY2 = Integer(span.y2), RfZ2 = Integer(span.z2);
+            CutEnd1 = span.cut1, CutEnd2 = span.cut2;
+            // A line arriving at a full list is not stored.
+            if (WkNext <= kWorkLines) {
+                Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),
+                                                   Integer(RfY1),
+                                                   Integer(RfZ1),
+                                                   Integer(RfX2),
+                                                   Integer(RfY2),
+                                                   Integer(RfZ2),
+                                                   1,
+                                                   KindNo};
+                ++WkNext;
+            }
+            if (KindNo >= 1 && KindNo <= 4) RituRoofDetail();
         }
-        if (KindNo >= 1 && KindNo <= 4) RituRoofDetail();
         s.YaneLine(1, 7, RowI) = 0;
     }
 

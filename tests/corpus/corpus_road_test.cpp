@@ -164,12 +164,12 @@ struct FaceCount {
 //   floor, which the reference matches with the edges of the balcony's side walls behind them.
 // - Missing, C05 face 4: the edge of the reference's gable left of the wing's roof; the
 //   reference raises only outer walls into a gable, the drawing rightly shows one gable there.
-// - Off an edge, C05 face 1 and C36 faces 2 and 4: a hip and a verge of one roof drawn inside
-//   the face of the roof beside it that lies in the same plane.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        {"C05 1", {0, 0, 2}}, {"C05 4", {0, 1, 0}}, {"C14 2", {2, 0, 0}}, {"C14 4", {2, 0, 0}},
-        {"C36 1", {4, 0, 0}}, {"C36 2", {0, 0, 1}}, {"C36 4", {0, 0, 1}},
+        {"C05 4", {0, 1, 0}},
+        {"C14 2", {2, 0, 0}},
+        {"C14 4", {2, 0, 0}},
+        {"C36 1", {4, 0, 0}},
     };
     return known;
 }

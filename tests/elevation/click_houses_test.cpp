@@ -2,8 +2,9 @@
 // the tools), each showing one way a face can go wrong: the foot of a wall broken under an
 // opening without its fitting, a column flush with the walls standing out of the house's corner,
 // a ridge running out of an upper floor's wall wall-side all along, an eave along a bay window
-// taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, and an
-// upper floor's corner line running on down a lower wall that continues it in one plane.
+// taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, an
+// upper floor's corner line running on down a lower wall that continues it in one plane, and
+// the buried hips and eave ends of two overlapping roofs whose faces lie in one plane.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,6 +205,23 @@ void leanToHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
+// One floor on an L: a block from west to east along the north side and an arm down its east
+// end, under two hips, one over each, overlapping where they meet. Their north faces rise from
+// one eave line at one pitch, and so do their east faces: each pair lies in one plane.
+void overlappingHipsHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wall(0, at(0, 0), at(8, 0));
+    b.wall(0, at(8, 0), at(8, 8));
+    b.wall(0, at(4, 8), at(8, 8));
+    b.wall(0, at(4, 4), at(4, 8));
+    b.wall(0, at(0, 4), at(4, 4));
+    b.wall(0, at(0, 0), at(0, 4));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(1, at(4, 4), at(8, 8));
+    hips(b, {{1, 0, 0, 8, 4}, {1, 4, 0, 8, 8}});
+}
+
 struct RoofLine {
     int x1, y1, z1, x2, y2, z2, kind, floor;
 };
@@ -342,4 +360,32 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheLowerWallThatContinuesIt) {
     };
     for (const int f : {1, 3})
         EXPECT_EQ(listed(face_regions::elementsThrough(h.face(f), belowTheVerge)), "") << f;
+}
+
+TEST(ClickHouses, OverlappingRoofsInOnePlaneShowOneFace) {
+    ClickHouse h("HIPS", 1, 1820, overlappingHipsHouse);
+    ASSERT_TRUE(h.saved);
+    for (const bool noshi : {true, false}) {
+        ASSERT_TRUE(h.generate(noshi)) << noshi;
+        // Faces 3 and 4 (north and east) look at the long face of one hip (eave z 4496 from
+        // face x 3200 to 8000, ridge z 3920 from 4640 to 6560, its hips rising 4 in 10) over the
+        // other hip's end, which lies in its plane, and the eave beside it, under its overhang:
+        // within the long face only the tile lines (upright) run, and its fascia (z 4496 to
+        // 4536) has posts at its two ends only.
+        auto inTheFace = [](double x, double z) {
+            return z > 3920 + 20 && z < 4496 - 30 && z > 3920 + 0.4 * (4640 - x) + 30 &&
+                   z > 3920 + 0.4 * (x - 6560) + 30;
+        };
+        for (const int f : {3, 4}) {
+            std::vector<Elem> slanted, posts;
+            for (const Elem& e : h.face(f)) {
+                if (e[0] != e[2]) slanted.push_back(e);
+                if (e[0] == e[2] && std::min(e[1], e[3]) >= 4496 && std::max(e[1], e[3]) <= 4536 &&
+                    e[0] > 3210 && e[0] < 7990)
+                    posts.push_back(e);
+            }
+            EXPECT_EQ(listed(face_regions::elementsThrough(slanted, inTheFace)), "") << noshi << f;
+            EXPECT_EQ(listed(posts), "") << noshi << f;
+        }
+    }
 }

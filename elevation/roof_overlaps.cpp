@@ -1,0 +1,205 @@
+// Roofs that overlap: the stretches of each roof line that are drawn. An eave, verge, ridge or
+// hip lying inside another roof face of its own plane is no edge there (the face goes on over
+// it), nor one buried in the other roof's body under that face, above the level of its eave;
+// and eaves that run along each other in one line under faces of one plane are one eave, drawn
+// once over their union.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "elevation/new_pass.h"
+
+namespace brak::elev {
+
+namespace {
+
+constexpr double kPlaneTol = 6;   // a point this near a face's plane (in z) lies in it
+constexpr double kInsideTol = 4;  // … and this far inside its outline lies inside it
+constexpr double kPieceMin = 10;  // shorter stretches are not drawn
+
+struct Point3 {
+    double x = 0, y = 0, z = 0;
+};
+
+// A roof face: its outline in plan and its plane, z = z0 − (gx (x − x0) + gy (y − y0)).
+struct Face {
+    std::vector<Point3> v;
+    double x0 = 0, y0 = 0, z0 = 0, gx = 0, gy = 0;
+    double eaveZ = 0;  // the level of its lowest corner
+    bool sloped = false;
+    double zAt(double x, double y) const { return z0 - (gx * (x - x0) + gy * (y - y0)); }
+    bool holds(const Point3& p) const {
+        return sloped && std::abs(zAt(p.x, p.y) - p.z) < kPlaneTol;
+    }
+    // Whether a point lies in the roof's body under the face: not above its plane, not below
+    // the level of its eave (z grows downward).
+    bool buries(const Point3& p) const {
+        return sloped && p.z > zAt(p.x, p.y) - kPlaneTol && p.z < eaveZ + kPlaneTol;
+    }
+    // Whether a plan point lies inside the outline and not within kInsideTol of it.
+    bool inside(double x, double y) const {
+        bool in = false;
+        const size_t n = v.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Point3 &a = v[i], &b = v[j];
+            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+            const double t =
+                len2 == 0 ? 0 : std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0);
+            if (std::hypot(x - a.x - t * ex, y - a.y - t * ey) <= kInsideTol) return false;
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+        }
+        return in;
+    }
+};
+
+Face faceOf(const AppState& s, int g) {
+    Face f;
+    if (!s.KigoElemNext.inBounds(2, g)) return f;
+    const int n = std::min<int>(s.KigoElemNext(2, g), kPolygonVertices);
+    for (int k = 1; k <= n; ++k)
+        f.v.push_back({double(s.KigoElem(1, g, k)), double(s.KigoElem(2, g, k)),
+                       double(s.KigoElem(3, g, k))});
+    if (f.v.size() < 3) return f;
+    // Newell's normal and the centroid.
+    double nx = 0, ny = 0, nz = 0;
+    for (size_t i = 0; i < f.v.size(); ++i) {
+        const Point3 &a = f.v[i], &b = f.v[(i + 1) % f.v.size()];
+        nx += (a.y - b.y) * (a.z + b.z);
+        ny += (a.z - b.z) * (a.x + b.x);
+        nz += (a.x - b.x) * (a.y + b.y);
+        f.x0 += a.x / double(f.v.size());
+        f.y0 += a.y / double(f.v.size());
+        f.z0 += a.z / double(f.v.size());
+        f.eaveZ = std::max(f.eaveZ, a.z);
+    }
+    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len == 0 || std::abs(nz) < 0.2 * len) return f;
+    f.gx = nx / nz;
+    f.gy = ny / nz;
+    f.sloped = true;
+    return f;
+}
+
+Point3 along(const Point3& a, const Point3& b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// Where the plan segment a b crosses the outline's edges, as parameters along it.
+std::vector<double> crossings(const Face& f, const Point3& a, const Point3& b) {
+    std::vector<double> ts;
+    const size_t n = f.v.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point3 &p = f.v[i], &q = f.v[(i + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y, ex = q.x - p.x, ey = q.y - p.y;
+        const double den = dx * ey - dy * ex;
+        if (std::abs(den) < 1e-9) continue;
+        const double t = ((p.x - a.x) * ey - (p.y - a.y) * ex) / den;
+        const double u = ((p.x - a.x) * dy - (p.y - a.y) * dx) / den;
+        if (t > 0 && t < 1 && u >= 0 && u <= 1) ts.push_back(t);
+    }
+    return ts;
+}
+
+}  // namespace
+
+void NewPass::RituCoplanarSpans() {
+    const int lines = std::min(s.YaneCount(1, 1, 1) - 1, kRoofLineFaces);
+    LineSpans.assign(size_t(std::max(lines, 0) + 1), {});
+    std::vector<Face> faces(1);
+    for (int g = 1; g <= s.YaneCount(1, 1, 3) - 1 && g <= kPolygons; ++g)
+        faces.push_back(faceOf(s, g));
+    auto face = [&](int j) -> const Face& {
+        const int g = LineFace[size_t(j)];
+        return g >= 1 && g < int(faces.size()) ? faces[size_t(g)] : faces[0];
+    };
+    auto end = [&](int j, int first) {
+        return Point3{double(s.YaneLine(1, first, j)), double(s.YaneLine(1, first + 1, j)),
+                      double(s.YaneLine(1, first + 2, j))};
+    };
+    auto kind = [&](int j) { return s.YaneLine(1, 7, j) % 100; };
+    auto drawn = [&](int j) { return s.YaneLine(1, 7, j) != 0 && LineFace[size_t(j)] >= 1; };
+
+    // Eaves along each other under faces of one plane: the first of them takes their union.
+    std::vector<int> leader(size_t(lines) + 1, 0);
+    std::vector<Point3> from(size_t(lines) + 1), to(size_t(lines) + 1);
+    for (int j = 1; j <= lines; ++j) from[size_t(j)] = end(j, 1), to[size_t(j)] = end(j, 4);
+    for (int j = 1; j <= lines; ++j) {
+        if (!drawn(j) || kind(j) != 1 || leader[size_t(j)] != 0) continue;
+        leader[size_t(j)] = j;
+        const Point3 a = end(j, 1), b = end(j, 4);
+        const double len2 =
+            (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z);
+        if (len2 < 1) continue;
+        double lo = 0, hi = 1;
+        auto param = [&](const Point3& p) {
+            return ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y) +
+                    (p.z - a.z) * (b.z - a.z)) /
+                   len2;
+        };
+        auto offLine = [&](const Point3& p) {
+            const Point3 q = along(a, b, param(p));
+            return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) +
+                             (p.z - q.z) * (p.z - q.z));
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int m = j + 1; m <= lines; ++m) {
+                if (!drawn(m) || kind(m) != 1 || leader[size_t(m)] != 0) continue;
+                const Point3 c = end(m, 1), d = end(m, 4);
+                if (offLine(c) >= kPlaneTol || offLine(d) >= kPlaneTol) continue;
+                const Face &fj = face(j), &fm = face(m);
+                if (!fj.sloped || !fm.sloped ||
+                    !std::all_of(fm.v.begin(), fm.v.end(),
+                                 [&](const Point3& p) { return fj.holds(p); }))
+                    continue;
+                const double u1 = std::min(param(c), param(d)), u2 = std::max(param(c), param(d));
+                if (u2 <= lo || u1 >= hi) continue;
+                const Point3& low = param(c) < param(d) ? c : d;
+                const Point3& high = param(c) < param(d) ? d : c;
+                if (u1 < lo) lo = u1, from[size_t(j)] = low;
+                if (u2 > hi) hi = u2, to[size_t(j)] = high;
+                leader[size_t(m)] = j;
+                grew = true;
+            }
+        }
+    }
+
+    for (int j = 1; j <= lines; ++j) {
+        std::vector<LineSpan>& spans = LineSpans[size_t(j)];
+        if (!drawn(j) || (kind(j) == 1 && leader[size_t(j)] != j)) continue;
+        const Point3 a = from[size_t(j)], b = to[size_t(j)];
+        // The stretches inside another roof's body (in a face's plane or under it), as
+        // parameters along the line.
+        std::vector<std::pair<double, double>> buried;
+        if (kind(j) >= 1 && kind(j) <= 4) {
+            for (size_t g = 1; g < faces.size(); ++g) {
+                const Face& f = faces[g];
+                if (!f.buries(a) || !f.buries(b)) continue;
+                std::vector<double> ts = crossings(f, a, b);
+                ts.push_back(0);
+                ts.push_back(1);
+                std::sort(ts.begin(), ts.end());
+                for (size_t k = 0; k + 1 < ts.size(); ++k) {
+                    const Point3 mid = along(a, b, (ts[k] + ts[k + 1]) / 2);
+                    if (ts[k + 1] > ts[k] && f.inside(mid.x, mid.y))
+                        buried.emplace_back(ts[k], ts[k + 1]);
+                }
+            }
+        }
+        std::sort(buried.begin(), buried.end());
+        const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        double t = 0;
+        auto keep = [&](double t1, double t2) {
+            if ((t2 - t1) * length < kPieceMin) return;
+            const Point3 p = t1 == 0 ? a : along(a, b, t1), q = t2 == 1 ? b : along(a, b, t2);
+            spans.push_back({p.x, p.y, p.z, q.x, q.y, q.z, t1 > 0, t2 < 1});
+        };
+        for (const auto& [t1, t2] : buried) {
+            if (t1 > t) keep(t, t1);
+            t = std::max(t, t2);
+        }
+        if (t < 1) keep(t, 1);
+    }
+}
+
+}  // namespace brak::elev
