@@ -37,6 +37,46 @@ FaceLine roofLineEdge(int roofLine) {
     }
 }
 
+// The mark of a ridge-end line (kind 2) or a hip-end mark (kind 3) on the face: its outline
+// (none for a hip-end mark that projects to a point) and the edges of it that are stroked, in
+// the order they are drawn; the other edges are the line itself or stay open.
+struct EdgeMarkShape {
+    int count = 0;
+    std::array<std::array<double, 3>, 4> v{};  // x, depth, z
+    std::array<std::array<int, 2>, 3> strokes{};
+    int strokeCount = 0;
+};
+
+EdgeMarkShape edgeMarkShape(const hidden::Segment& g) {
+    const double x1 = g.x1, y1 = g.y1, z1 = g.z1, x2 = g.x2, y2 = g.y2, z2 = g.z2;
+    EdgeMarkShape m;
+    if (g.kind == 2 && std::abs(x1 - x2) < std::abs(y1 - y2)) {
+        // An open trapezoid below end 1: 40 wide at its level, 80 wide 115 lower. It stands
+        // in front of the end of the ridge's tile stack, the tolerance nearer than the line.
+        const double y = std::min(y1, y2) - hidden::kTol - 1;
+        m.v = {
+            {{x1 - 20, y, z1}, {x1 + 20, y, z1}, {x1 + 40, y, z1 + 115}, {x1 - 40, y, z1 + 115}}};
+        m.strokes = {{{3, 0}, {0, 1}, {2, 1}}};
+        m.count = 4, m.strokeCount = 3;
+    } else if (g.kind == 2) {
+        // A drop of 100 below each end.
+        m.v = {{{x1, y1, z1}, {x2, y2, z2}, {x2, y2, z2 + 100}, {x1, y1, z1 + 100}}};
+        m.strokes = {{{0, 3}, {1, 2}}};
+        m.count = 4, m.strokeCount = 2;
+    } else {
+        const double l = std::sqrt((x2 - x1) * (x2 - x1) + (z2 - z1) * (z2 - z1));
+        if (l == 0) return m;
+        // A slanted stroke to each end, from 115 below it (along the line's slope) and 40 aside.
+        const double a = std::abs(40 * (x2 - x1) / l), b = std::abs(115 * (z2 - z1) / l);
+        const double offZ = -b, offX = z2 > z1 ? a : -a;
+        m.v = {
+            {{x1, y1, z1}, {x2, y2, z2}, {x2 - offX, y2, z2 - offZ}, {x1 - offX, y1, z1 - offZ}}};
+        m.strokes = {{{3, 0}, {2, 1}}};
+        m.count = 4, m.strokeCount = 2;
+    }
+    return m;
+}
+
 }  // namespace
 
 void MakePass::run() {
@@ -163,39 +203,67 @@ void MakePass::RituSegAdd(double x1, double y1, double z1, double x2, double y2,
 
 void MakePass::RituEdgeMark(int segNo) {
     const hidden::Segment& g = SegTbl[size_t(segNo)];
-    const double x1 = g.x1, y1 = g.y1, z1 = g.z1, x2 = g.x2, y2 = g.y2, z2 = g.z2;
-    if (g.kind == 2) {
-        if (std::abs(x1 - x2) < std::abs(y1 - y2)) {
-            // An open trapezoid below end 1.
-            RituSegAdd(x1 - 40, y1, z1 + 115, x1 - 20, y1, z1);
-            RituSegAdd(x1 - 20, y1, z1, x1 + 20, y1, z1);
-            RituSegAdd(x1 + 40, y1, z1 + 115, x1 + 20, y1, z1);
-        } else {
-            RituSegAdd(x1, y1, z1, x1, y1, z1 + 100);
-            RituSegAdd(x2, y2, z2, x2, y2, z2 + 100);
-        }
-        return;
+    if (g.kind != 2 && g.kind != 3) return;
+    const EdgeMarkShape m = edgeMarkShape(g);
+    for (int k = 0; k < m.strokeCount; ++k) {
+        const auto& a = m.v[size_t(m.strokes[size_t(k)][0])];
+        const auto& b = m.v[size_t(m.strokes[size_t(k)][1])];
+        RituSegAdd(a[0], a[1], a[2], b[0], b[1], b[2]);
     }
-    const double l = std::sqrt((x2 - x1) * (x2 - x1) + (z2 - z1) * (z2 - z1));
-    if (l == 0) return;
-    const double a = std::abs(40 * (x2 - x1) / l), b = std::abs(115 * (z2 - z1) / l);
-    const double offZ = -b, offX = z2 > z1 ? a : -a;
-    RituSegAdd(x1 - offX, y1, z1 - offZ, x1, y1, z1);
-    RituSegAdd(x2 - offX, y2, z2 - offZ, x2, y2, z2);
+}
+
+void MakePass::RituMarkPolys() {
+    MarkPolyFrom = PolyEnd;
+    const int marksFrom = PolyEnd;
+    for (int segNo = 1; segNo <= SegNext - 1; ++segNo) {
+        const hidden::Segment& g = SegTbl[size_t(segNo)];
+        if (g.kind != 2 && g.kind != 3) continue;
+        const EdgeMarkShape m = edgeMarkShape(g);
+        if (m.count == 0 || PolyEnd > kFacePolygons) continue;
+        // A mark behind a polygon that hides its line whole is not drawn: it hides nothing.
+        bool drawn = true;
+        for (int n = 1; n <= marksFrom - 1 && drawn; ++n) {
+            hidden::Polygon p = Poly[size_t(n)];
+            const int vertCount = p.count;
+            if (vertCount == 0) continue;
+            if (p.D == hidden::kPlaneUnset) {
+                hidden::RituPolyPlane(p);
+                p.count = vertCount;
+            }
+            if (hidden::leavesAlone(g, p)) continue;
+            hidden::Segment tested = g;
+            const hidden::HideOutcome o = hidden::RituSegHide(tested, p);
+            drawn = !(o.result == hidden::HideResult::Tested && o.count < 1);
+        }
+        if (!drawn) continue;
+        hidden::Polygon& p = Poly[size_t(PolyEnd)];
+        p = hidden::Polygon{};
+        for (int k = 1; k <= m.count; ++k) {
+            const auto& v = m.v[size_t(k - 1)];
+            p.v[size_t(k)] = {vb::Integer(v[0]), vb::Integer(v[1]), vb::Integer(v[2])};
+        }
+        p.count = m.count;
+        p.number = PolyEnd;
+        hidden::RituPolyPlane(p);
+        ++PolyEnd;
+    }
 }
 
 void MakePass::RituFaceOut() {
     PolyFrom = PolyNext - 1;
     RituPolyPrep();
+    RituMarkPolys();
 
-    // Hidden lines: every segment, appended pieces included, against every polygon.
+    // Hidden lines: every segment, appended pieces included, against every polygon; a ridge-end
+    // line or hip-end mark is not tested against the marks.
     const int polyEnd = std::min(PolyEnd, kFacePolygons + 1);
     for (int segNo = 1;; ++segNo) {
         hidden::Segment& seg = SegTbl[size_t(segNo)];
         bool hidden = false;
         if (seg.kind != 0) {
             if (seg.kind > 108) seg.kind = 102;
-            for (int polyNo = 1; polyNo <= polyEnd - 1; ++polyNo) {
+            const bool mark = seg.kind == 2 || seg.kind == 3;
+            for (int polyNo = 1; polyNo <= (mark ? MarkPolyFrom : polyEnd) - 1; ++polyNo) {
                 hidden::Polygon& p = Poly[size_t(polyNo)];
                 const int vertCount = p.count;
                 if (vertCount == 0) continue;

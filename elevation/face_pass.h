@@ -84,6 +84,10 @@ struct MakePass {
     void RituOutlineDel(int polyNo);
     void RituFaceOut();
     void RituEdgeMark(int segNo);
+    // The marks of the ridge ends and hip ends as polygons that hide what lies behind them,
+    // from MarkPolyFrom on; a mark that one polygon hides whole gets none.
+    void RituMarkPolys();
+    int MarkPolyFrom = kFacePolygons + 1;
     void RituSegAdd(double x1, double y1, double z1, double x2, double y2, double z2);
     void previewLine(const hidden::Segment& seg);
 

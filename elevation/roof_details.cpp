@@ -217,10 +217,12 @@ void NewPass::RituHipDraw() {
     }
 }
 
+// The side of the hip's ridge-tile stack, from the shortened hip up to its top course, 60 above
+// the offset line 40 above the hip: it hides what lies behind the stack.
 void NewPass::RituHipSide() {
     if (NoshiOmit != 0) return;
-    addQuad({RfX1, RfY1, RfZ1, RfX2, RfY2, RfZ2, RfX2 + EndX, RfY2 + EndY, RfZ2 - EndZ, RfX1 + NrmX,
-             RfY1 + NrmY, RfZ1 - NrmZ});
+    addQuad({RfX1, RfY1, RfZ1, RfX2, RfY2, RfZ2, RfX2 + EndX, RfY2 + EndY, RfZ2 - EndZ - 60,
+             RfX1 + NrmX, RfY1 + NrmY, RfZ1 - NrmZ - 60});
 }
 
 // Main ridge: two cap lines and the body face always; with ridge tiles five courses and two
@@ -288,6 +290,11 @@ void NewPass::RituRidgeDraw() {
     }
     addQuad({OrgX1, OrgY1, RfZ1 + 20, OrgX2, OrgY2, RfZ2 + 20, OrgX2, OrgY2, RfZ2 - stackBase,
              OrgX1, OrgY1, RfZ1 - stackBase});
+    // The ridge-tile stack above the body, between its posts, up to its top course: it hides
+    // what lies behind it as the body does.
+    if (NoshiOmit == 0)
+        addQuad({RfX1, RfY1, RfZ1 - stackBase, RfX2, RfY2, RfZ2 - stackBase, RfX2, RfY2,
+                 RfZ2 - stackBase - 60, RfX1, RfY1, RfZ1 - stackBase - 60});
 }
 
 }  // namespace brak::elev

@@ -3,8 +3,9 @@
 // opening without its fitting, a column flush with the walls standing out of the house's corner,
 // a ridge running out of an upper floor's wall wall-side all along, an eave along a bay window
 // taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, an
-// upper floor's corner line running on down a lower wall that continues it in one plane, and
-// the buried hips and eave ends of two overlapping roofs whose faces lie in one plane.
+// upper floor's corner line running on down a lower wall that continues it in one plane, the
+// buried hips and eave ends of two overlapping roofs whose faces lie in one plane, and lines
+// behind a ridge's tile stack or its end mark.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,6 +223,57 @@ void overlappingHipsHouse(tools::HouseBuilder& b) {
     hips(b, {{1, 0, 0, 8, 4}, {1, 4, 0, 8, 8}});
 }
 
+// Two floors: the upper one on the north slope of the gable over the ground floor, set back
+// from its west and east walls.
+void stackHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    boxWalls(b, 0, 0, 8, 8);
+    b.wall(0, at(0, 0), at(0, 8));
+    b.planMode(2);
+    boxWalls(b, 2, 0, 6, 3);
+    b.wall(0, at(2, 0), at(2, 3));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 8));
+    b.roomMode(2);
+    b.room(1, at(2, 0), at(6, 3));
+    hips(b, {{2, 2, 0, 6, 3}});
+    b.roofMode(1);
+    b.bulkRoof(1, at(0, 0), at(8, 8));  // 切妻横分割
+    b.leaveMode();
+}
+
+// A two-floor block with a one-floor wing in front of the middle of its south side under a
+// gable, its gable end to the south; the block's upper south wall has a window over the wing.
+void markHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wall(0, at(0, 0), at(8, 0));
+    b.wall(0, at(8, 0), at(8, 4));
+    b.wall(0, at(6, 4), at(8, 4));
+    b.wall(0, at(6, 4), at(6, 8));
+    b.wall(0, at(2, 8), at(6, 8));
+    b.wall(0, at(2, 4), at(2, 8));
+    b.wall(0, at(0, 4), at(2, 4));
+    b.wall(0, at(0, 0), at(0, 4));
+    b.planMode(2);
+    b.wall(0, at(0, 0), at(8, 0));
+    b.wall(0, at(8, 0), at(8, 4));
+    b.wall(0, at(5, 4), at(8, 4));
+    b.slidingDoor(0, at(3, 4), at(5, 4));
+    b.wall(0, at(0, 4), at(3, 4));
+    b.wall(0, at(0, 0), at(0, 4));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(1, at(2, 4), at(6, 8));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(8, 4));
+    b.fittingMode(2);
+    b.external(at(3, 4), at(5, 4), {.heightMm = 1060, .headMm = 1800, .accessories = {}});
+    hips(b, {{2, 0, 0, 8, 4}});
+    b.roofMode(1);
+    b.bulkRoof(2, at(2, 4), at(6, 8));  // 切妻縦分割
+    b.leaveMode();
+}
+
 struct RoofLine {
     int x1, y1, z1, x2, y2, z2, kind, floor;
 };
@@ -388,4 +440,22 @@ TEST(ClickHouses, OverlappingRoofsInOnePlaneShowOneFace) {
             EXPECT_EQ(listed(posts), "") << noshi << f;
         }
     }
+}
+
+TEST(ClickHouses, RidgeTilesAndRidgeEndsHideWhatLiesBehindThem) {
+    ClickHouse stack("STACK", 2, 1820, stackHouse), mark("MARK", 2, 1820, markHouse);
+    ASSERT_TRUE(stack.saved && mark.saved);
+    ASSERT_TRUE(stack.generate(true) && mark.generate(true));
+    // STACK face 1: the lower gable's ridge (z 3536) carries its tile stack up to z 3426; the
+    // upper floor's corners (face x 4640 and 6560) stand behind it. MARK face 1: the wing's
+    // ridge (z 3920, face x 5600) ends in a mark from z 3790 to 3905, 40 to 80 wide; the upper
+    // floor's window behind it has its sill and middle stiles there.
+    auto behindTheStack = [](double x, double z) {
+        return (std::abs(x - 4640) <= 2 || std::abs(x - 6560) <= 2) && z > 3426 + 13 && z < 3536;
+    };
+    auto behindTheMark = [](double x, double z) {
+        return std::abs(x - 5600) < 10 && z > 3805 && z < 3890;
+    };
+    EXPECT_EQ(listed(face_regions::elementsThrough(stack.face(1), behindTheStack)), "");
+    EXPECT_EQ(listed(face_regions::elementsThrough(mark.face(1), behindTheMark)), "");
 }

@@ -154,13 +154,14 @@ TEST(BaseMerge, CollinearRunsJoinCornersDoNot) {
 
 TEST(EndStrokes, RidgeEndsAndHipMarks) {
     Face f;
-    f.add({1000, 500, 2000, 1010, 900, 2600, 2});  // runs in depth: a trapezoid at end 1
+    // Runs in depth: a trapezoid at end 1, standing 14 in front of the line's near end.
+    f.add({1000, 500, 2000, 1010, 900, 2600, 2});
     f.add({0, 0, 0, 300, 0, 400, 3});
     f.add({1000, 0, 3000, 2000, 0, 3000, 3});  // level on the face
     for (int n = 1; n <= 3; ++n) f.p.RituEdgeMark(n);
-    EXPECT_EQ(f.segs(4), (std::vector<Seg>{{960, 500, 2115, 980, 500, 2000, 1},
-                                           {980, 500, 2000, 1020, 500, 2000, 1},
-                                           {1040, 500, 2115, 1020, 500, 2000, 1},
+    EXPECT_EQ(f.segs(4), (std::vector<Seg>{{960, 486, 2115, 980, 486, 2000, 1},
+                                           {980, 486, 2000, 1020, 486, 2000, 1},
+                                           {1040, 486, 2115, 1020, 486, 2000, 1},
                                            {-24, 0, 92, 0, 0, 0, 1},
                                            {276, 0, 492, 300, 0, 400, 1},
                                            {1040, 0, 3000, 1000, 0, 3000, 1},

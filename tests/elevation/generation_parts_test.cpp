@@ -205,10 +205,13 @@ TEST(DetailBuilders, FasciaRidgeAndHip) {
     EXPECT_EQ(w[7], (Line{40, 0, 980, 40, 0, 890, 1}));
     EXPECT_EQ(w[9], (Line{10, 0, 870, 40, 0, 870, 2}));
     EXPECT_EQ(w[10], (Line{1960, 0, 870, 1990, 0, 870, 2}));
-    EXPECT_EQ(tiles.p.PolyNext, 4);
+    EXPECT_EQ(tiles.p.PolyNext, 5);
     EXPECT_EQ(tiles.polygon(1),
               (std::vector<std::array<int, 3>>{
                   {40, -40, 1000}, {40, -40, 980}, {40, 40, 980}, {40, 40, 1000}}));
+    // The stack between its posts, from the body's top to its top course.
+    EXPECT_EQ(tiles.polygon(4), (std::vector<std::array<int, 3>>{
+                                    {40, 0, 950}, {1960, 0, 950}, {1960, 0, 890}, {40, 0, 890}}));
     Pass level;
     level.p.LevelRoof = 1;
     level.detail(3, 0, 0, 1000, 2000, 0, 1000);
