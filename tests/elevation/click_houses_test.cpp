@@ -94,6 +94,28 @@ void boxWalls(tools::HouseBuilder& b, int x0, int y0, int x1, int y1) {
     b.wall(0, at(x0, y1), at(x1, y1));
 }
 
+// Walls of the 壁入力 entry 0 round the outline through `corners` (x, y), one piece a side, each
+// entered from its end nearer the north-west; the side holding `door` (x0, y0, x1, y1, from the
+// north-west) has a sliding door there and walls either side of it.
+void ringWalls(tools::HouseBuilder& b, std::initializer_list<std::array<int, 2>> corners,
+               std::array<int, 4> door = {}) {
+    const auto* c = corners.begin();
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        std::array<int, 2> p = c[i], q = c[(i + 1) % corners.size()];
+        if (q < p) std::swap(p, q);
+        const std::array<int, 2> d0{door[0], door[1]}, d1{door[2], door[3]};
+        const bool along =
+            p[0] == q[0] ? d0[0] == p[0] && d1[0] == p[0] : d0[1] == p[1] && d1[1] == p[1];
+        if (d0 == d1 || !along || d0 < p || q < d1) {
+            b.wall(0, at(p[0], p[1]), at(q[0], q[1]));
+            continue;
+        }
+        if (p < d0) b.wall(0, at(p[0], p[1]), at(d0[0], d0[1]));
+        b.slidingDoor(0, at(d0[0], d0[1]), at(d1[0], d1[1]));
+        if (d1 < q) b.wall(0, at(d1[0], d1[1]), at(q[0], q[1]));
+    }
+}
+
 // Bulk hips over the rectangles (floor, x0, y0, x1, y1), entered in turn, then out of the
 // roof mode.
 void hips(tools::HouseBuilder& b, std::initializer_list<std::array<int, 5>> roofs) {
@@ -102,6 +124,16 @@ void hips(tools::HouseBuilder& b, std::initializer_list<std::array<int, 5>> roof
         b.bulkRoof(0, at(x0, y0), at(x1, y1));
     }
     b.leaveMode();
+}
+
+// Floor 2 over the rectangle (x0, y0)-(x1, y1): walls round it, one room and a bulk hip, then
+// out of the roof mode.
+void hippedUpperFloor(tools::HouseBuilder& b, int x0, int y0, int x1, int y1) {
+    b.planMode(2);
+    ringWalls(b, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+    b.roomMode(2);
+    b.room(1, at(x0, y0), at(x1, y1));
+    hips(b, {{2, x0, y0, x1, y1}});
 }
 
 // One floor of 4 × 3 modules under a hip, its west wall entered by `west`, which may add rooms
@@ -187,20 +219,10 @@ void bayUnderTheEaveHouse(tools::HouseBuilder& b) {
 // east wall. The ground floor's north wall has a sliding door across the upper wall's line.
 void leanToHouse(tools::HouseBuilder& b) {
     b.planMode(1);
-    b.wall(0, at(0, 0), at(3, 0));
-    b.slidingDoor(0, at(3, 0), at(5, 0));
-    b.wall(0, at(5, 0), at(8, 0));
-    b.wall(0, at(8, 0), at(8, 4));
-    b.wall(0, at(0, 4), at(8, 4));
-    b.wall(0, at(0, 0), at(0, 4));
-    b.planMode(2);
-    boxWalls(b, 0, 0, 4, 4);
-    b.wall(0, at(0, 0), at(0, 4));
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}}, {3, 0, 5, 0});
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 4));
-    b.roomMode(2);
-    b.room(1, at(0, 0), at(4, 4));
-    hips(b, {{2, 0, 0, 4, 4}});
+    hippedUpperFloor(b, 0, 0, 4, 4);
     b.roofMode(1);
     b.eaveFace({at(4, -1), at(9, -1), at(9, 5), at(4, 5)}, at(9, 0), at(9, 1));
     b.leaveMode();
@@ -211,12 +233,7 @@ void leanToHouse(tools::HouseBuilder& b) {
 // one eave line at one pitch, and so do their east faces: each pair lies in one plane.
 void overlappingHipsHouse(tools::HouseBuilder& b) {
     b.planMode(1);
-    b.wall(0, at(0, 0), at(8, 0));
-    b.wall(0, at(8, 0), at(8, 8));
-    b.wall(0, at(4, 8), at(8, 8));
-    b.wall(0, at(4, 4), at(4, 8));
-    b.wall(0, at(0, 4), at(4, 4));
-    b.wall(0, at(0, 0), at(0, 4));
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 4}, {0, 4}});
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 4));
     b.room(1, at(4, 4), at(8, 8));
@@ -227,16 +244,10 @@ void overlappingHipsHouse(tools::HouseBuilder& b) {
 // from its west and east walls.
 void stackHouse(tools::HouseBuilder& b) {
     b.planMode(1);
-    boxWalls(b, 0, 0, 8, 8);
-    b.wall(0, at(0, 0), at(0, 8));
-    b.planMode(2);
-    boxWalls(b, 2, 0, 6, 3);
-    b.wall(0, at(2, 0), at(2, 3));
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 8}, {0, 8}});
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 8));
-    b.roomMode(2);
-    b.room(1, at(2, 0), at(6, 3));
-    hips(b, {{2, 2, 0, 6, 3}});
+    hippedUpperFloor(b, 2, 0, 6, 3);
     b.roofMode(1);
     b.bulkRoof(1, at(0, 0), at(8, 8));  // 切妻横分割
     b.leaveMode();
@@ -246,21 +257,9 @@ void stackHouse(tools::HouseBuilder& b) {
 // gable, its gable end to the south; the block's upper south wall has a window over the wing.
 void markHouse(tools::HouseBuilder& b) {
     b.planMode(1);
-    b.wall(0, at(0, 0), at(8, 0));
-    b.wall(0, at(8, 0), at(8, 4));
-    b.wall(0, at(6, 4), at(8, 4));
-    b.wall(0, at(6, 4), at(6, 8));
-    b.wall(0, at(2, 8), at(6, 8));
-    b.wall(0, at(2, 4), at(2, 8));
-    b.wall(0, at(0, 4), at(2, 4));
-    b.wall(0, at(0, 0), at(0, 4));
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {6, 4}, {6, 8}, {2, 8}, {2, 4}, {0, 4}});
     b.planMode(2);
-    b.wall(0, at(0, 0), at(8, 0));
-    b.wall(0, at(8, 0), at(8, 4));
-    b.wall(0, at(5, 4), at(8, 4));
-    b.slidingDoor(0, at(3, 4), at(5, 4));
-    b.wall(0, at(0, 4), at(3, 4));
-    b.wall(0, at(0, 0), at(0, 4));
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}}, {3, 4, 5, 4});
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 4));
     b.room(1, at(2, 4), at(6, 8));
