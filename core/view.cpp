@@ -70,6 +70,14 @@ int openingValue(double picture, double view) {
     return int(std::lround(100 * std::min(picture / 4, picture - view) / (picture - view)));
 }
 
+// The bar's value that brings the point `at` (user units) of a picture showing the window
+// [start, start + length] to the view's middle, or as near as the picture's ends allow.
+int valueShowing(double picture, double view, double start, double length, double at) {
+    if (picture <= view || length <= 0) return 0;
+    const double offset = (at - start) / length * picture - view / 2;
+    return int(std::lround(100 * std::clamp(offset / (picture - view), 0.0, 1.0)));
+}
+
 // The picture where the bars stand.
 void placeScrolledPicture(App& app) {
     horizontalChange(app);
@@ -265,6 +273,7 @@ void KakudaiWin(App& app) {
         if (s.PickX(1) > s.CursorX) std::swap(s.PickX(1), s.CursorX);
         if (s.PickY(1) > s.CursorY) std::swap(s.PickY(1), s.CursorY);
     });
+    const double dragX = (s.PickX(1) + s.CursorX) / 2.0, dragY = (s.PickY(1) + s.CursorY) / 2.0;
     step([&] {
         wasWhole = s.ViewScale == 0;
         s.ViewScale = 2;
@@ -289,8 +298,13 @@ void KakudaiWin(App& app) {
     step([&] {
         setRange(app, g.v, 0, 100, verticalChange);
         setRange(app, g.h, 0, 100, horizontalChange);
-        setValue(app, g.h, 50, horizontalChange);
-        setValue(app, g.v, 50, verticalChange);
+        // The rectangle the user dragged over comes to the view's middle: the zoom window
+        // reaches further above and left of it than below and right of it.
+        setValue(app, g.h, valueShowing(g.picWidth, viewWidth(g), window.left, window.width, dragX),
+                 horizontalChange);
+        setValue(app, g.v,
+                 valueShowing(g.picHeight, viewHeight(g), window.top, window.height, dragY),
+                 verticalChange);
         g.h.largeChange = 100;
         g.v.largeChange = 100;
     });

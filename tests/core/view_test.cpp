@@ -44,9 +44,23 @@ double quarterIn(double picture, double view) {
     return -(picture - view) * quarterInValue(picture, view) / 100;
 }
 
-// Where such a picture lies with its bar at 50: its middle in the view's middle.
-double centred(double picture, double view) {
-    return -(picture - view) / 2;
+// The part of the area a view of 9000 × 5750 twips shows of the scrolled picture.
+UserScale shown(const ViewGeometry& g, const UserScale& s) {
+    const double perX = s.width / g.picWidth, perY = s.height / g.picHeight;
+    return {s.left - g.picLeft * perX, s.top - (g.picTop - 250) * perY, 9000 * perX, 5750 * perY};
+}
+
+// A zoom over the rectangle (x1, y1)–(x2, y2) shows its middle in the view's middle, unless the
+// picture's end is in the way, and all of its height (the zoom fits its width to the view).
+void expectShowsDrag(const ViewGeometry& g, const UserScale& s, double x1, double y1, double x2,
+                     double y2) {
+    const UserScale v = shown(g, s);
+    EXPECT_LE(v.top, std::min(y1, y2));
+    EXPECT_GE(v.top + v.height, std::max(y1, y2));
+    if (g.v.value > 0 && g.v.value < 100)
+        EXPECT_NEAR(v.top + v.height / 2, (y1 + y2) / 2, v.height / 100);
+    if (g.h.value > 0 && g.h.value < 100)
+        EXPECT_NEAR(v.left + v.width / 2, (x1 + x2) / 2, v.width / 100);
 }
 
 void expectScale(const UserScale& s, double l, double t, double w, double h) {
@@ -188,9 +202,7 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     EXPECT_EQ(w.app.s.ViewScale, 2.0f);
     EXPECT_EQ(w.geo().picWidth, wholeW * 2);
     EXPECT_EQ(w.geo().picHeight, wholeH * 2);
-    EXPECT_EQ(w.geo().picLeft, centred(w.geo().picWidth, 9000));
-    EXPECT_EQ(w.geo().picTop, 250 + centred(w.geo().picHeight, 5750));
-    EXPECT_EQ(w.geo().h.value, 50);
+    expectShowsDrag(w.geo(), w.scale(), 96, 48, 0, 0);
     EXPECT_EQ(w.geo().v.max, 100);
     EXPECT_EQ(w.redraws, 1);
     // The interrupted command continues with its first pick.
@@ -199,11 +211,14 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     EXPECT_EQ(w.app.s.PickPhase, 1);
     EXPECT_EQ(w.app.s.PickX(1), 100.0f);
 
-    // A second zoom keeps the picture's size and re-centres the bars.
-    setHorizontalScroll(w.app, 10);
-    w.zoom(0, 0, 20, 20);
-    EXPECT_EQ(w.geo().picWidth, wholeW * 2);
-    EXPECT_EQ(w.geo().h.value, 50);
+    // A second zoom keeps the picture's size and brings its rectangle into view, also one
+    // nearly as high as it is wide, which its zoom window reaches far above.
+    for (const UserScale& r : {UserScale{0, 0, 20, 20}, UserScale{-200, -100, 500, 300}}) {
+        setHorizontalScroll(w.app, 10);
+        w.zoom(r.left, r.top, r.width, r.height);
+        EXPECT_EQ(w.geo().picWidth, wholeW * 2);
+        expectShowsDrag(w.geo(), w.scale(), r.left, r.top, r.width, r.height);
+    }
 }
 
 // A window higher than the doubled picture: the double-size view shows the whole area from

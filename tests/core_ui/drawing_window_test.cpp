@@ -117,6 +117,16 @@ TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
     QTest::mouseClick(w.form.zoomButton(), Qt::LeftButton);
     EXPECT_EQ(w.app.s.InputItem, kItemZoomWindow);
     QPoint a = w.middle(-30, -20), b = w.middle(30, 20);
+    // The middle of the rectangle the two snapped picks make, and where it lies in the window.
+    const auto [ax, ay] = w.snapped(a);
+    const auto [bx, by] = w.snapped(b);
+    const QPointF picked((ax + bx) / 2.0, (ay + by) / 2.0);
+    auto toForm = [&](QPointF u) {
+        const UserScale sc = w.form.picture().scale();
+        return w.picture()->mapTo(
+            &w.form, QPoint(int((u.x() - sc.left) / sc.width * w.picture()->width()),
+                            int((u.y() - sc.top) / sc.height * w.picture()->height())));
+    };
     QTest::mouseMove(w.picture(), a);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, a);
     QTest::mouseMove(w.picture(), b);
@@ -124,7 +134,11 @@ TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
     EXPECT_EQ(w.app.s.ViewScale, 2.0f);
     EXPECT_NEAR(w.picture()->width(), whole.width() * 2, 1);  // twice the twips, rounded to pixels
     EXPECT_EQ(w.form.horizontalBar()->maximum(), 100);
-    EXPECT_EQ(w.form.horizontalBar()->value(), 50);
+    // The middle of the rectangle picked comes to the window's middle, as near as a bar step.
+    const QPoint pickedNow = toForm(picked);
+    const QRect view = w.form.rect().adjusted(0, 250 / 15, -300 / 15, 0);
+    EXPECT_NEAR(pickedNow.x(), view.center().x(), 8);
+    EXPECT_NEAR(pickedNow.y(), view.center().y(), 8);
     EXPECT_EQ(w.app.s.InputItem, 0);
     EXPECT_TRUE(w.handled.empty());
 
