@@ -1,6 +1,8 @@
 // The Windows Metafile reader: the file's header and record chain are checked here, and a
 // copy of the whole records goes to libwmf, which draws it through its GD device into a PNG
-// held in memory (a GD image handed out by the library could not be freed outside it).
+// held in memory (a GD image handed out by the library could not be freed outside it). What
+// the drawing costs, making the PNG included, is priced as it goes (metafile_work.h); a file
+// that costs more is refused.
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
@@ -10,19 +12,8 @@
 #include <string>
 
 #include "paint/imaging_errors.h"
+#include "paint/metafile_work.h"
 #include "paint/part_images.h"
-
-// libwmf's headers name their integer types with macros that would clash with Qt's own names
-// in whatever follows (a unity build puts other files after this one).
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
-#undef U8
-#undef U16
-#undef S16
-#undef U32
-#undef S32
-#undef U16_2_S16
-#undef U16_2_S32
 
 namespace pennwyl {
 
@@ -68,11 +59,11 @@ int dibOffset(uint32_t function, size_t paramBytes) {
     }
 }
 
-// A bitmap libwmf can decode safely: a core or info header that fits, one plane, a depth and
-// compression of the format, at most `maxPixels` pixels, and for an uncompressed bitmap its
-// colour table and every row inside the record.
-bool plausibleDib(std::string_view dib, qint64 maxPixels) {
-    if (dib.size() < 12) return false;
+// The pixels of a bitmap libwmf can decode safely: a core or info header that fits, one plane,
+// a depth and compression of the format, at most `maxPixels` pixels, and for an uncompressed
+// bitmap its colour table and every row inside the record; -1 for any other bitmap.
+qint64 dibPixels(std::string_view dib, qint64 maxPixels) {
+    if (dib.size() < 12) return -1;
     const uint32_t headerBytes = wmfLe(dib, 0, 4);
     qint64 width, height;
     uint32_t planes, bits, compression = 0, colours = 0, entryBytes = 4;
@@ -90,7 +81,7 @@ bool plausibleDib(std::string_view dib, qint64 maxPixels) {
         compression = wmfLe(dib, 16, 4);
         colours = wmfLe(dib, 32, 4);
     } else {
-        return false;
+        return -1;
     }
     const bool depth =
         bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -99,14 +90,23 @@ bool plausibleDib(std::string_view dib, qint64 maxPixels) {
                          (compression == 3 && (bits == 16 || bits == 32));
     if (planes != 1 || !depth || !packing || width <= 0 || height <= 0 ||
         width * height > maxPixels)
-        return false;
+        return -1;
     if (bits <= 8 && (colours == 0 || colours > (1u << bits))) colours = 1u << bits;
     if (bits > 8) colours = 0;
     const qint64 masks = compression == 3 && headerBytes == 40 ? 12 : 0;
     const qint64 table = qint64(headerBytes) + masks + qint64(colours) * entryBytes;
     const qint64 rows =
         compression == 1 || compression == 2 ? 0 : (width * bits + 31) / 32 * 4 * height;
-    return table + rows <= qint64(dib.size());
+    return table + rows <= qint64(dib.size()) ? width * height : -1;
+}
+
+// The pixels of the bitmap a record carries: 0 for a record without one, -1 for one that libwmf
+// could not decode safely.
+qint64 bitmapPixels(uint32_t function, std::string_view params, qint64 maxPixels) {
+    const int dib = dibOffset(function, params.size());
+    if (dib < 0) return 0;
+    if (size_t(dib) > params.size()) return -1;
+    return dibPixels(params.substr(size_t(dib)), maxPixels);
 }
 
 // Where the destination rectangle (height, width, top, left, one 16-bit value each) lies in
@@ -140,10 +140,12 @@ void unmirrorDestination(std::string& out, size_t params) {
 
 // The metafile as libwmf gets it: the headers, then every record that lies whole inside the
 // file up to the end record (each bitmap in them plausible and drawn unmirrored), and an end
-// record; the header's file
-// and largest-record sizes are made to match, so the library never sizes anything from a value that
-// the bytes do not bear out.
-int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, MetafileFrame& frame) {
+// record; the header's file and largest-record sizes are made to match, so the library never
+// sizes anything from a value that the bytes do not bear out. `work` is what the records cost
+// whatever size they are drawn at; a file whose records cost more than a metafile may is
+// refused.
+int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, MetafileFrame& frame,
+                    double& work) {
     size_t at = 0;
     if (in.size() >= 4 && wmfLe(in, 0, 4) == kPlaceableKey) {
         if (in.size() < kPlaceableBytes) return kImgReadError;
@@ -176,10 +178,10 @@ int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, Met
         const uint32_t function = wmfLe(in, at + 4, 2);
         if (function == 0) break;  // the end record
         const std::string_view params = in.substr(at + 6, size_t(words) * 2 - 6);
-        const int dib = dibOffset(function, params.size());
-        if (dib >= 0 &&
-            (size_t(dib) > params.size() || !plausibleDib(params.substr(size_t(dib)), maxPixels)))
-            return kImgBadFormat;
+        const qint64 pixels = bitmapPixels(function, params, maxPixels);
+        if (pixels < 0) return kImgBadFormat;
+        work += recordWork(function, params, double(pixels));
+        if (work > kDrawingWorkNs) return kImgBadFormat;
         out.append(in.substr(at, size_t(words) * 2));
         if (int d = destinationOffset(function, params.size()); d >= 0)
             unmirrorDestination(out, out.size() - params.size() + size_t(d));
@@ -247,7 +249,9 @@ int appendPng(void* context, char* buffer, int length) {
 int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     std::string records;
     MetafileFrame frame;
-    if (int e = checkedMetafile(bytes, maxPixels, records, frame)) return e;
+    double recordsWork = 0;
+    if (int e = checkedMetafile(bytes, maxPixels, records, frame, recordsWork)) return e;
+    DrawingBudget drawing;  // before the library, which draws through it to the end
 
     // The budget: the file, and as many bytes as the largest picture has, besides.
     WmfMemory memory{0, records.size() + size_t(maxPixels) * 4 + (size_t(16) << 20)};
@@ -300,8 +304,9 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     device->width = side(widthPt);
     device->height = side(heightPt);
     if (qint64(device->width) * device->height > maxPixels) return kImgNoMemory;
+    drawing.attach(api.get(), drawingWorkNs(double(device->width) * device->height) - recordsWork);
     wmfD_Rect played = area;
-    if (wmf_play(api.get(), 0, &played) != wmf_E_None) return kImgBadFormat;
+    if (wmf_play(api.get(), 0, &played) != wmf_E_None || drawing.exceeded()) return kImgBadFormat;
     wmf_mem_close(api.get());
 
     QImage image;

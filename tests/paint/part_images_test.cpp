@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <ctime>
 
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
@@ -36,6 +37,19 @@ Metafile redBox() {
 // A GEM line of one plane: `n` bytes of a solid run, set or clear.
 QByteArray solid(int n, bool set) {
     return QByteArray(1, char((set ? 0x80 : 0) | n));
+}
+
+// The pixels of `img` darker than `grey` in its first `rows` rows (all without).
+int darkPixels(const QImage& img, int grey, int rows = -1) {
+    int dark = 0;
+    for (int y = 0; y < (rows < 0 ? img.height() : rows); ++y)
+        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < grey;
+    return dark;
+}
+
+// The processor time this process has used: a loaded machine does not stretch it.
+double processorSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
 }  // namespace
@@ -74,10 +88,7 @@ TEST(Metafile, TextIsDrawnWithTheLibrarysFonts) {
     m.text(100, 100, "Part 12");
     QImage img;
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
-    int dark = 0;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 10) << "no text drawn: are the URW fonts installed?";
+    EXPECT_GT(darkPixels(img, 128), 10) << "no text drawn: are the URW fonts installed?";
 }
 
 TEST(Metafile, ABitmapInTheFileIsDrawnStretchedAndAnImplausibleOneRefused) {
@@ -178,6 +189,79 @@ TEST(Metafile, DamagedFilesGiveTheirErrorAndNoPicture) {
     EXPECT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720), 1440, false)), img),
               kImgOk);
     EXPECT_EQ(img.pixel(48, 24), kRed);
+}
+
+TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedWithinTwoSeconds) {
+    // Small files framed at -32768 to 32767 twips (fuzz/make_part_image_seeds.py): libwmf took
+    // 12 s to two minutes over their text in a font as high as half the frame, 20 s over a
+    // pen as wide, long over fills clipped by a thousand rectangles or polygons of a thousand
+    // corners, and its flood fill ran past the end of the stack in the winding lanes. A bitmap
+    // of scattered colours over a picture 3072 pixels square took 4 s to make into a PNG.
+    for (const char* name :
+         {"text-1000-records.wmf", "text-100-records.wmf", "text-4000-characters.wmf",
+          "wide-pen.wmf", "flood-in-winding-lanes.wmf", "clip-of-many-rectangles.wmf",
+          "polygons-of-many-corners.wmf", "bitmap-over-a-large-picture.wmf"}) {
+        Picture p;
+        const double start = processorSeconds();
+        EXPECT_EQ(
+            loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
+            kImgBadFormat)
+            << name;
+        EXPECT_LT(processorSeconds() - start, 2.0) << name;
+        EXPECT_TRUE(p.isNull()) << name;
+    }
+}
+
+TEST(Metafile, TextTooThinToRenderIsRefused) {
+    // Glyphs half the frame high and a twip wide, turned: each lies on its side in a single row
+    // that FreeType does not render, and libwmf drew the bitmap it did not get.
+    Picture p;
+    EXPECT_EQ(
+        loadPartPicture(SUITE_TEST_DATA "/paint/hostile_metafiles/text-too-thin-to-render.wmf", p),
+        kImgBadFormat);
+    EXPECT_TRUE(p.isNull());
+}
+
+TEST(Metafile, ALargeTitleIsStillDrawn) {
+    // Letters 400 pixels high on a sheet of 960 × 480: wide enough to be tried before drawing.
+    Metafile m;
+    m.windowOrg(0, 0);
+    m.windowExt(14400, 7200);
+    m.font(6000, "Arial");
+    m.record(0x0209, {0, 0});
+    m.text(300, 600, "HOUSE");
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 14400, 7200))), img), kImgOk);
+    EXPECT_GT(darkPixels(img, 64), img.width() * img.height() / 10);
+}
+
+TEST(Metafile, AnOrdinaryBusyDrawingIsStillDrawn) {
+    // A sheet of 8 by 5.5 inches (768 × 528 pixels and the pen's width): a hundred rooms with their
+    // outlines in a pen of a twentieth of an inch, a label in each, a hatched box and a stretched
+    // bitmap.
+    Metafile m;
+    m.windowOrg(0, 0);
+    m.windowExt(11520, 7920);
+    m.record(0x02FA, {0, 72, 0, 0, 0});  // a black pen 72 twips wide
+    m.select();
+    m.brush(0, kBlue);
+    m.font(160, "Arial");
+    m.record(0x0209, {0, 0});
+    for (int i = 0; i < 100; ++i) {
+        const int x = 100 + (i % 10) * 1130, y = 100 + (i / 10) * 770;
+        m.rectangle(QRect(x, y, 1000, 650));
+        m.text(x + 100, y + 200, "Room 12 LDK");
+    }
+    m.record(0x02FC, {2, 0, 0, 3});  // a black cross-hatched brush
+    m.select();
+    m.rectangle(QRect(0, 3960, 5760, 3960));
+    m.bitmap(QRect(5760, 3960, 5760, 3960), 2, 2, {kBlue, kRed, kWhite, kBlack});
+    QImage img;
+    const double start = processorSeconds();
+    ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 11520, 7920))), img), kImgOk);
+    EXPECT_LT(processorSeconds() - start, 2.0);
+    EXPECT_EQ(img.pixel(60, 35), kBlue);                  // inside the first room, under its label
+    EXPECT_GT(darkPixels(img, 64, 264), 768 * 264 / 10);  // the outlines and the labels
 }
 
 TEST(GemImage, EveryKindOfRunFillsItsPixels) {

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Writes the seed inputs of fuzz_part_images: the first byte picks the reader (0 metafile,
-1 GEM Image, 2 to 4 Photo CD at its three base resolutions), the rest is the file."""
+1 GEM Image, 2 to 4 Photo CD at its three base resolutions), the rest is the file. The
+metafiles that would take libwmf long to draw or that it could not draw (a flood fill runs
+past the end of its stack, a glyph too thin is drawn from a bitmap not rendered) are also
+written whole to tests/data/paint/hostile_metafiles/, which the reader's test reads."""
+import math
 import os
 import struct
 import sys
 
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-    os.path.dirname(__file__), "..", "..", "data", "fuzz", "fuzz_part_images")
+data = os.path.join(os.path.dirname(__file__), "..", "..", "data")
+out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(data, "fuzz", "fuzz_part_images")
+hostile_out = os.path.join(data, "paint", "hostile_metafiles")
 
 
 def le16(*v):
@@ -94,6 +99,76 @@ def photo_cd(size):
     return bytes(b)
 
 
+# Framed at -32768 to 32767 twips (drawn 4096 pixels square): text in a font 32768 twips high,
+# pens as wide, and fills that cover the frame many times over.
+LOW, HIGH = -32768, 32767
+FRAME = (LOW, LOW, HIGH, HIGH)
+giant_font = raw_record(0x02FB, le16(-32768 & 0xFFFF, 0, 0, 0, 400, 0, 0, 0, 0) + face) + \
+    record(0x012D, 0)
+
+
+def text_out(x, y, s):
+    return raw_record(0x0521, le16(len(s)) + s + b"\0" * (len(s) % 2) + le16(y, x))
+
+
+def giant_text(records, chars):
+    body = b"".join(text_out(LOW + i * 37 % 65000, LOW + i * 53 % 65000, chars)
+                    for i in range(records))
+    return metafile(giant_font + body, FRAME)
+
+
+thin_pen_red_brush = record(0x02FA, 0, 1, 0, 0, 0) + record(0x012D, 0) + \
+    record(0x02FC, 0, *colour(255, 0, 0), 0) + record(0x012D, 1)
+# Thirty short lines in a pen 32767 twips wide, a nib of over a thousand pixels square.
+wide_pen = record(0x02FA, 0, 32767, 0, 0, 0) + record(0x012D, 0) + b"".join(
+    record(0x0214, LOW, LOW + i * 200) + record(0x0213, LOW + 1000, LOW + i * 200 + 1000)
+    for i in range(30))
+# Winding lanes four pixels wide, then a flood fill from the first lane.
+lanes = b""
+for i, x in enumerate(range(LOW + 64, HIGH - 64, 64)):
+    lanes += record(0x0214, LOW + 64 * (i % 2), x) + record(0x0213, HIGH - 64 * (1 - i % 2), x)
+lanes += record(0x0214, LOW, LOW) + b"".join(
+    record(0x0213, y, x) for x, y in ((HIGH, LOW), (HIGH, HIGH), (LOW, HIGH), (LOW, LOW)))
+flood = lanes + record(0x0548, 0, 0, 0, 0, LOW + 32)
+# A clipping region cut into some thousand rectangles, then the frame filled five times.
+clip = record(0x0416, HIGH, HIGH, LOW, LOW) + b"".join(
+    record(0x0415, LOW + 1100 + j * 2133, LOW + 1100 + i * 2133, LOW + 1000 + j * 2133,
+           LOW + 1000 + i * 2133) for i in range(30) for j in range(30))
+frame_fill = record(0x041B, HIGH, HIGH, LOW, LOW)
+# Twenty polygons of a thousand corners across the frame: each row tests every edge.
+corners = []
+for i in range(1000):
+    corners += [int(32000 * math.cos(i * 2.4)), int(32000 * math.sin(i * 2.4))]
+# Text in a font 32768 twips high and one wide, turned by 25.5 degrees: squeezed so thin, each
+# glyph turns on its side as a line of a single row that FreeType cannot render.
+thin_font = raw_record(0x02FB, le16(-32768 & 0xFFFF, 1, 255, 0, 400, 0, 0, 0, 0) + face) + \
+    record(0x012D, 0)
+# A bitmap of 64 × 64 scattered colours stretched over a frame drawn 3072 pixels square: the
+# picture, made as a PNG, compresses slowly.
+seed = 1
+scattered = b""
+for y in range(64):
+    for x in range(64 * 3):
+        seed = (seed * 1103515245 + 12345) & 0xFFFFFFFF
+        scattered += bytes([seed >> 24])
+scattered_dib = struct.pack("<IiiHHIIiiII", 40, 64, 64, 1, 24, 0, len(scattered), 2835, 2835,
+                            0, 0) + scattered
+SIDE = 3072 * 720 // 96  # at 720 units to the inch
+scattered_bitmap = raw_record(0x0F43, struct.pack("<I", 0x00CC0020) +
+                              le16(0, 64, 64, 0, 0, SIDE, SIDE, 0, 0) + scattered_dib)
+hostile = {
+    "text-1000-records.wmf": giant_text(1000, b"ABCDEFGH"),
+    "text-100-records.wmf": giant_text(100, b"ABCDEFGH"),
+    "text-4000-characters.wmf": giant_text(1, b"W" * 4000),
+    "wide-pen.wmf": metafile(wide_pen, FRAME),
+    "flood-in-winding-lanes.wmf": metafile(thin_pen_red_brush + flood, FRAME),
+    "clip-of-many-rectangles.wmf": metafile(thin_pen_red_brush + clip + frame_fill * 5, FRAME),
+    "polygons-of-many-corners.wmf": metafile(
+        thin_pen_red_brush + record(0x0324, 1000, *[c & 0xFFFF for c in corners]) * 20, FRAME),
+    "text-too-thin-to-render.wmf": metafile(thin_font + text_out(0, 0, b"ABCDEFGH"), FRAME),
+    "bitmap-over-a-large-picture.wmf": metafile(scattered_bitmap, (0, 0, SIDE, SIDE), 720),
+}
+
 seeds = {
     "wmf-placeable": b"\0" + metafile(shapes + text, (0, 0, 1440, 720)),
     "wmf-plain": b"\0" + metafile(shapes),
@@ -102,7 +177,9 @@ seeds = {
     "gem-ximg": b"\1" + gem_colour,
     "pcd-base16": b"\2" + photo_cd(0xB000),
 }
-os.makedirs(out, exist_ok=True)
-for name, data in seeds.items():
-    with open(os.path.join(out, name), "wb") as f:
-        f.write(data)
+seeds.update({"wmf-hostile-" + name[:-4]: b"\0" + data for name, data in hostile.items()})
+for folder, files in ((out, seeds), (hostile_out, hostile)):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
