@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "paint/pattern_tiles.h"
+
 namespace pennwyl {
 
 // CurTool values.
@@ -67,7 +69,8 @@ struct PaintState {
     int CurBits = 0;
     int Dirty = 0;
     PaletteState palette;
-    bool UndoEnabled = false;  // the main window's 元へ戻す item
+    bool UndoEnabled = false;   // the main window's 元へ戻す item
+    PatternTiles patternTiles;  // PatternFile's tile, as last read
 };
 
 // The folder globals from the program folder (without a trailing "/"): the dialogs' starting

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "paint/colouring.h"
-#include "paint/image_files.h"
 
 namespace pennwyl {
 
@@ -31,13 +30,8 @@ void greyAndCentre(QDialog* d) {
 
 }  // namespace
 
-QImage patternTile(const PaintState& s) {
-    if (s.PatternFile.empty()) return {};
-    Picture p;
-    if (loadPartPicture(s.PatternFile, p) != 0) return {};
-    p.bits = s.CurBits ? s.CurBits : 24;
-    conformToDepth(p);
-    return p.pixels;
+QImage patternTile(PaintState& s) {
+    return s.patternTiles.tile(s.PatternFile, s.CurBits ? s.CurBits : 24);
 }
 
 TkpPaset::TkpPaset(PaintState& s, std::function<void()> chooseFile, QWidget* parent)

@@ -16,7 +16,8 @@ class QPushButton;
 namespace pennwyl {
 
 // The pattern tile of PatternFile at CurBits; null without a pattern or when it cannot be read.
-QImage patternTile(const PaintState& s);
+// The file is read once and again only when it has changed.
+QImage patternTile(PaintState& s);
 
 class TkpPaset : public QDialog {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // and no picture.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "paint/part_images.h"
+#include "paint/pattern_tiles.h"
 #include "part_image_bytes.h"
 
 using namespace pennwyl;
@@ -439,4 +441,40 @@ TEST(PartFiles, EachFormatIsKnownByItsContentOrItsName) {
     EXPECT_EQ(loadPartPicture(write("line.gem", gem), p), kImgBadFormat);
     EXPECT_EQ(loadPartPicture(write("cut.wmf", redBox().bytes().left(20)), p), kImgReadError);
     EXPECT_TRUE(p.isNull());
+}
+
+TEST(PatternTiles, APatternIsReadOncePerFileAndAgainWhenItChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("TILE.BMP");
+    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    // A 4 × 2 bitmap of one colour, written with the given modification time.
+    auto write = [&](QRgb colour, const QDateTime& modified) {
+        Picture tile = createPicture(4, 2, 24);
+        tile.pixels.fill(colour);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(encodeBmp(tile.pixels, 24));
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    PatternTiles tiles;
+    write(kBlue, stamp);
+    ASSERT_EQ(tiles.tile(path.toStdString(), 24).size(), QSize(4, 2));
+    EXPECT_EQ(tiles.tile(path.toStdString(), 24).pixel(0, 0), kBlue);
+
+    // A file of the same path, size and time is not read again; a changed time is.
+    write(kRed, stamp);
+    EXPECT_EQ(tiles.tile(path.toStdString(), 24).pixel(0, 0), kBlue);
+    write(kRed, stamp.addSecs(10));
+    EXPECT_EQ(tiles.tile(path.toStdString(), 24).pixel(0, 0), kRed);
+    // The same picture at another depth, without reading the file.
+    EXPECT_EQ(tiles.tile(path.toStdString(), 16).pixel(0, 0), depthColor(kRed, 16));
+
+    // A file that cannot be read is not read again until it changes; no file, no tile.
+    const QString costly = SUITE_TEST_DATA "/paint/hostile_metafiles/text-1000-records.wmf";
+    const double start = processorSeconds();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(tiles.tile(costly.toStdString(), 24).isNull());
+    EXPECT_LT(processorSeconds() - start, 2.0);
+    EXPECT_TRUE(tiles.tile(dir.filePath("MISSING.BMP").toStdString(), 24).isNull());
+    EXPECT_TRUE(tiles.tile("", 24).isNull());
 }
