@@ -39,16 +39,21 @@ function(suite_bench)
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# suite_fuzz(NAME name SOURCES ... LIBS ...): a libFuzzer target, built only by the fuzz build
-# (SUITE_FUZZ with clang, see test.sh), which instruments every library it links. Its seed
-# inputs live in tests/data/fuzz/<name>/; it may include the test support headers.
+# suite_fuzz(NAME name SOURCES ... LIBS ... [TIMEOUT seconds]): a libFuzzer target, built only
+# by the fuzz build (SUITE_FUZZ with clang, see test.sh), which instruments every library it
+# links. Its seed inputs live in tests/data/fuzz/<name>/; it may include the test support
+# headers. A run takes an input that runs past TIMEOUT seconds (10 without) for a failure; the
+# limit is written beside the target as <name>.timeout for scripts/fuzz_run.sh.
 if(SUITE_FUZZ)
   add_custom_target(fuzz_targets)
 endif()
 function(suite_fuzz)
-  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT SUITE_FUZZ)
     return()
+  endif()
+  if(F_TIMEOUT)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}.timeout "${F_TIMEOUT}\n")
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

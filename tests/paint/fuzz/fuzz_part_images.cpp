@@ -1,6 +1,8 @@
 // libFuzzer target: any byte string as a part or pattern file. The first byte picks the reader
 // (0 Windows Metafile, 1 GEM Image, 2 to 4 Photo CD at its three base resolutions), the rest
-// is the file. Pictures are kept small so that each run stays quick.
+// is the file. A metafile is drawn as large as the program draws one, so that its text and
+// pens are as large and costly as they can be there; the run's per-input time limit then
+// finds a file that would keep the program busy.
 #include <QImage>
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage out;
     switch (data[0] % 5) {
         case 0:
-            pennwyl::decodeMetafile(file, out, kFuzzPixels);
+            pennwyl::decodeMetafile(file, out);
             break;
         case 1:
             pennwyl::decodeGemImage(file, out, kFuzzPixels);
