@@ -1,10 +1,14 @@
-// Full walls cut where openings, hanging walls and waist walls lie along them, and given back
-// where such an element is deleted.
+// The full walls of a floor as drawn: without the stretches where openings, hanging walls and
+// waist walls lie on them.
 #include "core/wall_openings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <numeric>
 #include <optional>
+#include <utility>
 
 #include "common/vb_types.h"
 
@@ -14,7 +18,7 @@ namespace {
 
 // How far off a wall's line an element's ends may lie and still lie on it (stored units).
 constexpr double kOnLine = 1.0;
-// A piece of wall shorter than this is not kept, and an end this near another counts as there.
+// A piece of wall shorter than this is not drawn.
 constexpr double kNearEnd = 20.0;
 
 int kindOf(int code) {
@@ -34,19 +38,6 @@ struct Line {
     bool holds(PlanPoint p) const { return off(p) <= kOnLine; }
     PlanPoint at(double t) const { return {vb::CInt(ax + ux * t), vb::CInt(ay + uy * t)}; }
 };
-
-PlanPoint firstEnd(const AppState& s, int f, int i) {
-    return {s.PlanElem(1, f, i), s.PlanElem(2, f, i)};
-}
-PlanPoint secondEnd(const AppState& s, int f, int i) {
-    return {s.PlanElem(3, f, i), s.PlanElem(4, f, i)};
-}
-int lastEntry(const AppState& s, int f) {
-    return std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
-}
-int tableEnd(const AppState& s) {
-    return std::min<int>(kPlanElemLimit, s.PlanElem.UBound(3));
-}
 
 // The stretch [lo, hi] that the segment a–b takes of a line, when both its ends lie on it.
 struct Stretch {
@@ -72,41 +63,40 @@ std::vector<WallPiece> piecesOutside(const Line& wall, std::vector<Stretch> take
     return pieces;
 }
 
-template <class Considered>
-WallCutPlan planCuts(const AppState& s, int f, Considered considered) {
-    WallCutPlan plan;
-    const int last = lastEntry(s, f);
-    std::vector<int> takers;
-    for (int i = 1; i <= last; ++i)
-        if (s.PlanElem(5, f, i) != 0 && takesWallPlace(s.PlanElem(5, f, i))) takers.push_back(i);
-    for (int w = 1; w <= last; ++w) {
-        if (!isFullWall(s.PlanElem(5, f, w))) continue;
-        const PlanPoint a = firstEnd(s, f, w), b = secondEnd(s, f, w);
-        const std::optional<Line> line = Line::of(a, b);
-        if (!line) continue;
-        std::vector<Stretch> taken;
-        bool wanted = considered(w);
-        for (int t : takers) {
-            const auto st = stretchOn(*line, firstEnd(s, f, t), secondEnd(s, f, t));
-            // Elements that only touch the wall's ends, or lie beyond them, leave it whole.
-            if (!st || st->hi <= kOnLine || st->lo >= line->length - kOnLine) continue;
-            taken.push_back(*st);
-            wanted = wanted || considered(t);
-        }
-        if (taken.empty() || !wanted) continue;
-        std::vector<WallPiece> pieces = piecesOutside(*line, taken);
-        if (pieces.size() == 1 && pieces[0] == WallPiece{a, b}) continue;
-        plan.cuts.push_back({w, std::move(pieces)});
-    }
-    return plan;
+// The stretch an element a–b takes of a wall's line: both its ends on the line and reaching
+// in past the wall's ends; elements that only touch the wall's ends, or lie beyond them, leave
+// it whole.
+std::optional<Stretch> takenOf(const Line& wall, PlanPoint a, PlanPoint b) {
+    const auto st = stretchOn(wall, a, b);
+    if (!st || st->hi <= kOnLine || st->lo >= wall.length - kOnLine) return std::nullopt;
+    return st;
 }
 
-void setEnds(AppState& s, int f, int i, const WallPiece& p) {
-    s.PlanElem(1, f, i) = p.a.x;
-    s.PlanElem(2, f, i) = p.a.y;
-    s.PlanElem(3, f, i) = p.b.x;
-    s.PlanElem(4, f, i) = p.b.y;
-}
+struct Entry {
+    int index;
+    PlanPoint a, b;
+};
+
+// A line direction in lowest terms, the same for both senses: (p, q) with p > 0, or p = 0 and
+// q > 0. A point's place across the line is q·x − p·y; a point lies within kOnLine of the
+// line through c exactly when that value lies within kOnLine · |(p, q)| of c.
+struct Direction {
+    std::int64_t p = 0, q = 0;
+    static Direction of(PlanPoint a, PlanPoint b) {
+        std::int64_t p = b.x - a.x, q = b.y - a.y;
+        const std::int64_t g = std::gcd(p, q);
+        p /= g, q /= g;
+        if (p < 0 || (p == 0 && q < 0)) p = -p, q = -q;
+        return {p, q};
+    }
+    std::int64_t across(PlanPoint v) const { return q * v.x - p * v.y; }
+    auto operator<=>(const Direction&) const = default;
+};
+
+// The walls of one direction, by their place across it.
+struct LineGroup {
+    std::vector<std::pair<std::int64_t, int>> walls;  // (across, position in the wall list)
+};
 
 }  // namespace
 
@@ -130,99 +120,141 @@ bool takesWallPlace(int code) {
     }
 }
 
-int WallCutPlan::slotsNeeded() const {
-    int n = 0;
-    for (const WallCut& c : cuts) n += std::max<int>(0, int(c.pieces.size()) - 1);
-    return n;
+const std::vector<WallPiece>* DrawnWalls::piecesOf(int i) const {
+    auto it = std::lower_bound(cuts_.begin(), cuts_.end(), i,
+                               [](const WallCut& c, int w) { return c.wall < w; });
+    return it != cuts_.end() && it->wall == i ? &it->pieces : nullptr;
 }
 
-WallCutPlan planWallCuts(const AppState& s, int floor) {
-    return planCuts(s, floor, [](int) { return true; });
+bool DrawnWalls::involves(int i) const {
+    return piecesOf(i) || std::binary_search(cutters_.begin(), cutters_.end(), i);
 }
 
-WallCutPlan planWallCuts(const AppState& s, int floor, const std::vector<int>& along) {
-    return planCuts(s, floor,
-                    [&](int i) { return std::find(along.begin(), along.end(), i) != along.end(); });
+bool liesOnWall(const AppState& s, int floor, int wall, int element) {
+    const int f = floor;
+    if (!isFullWall(s.PlanElem(5, f, wall))) return false;
+    const std::optional<Line> line = Line::of({s.PlanElem(1, f, wall), s.PlanElem(2, f, wall)},
+                                              {s.PlanElem(3, f, wall), s.PlanElem(4, f, wall)});
+    return line && takenOf(*line, {s.PlanElem(1, f, element), s.PlanElem(2, f, element)},
+                           {s.PlanElem(3, f, element), s.PlanElem(4, f, element)});
 }
 
-bool wallCutsFit(const AppState& s, int floor, const WallCutPlan& plan) {
-    return s.PlanElemNext(1, floor) - 1 + plan.slotsNeeded() <= tableEnd(s);
-}
+DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
+    DrawnWalls drawn;
+    const int f = floor;
+    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+    std::vector<Entry> walls, takers;
+    for (int i = 1; i <= last; ++i) {
+        const int code = s.PlanElem(5, f, i);
+        const Entry e{i,
+                      {s.PlanElem(1, f, i), s.PlanElem(2, f, i)},
+                      {s.PlanElem(3, f, i), s.PlanElem(4, f, i)}};
+        if (e.a == e.b) continue;
+        if (isFullWall(code))
+            walls.push_back(e);
+        else if (code != 0 && takesWallPlace(code))
+            takers.push_back(e);
+    }
+    if (walls.empty() || takers.empty()) return drawn;
 
-int applyWallCuts(AppState& s, int floor, const WallCutPlan& plan) {
-    const int f = floor, end = tableEnd(s);
-    int changed = 0;
-    for (const WallCut& c : plan.cuts) {
-        const int extra = std::max<int>(0, int(c.pieces.size()) - 1);
-        if (s.PlanElemNext(1, f) - 1 + extra > end) continue;
-        ++changed;
-        s.DwgParam(1, 15) = 1;
-        if (c.pieces.empty()) {
-            s.PlanElem(5, f, c.wall) = 0;
-            continue;
-        }
-        setEnds(s, f, c.wall, c.pieces[0]);
-        for (size_t k = 1; k < c.pieces.size(); ++k) {
-            const int n = s.PlanElemNext(1, f);
-            setEnds(s, f, n, c.pieces[k]);
-            for (int field = 5; field <= 8; ++field)
-                s.PlanElem(field, f, n) = s.PlanElem(field, f, c.wall);
-            s.PlanElem(9, f, n) = 0;
-            s.PlanElemNext(1, f) = n + 1;
+    std::map<Direction, LineGroup> groups;
+    for (size_t w = 0; w < walls.size(); ++w) {
+        const Direction d = Direction::of(walls[w].a, walls[w].b);
+        groups[d].walls.push_back({d.across(walls[w].a), int(w)});
+    }
+    for (auto& [d, g] : groups) std::sort(g.walls.begin(), g.walls.end());
+
+    // The stretches each wall loses and the elements that take them.
+    std::vector<std::vector<std::pair<Stretch, int>>> taken(walls.size());
+    for (const Entry& t : takers) {
+        for (const auto& [d, g] : groups) {
+            const double reach = kOnLine * std::hypot(double(d.p), double(d.q)) + 1;
+            const std::int64_t u = d.across(t.a), v = d.across(t.b);
+            const double lo = double(std::max(u, v)) - reach, hi = double(std::min(u, v)) + reach;
+            if (lo > hi) continue;
+            auto from = std::lower_bound(g.walls.begin(), g.walls.end(), lo,
+                                         [](const std::pair<std::int64_t, int>& e, double x) {
+                                             return double(e.first) < x;
+                                         });
+            for (auto it = from; it != g.walls.end() && double(it->first) <= hi; ++it) {
+                const Entry& w = walls[size_t(it->second)];
+                const Line line = *Line::of(w.a, w.b);
+                const auto st = takenOf(line, t.a, t.b);
+                if (!st) continue;
+                taken[size_t(it->second)].push_back({*st, t.index});
+            }
         }
     }
-    return changed;
+
+    for (size_t w = 0; w < walls.size(); ++w) {
+        if (taken[w].empty()) continue;
+        const Line line = *Line::of(walls[w].a, walls[w].b);
+        std::vector<Stretch> stretches;
+        for (const auto& [st, by] : taken[w]) stretches.push_back(st);
+        std::vector<WallPiece> pieces = piecesOutside(line, std::move(stretches));
+        if (pieces.size() == 1 && pieces[0] == WallPiece{walls[w].a, walls[w].b}) continue;
+        drawn.cuts_.push_back({walls[w].index, std::move(pieces)});
+        for (const auto& [st, by] : taken[w]) drawn.cutters_.push_back(by);
+    }
+    std::sort(drawn.cutters_.begin(), drawn.cutters_.end());
+    drawn.cutters_.erase(std::unique(drawn.cutters_.begin(), drawn.cutters_.end()),
+                         drawn.cutters_.end());
+    return drawn;
 }
 
-bool giveWallsBack(AppState& s, int floor, const std::vector<DeletedElement>& deleted) {
-    const int f = floor, last = lastEntry(s, f);
-    std::vector<int> given;
-    for (const DeletedElement& t : deleted) {
-        if (!takesWallPlace(t.code)) continue;
-        const std::optional<Line> line = Line::of(t.a, t.b);
-        if (!line) continue;
-        // Whether the wall a–b reaches the stretch's first (or second) end from outside it.
-        auto reaches = [&](PlanPoint a, PlanPoint b, bool atFirst) {
-            const auto st = stretchOn(*line, a, b);
-            if (!st) return false;
-            return atFirst ? st->lo < 0 && std::abs(st->hi) < kNearEnd
-                           : st->hi > line->length && std::abs(st->lo - line->length) < kNearEnd;
-        };
-        const bool cleared = std::any_of(deleted.begin(), deleted.end(), [&](const auto& w) {
-            return isFullWall(w.code) && (reaches(w.a, w.b, true) || reaches(w.a, w.b, false));
-        });
-        if (cleared) continue;
-        int before = 0, after = 0;
-        for (int w = 1; w <= last; ++w) {
-            if (!isFullWall(s.PlanElem(5, f, w))) continue;
-            const PlanPoint a = firstEnd(s, f, w), b = secondEnd(s, f, w);
-            if (!before && reaches(a, b, true)) before = w;
-            if (!after && reaches(a, b, false)) after = w;
+namespace {
+
+void setEnds(AppState& s, int f, int i, const WallPiece& p) {
+    s.PlanElem(1, f, i) = p.a.x;
+    s.PlanElem(2, f, i) = p.a.y;
+    s.PlanElem(3, f, i) = p.b.x;
+    s.PlanElem(4, f, i) = p.b.y;
+}
+
+// Gives the table room for `entries` elements a floor, keeping what it holds.
+void growEntries(VbArray<Integer>& t, int entries) {
+    VbArray<Integer> grown(
+        {{t.LBound(1), t.UBound(1)}, {t.LBound(2), t.UBound(2)}, {t.LBound(3), entries}});
+    for (int f = t.LBound(2); f <= t.UBound(2); ++f)
+        for (int i = t.LBound(3); i <= t.UBound(3); ++i) {
+            const auto from = std::as_const(t).entry(f, i);
+            std::copy(from.begin(), from.end(), grown.entry(f, i).begin());
         }
-        // The end of wall w nearest to p moves to q.
-        auto stretch = [&](int w, PlanPoint p, PlanPoint q) {
-            const PlanPoint a = firstEnd(s, f, w), b = secondEnd(s, f, w);
-            const bool first = std::hypot(a.x - p.x, a.y - p.y) < std::hypot(b.x - p.x, b.y - p.y);
-            setEnds(s, f, w, first ? WallPiece{q, b} : WallPiece{a, q});
-            given.push_back(w);
-        };
-        if (before && after && before != after &&
-            s.PlanElem(5, f, before) == s.PlanElem(5, f, after)) {
-            const PlanPoint a = firstEnd(s, f, after), b = secondEnd(s, f, after);
-            const bool firstNear =
-                std::hypot(a.x - t.b.x, a.y - t.b.y) < std::hypot(b.x - t.b.x, b.y - t.b.y);
-            stretch(before, t.a, firstNear ? b : a);
-            s.PlanElem(5, f, after) = 0;
-        } else if (before) {
-            stretch(before, t.a, t.b);
-        } else if (after) {
-            stretch(after, t.b, t.a);
-        }
+    t = std::move(grown);
+}
+
+}  // namespace
+
+void layWallsAsDrawn(AppState& copy) {
+    AppState& s = copy;
+    const int floors = std::min(s.PlanElemNext.UBound(2), s.PlanElem.UBound(2));
+    std::vector<std::pair<int, DrawnWalls>> cut;
+    int needed = s.PlanElem.UBound(3);
+    for (int f = 1; f <= floors; ++f) {
+        DrawnWalls d = wallsAsDrawn(s, f);
+        if (d.empty()) continue;
+        int extra = 0;
+        for (const WallCut& c : d.cuts()) extra += std::max<int>(0, int(c.pieces.size()) - 1);
+        needed = std::max(needed, s.PlanElemNext(1, f) - 1 + extra);
+        cut.emplace_back(f, std::move(d));
     }
-    if (given.empty()) return false;
-    applyWallCuts(s, f, planWallCuts(s, f, given));
-    s.DwgParam(1, 15) = 1;
-    return true;
+    if (needed > s.PlanElem.UBound(3)) growEntries(s.PlanElem, needed);
+    for (const auto& [f, d] : cut)
+        for (const WallCut& c : d.cuts()) {
+            if (c.pieces.empty()) {
+                s.PlanElem(5, f, c.wall) = 0;
+                continue;
+            }
+            setEnds(s, f, c.wall, c.pieces[0]);
+            for (size_t k = 1; k < c.pieces.size(); ++k) {
+                const int n = s.PlanElemNext(1, f);
+                setEnds(s, f, n, c.pieces[k]);
+                for (int field = 5; field <= 8; ++field)
+                    s.PlanElem(field, f, n) = s.PlanElem(field, f, c.wall);
+                s.PlanElem(9, f, n) = 0;
+                s.PlanElemNext(1, f) = n + 1;
+            }
+        }
 }
 
 }  // namespace brak

@@ -1,8 +1,8 @@
 // Walls and the openings laid on them: an element that takes a wall's place (an opening, a
-// hanging wall, a waist wall) leaves the full walls of its line only where it does not lie.
-// The plan table is cut here, in one place, when the plan editor stores an element and when the
-// plan save tidies the plan; every view, output and derived drawing then reads walls that stop
-// at the openings. Deleting such an element gives the wall back over its stretch.
+// hanging wall, a waist wall) takes that stretch of the full walls of its line in everything
+// drawn or measured from the plan. The stored plan table keeps what the user entered, a wall
+// drawn on under a door as well as walls entered in pieces; the walls as drawn are worked out
+// here, in one place, and every view, output, derived drawing and list reads walls through it.
 #pragma once
 
 #include <vector>
@@ -28,48 +28,46 @@ struct WallPiece {
     bool operator==(const WallPiece&) const = default;
 };
 
-// A wall of the floor and what is left of it outside the elements lying on it, in the wall's
-// own direction; no piece when they cover it all. A piece shorter than 20 units is dropped, as
-// a crossing that near a wall's end does not cut it on saving either.
+// A full wall of the floor that is not drawn as stored, and what is drawn of it: the stretches
+// outside the elements lying on it, in the wall's own direction; no piece when they cover it
+// all. A piece shorter than 20 units is not drawn, as a crossing that near a wall's end does
+// not cut it on saving either. Elements that only touch a wall's end leave it whole.
 struct WallCut {
-    int wall = 0;
+    int wall = 0;  // the wall's entry in the floor's table
     std::vector<WallPiece> pieces;
 };
-struct WallCutPlan {
-    std::vector<WallCut> cuts;
-    // The table entries the cuts take beyond the walls' own.
-    int slotsNeeded() const;
-    bool empty() const { return cuts.empty(); }
+
+// The full walls of one floor as drawn.
+class DrawnWalls {
+  public:
+    // The cut walls, by entry.
+    const std::vector<WallCut>& cuts() const { return cuts_; }
+    bool empty() const { return cuts_.empty(); }
+    // The pieces entry `i` is drawn as when it is a cut wall; nullptr when it is drawn as stored.
+    const std::vector<WallPiece>* piecesOf(int i) const;
+    // Whether entry `i` takes part in a cut: a cut wall, or an element that cuts a wall.
+    bool involves(int i) const;
+
+  private:
+    friend DrawnWalls wallsAsDrawn(const AppState& s, int floor);
+    std::vector<WallCut> cuts_;  // ascending by wall
+    std::vector<int> cutters_;   // ascending
 };
 
-// The cuts the full walls of `floor` need where elements that take a wall's place lie along
-// them: every wall of the floor, or only the walls among `along` and those under an element of
-// `along` (the elements just stored).
-WallCutPlan planWallCuts(const AppState& s, int floor);
-WallCutPlan planWallCuts(const AppState& s, int floor, const std::vector<int>& along);
+// The walls of `floor` as drawn: every full wall without the stretches where an opening, a
+// hanging wall or a waist wall of the floor lies on it. The stored table is only read. Walls
+// and the elements on them are grouped by their line, so a floor takes O(n log n).
+DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 
-// Whether the floor's table has room for the plan: its next-free index plus the entries the
-// cuts take stays within the floor's 3000 elements (and the table's bound).
-bool wallCutsFit(const AppState& s, int floor, const WallCutPlan& plan);
+// Whether element `element` of `floor` lies along full wall `wall` and reaches in past its
+// ends, as an element that takes the wall's place there must (the test the cut uses).
+bool liesOnWall(const AppState& s, int floor, int wall, int element);
 
-// Carries the cuts out: a wall keeps its entry for its first piece (and is deleted when nothing
-// is left of it), its further pieces are appended with its code and attributes. A wall whose
-// pieces find no room in the table is left whole. The number of walls changed.
-int applyWallCuts(AppState& s, int floor, const WallCutPlan& plan);
-
-// A plan element as it was before it was deleted.
-struct DeletedElement {
-    int index = 0;
-    int code = 0;
-    PlanPoint a, b;
-};
-
-// After elements were deleted from `floor`: where a full wall of the same line continues the
-// stretch of a deleted element that took a wall's place at one of its ends, the wall comes back
-// over the stretch, joined with an alike wall that continues it at the other end (that one is
-// deleted). Nothing comes back where the same delete took away a wall of that line at the
-// stretch's end, nor where no wall continues it. A wall given back is cut again by what still
-// lies on it. Whether the table changed.
-bool giveWallsBack(AppState& s, int floor, const std::vector<DeletedElement>& deleted);
+// For a reader that works on its own copy of the drawing set (plot, exports, derived drawings):
+// lays the walls as drawn into the copy's plan table on every floor. A cut wall keeps its entry
+// for its first piece (its code becomes 0 when nothing of it is drawn), its further pieces
+// follow the floor's last entry with its code and attributes; the copy's table grows when they
+// need room beyond its bound. Never call it on the open drawing set.
+void layWallsAsDrawn(AppState& copy);
 
 }  // namespace brak

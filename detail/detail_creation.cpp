@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "core/menu_states.h"
+#include "core/wall_openings.h"
 #include "detail/bay_windows.h"
 #include "project/drawing_load.h"
 
@@ -45,6 +46,8 @@ CreationEnd HsNewInit(App& app, AppState& work) {
         if (!ZumenRead(loader)) return CreationEnd::NotLoaded;
         work = std::move(loader.s);
     }
+    // The detailed plan is made from the walls as drawn, stopping at their openings.
+    layWallsAsDrawn(work);
     work.ReqCode = kReqPlanSet;
     work.DrawElemNext.ReDim({{1, kFloors}});
     for (int f = 1; f <= kFloors; ++f) work.DrawElemNext(f) = 1;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/wall_openings.h"
 #include "elevation/elevation_generation.h"
 #include "project/drawing_load.h"
 
@@ -116,6 +117,8 @@ PassEnd RituNew(App& app, AppState& work) {
         work = std::move(loader.s);
         if (!loaded) return PassEnd::NotLoaded;
     }
+    // The elevation is made from the walls as drawn, stopping at their openings.
+    layWallsAsDrawn(work);
     work.ReqCode = kReqPlanSet;
     if (work.YaneCount(1, 1, 1) < 5) {
         app.ask(

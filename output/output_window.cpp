@@ -4,6 +4,7 @@
 #include "common/steps.h"
 #include "core/codes.h"
 #include "core/menu_states.h"
+#include "core/wall_openings.h"
 #include "output/line_end_adjust.h"
 #include "output/plot_handoff.h"
 #include "output/sheet_layout.h"
@@ -304,7 +305,10 @@ void PlotList(OutputWindow& w) {
         if (loaded) w.drawing = std::move(reader.s);
     });
     step([&] {
-        if (loaded) LineEndAdj(w.drawing);
+        // The plot and the exports draw the walls as drawn, stopping at their openings.
+        if (!loaded) return;
+        layWallsAsDrawn(w.drawing);
+        LineEndAdj(w.drawing);
     });
     step([&] {
         if (loaded)

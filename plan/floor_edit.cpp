@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/element_attributes.h"
 #include "core/wall_openings.h"
 #include "plan/plan_elements.h"
 #include "render/shapes.h"
@@ -62,22 +63,9 @@ std::optional<FloorTable> floorCopyOverflow(const AppState& s, int from, int to)
 std::optional<FloorTable> copyFloor(AppState& s, int to) {
     int from = s.CurFloor;
     if (auto full = floorCopyOverflow(s, from, to)) return full;
-    const int planStart = s.PlanElemNext(1, to);
-    appendLive(s.PlanElem, 9, from, s.PlanElemNext(1, from), to, s.PlanElemNext(1, to));
-    // The copies take the place of the target's walls they are laid on, and the copied walls
-    // stop at the target's openings; when the pieces would not fit, the copy is not made.
-    std::vector<int> copied;
-    for (int i = planStart; i < s.PlanElemNext(1, to); ++i) copied.push_back(i);
-    const WallCutPlan cuts = planWallCuts(s, to, copied);
-    if (!wallCutsFit(s, to, cuts)) {
-        for (int i : copied)
-            for (int f = 1; f <= 9; ++f) s.PlanElem(f, to, i) = 0;
-        s.PlanElemNext(1, to) = planStart;
-        return FloorTable::Plan;
-    }
-    applyWallCuts(s, to, cuts);
     appendLive(s.KigoElem, 8, from, s.KigoElemNext(1, from), to, s.KigoElemNext(1, to));
     appendLive(s.RoomElem, 8, from, s.RoomElemNext(from), to, s.RoomElemNext(to));
+    appendLive(s.PlanElem, 9, from, s.PlanElemNext(1, from), to, s.PlanElemNext(1, to));
     s.FloorArea(to) = s.FloorArea(from);
     s.CurFloor = to;
     return std::nullopt;
@@ -96,6 +84,14 @@ std::vector<int> planElemsAtPoint(const AppState& s, int a, int b) {
                        : onElementLine(x1, y1, s.PlanElem(3, f, i), s.PlanElem(4, f, i), a, b, 20);
         if (hit) hits.push_back(i);
     }
+    // An opening hit with a full wall running on under it is deleted alone: the wall stays.
+    std::vector<int> openings;
+    for (int i : hits)
+        if (attr::isOpeningKind(planElemKind(s.PlanElem(5, f, i)))) openings.push_back(i);
+    std::erase_if(hits, [&](int w) {
+        return std::any_of(openings.begin(), openings.end(),
+                           [&](int o) { return liesOnWall(s, f, w, o); });
+    });
     return hits;
 }
 

@@ -25,14 +25,14 @@ enum class FloorTable { Drafting, Rooms, Plan };
 std::optional<FloorTable> floorCopyOverflow(const AppState& s, int from, int to);
 
 // Appends every live entry of the current floor to floor `to`, packed and in order, copies the
-// floor area and makes `to` the current floor. Copied openings take the place of the target's
-// walls they lie on, copied walls stop at the target's openings. A copy that would not fit, or
-// whose wall pieces would not, changes nothing and answers the table that is full.
+// floor area and makes `to` the current floor. A copied entry keeps every field unchanged. A
+// copy that would not fit changes nothing and answers the table that is full.
 std::optional<FloorTable> copyFloor(AppState& s, int to);
 
 // Plan elements of the current floor hit by a one-point delete at (a, b), or lying wholly inside
 // the rectangle (x1, y1)-(x2, y2) for a range delete, in ascending index order. Coordinates in
-// stored units.
+// stored units. A one-point delete that hits an opening (sliding door, door, single sliding
+// door, fix, shutter, folding door) leaves out the full walls running on under it.
 std::vector<int> planElemsAtPoint(const AppState& s, int a, int b);
 std::vector<int> planElemsInRange(const AppState& s, int x1, int y1, int x2, int y2);
 

@@ -1,6 +1,7 @@
 // The plan editor's click processor.
 #include "plan/heim_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/steps.h"
@@ -91,7 +92,7 @@ struct Click {
             return goesOn();
         }
         s.PickPhase = out.index;
-        // Walls cut where the element lies on them are drawn anew with the whole floor.
+        // An element that cuts a wall as drawn, or a wall drawn cut, is drawn with the whole floor.
         steps([&] { out.wallsCut ? PlanRedraw(app) : PlanElemDraw(app); });
         return goesOn();
     }
@@ -201,7 +202,6 @@ struct Click {
             return false;
         }
         int a = yes ? 1 : 2, b = yes ? 2 : 1;
-        const Integer doorAttr = s.PlanElem(6, f, i);
         steps([&] {
             s.PlanElem(6, f, i) = s.PlanElem(6, f, i) % 10000 + a * 10000;
             shoji.attr = s.PlanElem(6, f, i) % 10000 + b * 10000;
@@ -210,12 +210,6 @@ struct Click {
         AddOutcome out{AddResult::Duplicate};
         if (steps([&] { out = addPlanElement(s, e); }) && out.result == AddResult::Duplicate)
             steps([&] { app.beep(); });
-        if (out.result == AddResult::Full) {
-            // The walls the inner shoji would cut have no room: nothing changes.
-            s.PlanElem(6, f, i) = doorAttr;
-            steps([&] { showPlanFullMessage(app); });
-            return false;
-        }
         if (out.wallsCut) steps([&] { PlanRedraw(app); });
         if (Canvas* c = canvas())
             steps([&] {
@@ -237,12 +231,14 @@ struct Click {
 
     void eraseAndDelete(const std::vector<int>& hits) {
         int f = s.CurFloor;
-        std::vector<DeletedElement> deleted;
-        for (int i : hits)
-            deleted.push_back({i,
-                               s.PlanElem(5, f, i),
-                               {s.PlanElem(1, f, i), s.PlanElem(2, f, i)},
-                               {s.PlanElem(3, f, i), s.PlanElem(4, f, i)}});
+        // A wall drawn cut, or an element cutting one, changes what is drawn of other elements:
+        // the floor is drawn anew after the delete.
+        bool cutsWalls = false;
+        steps([&] {
+            const DrawnWalls drawn = wallsAsDrawn(s, f);
+            cutsWalls =
+                std::any_of(hits.begin(), hits.end(), [&](int i) { return drawn.involves(i); });
+        });
         const ShapeColours white{15, 15, 15, 15, 15, 15, 15, 15};
         // Erasing, the beep and the deletion are steps of their own: an erase that fails and is
         // continued after still deletes the element.
@@ -258,10 +254,7 @@ struct Click {
             steps([&] { app.beep(); });
             steps([&] { s.PlanElem(5, f, i) = 0; });
         }
-        // A deleted opening gives its wall back; the floor is drawn anew with it.
-        bool given = false;
-        if (steps([&] { given = giveWallsBack(s, f, deleted); }) && given)
-            steps([&] { PlanRedraw(app); });
+        if (cutsWalls) steps([&] { PlanRedraw(app); });
     }
 
     // The area of a closed outline (item 42), added to the floor's total.
@@ -365,14 +358,16 @@ struct Click {
         if (!yes) return goesOn();
         int keep = s.PickPhase;
         const std::vector<PlacedItem> placed = placePlanSymbol(s, *sym, x, y, steps);
-        // The symbol's openings take the place of the walls they are laid on, and its walls
-        // stop at the openings they meet, as far as the table has room for the pieces.
-        std::vector<int> planElems;
-        for (const PlacedItem& p : placed)
-            if (!p.drafting) planElems.push_back(p.index);
-        int cut = 0;
-        steps([&] { cut = applyWallCuts(s, s.CurFloor, planWallCuts(s, s.CurFloor, planElems)); });
-        if (cut > 0) {
+        // The symbol's openings laid on walls, or its walls drawn cut, are drawn with the floor.
+        bool cut = false;
+        DrawnWalls drawn;
+        steps([&] {
+            drawn = wallsAsDrawn(s, s.CurFloor);
+            cut = std::any_of(placed.begin(), placed.end(), [&](const PlacedItem& p) {
+                return !p.drafting && drawn.involves(p.index);
+            });
+        });
+        if (cut) {
             steps([&] { PlanRedraw(app); });
         } else {
             for (const PlacedItem& p : placed) {
@@ -381,7 +376,7 @@ struct Click {
                     if (p.drafting)
                         KigoElemDraw(app);
                     else
-                        PlanElemDraw(app);
+                        PlanElemDraw(app, drawn);
                 });
             }
         }

@@ -90,16 +90,8 @@ AddOutcome addPlanElement(AppState& s, const WorkingElement& e) {
     const int values[7] = {e.x1, e.y1, e.x2, e.y2, e.code + (e.bay ? 300 : 0), e.attr, e.attr2};
     for (int field = 1; field <= 7; ++field) s.PlanElem(field, f, n) = values[field - 1];
     s.PlanElemNext(1, f) = n + 1;
-    const Integer changed = s.DwgParam(1, 15);
     s.DwgParam(1, 15) = 1;
-    const WallCutPlan cuts = planWallCuts(s, f, {n});
-    if (!wallCutsFit(s, f, cuts)) {
-        for (int field = 1; field <= 7; ++field) s.PlanElem(field, f, n) = 0;
-        s.PlanElemNext(1, f) = n;
-        s.DwgParam(1, 15) = changed;
-        return {AddResult::Full};
-    }
-    return {AddResult::Added, n, applyWallCuts(s, f, cuts) > 0};
+    return {AddResult::Added, n, wallsAsDrawn(s, f).involves(n)};
 }
 
 }  // namespace brak

@@ -42,15 +42,14 @@ enum class AddResult { Added, Duplicate, Full };
 struct AddOutcome {
     AddResult result;
     int index = 0;          // the new element's index when added
-    bool wallsCut = false;  // walls were cut where it lies on them (or it was cut itself)
+    bool wallsCut = false;  // it takes part in a cut of the walls as drawn
 };
 
 // Adds the element to the current floor at its next-free index: refused when the floor holds
 // its 3000 elements, skipped when an element of the same kind (code Mod 100) has the same ends.
-// An added element marks the plan changed. An opening, hanging wall or waist wall laid on full
-// walls takes their place there, and a full wall drawn through them is stored outside them
-// (core/wall_openings.h); when the pieces that leaves would not fit in the floor's table the
-// element is refused as for a full floor and nothing changes.
+// An added element marks the plan changed. It is stored as given; whether it cuts a wall as
+// drawn, or is a wall cut by what lies on it (core/wall_openings.h), is answered so that the
+// view can draw the floor anew.
 AddOutcome addPlanElement(AppState& s, const WorkingElement& e);
 
 }  // namespace brak

@@ -236,12 +236,6 @@ void readPlanFile(AppState& s, LoadNotes& notes) {
             }
         });
     notePartly(runs, o, notes);
-    // A set stored with walls drawn on under its openings opens with them stopping at the
-    // openings, as the editor stores them now; a set with walls in pieces is read as it is.
-    // The cut is not a change of the user's: it leaves the change flag as it was.
-    const Integer changed = s.DwgParam(1, 15);
-    for (int fl = 1; fl <= n; ++fl) applyWallCuts(s, fl, planWallCuts(s, fl));
-    s.DwgParam(1, 15) = changed;
 }
 
 void readRoofFile(AppState& s, LoadNotes& notes) {

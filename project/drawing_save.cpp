@@ -13,7 +13,6 @@
 #include "common/cp932.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
-#include "core/wall_openings.h"
 #include "project/drawing_files.h"
 #include "project/plan_tidy.h"
 #include "project/set_index.h"
@@ -250,11 +249,6 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             if (s.PlanSetting(9) < 3) s.PlanSetting(9) = 3;
             if (s.DwgParam(1, 15) == 1) {
                 const int floors = std::min<int>(s.PlanSetting(9), kFloors);
-                // A wall drawn on under an opening (entered before the editor cut walls, or
-                // brought in another way) stops at it, as far as the floor's table has room
-                // for the pieces, before the crossings are split; an unchanged plan is
-                // written as it was read.
-                for (int f = 1; f <= floors; ++f) applyWallCuts(s, f, planWallCuts(s, f));
                 ColumnDedup(s, floors);
                 WallSplit(s, floors);
                 clearChangeFlag = true;

@@ -14,18 +14,25 @@ namespace brak {
 
 void PlanElemDraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
+    PlanElemDraw(app, wallsAsDrawn(app.s, app.s.CurFloor));
+}
+
+void PlanElemDraw(App& app, const DrawnWalls& walls) {
+    if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const double w = WallHalfWidth(s);
     const int f = s.CurFloor, i = s.PickPhase;
-    ShapeCorners k = shapeCorners(s, f, i);
     const int a = s.PlanElem(6, f, i), b = s.PlanElem(7, f, i);
     const int code = s.PlanElem(5, f, i);
     const int colour = isBayWindowVariant(code) ? 3 : 0;
     const int kind = planElemKind(code);
     const ShapeColours plan{colour, 6, colour, 6, colour, 6, 5, 3};
-    drawElementShape(c, kind, k, a, b, w, s.ModuleMm, plan, shapeOptions(s));
+    const ShapeOptions options = shapeOptions(s);
+    forEachDrawnShape(s, walls, f, i, [&](ShapeCorners& k) {
+        drawElementShape(c, kind, k, a, b, w, s.ModuleMm, plan, options);
+    });
 }
 
 void KigoElemDraw(App& app) {

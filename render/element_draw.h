@@ -4,11 +4,14 @@
 #pragma once
 
 #include "core/app.h"
+#include "core/wall_openings.h"
 
 namespace brak {
 
-// Draws PlanElem(·, CurFloor, PickPhase).
+// Draws PlanElem(·, CurFloor, PickPhase), a wall as drawn (core/wall_openings.h); `walls` are
+// the floor's walls as drawn, worked out once for a whole floor.
 void PlanElemDraw(App& app);
+void PlanElemDraw(App& app, const DrawnWalls& walls);
 // Draws KigoElem(·, CurFloor, PickPhase).
 void KigoElemDraw(App& app);
 // Draws the dimension lines and figures of CurFloor once more (also while CgPanelMode hides

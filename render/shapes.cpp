@@ -405,6 +405,11 @@ ShapeCorners shapeCorners(const AppState& s, int floor, int index) {
     return {g(1), g(2), g(3), g(4)};
 }
 
+ShapeCorners shapeCorners(const WallPiece& piece) {
+    auto g = [](int v) { return Integer(rnd(v / 10.0)); };
+    return {g(piece.a.x), g(piece.a.y), g(piece.b.x), g(piece.b.y)};
+}
+
 void drawElementShape(Canvas& c, int kind, ShapeCorners& k, int a, int b, double w, double module,
                       const ShapeColours& col, ShapeOptions opt) {
     const double x1 = k.x1, y1 = k.y1, x2 = k.x2, y2 = k.y2;

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/wall_openings.h"
 
 namespace brak {
 
@@ -76,6 +77,25 @@ struct ShapeCorners {
 };
 // Fields 1 to 4 divided by 10, rounded half to even.
 ShapeCorners shapeCorners(const AppState& s, int floor, int index);
+// The same of one piece of a wall as drawn.
+ShapeCorners shapeCorners(const WallPiece& piece);
+
+// Calls draw(k) with the corners of each shape element `index` of `floor` is drawn as: its
+// stored ends, or each piece of a full wall drawn cut (`walls`, the floor's walls as drawn),
+// none when nothing of it is drawn.
+template <class Draw>
+void forEachDrawnShape(const AppState& s, const DrawnWalls& walls, int floor, int index,
+                       Draw&& draw) {
+    if (const std::vector<WallPiece>* pieces = walls.piecesOf(index)) {
+        for (const WallPiece& p : *pieces) {
+            ShapeCorners k = shapeCorners(p);
+            draw(k);
+        }
+        return;
+    }
+    ShapeCorners k = shapeCorners(s, floor, index);
+    draw(k);
+}
 
 // Draws kind 1 to 18 through its drawer with the view's colours; other kinds draw nothing.
 void drawElementShape(Canvas& c, int kind, ShapeCorners& k, int attribute, int attribute2, double w,

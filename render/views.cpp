@@ -26,9 +26,10 @@ void drawRooms(App& app) {
 
 void drawPlanElems(App& app) {
     const int last = app.s.PlanElemNext(1, app.s.CurFloor) - 1;
+    const DrawnWalls walls = wallsAsDrawn(app.s, app.s.CurFloor);
     for (int i = 1; i <= last; ++i) {
         app.s.PickPhase = i;
-        PlanElemDraw(app);
+        PlanElemDraw(app, walls);
     }
 }
 
@@ -129,16 +130,18 @@ void TateguView(App& app) {
     int number = 1;
     drawRooms(app);
     const int lastElem = s.PlanElemNext(1, fl) - 1;
+    const DrawnWalls walls = wallsAsDrawn(s, fl);
     for (int i = 1; i <= lastElem; ++i) {
         s.PickPhase = i;
         const double w = WallHalfWidth(s);
-        ShapeCorners k = shapeCorners(s, fl, i);
-        const ShapeCorners asStored = k;
+        const ShapeCorners asStored = shapeCorners(s, fl, i);
         const int a = s.PlanElem(6, fl, i), b = s.PlanElem(7, fl, i);
         const int kind = planElemKind(s.PlanElem(5, fl, i));
         const int fc = attr::fittingColour(b);
         const ShapeColours colours{1, 1, fc, fc, 6, 6, 9, 9};
-        drawElementShape(c, kind, k, a, b, w, s.ModuleMm, colours, shapeOptions(s));
+        forEachDrawnShape(s, walls, fl, i, [&](ShapeCorners& k) {
+            drawElementShape(c, kind, k, a, b, w, s.ModuleMm, colours, shapeOptions(s));
+        });
         if (attr::isOpeningKind(kind))
             writeOpeningNumber(app, number++, asStored.x1, asStored.y1, asStored.x2, asStored.y2,
                                fc == 12 ? 9 : 12);
@@ -162,28 +165,30 @@ void GhostFloorDraw(App& app) {
     const Integer kept = s.PickPhase;
     const int fl = s.CurFloor, last = s.PlanElemNext(1, fl) - 1;
     const ShapeColours ghost{9, 9, 9, 9, 9, 9, 9, 9};
+    const DrawnWalls walls = wallsAsDrawn(s, fl);
     for (int i = 1; i <= last; ++i) {
         s.PickPhase = i;
-        ShapeCorners k = shapeCorners(s, fl, i);
         const int a = s.PlanElem(6, fl, i), b = s.PlanElem(7, fl, i);
         const int kind = planElemKind(s.PlanElem(5, fl, i));
-        if (kind == 1 || kind == 8 || kind == 18) {
-            const double x1 = k.x1, y1 = k.y1, x2 = k.x2, y2 = k.y2;
-            ElemShape1(c, x1, y1, x2, y2, w, 9, shapeOptions(s).filledWalls);
-            // The band outlined once more at exactly w.
-            if (x1 == x2 || y1 == y2) {
-                BoxDraw(c, (x1 - w) * 10, (y1 - w) * 10, (x2 + w) * 10, (y2 + w) * 10, 9);
-            } else {
-                const double len = std::hypot(x2 - x1, y2 - y1);
-                const double ox = w * (y1 - y2) / len, oy = w * (x2 - x1) / len;
-                LineSolid(c, (x1 - ox) * 10, (y1 - oy) * 10, (x2 - ox) * 10, (y2 - oy) * 10, 9);
-                LineTo(c, (x2 + ox) * 10, (y2 + oy) * 10, 9);
-                LineTo(c, (x1 + ox) * 10, (y1 + oy) * 10, 9);
-                LineTo(c, (x1 - ox) * 10, (y1 - oy) * 10, 9);
+        forEachDrawnShape(s, walls, fl, i, [&](ShapeCorners& k) {
+            if (kind == 1 || kind == 8 || kind == 18) {
+                const double x1 = k.x1, y1 = k.y1, x2 = k.x2, y2 = k.y2;
+                ElemShape1(c, x1, y1, x2, y2, w, 9, shapeOptions(s).filledWalls);
+                // The band outlined once more at exactly w.
+                if (x1 == x2 || y1 == y2) {
+                    BoxDraw(c, (x1 - w) * 10, (y1 - w) * 10, (x2 + w) * 10, (y2 + w) * 10, 9);
+                } else {
+                    const double len = std::hypot(x2 - x1, y2 - y1);
+                    const double ox = w * (y1 - y2) / len, oy = w * (x2 - x1) / len;
+                    LineSolid(c, (x1 - ox) * 10, (y1 - oy) * 10, (x2 - ox) * 10, (y2 - oy) * 10, 9);
+                    LineTo(c, (x2 + ox) * 10, (y2 + oy) * 10, 9);
+                    LineTo(c, (x1 + ox) * 10, (y1 + oy) * 10, 9);
+                    LineTo(c, (x1 - ox) * 10, (y1 - oy) * 10, 9);
+                }
+            } else if (isColumnKind(kind)) {
+                drawElementShape(c, kind, k, a, b, w, s.ModuleMm, ghost, shapeOptions(s));
             }
-        } else if (isColumnKind(kind)) {
-            drawElementShape(c, kind, k, a, b, w, s.ModuleMm, ghost, shapeOptions(s));
-        }
+        });
     }
     s.PickPhase = kept;
 }
@@ -247,12 +252,14 @@ void YaneView(App& app) {
 
     const int lastElem = s.PlanElemNext(1, fl) - 1;
     const ShapeColours roof{1, 1, 1, 1, 9, 6, 9, 9};
+    const DrawnWalls walls = wallsAsDrawn(s, fl);
     for (int i = 1; i <= lastElem; ++i) {
         s.PickPhase = i;
-        ShapeCorners k = shapeCorners(s, fl, i);
         const double w = WallHalfWidth(s);
-        drawElementShape(c, planElemKind(s.PlanElem(5, fl, i)), k, s.PlanElem(6, fl, i),
-                         s.PlanElem(7, fl, i), w, s.ModuleMm, roof, shapeOptions(s));
+        forEachDrawnShape(s, walls, fl, i, [&](ShapeCorners& k) {
+            drawElementShape(c, planElemKind(s.PlanElem(5, fl, i)), k, s.PlanElem(6, fl, i),
+                             s.PlanElem(7, fl, i), w, s.ModuleMm, roof, shapeOptions(s));
+        });
     }
 
     const int lastFace = s.YaneCount(1, 1, 2) - 1;

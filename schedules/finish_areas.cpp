@@ -11,6 +11,7 @@
 #include "common/files.h"
 #include "common/vb_text.h"
 #include "common/vb_types.h"
+#include "core/wall_openings.h"
 #include "plan/roof_click.h"
 #include "project/drawing_files.h"
 #include "project/plan_tidy.h"
@@ -100,36 +101,49 @@ struct FloorWallElements {
     std::vector<int> byX1;
 
     FloorWallElements(const AppState& s, int floor) {
+        // Walls are measured as drawn: a wall drawn on under an opening stops at it.
+        const DrawnWalls drawn = wallsAsDrawn(s, floor);
         for (int k = 1; k < s.PlanElemNext(1, floor); ++k) {
             const int code = s.PlanElem(5, floor, k);
             const int kind = code % 100;
             if (code == 0 || ((code / 100) % 10 == 3 && kind != 18)) continue;
             if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) continue;
-            Element e{};
-            e.x1 = s.PlanElem(1, floor, k), e.y1 = s.PlanElem(2, floor, k);
-            e.x2 = s.PlanElem(3, floor, k), e.y2 = s.PlanElem(4, floor, k);
-            e.code = code, e.kind = kind, e.height = std::abs(int(s.PlanElem(7, floor, k)));
-            const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
-            const int mx = nearest((x1 + x2) / 2), my = nearest((y1 + y2) / 2);
-            if (std::fabs(x1 - x2) < 30) {
-                e.p1x = mx - 50, e.p1y = my, e.p2x = mx + 50, e.p2y = my;
-            } else if (std::fabs(y1 - y2) < 30) {
-                e.p1x = mx, e.p1y = my + 50, e.p2x = mx, e.p2y = my - 50;
+            const int height = std::abs(int(s.PlanElem(7, floor, k)));
+            if (const std::vector<WallPiece>* pieces = drawn.piecesOf(k)) {
+                for (const WallPiece& p : *pieces) addElement(p, code, kind, height);
             } else {
-                const Single slope = (y2 - y1) / (x2 - x1);
-                const Single d = std::sqrt(2500 / (slope * slope + 1));
-                e.p1y = nearest(my + d);
-                e.p1x = nearest(mx - slope * (e.p1y - my));
-                e.p2y = nearest(my - d);
-                e.p2x = nearest(mx - slope * (e.p2y - my));
+                addElement({{s.PlanElem(1, floor, k), s.PlanElem(2, floor, k)},
+                            {s.PlanElem(3, floor, k), s.PlanElem(4, floor, k)}},
+                           code, kind, height);
             }
-            elements.push_back(e);
         }
         byX1.resize(elements.size());
         for (size_t i = 0; i < byX1.size(); ++i) byX1[i] = int(i);
         std::stable_sort(byX1.begin(), byX1.end(), [&](int a, int b) {
             return elements[size_t(a)].x1 < elements[size_t(b)].x1;
         });
+    }
+
+    void addElement(const WallPiece& piece, int code, int kind, int height) {
+        Element e{};
+        e.x1 = piece.a.x, e.y1 = piece.a.y;
+        e.x2 = piece.b.x, e.y2 = piece.b.y;
+        e.code = code, e.kind = kind, e.height = height;
+        const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+        const int mx = nearest((x1 + x2) / 2), my = nearest((y1 + y2) / 2);
+        if (std::fabs(x1 - x2) < 30) {
+            e.p1x = mx - 50, e.p1y = my, e.p2x = mx + 50, e.p2y = my;
+        } else if (std::fabs(y1 - y2) < 30) {
+            e.p1x = mx, e.p1y = my + 50, e.p2x = mx, e.p2y = my - 50;
+        } else {
+            const Single slope = (y2 - y1) / (x2 - x1);
+            const Single d = std::sqrt(2500 / (slope * slope + 1));
+            e.p1y = nearest(my + d);
+            e.p1x = nearest(mx - slope * (e.p1y - my));
+            e.p2y = nearest(my - d);
+            e.p2x = nearest(mx - slope * (e.p2y - my));
+        }
+        elements.push_back(e);
     }
 
     double wallArea(const AppState& s, int floor, int room, double H) const {

@@ -1,4 +1,4 @@
-// Full walls cut where openings lie on them, and given back where an opening is deleted.
+// The walls of a floor as drawn: full walls without the stretches where openings lie on them.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,13 +35,19 @@ struct Floor {
                                s.PlanElem(4, 1, i), s.PlanElem(5, 1, i)});
         return out;
     }
-    int cut() { return applyWallCuts(s, 1, planWallCuts(s, 1)); }
+    // The drawing set's copy with the walls as drawn laid in.
+    Floor drawn() const {
+        Floor d{{}};
+        d.s = s;
+        layWallsAsDrawn(d.s);
+        return d;
+    }
 };
 
 struct Case {
     std::string name;
     std::vector<Row> plan;
-    std::vector<Row> walls;  // the full walls after the cut
+    std::vector<Row> walls;  // the full walls as drawn
 };
 
 }  // namespace
@@ -97,98 +103,53 @@ TEST(WallOpenings, AnOpeningTakesTheStretchOfTheWallItLiesOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Floor f(c.plan);
-        f.cut();
-        EXPECT_EQ(f.walls(), c.walls);
-        // Cut once, the plan needs nothing more.
-        EXPECT_TRUE(planWallCuts(f.s, 1).empty());
+        const Floor f(c.plan);
+        const Floor d = f.drawn();
+        EXPECT_EQ(d.walls(), c.walls);
+        // The stored table is what was entered; what is drawn needs no more cuts.
+        EXPECT_EQ(f.walls(), Floor(c.plan).walls());
+        EXPECT_TRUE(wallsAsDrawn(d.s, 1).empty());
     }
 }
 
-TEST(WallOpenings, PiecesKeepTheWallsCodeAndAttributesAndWaitForRoom) {
+TEST(WallOpenings, PiecesKeepTheWallsCodeAndAttributesAndTheCopyGrowsForThem) {
     Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}, {2880, 0, 3840, 0, 2}});
     f.s.PlanElem(6, 1, 1) = 105;
     f.s.PlanElem(9, 1, 1) = 999;
-    const WallCutPlan plan = planWallCuts(f.s, 1);
-    EXPECT_EQ(plan.slotsNeeded(), 2);
-    // Two free entries short: the wall is left whole, nothing else changes.
-    f.s.PlanElemNext(1, 1) = kPlanElemLimit;
-    EXPECT_FALSE(wallCutsFit(f.s, 1, plan));
-    EXPECT_EQ(applyWallCuts(f.s, 1, plan), 0);
-    EXPECT_EQ(f.s.PlanElemNext(1, 1), kPlanElemLimit);
-    EXPECT_EQ(f.s.PlanElem(3, 1, 1), 4800);
-    f.s.PlanElemNext(1, 1) = 4;
-    EXPECT_TRUE(wallCutsFit(f.s, 1, plan));
-    EXPECT_EQ(applyWallCuts(f.s, 1, plan), 1);
-    EXPECT_EQ(f.s.PlanElemNext(1, 1), 6);
-    for (int i : {1, 4, 5}) {
-        EXPECT_EQ(f.s.PlanElem(5, 1, i), 1) << i;
-        EXPECT_EQ(f.s.PlanElem(6, 1, i), 105) << i;
+    const DrawnWalls walls = wallsAsDrawn(f.s, 1);
+    ASSERT_EQ(walls.cuts().size(), 1u);
+    EXPECT_EQ(walls.cuts()[0].wall, 1);
+    ASSERT_NE(walls.piecesOf(1), nullptr);
+    EXPECT_EQ(walls.piecesOf(1)->size(), 3u);
+    EXPECT_EQ(walls.piecesOf(2), nullptr);
+    for (int i : {1, 2, 3}) EXPECT_TRUE(walls.involves(i)) << i;
+
+    // The floor's table full: the copy's table grows for the pieces, the wall is still cut.
+    f.s.PlanElemNext(1, 1) = Integer(f.s.PlanElem.UBound(3) + 1);
+    Floor d = f.drawn();
+    EXPECT_EQ(d.s.PlanElemNext(1, 1), f.s.PlanElem.UBound(3) + 3);
+    EXPECT_EQ(d.s.PlanElem.UBound(3), f.s.PlanElem.UBound(3) + 2);
+    for (int i : {1, d.s.PlanElemNext(1, 1) - 2, d.s.PlanElemNext(1, 1) - 1}) {
+        EXPECT_EQ(d.s.PlanElem(5, 1, i), 1) << i;
+        EXPECT_EQ(d.s.PlanElem(6, 1, i), 105) << i;
     }
-    EXPECT_EQ(f.s.PlanElem(9, 1, 4), 0) << "the symbol mark stays with the first piece";
-    EXPECT_EQ(f.s.DwgParam(1, 15), 1);
+    EXPECT_EQ(d.s.PlanElem(3, 1, 1), 960);
+    EXPECT_EQ(d.s.PlanElem(9, 1, d.s.PlanElemNext(1, 1) - 1), 0)
+        << "the symbol mark stays with the first piece";
+    // The open set is untouched.
+    EXPECT_EQ(f.s.PlanElem(3, 1, 1), 4800);
+    EXPECT_EQ(f.s.DwgParam(1, 15), 0);
 }
 
-TEST(WallOpenings, OnlyTheWallsAlongTheElementsJustStored) {
-    // An older set's wall under a window, and a door just laid on another wall.
+TEST(WallOpenings, WhatTakesPartInACut) {
+    // A wall under a window, a door laid on another wall, a wall beside an opening it meets.
     Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}, {0, 960, 4800, 960, 1}});
     const int door = f.put({2880, 960, 3360, 960, 4});
-    const WallCutPlan plan = planWallCuts(f.s, 1, {door});
-    ASSERT_EQ(plan.cuts.size(), 1u);
-    EXPECT_EQ(plan.cuts[0].wall, 3);
-    // A wall just drawn through openings already laid is cut by them all.
-    const int wall = f.put({0, 1920, 4800, 1920, 1});
-    f.put({960, 1920, 1920, 1920, 2});
-    const WallCutPlan drawn = planWallCuts(f.s, 1, {wall});
-    ASSERT_EQ(drawn.cuts.size(), 1u);
-    EXPECT_EQ(drawn.cuts[0].pieces.size(), 2u);
-}
-
-TEST(WallOpenings, ADeletedOpeningGivesTheWallBack) {
-    struct Give {
-        std::string name;
-        std::vector<Row> plan;
-        std::vector<int> deleted;  // the entries the delete takes
-        std::vector<Row> walls;
-    };
-    const Row wall{0, 0, 4800, 0, 1}, window{960, 0, 1920, 0, 2}, door{2880, 0, 3360, 0, 4};
-    const std::vector<Give> cases = {
-        {"between two pieces: they join", {wall, window}, {2}, {{0, 0, 4800, 0, 1}}},
-        {"one of two openings",
-         {wall, window, door},
-         {3},
-         {{0, 0, 960, 0, 1}, {1920, 0, 4800, 0, 1}}},
-        {"both openings", {wall, window, door}, {2, 3}, {{0, 0, 4800, 0, 1}}},
-        {"at the wall's end", {wall, {3840, 0, 4800, 0, 6}}, {2}, {{0, 0, 4800, 0, 1}}},
-        {"the wall piece beside it deleted too: the stretch stays open",
-         {wall, window},
-         {1, 2},
-         {{1920, 0, 4800, 0, 1}}},
-        {"no wall on its line",
-         {{960, 0, 1920, 0, 2}, {960, 0, 960, 960, 1}},
-         {1},
-         {{960, 0, 960, 960, 1}}},
-        {"a bay wall and a wall meeting at it are not joined",
-         {{0, 0, 960, 0, 1}, {960, 0, 1920, 0, 2}, {1920, 0, 2880, 0, 301}},
-         {2},
-         {{0, 0, 1920, 0, 1}, {1920, 0, 2880, 0, 301}}},
-    };
-    for (const Give& c : cases) {
-        SCOPED_TRACE(c.name);
-        Floor f(c.plan);
-        f.cut();
-        std::vector<DeletedElement> deleted;
-        // The entries as the cut left them: the pieces it appended come last.
-        for (int i : c.deleted) {
-            deleted.push_back({i,
-                               f.s.PlanElem(5, 1, i),
-                               {f.s.PlanElem(1, 1, i), f.s.PlanElem(2, 1, i)},
-                               {f.s.PlanElem(3, 1, i), f.s.PlanElem(4, 1, i)}});
-            f.s.PlanElem(5, 1, i) = 0;
-        }
-        f.s.DwgParam(1, 15) = 0;
-        const bool given = giveWallsBack(f.s, 1, deleted);
-        EXPECT_EQ(f.walls(), c.walls);
-        EXPECT_EQ(given, f.s.DwgParam(1, 15) == 1);
-    }
+    const int apart = f.put({0, 1920, 960, 1920, 1});
+    const int touching = f.put({960, 1920, 1920, 1920, 2});
+    const DrawnWalls walls = wallsAsDrawn(f.s, 1);
+    EXPECT_TRUE(walls.involves(door));
+    EXPECT_TRUE(walls.involves(3));
+    EXPECT_FALSE(walls.involves(apart));
+    EXPECT_FALSE(walls.involves(touching));
 }

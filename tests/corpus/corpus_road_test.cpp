@@ -369,13 +369,17 @@ std::set<std::array<int, 4>> wallStretches(const AppState& s, int floor,
 TEST(CorpusRoad, WallsDrawnThroughDeriveAsTheWallsInPieces) {
     CorpusSet through(tools::corpusHouse(41)), pieces(tools::corpusHouse(5));
     ASSERT_TRUE(through.saved && pieces.saved);
-    // The plan tables, which the plan view, the plot and the exports draw: the walls cover the
-    // same stretches.
+    // The walls as drawn, which the plan view, the plot and the exports draw: they cover the
+    // same stretches. The stored table of the one keeps its walls drawn through.
+    AppState drawnThrough = through.s, drawnPieces = pieces.s;
+    layWallsAsDrawn(drawnThrough);
+    layWallsAsDrawn(drawnPieces);
     std::set<Point> ends;
-    addEnds(through.s, 1, ends);
-    addEnds(pieces.s, 1, ends);
+    addEnds(drawnThrough, 1, ends);
+    addEnds(drawnPieces, 1, ends);
     EXPECT_GT(ends.size(), 30u);
-    EXPECT_EQ(wallStretches(through.s, 1, ends), wallStretches(pieces.s, 1, ends));
+    EXPECT_EQ(wallStretches(drawnThrough, 1, ends), wallStretches(drawnPieces, 1, ends));
+    EXPECT_NE(wallStretches(through.s, 1, ends), wallStretches(drawnThrough, 1, ends));
     for (CorpusSet* set : {&through, &pieces}) set->svc.messages.noshi = false;
     AppState a = through.s, b = pieces.s;
     for (auto [set, work] : {std::pair{&through, &a}, std::pair{&pieces, &b}}) {

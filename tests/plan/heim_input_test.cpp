@@ -172,19 +172,69 @@ TEST(HeimInput, InnerShojiPairsTheDoor) {
     EXPECT_TRUE(miss.t.fakes.messages.shown.empty());
 }
 
-// Walls drawn from corner to corner, a sliding window and a door laid on one of them: each
-// opening takes its stretch of the wall in the table, and the floor is drawn anew without the
-// wall there. Deleting the window gives the wall back; a wall drawn through openings already
-// laid is stored outside them.
-TEST(HeimInput, OpeningsLaidOnAWallTakeItsStretchAndGiveItBack) {
-    Editor e;
-    auto walls = [&](int y) {
-        std::vector<std::array<int, 2>> out;
-        for (int i = 1; i <= e.count(); ++i)
-            if (e.s.PlanElem(5, 1, i) == 1 && e.s.PlanElem(2, 1, i) == y)
-                out.push_back({e.s.PlanElem(1, 1, i), e.s.PlanElem(3, 1, i)});
-        return out;
+// Walls drawn from corner to corner with the openings laid on them: the table keeps what was
+// entered, the floor is drawn anew so the wall shows stopping at the opening, and clicks on the
+// openings behave as they do on walls entered in pieces. Each case's table after the click is
+// the table `expected` enters; the click changes neither the change flag nor, but for a delete
+// beep, anything else.
+TEST(HeimInput, AWallDrawnOnUnderItsOpeningsIsStoredAsEntered) {
+    auto wall = [](Editor& e, float x1, float x2) { e.line(3, x1, 96, x2, 96); };
+    auto window = [](Editor& e, float x1, float x2) { e.line(21, x1, 96, x2, 96); };
+    auto door = [](Editor& e, float x1, float x2) { e.three(30, x1, 96, x2, 96, x1, 144); };
+    auto fix = [](Editor& e, float x1, float x2) { e.line(32, x1, 96, x2, 96); };
+    auto erase = [](Editor& e, float x) { e.point(40, x, 96); };
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> entered, click, expected;
     };
+    const Case cases[] = {
+        {"the same wall again over its window: a beep, nothing stored",
+         [&](Editor& e) { wall(e, 96, 480), window(e, 144, 240); },
+         [&](Editor& e) { wall(e, 96, 480); },
+         [&](Editor& e) { wall(e, 96, 480), window(e, 144, 240); }},
+        {"one-point delete of a sliding door over the whole wall",
+         [&](Editor& e) { wall(e, 96, 192), window(e, 96, 192); },
+         [&](Editor& e) { erase(e, 144); }, [&](Editor& e) { wall(e, 96, 192); }},
+        {"one-point delete of one of two openings that fill the wall",
+         [&](Editor& e) { wall(e, 96, 288), door(e, 96, 192), fix(e, 192, 288); },
+         [&](Editor& e) { erase(e, 144); }, [&](Editor& e) { wall(e, 96, 288), fix(e, 192, 288); }},
+        {"one-point delete of a door hanging past the wall's end",
+         [&](Editor& e) { wall(e, 96, 480), door(e, 432, 528); }, [&](Editor& e) { erase(e, 456); },
+         [&](Editor& e) { wall(e, 96, 480); }},
+        {"one-point delete of a door between two wall pieces: the gap stays",
+         [&](Editor& e) { wall(e, 96, 120), door(e, 120, 168), wall(e, 168, 192); },
+         [&](Editor& e) { erase(e, 144); },
+         [&](Editor& e) { wall(e, 96, 120), wall(e, 168, 192); }},
+    };
+    auto live = [](const Editor& e) {
+        std::vector<std::array<int, 9>> rows;
+        for (int i = 1; i <= e.count(); ++i) {
+            if (e.s.PlanElem(5, 1, i) == 0) continue;
+            std::array<int, 9> r{};
+            for (int k = 1; k <= 9; ++k) r[size_t(k - 1)] = e.s.PlanElem(k, 1, i);
+            rows.push_back(r);
+        }
+        return rows;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor e, want;
+        c.entered(e);
+        c.expected(want);
+        e.s.DwgParam(1, 15) = 0;
+        const int beeps = e.beeps();
+        c.click(e);
+        EXPECT_EQ(live(e), live(want));
+        EXPECT_EQ(e.beeps(), beeps + 1);
+        EXPECT_EQ(e.s.DwgParam(1, 15), 0);
+    }
+}
+
+// An opening laid on a wall draws the floor anew, so the wall shows stopping at it, and the
+// wall keeps its entry; deleting the opening draws the floor anew with the wall whole. A click
+// on the wall beside the opening deletes the wall, and a range delete takes both.
+TEST(HeimInput, OpeningsOnAWallRedrawTheFloorAndTheWallStaysWhole) {
+    Editor e;
     auto redrawn = [&] {
         const auto& c = e.t.canvas.calls;
         return std::find(c.begin(), c.end(), "cls") != c.end();
@@ -193,35 +243,21 @@ TEST(HeimInput, OpeningsLaidOnAWallTakeItsStretchAndGiveItBack) {
     e.t.canvas.clear();
     e.line(21, 144, 96, 240, 96);  // ２枚戸
     EXPECT_TRUE(redrawn());
-    e.three(30, 384, 96, 336, 96, 336, 144);  // ドア, picked right to left
-    EXPECT_EQ(walls(960),
-              (std::vector<std::array<int, 2>>{{960, 1440}, {2400, 3360}, {3840, 4800}}));
-    EXPECT_EQ(e.elem(4), (A7{3360, 960, 3840, 960, 4, 11000, 0}));
-    e.t.canvas.clear();
-    e.point(40, 192, 96);  // the window's middle: the window alone is hit
-    EXPECT_EQ(walls(960), (std::vector<std::array<int, 2>>{{960, 3360}, {3840, 4800}}));
-    EXPECT_TRUE(redrawn());
-    e.line(21, 144, 480, 240, 480);
-    e.line(3, 480, 480, 96, 480);  // drawn right to left through the window
-    EXPECT_EQ(walls(4800), (std::vector<std::array<int, 2>>{{960, 1440}, {2400, 4800}}));
-}
-
-// A wall whose pieces find no room in the floor's table is not cut, and the opening is refused
-// with the capacity message: nothing changes.
-TEST(HeimInput, AnOpeningWhoseWallPiecesDoNotFitIsRefused) {
-    Editor e;
-    e.line(3, 96, 96, 480, 96);
-    e.s.PlanElemNext(1, 1) = kPlanElemLimit;  // room for the window, not for the wall's piece
-    e.s.DwgParam(1, 15) = 0;
-    e.line(21, 144, 96, 240, 96);
-    EXPECT_EQ(e.s.PlanElemNext(1, 1), kPlanElemLimit);
     EXPECT_EQ(e.elem(1), (A7{960, 960, 4800, 960, 1, 0, 0}));
-    EXPECT_EQ(e.s.PlanElem(5, 1, kPlanElemLimit), 0);
-    EXPECT_EQ(e.s.DwgParam(1, 15), 0);
-    ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(e.t.fakes.messages.shown[0].text, "データの容量に達しました｡保存して終って下さい｡");
-    e.line(21, 96, 96, 240, 96);  // at the wall's end it needs no further entry
-    EXPECT_EQ(e.elem(1), (A7{2400, 960, 4800, 960, 1, 0, 0}));
+    e.t.canvas.clear();
+    e.point(40, 192, 96);
+    EXPECT_TRUE(redrawn());
+    EXPECT_EQ(e.s.PlanElem(5, 1, 1), 1);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 2), 0);
+    e.line(21, 144, 96, 240, 96);
+    e.point(40, 384, 96);  // the wall beside it
+    EXPECT_EQ(e.s.PlanElem(5, 1, 1), 0);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 3), 2);
+    e.line(3, 96, 192, 480, 192);
+    e.line(21, 144, 192, 240, 192);
+    e.line(41, 48, 144, 528, 240, kPickRect);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 4), 0);
+    EXPECT_EQ(e.s.PlanElem(5, 1, 5), 0);
 }
 
 TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
@@ -312,14 +348,6 @@ TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
          "データの最大容量に達しましたのて一度保存して終って下さい｡", "室名設定"},
         {"plan", [](AppState& s) { s.PlanElemNext(1, 2) = kPlanElemLimit + 1; },
          "データの容量に達しました｡保存して終って下さい｡", "平面図入力エラー"},
-        // The copied wall fits, the piece a window of the target leaves of it does not.
-        {"plan, the wall's pieces",
-         [](AppState& s) {
-             for (int k = 1; k <= 5; ++k)
-                 s.PlanElem(k, 2, 1) = std::array{1500, 2000, 2500, 2000, 2}[k - 1];
-             s.PlanElemNext(1, 2) = kPlanElemLimit;
-         },
-         "データの容量に達しました｡保存して終って下さい｡", "平面図入力エラー"},
     };
     for (const Case& c : cases) {
         Editor e;
@@ -342,22 +370,24 @@ TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
     }
 }
 
-// The copy of a floor's door onto a floor whose wall runs there takes the wall's stretch.
-TEST(HeimInput, FloorCopyLaysTheOpeningsOnTheTargetsWalls) {
+// A floor copy appends every live entry with all its fields as they are, a door onto the
+// target's wall among them; the target's wall is left as it was.
+TEST(HeimInput, FloorCopyKeepsEveryField) {
     Editor e;
     e.s.PlanSetting(9) = 2;
     e.three(30, 144, 96, 240, 96, 144, 144);
+    e.s.PlanElem(8, 1, 1) = 1800;
+    e.s.PlanElem(9, 1, 1) = 12;
     e.s.CurFloor = 2;
     e.line(3, 96, 96, 480, 96);
     e.s.CurFloor = 1;
     e.palette.chooseFloor = [](App& app) { app.s.DlgText = "2"; };
     e.s.InputItem = kItemFloorCopy;
     HeimInput(e.app, e.palette);
-    ASSERT_EQ(e.s.PlanElemNext(1, 2), 4);
-    EXPECT_EQ(e.s.PlanElem(3, 2, 1), 1440);
-    EXPECT_EQ(e.s.PlanElem(5, 2, 2), 4);
-    EXPECT_EQ(e.s.PlanElem(1, 2, 3), 2400);
-    EXPECT_EQ(e.s.PlanElem(3, 2, 3), 4800);
+    ASSERT_EQ(e.s.PlanElemNext(1, 2), 3);
+    EXPECT_EQ(e.s.PlanElem(1, 2, 1), 960);
+    EXPECT_EQ(e.s.PlanElem(3, 2, 1), 4800);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(e.s.PlanElem(k, 2, 2), e.s.PlanElem(k, 1, 1)) << k;
 }
 
 // A canvas whose first figure fails, as a device error would.
@@ -440,8 +470,9 @@ TEST(HeimInput, ShippedSymbolLoadsAndPlacesAfterConfirmation) {
 }
 
 // The shipped bathroom's sliding door (2400 to 2880 along its lower wall) placed on a wall
-// already drawn through there takes its stretch of that wall.
-TEST(HeimInput, APlacedSymbolsOpeningTakesTheStretchOfTheWallUnderIt) {
+// already drawn through there: the wall keeps its entry, and the floor is drawn anew with the
+// wall stopping at the door.
+TEST(HeimInput, APlacedSymbolsOpeningOnAWallDrawsTheFloorAnew) {
     Editor e;
     e.s.AppDir = SUITE_RESOURCES_DIR "/";
     e.line(3, 96, 288, 480, 288);
@@ -462,8 +493,8 @@ TEST(HeimInput, APlacedSymbolsOpeningTakesTheStretchOfTheWallUnderIt) {
             e.s.PlanElem(4, 1, i) == 2880)
             walls.push_back({e.s.PlanElem(1, 1, i), e.s.PlanElem(3, 1, i)});
     std::sort(walls.begin(), walls.end());
-    // The drawn wall outside the door, and the symbol's own wall beside it.
-    EXPECT_EQ(walls, (std::vector<std::array<int, 2>>{{960, 2400}, {1920, 2400}, {2880, 4800}}));
+    // The drawn wall, and the symbol's own wall beside the door.
+    EXPECT_EQ(walls, (std::vector<std::array<int, 2>>{{960, 4800}, {1920, 2400}}));
     const auto& c = e.t.canvas.calls;
     EXPECT_NE(std::find(c.begin(), c.end(), "cls"), c.end());  // the floor drawn anew
 }

@@ -171,49 +171,32 @@ TEST(DrawingFiles, SaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(slurp(fs::path(again.dataDir) / "MPLNDAT.IDX"), first["idx"]);
 }
 
-// A set stored with its wall drawn on under a window, as older versions of the editor left it.
-// The save of an unchanged plan writes it as it is; opening it stops the wall at the window
-// without marking the plan changed; the save of a changed plan stops it too, before the
-// crossings are split (the column on the wall cuts what is left of it).
-TEST(DrawingFiles, AWallDrawnOnUnderItsOpeningStopsAtItWhenOpenedAndWhenSaved) {
+// A set stored with a wall drawn on under a window opens with its plan as stored and not marked
+// changed, and 上書き保存 with nothing changed writes its files byte for byte again.
+TEST(DrawingFiles, AWallDrawnOnUnderItsOpeningOpensAndSavesAsStored) {
     World w;
-    auto store = [&] {
-        emptyPlanTables(w.s);
-        setPlan(w.s, 1, 1, {0, 0, 4800, 0, 1, 0, 0, 0, 0});
-        setPlan(w.s, 1, 2, {960, 0, 1920, 0, 2, 2000, 1800, 1800, 0});
-        setPlan(w.s, 1, 3, {3360, 0, 0, 0, 3, 0, 0, 0, 0});
-    };
-    auto ends = [&](int i) {
-        return std::array<int, 4>{w.s.PlanElem(1, 1, i), w.s.PlanElem(2, 1, i),
-                                  w.s.PlanElem(3, 1, i), w.s.PlanElem(4, 1, i)};
-    };
-    store();
+    buildFixtureSet(w.s);
+    const int n = w.s.PlanElemNext(1, 1);
+    setPlan(w.s, 1, n, {0, 9600, 4800, 9600, 1, 0, 0, 0, 0});
+    setPlan(w.s, 1, n + 1, {960, 9600, 1920, 9600, 2, 2000, 1800, 1800, 0});
+    w.s.PlanElemNext(1, 1) = Integer(n + 2);
     w.s.DwgParam(1, 15) = 0;
     w.s.ReqCode = 100;
     ASSERT_TRUE(ZumenSave(w.app));
-    ASSERT_EQ(w.s.PlanElemNext(1, 1), 4);
-    EXPECT_EQ(ends(1), (std::array<int, 4>{0, 0, 4800, 0}));
+    std::map<std::string, std::string> stored;
+    for (const char* e : {".M1", ".M2", ".CGK"}) stored[e] = slurp(w.file(e));
 
-    w.s.ReqCode = 0;
-    ASSERT_TRUE(ZumenRead(w.app));
-    EXPECT_EQ(w.s.DwgParam(1, 15), 0);
-    ASSERT_EQ(w.s.PlanElemNext(1, 1), 5);
-    EXPECT_EQ(ends(1), (std::array<int, 4>{0, 0, 960, 0}));
-    EXPECT_EQ(ends(4), (std::array<int, 4>{1920, 0, 4800, 0}));
-    EXPECT_EQ(w.s.PlanElem(5, 1, 4), 1);
-
-    store();
-    w.s.DwgParam(1, 15) = 1;
-    w.s.ReqCode = 100;
-    ASSERT_TRUE(ZumenSave(w.app));
-    EXPECT_EQ(w.s.DwgParam(1, 15), 0);
-    ASSERT_EQ(w.s.PlanElemNext(1, 1), 6);
-    const std::array<int, 4> pieces[3] = {{0, 0, 960, 0}, {1920, 0, 3360, 0}, {3360, 0, 4800, 0}};
-    for (int k = 0; k < 3; ++k) {
-        const int i = std::array{1, 4, 5}[size_t(k)];
-        EXPECT_EQ(w.s.PlanElem(5, 1, i), 1) << i;
-        EXPECT_EQ(ends(i), pieces[k]) << i;
-    }
+    World again;
+    fs::remove_all(again.tmp.path);
+    fs::copy(w.tmp.path, again.tmp.path, fs::copy_options::recursive);
+    again.s.AppDir = w.appDir;
+    again.s.EnvSetting(1) = w.dataDir;
+    again.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(again.app));
+    EXPECT_EQ(again.s.DwgParam(1, 15), 0);
+    again.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(again.app));
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(again.file(e)), stored[e]) << e;
 }
 
 TEST(DrawingFiles, ShorterRewriteKeepsOldTrailingRecords) {

@@ -36,11 +36,11 @@ Calls drawRoom(World& w, int i) {
 TEST(PlanElemDraw, BayWindowColourReachesOnlyItsKinds) {
     World w;
     const int wall = w.plan(100, 200, 500, 200, 301);
-    const int waist = w.plan(100, 200, 500, 200, 318);
+    const int waist = w.plan(100, 300, 500, 300, 318);
     const int half = w.plan(100, 200, 0, 0, 309);
     const int column = w.plan(300, 400, 0, 0, 3);
     EXPECT_EQ(drawPlan(w, wall), (Calls{"box 7 17 53 23 #008080"}));
-    EXPECT_EQ(drawPlan(w, waist), (Calls{"box 7 17 53 23 #808000"}));
+    EXPECT_EQ(drawPlan(w, waist), (Calls{"box 7 27 53 33 #808000"}));
     EXPECT_EQ(drawPlan(w, half), (Calls{"fbox 9 17 11 23 #800080"}));
     EXPECT_EQ(drawPlan(w, column), (Calls{"fbox 27 37 33 43 #808000"}));
     for (int code : {0, 19, -1}) {

@@ -139,7 +139,7 @@ TEST(TateguView, OpeningsNumberedAndColouredByFitting) {
     World w;
     w.s().EditMode = kModeFittings;
     w.plan(100, 200, 250, 200, 6, 0, 1);   // black, number 1 in light red
-    w.plan(100, 200, 500, 200, 1);         // wall: blue, no number
+    w.plan(100, 200, 500, 200, 1);         // wall: blue, no number, beside the openings
     w.plan(100, 200, 250, 200, 0);         // deleted
     w.plan(100, 200, 250, 200, 6, 0, 2);   // light red, number 2 in light blue
     w.plan(100, 200, 250, 200, 7, 0, -1);  // light blue
@@ -152,7 +152,7 @@ TEST(TateguView, OpeningsNumberedAndColouredByFitting) {
     EXPECT_EQ(only(c, "print"), (Calls{"print 13 15 1 #ff0000", "print 13 15 2 #0000ff",
                                        "print 13 15 3 #ff0000", "print 43.5 -5 4 #ff0000"}));
     EXPECT_EQ(c[0], "line 13 20 22 20 #000000");
-    EXPECT_EQ(c[2], "box 7 17 53 23 #000080");
+    EXPECT_EQ(c[2], "box 22 17 53 23 #000080");  // the wall stops at the openings on it
     EXPECT_EQ(c[3], "line 13 20 22 20 #ff0000");
     EXPECT_EQ(c[5], "line 13 20 22 20 #0000ff dashdotdot");
     EXPECT_EQ(c.back(), "line 1 2 3 4 #008080");

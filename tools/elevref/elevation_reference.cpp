@@ -9,6 +9,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/wall_openings.h"
 #include "elevation/elevation_view.h"
 #include "elevation/face_pass.h"
 
@@ -341,7 +342,10 @@ struct Builder {
 }  // namespace
 
 Scene buildScene(const brak::AppState& set, int face) {
-    Builder b{set, face, {}, {}, {}, {}};
+    // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
+    brak::AppState drawn = set;
+    brak::layWallsAsDrawn(drawn);
+    Builder b{drawn, face, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/menu_states.h"
+#include "core/wall_openings.h"
 #include "plan/ui/heya_window.h"
 #include "plan/ui/tategu_window.h"
 #include "plan/ui/yane_window.h"
@@ -144,15 +145,21 @@ TEST(WallsDrawnThroughRoad, OpeningsLaidOnTheWallsTakeTheirPlaceInTheElevationAn
         const int b = horizontal ? std::max(o.x1, o.x2) : std::max(o.z1, o.z2);
         return lo < a - 20 && hi > b + 20;
     };
+    // The walls as drawn stop at each opening.
+    AppState drawn = s;
+    layWallsAsDrawn(drawn);
+    auto wallsAcross = [&](const AppState& t, const Line& o) {
+        int n = 0;
+        for (int i = 1; i < t.PlanElemNext(1, 1); ++i)
+            if (t.PlanElem(5, 1, i) == 1)
+                n += across(o,
+                            {t.PlanElem(1, 1, i), t.PlanElem(2, 1, i), t.PlanElem(3, 1, i),
+                             t.PlanElem(4, 1, i), 1},
+                            0);
+        return n;
+    };
     for (const Line& o : openings)
-        for (int i = 1; i < s.PlanElemNext(1, 1); ++i)
-            if (s.PlanElem(5, 1, i) == 1) {
-                EXPECT_FALSE(across(o,
-                                    {s.PlanElem(1, 1, i), s.PlanElem(2, 1, i), s.PlanElem(3, 1, i),
-                                     s.PlanElem(4, 1, i), 1},
-                                    0))
-                    << "wall " << i << " under the opening at " << o.x1 << " " << o.z1;
-            }
+        EXPECT_EQ(wallsAcross(drawn, o), 0) << "under the opening at " << o.x1 << " " << o.z1;
     p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
     ASSERT_EQ(s.EditMode, kModeNone);
 

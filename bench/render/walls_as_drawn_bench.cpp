@@ -1,0 +1,100 @@
+// The walls of a floor as drawn, at a full floor of 3000 entries: walls drawn from corner to
+// corner across the floor with openings, hanging walls and waist walls laid on them, sloped
+// walls with their windows, and columns; once with every wall drawn through and once with the
+// walls entered in pieces between the openings (nothing to cut).
+#include <benchmark/benchmark.h>
+
+#include "../calibration.h"
+#include "core/wall_openings.h"
+
+using namespace brak;
+
+namespace {
+
+struct FullFloor {
+    AppState s;
+    explicit FullFloor(bool through) {
+        setupStartupTables(s, "/p/");
+        emptyPlanTables(s);
+        int n = 0;
+        auto put = [&](int x1, int y1, int x2, int y2, int code) {
+            ++n;
+            const int v[] = {x1, y1, x2, y2, code, 0, 0};
+            for (int f = 0; f < 7; ++f) s.PlanElem(f + 1, 1, n) = v[f];
+        };
+        // 20 horizontal and 20 vertical lines of 24 modules, each carrying 24 openings, one a
+        // module, every other module; through: one wall a line, else a piece a gap.
+        const int takers[] = {2, 4, 5, 6, 7, 11, 8, 18};
+        for (int line = 0; line < 40; ++line) {
+            const bool across = line < 20;
+            const int at = (line % 20) * 960;
+            auto seg = [&](int from, int to, int code) {
+                if (across)
+                    put(from, at, to, at, code);
+                else
+                    put(at, from, at, to, code);
+            };
+            if (through) seg(0, 24 * 960, 1);
+            for (int m = 0; m < 24; ++m) {
+                const int from = m * 960;
+                if (m % 2 == 0)
+                    seg(from + 240, from + 720, takers[(line + m) % 8]);
+                if (!through) {
+                    if (m % 2 == 0) {
+                        seg(from, from + 240, 1);
+                        seg(from + 720, from + 960, 1);
+                    } else {
+                        seg(from, from + 960, 1);
+                    }
+                }
+            }
+        }
+        // Sloped walls with a window each.
+        for (int k = 0; k < 100; ++k) {
+            const int x = (k % 10) * 2400, y = (k / 10) * 1920;
+            if (through) {
+                put(x, y, x + 960, y + 480, 1);
+            } else {
+                put(x, y, x + 320, y + 160, 1);
+                put(x + 640, y + 320, x + 960, y + 480, 1);
+            }
+            put(x + 320, y + 160, x + 640, y + 320, 6);
+        }
+        // Columns up to the floor's limit.
+        for (int k = 0; n < kPlanElemLimit; ++k) put((k % 25) * 960, (k / 25 % 20) * 960, 0, 0, 3);
+        s.PlanElemNext(1, 1) = n + 1;
+    }
+};
+
+void BM_WallsAsDrawn(benchmark::State& state) {
+    const FullFloor f(state.range(0) != 0);
+    size_t cuts = 0;
+    for (auto _ : state) {
+        const DrawnWalls d = wallsAsDrawn(f.s, 1);
+        cuts = d.cuts().size();
+        benchmark::DoNotOptimize(cuts);
+    }
+    state.counters["entries"] = f.s.PlanElemNext(1, 1) - 1;
+    state.counters["cut walls"] = double(cuts);
+}
+
+void BM_LayWallsAsDrawnInACopy(benchmark::State& state) {
+    const FullFloor f(state.range(0) != 0);
+    for (auto _ : state) {
+        AppState copy = f.s;
+        layWallsAsDrawn(copy);
+        benchmark::DoNotOptimize(copy.PlanElemNext(1, 1));
+    }
+}
+
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallsAsDrawn)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayWallsAsDrawnInACopy)
+    ->ArgName("through")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
