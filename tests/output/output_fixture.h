@@ -97,8 +97,9 @@ inline void setFace(brak::AppState& s, int face, int e, std::initializer_list<in
 // stored tenths) split by an inner wall, with a sliding door and its rain-shutter pocket, a door, a
 // fix, a single sliding door, two columns, a round column, a shutter with free ends, a 和室 on the
 // left, a character, a figure, a dashed line and a circle; roof lines around it. Floor 2: one
-// room's walls.
-inline void buildHouse(brak::AppState& s) {
+// room's walls. The right wall is drawn through under its shutter, or `rightWallInPieces` beside
+// it: its lower piece in the wall's place, its upper piece after the shutter.
+inline void buildHouse(brak::AppState& s, bool rightWallInPieces = false) {
     emptyPlanTables(s);
     s.ModuleMm = 1820;
     s.PlanSetting(7) = 1;
@@ -111,7 +112,10 @@ inline void buildHouse(brak::AppState& s) {
     e({0, 0, 1440, 0, 1, 0, 0, 0, 0});
     e({1440, 0, 1920, 0, 1, 0, 0, 0, 0});
     e({1920, 0, 2880, 0, 2, 2005, 2000, 1800, 0});  // two panels, pocket at the start
-    e({2880, 0, 2880, 1920, 1, 0, 0, 0, 0});
+    if (rightWallInPieces)
+        e({2880, 0, 2880, 480, 1, 0, 0, 0, 0});
+    else
+        e({2880, 0, 2880, 1920, 1, 0, 0, 0, 0});
     e({960, 1920, 2880, 1920, 1, 0, 0, 0, 0});
     e({480, 1920, 960, 1920, 4, 0, 0, 0, 0});  // door, hinge at its first end
     e({0, 1920, 480, 1920, 1, 0, 0, 0, 0});
@@ -125,6 +129,7 @@ inline void buildHouse(brak::AppState& s) {
     e({2880, 1920, 0, 0, 3, 0, 0, 0, 0});
     e({720, 960, 0, 0, 15, 300, 0, 0, 0});      // round column
     e({2880, 480, 2880, 1440, 7, 0, 0, 0, 0});  // shutter laid on the right wall drawn through
+    if (rightWallInPieces) e({2880, 1440, 2880, 1920, 1, 0, 0, 0, 0});
     auto room = [&](int r, std::initializer_list<int> f) {
         int k = 1;
         for (int v : f) s.RoomElem(k++, 1, r) = v;
@@ -234,8 +239,8 @@ struct World {
 
     // The house and its elevation saved as the set's files; the tables are then emptied, as
     // with no drawing open.
-    void saveHouse(bool withElevation = true) {
-        buildHouse(s);
+    void saveHouse(bool withElevation = true, bool rightWallInPieces = false) {
+        buildHouse(s, rightWallInPieces);
         s.ReqCode = brak::kReqSavePlan;
         ASSERT_TRUE(brak::ZumenSave(app));
         if (withElevation) {

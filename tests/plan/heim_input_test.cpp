@@ -253,8 +253,10 @@ TEST(HeimInput, OpeningsOnAWallRedrawTheFloorAndTheWallStaysWhole) {
     e.point(40, 384, 96);  // the wall beside it
     EXPECT_EQ(e.s.PlanElem(5, 1, 1), 0);
     EXPECT_EQ(e.s.PlanElem(5, 1, 3), 2);
-    e.line(3, 96, 192, 480, 192);
     e.line(21, 144, 192, 240, 192);
+    e.t.canvas.clear();
+    e.line(3, 96, 192, 480, 192);  // a wall drawn through the window already laid
+    EXPECT_TRUE(redrawn());
     e.line(41, 48, 144, 528, 240, kPickRect);
     EXPECT_EQ(e.s.PlanElem(5, 1, 4), 0);
     EXPECT_EQ(e.s.PlanElem(5, 1, 5), 0);

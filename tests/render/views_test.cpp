@@ -298,3 +298,36 @@ TEST(PlanRedraw, ArbitraryTableContentsNeverCrash) {
     }
     SUCCEED();
 }
+
+// Every view, and the floor above shown in grey, draws a wall drawn on under an opening and a
+// hanging wall as the same wall entered in pieces beside them.
+TEST(PlanRedraw, EveryViewDrawsAWallThroughAsTheWallInPieces) {
+    auto house = [](World& w, bool pieces) {
+        for (int floor : {1, 2}) {
+            if (pieces) {
+                w.plan(1000, 2000, 2000, 2000, 1, 0, 0, floor);
+                w.plan(3000, 2000, 4000, 2000, 1, 0, 0, floor);
+                w.plan(5000, 2000, 6000, 2000, 1, 0, 0, floor);
+            } else {
+                w.plan(1000, 2000, 6000, 2000, 1, 0, 0, floor);
+            }
+            w.plan(2000, 2000, 3000, 2000, 6, 0, 1, floor);  // a fix
+            w.plan(4000, 2000, 5000, 2000, 8, 0, 0, floor);  // a hanging wall
+        }
+    };
+    World through, pieces;
+    house(through, false);
+    house(pieces, true);
+    for (int mode : {kModePlan, kModeRooms, kModeFittings, kModeSymbols, kModeRoof}) {
+        Calls drawn[2];
+        for (World* w : {&through, &pieces}) {
+            w->canvas.clear();
+            w->s().EditMode = mode;
+            PlanRedraw(w->app);
+            ShowFloorAbove(w->app);
+            drawn[w == &pieces] = w->calls();
+        }
+        EXPECT_GT(drawn[0].size(), 5u) << mode;
+        EXPECT_EQ(drawn[0], drawn[1]) << mode;
+    }
+}

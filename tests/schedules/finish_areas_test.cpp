@@ -112,6 +112,32 @@ TEST(RoomWallArea, WallsAndOpeningsOfASquareRoom) {
     }
 }
 
+// A wall drawn on under a door, a waist wall and a hanging wall measures as the wall entered in
+// pieces beside them: the stretches they take count once.
+TEST(RoomWallArea, AWallThroughMeasuresAsTheWallInPieces) {
+    double area[2] = {};
+    for (bool pieces : {false, true}) {
+        SetInMemory set;
+        set.room(1, 3, 0, 0, 1920, 1920);
+        if (pieces) {
+            set.element(1, 0, 0, 480, 0, 1);
+            set.element(1, 960, 0, 1920, 0, 1);
+        } else {
+            set.element(1, 0, 0, 1920, 0, 1);
+        }
+        const int door = set.element(1, 480, 0, 960, 0, 4);
+        set.s.PlanElem(7, 1, door) = -2000;
+        set.element(1, 1920, 0, 1920, 1920, 1);
+        set.element(1, 1920, 1920, 0, 1920, 1);
+        set.element(1, 0, 1920, 0, 0, 1);
+        set.element(1, 1920, 480, 1920, 1440, 18);
+        set.element(1, 0, 480, 0, 1440, 8);
+        area[pieces] = RoomWallArea(set.s, 1, 1, 2.4);
+    }
+    EXPECT_NEAR(area[0], area[1], 1e-9);
+    EXPECT_NEAR(area[1], 34.944 - 1.82 - 2.548 - 3.276, 1e-9);
+}
+
 TEST(RoomWallArea, SingleSlidingDoorsSharedWallsAndWallsPastACorner) {
     SetInMemory set;
     set.room(1, 3, 0, 0, 1920, 1920);
