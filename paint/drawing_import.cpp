@@ -137,21 +137,37 @@ void ImportSurface::arc(double cx, double cy, double r, double ratio, double sta
         rx = ry / ratio;
     }
     if (std::max(rx, ry) > kFar || std::max(std::abs(c.x()), std::abs(c.y())) > kFar) return;
-    auto point = [&](double a) {
-        return QPointF(c.x() + rx * std::cos(a), c.y() - ry * std::sin(a));
-    };
+    const QPointF u(rx, 0), v(0, -ry);  // counterclockwise as seen on the surface
     const double a0 = std::abs(start), a1 = std::abs(end);
-    if (start < 0) pixelLine(c, point(a0));
-    if (end < 0) pixelLine(c, point(a1));
+    if (start < 0) pixelLine(c, c + u * std::cos(a0) + v * std::sin(a0));
+    if (end < 0) pixelLine(c, c + u * std::cos(a1) + v * std::sin(a1));
     double sweep = std::fmod(a1 - a0, 2 * std::numbers::pi);
     if (sweep <= 0) sweep += 2 * std::numbers::pi;
     if (a0 == a1) sweep = 2 * std::numbers::pi;
+    curve(c, u, v, a0, sweep);
+}
+
+void ImportSurface::ellipse(double cx, double cy, double ux, double uy, double vx, double vy,
+                            double start, double sweep) {
+    if (!finite({cx, cy, ux, uy, vx, vy, start, sweep})) return;
+    const QPointF c = map(cx, cy);
+    const double s = std::abs(sx_);
+    const QPointF u(ux * s, -uy * s), v(vx * s, -vy * s);
+    if (std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y()),
+                  std::abs(c.x()), std::abs(c.y())}) > kFar)
+        return;
+    curve(c, u, v, start, std::clamp(sweep, -2 * std::numbers::pi, 2 * std::numbers::pi));
+}
+
+void ImportSurface::curve(QPointF c, QPointF u, QPointF v, double start, double sweep) {
+    const double reach = std::max(std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y()));
     // Chords of about two pixels: closer than a tenth of a pixel to the curve at any radius
     // that can reach the surface.
-    const int n = int(std::clamp(std::ceil(sweep * std::max(rx, ry) / 2), 8.0, 20000.0));
-    QPointF prev = point(a0);
+    const int n = int(std::clamp(std::ceil(std::abs(sweep) * reach / 2), 8.0, 20000.0));
+    auto point = [&](double t) { return c + u * std::cos(t) + v * std::sin(t); };
+    QPointF prev = point(start);
     for (int i = 1; i <= n; ++i) {
-        const QPointF next = point(a0 + sweep * i / n);
+        const QPointF next = point(start + sweep * i / n);
         pixelLine(prev, next);
         prev = next;
     }

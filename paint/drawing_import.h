@@ -33,6 +33,13 @@ class DrawingSink {
     // drawing units on the horizontal scale, `ratio` the vertical radius ÷ the horizontal
     // one (above 1: `r` is the vertical radius).
     virtual void arc(double cx, double cy, double r, double ratio, double start, double end) = 0;
+    // An ellipse turned any way, or its arc: the points c + u cos t + v sin t (drawing units)
+    // for t from `start` over `sweep` radians (either way; a sweep of a whole turn or more draws
+    // the whole ellipse). u and v are its two conjugate half-axes, so a placed, turned or
+    // scaled ellipse keeps its shape. On the surface both are measured on the horizontal
+    // scale, as `arc` measures its radius.
+    virtual void ellipse(double cx, double cy, double ux, double uy, double vx, double vy,
+                         double start, double sweep) = 0;
     // After each element drawn: the count so far. True when the reading is to stop.
     virtual bool drawn(long count) = 0;
     // Lets pending events run (the stop button); true when the reading is to stop.
@@ -46,11 +53,15 @@ class DrawingSink {
 double leadingNumber(std::string_view text);
 
 // AsciiDxfLoad: the LINE, CIRCLE and ARC entities of the ENTITIES section, mapped from the
-// header's $EXTMIN / $EXTMAX with the drawing's proportions kept. Lines end at CR, CR LF or LF.
+// header's $EXTMIN / $EXTMAX with the drawing's proportions kept; when the header gives no
+// usable extent, from the extent of those entities, taken in a first pass. Lines end at CR,
+// CR LF or LF.
 void readDxf(std::string_view data, DrawingSink& sink);
 // JwcLoad: the line and arc records of a JW-CAD DOS file on its sheet.
 void readJwc(std::string_view data, DrawingSink& sink);
-// JwwLoad: the line and circle records found after the class names of a JW-CAD Windows file.
+// JwwLoad: a JW-CAD Windows file (data versions 230 to 700) read as the object archive it is:
+// every line, circle, arc and ellipse on a shown layer of a shown layer group, the dimension
+// line of each dimension, and the members of each placed block at its place, on the sheet.
 void readJww(std::string_view data, DrawingSink& sink);
 // ImportDrawing's choice: a name ending in exactly ".JWC" or ".jwc" is a DOS file.
 bool isDosJwFile(const std::string& path);
@@ -65,6 +76,8 @@ class ImportSurface : public DrawingSink {
     bool mapping(double left, double top, double right, double bottom, bool keepAspect) override;
     void line(double x1, double y1, double x2, double y2) override;
     void arc(double cx, double cy, double r, double ratio, double start, double end) override;
+    void ellipse(double cx, double cy, double ux, double uy, double vx, double vy, double start,
+                 double sweep) override;
     bool drawn(long n) override {
         count = n;
         return poll();
@@ -75,6 +88,8 @@ class ImportSurface : public DrawingSink {
   private:
     QPointF map(double x, double y) const;
     void pixelLine(QPointF a, QPointF b);
+    // The pixel curve c + u cos t + v sin t, t from `start` over `sweep`, in short chords.
+    void curve(QPointF c, QPointF u, QPointF v, double start, double sweep);
     double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, left_ = 0, top_ = 0;
 };
 

@@ -1,5 +1,7 @@
 // The ASCII DXF reader of the drawing import.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "paint/drawing_import.h"
@@ -54,6 +56,64 @@ std::optional<double> arcAngle(double degrees) {
     return double(float(float(d) / 180.0f * 3.14159f));
 }
 
+// An entity being collected: kind 0 none, 1 LINE, 2 CIRCLE, 3 ARC; for a LINE x1, y1, x2, y2 in
+// a, b, c, d, for a CIRCLE or ARC the centre in a, b and the radius in c, an ARC's angles in
+// degrees as read.
+struct Entity {
+    int kind = 0;
+    double a = 0, b = 0, c = 0, d = 0, start = 0, end = 0;
+    void store(int code, double v) {
+        switch (code) {
+            case 10:
+                a = v;
+                break;
+            case 20:
+                b = v;
+                break;
+            case 11:
+                if (kind == 1) c = v;
+                break;
+            case 21:
+                if (kind == 1) d = v;
+                break;
+            case 40:
+                if (kind != 1) c = v;
+                break;
+            case 50:
+                if (kind == 3) start = v;
+                break;
+            case 51:
+                if (kind == 3) end = v;
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+// The points that bound a circle, or an arc running counterclockwise from its start to its
+// end angle (equal angles: the whole circle), handed to `add`.
+template <class Add>
+void arcExtent(const Entity& e, Add&& add) {
+    const double r = std::abs(e.c);
+    auto at = [&](double degrees) {
+        const double t = degrees * std::numbers::pi / 180;
+        add(e.a + r * std::cos(t), e.b + r * std::sin(t));
+    };
+    double s = 0, sweep = 360;
+    if (e.kind == 3 && std::isfinite(e.start) && std::isfinite(e.end)) {
+        s = std::fmod(e.start, 360.0);
+        sweep = std::fmod(e.end - e.start, 360.0);
+        if (sweep <= 0) sweep += 360;
+        at(s);
+        at(s + sweep);
+    }
+    for (int quarter = -4; quarter <= 8; ++quarter) {
+        const double q = 90.0 * quarter;
+        if (q >= s && q <= s + sweep) at(q);
+    }
+}
+
 class DxfReader {
   public:
     DxfReader(std::string_view data, DrawingSink& sink) : in_(data), sink_(sink) {}
@@ -80,8 +140,12 @@ class DxfReader {
     }
 
   private:
+    // The header's extent, when it is usable: every value there, finite, within ±1e19, and
+    // min below max on both axes. Writers that leave it out, or at its "not computed" values
+    // (1e20 and −1e20), get the extent of the elements instead, when the entities come.
     bool header() {
-        double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        double v[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
+        bool seen[4] = {false, false, false, false};
         int selector = 0;
         while (true) {
             auto p = nextPair(in_);
@@ -89,15 +153,16 @@ class DxfReader {
             if (p->endsSection()) break;
             if (!p->value.empty() && p->value[0] == '$') {
                 selector = p->value == "$EXTMIN" ? 1 : p->value == "$EXTMAX" ? 2 : 0;
-            } else if (p->code == 10) {
-                if (selector == 1) xmin = leadingNumber(p->value);
-                if (selector == 2) xmax = leadingNumber(p->value);
-            } else if (p->code == 20) {
-                if (selector == 1) ymin = leadingNumber(p->value);
-                if (selector == 2) ymax = leadingNumber(p->value);
+            } else if (selector > 0 && (p->code == 10 || p->code == 20)) {
+                const int i = (selector - 1) * 2 + (p->code == 20 ? 1 : 0);
+                v[i] = leadingNumber(p->value);
+                seen[i] = true;
             }
         }
-        mapped_ = sink_.mapping(xmin, ymax, xmax, ymin, true);
+        for (int i = 0; i < 4; ++i)
+            if (!seen[i] || !std::isfinite(v[i]) || std::abs(v[i]) > 1e19) return true;
+        if (v[0] >= v[2] || v[1] >= v[3]) return true;
+        mapped_ = sink_.mapping(v[0], v[3], v[2], v[1], true);
         return mapped_;
     }
 
@@ -109,68 +174,72 @@ class DxfReader {
         }
     }
 
-    bool entities() {
-        // Without a header there is no mapping: nothing can be placed on the surface.
-        if (!mapped_) return false;
-        int kind = 0;
+    // The LINE, CIRCLE and ARC entities of the section from `in`, each handed to `element`
+    // once its pairs are read (when the next entity begins or the section ends); false when the
+    // file ends inside the section or `element` says stop.
+    template <class Element>
+    static bool walkEntities(Lines& in, Element&& element) {
+        Entity e;
         while (true) {
-            auto p = nextPair(in_);
+            auto p = nextPair(in);
             if (!p) return false;
-            if (p->endsSection()) return kind == 0 || draw(kind);
+            if (p->endsSection()) return e.kind == 0 || element(e);
             if (p->code == 0) {
-                if (kind > 0 && !draw(kind)) return false;
-                kind = p->value == "LINE"     ? 1
-                       : p->value == "CIRCLE" ? 2
-                       : p->value == "ARC"    ? 3
-                                              : 0;
-                a_ = b_ = c_ = d_ = start_ = end_ = 0;
+                if (e.kind > 0 && !element(e)) return false;
+                e = Entity{};
+                e.kind = p->value == "LINE"     ? 1
+                         : p->value == "CIRCLE" ? 2
+                         : p->value == "ARC"    ? 3
+                                                : 0;
                 continue;
             }
-            if (kind == 0) continue;
-            const double v = leadingNumber(p->value);
+            if (e.kind == 0) continue;
             // Group codes are small whole numbers; anything else (1e28 included) is no code
             // this reader knows.
             if (!(p->code >= 0 && p->code <= 1071)) continue;
             const int code = int(p->code);
             if (p->code != code) continue;
-            switch (code) {
-                case 10:
-                    a_ = v;
-                    break;
-                case 20:
-                    b_ = v;
-                    break;
-                case 11:
-                    if (kind == 1) c_ = v;
-                    break;
-                case 21:
-                    if (kind == 1) d_ = v;
-                    break;
-                case 40:
-                    if (kind != 1) c_ = v;
-                    break;
-                case 50:
-                    if (kind == 3) start_ = v;
-                    break;
-                case 51:
-                    if (kind == 3) end_ = v;
-                    break;
-                default:
-                    break;
-            }
+            e.store(code, leadingNumber(p->value));
         }
     }
 
+    // Without a usable header extent, the extent of the elements: a first pass over the
+    // section, the reading position left where it was.
+    bool mapByElements() {
+        Lines ahead = in_;
+        double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        auto add = [&](double x, double y) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        };
+        walkEntities(ahead, [&](const Entity& e) {
+            if (e.kind == 1) {
+                add(e.a, e.b);
+                add(e.c, e.d);
+            } else {
+                arcExtent(e, add);
+            }
+            return true;
+        });
+        mapped_ = x0 < x1 && y0 < y1 && sink_.mapping(x0, y1, x1, y0, true);
+        return mapped_;
+    }
+
+    bool entities() {
+        if (!mapped_ && !mapByElements()) return false;
+        return walkEntities(in_, [&](const Entity& e) { return draw(e); });
+    }
+
     // The pending element; false when the reading is to stop.
-    bool draw(int kind) {
-        if (kind == 1) {
-            sink_.line(a_, b_, c_, d_);
-        } else if (kind == 2) {
-            sink_.arc(a_, b_, c_, 1, 0, 0);
+    bool draw(const Entity& e) {
+        if (e.kind == 1) {
+            sink_.line(e.a, e.b, e.c, e.d);
+        } else if (e.kind == 2) {
+            sink_.arc(e.a, e.b, e.c, 1, 0, 0);
         } else {
-            auto s = arcAngle(start_), e = arcAngle(end_);
-            if (!s || !e) return true;  // skipped
-            sink_.arc(a_, b_, c_, 1, *s, *e);
+            auto s = arcAngle(e.start), t = arcAngle(e.end);
+            if (!s || !t) return true;  // skipped
+            sink_.arc(e.a, e.b, e.c, 1, *s, *t);
         }
         return !sink_.drawn(++count_);
     }
@@ -179,7 +248,6 @@ class DxfReader {
     DrawingSink& sink_;
     bool mapped_ = false;
     long count_ = 0;
-    double a_ = 0, b_ = 0, c_ = 0, d_ = 0, start_ = 0, end_ = 0;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "jww_writer.h"
 #include "paint/drawing_import.h"
 #include "paint_fixture.h"
 
@@ -25,9 +26,15 @@ struct Recording : DrawingSink {
     struct Arc {
         double cx, cy, r, ratio, start, end;
     };
+    struct Ellipse {
+        double cx, cy, ux, uy, vx, vy, start, sweep;
+    };
     std::vector<Map> maps;
     std::vector<std::array<double, 4>> lines;
     std::vector<Arc> arcs;
+    std::vector<Ellipse> ellipses;
+    // Lines and ellipses in drawing order: 'L' or 'E'.
+    std::string order;
     long count = 0;
     long stopAt = -1;
 
@@ -37,6 +44,12 @@ struct Recording : DrawingSink {
     }
     void line(double x1, double y1, double x2, double y2) override {
         lines.push_back({x1, y1, x2, y2});
+        order += 'L';
+    }
+    void ellipse(double cx, double cy, double ux, double uy, double vx, double vy, double s,
+                 double w) override {
+        ellipses.push_back({cx, cy, ux, uy, vx, vy, s, w});
+        order += 'E';
     }
     void arc(double cx, double cy, double r, double ratio, double s, double e) override {
         arcs.push_back({cx, cy, r, ratio, s, e});
@@ -140,40 +153,6 @@ void jwcArc(Bytes& b, float cx, float cy, float r, int16_t flat, int32_t a1, int
     b.put(R + 14, a1), b.put(R + 18, a2), b.put(R + 22, a3);
     b.put<uint8_t>(R + 28, 0);
     b.put<uint8_t>(R + 31, 0);
-}
-
-// A Windows file: no memo, the sheet code, every layer shown but those in `hidden`.
-Bytes jww(uint16_t sheet, std::vector<int> hidden = {}) {
-    Bytes b(3000);
-    b.put<uint8_t>(12, 0);
-    b.put<uint16_t>(13, sheet);
-    for (size_t g = 0; g < 16; ++g)
-        for (size_t j = 0; j < 16; ++j) b.put<uint8_t>(49 + 148 * g + 8 * j, 1);
-    for (int entry : hidden)
-        b.put<uint8_t>(49 + 148 * size_t(entry / 16) + 8 * size_t(entry % 16), 0);
-    return b;
-}
-
-// A class name at the end of the file; returns the base of its first record.
-size_t jwwClass(Bytes& b, const std::string& name) {
-    const size_t s = b.d.size();
-    b.text(s, name + "\x01\x02");
-    return s + name.size() + 2;
-}
-
-void jwwLine(Bytes& b, size_t B, double x1, double y1, double x2, double y2, uint16_t layer = 0,
-             uint16_t group = 0) {
-    b.put(B + 7, layer), b.put(B + 9, group);
-    b.put(B + 13, x1), b.put(B + 21, y1), b.put(B + 29, x2), b.put(B + 37, y2);
-    b.put<uint8_t>(B + 48, 0);
-}
-
-void jwwArc(Bytes& b, size_t B, double cx, double cy, double r, double start, double sweep,
-            double tilt, double flat, int32_t whole) {
-    b.put<uint16_t>(B + 7, 0), b.put<uint16_t>(B + 9, 0);
-    b.put(B + 13, cx), b.put(B + 21, cy), b.put(B + 29, r), b.put(B + 37, start);
-    b.put(B + 45, sweep), b.put(B + 53, tilt), b.put(B + 61, flat), b.put(B + 69, whole);
-    b.put<uint8_t>(B + 76, 0);
 }
 
 }  // namespace
@@ -282,11 +261,9 @@ TEST(DxfReader, LineEndsStopsAndBrokenFiles) {
     Recording cut;
     readDxf(whole.substr(0, whole.size() - 40), cut);
     EXPECT_EQ(cut.lines.size(), 19u);
-    // No header, or an extent of no width: nothing.
-    Recording none, flat;
-    readDxf(dxfEntities(body), none);
-    readDxf(dxfHeader(5, 0, 5, 10) + dxfEntities(body), flat);
-    EXPECT_TRUE(none.lines.empty());
+    // Entities whose extent has no width: nothing.
+    Recording flat;
+    readDxf(dxfEntities(dxfLine(5, 0, 5, 10)), flat);
     EXPECT_TRUE(flat.lines.empty());
     // A group code far beyond any integer inside an entity is skipped like any unknown code.
     Recording huge;
@@ -298,6 +275,66 @@ TEST(DxfReader, LineEndsStopsAndBrokenFiles) {
     readDxf("", empty);
     readDxf(std::string(1000, '0'), empty);
     EXPECT_TRUE(empty.maps.empty());
+}
+
+// Writers that leave the header's extent out, or at its "not computed" values, get the extent
+// of the LINE, CIRCLE and ARC entities: the same mapping the header would have given.
+TEST(DxfReader, WithoutAUsableHeaderExtentTheElementsGiveIt) {
+    const std::string body = dxfLine(0, 0, 10, 0) + dxfLine(10, 0, 10, 5) +
+                             pairs({{"  0", "CIRCLE"}, {" 10", "2"}, {" 20", "2"}, {" 40", "1"}}) +
+                             dxfArc(5, 5, 2, 0, 90) +  // its top-right quarter reaches (7, 7)
+                             pairs({{"  0", "TEXT"}, {" 10", "-50"}, {" 20", "-50"}});
+    const std::string noExtent = pairs({{"  0", "SECTION"},
+                                        {"  2", "HEADER"},
+                                        {"  9", "$ACADVER"},
+                                        {"  1", "AC1009"},
+                                        {"  9", "$INSUNITS"},
+                                        {" 70", "4"},
+                                        {"  0", "ENDSEC"}});
+    const std::string onlyMin = pairs({{"  0", "SECTION"},
+                                       {"  2", "HEADER"},
+                                       {"  9", "$EXTMIN"},
+                                       {" 10", "0"},
+                                       {" 20", "0"},
+                                       {"  0", "ENDSEC"}});
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {{"no HEADER", dxfEntities(body)},
+                 {"no extent variables", noExtent + dxfEntities(body)},
+                 {"not computed", dxfHeader(1e20, 1e20, -1e20, -1e20) + dxfEntities(body)},
+                 {"beyond 1e19", dxfHeader(-2e19, 0, 10, 10) + dxfEntities(body)},
+                 {"min = max", dxfHeader(5, 0, 5, 10) + dxfEntities(body)},
+                 {"only $EXTMIN", onlyMin + dxfEntities(body)}};
+    for (const auto& c : cases) {
+        Recording r;
+        readDxf(c.file, r);
+        ASSERT_EQ(r.maps.size(), 1u) << c.name;
+        EXPECT_TRUE(r.maps[0].keep) << c.name;
+        EXPECT_DOUBLE_EQ(r.maps[0].left, 0) << c.name;
+        EXPECT_DOUBLE_EQ(r.maps[0].bottom, 0) << c.name;
+        EXPECT_DOUBLE_EQ(r.maps[0].right, 10) << c.name;
+        EXPECT_NEAR(r.maps[0].top, 7, 1e-12) << c.name;
+        EXPECT_EQ(r.lines.size(), 2u) << c.name;
+        EXPECT_EQ(r.arcs.size(), 2u) << c.name;
+        EXPECT_EQ(r.count, 4) << c.name;
+    }
+    // A usable header keeps its own extent, however far the elements reach.
+    Recording h;
+    readDxf(dxfHeader(-100, -100, 100, 100) + dxfEntities(body), h);
+    ASSERT_EQ(h.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(h.maps[0].left, -100);
+    // The distance meter's file on the preview: its ten lines drawn, not a single pixel.
+    std::string room;
+    for (int i = 0; i < 10; ++i) room += dxfLine(i * 100, 0, i * 100 + 100, 300);
+    ImportSurface s({400, 283});
+    readDxf(dxfHeader(1e20, 1e20, -1e20, -1e20) + dxfEntities(room), s);
+    EXPECT_EQ(s.count, 10);
+    int black = 0;
+    for (int y = 0; y < s.image.height(); ++y)
+        for (int x = 0; x < s.image.width(); ++x)
+            black += (s.image.pixel(x, y) | 0xFF000000u) == kBlack;
+    EXPECT_GT(black, 1000);
 }
 
 TEST(ImportSurface, TheDxfExtentFillsThePreviewKeepingItsProportions) {
@@ -415,51 +452,239 @@ TEST(JwcReader, TheFEditionArcsAndBrokenFiles) {
     EXPECT_TRUE(tiny.lines.empty());
 }
 
-TEST(JwwReader, ClassScanLinesArcsAndLayers) {
-    Bytes b = jww(3, {5});
-    size_t B = jwwClass(b, "CDataSen");
-    jwwLine(b, B, -210, 148.5, 210, -148.5);
-    jwwLine(b, B + 49, 1, 1, 2, 2, 5, 0);  // a hidden layer: passed over
-    jwwLine(b, B + 98, 3, 3, 4, 4);
-    const size_t end = B + 147;  // the next class name 2 bytes after this base
-    b.d.resize(end + 2);
-    size_t A = jwwClass(b, "CDataEnko");
-    jwwArc(b, A, 0, 0, 10, 0, 0, 0, 1, 1);                            // whole-circle mark
-    jwwArc(b, A + 77, 0, 0, 10, 0, std::numbers::pi / 2, 0, 0.5, 0);  // quarter, k 1.5
-    jwwArc(b, A + 154, 0, 0, 10, -std::numbers::pi / 2, std::numbers::pi, 0, 1, 0);
-    Recording r;
-    readJww(b.d, r);
-    ASSERT_EQ(r.maps.size(), 1u);
-    EXPECT_DOUBLE_EQ(r.maps[0].left, -210);
-    EXPECT_DOUBLE_EQ(r.maps[0].top, 148.5);
-    ASSERT_EQ(r.lines.size(), 2u);
-    EXPECT_DOUBLE_EQ(r.lines[1][0], 3);
-    ASSERT_EQ(r.arcs.size(), 3u);
-    EXPECT_EQ(r.arcs[0].start, 0);
-    EXPECT_EQ(r.arcs[0].end, 0);
-    EXPECT_DOUBLE_EQ(r.arcs[1].start, 0);
-    EXPECT_DOUBLE_EQ(r.arcs[1].end, rad(90));
-    EXPECT_NEAR(r.arcs[1].ratio, 1 / 1.5, 1e-9);
-    EXPECT_DOUBLE_EQ(r.arcs[2].start, rad(270));
-    EXPECT_DOUBLE_EQ(r.arcs[2].end, rad(90));
-    EXPECT_EQ(r.count, 5);
+// --- JW-CAD Windows files, built by the archive writer ---
+
+constexpr double kPi = std::numbers::pi;
+
+void expectLine(const std::array<double, 4>& l, double x1, double y1, double x2, double y2,
+                const std::string& what) {
+    EXPECT_NEAR(l[0], x1, 1e-9) << what;
+    EXPECT_NEAR(l[1], y1, 1e-9) << what;
+    EXPECT_NEAR(l[2], x2, 1e-9) << what;
+    EXPECT_NEAR(l[3], y2, 1e-9) << what;
 }
 
-TEST(JwwReader, ALayerBeyondTheTableEndsTheReading) {
-    Bytes b = jww(0);
-    size_t B = jwwClass(b, "CDataSen");
-    jwwLine(b, B, 1, 1, 2, 2);
-    jwwLine(b, B + 49, 1, 1, 2, 2, 0, 16);
-    jwwLine(b, B + 98, 1, 1, 2, 2);
+void expectEllipse(const Recording::Ellipse& e, std::array<double, 8> want,
+                   const std::string& what) {
+    const double got[8] = {e.cx, e.cy, e.ux, e.uy, e.vx, e.vy, e.start, e.sweep};
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << what << " value " << i;
+}
+
+// Lines and arcs among texts, points, solids and dimensions, in drawing order; the second and
+// later objects of a class come by its number in the archive's table.
+TEST(JwwReader, TheArchiveInDrawingOrderInEveryVersion) {
+    for (uint32_t version : {351u, 420u, 600u, 700u}) {
+        const std::string v = "version " + std::to_string(version);
+        jwwtest::Drawing d(version, 3);
+        d.add(d.line(-210, 148.5, 210, -148.5));           // 線
+        d.add(d.text(0, 0, "居間"));                       // 文字
+        d.add(d.arc(10, 20, 5, 0, kPi / 2, 0, 1, false));  // 円弧
+        d.add(d.line(1, 2, 3, 4));                         // 線, by its class number
+        d.add(d.point(5, 5));
+        d.add(d.point(6, 6, true));  // a marker with its fields
+        d.add(d.solid(0, 0));
+        d.add(d.solid(0, 0, 3));  // no colour of its own
+        d.add(d.circle(-5, -5, 2));
+        d.add(d.dimension(0, -50, 100, -50));        // its dimension line
+        d.add(d.text(1, 1, std::string(300, 'x')));  // a long text
+        d.add(d.line(7, 8, 9, 10));                  // the third line
+        Recording r;
+        readJww(d.bytes(), r);
+        ASSERT_EQ(r.maps.size(), 1u) << v;
+        EXPECT_DOUBLE_EQ(r.maps[0].left, -210) << v;
+        EXPECT_DOUBLE_EQ(r.maps[0].top, 148.5) << v;
+        EXPECT_FALSE(r.maps[0].keep) << v;
+        EXPECT_EQ(r.order, "LELELL") << v;
+        ASSERT_EQ(r.lines.size(), 4u) << v;
+        expectLine(r.lines[0], -210, 148.5, 210, -148.5, v);
+        expectLine(r.lines[1], 1, 2, 3, 4, v);
+        expectLine(r.lines[2], 0, -50, 100, -50, v);
+        expectLine(r.lines[3], 7, 8, 9, 10, v);
+        ASSERT_EQ(r.ellipses.size(), 2u) << v;
+        expectEllipse(r.ellipses[0], {10, 20, 5, 0, 0, 5, 0, kPi / 2}, v);
+        expectEllipse(r.ellipses[1], {-5, -5, 2, 0, 0, 2, 0, 2 * kPi}, v);
+        EXPECT_TRUE(r.arcs.empty()) << v;
+        EXPECT_EQ(r.count, 6) << v;
+    }
+    // The oldest layouts (no pen width) and the 32-bit form of the class tags.
+    for (uint32_t version : {230u, 300u}) {
+        jwwtest::Drawing d(version, 0);
+        d.bigTags = true;
+        d.add(d.line(1, 1, 2, 2));
+        d.add(d.text(0, 0, "a"));
+        d.add(d.line(3, 3, 4, 4));
+        d.add(d.dimension(0, 0, 5, 0));
+        Recording r;
+        readJww(d.bytes(), r);
+        EXPECT_DOUBLE_EQ(r.maps.at(0).right, 1189 / 2.0);
+        ASSERT_EQ(r.lines.size(), 3u) << version;
+        expectLine(r.lines[1], 3, 3, 4, 4, "old version");
+        expectLine(r.lines[2], 0, 0, 5, 0, "old version");
+    }
+    // A list of more objects than a word counts: 0xFFFF, then the count in 32 bits.
+    jwwtest::Drawing big(700);
+    for (int i = 0; i < 70000; ++i) big.add(big.line(i, 0, i, 1));
     Recording r;
-    readJww(b.d, r);
-    EXPECT_EQ(r.lines.size(), 1u);
-    // Cut inside a record, or before the layer table: the reading ends quietly.
-    Recording cut, tiny;
-    readJww(b.d.substr(0, B + 30), cut);
-    EXPECT_TRUE(cut.lines.empty());
-    readJww(b.d.substr(0, 100), tiny);
-    EXPECT_TRUE(tiny.maps.size() <= 1 && tiny.lines.empty());
+    readJww(big.bytes(), r);
+    ASSERT_EQ(r.lines.size(), 70000u);
+    expectLine(r.lines.back(), 69999, 0, 69999, 1, "the last");
+}
+
+// Layer j of group g is read at 41 + n + 148 g + 8 j; a group whose state is 0 hides all of
+// its layers, whatever their own states say.
+TEST(JwwReader, HiddenLayersAndHiddenGroups) {
+    jwwtest::Drawing d(600);
+    d.layerState[1][2] = 0;
+    d.layerState[4][15] = 0;  // the last layer of a group, before the next group's first
+    d.groupState[3] = 0;
+    const struct {
+        uint16_t group, layer;
+        bool drawn;
+    } cases[] = {{1, 2, false}, {1, 1, true},  {1, 3, true},  {4, 15, false},
+                 {5, 0, true},  {3, 0, false}, {3, 7, false}, {2, 7, true}};
+    for (const auto& c : cases) d.add(d.line(c.group, c.layer, 0, 0, {c.layer, c.group}));
+    const std::string file = d.bytes();
+    ASSERT_EQ(static_cast<unsigned char>(file[d.layerStateOffset(1, 1)]), 2);
+    ASSERT_EQ(static_cast<unsigned char>(file[d.layerStateOffset(1, 2)]), 0);
+    Recording r;
+    readJww(file, r);
+    std::vector<std::array<double, 4>> want;
+    for (const auto& c : cases)
+        if (c.drawn) want.push_back({double(c.group), double(c.layer), 0, 0});
+    EXPECT_EQ(r.lines, want);
+}
+
+// A block placed twice, turned and scaled; a block inside a block; a definition that places
+// itself ends at the nesting bound.
+TEST(JwwReader, PlacedBlocksAtTheirPlaces) {
+    for (uint32_t version : {420u, 700u}) {
+        const std::string v = "version " + std::to_string(version);
+        jwwtest::Drawing d(version);
+        d.add(d.line(0, 0, 1, 0));
+        d.add(d.block(7, 100, 50, 2, 2, kPi / 2));  // twice as large, a quarter turn
+        d.add(d.text(0, 0, "A"));
+        d.add(d.block(7, -20, 0, 1, 0.5, 0));      // squeezed: its circle an ellipse
+        d.add(d.block(9, 0, 0, 1, 1, 0, {0, 3}));  // on a hidden group: nothing
+        d.add(d.block(8, 0, 0, 1, 1, 0));          // places 7 itself, moved
+        d.groupState[3] = 0;
+        d.define(7, "窓", {d.line(0, 0, 10, 0), d.text(0, 0, "W"), d.circle(10, 0, 2)});
+        d.define(8, "nested", {d.block(7, 0, 30, 1, 1, 0)});
+        d.define(9, "hidden", {d.line(0, 0, 1, 1)});
+        Recording r;
+        readJww(d.bytes(), r);
+        EXPECT_EQ(r.order, "LLELELE") << v;
+        ASSERT_EQ(r.lines.size(), 4u) << v;
+        expectLine(r.lines[0], 0, 0, 1, 0, v);
+        expectLine(r.lines[1], 100, 50, 100, 70, v);  // (10, 0) × 2 turned to (0, 20)
+        expectLine(r.lines[2], -20, 0, -10, 0, v);
+        expectLine(r.lines[3], 0, 30, 10, 30, v);
+        ASSERT_EQ(r.ellipses.size(), 3u) << v;
+        expectEllipse(r.ellipses[0], {100, 70, 0, 4, -4, 0, 0, 2 * kPi}, v);
+        expectEllipse(r.ellipses[1], {-10, 0, 2, 0, 0, 1, 0, 2 * kPi}, v);
+        expectEllipse(r.ellipses[2], {10, 30, 2, 0, 0, 2, 0, 2 * kPi}, v);
+    }
+    jwwtest::Drawing loop(600);
+    loop.add(loop.block(1, 0, 0, 1, 1, 0));
+    loop.define(1, "self", {loop.line(0, 0, 1, 1), loop.block(1, 1, 0, 1, 1, 0)});
+    Recording r;
+    readJww(loop.bytes(), r);
+    ASSERT_EQ(r.lines.size(), 16u);  // the nesting bound
+    expectLine(r.lines[15], 15, 0, 16, 1, "the deepest");
+    // A definition placing itself twice, placed a hundred times: 2^16 lines a placement, were
+    // there no bound on the elements blocks draw.
+    jwwtest::Drawing twice(600);
+    for (int i = 0; i < 100; ++i) twice.add(twice.block(1, 0, 0, 1, 1, 0));
+    twice.define(
+        1, "twice",
+        {twice.line(0, 0, 1, 1), twice.block(1, 0, 0, 1, 1, 0), twice.block(1, 1, 0, 1, 1, 0)});
+    Recording many;
+    readJww(twice.bytes(), many);
+    EXPECT_GT(many.lines.size(), 100000u);
+    EXPECT_LT(many.lines.size(), 250000u);
+}
+
+// An ellipse keeps its shape: its vertical radius is flatness × radius in its own axes, the tilt
+// turns it, and its arc runs between its own start and end.
+TEST(JwwReader, EllipsesKeepTheirShape) {
+    jwwtest::Drawing d(600);
+    d.add(d.arc(0, 0, 40, 0, 0, kPi / 2, 0.5, true));          // whole, a quarter turned
+    d.add(d.arc(10, 0, 40, 0, kPi / 2, kPi / 2, 0.5, false));  // its first quarter
+    d.add(d.arc(0, 0, 20, kPi / 4, -kPi / 2, 0, 0.2, false));  // backwards
+    Recording r;
+    readJww(d.bytes(), r);
+    ASSERT_EQ(r.ellipses.size(), 3u);
+    expectEllipse(r.ellipses[0], {0, 0, 0, 40, -20, 0, 0, 2 * kPi}, "whole");
+    expectEllipse(r.ellipses[1], {10, 0, 0, 40, -20, 0, 0, kPi / 2}, "quarter");
+    expectEllipse(r.ellipses[2], {0, 0, 20, 0, 0, 4, kPi / 4, -kPi / 2}, "backwards");
+
+    // On the surface: 40 up and down, 20 to each side, and the quarter from the top to the left.
+    ImportSurface s({421, 298});  // one pixel a millimetre on an A3 sheet
+    readJww(d.bytes(), s);
+    auto black = [&](double x, double y) {
+        const int px = int(std::lround(x + 210)), py = int(std::lround(148.5 - y));
+        return (s.image.pixel(px, py) | 0xFF000000u) == kBlack;
+    };
+    EXPECT_TRUE(black(0, 40));
+    EXPECT_TRUE(black(0, -40));
+    EXPECT_TRUE(black(-20, 0));
+    EXPECT_TRUE(black(20, 0));
+    EXPECT_FALSE(black(40, 0));
+    EXPECT_FALSE(black(0, 20));
+    EXPECT_TRUE(black(10 - 20 * std::sqrt(0.5), 40 * std::sqrt(0.5)));  // on the quarter
+    EXPECT_FALSE(black(10 + 20 * std::sqrt(0.5), -40 * std::sqrt(0.5)));
+    EXPECT_EQ(s.count, 3);
+}
+
+// A file cut short keeps what was drawn; a class the reader does not know, or a version it
+// does not know, draws nothing from there on; a stop ends the reading after the element.
+TEST(JwwReader, DamagedUnknownAndStopped) {
+    jwwtest::Drawing d(600);
+    for (int i = 0; i < 10; ++i) d.add(d.line(i, 0, i, 1));
+    d.add(d.block(1, 0, 0, 1, 1, 0));
+    d.define(1, "b", {d.line(5, 5, 6, 6)});
+    const std::string file = d.bytes();
+    Recording whole;
+    readJww(file, whole);
+    ASSERT_EQ(whole.lines.size(), 11u);
+    // Cut inside the sixth line, and inside the block definitions.
+    const size_t first = file.find("CDataSen") + 8;
+    Recording cut, cutDefinitions;
+    readJww(file.substr(0, first + 5 * 49 + 30), cut);
+    EXPECT_EQ(cut.lines.size(), 5u);
+    readJww(file.substr(0, file.size() - 10), cutDefinitions);
+    EXPECT_EQ(cutDefinitions.lines.size(), 10u);
+    // A class of an unknown layout among the lines.
+    jwwtest::Drawing u(600);
+    u.add(u.line(0, 0, 1, 1));
+    u.add({"CDataFuture", [](jwwtest::Archive& a) { a.u32(1); }});
+    u.add(u.line(2, 2, 3, 3));
+    Recording unknown;
+    readJww(u.bytes(), unknown);
+    EXPECT_EQ(unknown.lines.size(), 1u);
+    // Versions outside the known ones, and a file that is no archive: the sheet, nothing on it.
+    for (uint32_t version : {229u, 701u}) {
+        jwwtest::Drawing o(version);
+        o.add(o.line(0, 0, 1, 1));
+        Recording r;
+        readJww(o.bytes(), r);
+        EXPECT_EQ(r.maps.size(), 1u) << version;
+        EXPECT_TRUE(r.lines.empty()) << version;
+    }
+    std::string notArchive = file;
+    notArchive.replace(0, 8, "JwwDatX.");
+    Recording other;
+    readJww(notArchive, other);
+    EXPECT_TRUE(other.lines.empty());
+    // A stop after the third element.
+    Recording stop;
+    stop.stopAt = 3;
+    readJww(file, stop);
+    EXPECT_EQ(stop.lines.size(), 3u);
+    for (size_t n : {size_t(0), size_t(5), size_t(13), size_t(100)}) {
+        Recording tiny;
+        readJww(file.substr(0, n), tiny);
+        EXPECT_TRUE(tiny.lines.empty()) << n;
+    }
     EXPECT_TRUE(isDosJwFile("A.JWC"));
     EXPECT_TRUE(isDosJwFile("a.jwc"));
     EXPECT_FALSE(isDosJwFile("a.Jwc"));

@@ -1,0 +1,76 @@
+// Reading a JW-CAD Windows drawing of about 1 MB (a plan of lines, arcs, ellipses, texts,
+// dimensions and placed blocks, made by the tests' archive writer) into the import's preview
+// surface, without the window's repaint; and the reading alone, into a sink that only counts.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "jww_writer.h"
+#include "paint/drawing_import.h"
+
+using namespace pennwyl;
+
+namespace {
+
+const std::string& drawing() {
+    static const std::string bytes = [] {
+        jwwtest::Drawing d(700, 2);
+        const double pi = std::numbers::pi;
+        d.define(
+            1, "窓",
+            {d.line(0, 0, 16, 0), d.line(0, 1, 16, 1), d.arc(0, 0, 8, 0, pi / 2, 0, 1, false)});
+        for (int i = 0; d.objects.size() < 14700; ++i) {
+            const double x = -280 + (i % 56) * 10, y = -200 + (i / 56 % 40) * 10;
+            const jwwtest::Common c{uint16_t(i % 16), uint16_t(i / 16 % 4)};
+            d.add(d.line(x, y, x + 10, y, c));
+            d.add(d.line(x, y, x, y + 10, c));
+            if (i % 3 == 0) d.add(d.line(x, y, x + 10, y + 10, c));
+            if (i % 4 == 0) d.add(d.arc(x + 5, y + 5, 4, 0, pi, i * 0.1, 0.6, false, c));
+            if (i % 5 == 0) d.add(d.circle(x + 5, y + 5, 2, c));
+            if (i % 6 == 0) d.add(d.text(x, y, "洋室", c));
+            if (i % 9 == 0) d.add(d.dimension(x, y - 2, x + 10, y - 2, c));
+            if (i % 25 == 0) d.add(d.block(1, x, y, 0.5, 0.5, pi / 2, c));
+        }
+        return d.bytes();
+    }();
+    return bytes;
+}
+
+struct Counting : DrawingSink {
+    long n = 0;
+    bool mapping(double, double, double, double, bool) override { return true; }
+    void line(double, double, double, double) override { ++n; }
+    void arc(double, double, double, double, double, double) override { ++n; }
+    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
+    bool drawn(long) override { return false; }
+    bool poll() override { return false; }
+    bool stopped() const override { return false; }
+};
+
+void BM_ReadJwwOntoPreview(benchmark::State& state) {
+    const std::string& file = drawing();
+    long count = 0;
+    for (auto _ : state) {
+        ImportSurface s({1414, 1000});
+        readJww(file, s);
+        count = s.count;
+    }
+    state.counters["bytes"] = double(file.size());
+    state.counters["elements"] = double(count);
+}
+BENCHMARK(BM_ReadJwwOntoPreview)->Unit(benchmark::kMillisecond);
+
+void BM_ReadJwwOnly(benchmark::State& state) {
+    const std::string& file = drawing();
+    for (auto _ : state) {
+        Counting c;
+        readJww(file, c);
+        benchmark::DoNotOptimize(c.n);
+    }
+}
+BENCHMARK(BM_ReadJwwOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
