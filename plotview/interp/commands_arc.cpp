@@ -211,6 +211,18 @@ int Interpreter::hCI() {
     int saved = penDown_;
     penDown_ = 1;
     double cx = penUX_, cy = penUY_, ex, ey;
+    if (polygonMode_) {
+        // The circle joins the polygon as a closed sub-polygon of its chords, so that FP fills
+        // and EP edges it; the centre then begins the next sub-polygon, pen up.
+        pmClose();
+        subStart_ = 1;
+        tessellateArc(r, step, 0, 360, ex, ey, 2);
+        pmClose();
+        subStart_ = 1;
+        penDown_ = saved;
+        addUserVertex(cx, cy);
+        return 0;
+    }
     tessellateArc(r, step, 0, 360, ex, ey, 0);
     if (symbolMode_ && !polygonMode_) {
         MovePen(cx, cy);
@@ -245,12 +257,12 @@ int Interpreter::drawRectangle(bool relative, bool fill) {
     plotUserLine(x1, y1, x0, y1);
     plotUserLine(x0, y1, x0, y0);
     MarkDrawn();
-    if (fill && (fillType_ == 0 || fillType_ == 2 || fillType_ == 3)) {
+    if (fill && (fillShade() > 0 || fillType_ == 2 || fillType_ == 3)) {
         double ax = x0, ay = y0, bx = x1, by = y1;
         UserToPlotter(ax, ay);
         UserToPlotter(bx, by);
-        if (fillType_ == 0) {
-            fillRect(ax, ay, bx, by);
+        if (fillShade() > 0) {
+            shadedFill([&] { fillRect(ax, ay, bx, by); });
         } else {
             double s = hatch2pu(fillType_);
             hatchRectangle(ax, ay, bx, by, s, hatchAngle_[fillType_]);

@@ -138,6 +138,40 @@ int Interpreter::hRO() {
     return 0;
 }
 
+// PS (plot size) in an HP-GL/2 job: the page of length along x and width along y, from the
+// paper's lower left corner and within the paper. The hard-clip area becomes the page, and P1
+// and P2 its corners; the input window is switched off. PS without parameters, and any PS of
+// an HP-GL job, leaves the paper as it is.
+int Interpreter::hPS() {
+    if (level_ != 2) return 0;
+    const int n = paramCount_;
+    if (n < 0 || n > 2) {
+        ReportParamCountError(".");
+        return 1;
+    }
+    if ((n >= 1 && realParams_[0] <= 0) || (n == 2 && realParams_[1] <= 0)) {
+        ReportRangeError(".");
+        return 1;
+    }
+    paper_ = paperSheet_;
+    hcXMin_ = sheetClip_[0], hcXMax_ = sheetClip_[1], hcYMin_ = sheetClip_[2],
+    hcYMax_ = sheetClip_[3];
+    const double length = paper_[1] - paper_[0], width = paper_[3] - paper_[2];
+    if (n >= 1 && length > 0 && realParams_[0] < length) {
+        paper_[1] = paper_[0] + realParams_[0];
+        hcXMax_ = hcXMin_ + (hcXMax_ - hcXMin_) * realParams_[0] / length;
+    }
+    if (n == 2 && width > 0 && realParams_[1] < width) {
+        paper_[3] = paper_[2] + realParams_[1];
+        hcYMax_ = hcYMin_ + (hcYMax_ - hcYMin_) * realParams_[1] / width;
+    }
+    if (n >= 1)
+        paper_[4] = paper_[0], paper_[5] = paper_[2], paper_[6] = paper_[1], paper_[7] = paper_[3];
+    callDefault(&Interpreter::hIP);
+    iwOn_ = false;
+    return 0;
+}
+
 int Interpreter::hPG() {
     MovePen(0, 0);
     penDown_ = 0;

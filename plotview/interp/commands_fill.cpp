@@ -33,6 +33,8 @@ int Interpreter::hFT() {
             index = 6;
         else if (type == 6)
             index = 7;
+        else if (type == 10)
+            index = 4;  // shading, as the HP-GL/2 files that leave out BP write it
     }
     if (index < 0) {
         ReportRangeError(", type.");

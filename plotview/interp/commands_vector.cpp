@@ -329,7 +329,7 @@ int Interpreter::hPW() {
     int n = paramCount_;
     auto widthFor = [&](double w) {
         if (widthUnits_ == 0) return PenMillimetresToPixels(w);
-        double v = std::trunc(P1P2DeviceLength() * w);
+        double v = std::trunc(P1P2DeviceLength() * w * 0.01);  // percent of the diagonal
         if (!std::isfinite(v)) v = 1;
         return int(std::clamp(v, 1.0, 1000.0));
     };

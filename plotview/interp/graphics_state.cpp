@@ -212,6 +212,8 @@ void Interpreter::SetHardClipLimits() {
         std::swap(hcXMin_, hcYMin_);
         std::swap(hcXMax_, hcYMax_);
     }
+    paperSheet_ = paper_;
+    sheetClip_ = {hcXMin_, hcXMax_, hcYMin_, hcYMax_};
 }
 
 void Interpreter::callDefault(Handler h) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -162,8 +163,13 @@ class Interpreter {
     int GlDispatcher(int c);
     int parseGl(int c);
     int GlEscape(int c);
-    int GlEscapePercent(int c);
+    int GlEscapePercent();
     int GlEscapeDot(int c);
+    void leaveEscape();
+    int pclValue(double& v);
+    int pclSequence(int parameterised);
+    int pclText(int c);
+    int pjlText(int c);
     void RunPlotFile();
     std::string prefixed(const std::string& text) const;
     void ReportWarning(const std::string& text);
@@ -233,6 +239,11 @@ class Interpreter {
     void drawPolygonEdges();
     void fillRect(double x1, double y1, double x2, double y2);
     void fillTable(bool convert);
+    // The level in percent at which the fill type fills solid (FT 1 and 2: 100, FT 10 its
+    // shading level), or -1 for the types that hatch or leave a shape empty.
+    int fillShade() const;
+    // Runs a solid fill in the pens' colours at the fill type's level.
+    void shadedFill(const std::function<void()>& fill);
     double hatch2pu(int index) const;
     void SetAnchor(double x, double y);
     void GetAnchor(double& x, double& y) const;
@@ -257,6 +268,7 @@ class Interpreter {
     int hSC();
     int hIW();
     int hRO();
+    int hPS();
     int hPG();
     int hAF();
     int hBP();
@@ -354,7 +366,8 @@ class Interpreter {
     int pushed_ = -2;  // -2: nothing pushed back
     int lastPercent_ = -1;
     long sincePump_ = 0;
-    enum class Disp { Command, Escape, Percent, Dot } disp_ = Disp::Command;
+    enum class Disp { Command, Escape, Dot, Pcl, Pjl } disp_ = Disp::Command;
+    bool pclText_ = false;  // between escape sequences the job is PCL, not HP-GL
     std::string cmdName_ = "  ";
     int pageAdvancePending_ = 0;
     int paramCount_ = 0;
@@ -371,6 +384,9 @@ class Interpreter {
     // ---- graphics state
     std::array<double, 12> paper_{};
     double hcXMin_ = 0, hcXMax_ = 0, hcYMin_ = 0, hcYMax_ = 0;
+    // The emulated plotter's paper, which a PS page of an HP-GL/2 job lies within.
+    std::array<double, 12> paperSheet_{};
+    std::array<double, 4> sheetClip_{};  // its hard-clip limits: x min, x max, y min, y max
     double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
     bool scalingOn_ = false;
     double uwXMin_ = 0, uwXMax_ = 1, uwYMin_ = 0, uwYMax_ = 1;
@@ -427,6 +443,7 @@ class Interpreter {
     std::array<double, 7> hatchSpacing_{};
     std::array<double, 7> hatchAngle_{};
     int shadingLevel_ = 0, patternIndex_ = 0, patternUsesPen_ = 0;
+    int shading_ = 100;  // percent of the pen's colour that segments are drawn in
     double anchorX_ = 0, anchorY_ = 0;
     int anchorUnits_ = 1;
     double penThickness_ = 0.3;

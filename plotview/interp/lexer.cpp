@@ -1,5 +1,7 @@
 // Plot file lexer and command dispatch: characters, tokens, parameter lists, the command table,
 // escape sequences and the three kinds of report.
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -87,6 +89,13 @@ int Interpreter::GlReadToken(std::string& buf) {
         bool terminator = opt_.modelCode == 514 && c == labelTerm_;
         if (c < 0) {
             lastEnd_ = -1;
+            break;
+        }
+        if (c == ';' && !buf.empty()) {
+            // The terminator ends the list after this value: left for the next read, so that
+            // whatever follows it (a control byte, PCL data) is never taken as a parameter.
+            GlUnreadChar(c);
+            lastEnd_ = c;
             break;
         }
         if (c == ',' || c == ' ' || c == ';' || terminator) {
@@ -313,10 +322,12 @@ int Interpreter::GlDispatcher(int c) {
             return parseGl(c);
         case Disp::Escape:
             return GlEscape(c);
-        case Disp::Percent:
-            return GlEscapePercent(c);
         case Disp::Dot:
             return GlEscapeDot(c);
+        case Disp::Pcl:
+            return pclText(c);
+        case Disp::Pjl:
+            return pjlText(c);
     }
     return c;
 }
@@ -364,45 +375,133 @@ int Interpreter::parseGl(int c) {
     return (this->*(row->handler))();
 }
 
+// ---- escape sequences and the PCL and PJL around HP-GL/2
+
+void Interpreter::leaveEscape() {
+    disp_ = pclText_ ? Disp::Pcl : Disp::Command;
+}
+
 int Interpreter::GlEscape(int c) {
     cmdName_ = "**";
-    if (c == '%') {
-        disp_ = Disp::Percent;
-        level_ = 2;  // a PCL wrapper: the job speaks HP-GL/2
-    } else if (c == '.') {
+    if (c < 0) return -1;
+    if (c == '.') {
         disp_ = Disp::Dot;
-    } else if (c == 'E') {
-        InitInterpreter();
-    } else {
-        disp_ = Disp::Command;
+        return c;
     }
-    return c < 0 ? -1 : c;
+    if (c == 'E') {
+        InitInterpreter();  // a reset keeps the language the job is in
+        leaveEscape();
+        return c;
+    }
+    if (c == 27) {
+        GlUnreadChar(c);  // a second ESC starts the next sequence
+        leaveEscape();
+        return 0;
+    }
+    if (c == '%') {
+        level_ = 2;  // a PCL wrapper: the job speaks HP-GL/2
+        return GlEscapePercent();
+    }
+    if (c >= 0x21 && c <= 0x2F) return pclSequence(c);
+    leaveEscape();  // a two-character sequence (ESC 9, ESC =, ...) or a stray byte
+    return c;
 }
 
 int Interpreter::GlEscapeDot(int c) {
-    disp_ = Disp::Command;
+    leaveEscape();
     return c < 0 ? -1 : c;
 }
 
-int Interpreter::GlEscapePercent(int a) {
-    if (a < 0) return -1;
-    int ch = GlReadChar();
-    if (ch < 0) return -1;
-    if (ch == '1') {
-        if (a == '-') {
-            int b = GlReadChar();
-            if (b < 0) return -1;
-            if (b != 'B') ReportWarning("Esc%%-1? error, ? must be B.");
-        } else {
-            ReportWarning("Esc%%?1 error, ? must be -.");
-        }
-    } else if (ch == 'A') {
-        if (a < '0' || a > '3') ReportWarning("Esc%%#A error, # must be 0-3.");
+// A PCL value field: an optional sign, digits and a point. Returns the character after it.
+int Interpreter::pclValue(double& v) {
+    std::string t;
+    int c;
+    while ((c = GlReadChar()) >= 0 && (isDigit(c) || c == '+' || c == '-' || c == '.') &&
+           t.size() < 32)
+        t.push_back(char(c));
+    v = 0;
+    if (!tokenReal(t, v)) v = 0;
+    return c;
+}
+
+// ESC % value A (to PCL), B (to HP-GL/2) or X (the universal exit, -12345, to PJL).
+int Interpreter::GlEscapePercent() {
+    double v = 0;
+    const int c = pclValue(v);
+    if (c < 0) return -1;
+    if (c == 'B') {
+        pclText_ = false;
+    } else if (c == 'A') {
+        if (v < 0 || v > 3) ReportWarning("Esc%%#A error, # must be 0-3.");
+        pclText_ = true;
+    } else if (c == 'X' && v == -12345) {
+        disp_ = Disp::Pjl;
+        return 0;
     } else {
         ReportWarning("Esc%% error.");
+        if (c == 27) GlUnreadChar(c);
     }
-    disp_ = Disp::Command;
+    leaveEscape();
     return 0;
+}
+
+// A parameterised PCL sequence after ESC and its parameterised character: an optional group
+// character, then value and parameter pairs, joined by lower-case parameter characters and
+// ended by an upper-case one. Binary data that a parameter announces (W, and X of ESC & p) is
+// skipped by its byte count.
+int Interpreter::pclSequence(int parameterised) {
+    int c = GlReadChar();
+    const int group = c >= 0x60 && c <= 0x7E ? c : 0;
+    if (group) c = GlReadChar();
+    if (c >= 0) GlUnreadChar(c);
+    for (;;) {
+        double v = 0;
+        c = pclValue(v);
+        if (c < 0) return -1;
+        const bool more = c >= 0x60 && c <= 0x7E, last = c >= 0x40 && c <= 0x5E;
+        if (!more && !last) {
+            GlUnreadChar(c);  // not PCL: the byte is read again on its own
+            break;
+        }
+        const int p = more ? c - 0x20 : c;
+        if (p == 'W' || (parameterised == '&' && group == 'p' && p == 'X')) {
+            for (double n = std::min(v, 1e12); n >= 1; --n)
+                if (GlReadChar() < 0) return -1;
+        }
+        if (last) break;
+    }
+    leaveEscape();
+    return 0;
+}
+
+int Interpreter::pclText(int c) {
+    if (c < 0) return -1;
+    if (c == 27) disp_ = Disp::Escape;
+    return c;
+}
+
+// After the universal exit: PJL lines ("@PJL ..." up to the line feed) and blank bytes are
+// passed over; ENTER LANGUAGE chooses what follows them.
+int Interpreter::pjlText(int c) {
+    if (c < 0) return -1;
+    if (c == 27) {
+        disp_ = Disp::Escape;
+        return c;
+    }
+    if (c == '@') {
+        std::string line;
+        int ch;
+        while ((ch = GlReadChar()) >= 0 && ch != '\n')
+            if (line.size() < 256) line.push_back(char(std::toupper(ch)));
+        if (line.find("ENTER") != std::string::npos && line.find("LANGUAGE") != std::string::npos) {
+            if (line.find("PCL") != std::string::npos) pclText_ = true;
+            if (line.find("HPGL") != std::string::npos) pclText_ = false;
+        }
+        return ch < 0 ? -1 : 0;
+    }
+    if (c <= ' ') return c;
+    leaveEscape();
+    return GlDispatcher(c);
 }
 
 void Interpreter::RunPlotFile() {
@@ -418,6 +517,7 @@ void Interpreter::RunPlotFile() {
         }
         if (cancelled_ || r == -1) break;
     }
+    if (opt_.outputMode == 0) sink_.finish();
     in_.reset();
     pushed_ = -2;
     flushWarningSummary();
@@ -523,7 +623,7 @@ const std::vector<Interpreter::Row>& Interpreter::GlCommandTable(char first) {
          {'G', &I::hPG, 2, 1, 3},
          {'M', &I::hPM, 2, 1, 3},
          {'R', &I::hPR, 0, 0, 3},
-         {'S', &I::hNop, 2, 2, 3},
+         {'S', &I::hPS, 2, 2, 3},
          {'T', &I::hPT, 2, 1, 1},
          {'U', &I::hPU, 0, 0, 3},
          {'W', &I::hPW, 2, 2, 2}},

@@ -404,6 +404,7 @@ void Interpreter::ParseOptions(const std::vector<std::string>& words) {
 void Interpreter::RunOnePlot(const std::vector<std::string>& words) {
     ParseOptions(words);
     level_ = 1;
+    pclText_ = false;
     InitInterpreter();
     RunPlotFile();
 }
@@ -419,6 +420,7 @@ void Interpreter::runString(const std::string& plot, const std::vector<std::stri
     charsRead_ = 0;
     pushed_ = -2;
     level_ = 1;
+    pclText_ = false;
     InitInterpreter();
     RunPlotFile();
 }

@@ -144,17 +144,19 @@ bool Interpreter::clipToInputWindow(double& x1, double& y1, double& x2, double& 
     return clipLine(x1, y1, x2, y2, a, b, c, d) == 1;
 }
 
+// The coordinate system turns counterclockwise: after RO 90 its origin lies at the lower right
+// and +X points up, after RO 270 at the upper left with +X pointing down.
 void Interpreter::rotatePoint(double& x, double& y) const {
     double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
     switch (rotation_) {
         case 1:
-            x = oy, y = ry - ox;
+            x = rx - oy, y = ox;
             break;
         case 2:
             x = rx - ox, y = ry - oy;
             break;
         case 3:
-            x = rx - oy, y = ox;
+            x = oy, y = ry - ox;
             break;
         default:
             break;
@@ -188,7 +190,15 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
 
 void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
     if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
-    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, colours_.pen[pen]);
+    Rgb c = colours_.pen[pen];
+    if (shading_ < 100) {
+        // A shaded fill: the pen's colour at the level, the rest white.
+        auto level = [this](std::uint8_t v) {
+            return std::uint8_t(255 - roundHalfAway((255 - v) * shading_ / 100.0));
+        };
+        c = Rgb{level(c.r), level(c.g), level(c.b)};
+    }
+    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, c);
 }
 
 // ---- line types

@@ -147,6 +147,13 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     if (step.line) segs_.push_back({x1, h_ - 1 - y1, x2, h_ - 1 - y2, std::max(width, 1), c});
 }
 
+void PlotPicture::finish() {
+    const PrinterStrokes::Step step = strokes_.finish();
+    if (step.completeEnd)
+        segs_.push_back(
+            {step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, lastIndex_});
+}
+
 void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) const {
     const int rows = int(std::clamp<size_t>(kBandPixels / size_t(w_), 1, size_t(h_)));
     for (int top = 0; top < h_; top += rows) {

@@ -18,6 +18,7 @@ class PlotPicture : public DrawingSink {
     PlotPicture(int width, int height);
 
     void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    void finish() override;
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
 

@@ -204,12 +204,24 @@ void Interpreter::fillTable(bool convert) {
     if (convert)
         for (Vertex& v : poly_) UserToPlotter(v.x, v.y);
     std::vector<Vertex> table(poly_.begin(), poly_.begin() + long(usedLength(poly_)));
-    if (fillType_ == 0) {
-        FillPolygon(table);
+    if (fillShade() > 0) {
+        shadedFill([&] { FillPolygon(table); });
     } else if (fillType_ == 2 || fillType_ == 3) {
         hatchPolygon(table, hatchAngle_[fillType_]);
         if (fillType_ == 3) hatchPolygon(table, hatchAngle_[fillType_] + 90);
     }
+}
+
+int Interpreter::fillShade() const {
+    if (fillType_ == 0 || fillType_ == 1) return 100;
+    if (fillType_ == 4) return std::clamp(shadingLevel_, 0, 100);
+    return -1;
+}
+
+void Interpreter::shadedFill(const std::function<void()>& fill) {
+    shading_ = fillShade();
+    fill();
+    shading_ = 100;
 }
 
 void Interpreter::FillPolygon(std::vector<Vertex> table) {

@@ -37,14 +37,21 @@ void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
         p_.setPen(pen);
         havePen_ = true, penColour_ = colour, penWidth_ = width;
     }
-    auto page = [this](int x, int y) {
-        if (exchange_) return QPoint(y, x);
-        return flip_ ? QPoint(x, h_ - 1 - y) : QPoint(x, y);
-    };
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     if (step.completeEnd)
         p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
     if (step.line) p_.drawLine(page(x1, y1), page(x2, y2));
+}
+
+QPoint PainterSink::page(int x, int y) const {
+    if (exchange_) return QPoint(y, x);
+    return flip_ ? QPoint(x, h_ - 1 - y) : QPoint(x, y);
+}
+
+void PainterSink::finish() {
+    const PrinterStrokes::Step step = strokes_.finish();
+    if (step.completeEnd && havePen_)
+        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
 }
 
 }  // namespace garvine

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPainter;
+class QPoint;
 
 namespace garvine {
 
@@ -21,6 +22,8 @@ class DrawingSink {
     // One device segment in raster pixels (x along plotter x, y along plotter y); pen 0 is
     // never passed.
     virtual void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) = 0;
+    // The plot has ended: what is still owed of its last segment is drawn.
+    virtual void finish() {}
     // The raster size in pixels along plotter x and plotter y (the "-CC" device extents).
     virtual int rasterWidth() const { return 100; }
     virtual int rasterHeight() const { return 100; }
@@ -46,8 +49,9 @@ class RecordingSink : public DrawingSink {
 
 // Segments are drawn as a printer draws lines: a one-pixel line leaves out its end pixel, which
 // the next segment completes, in its own colour, when it starts elsewhere; a zero-length segment
-// draws nothing by itself; the last end pixel of a run stays out. Every raster sink follows the
-// steps this gives for each segment, in raster pixels.
+// draws nothing by itself; the last end pixel of a run stays out, unless the last segment is
+// zero-length: that short stroke is drawn as a dot when the plot ends. Every raster sink follows
+// the steps this gives for each segment, in raster pixels.
 class PrinterStrokes {
   public:
     struct Step {
@@ -57,12 +61,18 @@ class PrinterStrokes {
     };
     Step next(int x1, int y1, int x2, int y2) {
         const Step s{started_ && (x1 != endX_ || y1 != endY_), endX_, endY_, x1 != x2 || y1 != y2};
-        started_ = true, endX_ = x2, endY_ = y2;
+        started_ = true, endX_ = x2, endY_ = y2, lastDrewLine_ = s.line;
+        return s;
+    }
+    // At the end of the plot: the dot of a last segment that drew nothing by itself.
+    Step finish() {
+        const Step s{started_ && !lastDrewLine_, endX_, endY_, false};
+        started_ = false;
         return s;
     }
 
   private:
-    bool started_ = false;
+    bool started_ = false, lastDrewLine_ = false;
     int endX_ = 0, endY_ = 0;
 };
 
@@ -72,11 +82,13 @@ class PainterSink : public DrawingSink {
   public:
     PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
     void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    void finish() override;
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
     long segmentCount() const { return count_; }
 
   private:
+    QPoint page(int x, int y) const;
     QPainter& p_;
     int w_, h_;
     bool exchange_, flip_;

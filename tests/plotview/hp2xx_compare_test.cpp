@@ -11,25 +11,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "picture_geometry.h"
 #include "plotview/raster/image_render.h"
 
 namespace {
 
-const char* kSamples = "/usr/share/doc/hp2xx/hp-tests/";
+using garvine::test::inkBox;
 
-QRect inkBox(const QImage& src) {
-    QImage img = src.convertToFormat(QImage::Format_RGB32);
-    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
-    }
-    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
-}
+const char* kSamples = "/usr/share/doc/hp2xx/hp-tests/";
 
 }  // namespace
 
@@ -89,15 +78,17 @@ TEST(ImageRender, APictureTooLargeIsRefusedWithAMessage) {
 }
 
 // Lines are drawn as a printer draws them: a one-pixel line leaves out its end pixel, the next
-// segment completes it when it starts elsewhere, a zero-length segment draws nothing itself.
+// segment completes it when it starts elsewhere, a zero-length segment draws nothing itself,
+// except as the plot's last stroke: that is drawn as a dot.
 TEST(ImageRender, SegmentsLeaveOutTheirEndPixelAsAPrinterDoes) {
     const std::vector<std::string> a3{"-PT", "HP7475", "-PP", "A3"};
     struct Case {
         const char* plot;
         long ink;
     } cases[] = {
-        {"IN;SP1;PU1000,1000;PD;", 0},                // a dot alone: nothing
-        {"IN;SP1;PU1000,1000;PD1000,1000;PU;", 0},    // a zero-length line: nothing
+        {"IN;SP1;PU1000,1000;PD;", 1},              // a dot alone: the last stroke
+        {"IN;SP1;PU1000,1000;PD1000,1000;PU;", 1},  // a zero-length line last: a dot
+        {"IN;SP1;PU1000,1000;PD;PU3000,1000;PD;PU;PD4016,1000;", 101},  // first dot too
         {"IN;SP1;PU1000,1000;PD2016,1000;PU;", 100},  // 2.54 cm at 100 dpi, end left out
         // Two lines apart: the first one's end pixel is completed by the second, not its own.
         {"IN;SP1;PU1000,1000;PD2016,1000;PU1000,3000;PD2016,3000;PU;", 201},
@@ -110,7 +101,7 @@ TEST(ImageRender, SegmentsLeaveOutTheirEndPixelAsAPrinterDoes) {
         EXPECT_EQ(garvine::inkCount(r.image), c.ink) << c.plot;
     }
     // Line type 0 draws a dot at each end of a line: the first dot shows once the second is
-    // drawn, the last stays out.
+    // drawn, the last as the plot's last stroke.
     auto dots = garvine::renderPlotData("IN;SP1;LT0;PU1000,1000;PD5000,1000;PU;", 100, a3);
-    EXPECT_EQ(garvine::inkCount(dots.image), 1);
+    EXPECT_EQ(garvine::inkCount(dots.image), 2);
 }

@@ -91,7 +91,8 @@ TEST_F(PlotFixture, RealsRoundHalfAwayFromZeroIntoIntegers) {
 }
 
 TEST_F(PlotFixture, EscapeSequencesAndLabelLimits) {
-    run("\x1b%0A\x1b%3A\x1b%-1BIN;\x1b%1BPU;");
+    // ESC % # A enters PCL, ESC % # B HP-GL/2; another ending is warned about.
+    run("\x1b%0A\x1b%3A\x1b%-1BIN;\x1b%1BPU;\x1b%1QPU;");
     EXPECT_EQ(host.warnings, std::vector<std::string>{"**:Esc%% error."});
     EXPECT_EQ(in->languageLevel(), 2);
     host = ScriptedHost{};
@@ -218,7 +219,7 @@ TEST_F(PlotFixture, ResetsFollowTheirOrder) {
     EXPECT_EQ(in->penWidth(0), 4);  // 0.3 mm at 300 dpi
     EXPECT_EQ(in->penWidth(1), 1);
     EXPECT_EQ(in->currentPen(), 1);
-    run("\x1b%0ACR0,100,0,100,0,100;PC1,50,50,50;");
+    run("\x1b%1BCR0,100,0,100,0,100;PC1,50,50,50;");
     EXPECT_EQ(in->colours().pen[1], (Rgb{127, 127, 127}));
 }
 
@@ -406,8 +407,10 @@ TEST_F(PlotFixture, PolygonFillSolidHatchedAndWithHole) {
         }
     EXPECT_GE(columns, 50);
     sink.segs.clear();
-    run("BP;FT10,50;PU0,0;RA100,100;");
-    EXPECT_EQ(sink.segs.size(), 4u);  // outline only
+    run("BP;FT10,50;PU0,0;RA100,100;");  // shaded: the columns in the pen's colour at 50 %
+    ASSERT_GT(sink.segs.size(), 100u);
+    EXPECT_EQ(sink.segs[0].colour, (Rgb{0, 0, 0}));
+    EXPECT_EQ(sink.segs.back().colour, (Rgb{127, 127, 127}));
 }
 
 TEST_F(PlotFixture, FillTypesAndHatchDefaults) {
@@ -590,10 +593,11 @@ TEST_F(PlotFixture, HugeSweepsAndTinyChordsStayBounded) {
 }
 
 TEST_F(PlotFixture, RotationPathsAndCrossHatchAngles) {
-    // RO90: (x, y) becomes (y, Ry - x) with Ry the raw hard-clip y maximum (11320).
+    // RO90 turns counterclockwise: (x, y) becomes (Rx - y, x) with Rx the raw hard-clip x
+    // maximum (16240).
     run("RO90;PU0,0;PD100,0;");
     ASSERT_EQ(sink.segs.size(), 1u);
-    EXPECT_EQ(sink.lines()[0], dev(0, 11320) + "-" + dev(0, 11220) + " p1 w1");
+    EXPECT_EQ(sink.lines()[0], dev(16240, 0) + "-" + dev(16240, 100) + " p1 w1");
     run("SI0.3,0.4;DV1;PU0,0;LBAB" + ETX);  // text path 1 runs downward
     EXPECT_NEAR(in->penPlotterX(), 0, 1e-9);
     EXPECT_NEAR(in->penPlotterY(), -2 * 128 * 4 * 39.3701 / 64, 1e-6);
