@@ -262,12 +262,12 @@ class JwwReader {
         return true;
     }
 
-    // The drawing list: its count just before the first new-class tag of a drawing class
-    // (whose schema is the data version) after the header's layer table.
+    // The drawing list: its count just before the first new-class tag of a drawing class after
+    // the header's layer table. The tag's schema is not looked at: the program writes its data
+    // version there, other writers 0.
     std::optional<size_t> listStart(size_t from) const {
         for (size_t p = from; in_.has(p, 6); ++p) {
-            if (in_.get<uint16_t>(p) != kNewClassTag || in_.get<uint16_t>(p + 2) != version_)
-                continue;
+            if (in_.get<uint16_t>(p) != kNewClassTag) continue;
             const uint16_t n = *in_.get<uint16_t>(p + 4);
             auto kind = n <= 64 && in_.has(p + 6, n) ? classKind(in_.text(p + 6, n)) : std::nullopt;
             if (!kind) continue;

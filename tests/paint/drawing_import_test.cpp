@@ -476,6 +476,7 @@ TEST(JwwReader, TheArchiveInDrawingOrderInEveryVersion) {
     for (uint32_t version : {351u, 420u, 600u, 700u}) {
         const std::string v = "version " + std::to_string(version);
         jwwtest::Drawing d(version, 3);
+        d.wideStrings = version == 700;                    // the memo, the names and the texts
         d.add(d.line(-210, 148.5, 210, -148.5));           // 線
         d.add(d.text(0, 0, "居間"));                       // 文字
         d.add(d.arc(10, 20, 5, 0, kPi / 2, 0, 1, false));  // 円弧
@@ -506,10 +507,11 @@ TEST(JwwReader, TheArchiveInDrawingOrderInEveryVersion) {
         EXPECT_TRUE(r.arcs.empty()) << v;
         EXPECT_EQ(r.count, 6) << v;
     }
-    // The oldest layouts (no pen width) and the 32-bit form of the class tags.
+    // The oldest layouts (no pen width), the 32-bit form of the class tags, and classes whose
+    // schema is 0 (other programs' files).
     for (uint32_t version : {230u, 300u}) {
         jwwtest::Drawing d(version, 0);
-        d.bigTags = true;
+        d.bigTags = d.zeroSchema = true;
         d.add(d.line(1, 1, 2, 2));
         d.add(d.text(0, 0, "a"));
         d.add(d.line(3, 3, 4, 4));

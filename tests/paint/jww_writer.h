@@ -32,15 +32,26 @@ class Archive {
     void u16(uint16_t v) { put(v); }
     void u32(uint32_t v) { put(v); }
     void f64(double v) { put(v); }
+    // A wide string (`wide`) has the mark 0xFF 0xFFFE, then its length in 16-bit characters;
+    // here each byte of `s` becomes one character.
     void str(const std::string& s) {
+        if (wide) {
+            u8(0xFF);
+            u16(0xFFFE);
+        }
         if (s.size() < 0xFF) {
             u8(uint8_t(s.size()));
         } else {
             u8(0xFF);
             u16(uint16_t(s.size()));
         }
-        out += s;
+        if (!wide) {
+            out += s;
+            return;
+        }
+        for (char c : s) u16(static_cast<unsigned char>(c));
     }
+    bool wide = false;
     void count(uint32_t n) {
         if (n < 0xFFFF) {
             u16(uint16_t(n));
@@ -56,7 +67,7 @@ class Archive {
         auto at = classes_.find(name);
         if (at == classes_.end()) {
             u16(0xFFFF);
-            u16(schema);
+            u16(zeroSchema ? 0 : schema);
             u16(uint16_t(name.size()));
             out += name;
             classes_[name] = next_++;
@@ -69,6 +80,7 @@ class Archive {
         ++next_;  // the object
     }
     bool bigTags = false;
+    bool zeroSchema = false;  // schema 0 in every class, as some other writers have it
 
   private:
     std::map<std::string, uint32_t> classes_;
@@ -102,7 +114,9 @@ class Drawing {
     std::array<std::array<uint32_t, 16>, 16> layerState{};
     std::vector<Object> objects;
     std::vector<Object> definitions;
-    bool bigTags = false;  // class numbers in the 32-bit form
+    bool bigTags = false;      // class numbers in the 32-bit form
+    bool zeroSchema = false;   // schema 0 in the class tags
+    bool wideStrings = false;  // every string wide, as the program's later editions write them
 
     // --- objects (each returns the object, for a block definition's members) ---
 
@@ -187,6 +201,8 @@ class Drawing {
     std::string bytes() const {
         Archive a;
         a.bigTags = bigTags;
+        a.zeroSchema = zeroSchema;
+        a.wide = wideStrings;
         a.out = "JwwData.";
         a.u32(version);
         header(a);

@@ -43,5 +43,9 @@ int main(int argc, char** argv) {
         plan(d);
         save(folder, "plan-" + std::to_string(version) + ".jww", d);
     }
+    jwwtest::Drawing wide(700, 2);
+    wide.wideStrings = true;
+    plan(wide);
+    save(folder, "plan-700-wide.jww", wide);
     return 0;
 }
