@@ -171,6 +171,7 @@ int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, Met
     out.append(in.substr(at, kMetaHeaderBytes));
     at += kMetaHeaderBytes;
     uint32_t largest = 3;
+    DcStackWork stack;
     while (at < in.size()) {
         if (in.size() - at < 6) return kImgReadError;
         const uint32_t words = wmfLe(in, at, 4);
@@ -180,7 +181,7 @@ int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, Met
         const std::string_view params = in.substr(at + 6, size_t(words) * 2 - 6);
         const qint64 pixels = bitmapPixels(function, params, maxPixels);
         if (pixels < 0) return kImgBadFormat;
-        work += recordWork(function, params, double(pixels));
+        work += recordWork(function, params, double(pixels)) + stack.record(function, params);
         if (work > kDrawingWorkNs) return kImgBadFormat;
         out.append(in.substr(at, size_t(words) * 2));
         if (int d = destinationOffset(function, params.size()); d >= 0)
@@ -247,6 +248,7 @@ int appendPng(void* context, char* buffer, int length) {
 }  // namespace
 
 int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
+    maxPixels = std::min(maxPixels, kMaxMetafilePixels);
     std::string records;
     MetafileFrame frame;
     double recordsWork = 0;
@@ -304,7 +306,10 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     device->width = side(widthPt);
     device->height = side(heightPt);
     if (qint64(device->width) * device->height > maxPixels) return kImgNoMemory;
-    drawing.attach(api.get(), drawingWorkNs(double(device->width) * device->height) - recordsWork);
+    // Making the picture is priced too: nothing is played when it alone costs what is left.
+    const double left = drawingWorkNs(double(device->width) * device->height) - recordsWork;
+    if (left < 0) return kImgBadFormat;
+    drawing.attach(api.get(), left);
     wmfD_Rect played = area;
     if (wmf_play(api.get(), 0, &played) != wmf_E_None || drawing.exceeded()) return kImgBadFormat;
     wmf_mem_close(api.get());

@@ -17,7 +17,6 @@ namespace pennwyl {
 
 namespace {
 
-constexpr double kPicturePixelNs = 75;   // one pixel of the picture made, kept and read back
 constexpr double kBusyPixelNs = 350;     // and more for one of a bitmap's, compressed slowly
 constexpr double kPixelNs = 6;           // one pixel filled
 constexpr double kTiledPixelNs = 11;     // one pixel filled from a hatch or bitmap brush
@@ -33,6 +32,8 @@ constexpr double kDecodePixelNs = 20;    // one pixel of a bitmap decoded
 constexpr double kClipCheckNs = 0.4;     // one pixel checked against one clipping rectangle
 constexpr double kClipRectNs = 50;       // one clipping rectangle set
 constexpr double kCopyRectNs = 1;        // one clipping rectangle copied as the list grows
+constexpr double kSavedStateNs = 5;      // one saved state passed in the list, per record
+constexpr double kSaveNs = 500;          // one state copied or freed
 constexpr int kArcSteps = 361;           // GD draws an arc one degree at a time
 
 // The metafile's codes for brushes, pens and the background (defined here rather than taken
@@ -414,6 +415,40 @@ double recordWork(uint32_t function, std::string_view params, double dibPixels) 
         }
         default:
             return dibPixels * kDecodePixelNs;
+    }
+}
+
+// The most rectangles a clipping region can have: each rectangle cut out of it crosses the
+// bands of the others, so that their number grows as the square of the rectangles cut out,
+// and a region made from the file holds at most one rectangle for each of its words.
+// Intersecting with a rectangle adds none.
+double DcStackWork::Clip::rects() const {
+    return (1 + 2 * cutOut) * (1 + 2 * cutOut) + regionWords;
+}
+
+double DcStackWork::record(uint32_t function, std::string_view params) {
+    const double ns = double(saved_.size()) * kSavedStateNs;
+    switch (function) {
+        case 0x001E:  // SaveDC
+            saved_.push_back(clip_);
+            return ns + 2 * (kSaveNs + clip_.rects() * kCopyRectNs);
+        case 0x0127:  // RestoreDC: the state below, whatever the parameter asks
+            if (!saved_.empty()) {
+                clip_ = saved_.back();
+                saved_.pop_back();
+            }
+            return ns + 2 * kSaveNs + clip_.rects() * kCopyRectNs;
+        case 0x0415:  // ExcludeClipRect
+            clip_.cutOut += 1;
+            return ns;
+        case 0x012C:  // SelectClipRegion
+            clip_.regionWords = largestRegionWords_;
+            return ns;
+        case 0x06FF:  // CreateRegion
+            largestRegionWords_ = std::max(largestRegionWords_, double(params.size()) / 2);
+            return ns;
+        default:
+            return ns;
     }
 }
 

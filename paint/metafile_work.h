@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 // libwmf's headers name their integer types with macros that would clash with Qt's own names
 // in whatever follows (a unity build puts other files after this one).
@@ -24,10 +25,14 @@
 namespace pennwyl {
 
 // The work a metafile may take to draw, in nanoseconds of a current desktop processor: some
-// half a second at most, and for a large picture what making it leaves of one and a half (a
-// picture of 4096 × 4096 pixels takes about a second to make, keep and read back).
+// half a second at most, and for a large picture what making it leaves of one and a half.
 constexpr double kDrawingWorkNs = 0.6e9;
 constexpr double kMetafileWorkNs = 1.5e9;
+// Making the picture, one pixel: the page made and filled white, compressed as a PNG and read
+// back (120 to 150 ns here, priced with room for a slower processor).
+constexpr double kPicturePixelNs = 200;
+// What is left for drawing on a picture of `picturePixels`; negative when making the picture
+// alone costs more than a metafile may.
 double drawingWorkNs(double picturePixels);
 
 // The work of one record that does not depend on the size it is drawn at: laying out its text
@@ -35,6 +40,30 @@ double drawingWorkNs(double picturePixels);
 // costs as the square of its length) and decoding its bitmap. `params` is the record after its
 // head; `dibPixels` the pixels of the bitmap it carries (0 for none).
 double recordWork(uint32_t function, std::string_view params, double dibPixels);
+
+// The work of the device-context stack, priced record by record in the file's order. libwmf
+// keeps every block it allocates in one list and searches it from the start for each block it
+// frees, and each saved state holds three blocks: with a deep stack every record costs as the
+// stack is deep, and the saved states are freed at the end the same way. A SaveDC copies the
+// state with its clipping rectangles; a RestoreDC frees one state, whatever its parameter asks,
+// and hands the clipping of the state below to the device again. Both passes over the records
+// (the scan and the play) do all of it.
+class DcStackWork {
+  public:
+    double record(uint32_t function, std::string_view params);
+
+  private:
+    // What bounds the clipping rectangles of a state: the rectangles cut out of its clipping,
+    // and the size of the region it was set to.
+    struct Clip {
+        double cutOut = 0;
+        double regionWords = 0;
+        double rects() const;
+    };
+    Clip clip_;
+    std::vector<Clip> saved_;
+    double largestRegionWords_ = 0;  // of the regions made
+};
 
 // Prices each piece libwmf's GD device is asked to draw, from its size in pixels, and draws it
 // only while the work stays within what is left; past that nothing more is drawn and the play

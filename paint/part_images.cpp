@@ -26,7 +26,7 @@ std::optional<PartFormat> partFormatOf(std::string_view head, std::string_view f
 int decodePartImage(std::string_view bytes, PartFormat format, QImage& out, qint64 maxPixels) {
     switch (format) {
         case PartFormat::Metafile:
-            return decodeMetafile(bytes, out, std::min(maxPixels, kMaxMetafilePixels));
+            return decodeMetafile(bytes, out, maxPixels);
         case PartFormat::GemImage:
             return decodeGemImage(bytes, out, maxPixels);
         case PartFormat::PhotoCd:

@@ -199,10 +199,12 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedWithinTwoSeconds) {
     // pen as wide, long over fills clipped by a thousand rectangles or polygons of a thousand
     // corners, and its flood fill ran past the end of the stack in the winding lanes. A bitmap
     // of scattered colours over a picture 3072 pixels square took 4 s to make into a PNG.
+    // Twenty thousand nested SaveDC records took 0.7 s, eighty thousand 11 s.
     for (const char* name :
          {"text-1000-records.wmf", "text-100-records.wmf", "text-4000-characters.wmf",
           "wide-pen.wmf", "flood-in-winding-lanes.wmf", "clip-of-many-rectangles.wmf",
-          "polygons-of-many-corners.wmf", "bitmap-over-a-large-picture.wmf"}) {
+          "polygons-of-many-corners.wmf", "bitmap-over-a-large-picture.wmf",
+          "saved-states-20000.wmf"}) {
         Picture p;
         const double start = processorSeconds();
         EXPECT_EQ(
@@ -212,6 +214,60 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedWithinTwoSeconds) {
         EXPECT_LT(processorSeconds() - start, 2.0) << name;
         EXPECT_TRUE(p.isNull()) << name;
     }
+}
+
+TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
+    // libwmf searches its list of blocks for each block it frees, three for each saved state:
+    // over a deep stack every record that frees something costs as the stack is deep.
+    struct Case {
+        const char* name;
+        int saves, restores, lines;
+    } cases[] = {{"saved states", 20000, 0, 0},
+                 {"saved and restored", 14000, 14000, 0},
+                 {"lines over saved states", 12000, 0, 12000}};
+    for (const Case& c : cases) {
+        Metafile m;
+        m.windowOrg(0, 0);
+        m.windowExt(1440, 720);
+        for (int i = 0; i < c.saves; ++i) m.record(0x001E, {});
+        for (int i = 0; i < c.restores; ++i) m.record(0x0127, {0xFFFF});
+        for (int i = 0; i < c.lines; ++i) m.record(0x0325, {2, 0, 0, 10, 10});  // a polyline
+        QImage img;
+        const double start = processorSeconds();
+        EXPECT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgBadFormat)
+            << c.name;
+        EXPECT_LT(processorSeconds() - start, 1.0) << c.name;
+    }
+    // Ordinary nestings are drawn: fifty states deep, and a thousand shapes each in a state of
+    // its own clipped to its box, as drawing programs write them.
+    Metafile deep = redBox();
+    for (int i = 0; i < 50; ++i) deep.record(0x001E, {});
+    deep.rectangle(QRect(0, 0, 100, 100));
+    for (int i = 0; i < 50; ++i) deep.record(0x0127, {0xFFFF});
+    Metafile clipped = redBox();
+    for (int i = 0; i < 1000; ++i) {
+        const QRect box(i % 40 * 36, i / 40 * 28, 30, 20);
+        clipped.record(0x001E, {});
+        clipped.record(0x0416, {box.bottom(), box.right(), box.top(), box.left()});
+        clipped.rectangle(box);
+        clipped.record(0x0127, {0xFFFF});
+    }
+    for (const Metafile* m : {&deep, &clipped}) {
+        QImage img;
+        EXPECT_EQ(decodeMetafile(view(m->bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    }
+}
+
+TEST(Metafile, ThePictureOfTheLargestFrameIsMadeWithinASecond) {
+    // 74 bytes framed at -32768 to 32767 twips with nothing drawn: the picture alone took two
+    // seconds to make at 4096 × 4096 pixels.
+    Picture p;
+    const double start = processorSeconds();
+    ASSERT_EQ(loadPartPicture(SUITE_TEST_DATA "/paint/hostile_metafiles/largest-frame.wmf", p),
+              kImgOk);
+    EXPECT_LT(processorSeconds() - start, 1.0);
+    EXPECT_LE(qint64(p.width()) * p.height(), kMaxMetafilePixels);
+    EXPECT_EQ(p.pixels.pixel(p.width() / 2, p.height() / 2), kWhite);
 }
 
 TEST(Metafile, TextTooThinToRenderIsRefused) {

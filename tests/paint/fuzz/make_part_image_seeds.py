@@ -156,7 +156,13 @@ scattered_dib = struct.pack("<IiiHHIIiiII", 40, 64, 64, 1, 24, 0, len(scattered)
 SIDE = 3072 * 720 // 96  # at 720 units to the inch
 scattered_bitmap = raw_record(0x0F43, struct.pack("<I", 0x00CC0020) +
                               le16(0, 64, 64, 0, 0, SIDE, SIDE, 0, 0) + scattered_dib)
+# Twenty thousand nested SaveDC records and a box: libwmf searches its list of blocks, three
+# for each saved state, for every block it frees.
+saved_states = record(0x001E) * 20000 + record(0x041B, 100, 100, 0, 0)
+# The largest frame, its window turned inside out, and nothing drawn: the picture alone.
+largest_frame = record(0x0103, 8) + record(0x020B, LOW, LOW) + record(0x020C, -1, -1)
 hostile = {
+    "saved-states-20000.wmf": metafile(saved_states, (0, 0, 1440, 720)),
     "text-1000-records.wmf": giant_text(1000, b"ABCDEFGH"),
     "text-100-records.wmf": giant_text(100, b"ABCDEFGH"),
     "text-4000-characters.wmf": giant_text(1, b"W" * 4000),
@@ -177,8 +183,13 @@ seeds = {
     "gem-ximg": b"\1" + gem_colour,
     "pcd-base16": b"\2" + photo_cd(0xB000),
 }
+# Metafiles that are drawn, but whose picture alone is costly to make.
+costly = {
+    "largest-frame.wmf": metafile(largest_frame, FRAME),
+}
 seeds.update({"wmf-hostile-" + name[:-4]: b"\0" + data for name, data in hostile.items()})
-for folder, files in ((out, seeds), (hostile_out, hostile)):
+seeds.update({"wmf-costly-" + name[:-4]: b"\0" + data for name, data in costly.items()})
+for folder, files in ((out, seeds), (hostile_out, {**hostile, **costly})):
     os.makedirs(folder, exist_ok=True)
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
