@@ -474,10 +474,18 @@ bool holds(const fs::path& p, const RecordEntry& e) {
 
 }  // namespace
 
-void recoverFileGroup(const fs::path& record) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(record, ec))) return;
-    const fs::path folder = record.parent_path();
+namespace {
+
+// What the record of a save cut short says: its entries whose new content waits under the
+// temporary name, and whether a new file is missing, so that the old files stand. Nothing
+// when the record is no whole record of ours.
+struct CutShortSave {
+    std::vector<RecordEntry> entries;
+    std::vector<const RecordEntry*> pending;
+    bool missing = false;
+};
+
+std::optional<CutShortSave> readCutShortSave(const fs::path& record) {
     std::optional<std::vector<RecordEntry>> entries;
     try {
         entries = parseRecord(readWholeFile(record, 1u << 20));
@@ -485,25 +493,46 @@ void recoverFileGroup(const fs::path& record) {
         // A record that is no file of ours holds nothing to finish.
         if (e.number() != kErrBadFileName && e.number() != kErrLoadFromFile) throw;
     }
-    if (entries) {
-        std::vector<const RecordEntry*> pending;
-        bool missing = false;
-        for (const RecordEntry& e : *entries) {
-            if (holds(folder / e.temporary, e))
-                pending.push_back(&e);
-            else if (!holds(folder / e.target, e))
-                missing = true;
-        }
-        if (missing) {
-            for (const RecordEntry& e : *entries) removeQuietly(folder / e.temporary);
+    if (!entries) return std::nullopt;
+    const fs::path folder = record.parent_path();
+    std::optional<CutShortSave> save(CutShortSave{std::move(*entries), {}, false});
+    for (const RecordEntry& e : save->entries) {
+        if (holds(folder / e.temporary, e))
+            save->pending.push_back(&e);
+        else if (!holds(folder / e.target, e))
+            save->missing = true;
+    }
+    return save;
+}
+
+}  // namespace
+
+void recoverFileGroup(const fs::path& record) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(record, ec))) return;
+    const fs::path folder = record.parent_path();
+    if (std::optional<CutShortSave> save = readCutShortSave(record)) {
+        if (save->missing) {
+            for (const RecordEntry& e : save->entries) removeQuietly(folder / e.temporary);
         } else {
-            for (const RecordEntry* e : pending)
+            for (const RecordEntry* e : save->pending)
                 renameOver(folder / e->temporary, folder / e->target);
         }
         syncFolder(folder);
     }
     if (!fs::remove(record, ec) && ec) throwError(errorFromErrno(ec.value()), record.string());
     syncFolder(folder);
+}
+
+std::map<std::string, fs::path> committedFiles(const fs::path& record) {
+    std::map<std::string, fs::path> files;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(record, ec))) return files;
+    std::optional<CutShortSave> save = readCutShortSave(record);
+    if (!save || save->missing) return files;
+    for (const RecordEntry* e : save->pending)
+        files[e->target] = record.parent_path() / e->temporary;
+    return files;
 }
 
 // A file of a group save: its temporary, what the record says of it, and its flush, started

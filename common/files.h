@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,6 +100,11 @@ class GroupSave {
 // Finds the record of a save that was cut short and finishes its renames; when a new file it
 // names is missing, the new files are removed instead, so the old ones stay. No record: nothing.
 void recoverFileGroup(const fs::path& record);
+// The files of a save cut short past its commit as its record says they now are, leaving the
+// folder as it is (for a folder that cannot be written): for each file whose new content still
+// waits under its temporary name, the temporary's path, by the file's name. Empty when there
+// is no whole record, or when a new file it names is missing (the old files stand).
+std::map<std::string, fs::path> committedFiles(const fs::path& record);
 // The temporary files in `folder` of saves of one of `names` (names without regard to ASCII
 // letter case): those that saves cut short have left, and those of saves under way.
 std::vector<fs::path> leftoverTemporaries(const fs::path& folder,

@@ -1,4 +1,5 @@
-// Folder locks: one flock a folder and program, which the nested scopes of its thread share.
+// Folder locks: one set of flocks a folder and program, which the nested scopes of its thread
+// share.
 #include "common/folder_lock.h"
 
 #include <algorithm>
@@ -22,10 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The lock of one folder held in this program: the lock file's descriptor (-1 when it is held
-// unlocked), its mode, the thread holding it and the number of its scopes.
+// The lock of one folder held in this program: the descriptors whose kernel locks it holds
+// (the lock file's and the folder's; -1 for one it could not have), its mode, the thread
+// holding it and the number of its scopes.
 struct HeldLock {
-    int fd = -1;
+    int fileFd = -1;
+    int folderFd = -1;
     bool exclusive = false;
     std::thread::id owner;
     int scopes = 0;
@@ -67,6 +70,14 @@ int openLockFile(const fs::path& path, bool make) {
     return fd;
 }
 
+// The folder itself, whose lock every program takes beside the lock file's, so that nothing
+// put at the lock file's name (a link, a folder, a file some user may not open) lets one
+// program past another (a data folder given as a link is the folder it names). -1 when it
+// cannot be opened.
+int openFolder(const fs::path& lockFile) {
+    return ::open(lockFile.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Whether `path` is the file open on `fd`.
 bool namesFile(const fs::path& path, int fd) {
     struct stat open {
@@ -88,6 +99,75 @@ bool lockUntil(int fd, int operation, Clock::time_point deadline) {
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(5));
     }
+}
+
+// The lock of the lock file, in `fd` (-1 when it cannot be had). A lock file removed or
+// replaced while its lock was waited for locks nothing: the lock is that of the file the
+// folder holds now.
+void lockFileUntil(const fs::path& lockFile, bool exclusive, Clock::time_point deadline, int& fd) {
+    while ((fd = openLockFile(lockFile, exclusive)) >= 0) {
+        try {
+            if (!lockUntil(fd, exclusive ? LOCK_EX : LOCK_SH, deadline)) {
+                ::close(fd);
+                fd = -1;
+                return;
+            }
+        } catch (...) {
+            ::close(fd);
+            fd = -1;
+            throw;
+        }
+        if (namesFile(lockFile, fd)) return;
+        ::close(fd);
+    }
+}
+
+// The lock of the folder itself, in `fd` (-1 when it cannot be had).
+void lockFolderUntil(const fs::path& lockFile, bool exclusive, Clock::time_point deadline,
+                     int& fd) {
+    fd = openFolder(lockFile);
+    if (fd < 0) return;
+    try {
+        if (lockUntil(fd, exclusive ? LOCK_EX : LOCK_SH, deadline)) return;
+    } catch (...) {
+        ::close(fd);
+        fd = -1;
+        throw;
+    }
+    ::close(fd);
+    fd = -1;
+}
+
+void closeHeld(HeldLock& l) {
+    for (int* fd : {&l.fileFd, &l.folderFd})
+        if (*fd >= 0) {
+            ::flock(*fd, LOCK_UN);
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
+// Takes the kernel's locks into `l`: first a turn at the turn file (held by a writer until it
+// has the lock, let go by a reader at once), then the lock file's lock and the folder's. A
+// writer makes the lock file and the turn file when they are missing; without a turn file,
+// or where it cannot be used, the turns are not kept, and the locks still are.
+void takeKernelLocks(const fs::path& lockFile, bool exclusive, Clock::time_point deadline,
+                     HeldLock& l) {
+    int turn = -1;
+    try {
+        turn = openLockFile(FolderLock::turnFile(lockFile), exclusive);
+        if (turn >= 0 && !lockUntil(turn, exclusive ? LOCK_EX : LOCK_SH, deadline)) {
+            ::close(turn);
+            turn = -1;
+        }
+        lockFileUntil(lockFile, exclusive, deadline, l.fileFd);
+        lockFolderUntil(lockFile, exclusive, deadline, l.folderFd);
+    } catch (...) {
+        if (turn >= 0) ::close(turn);
+        closeHeld(l);
+        throw;
+    }
+    if (turn >= 0) ::close(turn);
 }
 
 }  // namespace
@@ -112,29 +192,18 @@ FolderLock::FolderLock(const fs::path& lockFile, Mode mode, std::chrono::millise
         throwError(kErrFolderInUse);
     // The entry is this thread's from here; the kernel's lock is asked for outside the table,
     // while the other threads of the program wait for the entry.
-    held.byFolder[folder_] = HeldLock{-1, exclusive, me, 1};
+    held.byFolder[folder_] = HeldLock{-1, -1, exclusive, me, 1};
     held_ = outer_ = true;
     guard.unlock();
-    int fd = -1;
+    HeldLock taken{-1, -1, exclusive, me, 1};
     try {
-        // A lock file removed or replaced while its lock was waited for locks nothing: the
-        // lock is that of the file the folder holds now.
-        while ((fd = openLockFile(lockFile, exclusive)) >= 0) {
-            if (!lockUntil(fd, exclusive ? LOCK_EX : LOCK_SH, deadline)) {
-                ::close(fd);
-                fd = -1;
-                break;
-            }
-            if (namesFile(lockFile, fd)) break;
-            ::close(fd);
-        }
+        takeKernelLocks(lockFile, exclusive, deadline, taken);
     } catch (...) {
-        ::close(fd);
         leave();
         throw;
     }
     guard.lock();
-    held.byFolder[folder_].fd = fd;
+    held.byFolder[folder_] = taken;
 }
 
 FolderLock::~FolderLock() {
@@ -148,10 +217,7 @@ void FolderLock::leave() {
     std::lock_guard guard(held.mutex);
     auto it = held.byFolder.find(folder_);
     if (it == held.byFolder.end() || --it->second.scopes > 0) return;
-    if (it->second.fd >= 0) {
-        ::flock(it->second.fd, LOCK_UN);
-        ::close(it->second.fd);
-    }
+    closeHeld(it->second);
     held.byFolder.erase(it);
     held.released.notify_all();
 }
@@ -159,15 +225,24 @@ void FolderLock::leave() {
 void FolderLock::share() {
     if (!outer_ || !held_) return;
     HeldLocks& held = heldLocks();
-    int fd;
+    int fds[2];
     {
         std::lock_guard guard(held.mutex);
         HeldLock& l = held.byFolder.at(folder_);
         if (!l.exclusive || l.scopes > 1) return;
         l.exclusive = false;
-        fd = l.fd;
+        fds[0] = l.fileFd;
+        fds[1] = l.folderFd;
     }
-    if (fd >= 0) lockUntil(fd, LOCK_SH, Clock::now() + wait_);
+    const auto deadline = Clock::now() + wait_;
+    for (int fd : fds)
+        if (fd >= 0) lockUntil(fd, LOCK_SH, deadline);
+}
+
+fs::path FolderLock::turnFile(const fs::path& lockFile) {
+    fs::path turn = lockFile;
+    turn.replace_extension(".turn");
+    return turn;
 }
 
 bool FolderLock::takenBefore(const fs::path& a, const fs::path& b) {

@@ -1,5 +1,6 @@
-// The lock of a folder that several programs write at once: a lock file in the folder, held
-// with flock, so that the kernel lets it go when a program ends, however it ends.
+// The lock of a folder that several programs write at once: a lock file in the folder and the
+// folder itself, held with flock, so that the kernel lets them go when a program ends, however
+// it ends.
 #pragma once
 
 #include <chrono>
@@ -11,14 +12,19 @@ namespace vb {
 namespace fs = std::filesystem;
 
 // A scope holding the lock of the folder that `lockFile` lies in. Readers hold it shared,
-// writers exclusive. A writer makes the lock file when it is missing, and it stays; the readers
-// of a folder without one (never written under the lock: a folder only looked at, or sets
-// stored read-only) go on unlocked and leave the folder as it was.
+// writers exclusive. The lock is the kernel's lock of the lock file and that of the folder
+// itself (through a descriptor of it), so that nothing put at the lock file's name (a link, a
+// folder, a FIFO, a file some user may not open) lets one program past another. A writer makes
+// the lock file when it is missing, and it stays; the readers of a folder without one (never
+// written under the lock: a folder only looked at, or sets stored read-only) leave the folder
+// as it was. Writers and readers take turns: a writer waiting for the lock holds the turn file
+// beside the lock file (turnFile), which every reader takes on its way in, so readers coming
+// one after another never keep a writer out for longer than the longest of them.
 // The lock is the thread's: a scope opened inside another scope of the same thread on the same
 // folder holds on to the lock the outer one took (shared inside exclusive, or the same mode),
 // since a second lock on the same file would wait for the first. Another thread of the program
-// waits as another program does. Where the folder is missing, or the lock file cannot be
-// opened, or its file system keeps no locks, the scope goes on unlocked.
+// waits as another program does. Where the folder is missing, or neither the lock file nor
+// the folder can be locked, the scope goes on unlocked.
 class FolderLock {
   public:
     enum class Mode { Shared, Exclusive };
@@ -37,6 +43,9 @@ class FolderLock {
     // holds both: every program takes two locks in the same order, so none waits for another
     // that waits for it.
     static bool takenBefore(const fs::path& a, const fs::path& b);
+
+    // The turn file of `lockFile`: its name with the extension ".turn".
+    static fs::path turnFile(const fs::path& lockFile);
 
     // A folder as the lock table knows it: its device and inode.
     using Folder = std::pair<unsigned long long, unsigned long long>;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "common/vb_error.h"
 #include "common/vb_types.h"
 #include "project/set_index.h"
@@ -64,7 +66,8 @@ void recoverSetSave(const AppState& s) {
     vb::removeLeftoverTemporaries(record.parent_path(), savedNames(s));
 }
 
-void takeLoadTurn(std::optional<DataFolderLock>& lock, const AppState& s) {
+std::map<std::string, vb::fs::path> takeLoadTurn(std::optional<DataFolderLock>& lock,
+                                                 const AppState& s) {
     lock.emplace(s, DataFolderLock::Mode::Shared);
     // No save of the folder is under way while the lock is shared: what a save of the set left
     // was left by one cut short, and is dealt with under the exclusive lock first.
@@ -72,10 +75,12 @@ void takeLoadTurn(std::optional<DataFolderLock>& lock, const AppState& s) {
     std::error_code ec;
     if (!vb::fs::exists(vb::fs::symlink_status(record, ec)) &&
         vb::leftoverTemporaries(record.parent_path(), savedNames(s)).empty())
-        return;
+        return {};
+    if (::access(record.parent_path().c_str(), W_OK) != 0) return vb::committedFiles(record);
     lock.emplace(s, DataFolderLock::Mode::Exclusive);
     recoverSetSave(s);
     lock->share();
+    return {};
 }
 
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {

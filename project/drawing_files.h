@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,7 +63,12 @@ vb::fs::path saveRecordPath(const AppState& s);
 void recoverSetSave(const AppState& s);
 // A load's turn of the set's data folder, held in `lock`: shared, once what a save of the set
 // cut short has left is dealt with (under the exclusive lock, which waits for other loads).
-void takeLoadTurn(std::optional<DataFolderLock>& lock, const AppState& s);
+// In a folder this program may not write, nothing is dealt with and the folder stays as it
+// is: the answer names, for each file of the set that a save cut short past its commit has
+// not yet put in place, the temporary holding its content (see vb::committedFiles), which the
+// load reads instead.
+std::map<std::string, vb::fs::path> takeLoadTurn(std::optional<DataFolderLock>& lock,
+                                                 const AppState& s);
 
 // The bytes of a file of the data folder, or nothing when it does not exist. A missing
 // folder is error 76; a file larger than maxBytes is refused (error 31037).

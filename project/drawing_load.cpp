@@ -3,6 +3,7 @@
 // file cut short loads up to its last whole record; a copy of it is kept beside it first.
 #include "project/drawing_load.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,6 +40,9 @@ struct PartlyRead {
 struct LoadNotes {
     std::vector<PartlyRead> partly;
     const SetFileBytes* memory = nullptr;
+    // The files of a save cut short that the folder could not have finished: read from
+    // the temporaries named here (see takeLoadTurn).
+    std::map<std::string, vb::fs::path> committed;
 };
 
 std::string trimTrailingBlanks(std::string name) {
@@ -63,7 +67,10 @@ std::optional<std::string> readSetFile(const AppState& s, const std::string& ext
         return it->second;
     }
     try {
-        return readIfPresent(setFilePath(s, ext), maxFileBytes(ext));
+        const vb::fs::path path = setFilePath(s, ext);
+        const auto committed = notes.committed.find(path.filename().string());
+        return readIfPresent(committed == notes.committed.end() ? path : committed->second,
+                             maxFileBytes(ext));
     } catch (const vb::VbError& e) {
         if (e.number() == vb::kErrLoadFromFile) throw DamagedFile{s.FileName + ext};
         throw;
@@ -479,7 +486,7 @@ bool readStaged(App& app, const AppState& set, std::string* refusedFile, F&& rea
     std::optional<DataFolderLock> lock;
     bool done = steps([&] {
         notes = {};
-        takeLoadTurn(lock, set);
+        notes.committed = takeLoadTurn(lock, set);
         try {
             read(notes);
         } catch (const DamagedFile& d) {
@@ -517,6 +524,7 @@ bool readStaged(App& app, const AppState& set, std::string* refusedFile, F&& rea
 void readPlanSet(AppState& s, LoadNotes& notes) {
     LoadNotes panelNotes;
     panelNotes.memory = notes.memory;
+    panelNotes.committed = notes.committed;
     vb::Beside panels([&] { readPanelList(s, panelNotes); }, !notes.memory);
     readPlanFile(s, notes);
     readRoofFile(s, notes);

@@ -41,13 +41,18 @@ inline void spit(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// The hidden files of a data folder other than its lock file: what saves and loads left.
+// Whether `name` is one of the lock files of a data folder (the lock file and its turn file).
+inline bool isLockFile(const fs::path& folder, const fs::path& name) {
+    const fs::path lock = brak::dataFolderLockPath(folder.string());
+    return name == lock.filename() || name == vb::FolderLock::turnFile(lock).filename();
+}
+
+// The hidden files of a data folder other than its lock files: what saves and loads left.
 inline std::vector<std::string> leftHiddenFiles(const fs::path& folder) {
-    const fs::path lock = brak::dataFolderLockPath(folder.string()).filename();
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name[0] == '.' && name != lock) out.push_back(name);
+        if (name[0] == '.' && !isLockFile(folder, name)) out.push_back(name);
     }
     return out;
 }

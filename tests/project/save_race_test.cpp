@@ -1,8 +1,14 @@
 // Two programs saving into one data folder at the same moment, round after round: the set
 // they both save is wholly one of theirs, two new sets both keep their index entry, and no
-// save that landed reports an error.
+// save that landed reports an error. Nothing at the lock file's name switches the lock off, a
+// folder that cannot be written loads as a save cut short left it, and loads one after
+// another never keep a save out.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,11 +263,11 @@ int busyBoxes(testing_support::ScriptedMessages& messages) {
     return n;
 }
 
-// Every file of a folder but its lock file, with its bytes.
+// Every file of a folder but its lock files, with its bytes.
 Snapshot folderFiles(const fs::path& folder) {
     Snapshot s;
     for (const auto& e : fs::directory_iterator(folder))
-        if (e.path().filename() != dataFolderLockPath(folder.string()).filename())
+        if (!isLockFile(folder, e.path().filename()))
             s[e.path().filename().string()] = slurp(e.path());
     return s;
 }
@@ -345,4 +351,180 @@ TEST(SaveRace, TheEraseAndTheRestoreWaitTheirTurn) {
     EXPECT_TRUE(IdxShow(w.app, page));
     EXPECT_EQ(page.count, 1);
     EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+}
+
+namespace {
+
+// Runs `child` in a process of its own as the user `nobody` (the tests run as root, whom no
+// file's permissions keep out) and answers its exit code; -1 where that user cannot be had.
+template <class F>
+int asNobody(F&& child) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) return -1;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(100);
+        _exit(child());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
+}
+
+// Hands a folder and everything in it to `nobody`.
+void giveToNobody(const fs::path& folder) {
+    const struct passwd* nobody = getpwnam("nobody");
+    ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+}
+
+}  // namespace
+
+// Whatever lies at the lock file's name, a save waits while another program holds the folder,
+// then says the folder is in use; a link's target is never written, a FIFO never waited on.
+TEST(SaveRace, NothingAtTheLockFilesNameSwitchesTheLockOff) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock, const fs::path& outside)> put;
+        bool asOtherUser;  // the file keeps out a user who is not root
+    };
+    const std::vector<Case> cases{
+        {"link",
+         [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside, lock); },
+         false},
+        {"folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); },
+         false},
+        {"fifo",
+         [](const fs::path& lock, const fs::path&) { ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0); },
+         false},
+        {"unreadable file",
+         [](const fs::path& lock, const fs::path&) {
+             spit(lock, "");
+             fs::permissions(lock, fs::perms::none);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        World w;
+        buildFixtureSet(w.s);
+        const fs::path lock = dataFolderLockPath(w.dataDir);
+        const fs::path outside = w.tmp.path / "outside";
+        spit(outside, "not a lock");
+        c.put(lock, outside);
+        ShortWait shortWait;
+        OtherProgramHolds loading(w.dataDir, DataFolderLock::Mode::Shared);
+        auto save = [&] {
+            w.t.fakes.messages.answers = {vb::Answer::Cancel};
+            w.s.ReqCode = 100;
+            const auto start = std::chrono::steady_clock::now();
+            const bool saved = ZumenSave(w.app);
+            const bool waited = std::chrono::steady_clock::now() - start >= kShortWait;
+            return !saved && waited && busyBoxes(w.t.fakes.messages) == 1;
+        };
+        if (c.asOtherUser) {
+            giveToNobody(w.tmp.path);
+            const int code = asNobody([&] { return save() ? 0 : 1; });
+            if (code < 0) continue;  // no other user to be had
+            EXPECT_EQ(code, 0) << c.name;
+        } else {
+            EXPECT_TRUE(save()) << c.name;
+        }
+        EXPECT_FALSE(fs::exists(w.file(".M1"))) << c.name;
+        EXPECT_EQ(slurp(outside), "not a lock") << c.name;
+    }
+}
+
+// A set in a folder its user may not write, left by a save cut short past its commit, loads as
+// the commit record says it now is, and the folder stays as it was found.
+TEST(SaveRace, AReadOnlyFolderLoadsWhatTheCommitRecordSays) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    // The new plan has one wall more; the save stops at its first rename.
+    setPlan(w.s, 2, 15, {0, 0, 480, 480, 1, 105, 0, 0, 0});
+    SaveOptions cut;
+    cut.beforeStep = [](vb::GroupStep step, const fs::path&) {
+        if (step == vb::GroupStep::Rename) throw vb::VbError(vb::kErrDeviceIO);
+    };
+    w.t.fakes.messages.answers = {vb::Answer::Abort};
+    w.s.ReqCode = 100;
+    ASSERT_FALSE(ZumenSave(w.app, cut));
+    ASSERT_TRUE(fs::exists(saveRecordPath(w.s)));
+    giveToNobody(w.tmp.path);
+    fs::permissions(w.dataDir,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Snapshot before = folderFiles(w.dataDir);
+    testing_support::TestApp reader{w.appDir};
+    reader.app.s.EnvSetting(1) = w.dataDir;
+    reader.app.s.FileName = "TEST1";
+    const int code = asNobody([&] {
+        reader.app.s.ReqCode = 0;
+        if (!ZumenRead(reader.app)) return 1;
+        if (!reader.fakes.messages.shown.empty()) return 2;
+        return reader.app.s.PlanElemNext(1, 2) == 16 ? 0 : 3;
+    });
+    if (code < 0) GTEST_SKIP() << "no user but root to be had";
+    EXPECT_EQ(code, 0) << "1: not loaded, 2: a box shown, 3: the old plan loaded";
+    EXPECT_EQ(folderFiles(w.dataDir), before);
+    EXPECT_TRUE(fs::exists(saveRecordPath(w.s)));
+}
+
+// With 32 programs loading the set one load after another, a save waits no longer than the
+// loads under way when it came: every save lands within a second.
+TEST(SaveRace, LoadsOneAfterAnotherNeverKeepASaveOut) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    constexpr int kLoaders = 32;
+    int ready[2], stop[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(stop), 0);
+    std::vector<pid_t> loaders;
+    for (int i = 0; i < kLoaders; ++i) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            close(stop[1]);
+            fcntl(stop[0], F_SETFL, O_NONBLOCK);
+            // The loaders give way on the processor, so that the save is slowed by their turns
+            // at the folder and not by a busy machine.
+            (void)!nice(10);
+            testing_support::TestApp t{w.appDir};
+            t.app.s.EnvSetting(1) = w.dataDir;
+            t.app.s.FileName = "TEST1";
+            t.fakes.messages.answers = {vb::Answer::Cancel};
+            char c = 1;
+            for (bool first = true;; first = false) {
+                t.app.s.ReqCode = 0;
+                ZumenRead(t.app);
+                if (first && write(ready[1], &c, 1) != 1) _exit(1);
+                if (read(stop[0], &c, 1) == 0) _exit(0);
+            }
+        }
+        loaders.push_back(pid);
+    }
+    close(ready[1]);
+    close(stop[0]);
+    char c;
+    for (int i = 0; i < kLoaders; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
+    std::vector<double> seconds;
+    for (int i = 0; i < 3; ++i) {
+        setPlan(w.s, 2, 15 + i, {0, 0, 480, 480 + 48 * i, 1, 105, 0, 0, 0});
+        w.t.fakes.messages.answers = {vb::Answer::Cancel};
+        w.s.ReqCode = 100;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(ZumenSave(w.app));
+        seconds.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    close(stop[1]);
+    close(ready[0]);
+    for (pid_t pid : loaders) waitpid(pid, nullptr, 0);
+    for (double s : seconds) EXPECT_LT(s, 1.0);
 }
