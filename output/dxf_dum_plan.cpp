@@ -65,6 +65,18 @@ class PlanGenerator {
         });
         walls_ = {};
         washitsu_.reset();
+        ends_.reset();
+        floor_ = f;
+        steps_([&] {
+            ends_.emplace(
+                d_, f, halfWall_,
+                [this](int e) {
+                    auto fld = [&](int k) { return int(d_.PlanElem(k, floor_, e)); };
+                    const auto [faceA, faceB] = washitsuSide({fld(1), fld(2), fld(3), fld(4)});
+                    return std::pair{-h() + innerInset(faceA), h() - innerInset(faceB)};
+                },
+                wallStyle_ == 2);
+        });
         if (wallStyle_ == 2)
             steps_([&] {
                 walls_ = WallCollect(d_, f);
@@ -142,9 +154,26 @@ class PlanGenerator {
         sheetLine(r, s);
         sheetLine(s, p);
     }
+    // Where the element's line at across offset v starts (from its start point) and ends
+    // (from its end point): h short of both where the wall ends decide nothing.
+    WallEnds::Span span(double v, bool inner = false) const {
+        return ends_ ? ends_->line(elem_, v, inner) : WallEnds::Span{h(), -h()};
+    }
+    // The element's line at offset v between its ends, bases at both ends.
+    void bandLine(double v, bool inner = false) {
+        const WallEnds::Span s = span(v, inner);
+        sheetLine(A(s.from, v), B(s.to, v));
+    }
+    // The lines across the band that close its ends, bases at both ends.
+    void closeEnds() {
+        if (!ends_) return;
+        if (const auto t = ends_->closing(elem_, 0)) sheetLine(A(-*t, -h()), A(-*t, h()));
+        if (const auto t = ends_->closing(elem_, 1)) sheetLine(B(*t, -h()), B(*t, h()));
+    }
     void WallFaces() {
-        sheetLine(A(h(), -h()), B(-h(), -h()));
-        sheetLine(A(h(), h()), B(-h(), h()));
+        bandLine(-h());
+        bandLine(h());
+        closeEnds();
     }
 
     // ---- plan elements -------------------------------------------------------------------
@@ -161,6 +190,7 @@ class PlanGenerator {
         attr8_ = fld(8);
         raw_ = {fld(1), fld(2), fld(3), fld(4)};
         floor_ = f;
+        elem_ = i;
         switch (code5_ % 100) {
             case 1:
                 return KabeOut();
@@ -176,19 +206,30 @@ class PlanGenerator {
                 ElemDir();
                 basesAtEnds();
                 WallFaces();
-                return sheetLine(A(h(), 0), B(-h(), 0));
+                return bandLine(0);
             case 7:
                 ElemDir();
                 basesAtEnds();
                 lineKind_ = 2;
-                return sheetLine(A(h(), 0), B(-h(), 0));
+                return bandLine(0);
             case 8:
                 ElemDir();
                 basesAtEnds();
                 lineKind_ = 2;
-                sheetLine(A(h(), -h()), B(-h(), -h()));
+                bandLine(-h());
                 lineKind_ = 2;
-                return sheetLine(A(h(), h()), B(-h(), h()));
+                bandLine(h());
+                if (!ends_) return;
+                for (int end = 0; end < 2; ++end)
+                    if (ends_->closing(elem_, end)) {
+                        lineKind_ = 2;
+                        const double t = *ends_->closing(elem_, end);
+                        if (end == 0)
+                            sheetLine(A(-t, -h()), A(-t, h()));
+                        else
+                            sheetLine(B(t, -h()), B(t, h()));
+                    }
+                return;
             case 9:
             case 10:
                 return halfColumn(code5_ % 100 == 9);
@@ -218,7 +259,7 @@ class PlanGenerator {
     void KabeOut() {
         if (wallStyle_ == 2) return;
         if (wallStyle_ != 1) return FillWall();
-        const auto [faceA, faceB] = washitsuSide();
+        const auto [faceA, faceB] = washitsuSide(raw_);
         ElemDir();
         basesAtEnds();
         if (isBayWindowVariant(code5_)) {
@@ -226,12 +267,13 @@ class PlanGenerator {
             quad(A(-h(), -h()), A(len_ + h(), -h()), A(len_ + h(), h()), A(-h(), h()));
             return;
         }
-        sheetLine(A(h(), -h()), B(-h(), -h()));
-        const double vA = -h() + (faceA ? 0.8 * h() : 1.2);
-        sheetLine(A(h(), vA), B(-h(), vA));
-        sheetLine(A(h(), h()), B(-h(), h()));
-        const double vB = h() - (faceB ? 0.8 * h() : 1.2);
-        sheetLine(A(h(), vB), B(-h(), vB));
+        bandLine(-h());
+        const double vA = -h() + innerInset(faceA);
+        bandLine(vA, true);
+        bandLine(h());
+        const double vB = h() - innerInset(faceB);
+        bandLine(vB, true);
+        closeEnds();
         if (std::abs(x2_ - x1_) <= 240 && std::abs(y2_ - y1_) <= 240) return;
         basesAtStart();
         for (int n = 1;; ++n) {
@@ -241,9 +283,13 @@ class PlanGenerator {
         }
     }
 
-    // WashitsuSide: whether the test points beyond face A and face B lie in a 和室.
-    std::pair<bool, bool> washitsuSide() {
-        const double X1 = raw_[0], Y1 = raw_[1], X2 = raw_[2], Y2 = raw_[3];
+    // How far a finish line lies inside its face: deeper beside a 和室.
+    double innerInset(bool washitsu) const { return washitsu ? 0.8 * h() : 1.2; }
+
+    // WashitsuSide: whether the test points beyond face A and face B of the wall with these
+    // stored end points lie in a 和室.
+    std::pair<bool, bool> washitsuSide(const std::array<int, 4>& raw) {
+        const double X1 = raw[0], Y1 = raw[1], X2 = raw[2], Y2 = raw[3];
         const double mx = vb::CInt((X1 + X2) / 2), my = vb::CInt((Y1 + Y2) / 2);
         Pt testA, testB;
         if (X1 == X2) {
@@ -271,29 +317,61 @@ class PlanGenerator {
         return {in(testA), in(testB)};
     }
 
-    // The filled style: the outline and eleven lines along the wall across its thickness.
+    // The filled style: the outline and eleven lines along the wall across its thickness,
+    // each between where the wall ends let it run; and the square of a junction of walls
+    // without a column, filled the same way.
     void FillWall() {
         ElemDir();
         basesAtEnds();
-        const Pt a1 = sheetPoint(A(h(), -h()).x, A(h(), -h()).y);
-        const Pt a2 = sheetPoint(B(-h(), -h()).x, B(-h(), -h()).y);
-        const Pt c1 = sheetPoint(A(h(), h()).x, A(h(), h()).y);
-        const Pt c2 = sheetPoint(B(-h(), h()).x, B(-h(), h()).y);
-        auto put = [&](Pt p, Pt q) {  // file units before the half extents come off
-            out_.literalLine(p.x - hx_, p.y - hy_, q.x - hx_, q.y - hy_);
-        };
-        auto file = [](Pt p) { return Pt{10 * p.x, 10 * p.y}; };
-        put(file(a1), file(a2));
-        put(file(a2), file(c2));
-        put(file(c2), file(c1));
-        put(file(c1), file(a1));
+        const WallEnds::Span a = ends_->fill(elem_, -h()), c = ends_->fill(elem_, h());
+        if (a.from == h() && a.to == -h() && c.from == h() && c.to == -h()) {
+            fillBox(A(h(), -h()), B(-h(), -h()), A(h(), h()), B(-h(), h()));
+        } else {
+            auto along = [&](double v) {  // the line at offset v, from the end to the start
+                const WallEnds::Span s = ends_->fill(elem_, v);
+                return std::pair{file(sheetPoint(B(s.to, v).x, B(s.to, v).y)),
+                                 file(sheetPoint(A(s.from, v).x, A(s.from, v).y))};
+            };
+            const auto [a2, a1] = along(-h());
+            const auto [c2, c1] = along(h());
+            putFile(a1, a2);
+            putFile(a2, c2);
+            putFile(c2, c1);
+            putFile(c1, a1);
+            for (int k = 0; k <= 5; ++k)
+                for (int sign : {-1, 1}) {
+                    if (k == 0 && sign == 1) continue;
+                    const auto [from, to] = along(sign * k * h() / 5);
+                    putFile(from, to);
+                }
+        }
+        for (int end = 0; end < 2; ++end) {
+            if (!ends_->fillsJunction(elem_, end)) continue;
+            auto at = [&](double u, double v) { return end == 0 ? A(u, v) : B(u, v); };
+            fillBox(at(-h(), -h()), at(h(), -h()), at(-h(), h()), at(h(), h()));
+        }
+    }
+
+    // A sheet point in file units before the half extents come off.
+    static Pt file(Pt p) { return {10 * p.x, 10 * p.y}; }
+    void putFile(Pt p, Pt q) { out_.literalLine(p.x - hx_, p.y - hy_, q.x - hx_, q.y - hy_); }
+
+    // A filled box from its corners (canvas units): 1 and 2 along its −h side, from the start
+    // end to the far one, and along its +h side.
+    void fillBox(Pt p1, Pt p2, Pt q1, Pt q2) {
+        const Pt a1 = sheetPoint(p1.x, p1.y), a2 = sheetPoint(p2.x, p2.y);
+        const Pt c1 = sheetPoint(q1.x, q1.y), c2 = sheetPoint(q2.x, q2.y);
+        putFile(file(a1), file(a2));
+        putFile(file(a2), file(c2));
+        putFile(file(c2), file(c1));
+        putFile(file(c1), file(a1));
         const Pt m2{10 * (a2.x + c2.x) / 2, 10 * (a2.y + c2.y) / 2};
         const Pt m1{10 * (a1.x + c1.x) / 2, 10 * (a1.y + c1.y) / 2};
         const Pt step{(10 * a2.x - m2.x) / 5, (10 * a2.y - m2.y) / 5};
-        put(m2, m1);
+        putFile(m2, m1);
         for (int k = 1; k <= 5; ++k) {
-            put({m2.x + k * step.x, m2.y + k * step.y}, {m1.x + k * step.x, m1.y + k * step.y});
-            put({m2.x - k * step.x, m2.y - k * step.y}, {m1.x - k * step.x, m1.y - k * step.y});
+            putFile({m2.x + k * step.x, m2.y + k * step.y}, {m1.x + k * step.x, m1.y + k * step.y});
+            putFile({m2.x - k * step.x, m2.y - k * step.y}, {m1.x - k * step.x, m1.y - k * step.y});
         }
     }
 
@@ -311,20 +389,28 @@ class PlanGenerator {
         for (const SlidingPanel& p : slidingDoorPanels(n, L, H))
             quad(A(p.u1, p.v1), A(p.u2, p.v1), A(p.u2, p.v2), A(p.u1, p.v2));
         const int f = attr_ / 10000;
+        // The faces from where the wall ends let them start to where they let them end.
+        auto face = [&](double v) {
+            const WallEnds::Span s = span(v);
+            sheetLine(A(s.from, v), A(L + s.to, v));
+        };
         if (f == 1) {
-            sheetLine(A(H, -H), A(L - H, -H));
+            face(-H);
             sheetLine(A(H, -H), A(H, H));
             sheetLine(A(L - H, -H), A(L - H, H));
-            sheetLine(A(H, H), A(L - H, H));
+            face(H);
         } else if (f == 2) {
-            sheetLine(A(H, H), A(L - H, H));
+            face(H);
             sheetLine(A(H, H), A(H, -H));
             sheetLine(A(L - H, H), A(L - H, -H));
-            sheetLine(A(H, -H), A(L - H, -H));
+            face(-H);
         } else {
-            sheetLine(A(H, -H), A(L - H, -H));
-            sheetLine(A(H, H), A(L - H, H));
+            face(-H);
+            face(H);
         }
+        basesAtEnds();
+        closeEnds();
+        basesAtStart();
         if (attr7_ > 0 && attr8_ > 0) AmadoCase();
     }
 
@@ -692,12 +778,13 @@ class PlanGenerator {
     Placement p_;
     double textDiv_ = 1;
     FloorWalls walls_;
+    std::optional<WallEnds> ends_;           // the floor's, outside the outline style
     std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
     int lineKind_ = 0;
 
     // The current element.
     float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-    int code5_ = 0, attr_ = 0, attr7_ = 0, attr8_ = 0, floor_ = 1;
+    int code5_ = 0, attr_ = 0, attr7_ = 0, attr8_ = 0, floor_ = 1, elem_ = 0;
     std::array<int, 4> raw_{};
     double cos_ = 1, sin_ = 0, len_ = 0;
     Pt b1_, b2_;

@@ -71,6 +71,18 @@ class PlanRenderer {
         hasKigo11_ = hasKigo12_ = false;
         walls_ = {};
         washitsu_.reset();
+        ends_.reset();
+        floor_ = floor;
+        steps_([&] {
+            ends_.emplace(
+                d_, floor, halfWall_,
+                [this](int e) {
+                    auto f = [&](int k) { return int(d_.PlanElem(k, floor_, e)); };
+                    const auto [flagA, flagB] = WallWashitsu({f(1), f(2), f(3), f(4)});
+                    return std::pair{-h() + innerInset(flagB), h() - innerInset(flagA)};
+                },
+                wallStyle_ == 2);
+        });
         if (wallStyle_ == 2)
             steps_([&] {
                 walls_ = WallCollect(d_, floor);
@@ -100,6 +112,7 @@ class PlanRenderer {
         attr3_ = f(8);
         raw_ = {f(1), f(2), f(3), f(4)};
         floor_ = floor;
+        elem_ = i;
         switch (code_) {
             case 1:
                 return WallShape();
@@ -202,12 +215,30 @@ class PlanRenderer {
                    float(s.y2 - p_.extMinY));
     }
 
-    // The two faces of the wall beside an opening, h short of each anchor.
-    void openingFaces() {
-        elemSegment(h(), -h(), -h(), -h());
-        elemSegment(h(), h(), -h(), h());
+    // Where the element's line at across offset v starts (from its start point) and ends
+    // (from its end point): h short of both where the wall ends decide nothing.
+    WallEnds::Span span(double v, bool inner = false) const {
+        return ends_ ? ends_->line(elem_, v, inner) : WallEnds::Span{h(), -h()};
     }
-    void axisLine() { elemSegment(h(), 0, -h(), 0); }
+    // The element's line at offset v between its ends, anchors at S and E.
+    void bandLine(double v, bool inner = false) {
+        const WallEnds::Span s = span(v, inner);
+        elemSegment(s.from, v, s.to, v);
+    }
+    // The lines across the band that close its ends, anchors at S and E.
+    void closeEnds() {
+        if (!ends_) return;
+        if (const auto t = ends_->closing(elem_, 0)) line(aboutA(-*t, -h()), aboutA(-*t, h()));
+        if (const auto t = ends_->closing(elem_, 1)) line(aboutB(*t, -h()), aboutB(*t, h()));
+    }
+
+    // The two faces of the wall beside an opening, and the lines that close its ends.
+    void openingFaces() {
+        bandLine(-h());
+        bandLine(h());
+        closeEnds();
+    }
+    void axisLine() { bandLine(0); }
 
     // ---- walls, sliding doors, columns ---------------------------------------------------
 
@@ -216,12 +247,23 @@ class PlanRenderer {
         if (wallStyle_ != 1) {
             ElemDir();
             anchorsAtEnds();
-            const Quad q =
-                quadOf(aboutA(h(), -h()), aboutB(-h(), -h()), aboutB(-h(), h()), aboutA(h(), h()));
-            sink_.filledQuad(q, double(x2_) - x1_, double(y2_) - y1_);
+            const WallEnds::Span a = ends_->fill(elem_, -h()), b = ends_->fill(elem_, h());
+            const Quad q = quadOf(aboutA(a.from, -h()), aboutB(a.to, -h()), aboutB(b.to, h()),
+                                  aboutA(b.from, h()));
+            const double dx = double(x2_) - x1_, dy = double(y2_) - y1_;
+            sink_.filledQuad(q, dx, dy);
+            // The square of a junction of walls without a column, filled as a column would be.
+            for (int end = 0; end < 2; ++end) {
+                if (!ends_->fillsJunction(elem_, end)) continue;
+                auto at = [&](double u, double v) {
+                    return end == 0 ? aboutA(u, v) : aboutB(u, v);
+                };
+                sink_.filledQuad(quadOf(at(-h(), -h()), at(h(), -h()), at(h(), h()), at(-h(), h())),
+                                 dx, dy);
+            }
             return;
         }
-        const auto [flagA, flagB] = WallWashitsu();
+        const auto [flagA, flagB] = WallWashitsu(raw_);
         ElemDir();
         anchorsAtEnds();
         if (bay_) {
@@ -229,8 +271,12 @@ class PlanRenderer {
             quad({-h(), -h()}, {len_ + h(), -h()}, {len_ + h(), h()}, {-h(), h()});
             return;
         }
-        const double c1 = flagB ? 0.8 * h() : 1.2, c2 = flagA ? 0.8 * h() : 1.2;
-        for (double b : {-h(), -h() + c1, h(), h() - c2}) elemSegment(h(), b, -h(), b);
+        const double c1 = innerInset(flagB), c2 = innerInset(flagA);
+        bandLine(-h());
+        bandLine(-h() + c1, true);
+        bandLine(h());
+        bandLine(h() - c2, true);
+        closeEnds();
         if (p_.scale <= 2 && (std::abs(x2_ - x1_) > 240 || std::abs(y2_ - y1_) > 240)) {
             anchorsAtStart();
             for (int k = 1;; ++k) {
@@ -242,9 +288,13 @@ class PlanRenderer {
         }
     }
 
-    // Whether the probes 8 canvas units either side of the wall's middle lie in a 和室.
-    std::pair<bool, bool> WallWashitsu() {
-        const double x1 = raw_[0], y1 = raw_[1], x2 = raw_[2], y2 = raw_[3];
+    // How far an inner line lies inside its face: deeper beside a 和室.
+    double innerInset(bool washitsu) const { return washitsu ? 0.8 * h() : 1.2; }
+
+    // Whether the probes 8 canvas units either side of the wall's middle lie in a 和室, for
+    // the wall's stored end points.
+    std::pair<bool, bool> WallWashitsu(const std::array<int, 4>& raw) {
+        const double x1 = raw[0], y1 = raw[1], x2 = raw[2], y2 = raw[3];
         const double mx = vb::CInt((x1 + x2) / 2), my = vb::CInt((y1 + y2) / 2);
         P2 a, b;
         if (x1 == x2) {
@@ -302,20 +352,28 @@ class PlanRenderer {
         for (const SlidingPanel& p : slidingDoorPanels(n, L, H))
             quad({p.u1, p.v1}, {p.u2, p.v1}, {p.u2, p.v2}, {p.u1, p.v2});
         const int side = attr::pairingDigit(attr_);
+        // The faces from where the wall ends let them start to where they let them end.
+        auto face = [&](double v) {
+            const WallEnds::Span s = span(v);
+            elemSegment(s.from, v, L + s.to, v);
+        };
         if (side == 1) {
-            elemSegment(H, -H, L - H, -H);
+            face(-H);
             elemSegment(H, -H, H, H);
             elemSegment(L - H, -H, L - H, H);
-            elemSegment(H, H, L - H, H);
+            face(H);
         } else if (side == 2) {
-            elemSegment(H, H, L - H, H);
+            face(H);
             elemSegment(H, H, H, -H);
             elemSegment(L - H, H, L - H, -H);
-            elemSegment(H, -H, L - H, -H);
+            face(-H);
         } else {
-            elemSegment(H, -H, L - H, -H);
-            elemSegment(H, H, L - H, H);
+            face(-H);
+            face(H);
         }
+        anchorsAtEnds();
+        closeEnds();
+        anchorsAtStart();
         if (attr2_ > 0 && attr3_ > 0) ShutterPocket();
     }
 
@@ -695,11 +753,12 @@ class PlanRenderer {
     double halfWall_ = 0;
     Placement p_;
     FloorWalls walls_;
+    std::optional<WallEnds> ends_;           // the floor's, outside the hollow style
     std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
     bool hasKigo11_ = false, hasKigo12_ = false;
 
     // The element being drawn.
-    int floor_ = 1;
+    int floor_ = 1, elem_ = 0;
     float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;  // stored tenths relative to the extents
     std::array<int, 4> raw_{};                 // fields 1 to 4 as stored
     int code_ = 0, attr_ = 0, attr2_ = 0, attr3_ = 0;

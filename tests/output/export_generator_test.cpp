@@ -100,13 +100,28 @@ TEST(ExportPlan, StandardWallsWithFinishLinesStudsAndTheJapaneseRoomSide) {
     ExportPlan p;
     p.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
     auto r = p.run();
-    ASSERT_EQ(r.size(), 4u + 3 * 4);  // faces, finish lines, studs at 24, 48, 72
-    EXPECT_NEAR(r[0].v[0], fileX(kH), 1e-9);
+    // Faces and finish lines reaching h beyond its free ends, the caps across there, studs at
+    // 24, 48, 72.
+    ASSERT_EQ(r.size(), 4u + 2 + 3 * 4);
+    EXPECT_NEAR(r[0].v[0], fileX(-kH), 1e-9);
     EXPECT_NEAR(r[0].v[1], fileY(-kH), 1e-9);
     EXPECT_NEAR(r[1].v[1], fileY(-kH + 1.2), 1e-9);
     EXPECT_NEAR(r[3].v[1], fileY(kH - 1.2), 1e-9);
-    EXPECT_NEAR(r[4].v[0], fileX(24 - 0.7), 1e-9);
-    EXPECT_NEAR(r[12].v[0], fileX(72 - 0.7), 1e-9);
+    EXPECT_NEAR(r[4].v[0], fileX(-kH), 1e-9);
+    EXPECT_NEAR(r[4].v[2], fileX(-kH), 1e-9);
+    EXPECT_NEAR(r[6].v[0], fileX(24 - 0.7), 1e-9);
+    EXPECT_NEAR(r[14].v[0], fileX(72 - 0.7), 1e-9);
+    // Standing on columns at both ends, every line stops h short of them.
+    ExportPlan c;
+    c.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
+    c.element({0, 0, 0, 0, 3, 0, 0, 0, 0});
+    c.element({960, 0, 0, 0, 3, 0, 0, 0, 0});
+    r = c.run();
+    ASSERT_EQ(r.size(), 4u + 3 * 4 + 2 * 6);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_NEAR(r[size_t(k)].v[0], fileX(kH), 1e-9);
+        EXPECT_NEAR(r[size_t(k)].v[2], fileX(96 - kH), 1e-9);
+    }
     // A 和室 below it on screen: finish line B lies 0.8 h inside face B.
     p.d.RoomElem(1, 1, 1) = 0, p.d.RoomElem(2, 1, 1) = 0, p.d.RoomElem(3, 1, 1) = 960;
     p.d.RoomElem(4, 1, 1) = 960, p.d.RoomElem(5, 1, 1) = 2;
@@ -118,7 +133,7 @@ TEST(ExportPlan, StandardWallsWithFinishLinesStudsAndTheJapaneseRoomSide) {
     ExportPlan s;
     s.element({0, 0, 230, 100, 1, 0, 0, 0, 0});
     s.element({0, 500, 241, 500, 1, 0, 0, 0, 0});
-    EXPECT_EQ(s.run().size(), 4u + 4 + 4);
+    EXPECT_EQ(s.run().size(), 4u + 2 + 4 + 2 + 4);
     // A bay-window wall is one closed rectangle reaching h beyond its ends.
     ExportPlan b;
     b.element({0, 0, 960, 0, 301, 0, 0, 0, 0});
@@ -160,20 +175,21 @@ TEST(ExportPlan, RecordsOfTheOpeningsAndColumns) {
         return out;
     };
     const Case cases[] = {
-        {{0, 0, 960, 0, 2, 2000, 0, 0, 0}, std::vector<int>(11, 1)},
-        {{0, 0, 960, 0, 2, 4000, 0, 0, 0}, std::vector<int>(17, 1)},
-        {{0, 0, 960, 0, 2, 12000, 0, 0, 0}, std::vector<int>(13, 1)},
-        {{0, 0, 960, 0, 2, 2005, 1, 1, 0}, cat({std::vector<int>(19, 1), {2}})},
-        {{0, 0, 960, 0, 2, 2009, 1, 1, 0}, std::vector<int>(11, 1)},
+        // Openings standing alone: their faces reach their end points, closed across there.
+        {{0, 0, 960, 0, 2, 2000, 0, 0, 0}, std::vector<int>(13, 1)},
+        {{0, 0, 960, 0, 2, 4000, 0, 0, 0}, std::vector<int>(19, 1)},
+        {{0, 0, 960, 0, 2, 12000, 0, 0, 0}, std::vector<int>(15, 1)},
+        {{0, 0, 960, 0, 2, 2005, 1, 1, 0}, cat({std::vector<int>(21, 1), {2}})},
+        {{0, 0, 960, 0, 2, 2009, 1, 1, 0}, std::vector<int>(13, 1)},
         {{0, 0, 960, 0, 3, 0, 0, 0, 0}, std::vector<int>(6, 1)},
         {{0, 0, 960, 0, 303, 0, 0, 0, 0}, L4},
-        {{0, 0, 960, 0, 4, 0, 0, 0, 0}, cat({std::vector<int>(7, 1), {5}})},
-        {{0, 0, 960, 0, 4, 20000, 0, 0, 0}, cat({std::vector<int>(7, 1), {5}, L4, {5}})},
-        {{0, 0, 960, 0, 5, 0, 0, 0, 0}, cat({std::vector<int>(11, 1), {2}})},
-        {{0, 0, 960, 0, 6, 0, 0, 0, 0}, std::vector<int>(3, 1)},
+        {{0, 0, 960, 0, 4, 0, 0, 0, 0}, cat({std::vector<int>(9, 1), {5}})},
+        {{0, 0, 960, 0, 4, 20000, 0, 0, 0}, cat({std::vector<int>(9, 1), {5}, L4, {5}})},
+        {{0, 0, 960, 0, 5, 0, 0, 0, 0}, cat({std::vector<int>(13, 1), {2}})},
+        {{0, 0, 960, 0, 6, 0, 0, 0, 0}, std::vector<int>(5, 1)},
         {{0, 0, 960, 0, 7, 0, 0, 0, 0}, {2}},
-        {{0, 0, 960, 0, 8, 0, 0, 0, 0}, {2, 2}},
-        {{0, 0, 960, 0, 11, 0, 0, 0, 0}, std::vector<int>(10, 1)},
+        {{0, 0, 960, 0, 8, 0, 0, 0, 0}, {2, 2, 2, 2}},
+        {{0, 0, 960, 0, 11, 0, 0, 0, 0}, std::vector<int>(12, 1)},
         {{0, 0, 960, 0, 18, 0, 0, 0, 0}, L4},
         {{125, 0, 0, 0, 9, 0, 0, 0, 0}, L4},
         {{0, 0, 0, 0, 12, 300, 200, 0, 0}, std::vector<int>(12, 1)},
@@ -209,21 +225,21 @@ TEST(ExportPlan, DoorArcsFollowTheHingeTheSideAndTheDirection) {
     ExportPlan p;
     p.element({0, 0, 960, 0, 4, 0, 0, 0, 0});
     const auto r = p.run();
-    EXPECT_NEAR(r[7].v[2], 10 * kK * 89, 1e-9);
-    EXPECT_NEAR(r[7].v[0], fileX(1.2 * kH + 1), 1e-9);
+    EXPECT_NEAR(r[9].v[2], 10 * kK * 89, 1e-9);
+    EXPECT_NEAR(r[9].v[0], fileX(1.2 * kH + 1), 1e-9);
 }
 
 TEST(ExportPlan, TheStormShutterCaseSitsAtTheOrderedStart) {
     ExportPlan p;
     p.element({960, 0, 0, 0, 2, 2005, 1, 1, 0});  // set 5, drawn from right to left
     const auto r = p.run();
-    ASSERT_EQ(r.size(), 20u);
+    ASSERT_EQ(r.size(), 22u);
     // The bar from the left end point outwards, on the side of larger y (σ = +1).
-    EXPECT_NEAR(r[11].v[0], fileX(0), 1e-9);
-    EXPECT_NEAR(r[11].v[1], fileY(kH + 5), 1e-9);
-    EXPECT_NEAR(r[12].v[0], fileX(-44), 1e-9);
-    EXPECT_NEAR(r[19].v[1], fileY(kH + 2.5), 1e-9);
-    EXPECT_NEAR(r[19].v[2], fileX(-40), 1e-9);
+    EXPECT_NEAR(r[13].v[0], fileX(0), 1e-9);
+    EXPECT_NEAR(r[13].v[1], fileY(kH + 5), 1e-9);
+    EXPECT_NEAR(r[14].v[0], fileX(-44), 1e-9);
+    EXPECT_NEAR(r[21].v[1], fileY(kH + 2.5), 1e-9);
+    EXPECT_NEAR(r[21].v[2], fileX(-40), 1e-9);
 }
 
 TEST(ExportPlan, RcColumnsAreCutOpenByTheOutlineWalls) {

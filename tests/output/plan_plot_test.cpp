@@ -93,14 +93,17 @@ TEST(PlanPlot, StandardWallsWithInnerLinesStudMarksAndWashitsuFaces) {
         p.sheet(1, kSheetScale) = c.scale;
         p.add({0, 0, c.x2, 0, 1});
         RecordingSink r = p.draw();
-        EXPECT_EQ(r.count("seg "), 4 + c.marks) << c.x2 << " at " << c.scale;
+        // Four lines and the caps across its free ends.
+        EXPECT_EQ(r.count("seg "), 4 + 2 + c.marks) << c.x2 << " at " << c.scale;
         EXPECT_EQ(r.count("+seg "), 3 * c.marks);
     }
     // A 和室 below a left-to-right wall (+y, probe A): the inner line on that side lies
-    // 0.8 × HW inside the face.
+    // 0.8 × HW inside the face. The wall stands on columns: its lines stop h short of them.
     Plan p;
     p.sheet(1, kSheetScale) = 3;
     p.add({0, 0, 960, 0, 1});
+    p.add({0, 0, 0, 0, 3});
+    p.add({960, 0, 0, 0, 3});
     const int room[8] = {0, 0, 960, 960, 2, 0, 0, 0};
     for (int k = 0; k < 8; ++k) p.s.RoomElem(k + 1, 1, 1) = room[k];
     p.s.RoomElemNext(1) = 2;
@@ -214,7 +217,8 @@ TEST(PlanPlot, SlidingDoorsByPanelsShojiAndPocket) {
         p.add({0, 0, 1920, 0, 2, c.attr});
         RecordingSink r = p.draw();
         EXPECT_EQ(r.count("+seg "), 3 * c.panels) << c.attr;
-        EXPECT_EQ(r.count("seg "), c.meeting + c.panels + c.frame) << c.attr;
+        // With the lines across its two free ends.
+        EXPECT_EQ(r.count("seg "), c.meeting + c.panels + c.frame + 2) << c.attr;
     }
     // A pocket needs both fitting fields and a set in the position table.
     for (auto [attr2, attr3, pockets] : {std::tuple{2000, 1800, 1}, {0, 1800, 0}, {2000, -1, 0}}) {
@@ -255,7 +259,7 @@ TEST(PlanPlot, DoorSwingsAndTheirArcs) {
     p.add({0, 0, 1920, 0, 4, 20000});
     RecordingSink r = p.draw();
     EXPECT_EQ(r.count("arc"), 2);
-    EXPECT_EQ(r.log[3], "seg 96 -10 96 10");
+    EXPECT_EQ(r.log[5], "seg 96 -10 96 10");  // after the faces and the lines across the ends
     // The arc wraps past 0 on paper: 2700 to 90 becomes a sweep of 90 degrees.
     Plan q;
     q.add({0, 0, 0, 960, 4, 0});
@@ -266,19 +270,18 @@ TEST(PlanPlot, DoorSwingsAndTheirArcs) {
 TEST(PlanPlot, OtherFittingsAndColumns) {
     const double h = hw();
     {
+        // Standing alone, the shutter's line and the hanging wall's faces reach their ends,
+        // and the hanging wall is closed across them.
         Plan p;
         p.add({0, 0, 960, 0, 7});
         p.add({0, 480, 960, 480, 8});
         RecordingSink r = p.draw();
-        EXPECT_EQ(r.log, (std::vector<std::string>{
-                             "place", "lt 4",
-                             "seg " + RecordingSink::f(h) + " 0 " + RecordingSink::f(96 - h) + " 0",
-                             "lt 0", "lt 2",
-                             "seg " + RecordingSink::f(h) + " " + RecordingSink::f(48 - h) + " " +
-                                 RecordingSink::f(96 - h) + " " + RecordingSink::f(48 - h),
-                             "seg " + RecordingSink::f(h) + " " + RecordingSink::f(48 + h) + " " +
-                                 RecordingSink::f(96 - h) + " " + RecordingSink::f(48 + h),
-                             "lt 0", "PlPen1"}));
+        const std::string lo = RecordingSink::f(48 - h), hi = RecordingSink::f(48 + h);
+        EXPECT_EQ(r.log,
+                  (std::vector<std::string>{"place", "lt 4", "seg 0 0 96 0", "lt 0", "lt 2",
+                                            "seg 0 " + lo + " 96 " + lo,
+                                            "seg 0 " + hi + " 96 " + hi, "seg 0 " + lo + " 0 " + hi,
+                                            "seg 96 " + lo + " 96 " + hi, "lt 0", "PlPen1"}));
     }
     {
         // A half column about P1 rounded to whole canvas units.
