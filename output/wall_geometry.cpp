@@ -766,11 +766,7 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
     const End& e = b.ends[end];
     if (e.column) return -h_;
     if (e.rays.empty()) return b.wall && !e.shutterInLine ? h_ : 0;
-    if (filled && b.wall && e.rays.size() >= 2) {
-        bool walls = true;
-        for (const Ray& r : e.rays) walls = walls && bands_[size_t(r.band)].wall && !r.through;
-        if (walls) return -h_;
-    }
+    if (filled && b.wall && squareAt(e)) return -h_;
     // λ: the offset to the left of the ray from the point into the band.
     const double rx = end == 0 ? b.ux : -b.ux, ry = end == 0 ? b.uy : -b.uy;
     const double lambda = end == 0 ? v : -v;
@@ -831,14 +827,20 @@ std::optional<double> WallEnds::closing(int i, int end) const {
     return std::nullopt;
 }
 
+// A junction of three or more bands, none running on through it, with a wall among them.
+bool WallEnds::squareAt(const End& e) const {
+    if (e.column || e.rays.size() < 2) return false;
+    for (const Ray& r : e.rays)
+        if (r.through) return false;
+    return true;
+}
+
 bool WallEnds::fillsJunction(int i, int end) const {
     const Band* b = bandOf(i);
-    if (!b || !b->wall) return false;
-    const End& e = b->ends[end];
-    if (e.column || e.rays.size() < 2) return false;
-    for (const Ray& r : e.rays) {
+    if (!b || !b->wall || !squareAt(b->ends[end])) return false;
+    for (const Ray& r : b->ends[end].rays) {
         const Band& o = bands_[size_t(r.band)];
-        if (!o.wall || r.through || o.element < b->element) return false;
+        if (o.wall && o.element < b->element) return false;
     }
     return true;
 }

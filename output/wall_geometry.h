@@ -92,13 +92,13 @@ class WallEnds {
     };
     Span line(int i, double v, bool inner = false) const;
     // The same for the corners and lines of a filled wall, which at a junction of three or
-    // more walls keeps h short of the point and leaves the point's square to `fillsJunction`.
+    // more bands keeps h short of the point and leaves the point's square to `fillsJunction`.
     Span fill(int i, double v) const;
     // Where a line across the band closes end `end` (0 the start, 1 the end) of element i:
     // along from that end point, outward positive; none where nothing closes it.
     std::optional<double> closing(int i, int end) const;
     // Whether element i fills the square of the wall thickness about its end point `end` in
-    // the filled style (the first wall at a junction of three or more walls without a column).
+    // the filled style (the first wall at a junction of three or more bands without a column).
     bool fillsJunction(int i, int end) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
@@ -127,6 +127,7 @@ class WallEnds {
     const Band* bandOf(int element) const;
     double reach(const Band& b, int end, double v, int rank, bool filled) const;
     std::pair<double, double> innerOf(const Band& b) const;
+    bool squareAt(const End& e) const;
 
     double h_;
     InnerOffsets innerOffsets_;

@@ -79,6 +79,24 @@ double toSegment(double px, double py, const Line& l) {
     return std::hypot(px - l.x1 - t * dx, py - l.y1 - t * dy);
 }
 
+// Whether (x, y) lies in the box a column of floor f stands in (a round one by its square),
+// whose outline, drawn as lines or arcs, closes what ends in it.
+bool standsInColumn(const AppState& s, int f, double x, double y) {
+    const double h = 48.0 / s.ModuleMm * s.PlanSetting(8);
+    for (int e = 1; e < s.PlanElemNext(1, f); ++e) {
+        const int kind = s.PlanElem(5, f, e) % 100;
+        const double cx = s.PlanElem(1, f, e) / 10.0, cy = s.PlanElem(2, f, e) / 10.0;
+        double bx = 0, by = 0;
+        if (kind == 3 || kind == 9 || kind == 10)
+            bx = by = h * std::sqrt(2.0);
+        else if (kind >= 12 && kind <= 17)
+            bx = s.PlanElem(6, f, e) * 48.0 / s.ModuleMm,
+            by = kind == 15 || kind == 17 ? bx : s.PlanElem(7, f, e) * 48.0 / s.ModuleMm;
+        if (bx > 0 && std::abs(x - cx) <= bx + kEps && std::abs(y - cy) <= by + kEps) return true;
+    }
+    return false;
+}
+
 // What the counter found on one drawing: the open ends of face lines, and the places (band end
 // points) they belong to.
 struct Open {
@@ -91,26 +109,8 @@ struct Open {
 Open openEnds(const AppState& s, int f, const std::vector<Line>& lines) {
     const double h = 48.0 / s.ModuleMm * s.PlanSetting(8);
     Open open;
-    // The boxes that columns stand in (round ones by their square), whose outline, drawn as
-    // lines or arcs, closes what ends in them.
-    std::vector<std::array<double, 4>> columns;
-    for (int e = 1; e < s.PlanElemNext(1, f); ++e) {
-        const int kind = s.PlanElem(5, f, e) % 100;
-        const double x = s.PlanElem(1, f, e) / 10.0, y = s.PlanElem(2, f, e) / 10.0;
-        double bx = 0, by = 0;
-        if (kind == 3 || kind == 9 || kind == 10)
-            bx = by = h * std::sqrt(2.0);
-        else if (kind >= 12 && kind <= 17)
-            bx = s.PlanElem(6, f, e) * 48.0 / s.ModuleMm,
-            by = kind == 15 || kind == 17 ? bx : s.PlanElem(7, f, e) * 48.0 / s.ModuleMm;
-        if (bx > 0) columns.push_back({x - bx, y - by, x + bx, y + by});
-    }
-    auto inColumn = [&](double x, double y) {
-        for (const auto& c : columns)
-            if (c[0] - kEps <= x && x <= c[2] + kEps && c[1] - kEps <= y && y <= c[3] + kEps)
-                return true;
-        return false;
-    };
+    // Columns close what ends in them.
+    auto inColumn = [&](double x, double y) { return standsInColumn(s, f, x, y); };
     std::vector<bool> checked(lines.size(), false);
     for (int e = 1; e < s.PlanElemNext(1, f); ++e) {
         const int code = s.PlanElem(5, f, e), kind = code % 100;
@@ -211,6 +211,66 @@ Counts countHouse(App& app, int style) {
     return c;
 }
 
+// Whether (x, y) lies in the quadrilateral q (its edges included).
+bool inQuad(const std::array<float, 8>& q, double x, double y) {
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double ax = q[size_t(2 * k)], ay = q[size_t(2 * k + 1)];
+        const double bx = q[size_t(2 * ((k + 1) % 4))], by = q[size_t(2 * ((k + 1) % 4) + 1)];
+        const double len = std::hypot(bx - ax, by - ay);
+        if (len == 0) continue;
+        const double cross = ((bx - ax) * (y - ay) - (by - ay) * (x - ax)) / len;
+        if (std::abs(cross) < kEps) continue;
+        const int sg = cross > 0 ? 1 : -1;
+        if (sign != 0 && sg != sign) return false;
+        sign = sg;
+    }
+    return true;
+}
+
+// The points of every wall's axis, a canvas unit apart and at both end points, that no filled
+// quadrilateral of the plot covers in the filled style, outside the openings and columns.
+int unfilledPoints(App& app) {
+    int unfilled = 0;
+    for (int f = 1; f <= app.s.PlanSetting(9); ++f) {
+        const LineSink sink = plotLines(app, f, 3);
+        AppState drawn = app.s;
+        layWallsAsDrawn(drawn);
+        // Where an opening lies, its own figure is drawn, not a filled wall.
+        const double h = 48.0 / drawn.ModuleMm * drawn.PlanSetting(8);
+        auto inOpening = [&](double x, double y) {
+            for (int o = 1; o < drawn.PlanElemNext(1, f); ++o) {
+                const int kind = drawn.PlanElem(5, f, o) % 100;
+                if (kind != 2 && (kind < 4 || kind > 8) && kind != 11) continue;
+                const double ax = drawn.PlanElem(1, f, o) / 10.0,
+                             ay = drawn.PlanElem(2, f, o) / 10.0;
+                const double bx = drawn.PlanElem(3, f, o) / 10.0,
+                             by = drawn.PlanElem(4, f, o) / 10.0;
+                const double l = std::hypot(bx - ax, by - ay);
+                if (l == 0) continue;
+                const double u = ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / l;
+                const double v = (-(x - ax) * (by - ay) + (y - ay) * (bx - ax)) / l;
+                if (u > kEps && u < l - kEps && std::abs(v) < h + kEps) return true;
+            }
+            return false;
+        };
+        for (int e = 1; e < drawn.PlanElemNext(1, f); ++e) {
+            const int code = drawn.PlanElem(5, f, e);
+            if (code % 100 != 1 || isBayWindowVariant(code)) continue;
+            const double sx = drawn.PlanElem(1, f, e) / 10.0, sy = drawn.PlanElem(2, f, e) / 10.0;
+            const double ex = drawn.PlanElem(3, f, e) / 10.0, ey = drawn.PlanElem(4, f, e) / 10.0;
+            const double len = std::hypot(ex - sx, ey - sy);
+            for (double t = 0; t <= len; t = t + 1 > len && t < len ? len : t + 1) {
+                const double x = sx + (ex - sx) * t / len, y = sy + (ey - sy) * t / len;
+                bool covered = inOpening(x, y) || standsInColumn(drawn, f, x, y);
+                for (const auto& q : sink.fills) covered = covered || inQuad(q, x, y);
+                unfilled += !covered;
+            }
+        }
+    }
+    return unfilled;
+}
+
 void expectClosed(App& app, const std::string& name) {
     for (int style : {1, 2, 3}) {
         const Counts c = countHouse(app, style);
@@ -219,6 +279,7 @@ void expectClosed(App& app, const std::string& name) {
         EXPECT_EQ(c.dxfEnds, 0) << name << " style " << style << ": " << c.dxfPlaces
                                 << " places in the export";
     }
+    EXPECT_EQ(unfilledPoints(app), 0) << name << ": the filled walls leave a gap";
 }
 
 std::string slurp(const std::string& path) {
