@@ -1,4 +1,4 @@
-// Hollow-wall outlines and RC column cut-backs.
+// Hollow-wall outlines, RC column cut-backs and the ends of wall lines.
 #include "output/wall_geometry.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // The hollow-wall outlines and the RC columns cut back at walls, as geometry in stored tenths:
 // the walls and RC columns of a floor, every wall's two faces mitred at junctions, capped at
 // free ends and trimmed at RC columns, and what remains of an RC column's outline where walls
-// run into it. The plan plot and the DXF/SXF export draw the result.
+// run into it; and where the lines of every wall and opening end in the other wall styles. The
+// plan plot and the DXF/SXF export draw the result.
 #pragma once
 
 #include <array>
