@@ -3,6 +3,7 @@
 // One object, owned by the application and passed by reference; no globals.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "common/vb_array.h"
@@ -85,6 +86,19 @@ struct RoofWorkTables {
     VbArray<Integer> DrawElemNext;  // (1) next snap slot, (2) number of eave ranges
 };
 
+// What is worked out from the tables and kept beside them for as long as they hold the same
+// values (the walls as drawn, core/wall_openings.h). A copy or an assignment of the state starts
+// without it, so a copy never shares it with the state it was taken from.
+struct WorkedOutCache {
+    WorkedOutCache() = default;
+    WorkedOutCache(const WorkedOutCache&) {}
+    WorkedOutCache& operator=(const WorkedOutCache&) {
+        wallsAsDrawn.reset();
+        return *this;
+    }
+    std::shared_ptr<struct WallsAsDrawnCache> wallsAsDrawn;
+};
+
 struct AppState {
     // Tables of the drawing set.
     VbArray<Integer> PlanElem;      // (field 1-9, floor, element)
@@ -155,6 +169,9 @@ struct AppState {
     Integer KigoRoomColourCheck = 1;   // FormKigo.Check2 "部屋色有り"
     Integer KigoPanelCheck = 0;        // FormKigo.Check3 "3DDXFを表示"
     Integer HeyaRoomNumberOption = 0;  // FormHeya.Option1(3) "室番設定" selected
+
+    // Kept for the readers of the tables; not part of the drawing set.
+    mutable WorkedOutCache WorkedOut;
 
     AppState();
 };

@@ -3,6 +3,7 @@
 #include "core/wall_openings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -75,6 +76,19 @@ std::optional<Stretch> takenOf(const Line& wall, PlanPoint a, PlanPoint b) {
 struct Entry {
     int index;
     PlanPoint a, b;
+    // The box around it, widened by kOnLine: an element that takes a stretch of a wall lies
+    // within kOnLine of it there, so their boxes meet.
+    int x0() const { return std::min(a.x, b.x) - int(kOnLine); }
+    int x1() const { return std::max(a.x, b.x) + int(kOnLine); }
+    int y0() const { return std::min(a.y, b.y) - int(kOnLine); }
+    int y1() const { return std::max(a.y, b.y) + int(kOnLine); }
+    bool boxMeets(const Entry& o) const {
+        return x0() <= o.x1() && o.x0() <= x1() && y0() <= o.y1() && o.y0() <= y1();
+    }
+};
+struct Wall {
+    Entry e;
+    Line line;
 };
 
 // A line direction in lowest terms, the same for both senses: (p, q) with p > 0, or p = 0 and
@@ -120,7 +134,7 @@ bool takesWallPlace(int code) {
     }
 }
 
-const std::vector<WallPiece>* DrawnWalls::piecesOf(int i) const {
+const std::vector<WallPiece>* DrawnWalls::piecesOf(int i) const& {
     auto it = std::lower_bound(cuts_.begin(), cuts_.end(), i,
                                [](const WallCut& c, int w) { return c.wall < w; });
     return it != cuts_.end() && it->wall == i ? &it->pieces : nullptr;
@@ -139,19 +153,19 @@ bool liesOnWall(const AppState& s, int floor, int wall, int element) {
                            {s.PlanElem(3, f, element), s.PlanElem(4, f, element)});
 }
 
-DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
+DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
     DrawnWalls drawn;
     const int f = floor;
     const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
-    std::vector<Entry> walls, takers;
+    std::vector<Wall> walls;
+    std::vector<Entry> takers;
     for (int i = 1; i <= last; ++i) {
-        const int code = s.PlanElem(5, f, i);
-        const Entry e{i,
-                      {s.PlanElem(1, f, i), s.PlanElem(2, f, i)},
-                      {s.PlanElem(3, f, i), s.PlanElem(4, f, i)}};
+        const auto v = s.PlanElem.entry(f, i);
+        const int code = v[4];
+        const Entry e{i, {v[0], v[1]}, {v[2], v[3]}};
         if (e.a == e.b) continue;
         if (isFullWall(code))
-            walls.push_back(e);
+            walls.push_back({e, *Line::of(e.a, e.b)});
         else if (code != 0 && takesWallPlace(code))
             takers.push_back(e);
     }
@@ -159,8 +173,8 @@ DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
 
     std::map<Direction, LineGroup> groups;
     for (size_t w = 0; w < walls.size(); ++w) {
-        const Direction d = Direction::of(walls[w].a, walls[w].b);
-        groups[d].walls.push_back({d.across(walls[w].a), int(w)});
+        const Direction d = Direction::of(walls[w].e.a, walls[w].e.b);
+        groups[d].walls.push_back({d.across(walls[w].e.a), int(w)});
     }
     for (auto& [d, g] : groups) std::sort(g.walls.begin(), g.walls.end());
 
@@ -177,29 +191,67 @@ DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
                                              return double(e.first) < x;
                                          });
             for (auto it = from; it != g.walls.end() && double(it->first) <= hi; ++it) {
-                const Entry& w = walls[size_t(it->second)];
-                const Line line = *Line::of(w.a, w.b);
-                const auto st = takenOf(line, t.a, t.b);
-                if (!st) continue;
-                taken[size_t(it->second)].push_back({*st, t.index});
+                const Wall& w = walls[size_t(it->second)];
+                if (!w.e.boxMeets(t)) continue;
+                if (const auto st = takenOf(w.line, t.a, t.b))
+                    taken[size_t(it->second)].push_back({*st, t.index});
             }
         }
     }
 
     for (size_t w = 0; w < walls.size(); ++w) {
         if (taken[w].empty()) continue;
-        const Line line = *Line::of(walls[w].a, walls[w].b);
         std::vector<Stretch> stretches;
         for (const auto& [st, by] : taken[w]) stretches.push_back(st);
-        std::vector<WallPiece> pieces = piecesOutside(line, std::move(stretches));
-        if (pieces.size() == 1 && pieces[0] == WallPiece{walls[w].a, walls[w].b}) continue;
-        drawn.cuts_.push_back({walls[w].index, std::move(pieces)});
+        std::vector<WallPiece> pieces = piecesOutside(walls[w].line, std::move(stretches));
+        if (pieces.size() == 1 && pieces[0] == WallPiece{walls[w].e.a, walls[w].e.b}) continue;
+        drawn.cuts_.push_back({walls[w].e.index, std::move(pieces)});
         for (const auto& [st, by] : taken[w]) drawn.cutters_.push_back(by);
     }
     std::sort(drawn.cutters_.begin(), drawn.cutters_.end());
     drawn.cutters_.erase(std::unique(drawn.cutters_.begin(), drawn.cutters_.end()),
                          drawn.cutters_.end());
     return drawn;
+}
+
+// The walls as drawn of each floor, with the values they were worked out from.
+struct WallsAsDrawnCache {
+    struct Floor {
+        bool kept = false;
+        std::vector<std::int16_t> from;  // fields 1 to 5 of the floor's entries
+        DrawnWalls walls;
+    };
+    std::array<Floor, kFloors + 1> floors;
+};
+
+namespace {
+
+// Fields 1 to 5 of the floor's entries: all that the walls as drawn depend on.
+std::vector<std::int16_t> wallValues(const AppState& s, int f) {
+    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+    std::vector<std::int16_t> v;
+    v.reserve(size_t(std::max(0, last)) * 5);
+    for (int i = 1; i <= last; ++i) {
+        const auto e = s.PlanElem.entry(f, i);
+        for (size_t k = 0; k < 5; ++k) v.push_back(std::int16_t(int(e[k])));
+    }
+    return v;
+}
+
+}  // namespace
+
+DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
+    if (floor < 1 || floor > kFloors) return DrawnWalls::of(s, floor);
+    auto& cache = s.WorkedOut.wallsAsDrawn;
+    if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
+    WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
+    std::vector<std::int16_t> from = wallValues(s, floor);
+    if (!kept.kept || kept.from != from) {
+        kept.walls = DrawnWalls::of(s, floor);
+        kept.from = std::move(from);
+        kept.kept = true;
+    }
+    return kept.walls;
 }
 
 namespace {

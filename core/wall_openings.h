@@ -41,22 +41,30 @@ struct WallCut {
 class DrawnWalls {
   public:
     // The cut walls, by entry.
-    const std::vector<WallCut>& cuts() const { return cuts_; }
+    const std::vector<WallCut>& cuts() const& { return cuts_; }
     bool empty() const { return cuts_.empty(); }
     // The pieces entry `i` is drawn as when it is a cut wall; nullptr when it is drawn as stored.
-    const std::vector<WallPiece>* piecesOf(int i) const;
+    // Both answer into this object: keep it while they are used.
+    const std::vector<WallPiece>* piecesOf(int i) const&;
+    void cuts() && = delete;
+    void piecesOf(int i) && = delete;
     // Whether entry `i` takes part in a cut: a cut wall, or an element that cuts a wall.
     bool involves(int i) const;
 
+    // Works them out from the table (wallsAsDrawn keeps what this answers).
+    static DrawnWalls of(const AppState& s, int floor);
+
   private:
-    friend DrawnWalls wallsAsDrawn(const AppState& s, int floor);
     std::vector<WallCut> cuts_;  // ascending by wall
     std::vector<int> cutters_;   // ascending
 };
 
 // The walls of `floor` as drawn: every full wall without the stretches where an opening, a
 // hanging wall or a waist wall of the floor lies on it. The stored table is only read. Walls
-// and the elements on them are grouped by their line, so a floor takes O(n log n).
+// and the elements on them are grouped by their line, so a floor takes O(n log n); the answer
+// is kept with the state and given again while the floor's entries hold the same ends and
+// codes (checked on every call, so no writer of the table need say it changed). Not for
+// calls from several threads on one state at once.
 DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 
 // Whether element `element` of `floor` lies along full wall `wall` and reaches in past its

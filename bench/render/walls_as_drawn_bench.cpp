@@ -37,8 +37,7 @@ struct FullFloor {
             if (through) seg(0, 24 * 960, 1);
             for (int m = 0; m < 24; ++m) {
                 const int from = m * 960;
-                if (m % 2 == 0)
-                    seg(from + 240, from + 720, takers[(line + m) % 8]);
+                if (m % 2 == 0) seg(from + 240, from + 720, takers[(line + m) % 8]);
                 if (!through) {
                     if (m % 2 == 0) {
                         seg(from, from + 240, 1);
@@ -66,11 +65,12 @@ struct FullFloor {
     }
 };
 
+// Worked out from the table.
 void BM_WallsAsDrawn(benchmark::State& state) {
     const FullFloor f(state.range(0) != 0);
     size_t cuts = 0;
     for (auto _ : state) {
-        const DrawnWalls d = wallsAsDrawn(f.s, 1);
+        const DrawnWalls d = DrawnWalls::of(f.s, 1);
         cuts = d.cuts().size();
         benchmark::DoNotOptimize(cuts);
     }
@@ -78,22 +78,19 @@ void BM_WallsAsDrawn(benchmark::State& state) {
     state.counters["cut walls"] = double(cuts);
 }
 
-void BM_LayWallsAsDrawnInACopy(benchmark::State& state) {
+// Asked again of an unchanged table: the kept answer, after the check that the table holds
+// what it was worked out from.
+void BM_WallsAsDrawnKept(benchmark::State& state) {
     const FullFloor f(state.range(0) != 0);
     for (auto _ : state) {
-        AppState copy = f.s;
-        layWallsAsDrawn(copy);
-        benchmark::DoNotOptimize(copy.PlanElemNext(1, 1));
+        const DrawnWalls d = wallsAsDrawn(f.s, 1);
+        benchmark::DoNotOptimize(d.cuts().size());
     }
 }
 
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallsAsDrawn)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LayWallsAsDrawnInACopy)
-    ->ArgName("through")
-    ->Arg(1)
-    ->Arg(0)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallsAsDrawnKept)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

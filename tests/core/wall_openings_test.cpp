@@ -153,3 +153,27 @@ TEST(WallOpenings, WhatTakesPartInACut) {
     EXPECT_FALSE(walls.involves(apart));
     EXPECT_FALSE(walls.involves(touching));
 }
+
+// The walls as drawn are kept with the state while its floor holds the same ends and codes, and
+// worked out again as soon as any of them changes, however the table was written.
+TEST(WallOpenings, TheKeptWallsFollowEveryChangeOfTheFloor) {
+    Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}});
+    auto pieces = [&] {
+        const DrawnWalls drawn = wallsAsDrawn(f.s, 1);
+        const std::vector<WallPiece>* p = drawn.piecesOf(1);
+        return p ? *p : std::vector<WallPiece>{};
+    };
+    const std::vector<WallPiece> first = pieces();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(pieces(), first);
+    f.s.PlanElem(3, 1, 2) = 2400;  // the window made longer
+    EXPECT_EQ(pieces()[1].a, (PlanPoint{2400, 0}));
+    f.s.PlanElem(5, 1, 2) = 0;  // deleted
+    EXPECT_TRUE(pieces().empty());
+    f.put({2880, 0, 3840, 0, 4});  // a door after it
+    EXPECT_EQ(pieces().size(), 2u);
+    AppState copy = f.s;
+    copy.PlanElem(5, 1, 3) = 0;
+    EXPECT_TRUE(wallsAsDrawn(copy, 1).empty());
+    EXPECT_EQ(pieces().size(), 2u) << "a copy keeps its own";
+}

@@ -186,17 +186,13 @@ TEST(DrawingFiles, AWallDrawnOnUnderItsOpeningOpensAndSavesAsStored) {
     std::map<std::string, std::string> stored;
     for (const char* e : {".M1", ".M2", ".CGK"}) stored[e] = slurp(w.file(e));
 
-    World again;
-    fs::remove_all(again.tmp.path);
-    fs::copy(w.tmp.path, again.tmp.path, fs::copy_options::recursive);
-    again.s.AppDir = w.appDir;
-    again.s.EnvSetting(1) = w.dataDir;
-    again.s.ReqCode = 0;
-    ASSERT_TRUE(ZumenRead(again.app));
-    EXPECT_EQ(again.s.DwgParam(1, 15), 0);
-    again.s.ReqCode = 100;
-    ASSERT_TRUE(ZumenSave(again.app));
-    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(again.file(e)), stored[e]) << e;
+    emptyPlanTables(w.s);
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    EXPECT_EQ(w.s.DwgParam(1, 15), 0);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    for (const char* e : {".M1", ".M2", ".CGK"}) EXPECT_EQ(slurp(w.file(e)), stored[e]) << e;
 }
 
 TEST(DrawingFiles, ShorterRewriteKeepsOldTrailingRecords) {
