@@ -222,17 +222,23 @@ void wmfFree(void* context, void* mem) {
     std::free(raw);
 }
 
+// libwmf grows its lists (the blocks it holds, the saved states) a few entries at a time: a
+// block that grows gets room for as much again, so that a long list is not copied whole at
+// every step, and a block keeps its room when it shrinks. The head holds the room.
 void* wmfReallocate(void* context, void* mem, size_t size) {
     if (!mem) return wmfAllocate(context, size);
     auto* m = static_cast<WmfMemory*>(context);
     char* raw = static_cast<char*>(mem) - kWmfBlockHead;
-    size_t old;
-    std::memcpy(&old, raw, sizeof old);
-    if (size > old && size - old > m->budget - m->used) return nullptr;
-    auto* moved = static_cast<char*>(std::realloc(raw, size + kWmfBlockHead));
+    size_t room;
+    std::memcpy(&room, raw, sizeof room);
+    if (size <= room) return mem;
+    const size_t left = m->budget - m->used;
+    if (size - room > left) return nullptr;
+    const size_t grown = room <= left ? std::max(size, 2 * room) : size;
+    auto* moved = static_cast<char*>(std::realloc(raw, grown + kWmfBlockHead));
     if (!moved) return nullptr;
-    std::memcpy(moved, &size, sizeof size);
-    m->used = m->used - old + size;
+    std::memcpy(moved, &grown, sizeof grown);
+    m->used = m->used - room + grown;
     return moved + kWmfBlockHead;
 }
 

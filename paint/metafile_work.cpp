@@ -32,9 +32,11 @@ constexpr double kDecodePixelNs = 20;    // one pixel of a bitmap decoded
 constexpr double kClipCheckNs = 0.4;     // one pixel checked against one clipping rectangle
 constexpr double kClipRectNs = 50;       // one clipping rectangle set
 constexpr double kCopyRectNs = 1;        // one clipping rectangle copied as the list grows
-constexpr double kSavedStateNs = 5;      // one saved state passed in the list, per record
-constexpr double kSaveNs = 500;          // one state copied or freed
-constexpr int kArcSteps = 361;           // GD draws an arc one degree at a time
+// One saved state passed in libwmf's list of blocks, per record: 3 to 4 ns here, priced with
+// room, as the search and the copies of the growing lists vary with the allocator.
+constexpr double kSavedStateNs = 10;
+constexpr double kSaveNs = 500;  // one state copied or freed
+constexpr int kArcSteps = 361;   // GD draws an arc one degree at a time
 
 // The metafile's codes for brushes, pens and the background (defined here rather than taken
 // from libwmf's definitions, whose names are the bare Windows ones).
