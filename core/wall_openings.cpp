@@ -135,9 +135,8 @@ bool takesWallPlace(int code) {
 }
 
 const std::vector<WallPiece>* DrawnWalls::piecesOf(int i) const& {
-    auto it = std::lower_bound(cuts_.begin(), cuts_.end(), i,
-                               [](const WallCut& c, int w) { return c.wall < w; });
-    return it != cuts_.end() && it->wall == i ? &it->pieces : nullptr;
+    if (i < 0 || size_t(i) >= cutAt_.size() || cutAt_[size_t(i)] == 0) return nullptr;
+    return &cuts_[size_t(cutAt_[size_t(i)] - 1)].pieces;
 }
 
 bool DrawnWalls::involves(int i) const {
@@ -206,6 +205,8 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
         std::vector<WallPiece> pieces = piecesOutside(walls[w].line, std::move(stretches));
         if (pieces.size() == 1 && pieces[0] == WallPiece{walls[w].e.a, walls[w].e.b}) continue;
         drawn.cuts_.push_back({walls[w].e.index, std::move(pieces)});
+        if (drawn.cutAt_.empty()) drawn.cutAt_.assign(size_t(last) + 1, 0);
+        drawn.cutAt_[size_t(walls[w].e.index)] = int(drawn.cuts_.size());
         for (const auto& [st, by] : taken[w]) drawn.cutters_.push_back(by);
     }
     std::sort(drawn.cutters_.begin(), drawn.cutters_.end());

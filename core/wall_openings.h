@@ -56,6 +56,7 @@ class DrawnWalls {
 
   private:
     std::vector<WallCut> cuts_;  // ascending by wall
+    std::vector<int> cutAt_;     // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
     std::vector<int> cutters_;   // ascending
 };
 
