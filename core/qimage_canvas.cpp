@@ -881,6 +881,68 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
     const size_t stride = size_t(image_.bytesPerLine()) / sizeof(QRgb);
     if ((bits[size_t(sy) * stride + size_t(sx)] & 0xFFFFFFu) == stop) return;
+    if (!fillOneRunARow(sx, sy, stop)) fillFromSeed(sx, sy, stop);
+    Figure f(*this, fill_);
+    for (const Span& s : fillSpans_) f.span(s.y, s.x0, s.x1);
+}
+
+bool QImageCanvas::fillOneRunARow(int sx, int sy, QRgb stop) {
+    // The fills of the plan are of triangles and other convex figures, whose rows are one run
+    // of open pixels each: the runs are then found row by row, up and down from the seed's,
+    // each one from the run of the row before, without marks. A row with a second open run
+    // beside the run before it (a figure that is not convex, a line across it) is refused, and
+    // the general fill then finds the same pixels the long way.
+    const int w = pw_, h = ph_;
+    const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
+    const ptrdiff_t stride = image_.bytesPerLine() / ptrdiff_t(sizeof(QRgb));
+    auto open = [stop](const QRgb* row, int i) { return (row[i] & 0xFFFFFFu) != stop; };
+    // Whether row has an open pixel in columns from to to.
+    auto anyOpen = [&](const QRgb* row, int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (open(row, i)) return true;
+        return false;
+    };
+    // The whole run of open pixels through column i of row.
+    auto runThrough = [&](const QRgb* row, int i, int& l, int& r) {
+        l = i;
+        r = i;
+        while (l > 0 && open(row, l - 1)) --l;
+        while (r + 8 < w &&
+               (open(row, r + 1) & open(row, r + 2) & open(row, r + 3) & open(row, r + 4) &
+                open(row, r + 5) & open(row, r + 6) & open(row, r + 7) & open(row, r + 8)))
+            r += 8;
+        while (r < w - 1 && open(row, r + 1)) ++r;
+    };
+    fillSpans_.clear();
+    int seedL = 0, seedR = 0;
+    runThrough(bits + ptrdiff_t(sy) * stride, sx, seedL, seedR);
+    fillSpans_.push_back({sy, seedL, seedR});
+    for (const int dir : {-1, 1}) {
+        int pl = seedL, pr = seedR;
+        for (int y = sy + dir; y >= 0 && y < h; y += dir) {
+            const QRgb* row = bits + ptrdiff_t(y) * stride;
+            int i = pl;
+            while (i <= pr && !open(row, i)) ++i;
+            if (i > pr) break;  // closed all along the run before: the figure ends
+            int l = 0, r = 0;
+            runThrough(row, i, l, r);
+            // Every open pixel of this row beside the run before lies in the run, and every
+            // open pixel of the row before beside the run lies in the run before.
+            const QRgb* before = row - dir * stride;
+            if (anyOpen(row, r + 1, pr) || anyOpen(before, l, pl - 1) || anyOpen(before, pr + 1, r))
+                return false;
+            fillSpans_.push_back({y, l, r});
+            pl = l;
+            pr = r;
+        }
+    }
+    return true;
+}
+
+void QImageCanvas::fillFromSeed(int sx, int sy, QRgb stop) {
+    const int w = pw_, h = ph_;
+    const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
+    const size_t stride = size_t(image_.bytesPerLine()) / sizeof(QRgb);
     // Scan-line fill with an explicit stack and a mark a pixel reached: bounded by the picture
     // even when no border encloses the seed. The runs are found first and then written, and
     // only the marks of the runs are cleared, so a small fill costs only its own pixels.
@@ -920,9 +982,9 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
                     const int first = i;
                     // Inside a figure most rows are open from end to end: eight pixels are
                     // looked at together while all of them are open.
-                    while (i + 7 <= to && (openNext(i) & openNext(i + 1) & openNext(i + 2) &
-                                           openNext(i + 3) & openNext(i + 4) & openNext(i + 5) &
-                                           openNext(i + 6) & openNext(i + 7)))
+                    while (i + 7 <= to &&
+                           (openNext(i) & openNext(i + 1) & openNext(i + 2) & openNext(i + 3) &
+                            openNext(i + 4) & openNext(i + 5) & openNext(i + 6) & openNext(i + 7)))
                         i += 8;
                     while (i <= to && openNext(i)) ++i;
                     fillStack_.push_back({first, i - 1, ny, y0, l, r});
@@ -939,8 +1001,6 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     for (const Span& s : fillSpans_)
         std::fill(seen + size_t(s.y) * size_t(w) + size_t(s.x0),
                   seen + size_t(s.y) * size_t(w) + size_t(s.x1) + 1, uint8_t(0));
-    Figure f(*this, fill_);
-    for (const Span& s : fillSpans_) f.span(s.y, s.x0, s.x1);
 }
 
 std::optional<Rgb> QImageCanvas::point(double x, double y) const {

@@ -97,6 +97,11 @@ class QImageCanvas : public CanvasState {
     const UnitArc& unitArc(double start, double span, int steps) const;
     Face& face() const;
     TextShape& shape(const QString& text) const;
+    // The runs of the open pixels (not of the colour stop) reached from the seed pixel, into
+    // fillSpans_: by rows for a figure of one run a row (false, and nothing found, for any
+    // other), and the general way.
+    bool fillOneRunARow(int sx, int sy, QRgb stop);
+    void fillFromSeed(int sx, int sy, QRgb stop);
     void ensureMarks();
     void changed();
 

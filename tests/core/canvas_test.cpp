@@ -260,6 +260,48 @@ TEST(Canvas, FloodFillStopsAtTheBorderColour) {
     EXPECT_EQ(c.image(), before);
 }
 
+// The pixels a fill must reach: those of the seed's four-neighbour region of pixels not of the
+// border colour, found one pixel at a time.
+QImage referenceFill(QImage image, int sx, int sy, QRgb border, QRgb fill) {
+    std::vector<std::pair<int, int>> todo{{sx, sy}};
+    std::vector<uint8_t> seen(size_t(image.width() * image.height()), 0);
+    while (!todo.empty()) {
+        auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+        uint8_t& mark = seen[size_t(y * image.width() + x)];
+        if (mark || (image.pixel(x, y) & 0xFFFFFF) == (border & 0xFFFFFF)) continue;
+        mark = 1;
+        image.setPixel(x, y, fill);
+        todo.insert(todo.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+    return image;
+}
+
+// Triangles of every shape, acute ones whose corners leave pockets the seed's region does not
+// reach, some reaching out of the picture, some crossed by lines of the border colour or with
+// a hole in their outline, are filled as the one-pixel walk fills them.
+TEST(Canvas, FloodFillReachesTheSeedsRegionOfEveryTriangle) {
+    std::mt19937 rng(11);
+    auto coord = [&](int lo, int hi) { return double(lo + int(rng() % unsigned(hi - lo + 1))); };
+    for (int n = 0; n < 300; ++n) {
+        Pixels c;
+        const double px[3] = {coord(-30, 230), coord(-30, 230), coord(-30, 230)};
+        const double py[3] = {coord(-20, 120), coord(-20, 120), coord(-20, 120)};
+        const int holed = n % 7 == 3 ? 1 + int(rng() % 3) : 0;  // a side left out
+        for (int k = 0; k < 3; ++k)
+            if (k + 1 != holed) c.line(px[k], py[k], px[(k + 1) % 3], py[(k + 1) % 3], kBlack);
+        if (n % 5 == 1) c.line(coord(0, 199), coord(0, 99), coord(0, 199), coord(0, 99), kBlack);
+        if (n % 5 == 2) c.line(coord(0, 199), coord(0, 99), coord(0, 199), coord(0, 99), kRed);
+        const int sx = int((px[0] + px[1] + px[2]) / 3), sy = int((py[0] + py[1] + py[2]) / 3);
+        if (sx < 0 || sy < 0 || sx >= 200 || sy >= 100) continue;
+        const QImage wanted = referenceFill(c.image(), sx, sy, 0xFF000000u, 0xFF0000FFu);
+        c.setFillColor(kBlue);
+        c.floodFill(sx, sy, kBlack);
+        ASSERT_EQ(c.image(), wanted) << n;
+    }
+}
+
 TEST(Canvas, FloodFillOfALargeOpenPictureIsBounded) {
     QImageCanvas c(1600, 1100);
     c.setScale({-976, -489, 2592, 1824});
