@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <csetjmp>
@@ -80,9 +81,19 @@ std::optional<std::string> readPlot(const std::string& path, ImageRenderResult& 
     return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-// A palette PNG written a row at a time, at zlib's fastest level and without row filters (the
-// pictures are mostly white). libpng reports its errors by a long jump back into the function
-// that called it; every call is made from a function whose locals need no destruction.
+// The fewest bits a pixel (1, 2, 4 or 8) that hold every index of a palette of `colours`.
+int paletteBits(size_t colours) {
+    int bits = 1;
+    while (bits < 8 && colours > (size_t(1) << bits)) bits *= 2;
+    return bits;
+}
+
+// A palette PNG written a row at a time, with the fewest bits a pixel that its palette needs,
+// at zlib's fastest level, without row filters and with deflate looking only for runs of
+// a byte (the pictures are mostly white, so the runs are nearly all there is to find: with
+// fewer bytes a row and no search for longer matches, deflate takes half the time it took on
+// the same picture at eight bits a pixel). libpng reports its errors by a long jump back into the
+// function that called it; every call is made from a function whose locals need no destruction.
 class PngRows {
   public:
     explicit PngRows(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {
@@ -101,16 +112,19 @@ class PngRows {
     bool begin(int width, int height, const std::vector<Rgb>& palette) {
         if (!info_ || setjmp(png_jmpbuf(png_))) return false;
         png_init_io(png_, f_);
-        png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height), 8,
-                     PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png_, info_, png_uint_32(width), png_uint_32(height),
+                     paletteBits(palette.size()), PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_color colours[256];
         for (size_t i = 0; i < palette.size(); ++i)
             colours[i] = {palette[i].r, palette[i].g, palette[i].b};
         png_set_PLTE(png_, info_, colours, int(palette.size()));
         png_set_compression_level(png_, 1);
+        png_set_compression_strategy(png_, Z_RLE);
         png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png_, info_);
+        // The rows come one index a byte; libpng packs them into the file's bits.
+        png_set_packing(png_);
         return true;
     }
     bool row(const uint8_t* pixels) {

@@ -70,7 +70,8 @@ TEST(PlotPicture, LaterSegmentsCoverEarlierOnesInEveryBand) {
     EXPECT_GE(diagonal, 4997);
 }
 
-// The tool's PNG is the picture held whole, written row by row as a palette image.
+// The tool's PNG is the picture held whole, written row by row as a palette image of the
+// fewest bits a pixel its pens need.
 TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     QTemporaryDir dir;
     const std::string plot = dir.filePath("p.plt").toStdString();
@@ -82,6 +83,13 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     auto written = renderPlotFileToPng(plot, 100, words, png);
     ASSERT_TRUE(written.written);
     EXPECT_EQ(written.segments, whole.segments);
+    // White and two pens: two bits a pixel (the header's bit depth).
+    std::ifstream file(png, std::ios::binary);
+    std::string head(26, '\0');
+    file.read(head.data(), 26);
+    EXPECT_EQ(head.substr(12, 4), "IHDR");
+    EXPECT_EQ(int(head[24]), 2);
+    EXPECT_EQ(int(head[25]), 3);  // a palette picture
     QImage back(QString::fromStdString(png));
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.format(), QImage::Format_Indexed8);
