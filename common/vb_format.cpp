@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -173,12 +174,12 @@ double Val(std::string_view t, bool* overflow) {
 namespace {
 
 // The digits of a > 0 rounded to `prec` (7 or 15) significant digits, as the scientific form
-// of to_chars gives them. a times 10^k (an exact double up to 10^22) is exactly hi + lo, the
-// rounded product and its error by a fused multiply-add; the fraction of hi + lo is then
-// known to better than 10^-15, so the rounding to a whole number goes the same way as the
-// exact product's unless the product lies within 10^-4 of a half. Then, and out of that range,
+// of to_chars gives them, as one whole number. a times 10^k (an exact double up to 10^22) is
+// exactly hi + lo, the rounded product and its error by a fused multiply-add; the fraction of hi +
+// lo is then known to better than 10^-15, so the rounding to a whole number goes the same way as
+// the exact product's unless the product lies within 10^-4 of a half. Then, and out of that range,
 // false.
-bool roundedDigits(double a, int prec, char* mant, size_t& m, int& exp10) {
+bool roundedWhole(double a, int prec, uint64_t& digits, int& exp10) {
     if (!(a >= 1e-8 && a < 1e15)) return false;
     int e = 0;
     while (e < 15 && a >= kPow10[e + 1]) ++e;
@@ -199,20 +200,39 @@ bool roundedDigits(double a, int prec, char* mant, size_t& m, int& exp10) {
         r /= 10;
         ++e;
     }
-    char text[24];
-    const char* end = std::to_chars(text, text + sizeof text, r).ptr;
-    m = size_t(end - text);
-    std::copy(static_cast<const char*>(text), end, mant);
+    digits = r;
     exp10 = e;
     return true;
 }
 
+// The digits 00 to 99, two by two.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The eight digits of v < 10^8, leading zeros kept: its halves and quarters are found side by
+// side, not one digit pair after the other.
+inline void eightDigits(char* p, uint32_t v) {
+    const uint32_t hi = v / 10000, lo = v % 10000;
+    std::memcpy(p, kDigitPairs + 2 * (hi / 100), 2);
+    std::memcpy(p + 2, kDigitPairs + 2 * (hi % 100), 2);
+    std::memcpy(p + 4, kDigitPairs + 2 * (lo / 100), 2);
+    std::memcpy(p + 6, kDigitPairs + 2 * (lo % 100), 2);
+}
+
+// The sixteen digits of v < 10^16, leading zeros kept.
+inline void sixteenDigits(char* p, uint64_t v) {
+    eightDigits(p, uint32_t(v / 100000000));
+    eightDigits(p + 8, uint32_t(v % 100000000));
+}
+
 }  // namespace
 
-void appendNumberText(std::string& out, double v, bool single) {
+double appendNumberText(std::string& out, double v, bool single) {
     if (v == 0 || !std::isfinite(v)) {
         out += '0';
-        return;
+        return 0;
     }
     const int prec = single ? 7 : 15;
     char text[48];
@@ -221,15 +241,47 @@ void appendNumberText(std::string& out, double v, bool single) {
     if (std::fabs(v) < (single ? 1e7 : 1e15) && v == std::trunc(v)) {
         char* end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
         out.append(text, size_t(end - text));
-        return;
+        return v;
     }
-    // The significant digits, rounded to the precision, without the trailing zeros; and the
-    // power of ten of the first.
-    char mant[24];
-    size_t m = 0;
+    // The significant digits, rounded to the precision, as a whole number of `prec` digits;
+    // and the power of ten of the first.
+    uint64_t whole = 0;
     int exp10 = 0;
     const bool neg = v < 0;
-    if (!roundedDigits(std::fabs(v), prec, mant, m, exp10)) {
+    const bool rounded = roundedWhole(std::fabs(v), prec, whole, exp10);
+    if (rounded && exp10 >= 0 && exp10 < prec) {
+        // Fixed point, as most numbers of the output files are: the digits of the whole
+        // number, the point after the first exp10 + 1 of them, no trailing zero after it.
+        int decimals = prec - 1 - exp10;
+        while (decimals >= 4 && whole % 10000 == 0) {
+            whole /= 10000;
+            decimals -= 4;
+        }
+        while (decimals > 0 && whole % 10 == 0) {
+            whole /= 10;
+            --decimals;
+        }
+        if (neg) *o++ = '-';
+        char digits[16];
+        sixteenDigits(digits, whole);
+        const char* end = digits + 16;
+        const char* point = end - decimals;
+        o = std::copy(end - (exp10 + 1 + decimals), point, o);
+        if (decimals > 0) {
+            *o++ = '.';
+            o = std::copy(point, end, o);
+        }
+        out.append(text, size_t(o - text));
+        // The whole number and the power of ten are exact doubles, so one division gives the
+        // correctly rounded value of the text, as Val reads it.
+        const double a = double(whole) / kPow10[decimals];
+        return neg ? -a : a;
+    }
+    char mant[24];
+    size_t m = 0;
+    if (rounded) {
+        m = size_t(std::to_chars(mant, mant + sizeof mant, whole).ptr - mant);
+    } else {
         char sci[64];
         const char* end =
             std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
@@ -272,6 +324,19 @@ void appendNumberText(std::string& out, double v, bool single) {
         put(digits.substr(size_t(exp10 + 1)));
     }
     out.append(text, size_t(o - text));
+    if (!rounded) {
+        bool overflow = false;
+        const double back = Val(std::string_view(text, size_t(o - text)), &overflow);
+        return overflow ? std::numeric_limits<double>::quiet_NaN() : back;
+    }
+    // The digits as a whole number times a power of ten: both exact doubles, so one
+    // multiplication or division gives the correctly rounded value of the text, as Val does.
+    uint64_t digitsValue = 0;
+    for (size_t i = 0; i < m; ++i) digitsValue = digitsValue * 10 + uint64_t(mant[i] - '0');
+    const int power = exp10 - int(m - 1);
+    const double a =
+        power >= 0 ? double(digitsValue) * kPow10[power] : double(digitsValue) / kPow10[-power];
+    return neg ? -a : a;
 }
 
 std::string numberText(double v, bool single) {

@@ -16,8 +16,9 @@ double Val(std::string_view text, bool* overflow = nullptr);
 // Number text without the sign blank: ".5", "-.25", "1.2E+07", "3". `single` uses the seven
 // significant digits of a Single, otherwise fifteen as for a Double.
 std::string numberText(double v, bool single = false);
-// The same text appended to `out`, with no string made on the way.
-void appendNumberText(std::string& out, double v, bool single = false);
+// The same text appended to `out`, with no string made on the way; returns the value Val reads
+// back from the text, or NaN where the text is too large for a double.
+double appendNumberText(std::string& out, double v, bool single = false);
 
 // Str: numberText with a leading blank for a value that is not negative.
 std::string Str(double v, bool single = false);

@@ -27,35 +27,62 @@ std::string sjisCharacter(uint16_t code) {
     return vb::fromCp932(bytes);
 }
 
+void DxfDumWriter::reserve(size_t bytes) {
+    vb::reserveLarge(bytes_, bytes);
+    // A record line is some 60 bytes.
+    vb::reserveLarge(written_, bytes / 60 + 1);
+}
+
+void DxfDumWriter::number(double v) {
+    Written& w = written_.back();
+    w.numbers[w.count++] = numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
+}
+
 void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
     size_t i = 0;
     for (double v : values) {
-        numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
+        number(v);
         if (++i < values.size() || !lastEndsLine) bytes_ += ',';
     }
     if (lastEndsLine) bytes_ += "\r\n";
 }
 
+void DxfDumWriter::text(const std::string& utf8) {
+    Written& w = written_.back();
+    w.hasText = true;
+    w.text = vb::toCp932(utf8);
+    lineEndInText_ = lineEndInText_ || w.text.find('\n') != std::string::npos;
+    bytes_ += w.text;
+    bytes_ += "\r\n";
+}
+
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
-    numfmt::appendPlotNumber(bytes_, double(kind == 0 ? 1 : kind), numfmt::Precision::Double);
+    written_.emplace_back();
+    number(double(kind == 0 ? 1 : kind));
     bytes_ += ',';
     numbers({x1, y1, x2, y2}, true);
     ++records_;
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
+    written_.emplace_back().numbers[0] = kDumLine;
+    written_.back().count = 1;
     bytes_ += "1,";
     numbers({x1, y1, x2, y2}, true);
     ++records_;
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
+    written_.emplace_back().numbers[0] = secondLayer ? kDumCircle2 : kDumCircle;
+    written_.back().count = 1;
     bytes_ += secondLayer ? "9," : "4,";
     numbers({cx, cy, r}, true);
     ++records_;
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
+    written_.emplace_back().numbers[0] = kDumArc;
+    written_.back().count = 1;
     bytes_ += "5,";
     numbers({cx, cy, r, a1, a2}, true);
     ++records_;
@@ -63,18 +90,20 @@ void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
+    written_.emplace_back().numbers[0] = kDumTextAngle;
+    written_.back().count = 1;
     bytes_ += "6,";
     numbers({x, y, angle, height}, false);
-    bytes_ += vb::toCp932(text);
-    bytes_ += "\r\n";
+    this->text(text);
     ++records_;
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
+    written_.emplace_back().numbers[0] = kDumTextLevel;
+    written_.back().count = 1;
     bytes_ += "7,";
     numbers({x, y, height}, false);
-    bytes_ += vb::toCp932(text);
-    bytes_ += "\r\n";
+    this->text(text);
     ++records_;
 }
 
@@ -114,26 +143,48 @@ struct FieldCursor {
     }
 };
 
-}  // namespace
+// The fields of one written line, as a FieldCursor would read them from its text. A text read
+// as a number, or numbers read as a text, are reads the line's values cannot answer: `strange`
+// is then set, and the line is to be read from its text.
+struct WrittenCursor {
+    const DxfDumWriter::Written& w;
+    bool& strange;
+    size_t at = 0;
+    bool number(double& v) {
+        if (at < w.count) {
+            v = w.numbers[at++];
+            if (std::isnan(v)) vb::throwError(vb::kErrOverflow);
+            return true;
+        }
+        strange = strange || w.hasText;
+        return false;
+    }
+    bool rest(std::string& text) {
+        if (at < w.count) strange = true;
+        if (at < w.count || !w.hasText) return false;
+        std::string_view r = w.text;
+        while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
+        text = vb::fromCp932(r);
+        at = w.count + 1;
+        return true;
+    }
+};
 
-std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
+// The standard reading of record after record: each record's slots start as the previous
+// record's, a record that repeats the previous one is dropped, a record cut short ends it.
+class StandardReading {
+  public:
     std::vector<DxfDumRecord> out;
-    vb::reserveLarge(out, size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    // The kind and the numeric slots of the record before (its text is never compared).
-    DxfDumRecord prev;
-    prev.kind = std::numeric_limits<int>::min();
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        FieldCursor c{line};
+
+    StandardReading() { prev_.kind = std::numeric_limits<int>::min(); }
+    // False when the record was cut short: nothing after it is read.
+    template <class Cursor>
+    bool add(Cursor& c) {
         DxfDumRecord r;
-        r.v = prev.v;
+        r.v = prev_.v;
         double kind = 0;
-        if (!c.number(kind) || !c.number(r.v[0]) || !c.number(r.v[1]) || !c.number(r.v[2])) break;
+        if (!c.number(kind) || !c.number(r.v[0]) || !c.number(r.v[1]) || !c.number(r.v[2]))
+            return false;
         r.kind = vb::CInt(kind);
         bool whole = true;
         switch (r.kind) {
@@ -155,13 +206,49 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
             default:
                 break;
         }
-        if (!whole) break;
-        const bool repeat = dumRepeats(prev, r);
-        prev.kind = r.kind;
-        prev.v = r.v;
+        if (!whole) return false;
+        const bool repeat = dumRepeats(prev_, r);
+        prev_.kind = r.kind;
+        prev_.v = r.v;
         if (!repeat) out.push_back(std::move(r));
+        return true;
     }
-    return out;
+
+  private:
+    // The kind and the numeric slots of the record before (its text is never compared).
+    DxfDumRecord prev_;
+};
+
+}  // namespace
+
+std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
+    StandardReading reading;
+    vb::reserveLarge(reading.out, size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        FieldCursor c{line};
+        if (!reading.add(c)) break;
+    }
+    return std::move(reading.out);
+}
+
+std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
+    if (lineEndInText_) return readStandardDxfDum(bytes_);
+    StandardReading reading;
+    vb::reserveLarge(reading.out, written_.size());
+    bool strange = false;
+    for (const Written& w : written_) {
+        WrittenCursor c{w, strange};
+        const bool read = reading.add(c);
+        if (strange) return readStandardDxfDum(bytes_);
+        if (!read) break;
+    }
+    return std::move(reading.out);
 }
 
 bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {

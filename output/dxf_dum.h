@@ -68,15 +68,33 @@ class DxfDumWriter {
     void levelText(double x, double y, double height, const std::string& text);
 
     // Room for `bytes` in all, so that a long export is not copied as it grows.
-    void reserve(size_t bytes) { vb::reserveLarge(bytes_, bytes); }
+    void reserve(size_t bytes);
     const std::string& bytes() const { return bytes_; }
     // The bytes, moved out of the writer.
     std::string take() { return std::move(bytes_); }
     long long records() const { return records_; }
 
+    // The records as readStandardDxfDum reads bytes() back, made from the values of the
+    // numbers' texts as they were written, without reading the text again. A text that holds
+    // a line end is read back from the bytes.
+    std::vector<DxfDumRecord> standardRecords() const;
+
+    // A written line: its numbers' values as their texts read back (NaN for a text too large
+    // for a double) and, when it ends in a text, the text's bytes.
+    struct Written {
+        std::array<double, 6> numbers{};
+        uint8_t count = 0;
+        bool hasText = false;
+        std::string text;  // CP932
+    };
+
   private:
+    void number(double v);
     void numbers(std::initializer_list<double> values, bool lastEndsLine);
+    void text(const std::string& utf8);
     std::string bytes_;
+    std::vector<Written> written_;
+    bool lineEndInText_ = false;
     long long records_ = 0;
 };
 

@@ -37,9 +37,10 @@ std::tm localTime(std::chrono::system_clock::time_point t) {
     return out;
 }
 
-// The output phase: the path asked for, DXF.DUM read back into the file, the question to open
-// it.
-void outputPhase(OutputWindow& w, const ExportRunSteps& run, vb::Steps& step) {
+// The output phase: the path asked for, the file made from the DXF.DUM bytes still in memory,
+// the question to open it.
+void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view dumBytes,
+                 vb::Steps& step) {
     App& app = w.app;
     AppState& s = app.s;
     const int format = s.ExportFormat;
@@ -60,8 +61,7 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, vb::Steps& step) {
         std::string bytes;
         bool built = false;
         step([&] {
-            bytes = run.file(vb::readWholeFile(dum, 1ull << 31), format, name,
-                             localTime(app.svc.clock.now()));
+            bytes = run.file(dumBytes, format, name, localTime(app.svc.clock.now()));
             built = true;
         });
         // A file that could not be built is never written, not even when the user goes on.
@@ -91,16 +91,16 @@ void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run) {
     if (s.ExportFormat < 1) return;
     if (run.anythingPlaced && !run.anythingPlaced()) return;
     vb::Steps step(app.reporter());
+    std::string dum;
     {
         BusyScope busy(w.host);
         app.setMsg("※※※ 　 変　　換　　中　　※※※");
         s.PromptText.clear();
-        std::string dum;
         if (!run.records(step, dum)) return;
         step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
         if (step.left()) return;
     }
-    outputPhase(w, run, step);
+    outputPhase(w, run, dum, step);
     if (step.left()) return;
     app.setMsg("");
     s.PromptText.clear();
@@ -116,6 +116,8 @@ void runExport(OutputWindow& w) {
         planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
     ExportRunSteps run;
     run.nameLetter = 'M';
+    // The records as the file stage reads them, kept beside the bytes of DXF.DUM.
+    std::vector<DxfDumRecord> records;
     run.records = [&](vb::Steps& step, std::string& bytes) {
         // The run's own copy: the generators' work never reaches the window's copy or the
         // open set.
@@ -123,13 +125,13 @@ void runExport(OutputWindow& w) {
         DxfDumWriter dum;
         if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
             return false;
+        step([&] { records = dum.standardRecords(); });
+        if (step.left()) return false;
         bytes = dum.take();
         return true;
     };
-    run.file = [&](std::string_view dum, int format, const std::string& name,
-                   const std::tm& written) {
-        return standardExportFile(readStandardDxfDum(dum), format, s.SxfLineWidth, s.DwgParam(1, 2),
-                                  name, written);
+    run.file = [&](std::string_view, int format, const std::string& name, const std::tm& written) {
+        return standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written);
     };
     runDxfSxfExport(w, run);
 }

@@ -27,7 +27,7 @@ struct StandardExportParams {
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
-// The output file's bytes from the records read back: DXF for format 1, else SXF with the
+// The output file's bytes from the records of DXF.DUM: DXF for format 1, else SXF with the
 // suggested `fileName`, the line width and the local time `written`.
 std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
                                int paperCode, const std::string& fileName, const std::tm& written);
@@ -40,16 +40,16 @@ struct ExportRunSteps {
     std::function<bool()> anythingPlaced;
     // The DXF.DUM bytes of the placed drawings; false when an error report left the run.
     std::function<bool(vb::Steps& step, std::string& dum)> records;
-    // The output file's bytes from DXF.DUM read back, for the format, the suggested name and
-    // the local time of the header.
+    // The output file's bytes from the DXF.DUM bytes the run saved (in memory, not read back
+    // from the file), for the format, the suggested name and the local time of the header.
     std::function<std::string(std::string_view dum, int format, const std::string& name,
                               const std::tm& written)>
         file;
 };
 
 // The conversion run of an export: the format dialog, DXF.DUM built in memory and saved in
-// the program folder, the path asked for, the file written from DXF.DUM read back and saved
-// safely, DXF.DUM removed (also when the path is cancelled), the question to open the file.
+// the program folder, the path asked for, the file made from DXF.DUM as it is in memory and
+// saved safely, DXF.DUM removed (also when the path is cancelled), the question to open the file.
 // The windows are disabled and the hourglass shown while it converts and writes.
 void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run);
 

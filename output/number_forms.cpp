@@ -16,11 +16,12 @@ void appendPlotNumber(std::string& out, long long v) {
     out += ' ';
 }
 
-void appendPlotNumber(std::string& out, double v, Precision p) {
+double appendPlotNumber(std::string& out, double v, Precision p) {
     // Str's form: a blank before a value that is not written with a minus.
     if (!(v < 0 && std::isfinite(v))) out += ' ';
-    vb::appendNumberText(out, v, p == Precision::Single);
+    const double back = vb::appendNumberText(out, v, p == Precision::Single);
     out += ' ';
+    return back;
 }
 
 void appendSignedNumber(std::string& out, double v) {

@@ -14,9 +14,10 @@ enum class Precision { Single, Double };
 // Whole values have no decimal point; fractions have no zero before the point (".16").
 std::string plotNumber(long long v);
 std::string plotNumber(double v, Precision p);
-// The same forms appended to `out`.
+// The same forms appended to `out`; the floating form returns the value that Val reads back
+// from its text.
 void appendPlotNumber(std::string& out, long long v);
-void appendPlotNumber(std::string& out, double v, Precision p);
+double appendPlotNumber(std::string& out, double v, Precision p);
 
 // The general print form of a Double in the export files (DXF.DUM, DXF): the plot form at
 // fifteen significant digits, " 12.5 ", "-40100 ", " .25 ".

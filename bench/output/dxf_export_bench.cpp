@@ -1,7 +1,8 @@
 // The DXF and SXF export of the full sheet: the records of five floor plans at their table
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
-// run does), DXF.DUM written and read back, and the DXF or SFC file made from it; in the
-// standard and the hollow wall style; at the limits and at a tenth of every table.
+// run does), DXF.DUM written and its records handed on in memory, and the DXF or SFC file made
+// from them; in the standard and the hollow wall style; at the limits and at a tenth of every
+// table.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -31,8 +32,8 @@ void BM_Export(benchmark::State& state) {
         if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
             state.SkipWithError("the run was left");
         vb::safeSave(dum, out.bytes());
-        const auto read = readStandardDxfDum(vb::readWholeFile(dum, 1ull << 31));
-        std::string file = standardExportFile(read, format, 3, 1, "BENCH1M.DXF", std::tm{});
+        std::string file =
+            standardExportFile(out.standardRecords(), format, 3, 1, "BENCH1M.DXF", std::tm{});
         records = out.records();
         dumBytes = out.bytes().size();
         benchmark::DoNotOptimize(file);

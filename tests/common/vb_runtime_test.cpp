@@ -272,17 +272,23 @@ TEST(Numbers, StrAndNumberText) {
 // The digits of a fraction are those of the value rounded to 15 (or 7) significant digits,
 // half to even on the exact value, as printf's exponent form gives them: values near a half of
 // the last place, results that carry into a new digit, and sweeps of the stored-unit
-// fractions, tenths and random values the output files write.
+// fractions, tenths and random values the output files write; the value the text reads back
+// as comes with it.
 TEST(Numbers, NumberTextRoundsTheExactValue) {
     auto expected = [](double v, bool single) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.*e", single ? 6 : 14, v);
         return std::strtod(buf, nullptr);
     };
+    // The value appendNumberText gives back is the one Val reads from its text.
     auto check = [&](double v) {
-        for (bool single : {false, true})
-            ASSERT_EQ(std::strtod(numberText(v, single).c_str(), nullptr), expected(v, single))
+        for (bool single : {false, true}) {
+            std::string text;
+            const double back = appendNumberText(text, v, single);
+            ASSERT_EQ(std::strtod(text.c_str(), nullptr), expected(v, single))
                 << std::hexfloat << v << (single ? " single" : "");
+            ASSERT_EQ(back, Val(text)) << std::hexfloat << v << (single ? " single" : "");
+        }
     };
     for (double v : {0.1 + 0.2, 1.0 / 3, 2.675, 1.0000000000000005, 9.9999999999999995,
                      0.99999999999999994, 99999.999999999995, 123456.78901234550, 1e-5 / 3,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -21,8 +22,23 @@ using namespace brak;
 
 namespace {
 
+void expectSameRecords(const std::vector<DxfDumRecord>& a, const std::vector<DxfDumRecord>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].kind, b[i].kind) << i;
+        for (size_t k = 0; k < 5; ++k)
+            EXPECT_TRUE(a[i].v[k] == b[i].v[k] &&
+                        std::signbit(a[i].v[k]) == std::signbit(b[i].v[k]))
+                << i << " " << k << ": " << a[i].v[k] << " " << b[i].v[k];
+        EXPECT_EQ(a[i].text, b[i].text) << i;
+    }
+}
+
+// The records read back from the writer's bytes, which the records it hands on in memory are.
 std::vector<DxfDumRecord> readBack(const DxfDumWriter& w) {
-    return readStandardDxfDum(w.bytes());
+    std::vector<DxfDumRecord> read = readStandardDxfDum(w.bytes());
+    expectSameRecords(w.standardRecords(), read);
+    return read;
 }
 
 // The value lines that follow group code `code` in a DXF text.
@@ -148,6 +164,75 @@ TEST(DxfDumRecords, RepeatsDroppedByNumbersOnlyAndShortRecordsEndTheReading) {
     EXPECT_EQ(r[1].kind, 4);
     EXPECT_EQ(r[2].kind, 5);
     EXPECT_TRUE(readStandardDxfDum("").empty());
+}
+
+// The records handed on in memory are those read back from the bytes, whatever was written:
+// numbers of every size, repeats, a text with blanks before it or a line end in it, a kind
+// whose line the reading cannot take, a number too large to read back.
+TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
+    std::mt19937_64 rng(5);
+    DxfDumWriter numbers;
+    for (int i = 0; i < 20000; ++i) {
+        const double scale = std::pow(10.0, int(rng() % 40) - 20);
+        const double v = (double(rng() % 2000001) - 1e6) / 7.0 * scale;
+        const float single = float(v);
+        numbers.line(1 + i % 3, v, single, std::nextafter(v, 1e300), -v * 1e10);
+        if (i % 100 == 0) numbers.line(1, v, v, v, v);
+        if (i % 100 == 0) numbers.line(1, v, v, v, v);  // a repeat
+    }
+    EXPECT_EQ(readBack(numbers).size(), 20200u);
+
+    struct Case {
+        const char* what;
+        std::function<void(DxfDumWriter&)> write;
+    };
+    const Case cases[] = {{"texts",
+                           [](DxfDumWriter& w) {
+                               w.textWithAngle(1, 2, 90, 275, "  間取り, 2");
+                               w.levelText(3, 4, 200, "");
+                               w.levelText(3, 4, 200, "FL+600");
+                               w.arc(0, 0, 10, 0, 400);
+                               w.circle(true, 1, 2, 3);
+                               w.literalLine(0.5, -0.25, 1e-9, 123456789012345.0);
+                               w.line(0, 1, 2, 3, 4);
+                           }},
+                          {"a line end in a text",
+                           [](DxfDumWriter& w) {
+                               w.line(2, 1, 2, 3, 4);
+                               w.levelText(3, 4, 200, "a\n7,1,2,3,x");
+                               w.line(3, 1, 2, 3, 4);
+                           }},
+                          {"a line of a text's kind",
+                           [](DxfDumWriter& w) {
+                               w.line(1, 1, 2, 3, 4);
+                               w.line(7, 5, 6, 7, 8);
+                               w.line(6, 5, 6, 7, 8);
+                               w.line(1, 1, 2, 3, 4);
+                           }},
+                          {"a kind of no record", [](DxfDumWriter& w) {
+                               w.line(12, 1, 2, 3, 4);
+                               w.line(1, 1, 2, 3, 4);
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DxfDumWriter w;
+        c.write(w);
+        readBack(w);
+    }
+
+    auto errorOf = [](auto&& read) {
+        try {
+            read();
+        } catch (const vb::VbError& e) {
+            return int(e.number());
+        }
+        return 0;
+    };
+    DxfDumWriter huge;
+    huge.line(1, 0, 0, 0, 0);
+    huge.line(1, std::numeric_limits<double>::max(), 0, 0, 0);
+    EXPECT_EQ(errorOf([&] { readStandardDxfDum(huge.bytes()); }), vb::kErrOverflow);
+    EXPECT_EQ(errorOf([&] { huge.standardRecords(); }), vb::kErrOverflow);
 }
 
 TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {
