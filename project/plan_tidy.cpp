@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/vb_types.h"
@@ -77,16 +79,96 @@ bool isWall(int code) {
 
 }  // namespace
 
+namespace {
+
+// The elements of a floor by the cells of a grid their boxes touch, so that what may meet a
+// box is found without a walk over the whole floor. An element whose box spans many cells is
+// kept apart and always offered.
+class CellIndex {
+  public:
+    explicit CellIndex(int shift) : shift_(shift) {}
+    void add(int i, double x0, double y0, double x1, double y1) {
+        const int cx0 = cell(x0), cx1 = cell(x1), cy0 = cell(y0), cy1 = cell(y1);
+        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMostCells) {
+            wide_.push_back(i);
+            return;
+        }
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) cells_[key(cx, cy)].push_back(i);
+    }
+    // Appends every element added whose box may touch the box given (closed: a shared edge
+    // or corner counts), each once, in no order.
+    void near(double x0, double y0, double x1, double y1, std::vector<int>& out) {
+        ++stamp_;
+        auto offer = [&](int i) {
+            if (size_t(i) >= seen_.size()) seen_.resize(size_t(i) + 1, 0);
+            if (seen_[size_t(i)] == stamp_) return;
+            seen_[size_t(i)] = stamp_;
+            out.push_back(i);
+        };
+        const int cx0 = cell(x0), cx1 = cell(x1), cy0 = cell(y0), cy1 = cell(y1);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const auto found = cells_.find(key(cx, cy));
+                if (found != cells_.end())
+                    for (int i : found->second) offer(i);
+            }
+        for (int i : wide_) offer(i);
+    }
+
+  private:
+    static constexpr int kMostCells = 256;
+    // The coordinates are stored 16-bit values.
+    int cell(double v) const { return std::clamp(int(std::floor(v)) + 32768, 0, 65535) >> shift_; }
+    static uint32_t key(int cx, int cy) { return uint32_t(cy) << 16 | uint32_t(cx); }
+    const int shift_;
+    std::unordered_map<uint32_t, std::vector<int>> cells_;
+    std::vector<int> wide_;
+    std::vector<uint32_t> seen_;
+    uint32_t stamp_ = 0;
+};
+
+}  // namespace
+
 void ColumnDedup(AppState& s, int floors) {
     for (int fl = 1; fl <= floors; ++fl) {
-        for (int a = 1; a <= s.PlanElemNext(1, fl) - 1; ++a) {
+        const int last = s.PlanElemNext(1, fl) - 1;
+        // Only columns less than 30 apart each way are compared as close; the others are only
+        // compared for the same point. Two columns further apart than a 16-bit difference
+        // holds end the save with an overflow, as the distance is stored: such a floor is
+        // compared pair by pair, as written below.
+        int lo[2] = {INT_MAX, INT_MAX}, hi[2] = {INT_MIN, INT_MIN};
+        for (int i = 1; i <= last; ++i) {
+            if (!isColumnKind(kindOf(s, fl, i))) continue;
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min<int>(lo[k], s.PlanElem(k + 1, fl, i));
+                hi[k] = std::max<int>(hi[k], s.PlanElem(k + 1, fl, i));
+            }
+        }
+        if (lo[0] > hi[0]) continue;  // no column
+        const bool far = hi[0] - lo[0] > 32767 || hi[1] - lo[1] > 32767;
+        CellIndex columns(5);  // cells of 32 units: a column's close ones lie in its 3 x 3
+        for (int i = 1; !far && i <= last; ++i)
+            if (isColumnKind(kindOf(s, fl, i)))
+                columns.add(i, s.PlanElem(1, fl, i), s.PlanElem(2, fl, i), s.PlanElem(1, fl, i),
+                            s.PlanElem(2, fl, i));
+        std::vector<int> others;
+        for (int a = 1; a <= last; ++a) {
             int ka = kindOf(s, fl, a);
             if (!isColumnKind(ka)) continue;
-            for (int b = 1; b <= s.PlanElemNext(1, fl) - 1; ++b) {
+            const Integer xa = s.PlanElem(1, fl, a), ya = s.PlanElem(2, fl, a);
+            if (far) {
+                others.resize(size_t(last));
+                for (int b = 1; b <= last; ++b) others[size_t(b - 1)] = b;
+            } else {
+                others.clear();
+                columns.near(xa - 29, ya - 29, xa + 29, ya + 29, others);
+                std::sort(others.begin(), others.end());
+            }
+            for (int b : others) {
                 if (b == a) continue;
                 int kb = kindOf(s, fl, b);
                 if (!isColumnKind(kb)) continue;
-                Integer xa = s.PlanElem(1, fl, a), ya = s.PlanElem(2, fl, a);
                 Integer xb = s.PlanElem(1, fl, b), yb = s.PlanElem(2, fl, b);
                 if ((ka == 9 || ka == 10) && xa == xb && ya == yb) {
                     s.PlanElem(5, fl, b) = 0;
@@ -133,39 +215,105 @@ int WallCross(double x1, double y1, double x2, double y2, double x3, double y3, 
     return 1;
 }
 
+namespace {
+
+// The box of element i as the crossing split sees it: a point element at its point.
+struct Box {
+    double x0, y0, x1, y1;
+};
+Box elementBox(const AppState& s, int fl, int i) {
+    const double x3 = s.PlanElem(1, fl, i), y3 = s.PlanElem(2, fl, i);
+    if (isPointKind(kindOf(s, fl, i))) return {x3, y3, x3, y3};
+    const double x4 = s.PlanElem(3, fl, i), y4 = s.PlanElem(4, fl, i);
+    return {std::min(x3, x4), std::min(y3, y4), std::max(x3, x4), std::max(y3, y4)};
+}
+
+// The elements of a floor in three cell indexes by their direction: along a row, along a
+// column, or any other (a point, a slope). A wall along a row never crosses an element along a
+// row (the two are parallel), and it stays on its row as it is cut, since its crossing with an
+// element along a column lies exactly on it; so for columns.
+class CrossingIndex {
+  public:
+    void add(const AppState& s, int fl, int i) {
+        const Box b = elementBox(s, fl, i);
+        byDirection_[direction(s, fl, i)].add(i, b.x0, b.y0, b.x1, b.y1);
+    }
+    // The elements that may cross wall w as it lies now, in table order: those whose boxes
+    // touch its box, less those parallel to it along its row or column.
+    void mayCross(const AppState& s, int fl, int w, std::vector<int>& out) {
+        out.clear();
+        const Box b = elementBox(s, fl, w);
+        const int along = direction(s, fl, w);
+        for (int d = 0; d < 3; ++d)
+            if (d == kOther || d != along) byDirection_[d].near(b.x0, b.y0, b.x1, b.y1, out);
+        std::sort(out.begin(), out.end());
+    }
+
+  private:
+    enum { kAlongRow, kAlongColumn, kOther };
+    static int direction(const AppState& s, int fl, int i) {
+        if (isPointKind(kindOf(s, fl, i))) return kOther;
+        const int x1 = s.PlanElem(1, fl, i), y1 = s.PlanElem(2, fl, i);
+        const int x2 = s.PlanElem(3, fl, i), y2 = s.PlanElem(4, fl, i);
+        if (y1 == y2 && x1 != x2) return kAlongRow;
+        if (x1 == x2 && y1 != y2) return kAlongColumn;
+        return kOther;
+    }
+    CellIndex byDirection_[3] = {CellIndex(9), CellIndex(9), CellIndex(9)};  // cells of 512
+};
+
+// Wall w cut where element o crosses it, away from its ends: w keeps the part from its start to
+// the crossing, and the rest is a new wall at the end of the floor's table while it has room.
+void cutWallAt(AppState& s, int fl, int w, int o, CrossingIndex& index) {
+    if (o == w || s.PlanElem(5, fl, o) == 0) return;
+    double x1 = s.PlanElem(1, fl, w), y1 = s.PlanElem(2, fl, w);
+    double x2 = s.PlanElem(3, fl, w), y2 = s.PlanElem(4, fl, w);
+    double x3 = s.PlanElem(1, fl, o), y3 = s.PlanElem(2, fl, o), x4, y4;
+    if (isPointKind(kindOf(s, fl, o))) {
+        x4 = x3, y4 = y3;
+    } else {
+        x4 = s.PlanElem(3, fl, o), y4 = s.PlanElem(4, fl, o);
+    }
+    if (std::max(x3, x4) < std::min(x1, x2) || std::max(x1, x2) < std::min(x3, x4) ||
+        std::max(y3, y4) < std::min(y1, y2) || std::max(y1, y2) < std::min(y3, y4))
+        return;
+    double ix = 0, iy = 0;
+    if (WallCross(x1, y1, x2, y2, x3, y3, x4, y4, ix, iy) != 1) return;
+    if (std::abs(x1 - ix) < 20 && std::abs(y1 - iy) < 20) return;
+    if (std::abs(x2 - ix) < 20 && std::abs(y2 - iy) < 20) return;
+    int next = s.PlanElemNext(1, fl);
+    if (next > kPlanElemLimit || !s.PlanElem.inBounds(1, fl, next)) return;
+    s.PlanElem(1, fl, next) = ix;
+    s.PlanElem(2, fl, next) = iy;
+    for (int k = 3; k <= 8; ++k) s.PlanElem(k, fl, next) = s.PlanElem(k, fl, w);
+    s.PlanElemNext(1, fl) = next + 1;
+    s.PlanElem(3, fl, w) = ix;
+    s.PlanElem(4, fl, w) = iy;
+    index.add(s, fl, next);
+}
+
+}  // namespace
+
+// Each wall in turn is tried against every other element in table order, the wall shortened at
+// each cut and the cut-off parts appended to the table (and tried in their turn). Only an
+// element whose box touches the wall's can cross it, and a wall only gets shorter, so the
+// elements tried are those the index gives for the wall as its turn begins, in table order,
+// then the parts appended during its turn: the cuts are the same, in the same order, as when
+// every element is tried.
 void WallSplit(AppState& s, int floors) {
+    std::vector<int> near;
     for (int fl = 1; fl <= floors; ++fl) {
+        CrossingIndex index;
+        for (int i = 1; i <= s.PlanElemNext(1, fl) - 1; ++i) index.add(s, fl, i);
         for (int w = 1; w <= s.PlanElemNext(1, fl) - 1; ++w) {
             if (!(s.PlanElemNext(1, fl) <= kPlanElemLimit && isWall(s.PlanElem(5, fl, w))))
                 continue;
-            for (int o = 1; o <= s.PlanElemNext(1, fl) - 1; ++o) {
-                if (o == w || s.PlanElem(5, fl, o) == 0) continue;
-                double x1 = s.PlanElem(1, fl, w), y1 = s.PlanElem(2, fl, w);
-                double x2 = s.PlanElem(3, fl, w), y2 = s.PlanElem(4, fl, w);
-                double x3 = s.PlanElem(1, fl, o), y3 = s.PlanElem(2, fl, o), x4, y4;
-                if (isPointKind(kindOf(s, fl, o))) {
-                    x4 = x3, y4 = y3;
-                } else {
-                    x4 = s.PlanElem(3, fl, o), y4 = s.PlanElem(4, fl, o);
-                }
-                if (std::max(x3, x4) < std::min(x1, x2) || std::max(x1, x2) < std::min(x3, x4) ||
-                    std::max(y3, y4) < std::min(y1, y2) || std::max(y1, y2) < std::min(y3, y4))
-                    continue;
-                double ix = 0, iy = 0;
-                if (WallCross(x1, y1, x2, y2, x3, y3, x4, y4, ix, iy) != 1) continue;
-                if (std::abs(x1 - ix) < 20 && std::abs(y1 - iy) < 20) continue;
-                if (std::abs(x2 - ix) < 20 && std::abs(y2 - iy) < 20) continue;
-                int next = s.PlanElemNext(1, fl);
-                if (next > kPlanElemLimit || !s.PlanElem.inBounds(1, fl, next)) continue;
-                s.PlanElem(1, fl, next) = ix;
-                s.PlanElem(2, fl, next) = iy;
-                for (int k = 3; k <= 8; ++k) s.PlanElem(k, fl, next) = s.PlanElem(k, fl, w);
-                s.PlanElemNext(1, fl) = next + 1;
-                s.PlanElem(3, fl, w) = ix;
-                s.PlanElem(4, fl, w) = iy;
-            }
+            const int before = s.PlanElemNext(1, fl);
+            index.mayCross(s, fl, w, near);
+            for (int o : near)
+                if (o < before) cutWallAt(s, fl, w, o, index);
+            for (int o = before; o <= s.PlanElemNext(1, fl) - 1; ++o) cutWallAt(s, fl, w, o, index);
         }
     }
 }
-
 }  // namespace brak
