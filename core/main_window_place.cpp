@@ -121,6 +121,25 @@ WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& avai
     return w;
 }
 
+PixelRect placeClearOf(int width, int height, const PixelRect& keepClear,
+                       const PixelRect& available, int gap) {
+    const int left = available.x, top = available.y;
+    const int right = available.x + available.width, bottom = available.y + available.height;
+    auto along = [](int at, int size, int lo, int hi) {
+        return std::max(lo, std::min(at, hi - size));
+    };
+    const int alignedY = along(keepClear.y, height, top, bottom);
+    const int alignedX = along(keepClear.x, width, left, right);
+    const int afterX = keepClear.x + keepClear.width + gap;
+    const int afterY = keepClear.y + keepClear.height + gap;
+    const int beforeX = keepClear.x - gap - width, beforeY = keepClear.y - gap - height;
+    if (afterX + width <= right) return {afterX, alignedY, width, height};
+    if (afterY + height <= bottom) return {alignedX, afterY, width, height};
+    if (beforeX >= left) return {beforeX, alignedY, width, height};
+    if (beforeY >= top) return {alignedX, beforeY, width, height};
+    return {std::max(left, right - width), along(afterY, height, top, bottom), width, height};
+}
+
 std::string windowPlaceText(int state, double top, double left, double height, double width) {
     vb::TextWriter out;
     out.print({state});

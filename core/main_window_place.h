@@ -36,6 +36,13 @@ struct WindowPlacement {
 // onto it.
 WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& available);
 
+// Where a window of `width` × `height` pixels (its frame included) goes on the screen
+// `available` so that it covers nothing of `keepClear`, `gap` pixels away from it: right of it,
+// else below it, else left of it, else above it, aligned with its top or left edge as far as the
+// screen allows; when no side has room, the screen's right end, as far from it as it goes.
+PixelRect placeClearOf(int width, int height, const PixelRect& keepClear,
+                       const PixelRect& available, int gap = 8);
+
 // The file text for a window state and geometry in twips (numeric print form, CRLF).
 std::string windowPlaceText(int state, double top, double left, double height, double width);
 // Writes ZKMA.siz safely; false when it cannot be written.

@@ -308,6 +308,13 @@ double QImageCanvas::fromPixelY(double py) const {
     return scale_.top + py * scale_.height / ph_;
 }
 
+int QImageCanvas::drawnPixelX(double x) const {
+    return pixelIndex(toPixelX(x));
+}
+int QImageCanvas::drawnPixelY(double y) const {
+    return pixelIndex(toPixelY(y));
+}
+
 void QImageCanvas::changed() {
     if (onChanged) onChanged();
 }

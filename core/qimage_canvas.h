@@ -53,6 +53,16 @@ class QImageCanvas : public CanvasState {
     double toPixelY(double y) const { return (y - scale_.top) * ph_ / scale_.height; }
     double fromPixelX(double px) const;
     double fromPixelY(double py) const;
+    // The pixel a point is drawn in (a figure's pixel is the one its fractional position
+    // rounds to).
+    int drawnPixelX(double x) const;
+    int drawnPixelY(double y) const;
+    // The position a pointer on pixel (px, py) stands for: the pixel's left and top edge, the
+    // least position drawn in that pixel. A snap that takes a position between two snap points
+    // to the right or lower one then takes a click on the pixel of a snap point onto that
+    // point, as long as a pixel is narrower than the snap pitch less half a unit.
+    double pointerX(double px) const { return fromPixelX(px - 0.5); }
+    double pointerY(double py) const { return fromPixelY(py - 0.5); }
 
   private:
     class Figure;

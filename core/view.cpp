@@ -215,51 +215,68 @@ void Bai2Dsp(App& app) {
     notifyView(app);
 }
 
-UserScale zoomWindowScale(double px, double py, double cx, double cy, const UserScale& current,
-                          double ratio, bool& wholeArea) {
-    const double SL = current.left, ST = current.top;
-    if (cx - px < cy - py) cx = px + (cy - py);
-    double x1 = SL + Snap48(px - SL - 2), y1 = ST + Snap48(py - ST + 47);
-    double x2 = SL + Snap48(cx - SL + 49), y2 = ST + Snap48(cy - ST + 47);
-    const double r = ratio;
-    if (y2 - y1 > x2 - x1) {
-        if (y2 - y1 < 48) y2 += 48;
-        double d = y2 - y1;
-        y1 -= d / 2;
-        y2 += d / 2;
-        x1 -= d / 2;
-        x2 = x1 + r * (y2 - y1);
+namespace {
+
+// The least point of the whole area's 48-unit lattice at or before v along one direction.
+double latticeFloor(double v, double areaStart) {
+    return areaStart + std::floor((v - areaStart) / 48) * 48;
+}
+
+double latticeCeil(double v, double areaStart) {
+    return areaStart + std::ceil((v - areaStart) / 48) * 48;
+}
+
+// One direction of the zoom window: about `length` units about c, its start on the lattice,
+// inside [areaStart, areaStart + areaLength]. Where the area allows, the window reaches as far
+// before c as after it, so that the picture's middle is c; it may then be shorter than
+// `length`, down to half of it (a view's length); nearer the area's edge it runs from there.
+void zoomAlong(double c, double length, double areaStart, double areaLength, double& start,
+               double& len) {
+    const double areaEnd = areaStart + areaLength;
+    if (length >= areaLength) {
+        start = areaStart;
+        len = areaLength;
+        return;
+    }
+    const double from = std::max({latticeFloor(c - length / 2, areaStart), areaStart,
+                                  latticeCeil(2 * c - areaEnd, areaStart)});
+    if (2 * (c - from) >= length / 2) {
+        start = from;
+        len = 2 * (c - from);
+    } else if (c - areaStart < areaEnd - c) {
+        start = areaStart;
+        len = length;
     } else {
-        if (x2 - x1 < 144) x2 = x1 + 144;
-        double d = x2 - x1;
-        x1 -= d / 2;
-        x2 += d / 2;
-        y1 -= d / 2;
-        y2 = y1 + (x2 - x1) / r;
+        start = latticeFloor(areaEnd - length, areaStart);
+        len = areaEnd - start;
     }
-    double sx = SL + Snap48(x1 - SL + 47) - x1, sy = ST + Snap48(y1 - ST + 47) - y1;
-    x1 += sx;
-    x2 += sx;
-    y1 += sy;
-    y2 += sy;
-    wholeArea = x2 - x1 >= kWholeWidth || y2 - y1 >= kWholeHeight;
-    if (wholeArea) return kWholeArea;
-    const double right = kWholeLeft + kWholeWidth, bottom = kWholeTop + kWholeHeight;
-    if (x1 < kWholeLeft) {
-        x2 += kWholeLeft - x1;
-        x1 = kWholeLeft;
-    } else if (x2 > right) {
-        x1 -= x2 - right;
-        x2 = right;
-    }
-    if (y1 < kWholeTop) {
-        y2 += kWholeTop - y1;
-        y1 = kWholeTop;
-    } else if (y2 > bottom) {
-        y1 -= y2 - bottom;
-        y2 = bottom;
-    }
-    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+}  // namespace
+
+ZoomView zoomToRectangle(double x1, double y1, double x2, double y2, double viewW, double viewH) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    // The rectangle with half a grid step around it fits the view; the deepest zoom shows
+    // kZoomDeepest units along the view's longer side, so that a slip of the hand never
+    // magnifies without end.
+    const double perUnit = std::min({viewW / (x2 - x1 + 48), viewH / (y2 - y1 + 48),
+                                     std::max(viewW, viewH) / kZoomDeepest});  // twips a unit
+    // The picture reaches a view's length beyond the view each way, for the scroll bars.
+    ZoomView z;
+    zoomAlong((x1 + x2) / 2, 2 * viewW / perUnit, kWholeLeft, kWholeWidth, z.window.left,
+              z.window.width);
+    zoomAlong((y1 + y2) / 2, 2 * viewH / perUnit, kWholeTop, kWholeHeight, z.window.top,
+              z.window.height);
+    // Whole pixels; the scale differs between the directions by less than a pixel over the
+    // picture.
+    auto twips = [&](double units) {
+        return std::max(1.0, std::round(units * perUnit / kTwipsPerPixel)) * kTwipsPerPixel;
+    };
+    z.picWidth = twips(z.window.width);
+    z.picHeight = twips(z.window.height);
+    z.wholeArea = z.window.width >= kWholeWidth && z.window.height >= kWholeHeight;
+    return z;
 }
 
 void KakudaiWin(App& app) {
@@ -267,43 +284,30 @@ void KakudaiWin(App& app) {
     AppState& s = app.s;
     ViewGeometry& g = drawingWindowState(app).view;
     vb::Steps step(app.reporter());
-    bool wasWhole = false, wholeArea = false;
-    UserScale window;
+    ZoomView z;
     step([&] {
         if (s.PickX(1) > s.CursorX) std::swap(s.PickX(1), s.CursorX);
         if (s.PickY(1) > s.CursorY) std::swap(s.PickY(1), s.CursorY);
     });
     const double dragX = (s.PickX(1) + s.CursorX) / 2.0, dragY = (s.PickY(1) + s.CursorY) / 2.0;
     step([&] {
-        wasWhole = s.ViewScale == 0;
-        s.ViewScale = 2;
+        z = zoomToRectangle(s.PickX(1), s.PickY(1), s.CursorX, s.CursorY, viewWidth(g),
+                            viewHeight(g));
+        s.ViewScale = z.wholeArea ? 1 : 2;
+        g.picWidth = z.picWidth;
+        g.picHeight = z.picHeight;
     });
-    step([&] {
-        if (s.CursorX - s.PickX(1) < s.CursorY - s.PickY(1))
-            s.CursorX = s.PickX(1) + (s.CursorY - s.PickY(1));
-    });
-    step([&] {
-        UserScale current = app.canvas ? app.canvas->scale() : kWholeArea;
-        window = zoomWindowScale(s.PickX(1), s.PickY(1), s.CursorX, s.CursorY, current,
-                                 g.picWidth / g.picHeight, wholeArea);
-        if (wholeArea) s.ViewScale = 1;
-    });
-    step([&] {
-        if (wasWhole) {
-            g.picWidth *= 2;
-            g.picHeight *= 2;
-        }
-    });
-    step([&] { window = fillingView(g, window); });
+    step([&] { z.window = fillingView(g, z.window); });
     step([&] {
         setRange(app, g.v, 0, 100, verticalChange);
         setRange(app, g.h, 0, 100, horizontalChange);
-        // The rectangle the user dragged over comes to the view's middle: the zoom window
-        // reaches further above and left of it than below and right of it.
-        setValue(app, g.h, valueShowing(g.picWidth, viewWidth(g), window.left, window.width, dragX),
+        // The rectangle the user dragged over comes to the view's middle, or as near as the
+        // area's edge lets it.
+        setValue(app, g.h,
+                 valueShowing(g.picWidth, viewWidth(g), z.window.left, z.window.width, dragX),
                  horizontalChange);
         setValue(app, g.v,
-                 valueShowing(g.picHeight, viewHeight(g), window.top, window.height, dragY),
+                 valueShowing(g.picHeight, viewHeight(g), z.window.top, z.window.height, dragY),
                  verticalChange);
         g.h.largeChange = 100;
         g.v.largeChange = 100;
@@ -311,7 +315,7 @@ void KakudaiWin(App& app) {
     step([&] { placeScrolledPicture(app); });
     step([&] {
         applyPictureSize(app);
-        setScale(app, window);
+        setScale(app, z.window);
     });
     notifyView(app);
     step([&] { drawingWindowState(app).modes.modeRedraw(app); });

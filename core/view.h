@@ -91,11 +91,20 @@ class WaitScope {
 // Snap48: rounded (halves to even), divided by 48 dropping the remainder, times 48.
 double Snap48(double v);
 
-// The pure arithmetic of the zoom window (KakudaiWin steps 4 to 9): the corners already
-// ordered (x1 <= x2, y1 <= y2), the current user scale and the picture's width over height.
-// `wholeArea` tells whether the window was widened to the whole area.
-UserScale zoomWindowScale(double px, double py, double cx, double cy, const UserScale& current,
-                          double ratio, bool& wholeArea);
+// The zoom over a dragged rectangle: the window of the canvas and the picture's size in twips
+// for a view of viewW × viewH twips. The rectangle, with half a grid step around it,
+// fits the view at one scale for both directions; the picture reaches a view's length beyond
+// the view each way (as far as the whole area goes), its window centred on the rectangle's
+// middle where the area allows, its left and top edges on the whole area's 48-unit lattice, so
+// that the grid and the snap stay on the module grid. `wholeArea`: the window is the whole
+// area.
+struct ZoomView {
+    UserScale window;
+    double picWidth = 0, picHeight = 0;
+    bool wholeArea = false;
+};
+constexpr double kZoomDeepest = 96;  // units along the view's longer side at the deepest zoom
+ZoomView zoomToRectangle(double x1, double y1, double x2, double y2, double viewW, double viewH);
 
 // FormSakuz.DspInit: clears the canvas, draws the grid, PickPhase and CrossShown 0.
 void DspInit(App& app);

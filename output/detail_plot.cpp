@@ -21,8 +21,7 @@ void runDetailPlot(OutputWindow& w) {
     if (app.ask({"◎用紙への作図準備は出来ていますか？", "作図開始確認", vb::Buttons::YesNo}) !=
         vb::Answer::Yes)
         return;
-    app.setMsg("※※※ 　 作　　図　　中　　※※※");
-    s.PromptText.clear();
+    PlottingMessage plotting(app);
     std::optional<std::string> text;
     {
         BusyScope busy(w.host);

@@ -180,6 +180,16 @@ bool serialSend(App& app, PlotterPort& port, SendProgressView& view, const std::
     return Sender(app, port, view, bytes).run();
 }
 
+PlottingMessage::PlottingMessage(App& app) : app_(app) {
+    app_.setMsg("※※※ 　 作　　図　　中　　※※※");
+    app_.s.PromptText.clear();
+}
+
+PlottingMessage::~PlottingMessage() {
+    app_.setMsg("");
+    app_.s.PromptText.clear();
+}
+
 void Prout(App& app, OutputHost& host) {
     AppState& s = app.s;
     vb::Steps step(app.reporter());

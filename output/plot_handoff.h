@@ -24,6 +24,20 @@ struct PlotRequest {
 };
 PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::string& setName);
 
+// The message line says the plot is being made from the start of a plot run until the run
+// ends, whichever way: handed to GARVINE or the plotting program (neither is waited for),
+// sent to a plotter, cancelled or failed. The prompt is written afresh afterwards.
+class PlottingMessage {
+  public:
+    explicit PlottingMessage(App& app);
+    ~PlottingMessage();
+    PlottingMessage(const PlottingMessage&) = delete;
+    PlottingMessage& operator=(const PlottingMessage&) = delete;
+
+  private:
+    App& app_;
+};
+
 // FormPlot.Prout: PLOTOUT.GL in the program folder must be complete.
 void Prout(App& app, OutputHost& host);
 

@@ -31,8 +31,7 @@ void runPlot(OutputWindow& w) {
         planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
     vb::Answer a = app.ask({"◎用紙への作図準備はＯＫですか？", "作図開始確認", vb::Buttons::YesNo});
     if (a != vb::Answer::Yes) return;
-    app.setMsg("※※※ 　 作　　図　　中　　※※※");
-    s.PromptText.clear();
+    PlottingMessage plotting(app);
     BusyScope busy(w.host);
     PlotFileParams p;
     p.language = s.DwgParam(1, 3);

@@ -10,14 +10,16 @@
 
 namespace brak {
 
-void showSetChosenState(App& app, bool drawingMenusEnabled, bool launcherButtons, bool cgItem) {
+void showSetChosenState(App& app, bool cgItem) {
     if (app.s.EditMode == kModeNone) {
-        if (cgItem) app.main.enabled["Fmenu15"] = true;
+        // What needs a set follows whether one is open: after 新規作成 the name is empty until
+        // the new-set settings give one, and nothing may then start on a set that is not there.
+        const bool open = !app.s.FileName.empty();
+        if (cgItem || !open) app.main.enabled["Fmenu15"] = open;
         for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
-            app.main.enabled[m] = drawingMenusEnabled;
-        if (launcherButtons)
-            for (int i = 1; i <= 13; ++i)
-                app.main.enabled["Command1(" + std::to_string(i) + ")"] = true;
+            app.main.enabled[m] = open;
+        for (int i = 1; i <= 13; ++i)
+            app.main.enabled["Command1(" + std::to_string(i) + ")"] = open;
         app.main.visible["Picture3"] = true;
     }
     if (app.onMainStateChanged) app.onMainStateChanged();
@@ -128,7 +130,7 @@ SetSelection::Outcome SetSelection::choose() {
     app_.s.PickPhase = 0;
     app_.s.CurFloor = 1;
     app_.main.Label2_5.clear();
-    showSetChosenState(app_, true, true, true);
+    showSetChosenState(app_, true);
     return Outcome::Chosen;
 }
 
@@ -139,13 +141,13 @@ SetSelection::Outcome SetSelection::newSet() {
     app_.s.ModuleMm = newSetModule(items);
     app_.s.EnvSetting(1) = folder_;
     app_.s.FileName.clear();
-    showSetChosenState(app_, true, true, true);
+    showSetChosenState(app_, true);
     return Outcome::NewSet;
 }
 
 SetSelection::Outcome SetSelection::cancel() {
     if (!app_.s.FileName.empty()) {
-        showSetChosenState(app_, true, true, true);
+        showSetChosenState(app_, true);
         return Outcome::Cancelled;
     }
     app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok,

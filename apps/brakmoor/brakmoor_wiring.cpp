@@ -220,6 +220,8 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
         settings->setAttribute(Qt::WA_DeleteOnClose);
         settings->onClosed = [&w] { w.setEnabled(true); };
         settings->show();
+        // Opened over the main window's middle, the box would hide the launcher's buttons.
+        w.placeClearOfLauncher(*settings);
     };
     h.openDataManager = [&app, &w] {
         ui::FormData data(app, &w);

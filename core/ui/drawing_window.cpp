@@ -155,7 +155,7 @@ void FormSakuz::redisplay() {
 }
 
 void FormSakuz::mouseMoved(double x, double y) {
-    guarded([&] { SakuzTrack(app_, canvas_.fromPixelX(x), canvas_.fromPixelY(y)); });
+    guarded([&] { SakuzTrack(app_, canvas_.pointerX(x), canvas_.pointerY(y)); });
 }
 
 void FormSakuz::mousePressed(int button) {

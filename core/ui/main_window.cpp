@@ -415,6 +415,27 @@ QAction* MDIHForm::menuItem(const std::string& name) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
+QRect MDIHForm::launcherButtonsArea() const {
+    QRect area;
+    for (QPushButton* b : buttons_) {
+        QWidget* holder = b->parentWidget() == picture3_ ? b : b->parentWidget();
+        area |= QRect(holder->mapToGlobal(QPoint(0, 0)), holder->size());
+    }
+    return area;
+}
+
+void MDIHForm::placeClearOfLauncher(QWidget& box) const {
+    const QRect avoid = launcherButtonsArea();
+    QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
+    // The screen, and the main window where it reaches past the screen's edge.
+    const QRect avail = (on ? on->availableGeometry() : QRect(0, 0, 1024, 768)) | frameGeometry();
+    const QRect frame = box.frameGeometry();
+    const PixelRect at = placeClearOf(frame.width(), frame.height(),
+                                      {avoid.x(), avoid.y(), avoid.width(), avoid.height()},
+                                      {avail.x(), avail.y(), avail.width(), avail.height()});
+    box.move(at.x, at.y);
+}
+
 QPushButton* MDIHForm::launcherButton(int index) const {
     return index >= 0 && index < 14 ? buttons_[index] : nullptr;
 }

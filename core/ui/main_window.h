@@ -92,6 +92,10 @@ class MDIHForm : public QMainWindow {
     QComboBox* pitchBox() const { return combo1_; }
     QLabel* label(const std::string& name) const;  // "Label2(0)" … "Label2(5)", "Label5"
     QWidget* launcherPanel() const { return picture3_; }
+    // The launcher's buttons and their frames, in screen pixels.
+    QRect launcherButtonsArea() const;
+    // Moves a shown box onto the screen clear of the launcher's buttons.
+    void placeClearOfLauncher(QWidget& box) const;
     QWidget* paletteColumn() const { return column_; }
     // The area below the strips that holds the tool column and the drawing window.
     QWidget* workArea() const { return work_; }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -39,11 +40,13 @@ using vb::q;
 // The first 1 MiB of a hand-off or settings file: a huge file is never held whole, and only a
 // regular file is read (a FIFO or a device in its place is refused at once). Nothing when it
 // cannot be read; what is in the way is said on the standard error stream.
-std::optional<std::string> readSmallFile(const fs::path& p) {
+// A file that is not there is said only when `mustBeThere`: the request, found a moment ago,
+// can still go before it is read.
+std::optional<std::string> readSmallFile(const fs::path& p, bool mustBeThere = false) {
     try {
         return vb::readFileHead(p, 1u << 20);
     } catch (const vb::VbError& e) {
-        if (e.number() != vb::kErrFileNotFound)
+        if (mustBeThere || e.number() != vb::kErrFileNotFound)
             std::fprintf(stderr, "GARVINE: %s was not read (error %d).\n", p.string().c_str(),
                          e.number());
         return std::nullopt;
@@ -174,8 +177,11 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
 }  // namespace
 
 QString proposedPdfPath(const QString& jobName) {
+    // The first of the documents folder, the home folder and the current folder that is there;
+    // no folder is made for a proposal the user may never take.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir().mkpath(folder)) folder = QDir::homePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
     return QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
 }
 
@@ -204,7 +210,7 @@ int runGarvine(const GarvineEnvironment& env) {
     if (!request) return 0;
     // A request that is there but cannot be read is no job done: it is said, and the
     // hand-off files are kept.
-    std::optional<std::string> bytes = readSmallFile(*request);
+    std::optional<std::string> bytes = readSmallFile(*request, true);
     if (!bytes) return 1;
     HandOff handOff = parseHandOff(*bytes);
     if (handOff.empty()) {

@@ -225,8 +225,7 @@ void FormKihon::keyPressEvent(QKeyEvent* e) {
 void FormKihon::done(int r) {
     QDialog::done(r);
     if (r == QDialog::Accepted) app_.setMsg("");
-    bool named = !app_.s.FileName.empty();
-    showSetChosenState(app_, named, named);
+    showSetChosenState(app_);
 }
 
 }  // namespace brak::ui

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/view.h"
@@ -44,23 +45,17 @@ double quarterIn(double picture, double view) {
     return -(picture - view) * quarterInValue(picture, view) / 100;
 }
 
-// The part of the area a view of 9000 × 5750 twips shows of the scrolled picture.
+// The part of the area the view shows of the scrolled picture: below the picture's top at the
+// bar's start (250 twips) and left of the vertical bar's holder (300 twips).
 UserScale shown(const ViewGeometry& g, const UserScale& s) {
     const double perX = s.width / g.picWidth, perY = s.height / g.picHeight;
-    return {s.left - g.picLeft * perX, s.top - (g.picTop - 250) * perY, 9000 * perX, 5750 * perY};
+    return {s.left - g.picLeft * perX, s.top - (g.picTop - 250) * perY, (g.formWidth - 300) * perX,
+            (g.formHeight - 250) * perY};
 }
 
-// A zoom over the rectangle (x1, y1)–(x2, y2) shows its middle in the view's middle, unless the
-// picture's end is in the way, and all of its height (the zoom fits its width to the view).
-void expectShowsDrag(const ViewGeometry& g, const UserScale& s, double x1, double y1, double x2,
-                     double y2) {
-    const UserScale v = shown(g, s);
-    EXPECT_LE(v.top, std::min(y1, y2));
-    EXPECT_GE(v.top + v.height, std::max(y1, y2));
-    if (g.v.value > 0 && g.v.value < 100)
-        EXPECT_NEAR(v.top + v.height / 2, (y1 + y2) / 2, v.height / 100);
-    if (g.h.value > 0 && g.h.value < 100)
-        EXPECT_NEAR(v.left + v.width / 2, (x1 + x2) / 2, v.width / 100);
+bool onLattice(double v, double origin) {
+    const double steps = (v - origin) / 48;
+    return std::fabs(steps - std::round(steps)) < 1e-9;
 }
 
 void expectScale(const UserScale& s, double l, double t, double w, double h) {
@@ -157,36 +152,87 @@ TEST(View, ScrollingMovesTheZoomedPicture) {
     EXPECT_EQ(w.geo().picTop + w.geo().picHeight, 6000);
 }
 
-TEST(View, ZoomWindowArithmetic) {
-    const UserScale whole = kWholeArea;
-    const double r = 8976.0 / 6288.0;  // the whole-view picture of a 9300-twip window
-    bool all = false;
-    // A small box: widened to 144, doubled, put on the grid.
-    expectScale(zoomWindowScale(0, 0, 96, 48, whole, r, all), -64, -9, 288, 288 / r);
-    EXPECT_FALSE(all);
-    // Narrower than 144 after snapping: the window is 288 wide all the same.
-    UserScale narrow = zoomWindowScale(0, 0, 10, 5, whole, r, all);
-    EXPECT_NEAR(narrow.width, 288, 1e-9);
-    // A box higher than wide becomes square first.
-    UserScale tall = zoomWindowScale(0, 0, 48, 480, whole, r, all);
-    EXPECT_NEAR(tall.width / tall.height, r, 1e-9);
-    EXPECT_GE(tall.width, 480 * 2);
-    // Left of −976: moved right, width kept.
-    UserScale left = zoomWindowScale(-970, 0, -900, 40, whole, r, all);
-    EXPECT_EQ(left.left, -976);
-    EXPECT_NEAR(left.width, narrow.width, 1e-9);
-    // Right of 1616: moved left to end there.
-    UserScale right = zoomWindowScale(1500, 0, 1600, 40, whole, r, all);
-    EXPECT_NEAR(right.left + right.width, 1616, 1e-9);
-    // Big enough: the whole area.
-    expectScale(zoomWindowScale(-900, -400, 500, 100, whole, r, all), -976, -489, 2592, 1824);
-    EXPECT_TRUE(all);
+// A zoom shows the whole rectangle dragged over, its middle in the view's middle, at the scale
+// that fits it, in views of every shape, from the whole view, the double-size view or a zoom;
+// the window's left and top stay on the whole area's lattice.
+TEST(View, AZoomShowsTheWholeRectangleInTheMiddleAtTheScaleThatFitsIt) {
+    struct Size {
+        double w, h;              // the drawing window, twips
+    } sizes[] = {{9300, 6000},    // the tests' usual window
+                 {7970, 7290},    // the drawing window of a 650 × 713 main window
+                 {15500, 8100},   // 1152 × 720
+                 {24140, 12690},  // 1728 × 972
+                 {6000, 14000}};  // taller than wide
+    struct Rect {
+        double x1, y1, x2, y2;
+    } rects[] = {{96, 48, 0, 0},            // small, picked from bottom right to top left
+                 {-700, -300, 900, 600},    // round a whole house
+                 {0, 0, 48, 480},           // tall and narrow
+                 {-960, -480, -816, -384},  // against the area's top left corner
+                 {1400, 1100, 1600, 1300}};
+    for (const Size& size : sizes)
+        for (int start = 0; start < 3; ++start)
+            for (const Rect& r : rects) {
+                SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " from view " << start
+                                                << " rect " << r.x1 << "," << r.y1);
+                ViewWorld w;
+                w.geo().formWidth = size.w;
+                w.geo().formHeight = size.h;
+                if (start == 0) ReDsp(w.app);
+                if (start == 1) SakuzOpenView(w.app);
+                if (start == 2) {
+                    ReDsp(w.app);
+                    w.zoom(-100, -100, 300, 200);
+                    setHorizontalScroll(w.app, 10);
+                }
+                w.zoom(r.x1, r.y1, r.x2, r.y2);
+                const ViewGeometry& g = w.geo();
+                const UserScale s = w.scale();
+                EXPECT_GT(w.app.s.ViewScale, 0.0f);
+                EXPECT_TRUE(onLattice(s.left, kWholeLeft)) << s.left;
+                EXPECT_TRUE(onLattice(s.top, kWholeTop)) << s.top;
+                EXPECT_GE(s.left, kWholeLeft);
+                EXPECT_GE(s.top, kWholeTop);
+                EXPECT_LE(s.left + s.width, kWholeLeft + kWholeWidth + 1e-9);
+                EXPECT_LE(s.top + s.height, kWholeTop + kWholeHeight + 1e-9);
+                // One scale for both directions, to within a pixel over the picture.
+                EXPECT_NEAR(g.picWidth / s.width, g.picHeight / s.height,
+                            15 / std::min(s.width, s.height));
+                // The whole rectangle in view, at the scale that fits it with half a grid step
+                // around it, or at the deepest zoom.
+                const UserScale v = shown(g, s);
+                const double x1 = std::min(r.x1, r.x2), x2 = std::max(r.x1, r.x2);
+                const double y1 = std::min(r.y1, r.y2), y2 = std::max(r.y1, r.y2);
+                EXPECT_LE(v.left, x1);
+                EXPECT_GE(v.left + v.width, x2);
+                EXPECT_LE(v.top, y1);
+                EXPECT_GE(v.top + v.height, y2);
+                const double fit = std::max({(x2 - x1 + 48) / v.width, (y2 - y1 + 48) / v.height,
+                                             kZoomDeepest / std::max(v.width, v.height)});
+                EXPECT_NEAR(fit, 1, 0.01);
+                // Its middle in the view's middle within three pixels, unless the area's edge
+                // is in the way.
+                const double pixel = 15 * s.width / g.picWidth;  // units a pixel
+                const double right = kWholeLeft + kWholeWidth, bottom = kWholeTop + kWholeHeight;
+                if (v.left > kWholeLeft && v.left + v.width < right)
+                    EXPECT_NEAR(v.left + v.width / 2, (x1 + x2) / 2, 3 * pixel);
+                if (v.top > kWholeTop && v.top + v.height < bottom)
+                    EXPECT_NEAR(v.top + v.height / 2, (y1 + y2) / 2, 3 * pixel);
+                // The picture covers the view, unless the whole area's length is in it.
+                if (s.width < kWholeWidth) {
+                    EXPECT_LE(g.picLeft, 0);
+                    EXPECT_GE(g.picLeft + g.picWidth, g.formWidth - 300);
+                }
+                if (s.height < kWholeHeight) {
+                    EXPECT_LE(g.picTop, 250);
+                    EXPECT_GE(g.picTop + g.picHeight, g.formHeight);
+                }
+            }
 }
 
-TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
+TEST(View, AZoomRedrawsOnceAndGivesTheInterruptedCommandBack) {
     ViewWorld w;
     ReDsp(w.app);
-    const double wholeW = w.geo().picWidth, wholeH = w.geo().picHeight;
     // A line command half-way, interrupted by the zoom command.
     w.app.s.InputItem = 3;
     w.app.s.PickStyle = kPickLine;
@@ -197,12 +243,7 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     EXPECT_EQ(w.app.s.InputItem, kItemZoomWindow);
     EXPECT_EQ(w.app.s.PitchIndex, 0);
     w.redraws = 0;
-    w.zoom(96, 48, 0, 0);  // picked from bottom right to top left
-    expectScale(w.scale(), -64, -9, 288, 288 / (wholeW / wholeH));
-    EXPECT_EQ(w.app.s.ViewScale, 2.0f);
-    EXPECT_EQ(w.geo().picWidth, wholeW * 2);
-    EXPECT_EQ(w.geo().picHeight, wholeH * 2);
-    expectShowsDrag(w.geo(), w.scale(), 96, 48, 0, 0);
+    w.zoom(96, 48, 0, 0);
     EXPECT_EQ(w.geo().v.max, 100);
     EXPECT_EQ(w.redraws, 1);
     // The interrupted command continues with its first pick.
@@ -210,56 +251,6 @@ TEST(View, ZoomFromTheWholeViewDoublesThePictureAndRestoresTheCommand) {
     EXPECT_EQ(w.app.s.PickStyle, kPickLine);
     EXPECT_EQ(w.app.s.PickPhase, 1);
     EXPECT_EQ(w.app.s.PickX(1), 100.0f);
-
-    // A second zoom keeps the picture's size and brings its rectangle into view, also one
-    // nearly as high as it is wide, which its zoom window reaches far above.
-    for (const UserScale& r : {UserScale{0, 0, 20, 20}, UserScale{-200, -100, 500, 300}}) {
-        setHorizontalScroll(w.app, 10);
-        w.zoom(r.left, r.top, r.width, r.height);
-        EXPECT_EQ(w.geo().picWidth, wholeW * 2);
-        expectShowsDrag(w.geo(), w.scale(), r.left, r.top, r.width, r.height);
-    }
-}
-
-// A window higher than the doubled picture: the double-size view shows the whole area from
-// the top (grey below it, where the area ends); a zoomed view goes on over the area at its own
-// scale, so the picture fills the window.
-TEST(View, AZoomedPictureFillsATallWindowAtItsOwnScale) {
-    ViewWorld w;
-    w.geo().formHeight = 20000;  // a view 19750 high
-    SakuzOpenView(w.app);
-    EXPECT_EQ(w.geo().picHeight, Snap48(9000 * 2 * 0.7));
-    EXPECT_EQ(w.geo().picTop, 250);
-    expectScale(w.scale(), -976, -489, 2592, 1824);
-
-    struct Case {
-        double x1, y1, x2, y2;
-    };
-    for (const Case& c : {Case{96, 48, 0, 0}, Case{-900, -480, -850, -460}}) {
-        ReDsp(w.app);
-        const double wholeW = w.geo().picWidth, wholeH = w.geo().picHeight;
-        bool all = false;
-        const UserScale zoomed =
-            zoomWindowScale(std::min(c.x1, c.x2), std::min(c.y1, c.y2), std::max(c.x1, c.x2),
-                            std::max(c.y1, c.y2), kWholeArea, wholeW / wholeH, all);
-        w.zoom(c.x1, c.y1, c.x2, c.y2);
-        const ViewGeometry& g = w.geo();
-        const UserScale s = w.scale();
-        EXPECT_EQ(g.picWidth, wholeW * 2);
-        EXPECT_LT(g.picHeight, 19750 + 48) << c.x1;
-        EXPECT_LE(g.picTop, 250) << c.x1;
-        EXPECT_GE(g.picTop + g.picHeight, 20000) << c.x1;
-        // The same units a twip as the zoom window on the doubled picture, inside the area.
-        EXPECT_NEAR(s.height / g.picHeight, zoomed.height / (wholeH * 2), 1e-9) << c.x1;
-        expectScale({s.left, 0, s.width, 0}, zoomed.left, 0, zoomed.width, 0);
-        EXPECT_GE(s.top, kWholeTop) << c.x1;
-        EXPECT_LE(s.top + s.height, kWholeTop + kWholeHeight + 1e-9) << c.x1;
-        // About the zoom window's middle, unless the area's edge is in the way.
-        if (s.top > kWholeTop)
-            EXPECT_NEAR(s.top + s.height / 2, zoomed.top + zoomed.height / 2, 1e-9) << c.x1;
-        else
-            EXPECT_LT(zoomed.top - s.top, s.top + s.height - zoomed.top - zoomed.height);
-    }
 }
 
 TEST(View, ZoomToTheWholeAreaAndBackWithTheWholeButton) {

@@ -132,13 +132,15 @@ TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
     QTest::mouseMove(w.picture(), b);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, b);
     EXPECT_EQ(w.app.s.ViewScale, 2.0f);
-    EXPECT_NEAR(w.picture()->width(), whole.width() * 2, 1);  // twice the twips, rounded to pixels
+    EXPECT_GT(w.picture()->width(), whole.width());
     EXPECT_EQ(w.form.horizontalBar()->maximum(), 100);
-    // The middle of the rectangle picked comes to the window's middle, as near as a bar step.
-    const QPoint pickedNow = toForm(picked);
+    // The rectangle picked shows whole, its middle in the window's middle.
     const QRect view = w.form.rect().adjusted(0, 250 / 15, -300 / 15, 0);
-    EXPECT_NEAR(pickedNow.x(), view.center().x(), 8);
-    EXPECT_NEAR(pickedNow.y(), view.center().y(), 8);
+    EXPECT_TRUE(view.contains(toForm(QPointF(ax, ay))));
+    EXPECT_TRUE(view.contains(toForm(QPointF(bx, by))));
+    const QPoint pickedNow = toForm(picked);
+    EXPECT_NEAR(pickedNow.x(), view.center().x(), 3);
+    EXPECT_NEAR(pickedNow.y(), view.center().y(), 3);
     EXPECT_EQ(w.app.s.InputItem, 0);
     EXPECT_TRUE(w.handled.empty());
 

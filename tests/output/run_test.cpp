@@ -234,7 +234,9 @@ TEST(PlotRunTest, ARunWithNothingPlacedWritesTheHeaderAndEndAndHandsItToGarvine)
     EXPECT_EQ(w.t.fakes.processes.starts[0].program, w.appDir + "GARVINE");
     EXPECT_TRUE(w.t.fakes.processes.starts[0].arguments.empty());
     EXPECT_EQ(w.t.fakes.processes.starts[0].folder, w.appDir);
-    EXPECT_EQ(w.app.main.Msg, "※※※ 　 作　　図　　中　　※※※");
+    // GARVINE is not waited for: with the plot handed over, the message line says no more that
+    // the plot is being made.
+    EXPECT_EQ(w.app.main.Msg, "");
     // The windows were disabled and the hourglass shown for the run, and given back after.
     EXPECT_EQ(win.host.enabledLog, (std::vector<bool>{false, true}));
     EXPECT_FALSE(win.host.busy);

@@ -63,11 +63,7 @@ TEST(DrawingWindowRoad, ThePictureFillsTheWindowAndTheHouseOpensClearOfItsTop) {
         const std::string name =
             std::to_string(p.window->width()) + "x" + std::to_string(p.window->height());
         SCOPED_TRACE(name);
-        for (const auto& f : fs::directory_iterator(std::string(SUITE_TEST_DATA) + "/house"))
-            fs::copy_file(f.path(), p.dataDir + f.path().filename().string());
-        p.app.s.FileName = "HOUSE";
-        setChosenMenus(p.app);
-        notifyMain(p.app);
+        p.chooseSampleHouse();
         p.choose("Fmenu21");  // 図面入力
         FormSakuz* d = p.drawing();
         ASSERT_TRUE(d);

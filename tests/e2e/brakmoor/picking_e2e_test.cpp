@@ -192,9 +192,10 @@ bool clickOnPoint(Program& p, const PickPoint& at, std::string& why) {
         auto node = [](double v, double origin, double shift) {
             return origin + (std::floor((v - origin) / 48) + shift) * 48;
         };
-        if (!zoomTo(p, node(at.x, sc.left, 0), node(at.y, sc.top, 0), node(at.x, sc.left, 2),
-                    node(at.y, sc.top, 2), why))
-            return false;
+        // A flat box one grid step long on the grid line nearest the point: the zoom goes as
+        // deep as it goes.
+        const double y = node(at.y + 24, sc.top, 0);
+        if (!zoomTo(p, node(at.x, sc.left, 0), y, node(at.x, sc.left, 1), y, why)) return false;
     }
     QPoint px;
     const bool there = pointAt(p, at, why, px);

@@ -18,6 +18,7 @@
 #include "common/fonts.h"
 #include "common/ui/translations.h"
 #include "common/vb_text.h"
+#include "core/menu_states.h"
 #include "core/ui/drawing_window.h"
 #include "core/ui/main_window_start.h"
 #include "elevation/elevation_view.h"
@@ -71,15 +72,19 @@ struct Program {
 
     // `resources`: the folder seeded into the program folder first, as on a first start.
     // `firstStartSize`: the window keeps the size it opens at, else it takes a user's size.
-    explicit Program(const std::string& resources = {}, bool firstStartSize = false) {
+    // `dataFolderSet`: the settings name the data folder, else the start is a first one.
+    explicit Program(const std::string& resources = {}, bool firstStartSize = false,
+                     bool dataFolderSet = true) {
         ensureWidgets();
         appDir = home.path().toStdString() + "/";
         dataDir = appDir + "data/";
         std::filesystem::create_directories(dataDir);
         if (!resources.empty()) vb::seedFolder(resources, appDir);
-        vb::TextWriter settings;
-        settings.write({dataDir});
-        vb::safeSave(appDir + "Muprset.isu", settings.bytes());
+        if (dataFolderSet) {
+            vb::TextWriter settings;
+            settings.write({dataDir});
+            vb::safeSave(appDir + "Muprset.isu", settings.bytes());
+        }
         brak::WindowStartOptions options;
         options.appDir = appDir;
         options.sleep = [this](std::chrono::milliseconds d) {
@@ -104,14 +109,22 @@ struct Program {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows go
     }
+    // Copies the sample house into the data folder and chooses it, as the file dialog does.
+    void chooseSampleHouse() {
+        for (const auto& f :
+             std::filesystem::directory_iterator(std::string(SUITE_TEST_DATA) + "/house"))
+            std::filesystem::copy_file(f.path(), dataDir + f.path().filename().string());
+        app.s.FileName = "HOUSE";
+        brak::setChosenMenus(app);
+        brak::notifyMain(app);
+    }
     brak::FormSakuz* drawing() const { return window->findChild<brak::FormSakuz*>(); }
     brak::FormHeim* palette() const { return window->findChild<brak::FormHeim*>(); }
 
-    // Moves to the pixel of a canvas point and clicks there.
+    // Moves to the pixel a canvas point is drawn in and clicks there.
     void clickAt(double x, double y) {
         brak::FormSakuz* d = drawing();
-        QPoint p(static_cast<int>(d->picture().toPixelX(x)),
-                 static_cast<int>(d->picture().toPixelY(y)));
+        QPoint p(d->picture().drawnPixelX(x), d->picture().drawnPixelY(y));
         QTest::mouseMove(d->canvasWidget(), p);
         QTest::mouseClick(d->canvasWidget(), Qt::LeftButton, {}, p);
     }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -250,6 +252,24 @@ TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// Without a documents folder the proposal goes into the home folder, and no folder is made.
+TEST_F(GarvineRun, ThePdfProposedLiesInAFolderThatIsThere) {
+    QTemporaryDir config, home;
+    const QString documents = home.filePath("Documents");
+    QFile dirs(config.filePath("user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(("XDG_DOCUMENTS_DIR=\"" + documents + "\"\n").toUtf8());
+    dirs.close();
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME"), oldHome = qgetenv("HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("HOME", home.path().toUtf8());
+    const QString proposed = garvine::proposedPdfPath("HOUSE1");
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(proposed, QDir(home.path()).filePath("HOUSE1.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(documents));
+}
+
 TEST_F(GarvineRun, CancelledPenWidthPrintsNothingButCleansUp) {
     handOff(kPrinterWord, "IN;SP1;PD100,100;");
     AutoUser user;
@@ -346,6 +366,22 @@ TEST_F(GarvineRun, AnEndlessDeviceInPlaceOfTheRequestIsRefusedAtOnce) {
     if (ec) GTEST_SKIP() << "no symbolic links here";
     AutoUser user;
     EXPECT_EQ(garvine::runGarvine(env), 1);
+    EXPECT_FALSE(dialogShown);
+}
+
+// A request found by its name that is gone when it is read (here a link to nothing) is said on
+// one line: exit 1 is never silent.
+TEST_F(GarvineRun, ARequestGoneBeforeItIsReadIsSaid) {
+    std::error_code ec;
+    fs::create_symlink(fs::path(env.workFolder) / "gone", fs::path(env.workFolder) / "PLOTOUT.TXT",
+                       ec);
+    if (ec) GTEST_SKIP() << "no symbolic links here";
+    AutoUser user;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(garvine::runGarvine(env), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("PLOTOUT.TXT was not read (error 53)"), std::string::npos) << said;
     EXPECT_FALSE(dialogShown);
 }
 
