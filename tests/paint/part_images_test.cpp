@@ -54,6 +54,14 @@ double processorSeconds() {
     return double(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// The bounds below tell a file that is refused or drawn in time from one that keeps Pennwyl
+// busy. The sanitizer build runs our own code several times slower, so it gets more room.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kSlowBuild = 4.0;
+#else
+constexpr double kSlowBuild = 1.0;
+#endif
+
 }  // namespace
 
 TEST(Metafile, APlaceableFileIsDrawnOverItsWholeFrameAtScreenResolution) {
@@ -211,7 +219,7 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedWithinTwoSeconds) {
             loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
             kImgBadFormat)
             << name;
-        EXPECT_LT(processorSeconds() - start, 2.0) << name;
+        EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild) << name;
         EXPECT_TRUE(p.isNull()) << name;
     }
 }
@@ -236,7 +244,7 @@ TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
         const double start = processorSeconds();
         EXPECT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgBadFormat)
             << c.name;
-        EXPECT_LT(processorSeconds() - start, 1.0) << c.name;
+        EXPECT_LT(processorSeconds() - start, 1.0 * kSlowBuild) << c.name;
     }
     // Ordinary nestings are drawn: fifty states deep, and a thousand shapes each in a state of
     // its own clipped to its box, as drawing programs write them.
@@ -265,7 +273,7 @@ TEST(Metafile, ThePictureOfTheLargestFrameIsMadeWithinASecond) {
     const double start = processorSeconds();
     ASSERT_EQ(loadPartPicture(SUITE_TEST_DATA "/paint/hostile_metafiles/largest-frame.wmf", p),
               kImgOk);
-    EXPECT_LT(processorSeconds() - start, 1.0);
+    EXPECT_LT(processorSeconds() - start, 1.0 * kSlowBuild);
     EXPECT_LE(qint64(p.width()) * p.height(), kMaxMetafilePixels);
     EXPECT_EQ(p.pixels.pixel(p.width() / 2, p.height() / 2), kWhite);
 }
@@ -317,7 +325,7 @@ TEST(Metafile, AnOrdinaryBusyDrawingIsStillDrawn) {
     QImage img;
     const double start = processorSeconds();
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 11520, 7920))), img), kImgOk);
-    EXPECT_LT(processorSeconds() - start, 2.0);
+    EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild);
     EXPECT_EQ(img.pixel(60, 35), kBlue);                  // inside the first room, under its label
     EXPECT_GT(darkPixels(img, 64, 264), 768 * 264 / 10);  // the outlines and the labels
 }
@@ -530,7 +538,7 @@ TEST(PatternTiles, APatternIsReadOncePerFileAndAgainWhenItChanges) {
     const QString costly = SUITE_TEST_DATA "/paint/hostile_metafiles/text-1000-records.wmf";
     const double start = processorSeconds();
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(tiles.tile(costly.toStdString(), 24).isNull());
-    EXPECT_LT(processorSeconds() - start, 2.0);
+    EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild);
     EXPECT_TRUE(tiles.tile(dir.filePath("MISSING.BMP").toStdString(), 24).isNull());
     EXPECT_TRUE(tiles.tile("", 24).isNull());
 }
