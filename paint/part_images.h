@@ -26,9 +26,10 @@ constexpr qint64 kPartFormatHeadBytes = 0x808;
 // own and is known by its ".img" name. nullopt for any other file.
 std::optional<PartFormat> partFormatOf(std::string_view head, std::string_view fileName);
 
-// A metafile has no pixel size of its own: it is drawn at most this large (2048 × 2048), a
-// picture that takes some half a second to make, so that as much is left for drawing on it.
-constexpr qint64 kMaxMetafilePixels = qint64(4) << 20;
+// A metafile has no pixel size of its own: it is drawn at most this large (three million
+// pixels, some 1770 × 1770), a picture that takes under half a second to make, so that what is
+// drawn on it keeps the whole within the time a metafile may take.
+constexpr qint64 kMaxMetafilePixels = qint64(3) << 20;
 
 // A Windows Metafile (placeable or not) drawn at 96 dots per inch on white: the picture covers
 // the placeable frame and everything drawn. A picture of more than `maxPixels` (at most
