@@ -308,16 +308,16 @@ class HouseBuilder {
             brak::kModeRoof, [this](brak::App& a) { brak::YaneInput(a, yane_.palette); });
     }
     // The floor's eave range over the rectangle of the walls, then a bulk roof (0 寄せ棟, 1 切妻
-    // 横分割, 2 切妻縦分割) dragged one grid step outside it: the eave projection the tool window
-    // proposes (half the module) is that step at every module.
-    void bulkRoof(int bulkKind, GridPoint a, GridPoint b) {
+    // 横分割, 2 切妻縦分割) dragged `out` steps outside it: the eave projection the tool window
+    // proposes (half the module) is one grid step at every module, two half steps.
+    void bulkRoof(int bulkKind, GridPoint a, GridPoint b, int out = 1) {
         brak::yaneOptionClick(app_, yane_, 0);
         click(a);
         click(b);
         yane_.palette.bulkKind = bulkKind;
         brak::yaneOptionClick(app_, yane_, 6);
-        click({a.i - 1, a.j - 1});
-        click({b.i + 1, b.j + 1});
+        click({a.i - out, a.j - out});
+        click({b.i + out, b.j + out});
     }
     // A roof face outlined on the eave base: the outline's corners, closed on the first one,
     // then a click on its eave edge (between two grid nodes of it).

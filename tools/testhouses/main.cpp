@@ -15,7 +15,7 @@
 // window's click road on its grid.
 // testhouses --sample FOLDER builds the sample house of the README's pictures, HOUSE, into
 // FOLDER through the same click road: two floors of 5 × 4 modules, its openings at half modules
-// (the pitch 1/2); its stored set is tests/data/house.
+// (the pitch 1/2), a hip roof over floor 2; its stored set is tests/data/house.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -358,6 +358,10 @@ void sampleHouse(tools::HouseBuilder& b) {
                              fl.fittingHeight);
         }
     }
+    // The roof: floor 2 covers floor 1 whole (the porch lies under the balcony), so floor 2 takes
+    // a hip roof over its walls with the eave the tool window proposes, half a module.
+    b.roofMode(2);
+    b.bulkRoof(0, P(0, 0), P(10, 8), 2);
     b.leaveMode();
 }
 

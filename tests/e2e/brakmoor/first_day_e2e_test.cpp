@@ -304,3 +304,18 @@ TEST(FirstDay, TheFirstStartsSettingsBoxLeavesTheLauncherClear) {
         << area.right() << "," << area.bottom();
     again->close();
 }
+
+// The sample house has its roof: 立面図作成 on it makes the four faces (no 必要な図面がまだ入って
+// いません), and its index says so.
+TEST(FirstDay, TheSampleHousesFirstElevationIsMade) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    p.chooseSampleHouse();
+    p.choose("Fmenu3", {vb::Answer::Yes, vb::Answer::No});  // のし瓦: yes; 修正作業へ: no
+    std::vector<std::string> texts;
+    for (const vb::MessageRequest& m : p.f.messages.shown) texts.push_back(m.text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "屋根の棟にのし瓦をのせますか？");
+    for (const std::string& t : texts) EXPECT_NE(t, "必要な図面がまだ入っていませんので終ります。");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "修正作業へ移りますか？"), texts.end());
+}
