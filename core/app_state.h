@@ -197,5 +197,11 @@ inline int planElemKind(int code) {
 inline bool isBayWindowVariant(int code) {
     return (code / 100) % 10 == 3;
 }
+// A bay-window element along the main wall the bay stands out of: its waist wall (出窓腰壁),
+// or the corrected outer wall (補正外壁) a bay is entered on in place of one. Either stands for
+// the house's wall behind the bay.
+inline bool isBayMainWall(int code) {
+    return isBayWindowVariant(code) && (code % 100 == 18 || code % 100 == 8);
+}
 
 }  // namespace brak

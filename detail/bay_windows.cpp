@@ -406,11 +406,12 @@ void BayPass::singleSliding(float s) {
     cross(3 * L / 4);
 }
 
-// Joins the floor's records into outlines and draws each.
+// Joins the floor's records into outlines and draws each, each starting and ending on the main
+// wall: at a waist wall, or at the corrected outer wall a bay is entered on in its place.
 void assembleFloor(BayPass& pass, std::vector<Record>& recs) {
     int sign = 0;
     for (size_t b = 0; b < recs.size(); ++b) {
-        if (recs[b][5] % 100 != 18) continue;
+        if (!isBayMainWall(recs[b][5])) continue;
         const Record start = recs[b];
         recs[b][5] = 0;
         std::vector<Entry> e;
@@ -454,11 +455,11 @@ void assembleFloor(BayPass& pass, std::vector<Record>& recs) {
         }
         const size_t m = e.size();
         if (m < 2) continue;
-        if (e[m - 1].code % 100 != 18) {
+        if (!isBayMainWall(e[m - 1].code)) {
             Entry copy = e[0];
             copy.attr = copy.sign = copy.orientation = 0;
             e.push_back(copy);
-            if (e[1].code % 100 == 18) e.erase(e.begin());
+            if (isBayMainWall(e[1].code)) e.erase(e.begin());
         }
         if (e.size() < 2) continue;
         pass.outline(e);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "detail/derive_pass.h"
+#include "detail/element_table.h"
 #include "detail/preview.h"
 
 namespace brak::hs {
@@ -61,7 +62,13 @@ void HsPass::symbolPhase() {
                 HsEmitDot(X1, Y1, X2, Y2);
             } else if (c == 3) {
                 HsEmitChain(X1, Y1, X2, Y2);
-            } else if (c == 9 || c == 10) {
+            } else if (c == 9) {
+                // A glyph goes where the plan draws it: its position in its text (15 canvas
+                // units a step) becomes part of its place, since the detailed plan steps a
+                // character's column by only 8 units and the two glyphs of a room name would
+                // overlap.
+                HsWriteElem(X1 + 150 * X2, Y1, 0, Y2, kHsChar);
+            } else if (c == 10) {
                 HsWriteElem(X1, Y1, X2, Y2, c + 2);
             } else if (c == 14) {
                 HsEmitBox(X1, Y1, X2, Y2);

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kBayTouch = 40;
 constexpr int kHangingDrop = 450;
-constexpr int kWaistTop = 528;
 constexpr int kWaistFoot = 200;
 constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
@@ -23,7 +22,7 @@ constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs 
 void MakePass::RituElemPass(int element) {
     CurElem = element;
     const int code = s.PlanElem(5, FloorNo, element);
-    if (isBayWindowVariant(code) && code % 100 != 18) return;
+    if (isBayWindowVariant(code) && !isBayMainWall(code)) return;
     PlanCode = code;
     PlanAttr = s.PlanElem(6, FloorNo, element);
     PlanAttr2 = s.PlanElem(7, FloorNo, element);
@@ -46,7 +45,7 @@ void MakePass::RituBayPass() {
     };
     for (int i = 1; i <= std::max(WallSegNext - 1, 1); ++i) {
         const int e = WallSeg[size_t(i)].elem;
-        if (e == 0 || !isBayWindowVariant(field(5, e)) || field(5, e) % 100 == 18) continue;
+        if (e == 0 || !isBayWindowVariant(field(5, e)) || isBayMainWall(field(5, e))) continue;
         PlanCode = field(5, e);
         PlanAttr = field(6, e);
         PlanAttr2 = field(7, e);
@@ -113,6 +112,11 @@ void MakePass::RituElemDraw() {
             RituColumnDraw();
             break;
         case 8:
+            // A bay's corrected outer wall is the wall behind the bay, as its waist wall is.
+            if (isBayWindowVariant(PlanCode)) {
+                RituBaseSegAdd();
+                break;
+            }
             if (OpenX1 == OpenX2) break;
             FaceLineKind = 102;
             setDepths(ElemY1, ElemY2);
@@ -175,18 +179,45 @@ MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
     return {right && !left, left && !right};
 }
 
+bool MakePass::columnInAWaistWall() const {
+    const double px = s.PlanElem(1, FloorNo, CurElem), py = s.PlanElem(2, FloorNo, CurElem);
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, FloorNo, e);
+        if (code % 100 != 18 || isBayWindowVariant(code)) continue;
+        const double ax = s.PlanElem(1, FloorNo, e), ay = s.PlanElem(2, FloorNo, e);
+        const double bx = s.PlanElem(3, FloorNo, e), by = s.PlanElem(4, FloorNo, e);
+        const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+        const double t =
+            length2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
+        if (std::hypot(ax + t * dx - px, ay + t * dy - py) <= kBayTouch) return true;
+    }
+    return false;
+}
+
 // A column at the end of a run of walls in line with it across the face stands at the house's
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
-// there too.
+// there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
+// column, carries nothing and ends at the waist wall's top.
 void MakePass::RituColumnDraw() {
     const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
     const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
     FaceLineKind = 101;
-    setDepths(ElemY1, ElemY1);
-    const Integer colTopZ = RituVLineToRoof(left, ElemY1, WallBottomZ);
-    setDepths(ElemY2, ElemY2);
-    double top = RituVLineToRoof(right, ElemY2, WallBottomZ);
-    if (top < colTopZ) top = colTopZ;
+    double top;
+    if (columnInAWaistWall() && roofOverPoint(left, ElemY1) == 0 &&
+        roofOverPoint(right, ElemY2) == 0) {
+        top = FloorBaseZ - kWaistTopRise;
+        setDepths(ElemY1, ElemY1);
+        RituVLine(left, top, WallBottomZ);
+        setDepths(ElemY2, ElemY2);
+        RituVLine(right, top, WallBottomZ);
+    } else {
+        setDepths(ElemY1, ElemY1);
+        const Integer colTopZ = RituVLineToRoof(left, ElemY1, WallBottomZ);
+        setDepths(ElemY2, ElemY2);
+        top = RituVLineToRoof(right, ElemY2, WallBottomZ);
+        if (top < colTopZ) top = colTopZ;
+    }
     RituFacePolyAdd({left, double(ElemY1), top, right, double(ElemY2), top, right, double(ElemY2),
                      WallBottomZ, left, double(ElemY1), WallBottomZ});
     RituBaseSegAdd();
@@ -205,7 +236,7 @@ void MakePass::RituWaistWall() {
         RituBaseSegAdd();
         return;
     }
-    EaveZ = FloorBaseZ - kWaistTop;
+    EaveZ = FloorBaseZ - kWaistTopRise;
     FloorBaseZI = Integer(FloorBaseZ + kWaistFoot);
     FaceLineKind = 102;
     setDepths(ElemY1, ElemY2);
@@ -214,10 +245,18 @@ void MakePass::RituWaistWall() {
     RituHLine(OpenX1, EaveZ + 20, OpenX2);
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, FloorBaseZI, OpenX2);
+    // An end where a wall or waist wall goes on in line is no edge of the face.
+    const EndsGoOn on = wallEndsGoOn();
+    const bool firstIsLeft = RituFaceXform(float(s.PlanElem(1, FloorNo, CurElem)),
+                                           float(s.PlanElem(2, FloorNo, CurElem)))[0] <= OpenX1;
+    const bool startGoesOn = on.inLineStart || on.waistStart;
+    const bool endGoesOn = on.inLineEnd || on.waistEnd;
+    const bool leftGoesOn = firstIsLeft ? startGoesOn : endGoesOn;
+    const bool rightGoesOn = firstIsLeft ? endGoesOn : startGoesOn;
     setDepths(ElemY1, ElemY1);
-    RituVLine(OpenX1, EaveZ, FloorBaseZI);
+    if (!leftGoesOn) RituVLine(OpenX1, EaveZ, FloorBaseZI);
     setDepths(ElemY2, ElemY2);
-    RituVLine(OpenX2, EaveZ, FloorBaseZI);
+    if (!rightGoesOn) RituVLine(OpenX2, EaveZ, FloorBaseZI);
     RituBaseSegAdd();
     if (FloorNo > 1)
         WaistSeg.push_back(

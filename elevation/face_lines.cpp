@@ -24,7 +24,7 @@ constexpr int kTopBelowEave = 30;
 // Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
 bool continuesAWall(int code) {
     const int kind = code % 100;
-    if (code % 1000 >= 300) return kind == 18;
+    if (code % 1000 >= 300) return isBayMainWall(code % 1000);
     return (kind <= 7 && kind != 3) || kind == 11;
 }
 
@@ -134,20 +134,19 @@ void MakePass::RituBaseMerge() {
     }
 }
 
-void MakePass::RituWallEnds() {
+MakePass::EndsGoOn MakePass::wallEndsGoOn() const {
     const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
     const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
-    if (ElemCode == 19) return;
-    if (ElemCode == 18 && !isBayWindowVariant(PlanCode)) return;
     const int dir = directionClass(x1, y1, x2, y2);
     const float slope = dir == 3 ? planSlope(x1, y1, x2, y2) : 0;
-    int startMark = 1, endMark = 1;
+    EndsGoOn on;
+    bool startMark = true, endMark = true;
     // A touching element continues the wall when it runs the same way.
     auto mark = [&](int ox1, int oy1, int ox2, int oy2) {
         const int other = directionClass(ox1, oy1, ox2, oy2);
-        if (dir != 3) return other == dir ? 0 : 1;
-        if (other != 3) return 1;
-        return std::abs(slope - planSlope(ox1, oy1, ox2, oy2)) < kEndSlopeTol ? 0 : 1;
+        if (dir != 3) return other != dir;
+        if (other != 3) return true;
+        return std::abs(slope - planSlope(ox1, oy1, ox2, oy2)) >= kEndSlopeTol;
     };
     auto touch = [](int ax, int ay, int bx, int by) {
         return std::abs(ax - bx) < kEndReach && std::abs(ay - by) < kEndReach;
@@ -156,23 +155,121 @@ void MakePass::RituWallEnds() {
     for (int o = 1; o <= last; ++o) {
         const int code = s.PlanElem(5, FloorNo, o);
         if (o == CurElem || code == 0) continue;
-        if (!continuesAWall(code)) continue;
+        const bool waist = code % 100 == 18 && !isBayWindowVariant(code);
+        if (!continuesAWall(code) && !waist) continue;
         const int ox1 = s.PlanElem(1, FloorNo, o), oy1 = s.PlanElem(2, FloorNo, o);
         const int ox2 = s.PlanElem(3, FloorNo, o), oy2 = s.PlanElem(4, FloorNo, o);
-        if (touch(x1, y1, ox2, oy2) || touch(x1, y1, ox1, oy1))
+        // A copy of the element lying on it continues nothing.
+        if ((ox1 == x1 && oy1 == y1 && ox2 == x2 && oy2 == y2) ||
+            (ox1 == x2 && oy1 == y2 && ox2 == x1 && oy2 == y1))
+            continue;
+        const bool atStart = touch(x1, y1, ox2, oy2) || touch(x1, y1, ox1, oy1);
+        const bool atEnd = !atStart && (touch(x2, y2, ox1, oy1) || touch(x2, y2, ox2, oy2));
+        if (waist) {
+            const bool inLine = !mark(ox1, oy1, ox2, oy2);
+            on.waistStart = on.waistStart || (atStart && inLine);
+            on.waistEnd = on.waistEnd || (atEnd && inLine);
+        } else if (atStart) {
             startMark = mark(ox1, oy1, ox2, oy2);
-        else if (touch(x2, y2, ox1, oy1) || touch(x2, y2, ox2, oy2))
+            on.inLineStart = on.inLineStart || !startMark;
+        } else if (atEnd) {
             endMark = mark(ox1, oy1, ox2, oy2);
+            on.inLineEnd = on.inLineEnd || !endMark;
+        }
     }
-    if (startMark == 1) RituEndLine(x1, y1);
-    if (endMark == 1) RituEndLine(x2, y2);
+    on.start = !startMark;
+    on.end = !endMark;
+    return on;
 }
 
-void MakePass::RituEndLine(int px, int py) {
+void MakePass::RituWallEnds() {
+    if (ElemCode == 19) return;
+    if (ElemCode == 18 && !isBayWindowVariant(PlanCode)) return;
+    const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
+    const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
+    const EndsGoOn on = wallEndsGoOn();
+    if (!on.start && !insideAnOpening(x1, y1)) RituEndLine(x1, y1, on.waistStart);
+    if (!on.end && !insideAnOpening(x2, y2)) RituEndLine(x2, y2, on.waistEnd);
+}
+
+// Whether the plan point lies inside another opening of the floor, between its ends on its
+// line: an opening laid partly over another one ends inside it, where the wall does not end.
+bool MakePass::insideAnOpening(int px, int py) const {
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, FloorNo, o), kind = code % 100;
+        if (o == CurElem || code <= 0 || isBayWindowVariant(code)) continue;
+        if (!(kind == 2 || (kind >= 4 && kind <= 7) || kind == 11)) continue;
+        const double ax = s.PlanElem(1, FloorNo, o), ay = s.PlanElem(2, FloorNo, o);
+        const double dx = s.PlanElem(3, FloorNo, o) - ax, dy = s.PlanElem(4, FloorNo, o) - ay;
+        const double length2 = dx * dx + dy * dy;
+        if (length2 == 0) continue;
+        const double t = ((px - ax) * dx + (py - ay) * dy) / length2;
+        const double off = std::abs((px - ax) * dy - (py - ay) * dx) / std::sqrt(length2);
+        const double margin = kEndReach / std::sqrt(length2);
+        if (off < kEndReach && t > margin && t < 1 - margin) return true;
+    }
+    return false;
+}
+
+void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     const auto [x, depth] = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
     setDepths(depth, depth);
     FaceLineKind = 101;
-    RituVLineToRoof(x, depth, endLineFoot(px, py, x, depth));
+    const bool inner = FloorNo == 1 && x > GroundXMin + kEndReach && x < GroundXMax - kEndReach;
+    if (!inner || waistGoesOn) {
+        double foot = endLineFoot(px, py, x, depth);
+        if (waistGoesOn) foot = std::min(foot, double(FloorBaseZ - kWaistTopRise));
+        RituVLineToRoof(x, depth, foot);
+        return;
+    }
+    // A corner of the ground floor inside the face's ends (a wing's, or where a wall turns
+    // back) ends on the foundation's top as the outer corners do; below it the foundation's
+    // corner stands inside the wall whose end it is.
+    const bool first = !placeDone(x, depth);
+    RituVLineToRoof(x, depth, FloorBaseZ);
+    if (!first) return;
+    const bool atStart =
+        px == s.PlanElem(1, FloorNo, CurElem) && py == s.PlanElem(2, FloorNo, CurElem);
+    const int ox = s.PlanElem(atStart ? 3 : 1, FloorNo, CurElem);
+    const int oy = s.PlanElem(atStart ? 4 : 2, FloorNo, CurElem);
+    const double otherX = RituFaceXform(static_cast<float>(ox), static_cast<float>(oy))[0];
+    // The foundation's corner lies towards the wall's other end where the wall turning there
+    // runs away from the face (a corner standing out), and away from it where that wall comes
+    // towards the face (a corner turning back in).
+    int towards = otherX > x ? 1 : -1;
+    const int last = std::min<int>(s.PlanElemNext(1, 1) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, 1, e);
+        if (e == CurElem || code <= 0 || !continuesAWall(code)) continue;
+        const int ax = s.PlanElem(1, 1, e), ay = s.PlanElem(2, 1, e);
+        const int bx = s.PlanElem(3, 1, e), by = s.PlanElem(4, 1, e);
+        const bool fromA = std::abs(ax - px) < kEndReach && std::abs(ay - py) < kEndReach;
+        const bool fromB = std::abs(bx - px) < kEndReach && std::abs(by - py) < kEndReach;
+        if (!fromA && !fromB) continue;
+        const auto far =
+            RituFaceXform(static_cast<float>(fromA ? bx : ax), static_cast<float>(fromA ? by : ay));
+        if (std::abs(far[0] - x) > kEndReach) continue;  // not turning across the face
+        if (far[1] < depth) towards = -towards;
+        break;
+    }
+    const double foot = x + towards * kBaseInset;
+    setDepths(depth, depth);
+    RituSegDepth(foot, FloorBaseZ, foot, WallBottomZ);
+}
+
+void MakePass::groundExtent() {
+    bool first = true;
+    const int last = std::min<int>(s.PlanElemNext(1, 1) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, 1, e), kind = code % 100;
+        if (code <= 0 || kind == 8 || kind > 18 || isBayWindowVariant(code)) continue;
+        const Projected p = RituProject(s.PlanElem(1, 1, e), s.PlanElem(2, 1, e),
+                                        s.PlanElem(3, 1, e), s.PlanElem(4, 1, e), kind);
+        if (first) GroundXMin = p.x1, GroundXMax = p.x2, first = false;
+        GroundXMin = std::min<double>(GroundXMin, p.x1);
+        GroundXMax = std::max<double>(GroundXMax, p.x2);
+    }
 }
 
 // Below an upper floor's wall end, a wall of the floor below that runs on in the wall's line

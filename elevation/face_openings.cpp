@@ -99,15 +99,9 @@ void MakePass::RituOpening() {
         OpenWidth = std::abs(ElemX2 - ElemX1);
         RituTateguShape();
         if (FloorNo != 1) return;
-        if (OpenHeightMm > HeadMm) {
-            // The opening reaches below the floor's base line: only stubs at its two ends.
-            const int sx = ElemX1, sy = ElemY1, ex = ElemX2, ey = ElemY2;
-            ElemX1 = sx, ElemY1 = sy, ElemX2 = sx + 20, ElemY2 = ey + 20;
-            RituBaseSegAdd();
-            ElemX1 = ex - 20, ElemY1 = ey - 20, ElemX2 = ex, ElemY2 = ey;
-            RituBaseSegAdd();
-            return;
-        }
+        // The opening reaches below the floor's base line: no base line runs into it (the
+        // walls beside it end theirs at its ends).
+        if (OpenHeightMm > HeadMm) return;
     } else {
         switch (ElemCode) {
             case 2:

@@ -19,7 +19,6 @@ constexpr int kFittedTopZ = -2490;
 constexpr int kLastSegmentElement = 1495;
 constexpr int kGroundRows = 7;
 constexpr int kCentreX = 5600;
-constexpr int kBaseInset = 25;
 constexpr int kMarkedPlanes = 200;
 // The edge a roof line of a roof-line kind shows.
 FaceLine roofLineEdge(int roofLine) {
@@ -347,7 +346,7 @@ void MakePass::RituFaceOut() {
         const int x = d(FaceNo, 1, e);
         if (x != baseXMax && x != baseXMin) continue;
         if (d(FaceNo, 2, e) > d(FaceNo, 4, e)) std::swap(d(FaceNo, 2, e), d(FaceNo, 4, e));
-        if (!(d(FaceNo, 2, e) <= baseZ && baseZ <= d(FaceNo, 4, e))) continue;
+        if (!(d(FaceNo, 2, e) <= baseZ && baseZ < d(FaceNo, 4, e))) continue;
         if (elemNo > kElevElements - kGroundRows) continue;
         const int cutZ = d(FaceNo, 4, e);
         d(FaceNo, 4, e) = baseZ;

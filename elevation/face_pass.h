@@ -26,6 +26,10 @@ constexpr int kWallSegs = 100;
 constexpr int kDonePts = 100;
 constexpr int kBaseSegs = 200;
 constexpr int kGroundZ = 6150;
+// The foundation's face stands this far inside the face of the ground floor's walls.
+constexpr int kBaseInset = 25;
+// A waist wall's top stands this far above its floor's base.
+constexpr int kWaistTopRise = 528;
 
 // A plan point (x, y) in the frame of `face`: its x across the face and its depth. Face 1 is
 // seen from the side of larger plan y, 2 from smaller x, 3 from smaller y, 4 from larger x;
@@ -94,6 +98,9 @@ struct MakePass {
     // Walls of a face.
     void RituWallPolys();
     bool behindARoom(int element);
+    // Whether a wall, opening or waist wall of the floor runs along the line (ex1, ey1)-(ex2,
+    // ey2) of the face, seen from it.
+    bool builtAlong(int ex1, int ey1, int ex2, int ey2) const;
     void RituWallTops();
     void RituRoofFootLines();
     void RituFacePolyAdd(const std::array<double, 12>& v);
@@ -129,6 +136,9 @@ struct MakePass {
     // Draws a vertical edge line at x from the roof above it (or the eave) down to `foot`,
     // once per place of the floor; answers the top it used (`EaveZ` when it was not drawn).
     double RituVLineToRoof(double x, double depth, double foot);
+    // The z of the roof over the point at face x and depth that a vertical edge there runs up
+    // to, or 0 when no roof lies over it near enough to the floor's eave to be its top.
+    double roofOverPoint(double x, double depth);
 
     // Elements of a floor.
     void RituElemPass(int element);
@@ -142,6 +152,10 @@ struct MakePass {
         bool flushLeft = false, flushRight = false;
     };
     FlushSides wallsInLine(int x, int depth) const;
+    // Whether the column being drawn stands in a waist wall of its floor (at an end of one or
+    // on its line).
+    bool columnInAWaistWall() const;
+    bool insideAnOpening(int px, int py) const;
     FlushSides ColumnSides;
     void RituBaseSegAdd();
     void RituWaistWall();
@@ -193,7 +207,23 @@ struct MakePass {
     // Base lines and wall ends.
     void RituBaseMerge();
     void RituWallEnds();
-    void RituEndLine(int px, int py);
+    // Whether the element being drawn goes on at its first and second plan ends: a wall,
+    // opening or bay waist wall touching the end continues it when the last of them to touch
+    // it runs in line (`start`, `end`), or when any of them does (`inLine…`); a waist wall in
+    // line continues it only up to its top (`waist…`).
+    struct EndsGoOn {
+        bool start = false, end = false, inLineStart = false, inLineEnd = false;
+        bool waistStart = false, waistEnd = false;
+    };
+    EndsGoOn wallEndsGoOn() const;
+    // The end line of the wall at plan point (px, py); one that a waist wall continues in
+    // line ends at the waist wall's top.
+    void RituEndLine(int px, int py, bool waistGoesOn = false);
+    // Whether a vertical line was drawn at face x and depth on this floor already.
+    bool placeDone(double x, double depth) const;
+    // The face x of the outermost elements of floor 1 on this face.
+    double GroundXMin = 0, GroundXMax = 0;
+    void groundExtent();
     // The foot of an upper floor's end line at (px, py): where the floor below carries the wall
     // on past the end in the same plane, the nearest roof below the eave over that wall.
     double endLineFoot(int px, int py, double x, double depth);

@@ -81,6 +81,7 @@ void MakePass::RituWallPolys() {
         DonePtNext = 1;
         FloorBaseZI = Integer(FloorBaseZ);
 
+        if (FloorNo == 1) groundExtent();
         const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
         for (int e = 1;; ++e) {
             const int code = s.PlanElem(5, FloorNo, e);
@@ -93,8 +94,8 @@ void MakePass::RituWallPolys() {
                 if (!behindARoom(e)) {
                     const int kind = code % 100;
                     const bool bay = isBayWindowVariant(code);
-                    if (kind != 8 && kind <= 18 && (bay || (ElemX1 != ElemX2 && kind != 18)) &&
-                        WallSegNext < kWallSegs) {
+                    if ((kind != 8 || bay) && kind <= 18 &&
+                        (bay || (ElemX1 != ElemX2 && kind != 18)) && WallSegNext < kWallSegs) {
                         WallSeg[size_t(WallSegNext)] = {ElemX1, ElemY1, ElemX2, ElemY2, e, 0, 0};
                         ++WallSegNext;
                     }
@@ -146,6 +147,9 @@ bool MakePass::behindARoom(int /*element*/) {
             ex1 = side.x1, ey1 = side.y1, ex2 = side.x2, ey2 = side.y2;
         }
         if (std::abs(ex2 - ex1) < 1) continue;
+        // A room with nothing built along its front, such as one drawn outside the walls,
+        // hides nothing behind it.
+        if (!builtAlong(ex1, ey1, ex2, ey2)) continue;
         const bool overlaps =
             ex1 < ElemX1 - kRoomTol ? ex2 > ElemX1 + kRoomTol : ex1 < ElemX2 - kRoomTol;
         if (!overlaps) continue;
@@ -157,12 +161,33 @@ bool MakePass::behindARoom(int /*element*/) {
     return false;
 }
 
+bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2) const {
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
+        const bool built =
+            kind == 1 || kind == 2 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
+        if (code <= 0 || !built) continue;
+        const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
+                                        s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
+        const double from = std::max<double>(p.x1, ex1), to = std::min<double>(p.x2, ex2);
+        if (to - from <= kRoomTol) continue;
+        const double mid = (from + to) / 2;
+        auto depthOn = [&](double ax, double ay, double bx, double by) {
+            return ay + (by - ay) * (mid - ax) / (bx - ax);
+        };
+        if (std::abs(depthOn(p.x1, p.y1, p.x2, p.y2) - depthOn(ex1, ey1, ex2, ey2)) <= kRoomTol)
+            return true;
+    }
+    return false;
+}
+
 void MakePass::RituWallTops() {
     for (int i = 1; i <= WallSegNext - 1; ++i) {
         WallSegEntry& w = WallSeg[size_t(i)];
         if (w.elem == 0) continue;
         const int code = s.PlanElem(5, FloorNo, w.elem);
-        if (isBayWindowVariant(code) && code % 100 != 18) {
+        if (isBayWindowVariant(code) && !isBayMainWall(code)) {
             w.elem = 0;
             continue;
         }
@@ -285,20 +310,30 @@ void MakePass::RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& 
     }
 }
 
-double MakePass::RituVLineToRoof(double x, double depth, double foot) {
+double MakePass::roofOverPoint(double x, double depth) {
+    RoofFound found{0, -6000}, unused;
+    const Integer rx = x, ry = depth;
+    RituRoofAt(rx, ry, 0, 0, false, found, unused);
+    if (found.hits != 0 && std::abs(EaveZ - found.z) <= kEdgeRoofReach) return found.z;
+    return 0;
+}
+
+bool MakePass::placeDone(double x, double depth) const {
     for (int k = 1; k <= std::max(DonePtNext - 1, 1); ++k) {
         const DonePoint& d = DonePt[size_t(k)];
-        if (d.used == 1 && d.x == x && depth >= d.y) return EaveZ;
+        if (d.used == 1 && d.x == x && depth >= d.y) return true;
     }
+    return false;
+}
+
+double MakePass::RituVLineToRoof(double x, double depth, double foot) {
+    if (placeDone(x, depth)) return EaveZ;
     if (DonePtNext < kDonePts) {
         DonePt[size_t(DonePtNext)] = {x, depth, 1};
         ++DonePtNext;
     }
-    RoofFound found{0, -6000}, unused;
-    const Integer rx = x, ry = depth;
-    RituRoofAt(rx, ry, 0, 0, false, found, unused);
-    double top = EaveZ;
-    if (found.hits != 0 && std::abs(EaveZ - found.z) <= kEdgeRoofReach) top = found.z;
+    const double roof = roofOverPoint(x, depth);
+    const double top = roof != 0 ? roof : double(EaveZ);
     if (foot <= top) return top;
     RituSegDepth(x, top, x, foot);
     return top;

@@ -45,10 +45,11 @@ std::vector<tools::CorpusHouse> roadHouses() {
     const char* all = std::getenv("SUITE_CORPUS");
     std::vector<tools::CorpusHouse> houses = tools::corpusHouses();
     if (all && std::string(all) == "all") return houses;
-    // L at 1910 on one floor, T at 1820 on two, U at 2000 on three, and the first L again with
-    // its walls drawn through.
+    // L at 1910 on one floor, T at 1820 on two, U at 2000 on three, the first L again with
+    // its walls drawn through, and the L with a balcony on corner columns, a bay upstairs and a
+    // lean-to against the upper floor.
     std::vector<tools::CorpusHouse> few;
-    for (int n : {5, 19, 36, 41}) few.push_back(tools::corpusHouse(n));
+    for (int n : {5, 19, 36, 41, 45}) few.push_back(tools::corpusHouse(n));
     return few;
 }
 

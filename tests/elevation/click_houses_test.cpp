@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -273,6 +274,101 @@ void markHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
+// Two floors of 4 × 3 modules, the upper one over the north two modules under a hip of its
+// own; in front of the middle of its south wall a balcony two modules wide and one deep over the
+// ground floor, without a roof: waist walls round it and a column at each of its outer corners.
+void balconyHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    b.planMode(2);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
+    b.wall(4, at(2, 4), at(2, 6));  // 腰壁
+    b.wall(4, at(2, 6), at(6, 6));
+    b.wall(4, at(6, 4), at(6, 6));
+    b.column(0, at(2, 6));
+    b.column(0, at(6, 6));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(16, at(2, 4), at(6, 6));  // ﾍﾞﾗﾝﾀﾞ
+    hips(b, {{2, 0, 0, 8, 4}});
+}
+
+// Two floors: the upper one over the west half of the ground floor under a hip, a lean-to over
+// the east half rising to its east wall. In the upper west wall a bay window half a module
+// deep, entered on a corrected outer wall (補正外壁) with bay walls (出窓壁) for its sides and a
+// bay sliding door (出窓２枚戸) with its fitting in front.
+void bayOnACorrectedWallHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
+    b.planMode(2);
+    boxWalls(b, 0, 0, 4, 4);
+    b.wall(0, at(0, 0), at(0, 1));
+    b.wall(0, at(0, 3), at(0, 4));
+    b.bayOnCorrectedWall(at(0, 1), at(0, 3), at(-1, 1), at(-1, 3));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 4));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(4, 4));
+    b.room(18, at(-1, 1), at(0, 3));  // 出窓
+    b.fittingMode(2);
+    b.external(at(-1, 1), at(-1, 3), {.heightMm = 900, .headMm = 1800, .accessories = {}});
+    hips(b, {{2, 0, 0, 4, 4}});
+    b.roofMode(1);
+    b.eaveFace({at(4, -1), at(9, -1), at(9, 5), at(4, 5)}, at(9, 0), at(9, 1));
+    b.leaveMode();
+}
+
+// A 和室 laid beside the east wall, outside the house, without walls of its own.
+void roomOutsideHouse(tools::HouseBuilder& b) {
+    oneFloorHouse(
+        b, [](tools::HouseBuilder& b) { b.wall(0, at(0, 0), at(0, 6)); },
+        [](tools::HouseBuilder& b) { b.room(0, at(8, 0), at(12, 6)); });
+}
+
+// In the west wall, drawn through, two windows laid one partly over the other.
+void overlappingWindowsHouse(tools::HouseBuilder& b) {
+    oneFloorHouse(b, [](tools::HouseBuilder& b) {
+        b.wall(0, at(0, 0), at(0, 6));
+        b.slidingDoor(0, at(0, 1), at(0, 3));
+        b.slidingDoor(0, at(0, 2), at(0, 5));
+    });
+}
+
+// In the south wall, drawn through, the entrance door (玄関ドア) with its registered fitting and
+// its head lowered, so that it reaches below the floor's base line.
+void entranceHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    b.opening(2, at(3, 6), at(4, 6), at(3, 5));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.fittingMode(1);
+    if (auto* m = b.builderMessages()) m->lowerEntranceHead = true;
+    b.registered(kClassEntrance, 1, at(3, 6), at(4, 6), 2200, 2080);
+    hips(b, {{1, 0, 0, 8, 6}});
+}
+
+// Two floors of 4 × 3 modules, the upper one over the north two modules under a hip; a balcony
+// the width of the house in front of it over the ground floor, without a roof, its side waist
+// walls going on in the line of the upper side walls.
+void flushBalconyHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    b.planMode(2);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
+    b.wall(4, at(0, 4), at(0, 6));  // 腰壁
+    b.wall(4, at(0, 6), at(8, 6));
+    b.wall(4, at(8, 4), at(8, 6));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.roomMode(2);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(16, at(0, 4), at(8, 6));  // ﾍﾞﾗﾝﾀﾞ
+    hips(b, {{2, 0, 0, 8, 4}});
+}
+
 struct RoofLine {
     int x1, y1, z1, x2, y2, z2, kind, floor;
 };
@@ -457,4 +553,122 @@ TEST(ClickHouses, RidgeTilesAndRidgeEndsHideWhatLiesBehindThem) {
     };
     EXPECT_EQ(listed(face_regions::elementsThrough(stack.face(1), behindTheStack)), "");
     EXPECT_EQ(listed(face_regions::elementsThrough(mark.face(1), behindTheMark)), "");
+}
+
+TEST(ClickHouses, BalconyCornerColumnsEndAtTheWaistWallTop) {
+    ClickHouse h("BALCON", 2, 1820, balconyHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Floor 2's base lies at z 4304, its waist walls' top 528 above (z 3776), its eave line at
+    // z 2721 under the fascia (z 2913 to 2953). The columns stand at face x 4640 and 6560 on
+    // face 1 (from the south), at 7285 on face 2 and 3915 on face 4, 32 units wide: between the
+    // fascia and the waist walls' top they draw nothing.
+    for (const auto& [face, xs] :
+         {std::pair{1, std::vector<int>{4656, 6544}}, std::pair{2, std::vector<int>{7269}},
+          std::pair{4, std::vector<int>{3931}}}) {
+        std::vector<Elem> verticals;
+        for (const Elem& e : h.face(face))
+            if (e[0] == e[2]) verticals.push_back(e);
+        auto inTheAir = [&](double x, double z) {
+            for (int c : xs)
+                if (std::abs(x - c) <= 40 && z > 2953 + 10 && z < 3776 - 10) return true;
+            return false;
+        };
+        EXPECT_EQ(listed(face_regions::elementsThrough(verticals, inTheAir)), "") << face;
+        // The column still stands up to the waist walls' top.
+        std::vector<Elem> reaching;
+        for (const Elem& e : verticals)
+            if (std::abs(e[0] - xs[0]) <= 20 && std::min(e[1], e[3]) == 3776) reaching.push_back(e);
+        EXPECT_FALSE(reaching.empty()) << face;
+    }
+}
+
+TEST(ClickHouses, ABayOnACorrectedWallShowsOnlyItsBox) {
+    ClickHouse h("BAYWAL", 2, 1820, bayOnACorrectedWallHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Face 2, from the west: the bay's box stands from face x 5120 to 6080, from z 3261 to
+    // 3816, in the upper wall (its fascia's foot at z 2953, its base at z 4304). Above and
+    // below the box the wall is whole: neither the bay's sides nor the lean-to behind the wall
+    // show there.
+    auto besideTheBox = [](double x, double z) {
+        return x >= 5120 - 2 && x <= 6080 + 2 &&
+               ((z > 2953 + 10 && z < 3261 - 10) || (z > 3816 + 10 && z < 4304 - 10));
+    };
+    EXPECT_EQ(listed(face_regions::elementsThrough(h.face(2), besideTheBox)), "");
+    EXPECT_EQ(levelAt(h.face(2), 3261).size(), 1u);
+    EXPECT_EQ(levelAt(h.face(2), 3816).size(), 1u);
+}
+
+TEST(ClickHouses, ARoomOutsideTheWallsLeavesTheWallBehindIt) {
+    ClickHouse h("OUTRM", 1, 1820, roomOutsideHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Face 4, from the east: the east wall stands the depth of the house (2880 units) on the
+    // foundation top (z 5886), with its two corners; the room beside it is nothing built.
+    const std::vector<Elem> foot = levelAt(h.face(4), 5886);
+    ASSERT_EQ(foot.size(), 1u) << listed(h.face(4));
+    EXPECT_EQ(std::abs(foot[0][2] - foot[0][0]), 2880);
+    EXPECT_EQ(wallEnds(h.face(4), 5886).size(), 2u) << listed(h.face(4));
+}
+
+TEST(ClickHouses, AnOpeningEdgeInsideAnotherOpeningIsNoWallEnd) {
+    ClickHouse h("OVERLP", 1, 1820, overlappingWindowsHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Face 2, from the west: the wall ends, lines from the wall's top down to the foundation's
+    // top (z 5886) or the ground, stand only at the house's two corners.
+    std::set<int> ends;
+    for (const Elem& e : h.face(2))
+        if (e[0] == e[2] && std::max(e[1], e[3]) >= 5886 && std::min(e[1], e[3]) < 5000)
+            ends.insert(e[0]);
+    EXPECT_EQ(ends.size(), 2u) << listed(h.face(2));
+}
+
+TEST(ClickHouses, AWingsCornersStopAtTheFoundationTop) {
+    ClickHouse h("MARK", 2, 1820, markHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Face 1, from the south: the wing's corners stand at face x 4640 and 6560, between the
+    // house's ends (3680 and 7520). Like those, they stop at the foundation's top (z 5886);
+    // the foundation's corners stand 25 inside them down to the ground (z 6150).
+    auto inTheFoundation = [](double x, double z) {
+        return (std::abs(x - 4640) <= 2 || std::abs(x - 6560) <= 2) && z > 5886 + 5 && z < 6150 - 5;
+    };
+    EXPECT_EQ(listed(face_regions::elementsThrough(h.face(1), inTheFoundation)), "");
+    for (int x : {4665, 6535}) {
+        int below = 0;
+        for (const Elem& e : h.face(1))
+            below += e[0] == x && e[2] == x && std::min(e[1], e[3]) == 5886 &&
+                     std::max(e[1], e[3]) == 6150;
+        EXPECT_EQ(below, 1) << x;
+    }
+}
+
+TEST(ClickHouses, NoBaseLineRunsIntoTheEntranceDoor) {
+    ClickHouse h("DOOR", 1, 1820, entranceHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Face 1, from the south: the door stands from face x 5120 to 5600; the foundation's top
+    // (z 5886) runs up to it from either side and not into it.
+    const std::vector<Elem> foot = levelAt(h.face(1), 5886);
+    ASSERT_FALSE(foot.empty());
+    for (const Elem& e : foot)
+        EXPECT_TRUE(std::max(e[0], e[2]) <= 5120 + 2 || std::min(e[0], e[2]) >= 5600 - 2)
+            << listed(foot);
+}
+
+TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
+    ClickHouse h("FLUSH", 2, 1820, flushBalconyHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Faces 2 and 4 (west and east): the upper floor's south corner stands at face x 6325 and
+    // 4875, where the balcony's side waist wall goes on in the wall's plane: below the waist
+    // wall's top (z 3776) down to the upper floor's base (z 4304) the two are one face.
+    for (const auto& [face, x] : {std::pair{2, 6325}, std::pair{4, 4875}}) {
+        auto inTheParapet = [x = x](double px, double z) {
+            return std::abs(px - x) <= 2 && z > 3776 + 10 && z < 4304 - 10;
+        };
+        EXPECT_EQ(listed(face_regions::elementsThrough(h.face(face), inTheParapet)), "") << face;
+    }
 }

@@ -130,14 +130,20 @@ struct GridPoint {
 };
 
 // The questions a user entering a house answers: the fitting confirmations OK, the inner
-// shoji's side, the entrance's lowered head and the ridge-tile question as asked (the head
-// kept by default). Every
-// other box is kept as a line (its questions answered No, so nothing stored is changed).
+// shoji's side, the entrance's lowered head, the ridge-tile question and whether the detailed
+// plan takes in the drafting elements as asked (the head kept and the elements left out by
+// default). Every other box is kept as a line (its questions answered No, so nothing stored is
+// changed).
 struct BuilderMessages : ConsoleMessages {
     bool shojiTowardsFirst = true;
     bool noshi = true;
     bool lowerEntranceHead = false;
+    bool symbolImport = false;  // the detailed plan takes in the drafting elements
     vb::Answer show(const vb::MessageRequest& r) override {
+        if (r.title == "平面詳細図新規作成" && r.buttons == vb::Buttons::YesNo) {
+            ConsoleMessages::show(r);
+            return symbolImport ? vb::Answer::Yes : vb::Answer::No;
+        }
         if (r.title == "建具設定" && r.buttons == vb::Buttons::OkCancel) return vb::Answer::Ok;
         if (r.title == "建具設定" && r.text.find("内法高を下げますか") != std::string::npos)
             return lowerEntranceHead ? vb::Answer::Yes : vb::Answer::No;
@@ -225,6 +231,21 @@ class HouseBuilder {
     }
     // A sliding door of the 引違戸入力 entry (0 ２枚戸, 1 ３枚戸, 2 ４枚戸, 4 … 6 the bay's).
     void slidingDoor(int entry, GridPoint a, GridPoint b) { twoPicks(3, entry, a, b); }
+    // Walls of the 壁入力 entry round the closed outline through `corners`, one a side, each from
+    // a corner to the next.
+    void wallRing(int entry, const std::vector<GridPoint>& corners) {
+        for (size_t k = 0; k < corners.size(); ++k)
+            wall(entry, corners[k], corners[(k + 1) % corners.size()]);
+    }
+    // A bay window entered on a corrected outer wall (補正外壁) from a to b along the main wall,
+    // bay walls (出窓壁) from a out to `outA` and from `outB` back to b, and a bay sliding door
+    // (出窓２枚戸) across its front from outA to outB.
+    void bayOnCorrectedWall(GridPoint a, GridPoint b, GridPoint outA, GridPoint outB) {
+        wall(6, a, b);
+        wall(5, a, outA);
+        wall(5, outB, b);
+        slidingDoor(4, outA, outB);
+    }
     // The inner shoji on the sliding door between a and b.
     void innerShoji(GridPoint a, GridPoint b, bool towardsFirst) {
         brak::heimComboClick(app_, heim_, 3, 3);

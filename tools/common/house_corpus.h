@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/drawing_save.h"
@@ -51,6 +52,8 @@ struct CorpusHouse {
     int upperWing = -1;  // the wing that floor 2 covers too, under a hip of its own over that arm
     bool inset = false;  // floor 2's south-east corner a balcony set into the house, a column
                          // on its corner
+    // A house entered by a function of its own in place of the choices above.
+    void (*enter)(HouseBuilder&) = nullptr;
     std::string name() const {
         char b[8];
         std::snprintf(b, sizeof b, "C%02d", number);
@@ -113,6 +116,118 @@ inline std::vector<CorpusHouse> laterCorpusHouses() {
              .inset = true}};
 }
 
+namespace corpus_detail {
+
+// A window (引違い ２枚戸) between a and b with its fitting.
+inline void windowWithFitting(HouseBuilder& b, GridPoint a, GridPoint c, int heightMm) {
+    b.slidingDoor(0, a, c);
+    b.fittingMode(b.app().s.CurFloor);
+    b.external(a, c, {heightMm, 1800, {brak::kInsectScreen}});
+    b.planMode(b.app().s.CurFloor);
+}
+
+// The entrance door (玄関ドア) between a and c, opening towards `side`, with its fitting.
+inline void entranceDoor(HouseBuilder& b, GridPoint a, GridPoint c, GridPoint side) {
+    b.opening(2, a, c, side);
+    b.fittingMode(1);
+    b.registered(brak::kClassEntrance, 1, a, c, 2200, 2080);
+    b.planMode(1);
+}
+
+// C45: an L of 5 × 4 modules at 1820, its notch at the north-east, outer walls 柱+壁+柱 drawn
+// corner to corner, two partitions meeting them in T junctions, six windows (one beside a T
+// junction), the entrance door and a door in a partition laid on them. Floor 2 of 3 × 3 modules
+// over the west part under a gable along x: a bay window in its west wall on a corrected outer wall
+// (補正外壁) with bay walls for its sides, and a balcony a module deep on the south over floor 1,
+// without a roof, behind waist walls with a column at each outer corner. A lean-to over floor 1's
+// east part rises to floor 2's east wall and runs on beside the balcony.
+inline void enterBalconyBayHouse(HouseBuilder& b) {
+    const int ox = 22, oy = 12;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    b.planMode(1);
+    b.wallRing(1, {P(0, 0), P(6, 0), P(6, 2), P(10, 2), P(10, 8), P(0, 8)});
+    b.wall(0, P(4, 0), P(4, 8));
+    b.wall(0, P(4, 4), P(10, 4));
+    windowWithFitting(b, P(1, 0), P(3, 0), 1100);
+    windowWithFitting(b, P(7, 2), P(9, 2), 1100);
+    windowWithFitting(b, P(10, 4), P(10, 6), 1100);  // beside the partition's T junction
+    windowWithFitting(b, P(1, 8), P(3, 8), 1800);
+    windowWithFitting(b, P(7, 8), P(9, 8), 1800);
+    windowWithFitting(b, P(0, 2), P(0, 4), 1100);
+    entranceDoor(b, P(5, 8), P(6, 8), P(5, 7));
+    b.opening(0, P(4, 5), P(4, 6), P(3, 5));  // 片引戸 in the partition
+    b.fittingMode(1);
+    b.registered(brak::kClassInternal, 7, P(4, 5), P(4, 6));
+    b.planMode(2);
+    b.wallRing(1, {P(0, 0), P(6, 0), P(6, 6), P(0, 6)});
+    b.bayOnCorrectedWall(P(0, 2), P(0, 4), P(-1, 2), P(-1, 4));
+    b.wall(4, P(0, 6), P(0, 8));  // 腰壁
+    b.wall(4, P(0, 8), P(6, 8));
+    b.wall(4, P(6, 8), P(6, 6));
+    b.column(0, P(0, 8));
+    b.column(0, P(6, 8));
+    windowWithFitting(b, P(2, 0), P(4, 0), 1100);
+    windowWithFitting(b, P(2, 6), P(4, 6), 1800);
+    b.fittingMode(2);
+    b.external(P(-1, 2), P(-1, 4), {900, 1800, {brak::kInsectScreen}});
+    b.roomMode(1);
+    b.room(0, P(0, 0), P(4, 4));  // 和室
+    b.room(1, P(0, 4), P(4, 8));  // 洋室
+    b.room(3, P(4, 0), P(6, 2));  // 押入
+    b.room(1, P(4, 2), P(10, 4));
+    b.room(2, P(4, 4), P(10, 8));  // 台所
+    b.roomMode(2);
+    b.room(1, P(0, 0), P(6, 6));
+    b.room(18, P(-1, 2), P(0, 4));  // 出窓
+    b.room(16, P(0, 6), P(6, 8));   // ﾍﾞﾗﾝﾀﾞ
+    b.roofMode(2);
+    b.bulkRoof(1, P(0, 0), P(6, 6));
+    b.roofMode(1);
+    b.eaveFace({P(6, 1), P(11, 1), P(11, 9), P(6, 9)}, P(11, 2), P(11, 3));
+    b.leaveMode();
+}
+
+// C46: a rectangle of 6 × 3 modules at 1820 on two floors, floor 2 over the west five modules
+// under a hip, a lean-to over the rest rising to its east wall. In front of the south wall a
+// porch two modules wide on two columns, the entrance door behind it, and over the porch a
+// balcony of floor 2 without a roof, behind waist walls over the porch's front and sides.
+inline void enterPorchBalconyHouse(HouseBuilder& b) {
+    const int ox = 22, oy = 12;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    b.planMode(1);
+    b.wallRing(1, {P(0, 0), P(12, 0), P(12, 6), P(0, 6)});
+    b.wall(0, P(6, 0), P(6, 6));
+    windowWithFitting(b, P(1, 0), P(3, 0), 1100);
+    windowWithFitting(b, P(8, 0), P(10, 0), 1100);
+    windowWithFitting(b, P(1, 6), P(3, 6), 1800);
+    windowWithFitting(b, P(9, 6), P(11, 6), 1800);
+    entranceDoor(b, P(5, 6), P(6, 6), P(5, 5));
+    b.column(0, P(4, 8));
+    b.column(0, P(8, 8));
+    b.planMode(2);
+    b.wallRing(1, {P(0, 0), P(10, 0), P(10, 6), P(0, 6)});
+    windowWithFitting(b, P(2, 0), P(4, 0), 1100);
+    windowWithFitting(b, P(5, 6), P(7, 6), 1800);
+    b.wall(4, P(4, 6), P(4, 8));  // 腰壁
+    b.wall(4, P(4, 8), P(8, 8));
+    b.wall(4, P(8, 8), P(8, 6));
+    b.roomMode(1);
+    b.room(1, P(0, 0), P(6, 6));
+    b.room(2, P(6, 0), P(12, 6));
+    b.room(5, P(4, 6), P(8, 8));  // ポーチ
+    b.roomMode(2);
+    b.room(1, P(0, 0), P(5, 6));
+    b.room(1, P(5, 0), P(10, 6));
+    b.room(16, P(4, 6), P(8, 8));  // ﾍﾞﾗﾝﾀﾞ
+    b.roofMode(2);
+    b.bulkRoof(0, P(0, 0), P(10, 6));
+    b.roofMode(1);
+    b.eaveFace({P(10, -1), P(13, -1), P(13, 7), P(10, 7)}, P(13, 0), P(13, 1));
+    b.leaveMode();
+}
+
+}  // namespace corpus_detail
+
 // Houses entered with their walls drawn through, from C41 on: twins of C05 (L, one floor), C19
 // (T, two floors), C30 (L, three floors) and C36 (U, three floors), appended to `out`, which
 // holds C01 … C36 first.
@@ -128,7 +243,8 @@ inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
 }
 
 // The corpus: 36 houses, every module with every plan shape at one, two and three floors, the
-// later houses C37 … C40 and the houses with their walls drawn through.
+// later houses C37 … C40, the houses with their walls drawn through (C41 … C44) and the two
+// entered by functions of their own (C45, C46).
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -152,6 +268,17 @@ inline std::vector<CorpusHouse> corpusHouses() {
     }
     for (const CorpusHouse& h : laterCorpusHouses()) out.push_back(h);
     appendWallsThroughHouses(out);
+    // Entered from corner to corner by functions of their own: a balcony with corner columns, a
+    // bay upstairs and a lean-to against the upper floor; a porch under a balcony.
+    for (auto [number, enter] : {std::pair{45, &corpus_detail::enterBalconyBayHouse},
+                                 std::pair{46, &corpus_detail::enterPorchBalconyHouse}}) {
+        CorpusHouse h;
+        h.number = number;
+        h.floors = 2;
+        h.wallsThrough = true;
+        h.enter = enter;
+        out.push_back(h);
+    }
     return out;
 }
 
@@ -319,6 +446,10 @@ struct Filler {
 // rooms and stairs, the fittings, then the roofs from the top floor down.
 inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
     using namespace corpus_detail;
+    if (house.enter) {
+        house.enter(b);
+        return;
+    }
     // The number picks the opening kinds, fittings, rooms and roofs: a twin's are its twin's.
     CorpusHouse h = house;
     if (h.twin) h.number = h.twin;
@@ -573,20 +704,29 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
     b.leaveMode();
 }
 
-// Starts a new set `h.name()` in `folder`, enters corpus house `h` at its module and saves the plan
-// as the plan editor saves it; whether the save succeeded.
-inline bool enterAndSaveCorpusHouse(brak::App& app, const std::string& appDir,
-                                    const std::string& folder, const CorpusHouse& h) {
-    startSet(app.s, appDir, folder, h.name(), h.floors);
-    app.s.ModuleMm = h.module;
-    app.s.PlanSetting(10) = h.module;
+// Starts a new set `name` of `floors` floors at `module` in `folder`, has `enter` enter a house
+// through the builder and saves the plan as the plan editor saves it; whether the save succeeded.
+template <class Enter>
+bool enterAndSaveHouse(brak::App& app, const std::string& appDir, const std::string& folder,
+                       const std::string& name, int floors, int module, Enter&& enter) {
+    startSet(app.s, appDir, folder, name, floors);
+    app.s.ModuleMm = static_cast<brak::Integer>(module);
+    app.s.PlanSetting(10) = static_cast<brak::Integer>(module);
     {
         HouseBuilder b(app);
-        enterCorpusHouse(b, h);
+        enter(b);
     }
     app.s.EditMode = brak::kModePlan;
     app.s.ReqCode = brak::kReqSavePlan;
     return brak::ZumenSave(app);
+}
+
+// Starts a new set `h.name()` in `folder`, enters corpus house `h` at its module and saves the plan
+// as the plan editor saves it; whether the save succeeded.
+inline bool enterAndSaveCorpusHouse(brak::App& app, const std::string& appDir,
+                                    const std::string& folder, const CorpusHouse& h) {
+    return enterAndSaveHouse(app, appDir, folder, h.name(), h.floors, h.module,
+                             [&](HouseBuilder& b) { enterCorpusHouse(b, h); });
 }
 
 }  // namespace tools

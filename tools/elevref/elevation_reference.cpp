@@ -305,7 +305,8 @@ struct Builder {
                 const double x2 = s.PlanElem(3, f, e), y2 = s.PlanElem(4, f, e);
                 static const std::vector<int> kWallCodes{1, 2, 4, 5, 6, 7, 8, 11, 18};
                 if (std::find(kWallCodes.begin(), kWallCodes.end(), code) != kWallCodes.end()) {
-                    if (bay && code != 18) {
+                    // A bay's corrected outer wall (補正外壁) is the house's wall behind the bay.
+                    if (bay && code != 18 && code != 8) {
                         // The bay's box, from the sill of its window to above its head: it
                         // stands out of the wall, which goes on under it.
                         const auto [head, height] = bayHeights(f, e);
