@@ -19,9 +19,21 @@ constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs 
 
 }  // namespace
 
+// Whether an earlier element of the floor has the same code and ends: a copy lying on it draws
+// its lines over the same lines again.
+bool MakePass::copyOfAnEarlierElement(int element) const {
+    auto f = [&](int k, int e) { return int(s.PlanElem(k, FloorNo, e)); };
+    for (int e = 1; e < element; ++e)
+        if (f(5, e) == f(5, element) && f(1, e) == f(1, element) && f(2, e) == f(2, element) &&
+            f(3, e) == f(3, element) && f(4, e) == f(4, element))
+            return true;
+    return false;
+}
+
 void MakePass::RituElemPass(int element) {
     CurElem = element;
     const int code = s.PlanElem(5, FloorNo, element);
+    if (code % 100 == 18 && copyOfAnEarlierElement(element)) return;
     if (isBayWindowVariant(code) && !isBayMainWall(code)) return;
     PlanCode = code;
     PlanAttr = s.PlanElem(6, FloorNo, element);

@@ -142,6 +142,7 @@ struct MakePass {
 
     // Elements of a floor.
     void RituElemPass(int element);
+    bool copyOfAnEarlierElement(int element) const;
     void RituBayPass();
     void RituElemDraw();
     void RituColumnDraw();

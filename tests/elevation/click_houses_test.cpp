@@ -671,4 +671,11 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
         };
         EXPECT_EQ(listed(face_regions::elementsThrough(h.face(face), inTheParapet)), "") << face;
     }
+    // Face 4: the balcony's outer corner (face x 3915) is one line from the waist wall's top
+    // down to its foot (z 4504).
+    int corner = 0;
+    for (const Elem& e : h.face(4))
+        corner += e[0] == 3915 && e[2] == 3915 && std::min(e[1], e[3]) == 3776 &&
+                  std::max(e[1], e[3]) == 4504;
+    EXPECT_EQ(corner, 1);
 }
