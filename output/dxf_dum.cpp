@@ -35,7 +35,12 @@ void DxfDumWriter::reserve(size_t bytes) {
 
 void DxfDumWriter::number(double v) {
     Written& w = written_.back();
-    w.numbers[w.count++] = numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
+    const size_t at = bytes_.size();
+    w.numbers[w.count] = numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
+    // Past 4 GiB the place is not kept, and the file stage formats the value again.
+    if (at <= UINT32_MAX && bytes_.size() - at <= UINT8_MAX)
+        w.printed[w.count] = {uint32_t(at), uint8_t(bytes_.size() - at)};
+    ++w.count;
 }
 
 void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
@@ -125,9 +130,11 @@ struct FieldCursor {
         }
         return true;
     }
-    bool number(double& v) {
+    bool number(double& v, DumPrinted& printed) {
         std::string_view f;
         if (!next(f)) return false;
+        // A field read from bytes need not be in the print form (" 1.50", "+2").
+        printed = {};
         bool overflow = false;
         v = vb::Val(f, &overflow);
         if (overflow) vb::throwError(vb::kErrOverflow);
@@ -150,8 +157,9 @@ struct WrittenCursor {
     const DxfDumWriter::Written& w;
     bool& strange;
     size_t at = 0;
-    bool number(double& v) {
+    bool number(double& v, DumPrinted& printed) {
         if (at < w.count) {
+            printed = w.printed[at];
             v = w.numbers[at++];
             if (std::isnan(v)) vb::throwError(vb::kErrOverflow);
             return true;
@@ -182,9 +190,11 @@ class StandardReading {
     bool add(Cursor& c) {
         DxfDumRecord r;
         r.v = prev_.v;
+        r.printed = prev_.printed;
         double kind = 0;
-        if (!c.number(kind) || !c.number(r.v[0]) || !c.number(r.v[1]) || !c.number(r.v[2]))
-            return false;
+        DumPrinted kindPrinted;
+        auto slot = [&](size_t i) { return c.number(r.v[i], r.printed[i]); };
+        if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) return false;
         r.kind = vb::CInt(kind);
         bool whole = true;
         switch (r.kind) {
@@ -192,13 +202,13 @@ class StandardReading {
             case kDumDotted:
             case kDumDashDot:
             case kDumLine2:
-                whole = c.number(r.v[3]);
+                whole = slot(3);
                 break;
             case kDumArc:
-                whole = c.number(r.v[3]) && c.number(r.v[4]);
+                whole = slot(3) && slot(4);
                 break;
             case kDumTextAngle:
-                whole = c.number(r.v[3]) && c.rest(r.text);
+                whole = slot(3) && c.rest(r.text);
                 break;
             case kDumTextLevel:
                 whole = c.rest(r.text);
@@ -210,6 +220,7 @@ class StandardReading {
         const bool repeat = dumRepeats(prev_, r);
         prev_.kind = r.kind;
         prev_.v = r.v;
+        prev_.printed = r.printed;
         if (!repeat) out.push_back(std::move(r));
         return true;
     }
@@ -253,6 +264,12 @@ std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
 
 bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {
     return prev.kind == r.kind && prev.v == r.v;
+}
+
+std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view dum) {
+    const DumPrinted p = r.printed[i];
+    if (p.length == 0 || p.at > dum.size() || dum.size() - p.at < p.length) return {};
+    return dum.substr(p.at, p.length);
 }
 
 }  // namespace brak

@@ -36,6 +36,12 @@ enum DxfDumKind : int {
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 
+// A number's print form in DXF.DUM: its first byte and its length.
+struct DumPrinted {
+    uint32_t at = 0;
+    uint8_t length = 0;
+};
+
 struct DxfDumRecord {
     int kind = 0;
     // The numeric slots as the reader fills them: x1, y1, x2, y2 of a line; cx, cy, r, a1, a2
@@ -43,6 +49,10 @@ struct DxfDumRecord {
     // kind-7 text.
     std::array<double, 5> v{};
     std::string text;  // UTF-8
+    // Where each slot's number stands in the DXF.DUM bytes the records were made with, in the
+    // print form the DXF prints that value with (sign place, digits, trailing blank); length 0
+    // where that is not known.
+    std::array<DumPrinted, 5> printed{};
 };
 
 // What the third slot of a kind-6 text holds: its angle in degrees (the standard drawings'
@@ -54,6 +64,10 @@ constexpr int kTextCodeHorizontal = 1;
 // Whether `r` repeats `prev`: the same kind and the same five numeric slots (texts are not
 // compared).
 bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r);
+
+// The print form of slot `i` of `r` as it stands in `dum`, the DXF.DUM bytes the record was made
+// with; empty when it is not known there.
+std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view dum);
 
 // Appends record lines (CP932, CR LF) to a buffer.
 class DxfDumWriter {
@@ -75,14 +89,17 @@ class DxfDumWriter {
     long long records() const { return records_; }
 
     // The records as readStandardDxfDum reads bytes() back, made from the values of the
-    // numbers' texts as they were written, without reading the text again. A text that holds
-    // a line end is read back from the bytes.
+    // numbers' texts as they were written, without reading the text again, each slot with
+    // where its text stands in bytes(). A text that holds a line end is read back from the
+    // bytes.
     std::vector<DxfDumRecord> standardRecords() const;
 
     // A written line: its numbers' values as their texts read back (NaN for a text too large
     // for a double) and, when it ends in a text, the text's bytes.
     struct Written {
         std::array<double, 6> numbers{};
+        // Where each number's print form stands in bytes() (none for a kind written literally).
+        std::array<DumPrinted, 6> printed{};
         uint8_t count = 0;
         bool hasText = false;
         std::string text;  // CP932

@@ -130,8 +130,10 @@ void runExport(OutputWindow& w) {
         bytes = dum.take();
         return true;
     };
-    run.file = [&](std::string_view, int format, const std::string& name, const std::tm& written) {
-        return standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written);
+    run.file = [&](std::string_view dum, int format, const std::string& name,
+                   const std::tm& written) {
+        return standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written,
+                                  dum);
     };
     runDxfSxfExport(w, run);
 }
@@ -166,9 +168,10 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
 }
 
 std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
-                               int paperCode, const std::string& fileName, const std::tm& written) {
+                               int paperCode, const std::string& fileName, const std::tm& written,
+                               std::string_view dum) {
     const ExportSheet e = exportSheet(paperCode);
-    if (format == 1) return dxfFileBytes(records, e.hx, e.hy);
+    if (format == 1) return dxfFileBytes(records, e.hx, e.hy, {}, dum);
     SxfParams p;
     p.format = format;
     p.lineWidth = lineWidth;

@@ -28,9 +28,11 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
 // The output file's bytes from the records of DXF.DUM: DXF for format 1, else SXF with the
-// suggested `fileName`, the line width and the local time `written`.
+// suggested `fileName`, the line width and the local time `written`. `dum` is the DXF.DUM the
+// records were made with, whose number texts the DXF copies.
 std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
-                               int paperCode, const std::string& fileName, const std::tm& written);
+                               int paperCode, const std::string& fileName, const std::tm& written,
+                               std::string_view dum = {});
 
 // What one export gives the shared conversion run.
 struct ExportRunSteps {

@@ -2,6 +2,7 @@
 #include "output/dxf_writer.h"
 #include "common/large_buffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -30,17 +31,30 @@ class DxfOut {
         numfmt::appendPlotNumber(e_.bytes, v, numfmt::Precision::Double);
         e_.bytes += "\r\n";
     }
+    // Slot `i` of `r`: its print form copied from DXF.DUM where it stands there, else the
+    // value formatted.
+    void slot(int code, const DxfDumRecord& r, size_t i, std::string_view dum) {
+        const std::string_view printed = printedSlot(r, i, dum);
+        if (printed.empty()) return number(code, r.v[i]);
+        groupCode(code);
+        e_.bytes += printed;
+        e_.bytes += "\r\n";
+    }
     void variable(const char* name) { group(9, name); }
     std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
 
   private:
+    // The code's line, blanks before its digits, in one append.
     void groupCode(int code) {
-        char digits[12];
-        const char* end = std::to_chars(digits, digits + sizeof digits, code).ptr;
+        char line[20];
+        char* const digits = line + 3;
+        char* end = std::to_chars(digits, line + sizeof line - 2, code).ptr;
         const size_t n = size_t(end - digits);
-        if (n < 3) e_.bytes.append(3 - n, ' ');
-        e_.bytes.append(digits, n);
-        e_.bytes += "\r\n";
+        char* const start = digits - (n < 3 ? 3 - n : 0);
+        std::fill(start, digits, ' ');
+        *end++ = '\r';
+        *end++ = '\n';
+        e_.bytes.append(start, size_t(end - start));
     }
     vb::Cp932Encoded e_;
 };
@@ -152,8 +166,10 @@ void DxfTables(DxfOut& o) {
     o.group(2, "ENTITIES");
 }
 
-void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options) {
+void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
+            std::string_view dum) {
     const auto& v = r.v;
+    auto slot = [&](int code, size_t i) { o.slot(code, r, i, dum); };
     switch (r.kind) {
         case kDumLine:
         case kDumDotted:
@@ -163,34 +179,34 @@ void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options) {
             o.group(8, dxfLayerOf(r.kind));
             if (r.kind == kDumDotted) o.group(6, "DOT");
             if (r.kind == kDumDashDot) o.group(6, "DASHDOT");
-            o.number(10, v[0]);
-            o.number(20, v[1]);
-            o.number(11, v[2]);
-            o.number(21, v[3]);
+            slot(10, 0);
+            slot(20, 1);
+            slot(11, 2);
+            slot(21, 3);
             return;
         case kDumCircle:
         case kDumCircle2:
             o.group(0, "CIRCLE");
             o.group(8, dxfLayerOf(r.kind));
-            o.number(10, v[0]);
-            o.number(20, v[1]);
-            o.number(40, v[2]);
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
             return;
         case kDumArc:
             o.group(0, "ARC");
             o.group(8, "1");
-            o.number(10, v[0]);
-            o.number(20, v[1]);
-            o.number(40, v[2]);
-            o.number(50, v[3]);
-            o.number(51, v[4]);
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
+            slot(50, 3);
+            slot(51, 4);
             return;
         case kDumTextAngle: {
             o.group(0, "TEXT");
             o.group(8, "90");
-            o.number(10, v[0]);
-            o.number(20, v[1]);
-            o.number(40, v[3]);
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 3);
             o.group(1, r.text);
             // The fit point lies one millimetre a character along the text.
             bool alongX, alongY;
@@ -201,22 +217,28 @@ void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options) {
             } else {
                 alongX = v[2] == 0;
                 alongY = !alongX;
-                if (v[2] > 0) o.number(50, v[2]);
+                if (v[2] > 0) slot(50, 2);
             }
             o.group(41, ".727272");
             o.group(7, "MONOTXT");
             o.group(72, "     5");
             const double run = 100.0 * textLength(r.text);
-            o.number(11, alongX ? v[0] + run : v[0]);
-            o.number(21, alongY ? v[1] + run : v[1]);
+            if (alongX)
+                o.number(11, v[0] + run);
+            else
+                slot(11, 0);
+            if (alongY)
+                o.number(21, v[1] + run);
+            else
+                slot(21, 1);
             return;
         }
         case kDumTextLevel:
             o.group(0, "TEXT");
             o.group(8, "90");
-            o.number(10, v[0]);
-            o.number(20, v[1]);
-            o.number(40, v[2]);
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
             o.group(1, r.text);
             o.group(7, "BIGFONT");
             return;
@@ -247,7 +269,7 @@ std::string dxfLayerOf(int kind) {
 }
 
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
-                         const DxfWriteOptions& options) {
+                         const DxfWriteOptions& options, std::string_view dum) {
     // Room for the usual entity of a record (about 100 bytes) and the tables.
     DxfOut o(records.size() * 140 + 16384);
     o.group(0, "SECTION");
@@ -267,7 +289,7 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
         o.number(20, sign * hy);
     }
     DxfTables(o);
-    for (const DxfDumRecord& r : records) entity(o, r, options);
+    for (const DxfDumRecord& r : records) entity(o, r, options, dum);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
     return std::move(o).bytes();

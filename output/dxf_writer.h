@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output/dxf_dum.h"
@@ -19,9 +20,11 @@ struct DxfWriteOptions {
 };
 
 // The whole file for the records, on a sheet of half extents hx, hy (1/100 mm). Records of
-// kinds without an entity are left out.
+// kinds without an entity are left out. `dum` is the DXF.DUM bytes the records were made with:
+// a slot whose print form stands there is copied from it (the DXF prints the same digits), not
+// formatted again.
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
-                         const DxfWriteOptions& options = {});
+                         const DxfWriteOptions& options = {}, std::string_view dum = {});
 
 // The layer a record kind's entity goes on ("1", "90", "120"), empty for no entity.
 std::string dxfLayerOf(int kind);

@@ -34,10 +34,18 @@ void expectSameRecords(const std::vector<DxfDumRecord>& a, const std::vector<Dxf
     }
 }
 
-// The records read back from the writer's bytes, which the records it hands on in memory are.
+// The records read back from the writer's bytes, which the records it hands on in memory are;
+// and the DXF that copies their numbers' texts from the bytes is the DXF that formats the
+// values read back, in both text slot forms.
 std::vector<DxfDumRecord> readBack(const DxfDumWriter& w) {
     std::vector<DxfDumRecord> read = readStandardDxfDum(w.bytes());
-    expectSameRecords(w.standardRecords(), read);
+    const std::vector<DxfDumRecord> inMemory = w.standardRecords();
+    expectSameRecords(inMemory, read);
+    for (const TextSlot slot : {TextSlot::Angle, TextSlot::DirectionCode}) {
+        const DxfWriteOptions options{slot};
+        EXPECT_EQ(dxfFileBytes(inMemory, 40100, 28450, options, w.bytes()),
+                  dxfFileBytes(read, 40100, 28450, options));
+    }
     return read;
 }
 
@@ -208,6 +216,13 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
                                w.line(7, 5, 6, 7, 8);
                                w.line(6, 5, 6, 7, 8);
                                w.line(1, 1, 2, 3, 4);
+                           }},
+                          {"numbers that print as 0",
+                           [](DxfDumWriter& w) {
+                               const double inf = std::numeric_limits<double>::infinity();
+                               w.line(1, -0.0, inf, -inf, std::nan(""));
+                               w.textWithAngle(-0.0, inf, 0, -0.0, "x");
+                               w.levelText(-inf, 0.0, -0.0, "y");
                            }},
                           {"a kind of no record", [](DxfDumWriter& w) {
                                w.line(12, 1, 2, 3, 4);
