@@ -563,9 +563,11 @@ TEST(ClickHouses, BalconyCornerColumnsEndAtTheWaistWallTop) {
     // z 2721 under the fascia (z 2913 to 2953). The columns stand at face x 4640 and 6560 on
     // face 1 (from the south), at 7285 on face 2 and 3915 on face 4, 32 units wide: between the
     // fascia and the waist walls' top they draw nothing.
-    for (const auto& [face, xs] :
+    for (const auto& columns :
          {std::pair{1, std::vector<int>{4656, 6544}}, std::pair{2, std::vector<int>{7269}},
           std::pair{4, std::vector<int>{3931}}}) {
+        const int face = columns.first;
+        const std::vector<int>& xs = columns.second;  // a lambda may not capture a binding
         std::vector<Elem> verticals;
         for (const Elem& e : h.face(face))
             if (e[0] == e[2]) verticals.push_back(e);
