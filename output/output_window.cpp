@@ -2,11 +2,14 @@
 #include "output/output_window.h"
 
 #include "common/steps.h"
+#include "common/vb_types.h"
 #include "core/codes.h"
 #include "core/menu_states.h"
 #include "core/wall_openings.h"
 #include "output/line_end_adjust.h"
 #include "output/plot_handoff.h"
+#include "output/plot_run.h"
+#include "output/sheet_extent.h"
 #include "output/sheet_layout.h"
 #include "project/drawing_load.h"
 #include "project/env_settings.h"
@@ -130,7 +133,11 @@ void OutputWindow::crossFigure() {
     const double x = s.CursorX, y = s.CursorY;
     preview.line(sc.left, y, sc.left + sc.width, y, paletteColor(kCrossColour));
     preview.line(x, sc.top, x, sc.top + sc.height, paletteColor(kCrossColour));
-    if (s.PickStyle == kPickPlacementBox)
+    if (s.PickStyle != kPickPlacementBox) return;
+    if (cursorBox_)
+        preview.box(x + cursorBox_->left, y + cursorBox_->top, x + cursorBox_->right,
+                    y + cursorBox_->bottom, paletteColor(kFrameColour));
+    else
         preview.box(x - s.PickX(1), y - s.PickY(1), x + s.PickX(2), y + s.PickY(2),
                     paletteColor(kFrameColour));
 }
@@ -164,6 +171,17 @@ void OutputWindow::MENUX() {
     s.PickY(1) = static_cast<float>(f.height);
     s.PickX(2) = static_cast<float>(f.width);
     s.PickY(2) = 0;
+    // Plotting the standard drawings, the box follows the drawing's plotted extent about the
+    // cursor, the frame's lower-left corner.
+    cursorBox_.reset();
+    if (isStandardMode() && isPaperMode()) {
+        const Integer keptX = s.SheetLayout(row, kSheetX), keptY = s.SheetLayout(row, kSheetY);
+        s.SheetLayout(row, kSheetX) = 0;
+        s.SheetLayout(row, kSheetY) = vb::CInt(-f.height);
+        cursorBox_ = drawnExtent(row);
+        s.SheetLayout(row, kSheetX) = keptX;
+        s.SheetLayout(row, kSheetY) = keptY;
+    }
     s.InputItem = 1;
     s.PickStyle = kPickPlacementBox;
     s.PickPhase = 0;
@@ -285,8 +303,23 @@ void OutputWindow::redraw() {
     if (it != modes_.end() && it->second.redraw) it->second.redraw(*this);
 }
 
+int OutputWindow::planStyle() const {
+    return planStyleOf(c.wallStyleIndex, c.roofIndex, drawing.PlanSetting(7));
+}
+
+SheetRect OutputWindow::drawnExtent(int row) {
+    return drawnExtentOnSheet(drawing, app.s.SheetLayout, row, app.s.DwgParam(1, 2), planStyle());
+}
+
 void SheetDsp(OutputWindow& w) {
-    drawStandardSheet(w.preview, w.app.s.SheetLayout, w.paperFactor());
+    // A plot shows the plotted window and each drawing's whole plotted extent; a conversion
+    // has no plotter window and shows the frames.
+    if (w.isPaperMode())
+        drawStandardSheet(
+            w.preview, w.app.s.SheetLayout, w.paperFactor(),
+            [&w](int row) { return w.drawnExtent(row); }, plotAreaOnSheet(w.app.s.DwgParam(1, 2)));
+    else
+        drawStandardSheet(w.preview, w.app.s.SheetLayout, w.paperFactor());
     const auto list = standardDrawingList(w.app.s.SheetLayout);
     w.c.drawingList.fill({});
     std::copy(list.begin(), list.end(), w.c.drawingList.begin());
@@ -315,6 +348,14 @@ void PlotList(OutputWindow& w) {
             prepareStandardSheet(app.s.SheetLayout, w.drawing);
         else
             app.s.SheetLayout.ReDim({{0, 18}, {0, 12}});
+    });
+    step([&] {
+        // The plot preview boxes the elevation faces by what they draw.
+        if (!loaded || !w.isPaperMode()) return;
+        bool faces = false;
+        for (int row = kFloors + 1; row <= kStandardRows; ++row)
+            faces = faces || app.s.SheetLayout(row, kSheetPresent) == 1;
+        if (faces) ElevLoad(app, w.drawing);
     });
     step([&] { SheetDsp(w); });
 }

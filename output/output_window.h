@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/canvas.h"
 #include "output/glyph_raster.h"
 #include "output/output_host.h"
+#include "output/sheet_layout.h"
 
 namespace brak {
 
@@ -93,9 +95,16 @@ class OutputWindow {
     void run();
     void redraw();
 
+    // The wall style of the plans as the lists choose it (planStyleOf).
+    int planStyle() const;
+    // The preview box of standard row `row` where it lies: all the plot draws for it.
+    SheetRect drawnExtent(int row);
+
   private:
     void crossFigure();
     const OutputModeTable& modes_;
+    // The placement box about the cursor, when it is the drawing's plotted extent.
+    std::optional<SheetRect> cursorBox_;
 };
 
 // PlotList: the plan set read afresh into the window's copy, its openings lengthened at free

@@ -40,19 +40,19 @@ class HpglEmitter : public PlotEmitter {
 
     void header(int paper, int origin) override {
         struct Size {
-            const char *corner, *centre, *scale;
+            const char *corner, *centre;
         };
         // The A4 lines carry no ";": the line end separates them from the next command.
-        static const Size a4{"IP0,0,10720,7500", "IP-5360,-3750,5360,3750", "SC0,2680,0,1870"};
-        static const Size a3{"IP0,0,15840,10720;", "IP-7920,-5360,7920,5360;", "SC0,3960,0,2680;"};
-        static const Size a2{"IP0,0,22640,15840;", "IP-11320,-7920,11320,7920;",
-                             "SC0,5660,0,3960;"};
-        static const Size a1{"IP0,0,32480,22640;", "IP-16240,-11320,16240,11320;",
-                             "SC0,8120,0,5660;"};
+        static const Size a4{"IP0,0,10720,7500", "IP-5360,-3750,5360,3750"};
+        static const Size a3{"IP0,0,15840,10720;", "IP-7920,-5360,7920,5360;"};
+        static const Size a2{"IP0,0,22640,15840;", "IP-11320,-7920,11320,7920;"};
+        static const Size a1{"IP0,0,32480,22640;", "IP-16240,-11320,16240,11320;"};
         const Size& s = paper == 4 ? a4 : paper == 3 ? a3 : paper == 2 ? a2 : a1;
+        const PlotWindow w = plotWindow(paper);
         line("DF;");
         line(origin == 2 ? s.corner : s.centre);
-        line(s.scale);
+        line("SC0," + std::to_string(w.width) + ",0," + std::to_string(w.height) +
+             (paper == 4 ? "" : ";"));
         line("PA;");
     }
     void runPen() override { line("SP1;"); }
@@ -207,6 +207,19 @@ class GpglEmitter : public PlotEmitter {
 };
 
 }  // namespace
+
+PlotWindow plotWindow(int paperCode) {
+    switch (paperCode) {
+        case 4:
+            return {2680, 1870};
+        case 3:
+            return {3960, 2680};
+        case 2:
+            return {5660, 3960};
+        default:
+            return {8120, 5660};
+    }
+}
 
 std::unique_ptr<PlotEmitter> makePlotEmitter(int language, int stepFactor, std::string& text) {
     if (language == 2) return std::make_unique<HpglEmitter>(text);

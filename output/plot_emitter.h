@@ -79,4 +79,12 @@ std::unique_ptr<PlotEmitter> makePlotEmitter(int language, int stepFactor, std::
 
 constexpr char kEtx = '\x03';
 
+// The plotted window of a paper (1 A1, 2 A2, 3 A3, 4 A4; other values A1) in plot units
+// (0.1 mm), from (0, 0) to (width, height): the scaling the HP-GL header sets. What lies
+// outside it is not drawn.
+struct PlotWindow {
+    int width = 0, height = 0;
+};
+PlotWindow plotWindow(int paperCode);
+
 }  // namespace brak

@@ -22,6 +22,14 @@ double plotUnitsPerCanvasUnit(int moduleMm, int scale) {
 
 namespace {
 
+// The preview units between the sheet's left edge and bottom and the paper's plot origin.
+struct PaperMargin {
+    int x, y;
+};
+PaperMargin paperMargin(int paperCode) {
+    return paperCode == 3 ? PaperMargin{10, 5} : PaperMargin{6, 6};
+}
+
 // The sheet transform of a row whose drawing is shown at `ratio` (2 / scale code for the
 // standard drawings, 100 / the denominator for the detailed plans).
 Placement placementAt(const VbArray<Integer>& t, int row, int paperCode, int moduleMm,
@@ -31,9 +39,10 @@ Placement placementAt(const VbArray<Integer>& t, int row, int paperCode, int mod
     p.scale = t(row, kSheetScale);
     p.plotK = moduleMm / 2000.0 * 4.16667 * ratio / 2;
     const double factor = paperSheetScale(paperCode);
-    const int mx = paperCode == 3 ? 10 : 6, my = paperCode == 3 ? 5 : 6;
-    p.orgX = vb::CInt((t(row, kSheetX) - (mx + 130)) / factor * 10);
-    p.orgY = vb::CInt((355 - my - t(row, kSheetY)) / factor * 10);
+    const PaperMargin m = paperMargin(paperCode);
+    p.orgX = vb::CInt((t(row, kSheetX) - (m.x + kSheetUserScale.left)) / factor * 10);
+    p.orgY = vb::CInt((kSheetUserScale.top + kSheetUserScale.height - m.y - t(row, kSheetY)) /
+                      factor * 10);
     p.extMinX = t(row, kSheetMinX);
     p.extMinY = t(row, kSheetMinY);
     p.extW = vb::CInt((t(row, kSheetMaxX) - t(row, kSheetMinX)) / 10.0);
@@ -41,6 +50,13 @@ Placement placementAt(const VbArray<Integer>& t, int row, int paperCode, int mod
 }
 
 }  // namespace
+
+SheetPoint sheetPointOfPaper(int paperCode, double plotX, double plotY) {
+    const double factor = paperSheetScale(paperCode);
+    const PaperMargin m = paperMargin(paperCode);
+    return {kSheetUserScale.left + m.x + plotX / 10 * factor,
+            kSheetUserScale.top + kSheetUserScale.height - m.y - plotY / 10 * factor};
+}
 
 Placement placementFor(const VbArray<Integer>& t, int row, int paperCode, int moduleMm) {
     const int scale = t(row, kSheetScale);

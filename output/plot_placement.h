@@ -42,6 +42,14 @@ Placement placementFor(const VbArray<Integer>& sheet, int row, int paperCode, in
 // 1/50, 1/75, 1/100, 1/150).
 Placement detailPlacementFor(const VbArray<Integer>& sheet, int row, int paperCode, int moduleMm);
 
+// The preview point (sheet units, y downwards) of a paper point in plot units (0.1 mm, y
+// upwards): the inverse of the placement origin of a row, so a drawing's figures and the
+// plotted window can be shown where they fall on the sheet.
+struct SheetPoint {
+    double x = 0, y = 0;
+};
+SheetPoint sheetPointOfPaper(int paperCode, double plotX, double plotY);
+
 // Plot units per canvas unit at scale code `scale` for a module.
 double plotUnitsPerCanvasUnit(int moduleMm, int scale);
 

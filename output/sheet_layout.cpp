@@ -14,6 +14,8 @@ namespace {
 
 constexpr Rgb kFrameFill{102, 162, 210};
 constexpr Rgb kGuideGrey{0xCC, 0xCC, 0xCC};
+constexpr Rgb kUnplottedGrey{0xC0, 0xC0, 0xC0};
+constexpr Rgb kPlotAreaEdge{0xD0, 0x20, 0x20};
 
 FrameSize frameOf(const VbArray<Integer>& t, int row, double paperFactor, double scaleFactor) {
     FrameSize f;
@@ -68,20 +70,37 @@ int removeAt(VbArray<Integer>& t, double x, double y, double paperFactor, const 
     return removed;
 }
 
-void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const SheetRows& rows) {
+// The sheet outside the plotted window greyed, the window outlined.
+void drawPlotArea(Canvas& c, const SheetRect& a) {
+    const UserScale s = c.scale();
+    const double L = s.left, T = s.top, R = s.left + s.width, B = s.top + s.height;
+    const double l = std::clamp(a.left, L, R), r = std::clamp(a.right, L, R);
+    const double t = std::clamp(a.top, T, B), b = std::clamp(a.bottom, T, B);
+    if (T < t) c.filledBox(L, T, R, t, kUnplottedGrey);
+    if (b < B) c.filledBox(L, b, R, B, kUnplottedGrey);
+    if (L < l) c.filledBox(L, t, l, b, kUnplottedGrey);
+    if (r < R) c.filledBox(r, t, R, b, kUnplottedGrey);
+    c.box(a.left, a.top, a.right, a.bottom, kPlotAreaEdge);
+}
+
+void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const SheetRows& rows,
+               const std::function<SheetRect(int)>& extent = {},
+               const std::optional<SheetRect>& plotArea = {}) {
     c.cls();
     c.setDrawMode(DrawMode::Copy);
+    if (plotArea) drawPlotArea(c, *plotArea);
     for (int row = 1; row <= rows.count; ++row) {
         if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
         const double x = t(row, kSheetX), y = t(row, kSheetY);
         const FrameSize f = rows.frame(t, row, paperFactor);
-        c.filledBox(x, y, x + f.width, y + f.height, kFrameFill);
-        c.box(x, y, x + f.width, y + f.height, paletteColor(0));
+        const SheetRect b = extent ? extent(row) : SheetRect{x, y, x + f.width, y + f.height};
+        c.filledBox(b.left, b.top, b.right, b.bottom, kFrameFill);
+        c.box(b.left, b.top, b.right, b.bottom, paletteColor(0));
         FontSpec font;
         font.pointSize = 9;
         c.setFont(font);
         c.setForeColor(paletteColor(0));
-        c.setCurrent(x, y);
+        c.setCurrent(b.left, b.top);
         c.print(QString::fromStdString(rows.name(row)));
     }
     const UserScale s = c.scale();
@@ -195,8 +214,10 @@ int removeRowsAt(VbArray<Integer>& t, double x, double y, double paperFactor) {
     return removeAt(t, x, y, paperFactor, kStandardSheet);
 }
 
-void drawStandardSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor) {
-    drawSheet(c, t, paperFactor, kStandardSheet);
+void drawStandardSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor,
+                       const std::function<SheetRect(int)>& extent,
+                       const std::optional<SheetRect>& plotArea) {
+    drawSheet(c, t, paperFactor, kStandardSheet, extent, plotArea);
 }
 
 std::array<std::string, kStandardRows> standardDrawingList(const VbArray<Integer>& t) {

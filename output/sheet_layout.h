@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/app_state.h"
@@ -68,9 +70,21 @@ int removeRowsAt(VbArray<Integer>& sheet, double x, double y, double paperFactor
 // The same for the detailed plans' rows 1 to 5 at their scales.
 int removeDetailRowsAt(VbArray<Integer>& sheet, double x, double y, double paperFactor);
 
-// SheetDsp: clears the preview, draws every present and placed standard row as a filled frame
-// with its outline and name, then the dotted guide lines of the paper's halves and quarters.
-void drawStandardSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFactor);
+// A rectangle on the sheet preview in sheet units (y downwards): left < right, top < bottom.
+struct SheetRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    bool contains(double x, double y) const {
+        return left <= x && x <= right && top <= y && y <= bottom;
+    }
+};
+
+// SheetDsp: clears the preview, greys the sheet outside `plotArea` and outlines it when one is
+// given, draws every present and placed standard row as a filled box (its frame, or what
+// `extent` answers for the row) with its outline and name, then the dotted guide lines of the
+// paper's halves and quarters.
+void drawStandardSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFactor,
+                       const std::function<SheetRect(int row)>& extent = {},
+                       const std::optional<SheetRect>& plotArea = {});
 // HSSheetDsp's preview: the same for the detailed plans' rows.
 void drawDetailSheet(Canvas& c, const VbArray<Integer>& sheet, double paperFactor);
 

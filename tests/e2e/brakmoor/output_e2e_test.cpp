@@ -291,6 +291,17 @@ TEST(OutputRoad, TheSampleHouseBothFloorsWithTheirRoofOnASheet) {
     EXPECT_EQ(int(p.app.s.SheetLayout(1, kSheetPlaced)) + int(p.app.s.SheetLayout(2, kSheetPlaced)),
               2);
     QApplication::processEvents();
+    // The sheet greys what lies outside the plotter's window of the A3 paper (above y 82 and
+    // left of x 140) and fills the placed plans' boxes.
+    const QImage sheet = plot->preview().image();
+    auto pixel = [&](double x, double y) {
+        const QPoint at = plot->previewPixel(x, y);
+        return sheet.pixelColor(at).rgb() & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(300, 70), 0xC0C0C0u);
+    EXPECT_EQ(pixel(135, 200), 0xC0C0C0u);
+    EXPECT_EQ(pixel(190, 220), 0x66A2D2u);
+    EXPECT_EQ(pixel(360, 220), 0x66A2D2u);
     const char* pictures = std::getenv("SUITE_README_PICTURES");
     if (pictures)
         p.window->grab().save(QString::fromUtf8(pictures) + "/brakmoor-output-window.png");
