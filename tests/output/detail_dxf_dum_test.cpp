@@ -10,9 +10,12 @@
 #include "core/app_state.h"
 #include "output/detail_dxf_dum.h"
 #include "output/dxf_dum.h"
+#include "support/error_of.h"
 
 namespace brak {
 namespace {
+
+using testing_support::errorOf;
 
 struct DumSheet {
     AppState s;
@@ -253,14 +256,6 @@ TEST(DetailDxfDum, ReaderTakesWholeLinesAndStopsAtACutLine) {
 // A number no double holds is refused by both readers of DXF.DUM, never taken as 0 (a line from
 // the sheet's origin) or as an infinite value.
 TEST(DetailDxfDum, NumbersNoDoubleHoldsAreRefused) {
-    auto errorOf = [](auto&& read) {
-        try {
-            read();
-        } catch (const vb::VbError& e) {
-            return int(e.number());
-        }
-        return 0;
-    };
     for (const char* bad : {"nan", "inf", "-INF", "1e400", "-1e400", "0x1p99999"}) {
         const std::string line = std::string("1,") + bad + ",20,30,40\r\n";
         EXPECT_EQ(errorOf([&] { readDetailDxfDum("1,1,2,3,4\r\n" + line); }), vb::kErrOverflow)

@@ -17,8 +17,10 @@
 #include "output/number_forms.h"
 #include "output/sxf_writer.h"
 #include "sfc_checker.h"
+#include "support/error_of.h"
 
 using namespace brak;
+using testing_support::errorOf;
 
 namespace {
 
@@ -235,14 +237,6 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
         readBack(w);
     }
 
-    auto errorOf = [](auto&& read) {
-        try {
-            read();
-        } catch (const vb::VbError& e) {
-            return int(e.number());
-        }
-        return 0;
-    };
     DxfDumWriter huge;
     huge.line(1, 0, 0, 0, 0);
     huge.line(1, std::numeric_limits<double>::max(), 0, 0, 0);
