@@ -191,14 +191,18 @@ MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
     return {right && !left, left && !right};
 }
 
-bool MakePass::columnInAWaistWall() const {
+bool MakePass::columnTouches(int floor, bool waistOnly) const {
     const double px = s.PlanElem(1, FloorNo, CurElem), py = s.PlanElem(2, FloorNo, CurElem);
-    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
     for (int e = 1; e <= last; ++e) {
-        const int code = s.PlanElem(5, FloorNo, e);
-        if (code % 100 != 18 || isBayWindowVariant(code)) continue;
-        const double ax = s.PlanElem(1, FloorNo, e), ay = s.PlanElem(2, FloorNo, e);
-        const double bx = s.PlanElem(3, FloorNo, e), by = s.PlanElem(4, FloorNo, e);
+        const int code = s.PlanElem(5, floor, e), kind = code % 100;
+        if (code <= 0) continue;
+        const bool counts = waistOnly
+                                ? kind == 18 && !isBayWindowVariant(code)
+                                : (kind >= 1 && kind <= 8 && kind != 3) || kind == 11 || kind == 18;
+        if (!counts) continue;
+        const double ax = s.PlanElem(1, floor, e), ay = s.PlanElem(2, floor, e);
+        const double bx = s.PlanElem(3, floor, e), by = s.PlanElem(4, floor, e);
         const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
         const double t =
             length2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
@@ -210,19 +214,37 @@ bool MakePass::columnInAWaistWall() const {
 // A column at the end of a run of walls in line with it across the face stands at the house's
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
 // there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
-// column, carries nothing and ends at the waist wall's top.
+// column, carries nothing and ends at the waist wall's top. A column standing free of every
+// wall, such as a porch's, carries the beam at its floor's eave: a roof reaching higher over it
+// (a gable's verge running on out over the porch) is not its top, and under a waist wall of the
+// floor above (a balcony's front over the porch) it ends at that waist wall's foot.
 void MakePass::RituColumnDraw() {
     const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
     const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
     FaceLineKind = 101;
     double top;
-    if (columnInAWaistWall() && roofOverPoint(left, ElemY1) == 0 &&
+    if (columnTouches(FloorNo, true) && roofOverPoint(left, ElemY1) == 0 &&
         roofOverPoint(right, ElemY2) == 0) {
         top = FloorBaseZ - kWaistTopRise;
         setDepths(ElemY1, ElemY1);
         RituVLine(left, top, WallBottomZ);
         setDepths(ElemY2, ElemY2);
         RituVLine(right, top, WallBottomZ);
+    } else if (!columnTouches(FloorNo, false)) {
+        // The floor above stands on this floor's eave; its waist walls' foot lies below it.
+        const double beam = FloorNo < FloorCount && columnTouches(FloorNo + 1, true)
+                                ? EaveZ + kWaistFoot
+                                : double(EaveZ);
+        auto under = [&](double x, double depth) {
+            const double roof = roofOverPoint(x, depth);
+            return roof != 0 && roof > beam ? roof : beam;
+        };
+        const double leftTop = under(left, ElemY1), rightTop = under(right, ElemY2);
+        top = std::max(leftTop, rightTop);
+        setDepths(ElemY1, ElemY1);
+        RituVLine(left, leftTop, WallBottomZ);
+        setDepths(ElemY2, ElemY2);
+        RituVLine(right, rightTop, WallBottomZ);
     } else {
         setDepths(ElemY1, ElemY1);
         const Integer colTopZ = RituVLineToRoof(left, ElemY1, WallBottomZ);

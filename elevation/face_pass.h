@@ -153,9 +153,9 @@ struct MakePass {
         bool flushLeft = false, flushRight = false;
     };
     FlushSides wallsInLine(int x, int depth) const;
-    // Whether the column being drawn stands in a waist wall of its floor (at an end of one or
-    // on its line).
-    bool columnInAWaistWall() const;
+    // Whether the column being drawn stands in a waist wall of `floor` (`waistOnly`) or in any
+    // wall, opening or waist wall of it (at an end of one or on its line), seen from above.
+    bool columnTouches(int floor, bool waistOnly) const;
     bool insideAnOpening(int px, int py) const;
     FlushSides ColumnSides;
     void RituBaseSegAdd();

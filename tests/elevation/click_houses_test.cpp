@@ -274,25 +274,38 @@ void markHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
-// Two floors of 4 × 3 modules, the upper one over the north two modules under a hip of its
-// own; in front of the middle of its south wall a balcony two modules wide and one deep over the
-// ground floor, without a roof: waist walls round it and a column at each of its outer corners.
-void balconyHouse(tools::HouseBuilder& b) {
+// Two floors, the upper one of 4 × 2 modules under a hip of its own; in front of the middle of
+// its south wall a balcony two modules wide and one deep, without a roof: waist walls round it.
+// Under it either the ground floor goes on, 4 × 3 modules, and a column stands at each of the
+// balcony's outer corners; or (`porch`) the ground floor is as deep as the upper one and under the
+// balcony is a porch on a column at each of its front corners.
+void frontBalconyHouse(tools::HouseBuilder& b, bool porch) {
+    const int groundDepth = porch ? 4 : 6;
     b.planMode(1);
-    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    ringWalls(b, {{0, 0}, {8, 0}, {8, groundDepth}, {0, groundDepth}});
+    b.planMode(porch ? 1 : 2);
+    b.column(0, at(2, 6));
+    b.column(0, at(6, 6));
     b.planMode(2);
     ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
     b.wall(4, at(2, 4), at(2, 6));  // 腰壁
     b.wall(4, at(2, 6), at(6, 6));
     b.wall(4, at(6, 4), at(6, 6));
-    b.column(0, at(2, 6));
-    b.column(0, at(6, 6));
     b.roomMode(1);
-    b.room(1, at(0, 0), at(8, 6));
+    b.room(1, at(0, 0), at(8, groundDepth));
+    if (porch) b.room(5, at(2, 4), at(6, 6));  // ポーチ
     b.roomMode(2);
     b.room(1, at(0, 0), at(8, 4));
     b.room(16, at(2, 4), at(6, 6));  // ﾍﾞﾗﾝﾀﾞ
     hips(b, {{2, 0, 0, 8, 4}});
+}
+
+void balconyHouse(tools::HouseBuilder& b) {
+    frontBalconyHouse(b, false);
+}
+
+void porchUnderABalconyHouse(tools::HouseBuilder& b) {
+    frontBalconyHouse(b, true);
 }
 
 // Two floors: the upper one over the west half of the ground floor under a hip, a lean-to over
@@ -389,6 +402,22 @@ std::vector<int> wallEnds(const std::vector<Elem>& face, int foundationZ) {
             v.push_back(e[0]);
     std::sort(v.begin(), v.end());
     return v;
+}
+
+// One floor of 4 × 3 modules; in front of the middle of the south wall a porch two modules wide
+// and one deep on two columns at its front corners. A gable entered over the house and the porch
+// together, its gable end to the south, runs out over the porch.
+void gablePorchHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    b.column(0, at(2, 8));
+    b.column(0, at(6, 8));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    b.room(5, at(2, 6), at(6, 8));  // ポーチ
+    b.roofMode(1);
+    b.bulkRoof(2, at(0, 0), at(8, 8));  // 切妻縦分割
+    b.leaveMode();
 }
 
 }  // namespace
@@ -680,4 +709,30 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
         corner += e[0] == 3915 && e[2] == 3915 && std::min(e[1], e[3]) == 3776 &&
                   std::max(e[1], e[3]) == 4504;
     EXPECT_EQ(corner, 1);
+}
+
+TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
+    // Face 1 (from the south): the porch columns' edges stand at face x 4608, 4672, 6528 and
+    // 6592, from the ground (z 6150). Under the gable they end at the ground floor's eave (z 4304),
+    // not up under the roof's slopes near its ridge; under the balcony they end at its front's foot
+    // (z 4504), 200 below floor 2's base, not up in the balcony front.
+    struct Case {
+        const char* name;
+        int floors;
+        void (*enter)(tools::HouseBuilder&);
+        int top;
+    };
+    for (const Case& c : {Case{"GPORCH", 1, &gablePorchHouse, 4304},
+                          Case{"BPORCH", 2, &porchUnderABalconyHouse, 4504}}) {
+        ClickHouse h(c.name, c.floors, 1820, c.enter);
+        ASSERT_TRUE(h.saved) << c.name;
+        ASSERT_TRUE(h.generate(true)) << c.name;
+        for (int x : {4608, 4672, 6528, 6592}) {
+            std::vector<int> tops;
+            for (const Elem& e : h.face(1))
+                if (e[0] == x && e[2] == x && std::max(e[1], e[3]) == 6150)
+                    tops.push_back(std::min(e[1], e[3]));
+            EXPECT_EQ(tops, std::vector<int>{c.top}) << c.name << " x " << x;
+        }
+    }
 }

@@ -235,12 +235,14 @@ struct Builder {
         }
         return false;
     }
-    // Whether a plan point lies on a wall of the floor: a column there is inside the wall.
-    bool onAWall(int f, double x, double y) const {
+    // Whether a plan point lies on a wall of the floor (on a waist wall of it, `waistOnly`): a
+    // column there is inside the wall.
+    bool onAWall(int f, double x, double y, bool waistOnly = false) const {
         for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
-            const int code = s.PlanElem(5, f, e) % 100;
+            const int full = s.PlanElem(5, f, e), code = full % 100;
             if (code == 0 || code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17))
                 continue;
+            if (waistOnly && (code != 18 || full / 100 % 10 == 3)) continue;
             const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
             const double bx = s.PlanElem(3, f, e), by = s.PlanElem(4, f, e);
             const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
@@ -330,10 +332,14 @@ struct Builder {
                     const double hy =
                         (sized ? int(s.PlanElem(7, f, e)) : 120) / 2.0 / module() * 960;
                     const double cx = x1, cy = y1;
-                    wall(cx - hx, cy - hy, cx + hx, cy - hy, bottom, eave, false, true);
-                    wall(cx + hx, cy - hy, cx + hx, cy + hy, bottom, eave, false, true);
-                    wall(cx + hx, cy + hy, cx - hx, cy + hy, bottom, eave, false, true);
-                    wall(cx - hx, cy + hy, cx - hx, cy - hy, bottom, eave, false, true);
+                    // Under a waist wall of the floor above (a balcony's front) it ends at the
+                    // waist wall's foot.
+                    const double top =
+                        f < floors && onAWall(f + 1, cx, cy, true) ? eave + kWaistBelow : eave;
+                    wall(cx - hx, cy - hy, cx + hx, cy - hy, bottom, top, false, true);
+                    wall(cx + hx, cy - hy, cx + hx, cy + hy, bottom, top, false, true);
+                    wall(cx + hx, cy + hy, cx - hx, cy + hy, bottom, top, false, true);
+                    wall(cx - hx, cy + hy, cx - hx, cy - hy, bottom, top, false, true);
                 }
             }
         }
