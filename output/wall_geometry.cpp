@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "common/vb_types.h"
 #include "output/paper_plotter.h"
@@ -696,6 +699,29 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         ends.push_back({d.PlanElem(3, floor, e), d.PlanElem(4, floor, e), int(j), 1});
     }
     std::sort(ends.begin(), ends.end());
+    // The faced bands by the line their axis lies on: an end point lies on the axis of a level
+    // band only at the band's stored y, of an upright one only at its stored x; the slanted
+    // ones are tried at every point.
+    std::unordered_map<int, std::vector<int>> level, upright;
+    std::vector<int> slanted;
+    for (size_t j = 0; j < bands_.size(); ++j) {
+        const Band& o = bands_[j];
+        if (!o.faces) continue;
+        const int e = o.element;
+        if (o.sy == o.ey)
+            level[d.PlanElem(2, floor, e)].push_back(int(j));
+        else if (o.sx == o.ex)
+            upright[d.PlanElem(1, floor, e)].push_back(int(j));
+        else
+            slanted.push_back(int(j));
+    }
+    const std::vector<int> none;
+    auto onLine = [&none](const std::unordered_map<int, std::vector<int>>& m,
+                          int key) -> const std::vector<int>& {
+        const auto it = m.find(key);
+        return it == m.end() ? none : it->second;
+    };
+    std::vector<int> near, merged;
     for (const At& at : ends) {
         Band& b = bands_[size_t(at.band)];
         End& end = b.ends[at.end];
@@ -719,9 +745,16 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             end.rays.push_back({s * other.ux, s * other.uy, o->band, false});
         }
         // Bands whose axis runs on through the point.
-        for (size_t j = 0; j < bands_.size(); ++j) {
+        const std::vector<int>&row = onLine(level, at.y), &col = onLine(upright, at.x);
+        near.clear();
+        std::merge(row.begin(), row.end(), col.begin(), col.end(), std::back_inserter(near));
+        merged.clear();
+        std::merge(near.begin(), near.end(), slanted.begin(), slanted.end(),
+                   std::back_inserter(merged));
+        for (const int jb : merged) {
+            const size_t j = size_t(jb);
             const Band& o = bands_[j];
-            if (int(j) == at.band || !o.faces) continue;
+            if (int(j) == at.band) continue;
             if (px < std::min(o.sx, o.ex) - 0.05 || px > std::max(o.sx, o.ex) + 0.05 ||
                 py < std::min(o.sy, o.ey) - 0.05 || py > std::max(o.sy, o.ey) + 0.05)
                 continue;
