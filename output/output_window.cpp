@@ -165,7 +165,7 @@ void OutputWindow::MENUX() {
     const int row = index + 1;
     s.SheetLayout(row, kSheetTurn) = isPaperMode() ? c.orientationIndex + 1 : 1;
     s.SheetLayout(row, kSheetScale) = c.scaleIndex + 1;
-    const FrameSize f = isStandardMode() ? standardFrame(s.SheetLayout, row, paperFactor())
+    const SheetFrame f = isStandardMode() ? standardFrame(s.SheetLayout, row, paperFactor())
                                          : detailFrame(s.SheetLayout, row, paperFactor());
     s.PickX(1) = 0;
     s.PickY(1) = static_cast<float>(f.height);

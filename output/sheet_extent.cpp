@@ -102,7 +102,7 @@ SheetRect plotAreaOnSheet(int paperCode) {
 
 SheetRect drawnExtentOnSheet(AppState& d, const VbArray<Integer>& sheet, int row, int paperCode,
                              int planStyle) {
-    const FrameSize f = standardFrame(sheet, row, paperSheetScale(paperCode));
+    const SheetFrame f = standardFrame(sheet, row, paperSheetScale(paperCode));
     const double fx = sheet(row, kSheetX), fy = sheet(row, kSheetY);
     SheetRect r{fx, fy, fx + f.width, fy + f.height};
     if (row < 1 || row > kStandardRows) return r;

@@ -17,8 +17,8 @@ constexpr Rgb kGuideGrey{0xCC, 0xCC, 0xCC};
 constexpr Rgb kUnplottedGrey{0xC0, 0xC0, 0xC0};
 constexpr Rgb kPlotAreaEdge{0xD0, 0x20, 0x20};
 
-FrameSize frameOf(const VbArray<Integer>& t, int row, double paperFactor, double scaleFactor) {
-    FrameSize f;
+SheetFrame frameOf(const VbArray<Integer>& t, int row, double paperFactor, double scaleFactor) {
+    SheetFrame f;
     f.width = vb::CInt(t(row, kSheetWidth) * paperFactor * scaleFactor);
     f.height = vb::CInt(t(row, kSheetHeight) * paperFactor * scaleFactor);
     if (t(row, kSheetTurn) == 2) std::swap(f.width, f.height);
@@ -52,7 +52,7 @@ void fillRow(VbArray<Integer>& t, int row, const vb::RecordFile& f, int firstVal
 // The rows of one output's sheet: how many, their frames and names.
 struct SheetRows {
     int count;
-    FrameSize (*frame)(const VbArray<Integer>&, int, double);
+    SheetFrame (*frame)(const VbArray<Integer>&, int, double);
     std::string (*name)(int);
 };
 
@@ -61,7 +61,7 @@ int removeAt(VbArray<Integer>& t, double x, double y, double paperFactor, const 
     for (int row = 1; row <= rows.count; ++row) {
         if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) <= 0) continue;
         const int fx = t(row, kSheetX), fy = t(row, kSheetY);
-        const FrameSize f = rows.frame(t, row, paperFactor);
+        const SheetFrame f = rows.frame(t, row, paperFactor);
         if (fx <= x && x <= fx + f.width && fy <= y && y <= fy + f.height) {
             t(row, kSheetPlaced) = 0;
             ++removed;
@@ -92,7 +92,7 @@ void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const S
     for (int row = 1; row <= rows.count; ++row) {
         if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
         const double x = t(row, kSheetX), y = t(row, kSheetY);
-        const FrameSize f = rows.frame(t, row, paperFactor);
+        const SheetFrame f = rows.frame(t, row, paperFactor);
         const SheetRect b = extent ? extent(row) : SheetRect{x, y, x + f.width, y + f.height};
         c.filledBox(b.left, b.top, b.right, b.bottom, kFrameFill);
         c.box(b.left, b.top, b.right, b.bottom, paletteColor(0));
@@ -167,11 +167,11 @@ std::string standardRowName(int row) {
     return row >= 1 && row <= kStandardRows ? names[row - 1] : "";
 }
 
-FrameSize standardFrame(const VbArray<Integer>& t, int row, double paperFactor) {
+SheetFrame standardFrame(const VbArray<Integer>& t, int row, double paperFactor) {
     return frameOf(t, row, paperFactor, 2.0 / t(row, kSheetScale));
 }
 
-FrameSize detailFrame(const VbArray<Integer>& t, int row, double paperFactor) {
+SheetFrame detailFrame(const VbArray<Integer>& t, int row, double paperFactor) {
     static const int denominators[5] = {30, 50, 75, 100, 150};
     int pos = t(row, kSheetScale);
     int d = pos >= 1 && pos <= 5 ? denominators[pos - 1] : 100;

@@ -41,11 +41,11 @@ std::string standardRowName(int row);
 // The frame of a row on the sheet, in sheet units, width and height exchanged for a turned
 // drawing. Standard drawings scale by 2 / scale code (1/50 … 1/200); the detailed plans by
 // 100 / the denominator of their list (1/30, 1/50, 1/75, 1/100, 1/150).
-struct FrameSize {
+struct SheetFrame {
     int width = 0, height = 0;
 };
-FrameSize standardFrame(const VbArray<Integer>& sheet, int row, double paperFactor);
-FrameSize detailFrame(const VbArray<Integer>& sheet, int row, double paperFactor);
+SheetFrame standardFrame(const VbArray<Integer>& sheet, int row, double paperFactor);
+SheetFrame detailFrame(const VbArray<Integer>& sheet, int row, double paperFactor);
 
 // PlotList, steps 3 to 6: dimensions the table (0 To 18, 0 To 12) and fills rows 1 to 9 from
 // the header records of the set's plan and elevation files (extents, sizes at 1/100 for the

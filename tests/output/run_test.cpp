@@ -174,7 +174,7 @@ TEST(OutputWindow, ArmingTheCrossHairAndPlacing) {
     win.ow->c.orientationIndex = 1;
     win.ow->c.drawingIndex = 0;
     win.ow->Combo2_Click();
-    const FrameSize f = standardFrame(s.SheetLayout, 1, 1.0);
+    const SheetFrame f = standardFrame(s.SheetLayout, 1, 1.0);
     EXPECT_EQ(s.PickY(1), f.height);
     EXPECT_EQ(s.PickX(2), f.width);
     EXPECT_GT(f.height, f.width);

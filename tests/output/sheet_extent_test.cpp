@@ -123,7 +123,7 @@ void expectBoxHoldsThePlot(World& w, Window& win, int row, int orientation, int 
     EXPECT_EQ(outside, 0);
     // The frame of the stored extents lies within the box, which is larger where what the
     // plot draws reaches beyond the stored extents.
-    const FrameSize f = standardFrame(w.s.SheetLayout, row, 1.0);
+    const SheetFrame f = standardFrame(w.s.SheetLayout, row, 1.0);
     const double fx = w.s.SheetLayout(row, kSheetX), fy = w.s.SheetLayout(row, kSheetY);
     EXPECT_LE(box->left, fx);
     EXPECT_LE(box->top, fy);

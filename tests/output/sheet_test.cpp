@@ -65,7 +65,7 @@ TEST(Sheet, FrameSizesByPaperScaleAndTurn) {
     EXPECT_EQ(standardFrame(t, 1, paperSheetScale(4)).width, 129);  // A4 at 1/200
     t(1, kSheetScale) = 2;
     t(1, kSheetTurn) = 2;
-    const FrameSize turned = standardFrame(t, 1, 1.0);
+    const SheetFrame turned = standardFrame(t, 1, 1.0);
     EXPECT_EQ(turned.width, 100);
     EXPECT_EQ(turned.height, 182);
     // Detailed plans scale by 100 / the denominator of their list: position 1 is 1/30.
