@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "common/cp932.h"
 #include "common/vb_error.h"
@@ -13,6 +14,8 @@
 #include "output/number_forms.h"
 
 namespace brak {
+
+using namespace std::string_view_literals;
 
 int textLength(std::string_view utf8) {
     int n = 0;
@@ -49,7 +52,7 @@ void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLi
         number(v);
         if (++i < values.size() || !lastEndsLine) bytes_ += ',';
     }
-    if (lastEndsLine) bytes_ += "\r\n";
+    if (lastEndsLine) bytes_ += "\r\n"sv;
 }
 
 void DxfDumWriter::text(const std::string& utf8) {
@@ -58,7 +61,7 @@ void DxfDumWriter::text(const std::string& utf8) {
     w.text = vb::toCp932(utf8);
     lineEndInText_ = lineEndInText_ || w.text.find('\n') != std::string::npos;
     bytes_ += w.text;
-    bytes_ += "\r\n";
+    bytes_ += "\r\n"sv;
 }
 
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
@@ -72,7 +75,7 @@ void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
     written_.emplace_back().numbers[0] = kDumLine;
     written_.back().count = 1;
-    bytes_ += "1,";
+    bytes_ += "1,"sv;
     numbers({x1, y1, x2, y2}, true);
     ++records_;
 }
@@ -88,7 +91,7 @@ void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
     written_.emplace_back().numbers[0] = kDumArc;
     written_.back().count = 1;
-    bytes_ += "5,";
+    bytes_ += "5,"sv;
     numbers({cx, cy, r, a1, a2}, true);
     ++records_;
 }
@@ -97,7 +100,7 @@ void DxfDumWriter::textWithAngle(double x, double y, double angle, double height
                                  const std::string& text) {
     written_.emplace_back().numbers[0] = kDumTextAngle;
     written_.back().count = 1;
-    bytes_ += "6,";
+    bytes_ += "6,"sv;
     numbers({x, y, angle, height}, false);
     this->text(text);
     ++records_;
@@ -106,7 +109,7 @@ void DxfDumWriter::textWithAngle(double x, double y, double angle, double height
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
     written_.emplace_back().numbers[0] = kDumTextLevel;
     written_.back().count = 1;
-    bytes_ += "7,";
+    bytes_ += "7,"sv;
     numbers({x, y, height}, false);
     this->text(text);
     ++records_;

@@ -13,6 +13,8 @@
 
 namespace brak {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // The file's text, encoded to CP932 as it is written: group codes and numbers go in as they
@@ -24,12 +26,12 @@ class DxfOut {
     void group(int code, std::string_view value) {
         groupCode(code);
         vb::encodeCp932(value, e_);
-        e_.bytes += "\r\n";
+        e_.bytes += "\r\n"sv;
     }
     void number(int code, double v) {
         groupCode(code);
         numfmt::appendPlotNumber(e_.bytes, v, numfmt::Precision::Double);
-        e_.bytes += "\r\n";
+        e_.bytes += "\r\n"sv;
     }
     // Slot `i` of `r`: its print form copied from DXF.DUM where it stands there, else the
     // value formatted.
@@ -38,7 +40,7 @@ class DxfOut {
         if (printed.empty()) return number(code, r.v[i]);
         groupCode(code);
         e_.bytes += printed;
-        e_.bytes += "\r\n";
+        e_.bytes += "\r\n"sv;
     }
     void variable(const char* name) { group(9, name); }
     std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
