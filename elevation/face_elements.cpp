@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kBayTouch = 40;
 constexpr int kHangingDrop = 450;
-constexpr int kWaistFoot = 200;
 constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
 }  // namespace
@@ -120,6 +119,8 @@ void MakePass::RituElemDraw() {
             break;
         case 3:
             WorkN = Integer(vb::Divide(96, s.ModuleMm) * 600);
+            ColumnDepth = ElemY1;
+            ColumnHalfDepth = WorkN;
             ColumnSides = wallsInLine(ElemX1, ElemY1);
             RituColumnDraw();
             break;
@@ -148,6 +149,8 @@ void MakePass::RituElemDraw() {
             const bool across = FaceNo == 1 || FaceNo == 3;
             WorkN = Integer(across ? halfX : halfY);
             const int t = Integer(across ? halfY : halfX);
+            ColumnDepth = ElemY1;
+            ColumnHalfDepth = t;
             ColumnSides = wallsInLine(ElemX1, ElemY1);
             ElemX1 -= WorkN;
             ElemX2 = Integer(ElemX1 + 2 * WorkN);
@@ -211,25 +214,53 @@ bool MakePass::columnTouches(int floor, bool waistOnly) const {
     return false;
 }
 
+bool MakePass::roofOverColumn() {
+    for (const double x : {OpenX1 - WorkN, OpenX2 + WorkN})
+        for (const double y : {ColumnDepth - ColumnHalfDepth, ColumnDepth + ColumnHalfDepth})
+            if (roofOverPoint(x, y) == 0) return false;
+    return true;
+}
+
+bool MakePass::onAWaistWall(double x, double depth) const {
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, FloorNo, e);
+        if (code <= 0 || code % 100 != 18 || isBayWindowVariant(code)) continue;
+        const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
+                                        s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), 18);
+        if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
+        if (x >= p.x1 - kInLine && x <= p.x2 + kInLine) return true;
+    }
+    return false;
+}
+
 // A column at the end of a run of walls in line with it across the face stands at the house's
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
 // there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
-// column, carries nothing and ends at the waist wall's top. A column standing free of every
-// wall, such as a porch's, carries the beam at its floor's eave: a roof reaching higher over it
-// (a gable's verge running on out over the porch) is not its top, and under a waist wall of the
-// floor above (a balcony's front over the porch) it ends at that waist wall's foot.
+// column, carries nothing and ends at the waist wall's top; a roof that only reaches part of it,
+// such as a lean-to whose top edge runs along the balcony's side, is no roof over it. Below the
+// waist wall's top an edge lying on the waist wall's face is hidden in it and not drawn. A
+// column standing free of every wall, such as a porch's, carries the beam at its floor's eave: a
+// roof reaching higher over it (a gable's verge running on out over the porch) is not its top,
+// and under a waist wall of the floor above (a balcony's front over the porch) it ends at that
+// waist wall's foot.
 void MakePass::RituColumnDraw() {
     const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
     const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
     FaceLineKind = 101;
+    const bool inAWaistWall = columnTouches(FloorNo, true);
+    const double waistTop = FloorBaseZ - kWaistTopRise;
+    // The foot of an edge at x: the waist wall's top where the edge lies on its face.
+    auto foot = [&](double x) {
+        return inAWaistWall && onAWaistWall(x, ColumnDepth) ? waistTop : WallBottomZ;
+    };
     double top;
-    if (columnTouches(FloorNo, true) && roofOverPoint(left, ElemY1) == 0 &&
-        roofOverPoint(right, ElemY2) == 0) {
-        top = FloorBaseZ - kWaistTopRise;
+    if (inAWaistWall && !roofOverColumn()) {
+        top = waistTop;
         setDepths(ElemY1, ElemY1);
-        RituVLine(left, top, WallBottomZ);
+        if (foot(left) > top) RituVLine(left, top, WallBottomZ);
         setDepths(ElemY2, ElemY2);
-        RituVLine(right, top, WallBottomZ);
+        if (foot(right) > top) RituVLine(right, top, WallBottomZ);
     } else if (!columnTouches(FloorNo, false)) {
         // The floor above stands on this floor's eave; its waist walls' foot lies below it.
         const double beam = FloorNo < FloorCount && columnTouches(FloorNo + 1, true)
@@ -247,9 +278,9 @@ void MakePass::RituColumnDraw() {
         RituVLine(right, rightTop, WallBottomZ);
     } else {
         setDepths(ElemY1, ElemY1);
-        const Integer colTopZ = RituVLineToRoof(left, ElemY1, WallBottomZ);
+        const Integer colTopZ = RituVLineToRoof(left, ElemY1, foot(left));
         setDepths(ElemY2, ElemY2);
-        top = RituVLineToRoof(right, ElemY2, WallBottomZ);
+        top = RituVLineToRoof(right, ElemY2, foot(right));
         if (top < colTopZ) top = colTopZ;
     }
     RituFacePolyAdd({left, double(ElemY1), top, right, double(ElemY2), top, right, double(ElemY2),
@@ -270,8 +301,10 @@ void MakePass::RituWaistWall() {
         RituBaseSegAdd();
         return;
     }
+    // Its foot hangs a band's depth below the floor's base, unless the walls below go on in its
+    // plane up to the base.
+    FloorBaseZI = Integer(waistWallOnALowerWall() ? FloorBaseZ : FloorBaseZ + kWaistFoot);
     EaveZ = FloorBaseZ - kWaistTopRise;
-    FloorBaseZI = Integer(FloorBaseZ + kWaistFoot);
     FaceLineKind = 102;
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, EaveZ, OpenX2);

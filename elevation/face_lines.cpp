@@ -20,6 +20,10 @@ constexpr float kEndSlopeTol = 0.1f;
 // How far past an upper floor's wall end the floor below is looked at for the wall going on.
 constexpr double kEndBeyond = 30;
 constexpr int kTopBelowEave = 30;
+// A lower wall this near a waist wall in depth and across the face runs on under it; a roof
+// between them is looked for every kRoofLookStep units along the waist wall.
+constexpr int kInLineDepth = 4;
+constexpr double kRoofLookStep = 20;
 
 // Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
 bool continuesAWall(int code) {
@@ -311,6 +315,44 @@ double MakePass::endLineFoot(int px, int py, double x, double depth) {
         if (z > EaveZ + kTopBelowEave && z < foot) foot = z;
     }
     return foot;
+}
+
+// Under an upper floor's waist wall, the walls of the floor below that run along its whole
+// length in its plane, with no roof between them and it, carry it on down: its foot is the
+// floor's base, where the lower wall goes on, and not a band's depth below it.
+bool MakePass::waistWallOnALowerWall() {
+    if (FloorNo < 2 || ElemY1 != ElemY2 || ElemX1 == ElemX2) return false;
+    const int below = FloorNo - 1;
+    std::vector<std::pair<int, int>> under;
+    const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, below, o);
+        if (code <= 0 || !continuesAWall(code)) continue;
+        const Projected p =
+            RituProject(s.PlanElem(1, below, o), s.PlanElem(2, below, o), s.PlanElem(3, below, o),
+                        s.PlanElem(4, below, o), code % 100);
+        if (p.x1 != p.x2 && p.y1 == p.y2 && std::abs(p.y1 - ElemY1) <= kInLineDepth)
+            under.emplace_back(p.x1, p.x2);
+    }
+    std::sort(under.begin(), under.end());
+    int reached = ElemX1;
+    for (const auto& [from, to] : under)
+        if (from <= reached + kInLineDepth) reached = std::max(reached, to);
+    if (reached < ElemX2 - kInLineDepth) return false;
+    // A lower roof running into the waist wall lies between them.
+    const double top = FloorBaseZ - kWaistTopRise, hang = FloorBaseZ + kWaistFoot;
+    for (double x = ElemX1; x <= ElemX2; x += kRoofLookStep) {
+        for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+            const hidden::Polygon& p = Poly[size_t(n)];
+            const Integer rx = x, ry = ElemY1;
+            if (p.C == 0 || !(p.xMin <= rx && rx <= p.xMax && p.yMin <= ry && ry <= p.yMax))
+                continue;
+            if (!hidden::RituInsideRoof(p, rx, ry)) continue;
+            const double z = (p.D - p.A * x - p.B * ElemY1) / p.C;
+            if (z > top + kTopBelowEave && z <= hang + kTopBelowEave) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace brak::elev

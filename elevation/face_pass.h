@@ -30,6 +30,8 @@ constexpr int kGroundZ = 6150;
 constexpr int kBaseInset = 25;
 // A waist wall's top stands this far above its floor's base.
 constexpr int kWaistTopRise = 528;
+// … and its foot, where nothing goes on below it, this far below the floor's base.
+constexpr int kWaistFoot = 200;
 
 // A plan point (x, y) in the frame of `face`: its x across the face and its depth. Face 1 is
 // seen from the side of larger plan y, 2 from smaller x, 3 from smaller y, 4 from larger x;
@@ -158,6 +160,13 @@ struct MakePass {
     bool columnTouches(int floor, bool waistOnly) const;
     bool insideAnOpening(int px, int py) const;
     FlushSides ColumnSides;
+    // The depth of the column's centre and half its size in depth.
+    int ColumnDepth = 0, ColumnHalfDepth = 0;
+    // Whether a roof lies over the whole of the column being drawn: over each corner of it.
+    bool roofOverColumn();
+    // Whether a waist wall of the floor running across the face lies at the depth and reaches
+    // face x, so that an edge there below its top lies on its face.
+    bool onAWaistWall(double x, double depth) const;
     void RituBaseSegAdd();
     void RituWaistWall();
     void RituBayFrame();
@@ -228,6 +237,9 @@ struct MakePass {
     // The foot of an upper floor's end line at (px, py): where the floor below carries the wall
     // on past the end in the same plane, the nearest roof below the eave over that wall.
     double endLineFoot(int px, int py, double x, double depth);
+    // Whether the waist wall being drawn, on an upper floor, stands on walls of the floor below
+    // that run on in its plane under the whole of it, with no lower roof between.
+    bool waistWallOnALowerWall();
 };
 
 }  // namespace brak::elev

@@ -4,8 +4,9 @@
 // a ridge running out of an upper floor's wall wall-side all along, an eave along a bay window
 // taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, an
 // upper floor's corner line running on down a lower wall that continues it in one plane, the
-// buried hips and eave ends of two overlapping roofs whose faces lie in one plane, and lines
-// behind a ridge's tile stack or its end mark.
+// buried hips and eave ends of two overlapping roofs whose faces lie in one plane, lines
+// behind a ridge's tile stack or its end mark, and a balcony's columns and parapet beside a
+// lean-to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -115,6 +116,21 @@ void ringWalls(tools::HouseBuilder& b, std::initializer_list<std::array<int, 2>>
         b.slidingDoor(0, at(d0[0], d0[1]), at(d1[0], d1[1]));
         if (d1 < q) b.wall(0, at(d1[0], d1[1]), at(q[0], q[1]));
     }
+}
+
+// Waist walls (腰壁) round a balcony in front of an upper floor, from its wall at y0 out to y1
+// and from x0 to x1: its two sides and its front.
+void balconyWaistWalls(tools::HouseBuilder& b, int x0, int x1, int y0, int y1) {
+    b.wall(4, at(x0, y0), at(x0, y1));
+    b.wall(4, at(x0, y1), at(x1, y1));
+    b.wall(4, at(x1, y0), at(x1, y1));
+}
+
+// Floor 2's rooms: one over (x0, 0)-(x1, y0) and the balcony (ﾍﾞﾗﾝﾀﾞ) in front of it out to y1.
+void upperRoomAndBalcony(tools::HouseBuilder& b, int x0, int x1, int y0, int y1) {
+    b.roomMode(2);
+    b.room(1, at(x0, 0), at(x1, y0));
+    b.room(16, at(x0, y0), at(x1, y1));
 }
 
 // Bulk hips over the rectangles (floor, x0, y0, x1, y1), entered in turn, then out of the
@@ -288,9 +304,7 @@ void frontBalconyHouse(tools::HouseBuilder& b, bool porch) {
     b.column(0, at(6, 6));
     b.planMode(2);
     ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
-    b.wall(4, at(2, 4), at(2, 6));  // 腰壁
-    b.wall(4, at(2, 6), at(6, 6));
-    b.wall(4, at(6, 4), at(6, 6));
+    balconyWaistWalls(b, 2, 6, 4, 6);
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, groundDepth));
     if (porch) b.room(5, at(2, 4), at(6, 6));  // ポーチ
@@ -371,15 +385,34 @@ void flushBalconyHouse(tools::HouseBuilder& b) {
     ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
     b.planMode(2);
     ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}});
-    b.wall(4, at(0, 4), at(0, 6));  // 腰壁
-    b.wall(4, at(0, 6), at(8, 6));
-    b.wall(4, at(8, 4), at(8, 6));
+    balconyWaistWalls(b, 0, 8, 4, 6);
     b.roomMode(1);
     b.room(1, at(0, 0), at(8, 6));
-    b.roomMode(2);
-    b.room(1, at(0, 0), at(8, 4));
-    b.room(16, at(0, 4), at(8, 6));  // ﾍﾞﾗﾝﾀﾞ
+    upperRoomAndBalcony(b, 0, 8, 4, 6);
     hips(b, {{2, 0, 0, 8, 4}});
+}
+
+// Two floors: the ground floor 5 × 4 modules; the upper one 3 × 3 modules over its north-west
+// under a gable along x, with a balcony a module deep in front of it over the ground floor, without
+// a roof: a column at each of its outer corners, entered first, and waist walls round it. A lean-to
+// over the ground floor's east part rises to the upper floor's east wall and runs on beside the
+// balcony.
+void balconyBesideALeanToHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {10, 0}, {10, 8}, {0, 8}});
+    b.planMode(2);
+    b.column(0, at(0, 8));
+    b.column(0, at(6, 8));
+    ringWalls(b, {{0, 0}, {6, 0}, {6, 6}, {0, 6}});
+    balconyWaistWalls(b, 0, 6, 6, 8);
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(10, 8));
+    upperRoomAndBalcony(b, 0, 6, 6, 8);
+    b.roofMode(2);
+    b.bulkRoof(1, at(0, 0), at(6, 6));  // 切妻横分割
+    b.roofMode(1);
+    b.eaveFace({at(6, -1), at(11, -1), at(11, 9), at(6, 9)}, at(11, 0), at(11, 1));
+    b.leaveMode();
 }
 
 struct RoofLine {
@@ -703,11 +736,11 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
         EXPECT_EQ(listed(face_regions::elementsThrough(h.face(face), inTheParapet)), "") << face;
     }
     // Face 4: the balcony's outer corner (face x 3915) is one line from the waist wall's top
-    // down to its foot (z 4504).
+    // down to its foot, on the ground floor's wall at the upper floor's base (z 4304).
     int corner = 0;
     for (const Elem& e : h.face(4))
         corner += e[0] == 3915 && e[2] == 3915 && std::min(e[1], e[3]) == 3776 &&
-                  std::max(e[1], e[3]) == 4504;
+                  std::max(e[1], e[3]) == 4304;
     EXPECT_EQ(corner, 1);
 }
 
@@ -733,6 +766,55 @@ TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
                 if (e[0] == x && e[2] == x && std::max(e[1], e[3]) == 6150)
                     tops.push_back(std::min(e[1], e[3]));
             EXPECT_EQ(tops, std::vector<int>{c.top}) << c.name << " x " << x;
+        }
+    }
+}
+
+TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
+    ClickHouse h("LEANBA", 2, 1820, balconyBesideALeanToHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Floor 2's base lies at z 4304, the waist walls' top at 3776, the lean-to's top edge at
+    // 3536. The parapet in front runs from face x 3200 to 6080 on face 1 (from the south) and
+    // from 6560 to 7520 on face 2 (from the west), a column at its outer end or ends: the columns
+    // stand in it and neither rise above it (the lean-to beside the balcony carries neither) nor
+    // show on its face, and floor 2's corner behind it stops at its top.
+    for (const auto& [face, from, to] : {std::tuple{1, 3200, 6080}, std::tuple{2, 6560, 7520}}) {
+        std::vector<Elem> verticals;
+        for (const Elem& e : h.face(face))
+            if (e[0] == e[2]) verticals.push_back(e);
+        auto inTheParapet = [from = from, to = to](double x, double z) {
+            return x > from + 2 && x < to - 2 && z > 3536 + 10 && z < 4304 - 10;
+        };
+        EXPECT_EQ(listed(face_regions::elementsThrough(verticals, inTheParapet)), "") << face;
+    }
+    // Face 1: floor 2's corner beside the lean-to (x 6080) runs from the fascia's foot (z 2953).
+    int corner = 0;
+    for (const Elem& e : h.face(1))
+        corner += e[0] == 6080 && e[2] == 6080 && std::min(e[1], e[3]) == 2953;
+    EXPECT_EQ(corner, 1) << listed(h.face(1));
+}
+
+TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
+    // Where the ground floor's walls go on up under the parapet in its plane (LEANBA faces 1
+    // and 2), the parapet's foot is floor 2's base (z 4304), not 200 below it; over a porch
+    // (BPORCH face 1) the balcony's front hangs down to z 4504.
+    struct Case {
+        const char* name;
+        void (*enter)(tools::HouseBuilder&);
+        int face, from, to, foot;
+    };
+    for (const Case& c : {Case{"LEANBA", &balconyBesideALeanToHouse, 1, 3200, 6080, 4304},
+                          Case{"LEANBA", &balconyBesideALeanToHouse, 2, 6560, 7520, 4304},
+                          Case{"BPORCH", &porchUnderABalconyHouse, 1, 4640, 6560, 4504}}) {
+        ClickHouse h(c.name, 2, 1820, c.enter);
+        ASSERT_TRUE(h.saved) << c.name;
+        ASSERT_TRUE(h.generate(true)) << c.name;
+        for (const int z : {4304, 4504}) {
+            bool along = false;
+            for (const Elem& e : levelAt(h.face(c.face), z))
+                along = along || (std::min(e[0], e[2]) <= c.from && std::max(e[0], e[2]) >= c.to);
+            EXPECT_EQ(along, z == c.foot) << c.name << " face " << c.face << " z " << z;
         }
     }
 }
