@@ -257,10 +257,20 @@ void MakePass::RituColumnDraw() {
     double top;
     if (inAWaistWall && !roofOverColumn()) {
         top = waistTop;
+        // A roof over one edge only begins beside the column across the face, such as a lean-to
+        // whose top edge runs along the balcony's side: the wall under it ends on that edge,
+        // which rises to the roof.
+        const double leftRoof = roofOverPoint(left, ElemY1);
+        const double rightRoof = roofOverPoint(right, ElemY2);
+        auto edgeTop = [&](double roof, double otherRoof) {
+            return roof != 0 && otherRoof == 0 && roof < waistTop ? roof : waistTop;
+        };
+        const double leftTop = edgeTop(leftRoof, rightRoof);
+        const double rightTop = edgeTop(rightRoof, leftRoof);
         setDepths(ElemY1, ElemY1);
-        if (foot(left) > top) RituVLine(left, top, WallBottomZ);
+        if (foot(left) > leftTop) RituVLine(left, leftTop, foot(left));
         setDepths(ElemY2, ElemY2);
-        if (foot(right) > top) RituVLine(right, top, WallBottomZ);
+        if (foot(right) > rightTop) RituVLine(right, rightTop, foot(right));
     } else if (!columnTouches(FloorNo, false)) {
         // The floor above stands on this floor's eave; its waist walls' foot lies below it.
         const double beam = FloorNo < FloorCount && columnTouches(FloorNo + 1, true)

@@ -788,11 +788,22 @@ TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
         };
         EXPECT_EQ(listed(face_regions::elementsThrough(verticals, inTheParapet)), "") << face;
     }
-    // Face 1: floor 2's corner beside the lean-to (x 6080) runs from the fascia's foot (z 2953).
-    int corner = 0;
+    // Face 1: floor 2's corner beside the lean-to (x 6080) runs from the fascia's foot (z 2953);
+    // below the lean-to's verge board (its foot at z 3601) the wall under the lean-to ends there
+    // down to the parapet's top.
+    int corner = 0, reached = 3601;
+    std::vector<Elem> atTheCorner;
     for (const Elem& e : h.face(1))
-        corner += e[0] == 6080 && e[2] == 6080 && std::min(e[1], e[3]) == 2953;
-    EXPECT_EQ(corner, 1) << listed(h.face(1));
+        if (e[0] == 6080 && e[2] == 6080)
+            atTheCorner.push_back({e[0], std::min(e[1], e[3]), e[2], std::max(e[1], e[3]), e[4]});
+    std::sort(atTheCorner.begin(), atTheCorner.end(),
+              [](const Elem& a, const Elem& b) { return a[1] < b[1]; });
+    for (const Elem& e : atTheCorner) {
+        corner += e[1] == 2953;
+        if (e[1] <= reached) reached = std::max(reached, e[3]);
+    }
+    EXPECT_EQ(corner, 1) << listed(atTheCorner);
+    EXPECT_GE(reached, 3776) << listed(atTheCorner);
 }
 
 TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
