@@ -71,6 +71,12 @@ struct NewPass {
     void RituCoplanarSpans();
     std::vector<std::vector<LineSpan>> LineSpans;
     bool CutEnd1 = false, CutEnd2 = false;  // the ends of the stretch being detailed
+    // For each ridge, whether its line goes on wall-side at its first and second end: a piece
+    // that a split along a wall left of a longer line, ending where that line runs on along the
+    // wall. Its tiles run up to the wall there, with no end mark.
+    void RituRidgeWallEnds();
+    std::vector<std::array<bool, 2>> RidgeWallEnd;
+    bool WallEnd1 = false, WallEnd2 = false;  // … and of the stretch being detailed
     std::vector<WorkLine> Wk = std::vector<WorkLine>(kWorkLines + 1);
     int WkNext = 1;
     int RowI = 0, RowJ = 0, KindNo = 0;

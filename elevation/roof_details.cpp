@@ -249,16 +249,19 @@ void NewPass::RituRidgeDraw() {
     SlopeLen = std::sqrt(DeltaX * DeltaX + DeltaY * DeltaY);
     StepX = Divide(StepLen, SlopeLen) * DeltaX;
     StepY = Divide(StepLen, SlopeLen) * DeltaY;
-    bool cut1 = CutEnd1, cut2 = CutEnd2;
+    bool cut1 = CutEnd1, cut2 = CutEnd2, wall1 = WallEnd1, wall2 = WallEnd2;
     if (RfX1 == RfX2 && RfY1 > RfY2) {
         std::swap(RfY1, RfY2);
         std::swap(RfZ1, RfZ2);
         std::swap(cut1, cut2);
+        std::swap(wall1, wall2);
     }
-    RfX1 += StepX;
-    RfX2 -= StepX;
-    RfY1 += StepY;
-    RfY2 -= StepY;
+    // Where the ridge's line goes on along a wall, its tiles run up to the wall: the stack is
+    // not shortened there, and the wall's corner closes it without a post or an end mark.
+    if (!wall1) RfX1 += StepX, RfY1 += StepY;
+    if (!wall2) RfX2 -= StepX, RfY2 -= StepY;
+    cut1 = cut1 || wall1;
+    cut2 = cut2 || wall2;
     if (NoshiOmit == 0) {
         for (int course = 0; course <= 4; ++course) {
             const double lift = (stackBase + course * 10) + 20;

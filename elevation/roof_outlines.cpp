@@ -1,7 +1,10 @@
 // The roof faces traced as closed outlines from the roof lines that carry their number, and
 // the elevation line list: every roof line once with its details, then the tile lines.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "core/roof_lines.h"
 #include "elevation/new_pass.h"
 
 namespace brak::elev {
@@ -85,9 +88,33 @@ void NewPass::RituRoofFaces() {
     PolyNext = s.YaneCount(1, 1, 3);
 }
 
+void NewPass::RituRidgeWallEnds() {
+    const int lines = s.YaneCount(1, 1, 1) - 1;
+    RidgeWallEnd.assign(size_t(std::max(lines, 0) + 1), {false, false});
+    auto end = [&](int j, int first) {
+        return RoofPoint{s.YaneLine(1, first, j), s.YaneLine(1, first + 1, j),
+                         s.YaneLine(1, first + 2, j)};
+    };
+    for (int j = 1; j <= lines; ++j) {
+        if (s.YaneLine(1, 7, j) % 100 != 3) continue;
+        const RoofPoint p = end(j, 1), q = end(j, 4);
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        if (p.z != q.z || length == 0) continue;
+        for (int m = 1; m <= lines; ++m) {
+            if (m == j || s.YaneLine(1, 7, m) % 100 != 6) continue;
+            RoofPoint far;
+            if (roofLineGoesOn(p, p.x - q.x, p.y - q.y, length, end(m, 1), end(m, 4), far))
+                RidgeWallEnd[size_t(j)][0] = true;
+            if (roofLineGoesOn(q, q.x - p.x, q.y - p.y, length, end(m, 1), end(m, 4), far))
+                RidgeWallEnd[size_t(j)][1] = true;
+        }
+    }
+}
+
 void NewPass::RituRoofLines() {
     WkNext = 1;
     RituCoplanarSpans();
+    RituRidgeWallEnds();
     const int lines = s.YaneCount(1, 1, 1) - 1;
     for (RowI = 1; RowI <= lines; ++RowI) {
         if (s.YaneLine(1, 7, RowI) == 0 || LineFace[static_cast<size_t>(RowI)] < 1) continue;
@@ -110,6 +137,11 @@ void NewPass::RituRoofLines() {
             RfX1 = Integer(span.x1), RfY1 = Integer(span.y1), RfZ1 = Integer(span.z1);
             RfX2 = Integer(span.x2), RfY2 = Integer(span.y2), RfZ2 = Integer(span.z2);
             CutEnd1 = span.cut1, CutEnd2 = span.cut2;
+            const std::array<bool, 2> wallEnds = size_t(RowI) < RidgeWallEnd.size()
+                                                     ? RidgeWallEnd[size_t(RowI)]
+                                                     : std::array<bool, 2>{false, false};
+            WallEnd1 = wallEnds[0] && !span.cut1 && span.x1 == f(1, RowI) && span.y1 == f(2, RowI);
+            WallEnd2 = wallEnds[1] && !span.cut2 && span.x2 == f(4, RowI) && span.y2 == f(5, RowI);
             // A line arriving at a full list is not stored.
             if (WkNext <= kWorkLines) {
                 Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),

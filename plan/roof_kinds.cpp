@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/roof_lines.h"
 #include "plan/roof_click.h"
 
 namespace brak {
@@ -18,14 +19,11 @@ namespace {
 using vb::CInt;
 
 constexpr int kProbe = 78;
-constexpr int kTouch = 10;
 // A wall-side or open stretch of a level line shorter than this is not split off.
 constexpr int kShortestStretch = kProbe;
 constexpr int kBayWindowRoom = 19;  // 出窓: a box out of the wall, not a wall a roof runs along
 
-struct End {
-    int x, y, z;  // plan position and height code
-};
+using End = RoofPoint;
 
 End end1(const AppState& s, int i) {
     return {s.YaneLine(1, 1, i), s.YaneLine(1, 2, i), s.YaneLine(1, 3, i)};
@@ -35,8 +33,7 @@ End end2(const AppState& s, int i) {
 }
 
 bool touch(const End& a, const End& b) {
-    return std::abs(a.x - b.x) < kTouch && std::abs(a.y - b.y) < kTouch &&
-           std::abs(a.z - b.z) < kTouch;
+    return roofEndsTouch(a, b);
 }
 
 void setKind(AppState& s, int i, int kind) {
@@ -288,13 +285,10 @@ End wholeLineEnd(const AppState& s, int n, int g, End at, const End& from,
                 (kind != kYaneWall && kind != kYaneFascia && kind != kYaneRidge) ||
                 std::find(passed.begin(), passed.end(), j) != passed.end())
                 continue;
-            End a = end1(s, j), b = end2(s, j);
-            if (!touch(a, at)) std::swap(a, b);
-            if (!touch(a, at) || a.z != b.z) continue;
-            const double ex = b.x - a.x, ey = b.y - a.y;
-            if (std::abs(dx * ey - dy * ex) > kTouch * length || dx * ex + dy * ey <= 0) continue;
+            End far;
+            if (!roofLineGoesOn(at, dx, dy, length, end1(s, j), end2(s, j), far)) continue;
             passed.push_back(j);
-            at = b;
+            at = far;
             found = true;
         }
     }

@@ -5,8 +5,8 @@
 // taken for a line along a wall, a lower roof meeting a waist wall upstairs with no line, an
 // upper floor's corner line running on down a lower wall that continues it in one plane, the
 // buried hips and eave ends of two overlapping roofs whose faces lie in one plane, lines
-// behind a ridge's tile stack or its end mark, and a balcony's columns and parapet beside a
-// lean-to.
+// behind a ridge's tile stack or its end mark, a balcony's columns and parapet beside a
+// lean-to, and end marks where a lean-to's top edge goes on past the upper wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,7 +233,8 @@ void bayUnderTheEaveHouse(tools::HouseBuilder& b) {
 
 // Two floors: the upper one over the west half of the ground floor, flush with its north,
 // west and south walls, under a hip; a lean-to over the east half rising to the upper floor's
-// east wall. The ground floor's north wall has a sliding door across the upper wall's line.
+// east wall, its top edge running half a module past the upper floor's north and south walls.
+// The ground floor's north wall has a sliding door across the upper wall's line.
 void leanToHouse(tools::HouseBuilder& b) {
     b.planMode(1);
     ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {0, 4}}, {3, 0, 5, 0});
@@ -827,5 +828,40 @@ TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
                 along = along || (std::min(e[0], e[2]) <= c.from && std::max(e[0], e[2]) >= c.to);
             EXPECT_EQ(along, z == c.foot) << c.name << " face " << c.face << " z " << z;
         }
+    }
+}
+
+// The ridge-end marks of a face seen across the ridge: two drops of 100 below the ends of an
+// end line 30 long; each as the x of its ends.
+std::vector<std::array<int, 2>> sideOnRidgeMarks(const std::vector<Elem>& face) {
+    std::vector<std::array<int, 2>> marks;
+    for (const Elem& a : face)
+        for (const Elem& b : face)
+            if (a[0] == a[2] && b[0] == b[2] && b[0] - a[0] == 30 && std::abs(a[3] - a[1]) == 100 &&
+                std::abs(b[3] - b[1]) == 100 && std::min(a[1], a[3]) == std::min(b[1], b[3]))
+                marks.push_back({a[0], b[0]});
+    std::sort(marks.begin(), marks.end());
+    return marks;
+}
+
+TEST(ClickHouses, ALeanTosTopEdgePastTheUpperWallHasEndMarksAtItsEndsOnly) {
+    ClickHouse h("LEANTO", 2, 1820, leanToHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The lean-to's top edge (z 3536) runs along the upper floor's east wall, whose corners
+    // stand at face x 4640 and 6560 on faces 2 and 4, and on half a module past each corner,
+    // to face x 4160 and 7040: a ridge there. Its tiles (the lowest course at z 3466) run from
+    // 40 inside each verge up to the upper floor's corner, and its end marks stand at the
+    // verges only, none where the ridge meets the wall.
+    for (const auto& [face, marks] :
+         {std::pair{2, std::vector<std::array<int, 2>>{{4170, 4200}, {6970, 7000}}},
+          std::pair{4, std::vector<std::array<int, 2>>{{4200, 4230}, {7000, 7030}}}}) {
+        const std::vector<Elem> elements = h.face(face);
+        EXPECT_EQ(sideOnRidgeMarks(elements), marks) << face;
+        std::vector<Elem> course = levelAt(elements, 3466);
+        for (Elem& e : course)
+            if (e[0] > e[2]) std::swap(e[0], e[2]);
+        std::sort(course.begin(), course.end());
+        EXPECT_EQ(listed(course), "(4200,3466)-(4640,3466) (6560,3466)-(7000,3466) ") << face;
     }
 }
