@@ -42,20 +42,6 @@ constexpr PatternTable kPatternOn = [] {
     return table;
 }();
 
-// The length of the run of equal steps from each step to the end of the period:
-// kPatternRun[style][step].
-using RunTable = std::array<std::array<int, kPatternPeriod>, 5>;
-constexpr RunTable kPatternRun = [] {
-    RunTable table{};
-    for (size_t s = 0; s < 5; ++s)
-        for (int step = kPatternPeriod - 1; step >= 0; --step) {
-            const bool same = step + 1 < kPatternPeriod &&
-                              kPatternOn[s][size_t(step + 1)] == kPatternOn[s][size_t(step)];
-            table[s][size_t(step)] = same ? table[s][size_t(step + 1)] + 1 : 1;
-        }
-    return table;
-}();
-
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
@@ -239,8 +225,11 @@ class QImageCanvas::Figure {
         y1 = std::min(y1, h_ - 1);
         if (y0 > y1) return;
         if (copy_) {
+            // The colour and the stride in locals: a store through p could alias the members.
             QRgb* p = address(x, y0);
-            for (int y = y0; y <= y1; ++y, p += stride_) *p = value_;
+            const QRgb v = value_;
+            const size_t stride = stride_;
+            for (int y = y0; y <= y1; ++y, p += stride) *p = v;
         } else {
             for (int y = y0; y <= y1; ++y) put(x, y);
         }
@@ -403,22 +392,27 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         };
         limit(ax, ux, pw_);
         limit(ay, uy, ph_);
-        const auto& runs = kPatternRun[static_cast<size_t>(style_)];
-        int step = (patternStep + std::max(lo, 0) % kPatternPeriod) % kPatternPeriod;
-        for (int k = lo; k <= hi;) {
-            // The run of pixels from k on that the pattern leaves on, or off, all alike.
-            const bool drawn = on[size_t(step)];
-            const int last = std::min(hi, k + runs[size_t(step)] - 1);
-            if (drawn) {
-                if (uy == 0)
-                    f.span(ay, std::min(ax + ux * k, ax + ux * last),
-                           std::max(ax + ux * k, ax + ux * last));
-                else
-                    f.column(ax, std::min(ay + uy * k, ay + uy * last),
-                             std::max(ay + uy * k, ay + uy * last));
+        if (lo <= hi) {
+            int step = (patternStep + lo % kPatternPeriod) % kPatternPeriod;
+            const int x = ax + ux * lo, y = ay + uy * lo;
+            if (f.copies()) {
+                // Pixel by pixel along the line: an off pixel of the pattern writes into a
+                // spare word, so the loop has no branch on the pattern.
+                QRgb* const first = f.address(x, y);
+                const ptrdiff_t along = ux + uy * f.stride();
+                const QRgb v = f.value();
+                QRgb spare;
+                ptrdiff_t at = 0;
+                for (int k = lo; k <= hi; ++k, at += along) {
+                    *(on[size_t(step)] ? first + at : &spare) = v;
+                    if (++step == kPatternPeriod) step = 0;
+                }
+            } else {
+                for (int k = lo, px = x, py = y; k <= hi; ++k, px += ux, py += uy) {
+                    if (on[size_t(step)]) f.put(px, py);
+                    if (++step == kPatternPeriod) step = 0;
+                }
             }
-            step = (step + (last - k + 1)) % kPatternPeriod;
-            k = last + 1;
         }
         patternStep = int((patternStep + n) % kPatternPeriod);
         return;
@@ -590,15 +584,34 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         // Every point of the curve lies in the picture and the copy pen writes: a step to a
         // neighbouring pixel writes its start straight at its address, and a step that stays
         // on its pixel writes into a spare word, so the loop has no branch to guess wrong.
+        // The pixels of all the points are found first, in a loop of their own that the
+        // compiler can vectorise, and then the steps between them are written.
+        curveX_.resize(size_t(n) + 1);
+        curveY_.resize(size_t(n) + 1);
+        int* const xs = curveX_.data();
+        int* const ys = curveY_.data();
+        if (unit) {
+            const double* const cs = unit->cosines.data();
+            const double* const sn = unit->sines.data();
+            for (int i = 0; i <= n; ++i) {
+                xs[i] = nearPixelIndex(pcx + rx * cs[i]);
+                ys[i] = nearPixelIndex(pcy - ry * sn[i]);
+            }
+        } else {
+            for (int i = 0; i <= n; ++i) {
+                double qx, qy;
+                at(i, qx, qy);
+                xs[i] = nearPixelIndex(qx);
+                ys[i] = nearPixelIndex(qy);
+            }
+        }
         QRgb* const bits = f.address(0, 0);
         const ptrdiff_t stride = f.stride();
         const QRgb v = f.value();
         QRgb spare;
         int moved = 0;
         for (int i = 1; i <= n; ++i) {
-            double qx, qy;
-            at(i, qx, qy);
-            const int qxi = nearPixelIndex(qx), qyi = nearPixelIndex(qy);
+            const int qxi = xs[i], qyi = ys[i];
             const int ddx = qxi - pxi, ddy = qyi - pyi;
             if (unsigned(ddx + 1) <= 2u && unsigned(ddy + 1) <= 2u) {
                 const bool moves = (ddx | ddy) != 0;

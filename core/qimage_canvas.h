@@ -132,6 +132,8 @@ class QImageCanvas : public CanvasState {
     mutable std::vector<std::pair<int, int>> penRows_;
     mutable std::vector<std::unique_ptr<UnitArc>> arcs_;
     mutable size_t nextArc_ = 0;
+    // The pixels of the points of the curve being drawn.
+    mutable std::vector<int> curveX_, curveY_;
     mutable std::vector<std::unique_ptr<Face>> faces_;
 };
 
