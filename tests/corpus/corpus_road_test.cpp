@@ -160,17 +160,11 @@ struct FaceCount {
     int through, missing, offEdge;
 };
 // The differences the reference finds on the CI houses' faces today, with or without ridge
-// tiles (faces not listed have none). A face may come to differ less, never more.
-// - Through, C14 face 2 and C36 face 1: the end lines of a balcony's front under its floor,
-//   which the reference matches with the edges of the balcony's side walls behind them.
-// - Missing, C05 face 4: the edge of the reference's gable left of the wing's roof; the
-//   reference raises only outer walls into a gable, the drawing rightly shows one gable there.
+// tiles (faces not listed have none). A face may come to differ less, never more. None today:
+// C05's face 4 has its gable whole behind the wing's roof, as the wall between the main block
+// and the wing rises into the gable it closes.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{
-        {"C05 4", {0, 1, 0}},
-        {"C14 2", {2, 0, 0}},
-        {"C36 1", {4, 0, 0}},
-    };
+    static const std::map<std::string, FaceCount> known{};
     return known;
 }
 

@@ -113,6 +113,7 @@ struct Builder {
     PlaneBook planes;
     std::vector<std::vector<Plan3>> roofs;
     std::vector<Plane> roofPlanes;
+    std::vector<int> roofFloors;  // the floor of each roof (its lines' floor digit)
     int module() const { return s.PlanSetting(10) > 0 ? int(s.PlanSetting(10)) : int(s.ModuleMm); }
     double zOf(double mm) const { return kGround - mm / module() * 960; }
 
@@ -136,9 +137,11 @@ struct Builder {
     // The roof faces: the lines of each roof group chained into a closed outline.
     void roofFaces() {
         std::map<int, std::vector<std::pair<Plan3, Plan3>>> groups;
+        std::map<int, int> floorOf;
         for (int i = 1; i <= s.YaneCount(1, 1, 1) - 1; ++i) {
             const int k = s.YaneLine(1, 7, i);
             if (k == 0) continue;
+            floorOf[k / 100] = s.YaneLine(1, 8, i) % 10;
             groups[k / 100].push_back({{double(s.YaneLine(1, 1, i)), double(s.YaneLine(1, 2, i)),
                                         double(s.YaneLine(1, 3, i))},
                                        {double(s.YaneLine(1, 4, i)), double(s.YaneLine(1, 5, i)),
@@ -170,6 +173,7 @@ struct Builder {
             loop.pop_back();
             roofs.push_back(loop);
             roofPlanes.push_back(planeOf(loop));
+            roofFloors.push_back(floorOf[group]);
             add(loop, true);
         }
     }
@@ -188,35 +192,91 @@ struct Builder {
                     e[i].ridge = e[j].ridge = true;
     }
 
-    // The top of a wall at a plan point: the lowest roof over it that lies above the eave (a
-    // gable end rises to it), else the eave.
-    double wallTop(double x, double y, double eaveZ) const {
+    // How a wall's top is found: at the eave; an outer wall at the lowest roof over it within a
+    // storey above the eave (a gable end rises to it), or higher where it closes the end of a
+    // roof of its floor; a wall between two rooms only where it closes the end of such a roof
+    // (the gable of a main block above a wing's or a stem's roof running into it).
+    enum class Rise { Eave, Outer, Inner };
+
+    // Whether the wall at (x, y) running along (ux, uy) closes the end of roof r: the roof
+    // slopes along the wall there and one of its outline edges runs beside the wall, within a
+    // module outside it.
+    bool closesEnd(size_t r, double x, double y, double ux, double uy) const {
+        const Plane& pl = roofPlanes[r];
+        const double across = std::abs(-uy * pl.nx + ux * pl.ny);
+        if (std::hypot(pl.nx, pl.ny) < 0.05 || across > 0.05) return false;
+        const std::vector<Plan3>& poly = roofs[r];
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const Plan3 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len < 1) continue;
+            const double ex = (b.x - a.x) / len, ey = (b.y - a.y) / len;
+            if (std::abs(ex * uy - ey * ux) > 0.05) continue;
+            const double u = (x - a.x) * ex + (y - a.y) * ey;
+            const double off = std::abs((x - a.x) * ey - (y - a.y) * ex);
+            if (u >= -2 && u <= len + 2 && off <= 960) return true;
+        }
+        return false;
+    }
+
+    // The top of a wall of floor `f` at a plan point (see Rise). Only the roofs of its own
+    // floor count: the eaves of the floor above reaching out over a lower wall (over a balcony,
+    // over a lean-to) are no roof of that wall.
+    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise) const {
         const double storey = 3000.0 / module() * 960;
-        double top = eaveZ;
+        double lowest = eaveZ, highest = eaveZ;
         bool found = false;
         for (size_t r = 0; r < roofs.size(); ++r) {
             double z;
-            if (!insidePlan(roofs[r], x, y) || !heightAt(roofPlanes[r], x, y, z)) continue;
+            if (roofFloors[r] != f || !insidePlan(roofs[r], x, y) ||
+                !heightAt(roofPlanes[r], x, y, z))
+                continue;
             if (z > eaveZ + 5 || z < eaveZ - storey) continue;
-            if (!found || z > top) top = z;
-            found = true;
+            if (rise == Rise::Outer && (!found || z > lowest)) lowest = z, found = true;
+            if (z < highest && closesEnd(r, x, y, ux, uy)) highest = z;
         }
-        return found ? std::min(top, eaveZ) : eaveZ;
+        return std::min({found ? lowest : eaveZ, highest, eaveZ});
     }
 
-    // A wall between two plan points; only an outer one (followRoof) rises into a gable and
-    // gives the edges a drawn line is matched with.
-    void wall(double x1, double y1, double x2, double y2, double bottom, double topZ,
-              bool followRoof, bool edges) {
+    // A wall between two plan points, its top found by `rise`; only an outer one gives the
+    // edges a drawn line is matched with.
+    void wall(int f, double x1, double y1, double x2, double y2, double bottom, double topZ,
+              Rise rise, bool edges) {
         const double len = std::hypot(x2 - x1, y2 - y1);
         if (len < 1) return;
-        const int n = followRoof ? std::max(1, int(std::ceil(len / 60))) : 1;
+        const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
         std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
-        for (int k = n; k >= 0; --k) {
-            const double t = double(k) / n, x = x1 + (x2 - x1) * t, y = y1 + (y2 - y1) * t;
-            poly.push_back({x, y, followRoof ? wallTop(x, y, topZ) : topZ});
+        const std::vector<double> ts =
+            rise != Rise::Eave ? topSamples(x1, y1, x2, y2, len) : std::vector<double>{0, 1};
+        for (auto t = ts.rbegin(); t != ts.rend(); ++t) {
+            const double x = x1 + (x2 - x1) * *t, y = y1 + (y2 - y1) * *t;
+            poly.push_back(
+                {x, y, rise != Rise::Eave ? wallTop(f, x, y, ux, uy, topZ, rise) : topZ});
         }
         add(poly, false, edges);
+    }
+
+    // Where along a wall (0 … 1) its top is found: every 60 units, and 3 units either side of
+    // each place where the outline of a roof crosses it, so that the top steps there from one
+    // roof to the other instead of sloping across the step.
+    std::vector<double> topSamples(double x1, double y1, double x2, double y2, double len) const {
+        const int n = std::max(1, int(std::ceil(len / 60)));
+        std::vector<double> ts;
+        for (int k = 0; k <= n; ++k) ts.push_back(double(k) / n);
+        const double dx = x2 - x1, dy = y2 - y1, eps = 3 / len;
+        for (const std::vector<Plan3>& roof : roofs)
+            for (size_t i = 0; i < roof.size(); ++i) {
+                const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
+                const double ex = b.x - a.x, ey = b.y - a.y, den = dx * ey - dy * ex;
+                if (std::abs(den) < 1e-9) continue;
+                const double t = ((a.x - x1) * ey - (a.y - y1) * ex) / den;
+                const double u = ((a.x - x1) * dy - (a.y - y1) * dx) / den;
+                if (u < 0 || u > 1 || t < 0 || t > 1) continue;
+                if (t > eps) ts.push_back(t - eps);
+                if (t < 1 - eps) ts.push_back(t + eps);
+            }
+        std::sort(ts.begin(), ts.end());
+        return ts;
     }
 
     // Whether a plan point lies in a room of the floor (porches, balconies and bay windows are
@@ -292,6 +352,40 @@ struct Builder {
         return any ? heights(any) : std::pair<int, int>{1800, 900};
     }
 
+    // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps. Inside
+    // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
+    // at the waist wall's foot. One standing in a waist wall rises out of it only where a roof
+    // lies over it, up to the floor's eave (a balcony set into the house) or to a roof lower
+    // than that (a lean-to's top edge running on beside a balcony).
+    void column(int f, int e, int code, double cx, double cy, double bottom, double floorZ,
+                double eave, int floors) {
+        const bool sized = code >= 12 && code <= 17;
+        const double hx = (sized ? int(s.PlanElem(6, f, e)) : 120) / 2.0 / module() * 960;
+        const double hy = (sized ? int(s.PlanElem(7, f, e)) : 120) / 2.0 / module() * 960;
+        double from = bottom, top = eave;
+        if (onAWall(f, cx, cy, true)) {
+            from = floorZ - kWaistRise;
+            double lowest = 0;
+            bool roofed = false;
+            for (size_t r = 0; r < roofs.size(); ++r) {
+                double z;
+                if (insidePlan(roofs[r], cx, cy) && heightAt(roofPlanes[r], cx, cy, z) &&
+                    z < from - 5 && (!roofed || z > lowest))
+                    lowest = z, roofed = true;
+            }
+            if (!roofed) return;
+            top = std::max(lowest, eave);
+        } else if (onAWall(f, cx, cy)) {
+            return;
+        } else if (f < floors && onAWall(f + 1, cx, cy, true)) {
+            top = eave + kWaistBelow;
+        }
+        wall(f, cx - hx, cy - hy, cx + hx, cy - hy, from, top, Rise::Eave, true);
+        wall(f, cx + hx, cy - hy, cx + hx, cy + hy, from, top, Rise::Eave, true);
+        wall(f, cx + hx, cy + hy, cx - hx, cy + hy, from, top, Rise::Eave, true);
+        wall(f, cx - hx, cy + hy, cx - hx, cy - hy, from, top, Rise::Eave, true);
+    }
+
     void walls() {
         const int floors = std::clamp<int>(s.PlanSetting(9), 1, brak::kFloors);
         const double foundation = s.PlanSetting(1);
@@ -312,34 +406,18 @@ struct Builder {
                         // The bay's box, from the sill of its window to above its head: it
                         // stands out of the wall, which goes on under it.
                         const auto [head, height] = bayHeights(f, e);
-                        wall(x1, y1, x2, y2, zOf(baseMm + head - height), zOf(baseMm + head + 150),
-                             false, true);
+                        wall(f, x1, y1, x2, y2, zOf(baseMm + head - height),
+                             zOf(baseMm + head + 150), Rise::Eave, true);
                     } else if (code == 18 && !bay) {
                         const double floorZ = zOf(baseMm);
-                        wall(x1, y1, x2, y2, f == 1 ? bottom : floorZ + kWaistBelow,
-                             floorZ - kWaistRise, false, true);
+                        wall(f, x1, y1, x2, y2, f == 1 ? bottom : floorZ + kWaistBelow,
+                             floorZ - kWaistRise, Rise::Eave, true);
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
-                        wall(x1, y1, x2, y2, bottom, eave, out, out);
+                        wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
                     }
-                } else if ((code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) &&
-                           !onAWall(f, x1, y1)) {
-                    // A column: a square of 120 mm, or of the sizes along x and y a sized column
-                    // keeps.
-                    const bool sized = code >= 12 && code <= 17;
-                    const double hx =
-                        (sized ? int(s.PlanElem(6, f, e)) : 120) / 2.0 / module() * 960;
-                    const double hy =
-                        (sized ? int(s.PlanElem(7, f, e)) : 120) / 2.0 / module() * 960;
-                    const double cx = x1, cy = y1;
-                    // Under a waist wall of the floor above (a balcony's front) it ends at the
-                    // waist wall's foot.
-                    const double top =
-                        f < floors && onAWall(f + 1, cx, cy, true) ? eave + kWaistBelow : eave;
-                    wall(cx - hx, cy - hy, cx + hx, cy - hy, bottom, top, false, true);
-                    wall(cx + hx, cy - hy, cx + hx, cy + hy, bottom, top, false, true);
-                    wall(cx + hx, cy + hy, cx - hx, cy + hy, bottom, top, false, true);
-                    wall(cx - hx, cy + hy, cx - hx, cy - hy, bottom, top, false, true);
+                } else if (code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) {
+                    column(f, e, code, x1, y1, bottom, zOf(baseMm), eave, floors);
                 }
             }
         }
@@ -352,7 +430,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
     brak::AppState drawn = set;
     brak::layWallsAsDrawn(drawn);
-    Builder b{drawn, face, {}, {}, {}, {}};
+    Builder b{drawn, face, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
@@ -379,6 +457,11 @@ DepthImage render(const Scene& scene, double step) {
     im.h = int((scene.maxZ - scene.minZ + 2 * margin) / step) + 1;
     im.depth.assign(size_t(im.w) * im.h, kFar);
     im.plane.assign(size_t(im.w) * im.h, -1);
+    // A wall rises to the roof over it, so the two meet along the wall's top: there the roof
+    // stays in front unless the wall is clearly nearer, or the wall's top would show through
+    // the roof in a row of pixels where rounding puts it ahead.
+    std::vector<char> roofAt(im.depth.size(), 0);
+    constexpr double kTie = 2;
     std::vector<const Surface*> edgeOn;
     for (const Surface& s : scene.surfaces) {
         // The depth over the face plane: d = d0 + a (x − x0) + b (z − z0).
@@ -411,9 +494,10 @@ DepthImage render(const Scene& scene, double step) {
                     const double x = im.x0 + (i + 0.5) * step;
                     const double d = o.d - (nx * (x - o.x) + nz * (z - o.z)) / nd;
                     const int idx = im.index(i, j);
-                    if (d < im.depth[size_t(idx)]) {
+                    if (d < im.depth[size_t(idx)] - (roofAt[size_t(idx)] && !s.roof ? kTie : 0)) {
                         im.depth[size_t(idx)] = float(d);
                         im.plane[size_t(idx)] = s.plane;
+                        roofAt[size_t(idx)] = s.roof;
                     }
                 }
             }
