@@ -157,8 +157,8 @@ class QImageCanvas::Figure {
         : c_(canvas),
           w_(canvas.pw_),
           h_(canvas.ph_),
-          stride_(size_t(canvas.image_.bytesPerLine()) / sizeof(QRgb)),
           bits_(reinterpret_cast<QRgb*>(canvas.image_.bits())),
+          stride_(size_t(canvas.image_.bytesPerLine()) / sizeof(QRgb)),
           copy_(canvas.mode_ == DrawMode::Copy),
           value_(copy_ ? colour.argb() : colour.argb() & 0xFFFFFFu) {
         if (!copy_) canvas.ensureMarks();
@@ -256,8 +256,10 @@ class QImageCanvas::Figure {
 
     QImageCanvas& c_;
     const int w_, h_;
-    const size_t stride_;
+    // The pixels first: bits() gives a picture that is shared (a window holds a copy) a copy
+    // of its own, whose rows may lie another distance apart, and the stride is read after it.
     QRgb* const bits_;
+    const size_t stride_;
     const bool copy_;
     const QRgb value_;
     bool drawn_ = false;
@@ -677,7 +679,9 @@ void QImageCanvas::fillEllipse(Figure& f, double pcx, double pcy, double rx, dou
 void QImageCanvas::cls() {
     // White is every byte 0xFF, so the clear is one memset of the whole picture.
     static_assert(kWhite == 0xFFFFFFFFu);
-    std::memset(image_.bits(), 0xFF, size_t(image_.sizeInBytes()));
+    // The pixels before their size: bits() may give a shared picture a copy of another size.
+    uchar* const bits = image_.bits();
+    std::memset(bits, 0xFF, size_t(image_.sizeInBytes()));
     cx_ = scale_.left;
     cy_ = scale_.top;
     changed();

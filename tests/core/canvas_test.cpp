@@ -407,7 +407,15 @@ TEST(Canvas, ACopyOfThePictureIsNotChangedByLaterFigures) {
     Pixels c;
     c.line(0, 10, 199, 10, kBlack);
     const QImage shown = c.image();  // shared, as a window holds it
+    // The first figure after the copy writes the canvas's own pixels, whose rows may lie
+    // another distance apart than the shared picture's: its pixels land where it was drawn,
+    // down to the last row.
+    c.line(0, 99, 199, 99, kBlue);
+    EXPECT_EQ(c.at(0, 99), kBlue);
+    EXPECT_EQ(c.at(199, 99), kBlue);
+    EXPECT_EQ(shown.pixel(0, 99) & 0xFFFFFF, 0xFFFFFFu);
     c.line(0, 20, 199, 20, kRed);
+    EXPECT_EQ(c.at(100, 20), kRed);
     c.setFillColor(kRed);
     c.floodFill(100, 50, kBlack);
     c.filledBox(10, 30, 20, 40, kBlue);
@@ -418,6 +426,12 @@ TEST(Canvas, ACopyOfThePictureIsNotChangedByLaterFigures) {
     EXPECT_EQ(c.at(100, 20), kRed);
     EXPECT_EQ(c.at(15, 35), kBlue);
     EXPECT_EQ(c.at(100, 50), kRed);
+    // A clear after another copy whitens the canvas's own picture, and only that.
+    const QImage before = c.image();
+    c.cls();
+    EXPECT_EQ(before.pixel(100, 50) & 0xFFFFFF, 0xFF0000u);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(c.at(x, y), kWhite) << x << "," << y;
 }
 
 // Texts keep their shapes per font: the same text in another size or weight is measured and
