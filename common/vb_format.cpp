@@ -2,6 +2,8 @@
 #include "common/vb_format.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -173,172 +175,210 @@ double Val(std::string_view t, bool* overflow) {
 
 namespace {
 
-// The digits of a > 0 rounded to `prec` (7 or 15) significant digits, as the scientific form
-// of to_chars gives them, as one whole number. a times 10^k (an exact double up to 10^22) is
-// exactly hi + lo, the rounded product and its error by a fused multiply-add; the fraction of hi +
-// lo is then known to better than 10^-15, so the rounding to a whole number goes the same way as
-// the exact product's unless the product lies within 10^-4 of a half. Then, and out of that range,
+// 128-bit whole numbers, for the exact product of a mantissa and a power of ten.
+__extension__ typedef unsigned __int128 Wide;
+
+// 10^0 to 10^19, every power of ten below 2^64.
+constexpr auto kPow10Whole = [] {
+    std::array<uint64_t, 20> t{};
+    uint64_t p = 1;
+    for (uint64_t& w : t) {
+        w = p;
+        p *= 10;
+    }
+    return t;
+}();
+
+// The doubles nearest to 10^-4 … 10^15 (index: the power + 4), exact from 10^0 on.
+constexpr double kPow10Near[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                 1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The digits of a > 0 rounded half to even to `prec` (7 or 15) significant digits, as the
+// scientific form of to_chars gives them, as one whole number of `prec` digits; the power of ten
+// of the first digit; and the value of the rounded digits, as Val reads their text. a is its
+// 53-bit mantissa / 2^shift, so a times 10^k is the 128-bit product of the mantissa and 10^k
+// shifted right, and its whole part and its fraction against the half are exact. For
+// 2^-11 <= a < 10^15 the shift is below 64 and k = prec - 1 - exp10 at most 18, so the whole
+// part and the fraction are found in the two 64-bit halves of the product; out of that range,
 // false.
-bool roundedWhole(double a, int prec, uint64_t& digits, int& exp10) {
-    if (!(a >= 1e-8 && a < 1e15)) return false;
-    int e = 0;
-    while (e < 15 && a >= kPow10[e + 1]) ++e;
-    if (a < 1) {
-        e = -1;
-        while (e > -8 && a * kPow10[-e] < 1) --e;
+template <int prec>
+bool roundedWhole(double a, uint64_t& digits, int& exp10, double& value) {
+    if (!(a >= 0x1p-11 && a < 1e15)) return false;
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = int(bits >> 52);
+    const uint64_t mantissa = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    const int shift = 1075 - biased;  // from 3 to 63 in the range above
+    // floor(b log10 2) for a's binary exponent b (exact in this range) is a's power of ten or
+    // one below it; the comparison with the next power decides, and where the nearest double
+    // of a power below 1 misleads it, the range check of the digits mends the power.
+    int e = ((biased - 1023) * 78913) >> 18;
+    e += a >= kPow10Near[size_t(e + 5)] ? 1 : 0;
+    constexpr uint64_t low = kPow10Whole[size_t(prec - 1)], high = kPow10Whole[size_t(prec)];
+    for (int tries = 0; tries < 3; ++tries) {
+        const int k = prec - 1 - e;
+        if (k < 0 || k > 19) return false;
+        const Wide product = Wide(mantissa) * kPow10Whole[size_t(k)];
+        const auto top = uint64_t(product >> 64), bottom = uint64_t(product);
+        const uint64_t whole = top << (64 - shift) | bottom >> shift;
+        if (top >> shift != 0 || whole >= high) {
+            ++e;
+            continue;
+        }
+        if (whole < low) {
+            --e;
+            continue;
+        }
+        // Up past the half, or at exactly the half to an even last digit.
+        const uint64_t half = (bottom >> (shift - 1)) & 1;
+        const uint64_t beyond = bottom << (65 - shift) != 0 ? 1 : 0;
+        digits = whole + (half & (beyond | whole));
+        exp10 = e;
+        // The digits and the power of ten are exact doubles, so one division gives the
+        // correctly rounded value of the text.
+        value = double(digits) / kPow10[k];
+        if (digits == high) {
+            // 9.99…95 up to 10: written as 1 and zeros one place higher.
+            digits = low;
+            ++exp10;
+        }
+        return true;
     }
-    const int k = prec - 1 - e;
-    if (k < 0 || k > 22) return false;
-    const double hi = a * kPow10[k], lo = std::fma(a, kPow10[k], -hi);
-    const double low = kPow10[prec - 1], high = kPow10[prec];
-    if (hi < low || hi >= high) return false;
-    const auto whole = static_cast<uint64_t>(hi);  // hi is positive and below 10^15
-    const double fraction = (hi - static_cast<double>(whole)) + lo;
-    if (std::fabs(fraction - 0.5) < 1e-4) return false;
-    uint64_t r = whole + (fraction > 0.5 ? 1 : 0);
-    if (static_cast<double>(r) >= high) {
-        r /= 10;
-        ++e;
-    }
-    digits = r;
-    exp10 = e;
-    return true;
+    return false;
 }
 
-// The digits 00 to 99, two by two.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The eight digits of v < 10^8, leading zeros kept: its halves and quarters are found side by
-// side, not one digit pair after the other.
-inline void eightDigits(char* p, uint32_t v) {
-    const uint32_t hi = v / 10000, lo = v % 10000;
-    std::memcpy(p, kDigitPairs + 2 * (hi / 100), 2);
-    std::memcpy(p + 2, kDigitPairs + 2 * (hi % 100), 2);
-    std::memcpy(p + 4, kDigitPairs + 2 * (lo / 100), 2);
-    std::memcpy(p + 6, kDigitPairs + 2 * (lo % 100), 2);
+// The eight decimal digits of v < 10^8 as the values 0 to 9 in the bytes of a word, the first
+// in the lowest byte: the halves, the digit pairs and the digits are split side by side, by
+// multiplications with reciprocals that are exact below 10^4, 100 and 10.
+inline uint64_t eightDigitValues(uint32_t v) {
+    const uint64_t halves = v / 10000 | uint64_t(v % 10000) << 32;
+    const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+    const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens | (pairs - tens * 10) << 8;
 }
 
-// The sixteen digits of v < 10^16, leading zeros kept.
-inline void sixteenDigits(char* p, uint64_t v) {
-    eightDigits(p, uint32_t(v / 100000000));
-    eightDigits(p + 8, uint32_t(v % 100000000));
+constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
+
+// The text of a number from its `prec` significant digits (readable 16 bytes past them), how
+// many of them are left without the trailing zeros, and the power of ten of the first: fixed
+// point for a power from -4 to prec - 1, no zero before the point and none after the last digit;
+// else the exponent form "1.25E+20". Digits are copied 16 bytes at a time and the excess
+// overwritten or left beyond the end, so the fixed forms take no branch on their lengths. Needs
+// 40 bytes of room at `o`.
+[[gnu::always_inline]] inline char* layDigits(char* o, bool neg, const char* digits, int count,
+                                              int exp10, int prec) {
+    *o = '-';
+    o += neg ? 1 : 0;
+    if (exp10 >= 0 && exp10 < prec) {
+        // The whole part is the first exp10 + 1 digits, zeros included; then the point and
+        // the digits left, if any.
+        const int whole = exp10 + 1;
+        std::memcpy(o, digits, 16);
+        o[whole] = '.';
+        std::memcpy(o + whole + 1, digits + whole, 16);
+        return o + (count > whole ? count + 1 : whole);
+    }
+    if (exp10 < 0 && exp10 >= -4) {
+        const int zeros = -exp10 - 1;
+        std::memcpy(o, ".000", 4);
+        std::memcpy(o + 1 + zeros, digits, 16);
+        return o + 1 + zeros + count;
+    }
+    *o++ = digits[0];
+    if (count > 1) {
+        *o++ = '.';
+        std::memcpy(o, digits + 1, 16);
+        o += count - 1;
+    }
+    const int a = std::abs(exp10);
+    *o++ = 'E';
+    *o++ = exp10 < 0 ? '-' : '+';
+    if (a >= 100) *o++ = char('0' + a / 100);
+    *o++ = char('0' + a / 10 % 10);
+    *o++ = char('0' + a % 10);
+    return o;
+}
+
+// The text of v out of the exact range of roundedWhole, from the digits of to_chars' exponent
+// form, [-]d.ddddde[+-]xx; `back` is what Val reads from it.
+[[gnu::noinline]] char* putRoundedByToChars(char* o, double v, int prec, double& back) {
+    char sci[64];
+    const char* end =
+        std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
+    const bool neg = v < 0;
+    const char* p = sci + (neg ? 1 : 0);
+    const char* e = std::find(p, end, 'e');
+    int exp10 = 0;
+    for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
+    if (e[1] == '-') exp10 = -exp10;
+    char digits[48];
+    digits[0] = p[0];
+    std::copy(p + 2, e, digits + 1);
+    int count = prec;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    char* const start = o;
+    o = layDigits(o, neg, digits, count, exp10, prec);
+    bool overflow = false;
+    back = Val(std::string_view(start, size_t(o - start)), &overflow);
+    if (overflow) back = std::numeric_limits<double>::quiet_NaN();
+    return o;
 }
 
 }  // namespace
 
-double appendNumberText(std::string& out, double v, bool single) {
-    if (v == 0 || !std::isfinite(v)) {
-        out += '0';
-        return 0;
-    }
-    const int prec = single ? 7 : 15;
-    char text[48];
-    char* o = text;
-    // A whole number of fewer digits than the precision is its digits.
-    if (std::fabs(v) < (single ? 1e7 : 1e15) && v == std::trunc(v)) {
-        char* end = std::to_chars(text, text + sizeof text, static_cast<long long>(v)).ptr;
-        out.append(text, size_t(end - text));
-        return v;
-    }
-    // The significant digits, rounded to the precision, as a whole number of `prec` digits;
-    // and the power of ten of the first.
-    uint64_t whole = 0;
-    int exp10 = 0;
+namespace {
+
+// putNumberText at the precision `prec` (7 or 15), for a finite v that is not 0.
+template <int prec>
+char* putNonZeroText(char* o, double v, double& back) {
     const bool neg = v < 0;
-    const bool rounded = roundedWhole(std::fabs(v), prec, whole, exp10);
-    if (rounded && exp10 >= 0 && exp10 < prec) {
-        // Fixed point, as most numbers of the output files are: the digits of the whole
-        // number, the point after the first exp10 + 1 of them, no trailing zero after it.
-        int decimals = prec - 1 - exp10;
-        while (decimals >= 4 && whole % 10000 == 0) {
-            whole /= 10000;
-            decimals -= 4;
+    const double a = std::fabs(v);
+    // A whole number of fewer digits than the precision is its digits.
+    if (a < kPow10[prec]) {
+        const auto w = static_cast<long long>(a);
+        if (static_cast<double>(w) == a) {
+            back = v;
+            if (neg) *o++ = '-';
+            return std::to_chars(o, o + 20, w).ptr;
         }
-        while (decimals > 0 && whole % 10 == 0) {
-            whole /= 10;
-            --decimals;
-        }
-        if (neg) *o++ = '-';
-        char digits[16];
-        sixteenDigits(digits, whole);
-        const char* end = digits + 16;
-        const char* point = end - decimals;
-        o = std::copy(end - (exp10 + 1 + decimals), point, o);
-        if (decimals > 0) {
-            *o++ = '.';
-            o = std::copy(point, end, o);
-        }
-        out.append(text, size_t(o - text));
-        // The whole number and the power of ten are exact doubles, so one division gives the
-        // correctly rounded value of the text, as Val reads it.
-        const double a = double(whole) / kPow10[decimals];
-        return neg ? -a : a;
     }
-    char mant[24];
-    size_t m = 0;
-    if (rounded) {
-        m = size_t(std::to_chars(mant, mant + sizeof mant, whole).ptr - mant);
-    } else {
-        char sci[64];
-        const char* end =
-            std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific, prec - 1).ptr;
-        // sci = [-]d.ddddde[+-]xx
-        const char* p = sci;
-        if (neg) ++p;
-        const char* e = std::find(p, end, 'e');
-        for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
-        if (e[1] == '-') exp10 = -exp10;
-        mant[m++] = p[0];
-        for (const char* q = p + 2; q < e; ++q) mant[m++] = *q;
-    }
-    while (m > 1 && mant[m - 1] == '0') --m;
-    const std::string_view digits(mant, m);
-    auto put = [&o](std::string_view part) { o = std::copy(part.begin(), part.end(), o); };
-    auto zeros = [&o](int count) { o = std::fill_n(o, std::max(count, 0), '0'); };
-    if (neg) *o++ = '-';
-    if (exp10 >= prec || exp10 < -4) {
-        *o++ = mant[0];
-        if (m > 1) {
-            *o++ = '.';
-            put(digits.substr(1));
-        }
-        const int a = std::abs(exp10);
-        *o++ = 'E';
-        *o++ = exp10 < 0 ? '-' : '+';
-        if (a >= 100) *o++ = char('0' + a / 100);
-        *o++ = char('0' + a / 10 % 10);
-        *o++ = char('0' + a % 10);
-    } else if (exp10 < 0) {
-        *o++ = '.';
-        zeros(-exp10 - 1);
-        put(digits);
-    } else if (static_cast<int>(m) <= exp10 + 1) {
-        put(digits);
-        zeros(exp10 + 1 - static_cast<int>(m));
-    } else {
-        put(digits.substr(0, size_t(exp10 + 1)));
-        *o++ = '.';
-        put(digits.substr(size_t(exp10 + 1)));
-    }
-    out.append(text, size_t(o - text));
-    if (!rounded) {
-        bool overflow = false;
-        const double back = Val(std::string_view(text, size_t(o - text)), &overflow);
-        return overflow ? std::numeric_limits<double>::quiet_NaN() : back;
-    }
-    // The digits as a whole number times a power of ten: both exact doubles, so one
-    // multiplication or division gives the correctly rounded value of the text, as Val does.
-    uint64_t digitsValue = 0;
-    for (size_t i = 0; i < m; ++i) digitsValue = digitsValue * 10 + uint64_t(mant[i] - '0');
-    const int power = exp10 - int(m - 1);
-    const double a =
-        power >= 0 ? double(digitsValue) * kPow10[power] : double(digitsValue) / kPow10[-power];
-    return neg ? -a : a;
+    int exp10 = 0;
+    uint64_t whole = 0;
+    double rounded = 0;
+    if (!roundedWhole<prec>(a, whole, exp10, rounded)) return putRoundedByToChars(o, v, prec, back);
+    back = neg ? -rounded : rounded;
+    // The sixteen digit places of the rounded digits, with room after them for the copies of
+    // layDigits.
+    char digits[48];
+    const uint64_t top = eightDigitValues(uint32_t(whole / 100000000));
+    const uint64_t bottom = eightDigitValues(uint32_t(whole % 100000000));
+    const uint64_t topText = top + kAsciiZeros, bottomText = bottom + kAsciiZeros;
+    std::memcpy(digits, &topText, 8);
+    std::memcpy(digits + 8, &bottomText, 8);
+    // The zero digits at the end are the zero bytes at the top of the words; the first digit
+    // is not zero, and lies in `bottom` for a Single.
+    const int zeros = bottom != 0 ? std::countl_zero(bottom) / 8 : 8 + std::countl_zero(top) / 8;
+    return layDigits(o, neg, digits + 16 - prec, prec - zeros, exp10, prec);
 }
 
+}  // namespace
+
+char* putNumberText(char* o, double v, bool single, double& back) {
+    if (v == 0 || !std::isfinite(v)) {
+        back = 0;
+        *o++ = '0';
+        return o;
+    }
+    return single ? putNonZeroText<7>(o, v, back) : putNonZeroText<15>(o, v, back);
+}
+
+double appendNumberText(std::string& out, double v, bool single) {
+    char text[kNumberTextRoom];
+    double back = 0;
+    out.append(text, size_t(putNumberText(text, v, single, back) - text));
+    return back;
+}
 std::string numberText(double v, bool single) {
     std::string t;
     appendNumberText(t, v, single);

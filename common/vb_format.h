@@ -19,6 +19,11 @@ std::string numberText(double v, bool single = false);
 // The same text appended to `out`, with no string made on the way; returns the value Val reads
 // back from the text, or NaN where the text is too large for a double.
 double appendNumberText(std::string& out, double v, bool single = false);
+// The room putNumberText needs at its place (the text itself is at most 22 characters).
+inline constexpr int kNumberTextRoom = 40;
+// The same text written at `at`, which has kNumberTextRoom bytes of room; returns the end of
+// the text and sets `back` to the value Val reads from it (NaN where it is too large).
+char* putNumberText(char* at, double v, bool single, double& back);
 
 // Str: numberText with a leading blank for a value that is not negative.
 std::string Str(double v, bool single = false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "common/vb_array.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
+#include "number_text_reference.h"
 #include "support/error_of.h"
 
 using namespace vb;
@@ -305,6 +307,74 @@ TEST(Numbers, NumberTextRoundsTheExactValue) {
         check(double(int(next() % 200001)) * 0.1);
         check(double(next() >> 11) / double(1ull << 53) * std::pow(10.0, int(next() % 24) - 9));
     }
+}
+
+// The text and the value read back from it are those of the earlier implementation (fused
+// multiply-add rounding clear of the halves, to_chars' exponent form elsewhere) for every kind
+// of double: random bit patterns, random digits at every power of ten, values within a few
+// units of the last place of a half of the last digit and of a power of ten, whole numbers and
+// Singles, each also negative and at both precisions.
+TEST(Numbers, NumberTextIsTheEarlierTextForEveryDouble) {
+    uint64_t x = 0x9E3779B97F4A7C15ull;
+    auto next = [&x] {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        return x;
+    };
+    int failures = 0;
+    auto check = [&failures](double v) {
+        for (double s : {v, -v}) {
+            for (bool single : {false, true}) {
+                std::string text, expected;
+                const double back = appendNumberText(text, s, single);
+                const double expectedBack =
+                    number_text_reference::referenceNumberText(expected, s, single);
+                const bool sameBack =
+                    std::bit_cast<uint64_t>(back) == std::bit_cast<uint64_t>(expectedBack) ||
+                    (std::isnan(back) && std::isnan(expectedBack));
+                if ((text != expected || !sameBack) && ++failures <= 10)
+                    ADD_FAILURE() << std::hexfloat << s << (single ? " single: " : ": ") << text
+                                  << " " << back << ", expected " << expected << " "
+                                  << expectedBack;
+            }
+        }
+    };
+    // A double within `ulps` units of its last place of v.
+    auto around = [&check](double v, int ulps) {
+        double up = v, down = v;
+        check(v);
+        for (int i = 0; i < ulps; ++i) {
+            check(up = std::nextafter(up, HUGE_VAL));
+            check(down = std::nextafter(down, -HUGE_VAL));
+        }
+    };
+    for (int i = 0; i < 100000; ++i) {
+        check(std::bit_cast<double>(next()));
+        check(double(std::bit_cast<float>(uint32_t(next()))));
+        // Random digits at a power of ten from 10^-30 to 10^30.
+        const double digits = 1 + double(next() >> 11) / double(1ull << 53) * 9;
+        check(digits * std::pow(10.0, int(next() % 61) - 30));
+        check(double(float(digits * std::pow(10.0, int(next() % 21) - 10))));
+        // Whole numbers of 1 to 18 digits.
+        check(double(next() % uint64_t(std::pow(10.0, int(next() % 18) + 1))));
+    }
+    // Halves of the last place of 15 and of 7 digits, the carries of 99…95 among them, and
+    // the powers of ten.
+    char text[64];
+    for (int i = 0; i < 16000; ++i) {
+        for (int prec : {15, 7}) {
+            const uint64_t top = uint64_t(std::pow(10.0, prec));
+            uint64_t n = top / 10 + next() % (top - top / 10);
+            if (i % 16 == 0) n = top - 1;
+            std::snprintf(text, sizeof text, "%llu5e%d", static_cast<unsigned long long>(n),
+                          int(next() % 47) - 32);
+            around(std::strtod(text, nullptr), 3);
+        }
+    }
+    for (int p = -40; p <= 40; ++p) {
+        std::snprintf(text, sizeof text, "1e%d", p);
+        around(std::strtod(text, nullptr), 3);
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(Numbers, FormatPatternsRoundHalfAwayFromZero) {
