@@ -39,7 +39,9 @@ void DxfDumWriter::reserve(size_t bytes) {
 void DxfDumWriter::number(double v) {
     Written& w = written_.back();
     const size_t at = bytes_.size();
-    w.numbers[w.count] = numfmt::appendPlotNumber(bytes_, v, numfmt::Precision::Double);
+    const numfmt::RecentNumbers::Form form = recent_.of(v);
+    bytes_ += form.printForm();
+    w.numbers[w.count] = form.back;
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
     if (at <= UINT32_MAX && bytes_.size() - at <= UINT8_MAX)
         w.printed[w.count] = {uint32_t(at), uint8_t(bytes_.size() - at)};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/large_buffer.h"
+#include "output/number_forms.h"
 
 namespace brak {
 
@@ -111,6 +112,7 @@ class DxfDumWriter {
     void text(const std::string& utf8);
     std::string bytes_;
     std::vector<Written> written_;
+    numfmt::RecentNumbers recent_;
     bool lineEndInText_ = false;
     long long records_ = 0;
 };

@@ -1,6 +1,7 @@
 // The number forms of the output files.
 #include "output/number_forms.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -16,17 +17,45 @@ void appendPlotNumber(std::string& out, long long v) {
     out += ' ';
 }
 
+namespace {
+
+// The signed form of v at `at`: Str's form, a blank before a value that is not written with a
+// minus. Needs vb::kNumberTextRoom + 1 bytes of room.
+char* putSignedNumber(char* at, double v, Precision p, double& back) {
+    *at = ' ';
+    at += v < 0 && std::isfinite(v) ? 0 : 1;
+    return vb::putNumberText(at, v, p == Precision::Single, back);
+}
+
+}  // namespace
+
 double appendPlotNumber(std::string& out, double v, Precision p) {
-    // Str's form: a blank before a value that is not written with a minus.
-    if (!(v < 0 && std::isfinite(v))) out += ' ';
-    const double back = vb::appendNumberText(out, v, p == Precision::Single);
-    out += ' ';
+    char text[vb::kNumberTextRoom + 2];
+    double back = 0;
+    char* end = putSignedNumber(text, v, p, back);
+    *end++ = ' ';
+    out.append(text, size_t(end - text));
     return back;
 }
 
 void appendSignedNumber(std::string& out, double v) {
-    if (!(v < 0 && std::isfinite(v))) out += ' ';
-    vb::appendNumberText(out, v);
+    char text[vb::kNumberTextRoom + 1];
+    double back = 0;
+    out.append(text, size_t(putSignedNumber(text, v, Precision::Double, back) - text));
+}
+
+RecentNumbers::Form RecentNumbers::of(double v) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    for (size_t i = 0; i < 4; ++i) {
+        if (bits_[i] == bits) return {entries_[i].text, entries_[i].length, entries_[i].back};
+    }
+    const size_t i = next_++ % 4;
+    bits_[i] = bits;
+    Entry& e = entries_[i];
+    char* end = putSignedNumber(e.text, v, Precision::Double, e.back);
+    e.length = int(end - e.text);
+    *end = ' ';
+    return {e.text, e.length, e.back};
 }
 
 std::string plotNumber(long long v) {

@@ -2,7 +2,9 @@
 // (and, through the same functions, the other output files) is formatted here.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brak::numfmt {
 
@@ -25,5 +27,33 @@ std::string printNumber(double v);
 // The signed number form inside SXF features: the same without the trailing blank.
 std::string signedNumber(double v);
 void appendSignedNumber(std::string& out, double v);
+
+// The signed forms of the last few Doubles a writer printed: the ends of a line share their
+// coordinates with each other and with the line before, so most of them are formatted once.
+class RecentNumbers {
+  public:
+    struct Form {
+        // The signed form (" 12.5", "-40100"), followed by one blank in the buffer: the
+        // print form is the first `length` + 1 characters.
+        const char* text;
+        int length;
+        double back;  // the value Val reads from the text
+        std::string_view signedForm() const { return {text, size_t(length)}; }
+        std::string_view printForm() const { return {text, size_t(length) + 1}; }
+    };
+    // The forms of v, the 32 bytes at `text` readable.
+    Form of(double v);
+
+  private:
+    // The values' bit patterns apart from their texts, so that a look-up reads one line.
+    uint64_t bits_[4] = {};
+    struct Entry {
+        double back = 0;
+        int length = 2;
+        char text[48] = " 0 ";
+    };
+    Entry entries_[4];
+    unsigned next_ = 0;
+};
 
 }  // namespace brak::numfmt

@@ -2,10 +2,12 @@
 #include "output/sxf_writer.h"
 #include "common/large_buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -19,7 +21,9 @@ namespace brak {
 namespace {
 
 // The file's text, encoded to CP932 as it is written: numbers and the fixed ASCII of the
-// feature frames go in as they are, every other text through the encoder.
+// feature frames go in as they are, every other text through the encoder. The ASCII pieces
+// gather in a small buffer that goes into the file when it is full or a text is encoded, so
+// that a feature costs a few appends, not one for every comma and apostrophe.
 class SxfOut {
   public:
     explicit SxfOut(size_t expected) { vb::reserveLarge(e_.bytes, expected); }
@@ -30,13 +34,34 @@ class SxfOut {
     // One feature block with the next instance number, written argument by argument:
     // begin(name), the arguments, end().
     void begin(std::string_view name) {
-        open();
+        // "/*SXF", the instance line "#10 = ", then the feature's name and parenthesis.
+        char* p = room(20);
+        p = std::copy_n("/*SXF\r\n#", 8, p);
+        p = std::to_chars(p, p + 11, next_).ptr;
+        commit(std::copy_n(" = ", 3, p));
         ascii(name);
         ascii("(");
         first_ = true;
     }
     // Arguments: a number or code between plain apostrophes, a string between \' pairs.
     void code(std::string_view v) {
+        // Codes are short and most often ASCII, which CP932 keeps as it is: copied as they
+        // are checked, and kept unless a byte is not ASCII.
+        if (v.size() <= kShort) {
+            const bool wasFirst = first_;
+            char* p = openArgument(room(kShort + 3));
+            unsigned char high = 0;
+            for (char c : v) {
+                high |= static_cast<unsigned char>(c);
+                *p++ = c;
+            }
+            if (high < 0x80) {
+                *p++ = '\'';
+                commit(p);
+                return;
+            }
+            first_ = wasFirst;
+        }
         separate();
         ascii("'");
         text(v);
@@ -46,10 +71,12 @@ class SxfOut {
         for (std::string_view v : vs) code(v);
     }
     void number(double v) {
-        separate();
-        ascii("'");
-        numfmt::appendSignedNumber(e_.bytes, v);
-        ascii("'");
+        const numfmt::RecentNumbers::Form form = recent_.of(v);
+        char* p = openArgument(room(40));
+        std::memcpy(p, form.text, 32);
+        p += form.length;
+        *p++ = '\'';
+        commit(p);
     }
     void string(std::string_view v) {
         separate();
@@ -58,30 +85,56 @@ class SxfOut {
         ascii("\\'");
     }
     void end() {
-        ascii(")");
-        close();
+        ascii(")\r\nSXF*/\r\n");
+        next_ += 10;
     }
-    std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
+    std::string bytes() && {
+        flush();
+        return vb::encodedBytes(std::move(e_));
+    }
 
   private:
-    void open() {
-        ascii("/*SXF\r\n#");
-        char digits[12];
-        ascii({digits, size_t(std::to_chars(digits, digits + sizeof digits, next_).ptr - digits)});
-        ascii(" = ");
+    static constexpr size_t kShort = 64;
+    // The place for the next `n` (at most the buffer's size) bytes; commit() takes the end of
+    // what was written there.
+    char* room(size_t n) {
+        if (n > sizeof pending_ - used_) flush();
+        return pending_ + used_;
     }
-    void close() {
-        ascii("\r\nSXF*/\r\n");
-        next_ += 10;
+    void commit(char* end) { used_ = size_t(end - pending_); }
+    void flush() {
+        e_.bytes.append(pending_, used_);
+        used_ = 0;
+    }
+    // The separator before an argument, if it is not the first, and its opening apostrophe.
+    char* openArgument(char* p) {
+        *p = ',';
+        p += first_ ? 0 : 1;
+        first_ = false;
+        *p++ = '\'';
+        return p;
     }
     void separate() {
         if (!first_) ascii(",");
         first_ = false;
     }
-    void ascii(std::string_view s) { e_.bytes += s; }
-    void text(std::string_view s) { vb::encodeCp932(s, e_); }
+    void ascii(std::string_view s) {
+        if (s.size() > sizeof pending_) {
+            flush();
+            e_.bytes += s;
+            return;
+        }
+        commit(std::copy(s.begin(), s.end(), room(s.size())));
+    }
+    void text(std::string_view s) {
+        flush();
+        vb::encodeCp932(s, e_);
+    }
 
     vb::Cp932Encoded e_;
+    char pending_[1024];
+    size_t used_ = 0;
+    numfmt::RecentNumbers recent_;
     int next_ = 10;
     bool first_ = true;
 };
