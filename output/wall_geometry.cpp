@@ -165,12 +165,30 @@ Seg segOf(const IntSegment& s) {
     return {double(s.x1), double(s.y1), double(s.x2), double(s.y2)};
 }
 
-// Trims one segment at every RC column (CutTol 10): a piece with one end inside a column is
-// cut back to the column's outline, a piece inside it disappears.
-IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
-    Geometry g{10};
+// The box around what each RC column holds: a square one's box, and the square about a round
+// one's centre that every point whose rounded distance is within the radius lies in.
+std::vector<Box> columnReaches(const FloorWalls& f) {
+    std::vector<Box> reach;
+    reach.reserve(f.rcColumns.size());
     for (const CollectedRcColumn& col : f.rcColumns) {
+        if (col.code == 17)
+            reach.push_back(boxOf(col.x1 - col.x2 - 1, col.y1 - col.x2 - 1, col.x1 + col.x2 + 1,
+                                  col.y1 + col.x2 + 1));
+        else
+            reach.push_back(boxOf(col.x1, col.y1, col.x2, col.y2));
+    }
+    return reach;
+}
+
+// Trims one segment at every RC column (CutTol 10): a piece with one end inside a column is
+// cut back to the column's outline, a piece inside it disappears. `reach` is columnReaches(f):
+// a column whose box holds neither end leaves the piece as it is.
+IntSegment cutAtRcColumns(const FloorWalls& f, const std::vector<Box>& reach, IntSegment piece) {
+    Geometry g{10};
+    for (size_t c = 0; c < f.rcColumns.size(); ++c) {
         if (piece == IntSegment{}) break;
+        if (!reach[c].holds(piece.x1, piece.y1) && !reach[c].holds(piece.x2, piece.y2)) continue;
+        const CollectedRcColumn& col = f.rcColumns[c];
         const bool round = col.code == 17;
         bool in1, in2;
         Box box{};
@@ -221,7 +239,7 @@ IntSegment cutAtRcColumns(const FloorWalls& f, IntSegment piece) {
 class OutlinePass {
   public:
     OutlinePass(const FloorWalls& f, double halfWall)
-        : f_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
+        : f_(f), reach_(columnReaches(f)), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
         ends_.reserve(2 * f.walls.size());
         for (size_t j = 0; j < f.walls.size(); ++j) {
             const CollectedWall& w = f.walls[j];
@@ -238,7 +256,7 @@ class OutlinePass {
 
   private:
     void draw(IntSegment s) {
-        s = cutAtRcColumns(f_, s);
+        s = cutAtRcColumns(f_, reach_, s);
         if (s.x1 == s.x2 && s.y1 == s.y2) return;
         out_.push_back(s);
     }
@@ -397,6 +415,7 @@ class OutlinePass {
     };
 
     const FloorWalls& f_;
+    std::vector<Box> reach_;
     double halfWall_;
     int h_;
     Geometry g_{0};
@@ -426,17 +445,25 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
 // once for all of the floor's RC columns; walls of no element have none.
 const std::vector<std::array<IntSegment, 2>>& longSides(const FloorWalls& f, int t,
                                                         const Geometry& g) {
-    if (f.sidesWidth == t && f.sides.size() == f.walls.size()) return f.sides;
+    if (f.sidesWidth == t && f.sides.size() == f.walls.size() &&
+        f.sideBounds.size() == f.walls.size())
+        return f.sides;
     auto whole = [](const Seg& s) {  // the box corners are rounded to whole tenths
         return IntSegment{int(s.x1), int(s.y1), int(s.x2), int(s.y2)};
     };
     std::vector<std::array<IntSegment, 2>> sides(f.walls.size());
+    std::vector<IntSegment> bounds(f.walls.size());
     for (size_t i = 0; i < f.walls.size(); ++i) {
         if (f.walls[i].index == 0) continue;
         const std::array<Seg, 4> wb = wallBox(f.walls[i], t, g);
         sides[i] = {whole(wb[1]), whole(wb[3])};
+        const IntSegment& a = sides[i][0];
+        const IntSegment& b = sides[i][1];
+        bounds[i] = {std::min({a.x1, a.x2, b.x1, b.x2}), std::min({a.y1, a.y2, b.y1, b.y2}),
+                     std::max({a.x1, a.x2, b.x1, b.x2}), std::max({a.y1, a.y2, b.y1, b.y2})};
     }
     f.sides = std::move(sides);
+    f.sideBounds = std::move(bounds);
     f.sidesWidth = t;
     return f.sides;
 }
@@ -529,6 +556,10 @@ std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double 
     for (size_t w = 0; w < f.walls.size(); ++w) {
         if (f.walls[w].index == 0) continue;
         // Only a side with an end in the column's box cuts its edges.
+        const IntSegment& around = f.sideBounds[w];
+        if (around.x2 < box.xmin || around.x1 > box.xmax || around.y2 < box.ymin ||
+            around.y1 > box.ymax)
+            continue;
         const Seg wb[2] = {segOf(sides[w][0]), segOf(sides[w][1])};
         bool cuts[2];
         for (int side = 0; side < 2; ++side)
@@ -601,6 +632,10 @@ std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double 
     const std::vector<std::array<IntSegment, 2>>& sides = longSides(f, t, g);
     for (size_t w = 0; w < f.walls.size(); ++w) {
         if (f.walls[w].index == 0) continue;
+        // A side cuts the circle only with an end within R of the centre.
+        const IntSegment& around = f.sideBounds[w];
+        if (cx < around.x1 - R || cx > around.x2 + R || cy < around.y1 - R || cy > around.y2 + R)
+            continue;
         std::optional<Pt> p[2];
         for (int side = 0; side < 2; ++side) {
             const Seg s = segOf(sides[w][side]);

@@ -40,6 +40,9 @@ struct FloorWalls {
     // The two long sides of every wall's box as the RC cut-backs test them, for the box half
     // width `sidesWidth`: made at the floor's first RC column and kept for the others.
     mutable std::vector<std::array<IntSegment, 2>> sides;
+    // The box (x1, y1)-(x2, y2) around the four end points of each wall's two sides, made
+    // with them, so that a column far from a wall passes it by at once.
+    mutable std::vector<IntSegment> sideBounds;
     mutable int sidesWidth = -1;
 };
 
