@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 
+#include "bench/calibration.h"
 #include "bench/dump_output.h"
 #include "full_sheet.h"
 #include "output/dxf_export_run.h"
@@ -22,7 +23,7 @@ void BM_Export(benchmark::State& state) {
     const int format = state.range(0) ? 1 : 3;
     const int planStyle = state.range(1) ? 12 : 11;
     const std::filesystem::path dum = std::filesystem::path(f.t.s().AppDir) / kDxfDumFileName;
-    std::string written;
+    std::string written, dumWritten;
     long long records = 0;
     size_t dumBytes = 0;
     for (auto _ : state) {
@@ -38,10 +39,14 @@ void BM_Export(benchmark::State& state) {
         dumBytes = out.bytes().size();
         benchmark::DoNotOptimize(file);
         written = std::move(file);
+        if (bench_dump::wanted()) dumWritten = out.bytes();
     }
     bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
                           (format == 1 ? ".DXF" : ".SFC"),
                       written);
+    bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
+                          (format == 1 ? "_DXF.DUM" : "_SFC.DUM"),
+                      dumWritten);
     state.counters["records"] = double(records);
     state.counters["MiB"] = double(written.size()) / (1 << 20);
     state.counters["dum_MiB"] = double(dumBytes) / (1 << 20);
@@ -52,5 +57,8 @@ BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
     ->ArgNames({"dxf", "hollow", "tenths"})
     ->Unit(benchmark::kMillisecond);
+// The host's speed beside the figures.
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
