@@ -162,7 +162,8 @@ struct FaceCount {
 // The differences the reference finds on the CI houses' faces today, with or without ridge
 // tiles (faces not listed have none). A face may come to differ less, never more. None today:
 // C05's face 4 has its gable whole behind the wing's roof, as the wall between the main block
-// and the wing rises into the gable it closes.
+// and the wing rises into the gable it closes, and C37's face 1 its wall whole between the
+// stem's hip and the lean-to's verge.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{};
     return known;
@@ -288,7 +289,9 @@ TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
 }
 
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
-    for (int number : {5, 14, 36}) {
+    // C37 holds a stem's hip in front of a lean-to's verge, C45 a balcony without a roof beside
+    // a lean-to with the gable's eaves reaching out over it.
+    for (int number : {5, 14, 36, 37, 45}) {
         const tools::CorpusHouse h = tools::corpusHouse(number);
         for (bool noshi : {true, false}) {
             const Generated g(h, noshi);
