@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "elevation/face_pass.h"
 #include "render/shapes.h"
@@ -330,10 +331,22 @@ void MakePass::RituWaistWall() {
     const bool endGoesOn = on.inLineEnd || on.waistEnd;
     const bool leftGoesOn = firstIsLeft ? startGoesOn : endGoesOn;
     const bool rightGoesOn = firstIsLeft ? endGoesOn : startGoesOn;
-    setDepths(ElemY1, ElemY1);
-    if (!leftGoesOn) RituVLine(OpenX1, EaveZ, FloorBaseZI);
-    setDepths(ElemY2, ElemY2);
-    if (!rightGoesOn) RituVLine(OpenX2, EaveZ, FloorBaseZI);
+    // Nor is it an edge below the top of a wall of the floor below that runs on past it in its
+    // plane, such as the end wall under a lean-to beside a balcony: there the two faces are one.
+    auto endFoot = [&](bool left) {
+        const int first = left == firstIsLeft ? 1 : 3;
+        const int px = s.PlanElem(first, FloorNo, CurElem);
+        const int py = s.PlanElem(first + 1, FloorNo, CurElem);
+        const std::optional<double> wallTop =
+            lowerWallTopBeside(px, py, left ? OpenX1 : OpenX2, left ? ElemY1 : ElemY2);
+        return wallTop ? std::min<double>(FloorBaseZI, *wallTop) : double(FloorBaseZI);
+    };
+    for (const bool left : {true, false}) {
+        if (left ? leftGoesOn : rightGoesOn) continue;
+        const double foot = endFoot(left);
+        setDepths(left ? ElemY1 : ElemY2, left ? ElemY1 : ElemY2);
+        if (foot > EaveZ) RituVLine(left ? OpenX1 : OpenX2, EaveZ, foot);
+    }
     RituBaseSegAdd();
     if (FloorNo > 1)
         WaistSeg.push_back(

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "elevation/face_pass.h"
@@ -276,45 +277,71 @@ void MakePass::groundExtent() {
     }
 }
 
-// Below an upper floor's wall end, a wall of the floor below that runs on in the wall's line
-// lies in the wall's plane: the end is no edge where that lower wall stands, up to the roof
-// over it (or its eave line, the upper floor's base).
-double MakePass::endLineFoot(int px, int py, double x, double depth) {
-    if (FloorNo < 2) return WallBottomZ;
+// The plan point a little past the end (px, py) of the element being drawn, on its line, when a
+// wall of the floor below runs on there in the element's line and so in its plane.
+std::optional<std::array<double, 2>> MakePass::lowerWallPastEnd(int px, int py) const {
+    if (FloorNo < 2) return std::nullopt;
     const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
     const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
     const bool atStart = px == x1 && py == y1;
     const double dx = px - (atStart ? x2 : x1), dy = py - (atStart ? y2 : y1);
     const double length = std::hypot(dx, dy);
-    if (length < 1) return WallBottomZ;
+    if (length < 1) return std::nullopt;
     const double qx = px + dx / length * kEndBeyond, qy = py + dy / length * kEndBeyond;
     const int below = FloorNo - 1;
     const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
-    bool goesOn = false;
-    for (int o = 1; o <= last && !goesOn; ++o) {
+    for (int o = 1; o <= last; ++o) {
         if (!continuesAWall(s.PlanElem(5, below, o))) continue;
         const double ox1 = s.PlanElem(1, below, o), oy1 = s.PlanElem(2, below, o);
         const double ox2 = s.PlanElem(3, below, o), oy2 = s.PlanElem(4, below, o);
-        // Both its ends on the wall's line, and the point past the end between them.
+        // Both its ends on the element's line, and the point past the end between them.
         auto offLine = [&](double ax, double ay) {
             return std::abs((ax - px) * dy - (ay - py) * dx) / length;
         };
         if (offLine(ox1, oy1) >= kEndReach || offLine(ox2, oy2) >= kEndReach) continue;
         const double along = (qx - ox1) * (ox2 - ox1) + (qy - oy1) * (oy2 - oy1);
-        goesOn = along > 0 && along < (ox2 - ox1) * (ox2 - ox1) + (oy2 - oy1) * (oy2 - oy1);
+        if (along > 0 && along < (ox2 - ox1) * (ox2 - ox1) + (oy2 - oy1) * (oy2 - oy1))
+            return std::array<double, 2>{qx, qy};
     }
-    if (!goesOn) return WallBottomZ;
-    const auto [fx, fy] = RituFaceXform(float(qx), float(qy));
+    return std::nullopt;
+}
+
+// The heights at face x and depth of the sloped roof faces that lie over the face point (fx, fy).
+std::vector<double> MakePass::roofsOver(double fx, double fy, double x, double depth) const {
+    std::vector<double> heights;
     const Integer rx = fx, ry = fy;
-    double foot = WallBottomZ;
     for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
         const hidden::Polygon& p = Poly[size_t(n)];
         if (p.C == 0 || !(p.xMin <= rx && rx <= p.xMax && p.yMin <= ry && ry <= p.yMax)) continue;
         if (!hidden::RituInsideRoof(p, rx, ry)) continue;
-        const double z = (p.D - p.A * x - p.B * depth) / p.C;
-        if (z > EaveZ + kTopBelowEave && z < foot) foot = z;
+        heights.push_back((p.D - p.A * x - p.B * depth) / p.C);
     }
+    return heights;
+}
+
+// Below an upper floor's wall end, a wall of the floor below that runs on in the wall's line
+// lies in the wall's plane: the end is no edge where that lower wall stands, up to the roof
+// over it (or its eave line, the upper floor's base).
+double MakePass::endLineFoot(int px, int py, double x, double depth) {
+    const auto past = lowerWallPastEnd(px, py);
+    if (!past) return WallBottomZ;
+    const auto [fx, fy] = RituFaceXform(float((*past)[0]), float((*past)[1]));
+    double foot = WallBottomZ;
+    for (const double z : roofsOver(fx, fy, x, depth))
+        if (z > EaveZ + kTopBelowEave && z < foot) foot = z;
     return foot;
+}
+
+// Beside the end (px, py) of an upper floor's waist wall, a wall of the floor below that runs on
+// in its line stands in its plane up to the lowest roof over it there, else up to the floor's
+// base: the top of that wall at the end's face x and depth, or nothing where no wall runs on.
+std::optional<double> MakePass::lowerWallTopBeside(int px, int py, double x, double depth) {
+    const auto past = lowerWallPastEnd(px, py);
+    if (!past) return std::nullopt;
+    const auto [fx, fy] = RituFaceXform(float((*past)[0]), float((*past)[1]));
+    const std::vector<double> roofs = roofsOver(fx, fy, x, depth);
+    if (roofs.empty()) return FloorBaseZ;
+    return *std::max_element(roofs.begin(), roofs.end());
 }
 
 // Under an upper floor's waist wall, the walls of the floor below that run along its whole
@@ -341,17 +368,9 @@ bool MakePass::waistWallOnALowerWall() {
     if (reached < ElemX2 - kInLineDepth) return false;
     // A lower roof running into the waist wall lies between them.
     const double top = FloorBaseZ - kWaistTopRise, hang = FloorBaseZ + kWaistFoot;
-    for (double x = ElemX1; x <= ElemX2; x += kRoofLookStep) {
-        for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
-            const hidden::Polygon& p = Poly[size_t(n)];
-            const Integer rx = x, ry = ElemY1;
-            if (p.C == 0 || !(p.xMin <= rx && rx <= p.xMax && p.yMin <= ry && ry <= p.yMax))
-                continue;
-            if (!hidden::RituInsideRoof(p, rx, ry)) continue;
-            const double z = (p.D - p.A * x - p.B * ElemY1) / p.C;
+    for (double x = ElemX1; x <= ElemX2; x += kRoofLookStep)
+        for (const double z : roofsOver(x, ElemY1, x, ElemY1))
             if (z > top + kTopBelowEave && z <= hang + kTopBelowEave) return false;
-        }
-    }
     return true;
 }
 

@@ -237,6 +237,15 @@ struct MakePass {
     // The foot of an upper floor's end line at (px, py): where the floor below carries the wall
     // on past the end in the same plane, the nearest roof below the eave over that wall.
     double endLineFoot(int px, int py, double x, double depth);
+    // The plan point a little past the end (px, py) of the element being drawn, where a wall of
+    // the floor below runs on past it in the element's line.
+    std::optional<std::array<double, 2>> lowerWallPastEnd(int px, int py) const;
+    // The heights at face x and depth of the sloped roof faces over the face point (fx, fy).
+    std::vector<double> roofsOver(double fx, double fy, double x, double depth) const;
+    // The top, at the end's face x and depth, of a wall of the floor below that runs on past
+    // the end (px, py) of the waist wall being drawn in its plane: the lowest roof over it, else
+    // the floor's base.
+    std::optional<double> lowerWallTopBeside(int px, int py, double x, double depth);
     // Whether the waist wall being drawn, on an upper floor, stands on walls of the floor below
     // that run on in its plane under the whole of it, with no lower roof between.
     bool waistWallOnALowerWall();

@@ -805,6 +805,16 @@ TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
     }
     EXPECT_EQ(corner, 1) << listed(atTheCorner);
     EXPECT_GE(reached, 3776) << listed(atTheCorner);
+    // Below the parapet's top the ground floor's wall under the lean-to goes on in the
+    // parapet's plane: the parapet's end there is no edge, down to floor 2's base.
+    for (const Elem& e : atTheCorner)
+        EXPECT_FALSE(e[3] > 3776 + 2 && e[1] < 4304) << listed(atTheCorner);
+    // The lean-to's verge still starts at the corner, its boards sloping away from it.
+    int verges = 0;
+    for (const Elem& e : h.face(1))
+        verges += e[0] != e[2] && e[1] != e[3] && std::min(e[0], e[2]) == 6080 &&
+                  std::min(e[1], e[3]) < 3776;
+    EXPECT_GE(verges, 2) << listed(h.face(1));
 }
 
 TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
