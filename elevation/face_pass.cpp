@@ -20,6 +20,8 @@ constexpr int kLastSegmentElement = 1495;
 constexpr int kGroundRows = 7;
 constexpr int kCentreX = 5600;
 constexpr int kMarkedPlanes = 200;
+// A ridge-end line lies this far above the ridge it ends.
+constexpr int kRidgeEndRise = 130;
 // The edge a roof line of a roof-line kind shows.
 FaceLine roofLineEdge(int roofLine) {
     switch (roofLine) {
@@ -41,7 +43,7 @@ FaceLine roofLineEdge(int roofLine) {
 // the order they are drawn; the other edges are the line itself or stay open.
 struct EdgeMarkShape {
     int count = 0;
-    std::array<std::array<double, 3>, 4> v{};  // x, depth, z
+    std::array<std::array<double, 3>, 6> v{};  // x, depth, z
     std::array<std::array<int, 2>, 3> strokes{};
     int strokeCount = 0;
 };
@@ -51,12 +53,18 @@ EdgeMarkShape edgeMarkShape(const hidden::Segment& g) {
     EdgeMarkShape m;
     if (g.kind == 2 && std::abs(x1 - x2) < std::abs(y1 - y2)) {
         // An open trapezoid below end 1: 40 wide at its level, 80 wide 115 lower. It stands
-        // in front of the end of the ridge's tile stack, the tolerance nearer than the line.
+        // in front of the end of the ridge's tile stack, the tolerance nearer than the line,
+        // and reaches on down to the ridge it stands on, 130 below the line: what lies behind
+        // its open foot is hidden too.
         const double y = std::min(y1, y2) - hidden::kTol - 1;
-        m.v = {
-            {{x1 - 20, y, z1}, {x1 + 20, y, z1}, {x1 + 40, y, z1 + 115}, {x1 - 40, y, z1 + 115}}};
-        m.strokes = {{{3, 0}, {0, 1}, {2, 1}}};
-        m.count = 4, m.strokeCount = 3;
+        m.v = {{{x1 - 20, y, z1},
+                {x1 + 20, y, z1},
+                {x1 + 40, y, z1 + 115},
+                {x1 + 40, y, z1 + kRidgeEndRise},
+                {x1 - 40, y, z1 + kRidgeEndRise},
+                {x1 - 40, y, z1 + 115}}};
+        m.strokes = {{{5, 0}, {0, 1}, {2, 1}}};
+        m.count = 6, m.strokeCount = 3;
     } else if (g.kind == 2) {
         // A drop of 100 below each end.
         m.v = {{{x1, y1, z1}, {x2, y2, z2}, {x2, y2, z2 + 100}, {x1, y1, z1 + 100}}};

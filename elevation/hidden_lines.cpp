@@ -410,17 +410,57 @@ bool nearVertex(double vx, double vy, double x, double y, double tol) {
 }  // namespace
 
 bool RituInsidePoly(const Polygon& p, int x, int z, double tol) {
-    Crossings c;
     const int n = p.edges();
-    for (int k = 1; k <= n; ++k) {
-        const Vertex& va = p.v[static_cast<size_t>(k)];
-        const Vertex& vb = p.v[static_cast<size_t>(k + 1)];
-        const double ex1 = va.x, ez1 = va.z, ex2 = vb.x, ez2 = vb.z;
-        if (std::abs(ex1 - ex2) <= tol) continue;
-        if (nearVertex(ex1, ez1, x, z, tol) || nearVertex(ex2, ez2, x, z, tol)) return true;
-        const double a = zeroNear(ex1 - x, tol), b = zeroNear(ex2 - x, tol);
-        if (a * (ex1 - ex2) < 0 || b * (ex2 - ex1) < 0) continue;
-        c.add(ez1 + (ez2 - ez1) / (ex2 - ex1) * (x - ex1), tol);
+    if (n < 1) return false;
+    auto vert = [&](int k) -> const Vertex& {
+        return p.v[static_cast<size_t>((k % n + n) % n + 1)];
+    };
+    auto inBand = [&](int k) { return std::abs(vert(k).x - x) <= tol; };
+    // The height at x of the edge from vertex k to k + 1, when it reaches x (ends included).
+    auto crossingOf = [&](int k, double& at) {
+        const Vertex &a = vert(k), &b = vert(k + 1);
+        if (a.x == b.x || (a.x - x) * (b.x - x) > 0) return false;
+        at = a.z + double(b.z - a.z) / (b.x - a.x) * (x - a.x);
+        return true;
+    };
+    Crossings c;
+    // Edges with neither end within tol of x cross the line through the point in the usual way.
+    for (int k = 0; k < n; ++k) {
+        double at = 0;
+        if (!inBand(k) && !inBand(k + 1) && crossingOf(k, at)) c.add(at, tol);
+    }
+    // A run of vertices within tol of x, with the edges into and out of it, meets the line
+    // once where the outline passes from one side of it to the other and not at all where it
+    // turns back; each edge there would give a crossing of its own, at heights that lie apart
+    // where an edge is steep. A point beside the run lies on the outline.
+    int start = -1;
+    for (int k = 0; k < n && start < 0; ++k)
+        if (!inBand(k)) start = k;
+    if (start < 0) {
+        int lo = vert(0).z, hi = lo;
+        for (int k = 1; k < n; ++k)
+            lo = std::min<int>(lo, vert(k).z), hi = std::max<int>(hi, vert(k).z);
+        return z >= lo - tol && z <= hi + tol;
+    }
+    for (int k = start + 1; k <= start + n; ++k) {
+        if (!inBand(k) || inBand(k - 1)) continue;
+        int last = k;
+        while (inBand(last + 1)) ++last;
+        double lo = vert(k).z, hi = lo;
+        for (int m = k; m <= last; ++m) {
+            if (nearVertex(vert(m).x, vert(m).z, x, z, tol)) return true;
+            lo = std::min<double>(lo, vert(m).z);
+            hi = std::max<double>(hi, vert(m).z);
+        }
+        if (last > k && z >= lo - tol && z <= hi + tol) return true;
+        const bool passes = (vert(k - 1).x < x) != (vert(last + 1).x < x);
+        for (int m = k - 1; passes && m <= last; ++m) {
+            double at = 0;
+            if (crossingOf(m, at)) {
+                c.add(at, tol);
+                break;
+            }
+        }
     }
     if (c.countAround(z, tol)) return true;
     // Inside with an odd number of crossings below the point and above it.

@@ -454,6 +454,42 @@ void gablePorchHouse(tools::HouseBuilder& b) {
     b.leaveMode();
 }
 
+// Three floors on a U open to the north, walls drawn corner to corner (柱+壁+柱): a main block
+// of 6 × 3 modules with a wing of 2 × 2 modules at each end of its north side, each wing under a
+// gable with its gable end to the north, and a gable across the main block's ground floor. Floor
+// 2 stands over the main block's middle three modules under a gable, its gable end to the north;
+// floor 3 over floor 2's south two modules under a gable across it. In floor 3's north wall a
+// window (引違い) behind the end of floor 2's ridge.
+void threeFloorUHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(
+        1, {at(0, 0), at(4, 0), at(4, 4), at(8, 4), at(8, 0), at(12, 0), at(12, 10), at(0, 10)});
+    b.planMode(2);
+    ringWalls(b, {{3, 4}, {9, 4}, {9, 10}, {3, 10}});
+    b.planMode(3);
+    ringWalls(b, {{3, 6}, {9, 6}, {9, 10}, {3, 10}});
+    b.slidingDoor(0, at(5, 6), at(7, 6));
+    b.roomMode(1);
+    b.room(1, at(0, 4), at(12, 10));
+    b.room(1, at(0, 0), at(4, 4));
+    b.room(1, at(8, 0), at(12, 4));
+    b.roomMode(2);
+    b.room(1, at(3, 4), at(9, 10));
+    b.roomMode(3);
+    b.room(1, at(3, 6), at(9, 10));
+    b.fittingMode(3);
+    b.external(at(5, 6), at(7, 6), {.heightMm = 1500, .headMm = 1800, .accessories = {}});
+    b.roofMode(3);
+    b.bulkRoof(1, at(3, 6), at(9, 10));  // 切妻横分割
+    b.roofMode(2);
+    b.bulkRoof(2, at(3, 4), at(9, 10));  // 切妻縦分割
+    b.roofMode(1);
+    b.bulkRoof(2, at(0, 0), at(4, 4));
+    b.bulkRoof(2, at(8, 0), at(12, 4));
+    b.bulkRoof(1, at(0, 4), at(12, 10));
+    b.leaveMode();
+}
+
 }  // namespace
 
 TEST(ClickHouses, AWallFootRunsOnUnderAnOpeningWithoutItsFitting) {
@@ -616,6 +652,22 @@ TEST(ClickHouses, RidgeTilesAndRidgeEndsHideWhatLiesBehindThem) {
     };
     EXPECT_EQ(listed(face_regions::elementsThrough(stack.face(1), behindTheStack)), "");
     EXPECT_EQ(listed(face_regions::elementsThrough(mark.face(1), behindTheMark)), "");
+
+    // UHOUSE face 3: floor 2's ridge (z 2145, face x 5600) ends in a mark from z 2015 down to
+    // 2130, 40 to 80 wide, standing on the ridge; floor 3's window behind it has its middle
+    // stiles there. None of the window's lines shows inside the mark or under its open foot.
+    ClickHouse u("UHOUSE", 3, 1820, threeFloorUHouse);
+    ASSERT_TRUE(u.saved);
+    ASSERT_TRUE(u.generate(true));
+    std::vector<Elem> window;
+    for (const Elem& e : u.face(3))
+        if (e[4] == 10) window.push_back(e);
+    ASSERT_FALSE(window.empty());
+    auto inTheMark = [](double x, double z) {
+        if (z <= 2015 + 1 || z >= 2145 - 1) return false;
+        return std::abs(x - 5600) < (z < 2130 ? 20 + 20 * (z - 2015) / 115 : 40) - 1;
+    };
+    EXPECT_EQ(listed(face_regions::elementsThrough(window, inTheMark)), "");
 }
 
 TEST(ClickHouses, BalconyCornerColumnsEndAtTheWaistWallTop) {
@@ -841,6 +893,8 @@ TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
     }
 }
 
+namespace {
+
 // The ridge-end marks of a face seen across the ridge: two drops of 100 below the ends of an
 // end line 30 long; each as the x of its ends.
 std::vector<std::array<int, 2>> sideOnRidgeMarks(const std::vector<Elem>& face) {
@@ -853,6 +907,8 @@ std::vector<std::array<int, 2>> sideOnRidgeMarks(const std::vector<Elem>& face) 
     std::sort(marks.begin(), marks.end());
     return marks;
 }
+
+}  // namespace
 
 TEST(ClickHouses, ALeanTosTopEdgePastTheUpperWallHasEndMarksAtItsEndsOnly) {
     ClickHouse h("LEANTO", 2, 1820, leanToHouse);

@@ -250,3 +250,25 @@ TEST(InsideTests, FaceViewAndFromAbove) {
     EXPECT_FALSE(RituInsideRoof(roof, 500, 2004));
     EXPECT_FALSE(RituInsideRoof(roof, 1500, 1500));
 }
+TEST(SegHide, ALineEnteringBesideACornerIsHiddenInside) {
+    // A ridge-end mark's outline: 40 wide at its top (z 2015), 80 wide 115 lower, its slanted
+    // sides steep. A vertical line behind it, from above it down to near its foot, enters it
+    // through the top edge, at a corner or beside one, and is hidden from there on.
+    const Polygon mark =
+        polygon({{6065, 100, 2015}, {6105, 100, 2015}, {6125, 100, 2130}, {6045, 100, 2130}});
+    for (const int x : {6065, 6066, 6067, 6078, 6085, 6104, 6105}) {
+        Segment s = seg(x, 300, 1748, x, 300, 2125);
+        const HideOutcome o = RituSegHide(s, mark);
+        EXPECT_EQ(o.result, HideResult::Tested) << x;
+        EXPECT_EQ(o.count, 1) << x;
+        EXPECT_EQ(ends(s), (std::array<int, 6>{x, 300, 1748, x, 300, 2015})) << x;
+    }
+    // Beside the corner, at heights well inside the outline or well outside it, by the strict
+    // test as by the tolerant one.
+    for (const double tol : {1.0, double(kTol)}) {
+        EXPECT_TRUE(RituInsidePoly(mark, 6066, 2070, tol)) << tol;
+        EXPECT_TRUE(RituInsidePoly(mark, 6058, 2100, tol)) << tol;
+        EXPECT_FALSE(RituInsidePoly(mark, 6066, 1900, tol)) << tol;
+        EXPECT_FALSE(RituInsidePoly(mark, 6030, 2100, tol)) << tol;
+    }
+}
