@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/large_buffer.h"
 #include "common/vb_error.h"
 
 namespace vb {
@@ -167,6 +168,44 @@ void encodeCp932(std::string_view utf8, Cp932Encoded& into) {
 std::string encodedBytes(Cp932Encoded&& e) {
     if (!e.ok()) refuse(e.unencodable);
     return std::move(e.bytes);
+}
+
+Cp932Writer::Cp932Writer(size_t expected) {
+    reserveLarge(e_.bytes, expected);
+}
+
+void Cp932Writer::text(std::string_view utf8) {
+    // A short text is copied while its bytes are checked, and kept if all are ASCII.
+    constexpr size_t kShort = 64;
+    if (utf8.size() <= kShort) {
+        char* p = room(kShort);
+        unsigned char high = 0;
+        for (char c : utf8) {
+            high |= static_cast<unsigned char>(c);
+            *p++ = c;
+        }
+        if (high < 0x80) {
+            commit(p);
+            return;
+        }
+    }
+    flush();
+    encodeAppend(utf8, e_.bytes, e_.unencodable);
+}
+
+std::string Cp932Writer::bytes() && {
+    flush();
+    return encodedBytes(std::move(e_));
+}
+
+void Cp932Writer::flush() {
+    e_.bytes.append(pending_, used_);
+    used_ = 0;
+}
+
+void Cp932Writer::asciiAtOnce(std::string_view s) {
+    flush();
+    e_.bytes += s;
 }
 
 std::string toCp932(std::string_view utf8) {

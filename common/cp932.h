@@ -1,6 +1,8 @@
 // CP932 (Shift_JIS with the Windows extensions) at the file boundary; UTF-8 in memory.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,43 @@ void encodeCp932(std::string_view utf8, Cp932Encoded& into);
 // The bytes of such an encoding; throws VbError(52) naming the characters that could not be
 // encoded, as toCp932 does.
 std::string encodedBytes(Cp932Encoded&& e);
+
+// A file's text encoded to CP932 as it is written, for a writer of many small pieces (group
+// codes, separators, numbers): the ASCII pieces, which CP932 keeps as they are, gather in a
+// small buffer that goes into the bytes when it is full or a text goes through the encoder, so
+// that the file grows a few times a record and not once a piece.
+class Cp932Writer {
+  public:
+    static constexpr size_t kRoom = 1024;
+    // `expected`: the room taken for the bytes at once.
+    explicit Cp932Writer(size_t expected);
+    // The place for the next `n` (at most kRoom) bytes, all ASCII, written there directly;
+    // commit() takes the end of what was written.
+    char* room(size_t n) {
+        if (n > kRoom - used_) flush();
+        return pending_ + used_;
+    }
+    void commit(char* end) { used_ = size_t(end - pending_); }
+    // Bytes known to be ASCII.
+    void ascii(std::string_view s) {
+        if (s.size() > kRoom) return asciiAtOnce(s);
+        char* p = room(s.size());
+        std::memcpy(p, s.data(), s.size());
+        used_ += s.size();
+    }
+    // UTF-8 text through the encoder; short ASCII text is copied as it is.
+    void text(std::string_view utf8);
+    // The bytes; throws VbError(52) naming the characters that could not be encoded, as
+    // encodedBytes does.
+    std::string bytes() &&;
+
+  private:
+    void flush();
+    void asciiAtOnce(std::string_view s);
+    Cp932Encoded e_;
+    char pending_[kRoom];
+    size_t used_ = 0;
+};
 
 // UTF-8 to CP932; throws VbError(52) naming the first character that cannot be encoded.
 std::string toCp932(std::string_view utf8);

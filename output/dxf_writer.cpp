@@ -3,6 +3,7 @@
 #include "common/large_buffer.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 #include <utility>
@@ -17,21 +18,38 @@ using namespace std::string_view_literals;
 
 namespace {
 
+// The line of each group code from 0 to 999: the code right-aligned in three places and the
+// line end.
+constexpr auto kGroupCodeLines = [] {
+    std::array<std::array<char, 5>, 1000> lines{};
+    for (int code = 0; code < 1000; ++code) {
+        std::array<char, 5>& l = lines[size_t(code)];
+        l[0] = code >= 100 ? char('0' + code / 100) : ' ';
+        l[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+        l[2] = char('0' + code % 10);
+        l[3] = '\r';
+        l[4] = '\n';
+    }
+    return lines;
+}();
+
 // The file's text, encoded to CP932 as it is written: group codes and numbers go in as they
 // are, the values through the encoder.
 class DxfOut {
   public:
-    explicit DxfOut(size_t expected) { vb::reserveLarge(e_.bytes, expected); }
+    explicit DxfOut(size_t expected) : w_(expected) {}
     // One group: the code right-aligned in three places, then the value line.
     void group(int code, std::string_view value) {
         groupCode(code);
-        vb::encodeCp932(value, e_);
-        e_.bytes += "\r\n"sv;
+        w_.text(value);
+        w_.ascii("\r\n"sv);
     }
     void number(int code, double v) {
         groupCode(code);
-        numfmt::appendPlotNumber(e_.bytes, v, numfmt::Precision::Double);
-        e_.bytes += "\r\n"sv;
+        std::string text;
+        numfmt::appendPlotNumber(text, v, numfmt::Precision::Double);
+        w_.ascii(text);
+        w_.ascii("\r\n"sv);
     }
     // Slot `i` of `r`: its print form copied from DXF.DUM where it stands there, else the
     // value formatted.
@@ -39,26 +57,23 @@ class DxfOut {
         const std::string_view printed = printedSlot(r, i, dum);
         if (printed.empty()) return number(code, r.v[i]);
         groupCode(code);
-        e_.bytes += printed;
-        e_.bytes += "\r\n"sv;
+        w_.ascii(printed);
+        w_.ascii("\r\n"sv);
     }
     void variable(const char* name) { group(9, name); }
-    std::string bytes() && { return vb::encodedBytes(std::move(e_)); }
+    std::string bytes() && { return std::move(w_).bytes(); }
 
   private:
-    // The code's line, blanks before its digits, in one append.
+    // The code's line, blanks before its digits.
     void groupCode(int code) {
-        char line[20];
-        char* const digits = line + 3;
-        char* end = std::to_chars(digits, line + sizeof line - 2, code).ptr;
-        const size_t n = size_t(end - digits);
-        char* const start = digits - (n < 3 ? 3 - n : 0);
-        std::fill(start, digits, ' ');
+        if (code >= 0 && code < 1000) return w_.ascii({kGroupCodeLines[size_t(code)].data(), 5});
+        char line[16];
+        char* end = std::to_chars(line, line + 14, code).ptr;
         *end++ = '\r';
         *end++ = '\n';
-        e_.bytes.append(start, size_t(end - start));
+        w_.ascii({line, size_t(end - line)});
     }
-    vb::Cp932Encoded e_;
+    vb::Cp932Writer w_;
 };
 
 void DxfTables(DxfOut& o) {

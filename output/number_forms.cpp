@@ -46,10 +46,10 @@ void appendSignedNumber(std::string& out, double v) {
 
 RecentNumbers::Form RecentNumbers::of(double v) {
     const auto bits = std::bit_cast<uint64_t>(v);
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < kKept; ++i) {
         if (bits_[i] == bits) return {entries_[i].text, entries_[i].length, entries_[i].back};
     }
-    const size_t i = next_++ % 4;
+    const size_t i = next_++ % kKept;
     bits_[i] = bits;
     Entry& e = entries_[i];
     char* end = putSignedNumber(e.text, v, Precision::Double, e.back);

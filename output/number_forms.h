@@ -45,14 +45,15 @@ class RecentNumbers {
     Form of(double v);
 
   private:
+    static constexpr unsigned kKept = 8;
     // The values' bit patterns apart from their texts, so that a look-up reads one line.
-    uint64_t bits_[4] = {};
+    uint64_t bits_[kKept] = {};
     struct Entry {
         double back = 0;
         int length = 2;
         char text[48] = " 0 ";
     };
-    Entry entries_[4];
+    Entry entries_[kKept];
     unsigned next_ = 0;
 };
 

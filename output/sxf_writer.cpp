@@ -21,119 +21,65 @@ namespace brak {
 namespace {
 
 // The file's text, encoded to CP932 as it is written: numbers and the fixed ASCII of the
-// feature frames go in as they are, every other text through the encoder. The ASCII pieces
-// gather in a small buffer that goes into the file when it is full or a text is encoded, so
-// that a feature costs a few appends, not one for every comma and apostrophe.
+// feature frames go in as they are, every other text through the encoder.
 class SxfOut {
   public:
-    explicit SxfOut(size_t expected) { vb::reserveLarge(e_.bytes, expected); }
+    explicit SxfOut(size_t expected) : w_(expected) {}
     void line(std::string_view utf8) {
-        text(utf8);
-        ascii("\r\n");
+        w_.text(utf8);
+        w_.ascii("\r\n");
     }
     // One feature block with the next instance number, written argument by argument:
     // begin(name), the arguments, end().
     void begin(std::string_view name) {
         // "/*SXF", the instance line "#10 = ", then the feature's name and parenthesis.
-        char* p = room(20);
+        char* p = w_.room(20);
         p = std::copy_n("/*SXF\r\n#", 8, p);
         p = std::to_chars(p, p + 11, next_).ptr;
-        commit(std::copy_n(" = ", 3, p));
-        ascii(name);
-        ascii("(");
+        w_.commit(std::copy_n(" = ", 3, p));
+        w_.ascii(name);
+        w_.ascii("(");
         first_ = true;
     }
     // Arguments: a number or code between plain apostrophes, a string between \' pairs.
     void code(std::string_view v) {
-        // Codes are short and most often ASCII, which CP932 keeps as it is: copied as they
-        // are checked, and kept unless a byte is not ASCII.
-        if (v.size() <= kShort) {
-            const bool wasFirst = first_;
-            char* p = openArgument(room(kShort + 3));
-            unsigned char high = 0;
-            for (char c : v) {
-                high |= static_cast<unsigned char>(c);
-                *p++ = c;
-            }
-            if (high < 0x80) {
-                *p++ = '\'';
-                commit(p);
-                return;
-            }
-            first_ = wasFirst;
-        }
         separate();
-        ascii("'");
-        text(v);
-        ascii("'");
+        w_.ascii("'");
+        w_.text(v);
+        w_.ascii("'");
     }
     void codes(std::initializer_list<std::string_view> vs) {
         for (std::string_view v : vs) code(v);
     }
     void number(double v) {
         const numfmt::RecentNumbers::Form form = recent_.of(v);
-        char* p = openArgument(room(40));
+        separate();
+        char* p = w_.room(40);
+        *p++ = '\'';
         std::memcpy(p, form.text, 32);
         p += form.length;
         *p++ = '\'';
-        commit(p);
+        w_.commit(p);
     }
     void string(std::string_view v) {
         separate();
-        ascii("\\'");
-        text(v);
-        ascii("\\'");
+        w_.ascii("\\'");
+        w_.text(v);
+        w_.ascii("\\'");
     }
     void end() {
-        ascii(")\r\nSXF*/\r\n");
+        w_.ascii(")\r\nSXF*/\r\n");
         next_ += 10;
     }
-    std::string bytes() && {
-        flush();
-        return vb::encodedBytes(std::move(e_));
-    }
+    std::string bytes() && { return std::move(w_).bytes(); }
 
   private:
-    static constexpr size_t kShort = 64;
-    // The place for the next `n` (at most the buffer's size) bytes; commit() takes the end of
-    // what was written there.
-    char* room(size_t n) {
-        if (n > sizeof pending_ - used_) flush();
-        return pending_ + used_;
-    }
-    void commit(char* end) { used_ = size_t(end - pending_); }
-    void flush() {
-        e_.bytes.append(pending_, used_);
-        used_ = 0;
-    }
-    // The separator before an argument, if it is not the first, and its opening apostrophe.
-    char* openArgument(char* p) {
-        *p = ',';
-        p += first_ ? 0 : 1;
-        first_ = false;
-        *p++ = '\'';
-        return p;
-    }
     void separate() {
-        if (!first_) ascii(",");
+        if (!first_) w_.ascii(",");
         first_ = false;
-    }
-    void ascii(std::string_view s) {
-        if (s.size() > sizeof pending_) {
-            flush();
-            e_.bytes += s;
-            return;
-        }
-        commit(std::copy(s.begin(), s.end(), room(s.size())));
-    }
-    void text(std::string_view s) {
-        flush();
-        vb::encodeCp932(s, e_);
     }
 
-    vb::Cp932Encoded e_;
-    char pending_[1024];
-    size_t used_ = 0;
+    vb::Cp932Writer w_;
     numfmt::RecentNumbers recent_;
     int next_ = 10;
     bool first_ = true;

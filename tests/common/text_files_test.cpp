@@ -8,8 +8,10 @@
 #include "common/record_file.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
+#include "support/error_of.h"
 
 using namespace vb;
+using testing_support::errorOf;
 
 TEST(Cp932, RoundTripsTheCharactersOfTheDrawings) {
     struct Case {
@@ -40,6 +42,37 @@ TEST(Cp932, UnencodableTextIsReportedNeverReplaced) {
     EXPECT_EQ(cp932Length("ｱ和a"), 4);
     // Damaged bytes decode to the replacement character, never abort.
     EXPECT_EQ(fromCp932("A\x81"), "A\xEF\xBF\xBD");
+}
+
+// A writer of many small pieces gives the bytes the encoder gives the whole text, in order,
+// across its buffer's flushes: ASCII and Japanese pieces, short and long, written directly into
+// its room; a character CP932 cannot hold is reported by name and never written.
+TEST(Cp932, PieceWriterGivesTheBytesOfTheWholeText) {
+    Cp932Writer w(0);
+    std::string whole;
+    const std::string longAscii(Cp932Writer::kRoom + 7, 'x');
+    const std::string longJapanese = std::string(70, 'a') + "和室";
+    for (int i = 0; i < 400; ++i) {
+        w.ascii(" 10\r\n");
+        w.text("和室");
+        w.text("ab");
+        char* p = w.room(3);
+        p[0] = '1', p[1] = '2', p[2] = ',';
+        w.commit(p + 3);
+        whole += " 10\r\n和室ab12,";
+        if (i % 50 == 0) {
+            w.ascii(longAscii);
+            w.text(longJapanese);
+            whole += longAscii + longJapanese;
+        }
+    }
+    EXPECT_EQ(std::move(w).bytes(), toCp932(whole));
+
+    Cp932Writer bad(0);
+    bad.text("a");
+    bad.text("😀");
+    bad.ascii("b");
+    EXPECT_EQ(errorOf([&] { (void)std::move(bad).bytes(); }), 52);
 }
 
 // Text read from bytes that were not CP932 can be written back: the mark of each damaged
