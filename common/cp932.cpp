@@ -174,21 +174,7 @@ Cp932Writer::Cp932Writer(size_t expected) {
     reserveLarge(e_.bytes, expected);
 }
 
-void Cp932Writer::text(std::string_view utf8) {
-    // A short text is copied while its bytes are checked, and kept if all are ASCII.
-    constexpr size_t kShort = 64;
-    if (utf8.size() <= kShort) {
-        char* p = room(kShort);
-        unsigned char high = 0;
-        for (char c : utf8) {
-            high |= static_cast<unsigned char>(c);
-            *p++ = c;
-        }
-        if (high < 0x80) {
-            commit(p);
-            return;
-        }
-    }
+void Cp932Writer::encode(std::string_view utf8) {
     flush();
     encodeAppend(utf8, e_.bytes, e_.unencodable);
 }

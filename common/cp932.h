@@ -46,15 +46,28 @@ class Cp932Writer {
         std::memcpy(p, s.data(), s.size());
         used_ += s.size();
     }
-    // UTF-8 text through the encoder; short ASCII text is copied as it is.
-    void text(std::string_view utf8);
+    // UTF-8 text through the encoder; short ASCII text is copied as it is, checked on the way.
+    void text(std::string_view utf8) {
+        if (utf8.size() <= kShort) {
+            char* p = room(kShort);
+            unsigned char high = 0;
+            for (char c : utf8) {
+                high |= static_cast<unsigned char>(c);
+                *p++ = c;
+            }
+            if (high < 0x80) return commit(p);
+        }
+        encode(utf8);
+    }
     // The bytes; throws VbError(52) naming the characters that could not be encoded, as
     // encodedBytes does.
     std::string bytes() &&;
 
   private:
+    static constexpr size_t kShort = 16;
     void flush();
     void asciiAtOnce(std::string_view s);
+    void encode(std::string_view utf8);
     Cp932Encoded e_;
     char pending_[kRoom];
     size_t used_ = 0;

@@ -260,35 +260,43 @@ inline uint64_t eightDigitValues(uint32_t v) {
 
 constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
 
-// The text of a number from its `prec` significant digits (readable 16 bytes past them), how
-// many of them are left without the trailing zeros, and the power of ten of the first: fixed
-// point for a power from -4 to prec - 1, no zero before the point and none after the last digit;
-// else the exponent form "1.25E+20". Digits are copied 16 bytes at a time and the excess
-// overwritten or left beyond the end, so the fixed forms take no branch on their lengths. Needs
-// 40 bytes of room at `o`.
-[[gnu::always_inline]] inline char* layDigits(char* o, bool neg, const char* digits, int count,
-                                              int exp10, int prec) {
+static_assert(std::endian::native == std::endian::little, "digit bytes are laid out low first");
+
+// The 16 bytes of `bytes` at `o`, the lowest first.
+inline void putBytes(char* o, Wide bytes) {
+    std::memcpy(o, &bytes, sizeof bytes);
+}
+
+// The text of a number from its significant digits as the bytes of `digits`, the first in the
+// lowest byte, how many of them are left without the trailing zeros, and the power of ten of the
+// first: fixed point for a power from -4 to prec - 1, no zero before the point and none after
+// the last digit; else the exponent form "1.25E+20". The digits are stored 16 bytes at a time
+// and shifted in a register, the excess overwritten or left beyond the end, so the fixed forms
+// take no branch on their lengths and read nothing back from memory. Needs 40 bytes of room at
+// `o`.
+[[gnu::always_inline]] inline char* layDigits(char* o, bool neg, Wide digits, int count, int exp10,
+                                              int prec) {
     *o = '-';
     o += neg ? 1 : 0;
     if (exp10 >= 0 && exp10 < prec) {
         // The whole part is the first exp10 + 1 digits, zeros included; then the point and
         // the digits left, if any.
         const int whole = exp10 + 1;
-        std::memcpy(o, digits, 16);
+        putBytes(o, digits);
         o[whole] = '.';
-        std::memcpy(o + whole + 1, digits + whole, 16);
+        putBytes(o + whole + 1, digits >> (8 * whole));
         return o + (count > whole ? count + 1 : whole);
     }
     if (exp10 < 0 && exp10 >= -4) {
         const int zeros = -exp10 - 1;
         std::memcpy(o, ".000", 4);
-        std::memcpy(o + 1 + zeros, digits, 16);
+        putBytes(o + 1 + zeros, digits);
         return o + 1 + zeros + count;
     }
-    *o++ = digits[0];
+    *o++ = char(digits);
     if (count > 1) {
         *o++ = '.';
-        std::memcpy(o, digits + 1, 16);
+        putBytes(o, digits >> 8);
         o += count - 1;
     }
     const int a = std::abs(exp10);
@@ -312,13 +320,15 @@ constexpr uint64_t kAsciiZeros = 0x3030303030303030ULL;
     int exp10 = 0;
     for (const char* q = e + 2; q < end; ++q) exp10 = exp10 * 10 + (*q - '0');
     if (e[1] == '-') exp10 = -exp10;
-    char digits[48];
+    char digits[16] = {};
     digits[0] = p[0];
     std::copy(p + 2, e, digits + 1);
     int count = prec;
     while (count > 1 && digits[count - 1] == '0') --count;
+    Wide bytes;
+    std::memcpy(&bytes, digits, sizeof bytes);
     char* const start = o;
-    o = layDigits(o, neg, digits, count, exp10, prec);
+    o = layDigits(o, neg, bytes, count, exp10, prec);
     bool overflow = false;
     back = Val(std::string_view(start, size_t(o - start)), &overflow);
     if (overflow) back = std::numeric_limits<double>::quiet_NaN();
@@ -348,18 +358,15 @@ char* putNonZeroText(char* o, double v, double& back) {
     double rounded = 0;
     if (!roundedWhole<prec>(a, whole, exp10, rounded)) return putRoundedByToChars(o, v, prec, back);
     back = neg ? -rounded : rounded;
-    // The sixteen digit places of the rounded digits, with room after them for the copies of
-    // layDigits.
-    char digits[48];
+    // The sixteen digit places of the rounded digits, the first in the lowest byte; the places
+    // before the first of the `prec` digits shifted out.
     const uint64_t top = eightDigitValues(uint32_t(whole / 100000000));
     const uint64_t bottom = eightDigitValues(uint32_t(whole % 100000000));
-    const uint64_t topText = top + kAsciiZeros, bottomText = bottom + kAsciiZeros;
-    std::memcpy(digits, &topText, 8);
-    std::memcpy(digits + 8, &bottomText, 8);
+    const Wide places = Wide(bottom + kAsciiZeros) << 64 | (top + kAsciiZeros);
     // The zero digits at the end are the zero bytes at the top of the words; the first digit
     // is not zero, and lies in `bottom` for a Single.
     const int zeros = bottom != 0 ? std::countl_zero(bottom) / 8 : 8 + std::countl_zero(top) / 8;
-    return layDigits(o, neg, digits + 16 - prec, prec - zeros, exp10, prec);
+    return layDigits(o, neg, places >> (8 * (16 - prec)), prec - zeros, exp10, prec);
 }
 
 }  // namespace

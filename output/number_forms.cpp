@@ -46,9 +46,11 @@ void appendSignedNumber(std::string& out, double v) {
 
 RecentNumbers::Form RecentNumbers::of(double v) {
     const auto bits = std::bit_cast<uint64_t>(v);
-    for (size_t i = 0; i < kKept; ++i) {
-        if (bits_[i] == bits) return {entries_[i].text, entries_[i].length, entries_[i].back};
-    }
+    // Every entry compared without a branch, so that where in the list the value stands
+    // costs no mispredicted jump: one branch for found or not.
+    unsigned found = kKept;
+    for (unsigned i = 0; i < kKept; ++i) found = bits_[i] == bits ? i : found;
+    if (found != kKept) return {entries_[found].text, entries_[found].length, entries_[found].back};
     const size_t i = next_++ % kKept;
     bits_[i] = bits;
     Entry& e = entries_[i];
