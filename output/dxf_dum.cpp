@@ -39,9 +39,10 @@ void DxfDumWriter::reserve(size_t bytes) {
 void DxfDumWriter::number(double v) {
     Written& w = written_.back();
     const size_t at = bytes_.size();
-    const numfmt::RecentNumbers::Form form = recent_.of(v);
-    bytes_ += form.printForm();
-    w.numbers[w.count] = form.back;
+    char text[numfmt::RecentNumbers::kRoom + 1];
+    char* end = recent_.putSigned(text, v, w.numbers[w.count]);
+    *end++ = ' ';
+    bytes_.append(text, size_t(end - text));
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
     if (at <= UINT32_MAX && bytes_.size() - at <= UINT8_MAX)
         w.printed[w.count] = {uint32_t(at), uint8_t(bytes_.size() - at)};

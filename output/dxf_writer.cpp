@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -57,6 +58,16 @@ class DxfOut {
         const std::string_view printed = printedSlot(r, i, dum);
         if (printed.empty()) return number(code, r.v[i]);
         groupCode(code);
+        // A print form is short: where DXF.DUM goes on for 32 bytes after it, those are
+        // copied at once and the excess overwritten or left beyond the end.
+        if (printed.size() <= 32 && size_t(dum.data() + dum.size() - printed.data()) >= 32) {
+            char* p = w_.room(34);
+            std::memcpy(p, printed.data(), 32);
+            p += printed.size();
+            *p++ = '\r';
+            *p++ = '\n';
+            return w_.commit(p);
+        }
         w_.ascii(printed);
         w_.ascii("\r\n"sv);
     }

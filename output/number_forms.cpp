@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/vb_format.h"
 
@@ -44,20 +45,28 @@ void appendSignedNumber(std::string& out, double v) {
     out.append(text, size_t(putSignedNumber(text, v, Precision::Double, back) - text));
 }
 
-RecentNumbers::Form RecentNumbers::of(double v) {
+char* RecentNumbers::putSigned(char* at, double v, double& back) {
     const auto bits = std::bit_cast<uint64_t>(v);
     // Every entry compared without a branch, so that where in the list the value stands
     // costs no mispredicted jump: one branch for found or not.
     unsigned found = kKept;
     for (unsigned i = 0; i < kKept; ++i) found = bits_[i] == bits ? i : found;
-    if (found != kKept) return {entries_[found].text, entries_[found].length, entries_[found].back};
+    if (found != kKept) {
+        const Entry& e = entries_[found];
+        std::memcpy(at, e.text, 32);
+        back = e.back;
+        return at + e.length;
+    }
+    // A new value is written in its place first and kept from there, so that the writer's
+    // next bytes wait for no copy.
+    char* const end = putSignedNumber(at, v, Precision::Double, back);
     const size_t i = next_++ % kKept;
     bits_[i] = bits;
     Entry& e = entries_[i];
-    char* end = putSignedNumber(e.text, v, Precision::Double, e.back);
-    e.length = int(end - e.text);
-    *end = ' ';
-    return {e.text, e.length, e.back};
+    e.back = back;
+    e.length = int(end - at);
+    std::memcpy(e.text, at, 32);
+    return end;
 }
 
 std::string plotNumber(long long v) {

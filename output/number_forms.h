@@ -32,17 +32,11 @@ void appendSignedNumber(std::string& out, double v);
 // coordinates with each other and with the line before, so most of them are formatted once.
 class RecentNumbers {
   public:
-    struct Form {
-        // The signed form (" 12.5", "-40100"), followed by one blank in the buffer: the
-        // print form is the first `length` + 1 characters.
-        const char* text;
-        int length;
-        double back;  // the value Val reads from the text
-        std::string_view signedForm() const { return {text, size_t(length)}; }
-        std::string_view printForm() const { return {text, size_t(length) + 1}; }
-    };
-    // The forms of v, the 32 bytes at `text` readable.
-    Form of(double v);
+    // The room putSigned needs at its place.
+    static constexpr size_t kRoom = 48;
+    // The signed form of v (" 12.5", "-40100") written at `at`, which has kRoom bytes of room;
+    // returns its end and sets `back` to the value Val reads from the text.
+    char* putSigned(char* at, double v, double& back);
 
   private:
     static constexpr unsigned kKept = 8;
@@ -51,7 +45,7 @@ class RecentNumbers {
     struct Entry {
         double back = 0;
         int length = 2;
-        char text[48] = " 0 ";
+        char text[kRoom] = " 0";
     };
     Entry entries_[kKept];
     unsigned next_ = 0;

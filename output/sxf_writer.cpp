@@ -52,12 +52,11 @@ class SxfOut {
         for (std::string_view v : vs) code(v);
     }
     void number(double v) {
-        const numfmt::RecentNumbers::Form form = recent_.of(v);
         separate();
-        char* p = w_.room(40);
+        char* p = w_.room(numfmt::RecentNumbers::kRoom + 2);
         *p++ = '\'';
-        std::memcpy(p, form.text, 32);
-        p += form.length;
+        double back = 0;
+        p = recent_.putSigned(p, v, back);
         *p++ = '\'';
         w_.commit(p);
     }
