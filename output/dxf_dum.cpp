@@ -36,26 +36,33 @@ void DxfDumWriter::reserve(size_t bytes) {
     vb::reserveLarge(written_, bytes / 60 + 1);
 }
 
-void DxfDumWriter::number(double v) {
+char* DxfDumWriter::number(char* line, char* at, double v) {
     Written& w = written_.back();
-    const size_t at = bytes_.size();
-    char text[numfmt::RecentNumbers::kRoom + 1];
-    char* end = recent_.putSigned(text, v, w.numbers[w.count]);
+    char* end = recent_.putSigned(at, v, w.numbers[w.count]);
     *end++ = ' ';
-    bytes_.append(text, size_t(end - text));
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
-    if (at <= UINT32_MAX && bytes_.size() - at <= UINT8_MAX)
-        w.printed[w.count] = {uint32_t(at), uint8_t(bytes_.size() - at)};
+    const size_t place = bytes_.size() + size_t(at - line);
+    if (place <= UINT32_MAX && end - at <= UINT8_MAX)
+        w.printed[w.count] = {uint32_t(place), uint8_t(end - at)};
     ++w.count;
+    return end;
 }
 
 void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
+    // The numbers of a line, their commas and its end are made in one piece and appended at
+    // once.
+    char line[kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
+    char* p = line;
     size_t i = 0;
     for (double v : values) {
-        number(v);
-        if (++i < values.size() || !lastEndsLine) bytes_ += ',';
+        p = number(line, p, v);
+        if (++i < values.size() || !lastEndsLine) *p++ = ',';
     }
-    if (lastEndsLine) bytes_ += "\r\n"sv;
+    if (lastEndsLine) {
+        *p++ = '\r';
+        *p++ = '\n';
+    }
+    bytes_.append(line, size_t(p - line));
 }
 
 void DxfDumWriter::text(const std::string& utf8) {
@@ -69,9 +76,7 @@ void DxfDumWriter::text(const std::string& utf8) {
 
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
     written_.emplace_back();
-    number(double(kind == 0 ? 1 : kind));
-    bytes_ += ',';
-    numbers({x1, y1, x2, y2}, true);
+    numbers({double(kind == 0 ? 1 : kind), x1, y1, x2, y2}, true);
     ++records_;
 }
 

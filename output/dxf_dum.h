@@ -107,7 +107,11 @@ class DxfDumWriter {
     };
 
   private:
-    void number(double v);
+    // The most numbers a line has.
+    static constexpr size_t kMaxNumbers = 6;
+    // The print form of v at `at` in the piece `line` that goes at the end of the bytes, kept
+    // in the written line; returns its end.
+    char* number(char* line, char* at, double v);
     void numbers(std::initializer_list<double> values, bool lastEndsLine);
     void text(const std::string& utf8);
     std::string bytes_;
