@@ -737,26 +737,37 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     // The faced bands by the line their axis lies on: an end point lies on the axis of a level
     // band only at the band's stored y, of an upright one only at its stored x; the slanted
     // ones are tried at every point.
-    std::unordered_map<int, std::vector<int>> level, upright;
+    // Each with the range along its line that a point must lie in (the box test below), so
+    // that the bands of a line are passed by in one sweep of a small array.
+    struct Span {
+        double from, to;
+        int band;
+    };
+    std::unordered_map<int, std::vector<Span>> level, upright;
     std::vector<int> slanted;
     for (size_t j = 0; j < bands_.size(); ++j) {
         const Band& o = bands_[j];
         if (!o.faces) continue;
         const int e = o.element;
         if (o.sy == o.ey)
-            level[d.PlanElem(2, floor, e)].push_back(int(j));
+            level[d.PlanElem(2, floor, e)].push_back(
+                {std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)});
         else if (o.sx == o.ex)
-            upright[d.PlanElem(1, floor, e)].push_back(int(j));
+            upright[d.PlanElem(1, floor, e)].push_back(
+                {std::min(o.sy, o.ey) - 0.05, std::max(o.sy, o.ey) + 0.05, int(j)});
         else
             slanted.push_back(int(j));
     }
-    const std::vector<int> none;
-    auto onLine = [&none](const std::unordered_map<int, std::vector<int>>& m,
-                          int key) -> const std::vector<int>& {
+    // The bands of a line whose range holds v (a level band's y, an upright one's x is the
+    // point's own there), added to `into`.
+    auto spanning = [](const std::unordered_map<int, std::vector<Span>>& m, int key, double v,
+                       std::vector<int>& into) {
         const auto it = m.find(key);
-        return it == m.end() ? none : it->second;
+        if (it == m.end()) return;
+        for (const Span& sp : it->second)
+            if (!(v < sp.from || v > sp.to)) into.push_back(sp.band);
     };
-    std::vector<int> near, merged;
+    std::vector<int> near;
     for (const At& at : ends) {
         Band& b = bands_[size_t(at.band)];
         End& end = b.ends[at.end];
@@ -779,14 +790,13 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             if (hollow && !b.wall && other.wall) end.column = true;
             end.rays.push_back({s * other.ux, s * other.uy, o->band, false});
         }
-        // Bands whose axis runs on through the point.
-        const std::vector<int>&row = onLine(level, at.y), &col = onLine(upright, at.x);
+        // Bands whose axis runs on through the point, in band order.
         near.clear();
-        std::merge(row.begin(), row.end(), col.begin(), col.end(), std::back_inserter(near));
-        merged.clear();
-        std::merge(near.begin(), near.end(), slanted.begin(), slanted.end(),
-                   std::back_inserter(merged));
-        for (const int jb : merged) {
+        spanning(level, at.y, px, near);
+        spanning(upright, at.x, py, near);
+        near.insert(near.end(), slanted.begin(), slanted.end());
+        std::sort(near.begin(), near.end());
+        for (const int jb : near) {
             const size_t j = size_t(jb);
             const Band& o = bands_[j];
             if (int(j) == at.band) continue;
