@@ -180,14 +180,63 @@ std::vector<Box> columnReaches(const FloorWalls& f) {
     return reach;
 }
 
+// The RC columns' reach boxes by the cells of a coarse grid that they cover, so that the
+// columns that may hold a point are found without trying every column of the floor.
+class ColumnReach {
+  public:
+    explicit ColumnReach(const FloorWalls& f) : boxes_(columnReaches(f)) {
+        if (boxes_.empty()) return;
+        all_ = boxes_[0];
+        for (const Box& b : boxes_)
+            all_ = {std::min(all_.xmin, b.xmin), std::min(all_.ymin, b.ymin),
+                    std::max(all_.xmax, b.xmax), std::max(all_.ymax, b.ymax)};
+        // Cells of a module, or larger, so that there are at most 64 a side.
+        const long long w = (long long)all_.xmax - all_.xmin + 1,
+                        h = (long long)all_.ymax - all_.ymin + 1;
+        cell_ = std::max({480LL, (w + 63) / 64, (h + 63) / 64});
+        nx_ = size_t((w + cell_ - 1) / cell_);
+        cells_.resize(nx_ * size_t((h + cell_ - 1) / cell_));
+        for (size_t i = 0; i < boxes_.size(); ++i) {
+            const Box& b = boxes_[i];
+            for (size_t cy = cellOf(b.ymin, all_.ymin); cy <= cellOf(b.ymax, all_.ymin); ++cy)
+                for (size_t cx = cellOf(b.xmin, all_.xmin); cx <= cellOf(b.xmax, all_.xmin); ++cx)
+                    cells_[cy * nx_ + cx].push_back(uint32_t(i));
+        }
+    }
+    // The first column from `from` on whose box holds an end of `piece`; the number of
+    // columns when there is none.
+    size_t next(size_t from, const IntSegment& piece) const {
+        return std::min(first(from, piece.x1, piece.y1), first(from, piece.x2, piece.y2));
+    }
+
+  private:
+    size_t cellOf(int v, int origin) const { return size_t(((long long)v - origin) / cell_); }
+    size_t first(size_t from, int x, int y) const {
+        if (boxes_.empty() || !all_.holds(x, y)) return boxes_.size();
+        const std::vector<uint32_t>& list =
+            cells_[cellOf(y, all_.ymin) * nx_ + cellOf(x, all_.xmin)];
+        for (auto it = std::lower_bound(list.begin(), list.end(), uint32_t(from)); it != list.end();
+             ++it)
+            if (boxes_[*it].holds(x, y)) return *it;
+        return boxes_.size();
+    }
+
+    std::vector<Box> boxes_;
+    Box all_{};  // around every box
+    long long cell_ = 1;
+    size_t nx_ = 0;
+    std::vector<std::vector<uint32_t>> cells_;  // the columns of each cell, in order
+};
+
 // Trims one segment at every RC column (CutTol 10): a piece with one end inside a column is
-// cut back to the column's outline, a piece inside it disappears. `reach` is columnReaches(f):
-// a column whose box holds neither end leaves the piece as it is.
-IntSegment cutAtRcColumns(const FloorWalls& f, const std::vector<Box>& reach, IntSegment piece) {
+// cut back to the column's outline, a piece inside it disappears. The columns are tried in
+// order; one whose reach box holds neither end of the piece leaves it as it is, so only those
+// `reach` finds are tried.
+IntSegment cutAtRcColumns(const FloorWalls& f, const ColumnReach& reach, IntSegment piece) {
     Geometry g{10};
-    for (size_t c = 0; c < f.rcColumns.size(); ++c) {
+    const size_t count = f.rcColumns.size();
+    for (size_t c = reach.next(0, piece); c < count; c = reach.next(c + 1, piece)) {
         if (piece == IntSegment{}) break;
-        if (!reach[c].holds(piece.x1, piece.y1) && !reach[c].holds(piece.x2, piece.y2)) continue;
         const CollectedRcColumn& col = f.rcColumns[c];
         const bool round = col.code == 17;
         bool in1, in2;
@@ -239,7 +288,7 @@ IntSegment cutAtRcColumns(const FloorWalls& f, const std::vector<Box>& reach, In
 class OutlinePass {
   public:
     OutlinePass(const FloorWalls& f, double halfWall)
-        : f_(f), reach_(columnReaches(f)), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
+        : f_(f), reach_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
         ends_.reserve(2 * f.walls.size());
         for (size_t j = 0; j < f.walls.size(); ++j) {
             const CollectedWall& w = f.walls[j];
@@ -415,7 +464,7 @@ class OutlinePass {
     };
 
     const FloorWalls& f_;
-    std::vector<Box> reach_;
+    ColumnReach reach_;
     double halfWall_;
     int h_;
     Geometry g_{0};
