@@ -105,6 +105,8 @@ struct MakePass {
     bool builtAlong(int ex1, int ey1, int ex2, int ey2) const;
     void RituWallTops();
     void RituRoofFootLines();
+    // The edges where a wall's top steps from one roof over it to another along the wall.
+    void RituWallTopSteps();
     void RituFacePolyAdd(const std::array<double, 12>& v);
     // RituProject: a plan segment into the face frame, x1 ≤ x2; columns become their start.
     struct Projected {

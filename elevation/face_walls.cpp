@@ -4,7 +4,10 @@
 // an occluding polygon, the roof over a point and the vertical lines up to it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "elevation/face_pass.h"
 #include "render/shapes.h"
@@ -21,6 +24,8 @@ constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
 // A roof that runs into a wall at its foot or up to this far below it still meets it; the
 // wall is looked at every kFootStep units along it for the roofs that meet it.
 constexpr double kFootReach = 10, kFootStep = 20;
+// Where a roof's outline crosses a wall's line, the roofs are looked at this far to either side.
+constexpr int kStepSide = 5;
 
 }  // namespace
 
@@ -106,6 +111,7 @@ void MakePass::RituWallPolys() {
         }
         RituBayPass();
         RituWallTops();
+        RituWallTopSteps();
         RituRoofFootLines();
     }
     RituFacePolyAdd({-10000, 10, 6150, 20000, 10, 6150, 20000, 10, 8600, -10000, 10, 8600});
@@ -232,6 +238,63 @@ void MakePass::RituWallTops() {
         RituFacePolyAdd({double(w.x1), double(w.y1), top1, double(w.x2), double(w.y2), top2,
                          double(w.x2), double(w.y2), WallBottomZ, double(w.x1), double(w.y1),
                          WallBottomZ});
+    }
+}
+
+// Where the roof over a wall changes along it, such as where a lean-to's verge rising to its top
+// meets the end of a lower roof beside it, the wall's top steps from the one roof to the other:
+// at each place inside a run of the floor's walls where a roof face's outline crosses the
+// wall's line and the roofs either side over the wall lie more than a wall top's drop apart, the
+// step is an edge of the wall, drawn from the higher roof down to the lower wall top. Where no
+// roof lies over one side the wall goes on up there, into the wall of the floor above.
+void MakePass::RituWallTopSteps() {
+    FaceLineKind = 101;
+    std::vector<WallSegEntry> walls;
+    for (int i = 1; i <= WallSegNext - 1; ++i)
+        if (WallSeg[size_t(i)].elem != 0 && WallSeg[size_t(i)].y1 == WallSeg[size_t(i)].y2)
+            walls.push_back(WallSeg[size_t(i)]);
+    auto walled = [&](double x, int depth) {
+        return std::any_of(walls.begin(), walls.end(), [&](const WallSegEntry& w) {
+            return w.y1 == depth && w.x1 <= x && x <= w.x2;
+        });
+    };
+    // The sloped roof over the wall's line at x that the wall's top follows (the one nearest the
+    // eave line, as for the wall tops), or nothing.
+    auto roofAt = [&](int x, int depth) -> std::optional<double> {
+        std::optional<double> top;
+        for (const double z : roofsOver(x, depth, x, depth))
+            if (!top || std::abs(z - EaveZ) < std::abs(*top - EaveZ)) top = z;
+        if (!top || std::abs(EaveZ - *top) > kRoofReach || *top > EaveZ + kTopBelowRoof)
+            return std::nullopt;
+        return top;
+    };
+    std::vector<std::pair<int, int>> done;  // (x, depth) of the steps drawn
+    for (const WallSegEntry& w : walls) {
+        const int depth = w.y1;
+        for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+            const hidden::Polygon& p = Poly[size_t(n)];
+            if (p.count == 0 || p.C == 0 || depth < p.yMin || depth > p.yMax) continue;
+            if (w.x2 < p.xMin || w.x1 > p.xMax) continue;
+            for (int k = 1; k <= p.edges(); ++k) {
+                const hidden::Vertex& a = p.v[size_t(k)];
+                const hidden::Vertex& b = p.v[size_t(k + 1)];
+                if (a.y == b.y || (depth - a.y) * (depth - b.y) > 0) continue;
+                const double cross = a.x + double(b.x - a.x) * (depth - a.y) / double(b.y - a.y);
+                const int x = int(std::lround(cross));
+                if (x < w.x1 || x > w.x2) continue;
+                if (!walled(x - kStepSide, depth) || !walled(x + kStepSide, depth)) continue;
+                if (std::any_of(done.begin(), done.end(), [&](const std::pair<int, int>& d) {
+                        return d.second == depth && std::abs(d.first - x) <= kStepSide;
+                    }))
+                    continue;
+                const auto left = roofAt(x - kStepSide, depth);
+                const auto right = roofAt(x + kStepSide, depth);
+                if (!left || !right || std::abs(*left - *right) <= kTopBelowRoof) continue;
+                done.emplace_back(x, depth);
+                RituSegKeep(x, depth, std::min(*left, *right), x, depth,
+                            std::max(*left, *right) + kTopBelowRoof);
+            }
+        }
     }
 }
 

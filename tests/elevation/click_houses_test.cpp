@@ -6,7 +6,8 @@
 // upper floor's corner line running on down a lower wall that continues it in one plane, the
 // buried hips and eave ends of two overlapping roofs whose faces lie in one plane, lines
 // behind a ridge's tile stack or its end mark, a balcony's columns and parapet beside a
-// lean-to, and end marks where a lean-to's top edge goes on past the upper wall.
+// lean-to, end marks where a lean-to's top edge goes on past the upper wall, and the step of a
+// wall's top from a lean-to's verge down to the lower roof beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,6 +244,23 @@ void leanToHouse(tools::HouseBuilder& b) {
     hippedUpperFloor(b, 0, 0, 4, 4);
     b.roofMode(1);
     b.eaveFace({at(4, -1), at(9, -1), at(9, 5), at(4, 5)}, at(9, 0), at(9, 1));
+    b.leaveMode();
+}
+
+// Two floors, the upper one set back a module from the ground floor's west wall and half a
+// module from its north wall, under a hip; on the ground floor a lean-to over the west strip
+// rising to the upper floor's west wall, its top edge running on past the upper floor's north
+// wall to the eave, and a lean-to over the north strip, beside it, rising to the upper north
+// wall. The ground floor's north wall runs from corner to corner under both.
+void steppedLeanToHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 6}, {0, 6}});
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 6));
+    hippedUpperFloor(b, 2, 1, 8, 6);
+    b.roofMode(1);
+    b.eaveFace({at(-1, -1), at(2, -1), at(2, 7), at(-1, 7)}, at(-1, 0), at(-1, 1));
+    b.eaveFace({at(2, -1), at(9, -1), at(9, 1), at(2, 1)}, at(3, -1), at(4, -1));
     b.leaveMode();
 }
 
@@ -929,5 +947,34 @@ TEST(ClickHouses, ALeanTosTopEdgePastTheUpperWallHasEndMarksAtItsEndsOnly) {
             if (e[0] > e[2]) std::swap(e[0], e[2]);
         std::sort(course.begin(), course.end());
         EXPECT_EQ(listed(course), "(4200,3466)-(4640,3466) (6560,3466)-(7000,3466) ") << face;
+    }
+}
+
+TEST(ClickHouses, AWallsTopSteppingFromALeanTosVergeToALowerRoofIsAnEdge) {
+    ClickHouse h("STEPLT", 2, 1820, steppedLeanToHouse);
+    ASSERT_TRUE(h.saved);
+    for (const bool noshi : {false, true}) {
+        SCOPED_TRACE(noshi ? "with ridge tiles" : "without ridge tiles");
+        ASSERT_TRUE(h.generate(noshi));
+        // Face 3 (from the north): where the west lean-to's verge rises to its top (z 3920, at
+        // face x 6560 without ridge tiles), the ground floor's north wall under it, up to the
+        // barge board's foot (z 3985), steps down to the north lean-to beside it, whose end runs
+        // down to its fascia (z 4496). The whole step is one edge, standing in front of the
+        // upper floor's north wall and the north lean-to's end.
+        const std::vector<Elem> face = h.face(3);
+        int x = 0;
+        for (const Elem& e : face)
+            if (e[0] != e[2] && e[1] != e[3] && std::min(e[1], e[3]) == 3920)
+                x = e[1] < e[3] ? e[0] : e[2];
+        EXPECT_EQ(x, noshi ? 6565 : 6560);
+        std::vector<std::array<int, 2>> step;
+        for (const Elem& e : face)
+            if (e[0] == x && e[2] == x)
+                step.push_back({std::min(e[1], e[3]), std::max(e[1], e[3])});
+        std::sort(step.begin(), step.end());
+        int reached = 3985;
+        for (const auto& [from, to] : step)
+            if (from <= reached + 2) reached = std::max(reached, to);
+        EXPECT_GE(reached, 4496) << listed(face);
     }
 }
