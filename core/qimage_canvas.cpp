@@ -712,10 +712,23 @@ void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
         Figure f(*this, c);
         int step = 0;
         bool styled = style_ != DrawStyle::Solid && width_ == 1;
-        rasterLine(f, ax, ay, bx, ay, styled, step);
-        rasterLine(f, bx, ay, bx, by, styled, step);
-        rasterLine(f, bx, by, ax, by, styled, step);
-        rasterLine(f, ax, by, ax, ay, styled, step);
+        const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+        if (!styled && width_ <= 1 && ax >= -m && ax <= hiX && bx >= -m && bx <= hiX && ay >= -m &&
+            ay <= hiY && by >= -m && by <= hiY) {
+            // A solid one-pixel outline near the picture: its sides are the rows and columns
+            // between its corner pixels, the runs the four walks along them give.
+            const int ix = nearPixelIndex(ax), iy = nearPixelIndex(ay), jx = nearPixelIndex(bx),
+                      jy = nearPixelIndex(by);
+            f.span(iy, std::min(ix, jx), std::max(ix, jx));
+            f.column(jx, std::min(iy, jy), std::max(iy, jy));
+            f.span(jy, std::min(ix, jx), std::max(ix, jx));
+            f.column(ix, std::min(iy, jy), std::max(iy, jy));
+        } else {
+            rasterLine(f, ax, ay, bx, ay, styled, step);
+            rasterLine(f, bx, ay, bx, by, styled, step);
+            rasterLine(f, bx, by, ax, by, styled, step);
+            rasterLine(f, ax, by, ax, ay, styled, step);
+        }
     }
     cx_ = x2;
     cy_ = y2;
