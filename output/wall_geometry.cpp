@@ -788,11 +788,11 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     // ones are tried at every point.
     // Each with the range along its line that a point must lie in (the box test below), so
     // that the bands of a line are passed by in one sweep of a small array.
-    struct Span {
+    struct LineRange {
         double from, to;
         int band;
     };
-    std::unordered_map<int, std::vector<Span>> level, upright;
+    std::unordered_map<int, std::vector<LineRange>> level, upright;
     std::vector<int> slanted;
     for (size_t j = 0; j < bands_.size(); ++j) {
         const Band& o = bands_[j];
@@ -809,11 +809,11 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     }
     // The bands of a line whose range holds v (a level band's y, an upright one's x is the
     // point's own there), added to `into`.
-    auto spanning = [](const std::unordered_map<int, std::vector<Span>>& m, int key, double v,
+    auto spanning = [](const std::unordered_map<int, std::vector<LineRange>>& m, int key, double v,
                        std::vector<int>& into) {
         const auto it = m.find(key);
         if (it == m.end()) return;
-        for (const Span& sp : it->second)
+        for (const LineRange& sp : it->second)
             if (!(v < sp.from || v > sp.to)) into.push_back(sp.band);
     };
     std::vector<int> near;
