@@ -32,14 +32,32 @@ class SxfOut {
     // One feature block with the next instance number, written argument by argument:
     // begin(name), the arguments, end().
     void begin(std::string_view name) {
-        // "/*SXF", the instance line "#10 = ", then the feature's name and parenthesis.
-        char* p = w_.room(20);
-        p = std::copy_n("/*SXF\r\n#", 8, p);
-        p = std::to_chars(p, p + 11, next_).ptr;
-        w_.commit(std::copy_n(" = ", 3, p));
+        instance();
         w_.ascii(name);
         w_.ascii("(");
         first_ = true;
+    }
+    // A feature whose name and first arguments are `head`, made by headOf.
+    void beginWith(std::string_view head) {
+        instance();
+        w_.ascii(head);
+        first_ = false;
+    }
+    // The name and first codes of a feature as one text, where the codes are ASCII and so go
+    // into the file as they are; else empty.
+    static std::string headOf(std::string_view name,
+                              std::initializer_list<std::string_view> codes) {
+        std::string head(name);
+        head += '(';
+        for (std::string_view c : codes) {
+            if (!std::all_of(c.begin(), c.end(), [](char ch) { return (unsigned char)ch < 0x80; }))
+                return {};
+            if (head.back() != '(') head += ',';
+            head += '\'';
+            head += c;
+            head += '\'';
+        }
+        return head;
     }
     // Arguments: a number or code between plain apostrophes, a string between \' pairs.
     void code(std::string_view v) {
@@ -73,6 +91,13 @@ class SxfOut {
     std::string bytes() && { return std::move(w_).bytes(); }
 
   private:
+    // "/*SXF" and the instance line "#10 = " of the next feature.
+    void instance() {
+        char* p = w_.room(20);
+        p = std::copy_n("/*SXF\r\n#", 8, p);
+        p = std::to_chars(p, p + 11, next_).ptr;
+        w_.commit(std::copy_n(" = ", 3, p));
+    }
     void separate() {
         if (!first_) w_.ascii(",");
         first_ = false;
@@ -154,15 +179,26 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
     auto X = [&](double x) { o.number((x + p.hx) / 100); };
     auto Y = [&](double y) { o.number((y + p.hy) / 100); };
     const SxfRules& rules = p.rules;
+    // The line features of the four kinds begin alike: their heads are made once.
+    const std::string lineHeads[] = {
+        SxfOut::headOf("line_feature", {"1", C, "1", W}),
+        SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
+        SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
+        SxfOut::headOf("line_feature", {"2", "7", "1", W})};
     const DxfDumRecord* prev = nullptr;
     for (const DxfDumRecord& r : records) {
         const bool repeat = rules.skipRepeats && prev && dumRepeats(*prev, r);
         prev = &r;
         if (repeat) continue;
         const auto& v = r.v;
-        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type) {
-            o.begin("line_feature");
-            o.codes({layer, colour, type, W});
+        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type,
+                        const std::string& head) {
+            if (!head.empty()) {
+                o.beginWith(head);
+            } else {
+                o.begin("line_feature");
+                o.codes({layer, colour, type, W});
+            }
             X(v[0]);
             Y(v[1]);
             X(v[2]);
@@ -171,16 +207,16 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
         };
         switch (r.kind) {
             case kDumLine:
-                line("1", C, "1");
+                line("1", C, "1", lineHeads[0]);
                 break;
             case kDumDotted:
-                line(rules.patternLayer, "6", "18");
+                line(rules.patternLayer, "6", "18", lineHeads[1]);
                 break;
             case kDumDashDot:
-                line(rules.patternLayer, "7", "19");
+                line(rules.patternLayer, "7", "19", lineHeads[2]);
                 break;
             case kDumLine2:
-                line("2", "7", "1");
+                line("2", "7", "1", lineHeads[3]);
                 break;
             case kDumCircle:
                 o.begin("circle_feature");
