@@ -33,11 +33,11 @@ std::string sjisCharacter(uint16_t code) {
 void DxfDumWriter::reserve(size_t bytes) {
     vb::reserveLarge(bytes_, bytes);
     // A record line is some 60 bytes.
-    vb::reserveLarge(written_, bytes / 60 + 1);
+    vb::reserveLarge(reading_.out, bytes / 60 + 1);
 }
 
 char* DxfDumWriter::number(char* line, char* at, double v) {
-    Written& w = written_.back();
+    Written& w = line_;
     char* end = recent_.putSigned(at, v, w.numbers[w.count]);
     *end++ = ' ';
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
@@ -66,7 +66,7 @@ void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLi
 }
 
 void DxfDumWriter::text(const std::string& utf8) {
-    Written& w = written_.back();
+    Written& w = line_;
     w.hasText = true;
     w.text = vb::toCp932(utf8);
     lineEndInText_ = lineEndInText_ || w.text.find('\n') != std::string::npos;
@@ -74,53 +74,57 @@ void DxfDumWriter::text(const std::string& utf8) {
     bytes_ += "\r\n"sv;
 }
 
+void DxfDumWriter::begin(int kind) {
+    line_.count = 0;
+    line_.hasText = false;
+    if (kind == 0) return;
+    line_.numbers[0] = kind;
+    line_.printed[0] = {};
+    line_.count = 1;
+}
+
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
-    written_.emplace_back();
+    begin();
     numbers({double(kind == 0 ? 1 : kind), x1, y1, x2, y2}, true);
-    ++records_;
+    end();
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
-    written_.emplace_back().numbers[0] = kDumLine;
-    written_.back().count = 1;
+    begin(kDumLine);
     bytes_ += "1,"sv;
     numbers({x1, y1, x2, y2}, true);
-    ++records_;
+    end();
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
-    written_.emplace_back().numbers[0] = secondLayer ? kDumCircle2 : kDumCircle;
-    written_.back().count = 1;
+    begin(secondLayer ? kDumCircle2 : kDumCircle);
     bytes_ += secondLayer ? "9," : "4,";
     numbers({cx, cy, r}, true);
-    ++records_;
+    end();
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
-    written_.emplace_back().numbers[0] = kDumArc;
-    written_.back().count = 1;
+    begin(kDumArc);
     bytes_ += "5,"sv;
     numbers({cx, cy, r, a1, a2}, true);
-    ++records_;
+    end();
 }
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
-    written_.emplace_back().numbers[0] = kDumTextAngle;
-    written_.back().count = 1;
+    begin(kDumTextAngle);
     bytes_ += "6,"sv;
     numbers({x, y, angle, height}, false);
     this->text(text);
-    ++records_;
+    end();
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
-    written_.emplace_back().numbers[0] = kDumTextLevel;
-    written_.back().count = 1;
+    begin(kDumTextLevel);
     bytes_ += "7,"sv;
     numbers({x, y, height}, false);
     this->text(text);
-    ++records_;
+    end();
 }
 
 namespace {
@@ -189,62 +193,53 @@ struct WrittenCursor {
     }
 };
 
-// The standard reading of record after record: each record's slots start as the previous
-// record's, a record that repeats the previous one is dropped, a record cut short ends it.
-class StandardReading {
-  public:
-    std::vector<DxfDumRecord> out;
-
-    StandardReading() { prev_.kind = std::numeric_limits<int>::min(); }
-    // False when the record was cut short: nothing after it is read.
-    template <class Cursor>
-    bool add(Cursor& c) {
-        DxfDumRecord r;
-        r.v = prev_.v;
-        r.printed = prev_.printed;
-        double kind = 0;
-        DumPrinted kindPrinted;
-        auto slot = [&](size_t i) { return c.number(r.v[i], r.printed[i]); };
-        if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) return false;
-        r.kind = vb::CInt(kind);
-        bool whole = true;
-        switch (r.kind) {
-            case kDumLine:
-            case kDumDotted:
-            case kDumDashDot:
-            case kDumLine2:
-                whole = slot(3);
-                break;
-            case kDumArc:
-                whole = slot(3) && slot(4);
-                break;
-            case kDumTextAngle:
-                whole = slot(3) && c.rest(r.text);
-                break;
-            case kDumTextLevel:
-                whole = c.rest(r.text);
-                break;
-            default:
-                break;
-        }
-        if (!whole) return false;
-        const bool repeat = dumRepeats(prev_, r);
-        prev_.kind = r.kind;
-        prev_.v = r.v;
-        prev_.printed = r.printed;
-        if (!repeat) out.push_back(std::move(r));
-        return true;
-    }
-
-  private:
-    // The kind and the numeric slots of the record before (its text is never compared).
-    DxfDumRecord prev_;
-};
-
 }  // namespace
 
+DxfDumReading::DxfDumReading() {
+    prev_.kind = std::numeric_limits<int>::min();
+}
+
+template <class Cursor>
+bool DxfDumReading::add(Cursor& c) {
+    DxfDumRecord r;
+    r.v = prev_.v;
+    r.printed = prev_.printed;
+    double kind = 0;
+    DumPrinted kindPrinted;
+    auto slot = [&](size_t i) { return c.number(r.v[i], r.printed[i]); };
+    if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) return false;
+    r.kind = vb::CInt(kind);
+    bool whole = true;
+    switch (r.kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumLine2:
+            whole = slot(3);
+            break;
+        case kDumArc:
+            whole = slot(3) && slot(4);
+            break;
+        case kDumTextAngle:
+            whole = slot(3) && c.rest(r.text);
+            break;
+        case kDumTextLevel:
+            whole = c.rest(r.text);
+            break;
+        default:
+            break;
+    }
+    if (!whole) return false;
+    const bool repeat = dumRepeats(prev_, r);
+    prev_.kind = r.kind;
+    prev_.v = r.v;
+    prev_.printed = r.printed;
+    if (!repeat) out.push_back(std::move(r));
+    return true;
+}
+
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
-    StandardReading reading;
+    DxfDumReading reading;
     vb::reserveLarge(reading.out, size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     size_t pos = 0;
     while (pos < bytes.size()) {
@@ -259,18 +254,33 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
     return std::move(reading.out);
 }
 
-std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
-    if (lineEndInText_) return readStandardDxfDum(bytes_);
-    StandardReading reading;
-    vb::reserveLarge(reading.out, written_.size());
-    bool strange = false;
-    for (const Written& w : written_) {
-        WrittenCursor c{w, strange};
-        const bool read = reading.add(c);
-        if (strange) return readStandardDxfDum(bytes_);
-        if (!read) break;
+void DxfDumWriter::end() {
+    ++records_;
+    if (strange_ || cutShort_ || failed_) return;
+    WrittenCursor c{line_, strange_};
+    try {
+        cutShort_ = !reading_.add(c);
+    } catch (const vb::VbError&) {
+        failed_ = std::current_exception();
     }
-    return std::move(reading.out);
+}
+
+bool DxfDumWriter::readFromBytes() const {
+    if (lineEndInText_) return true;
+    // The lines were read in their order up to the first that failed, was read otherwise
+    // than written or was cut short: only one of these is ever set.
+    if (failed_) std::rethrow_exception(failed_);
+    return strange_;
+}
+
+std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
+    if (readFromBytes()) return readStandardDxfDum(bytes_);
+    return reading_.out;
+}
+
+std::vector<DxfDumRecord> DxfDumWriter::takeStandardRecords() {
+    if (readFromBytes()) return readStandardDxfDum(bytes_);
+    return std::move(reading_.out);
 }
 
 bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {

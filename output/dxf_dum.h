@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,24 @@ bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r);
 // with; empty when it is not known there.
 std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view dum);
 
+// The standard reading of record after record, as readStandardDxfDum does it: each record's
+// slots start as the previous record's, a record that repeats the previous one is dropped, a
+// record cut short ends it.
+class DxfDumReading {
+  public:
+    std::vector<DxfDumRecord> out;
+
+    DxfDumReading();
+    // Reads one record from `c` (a cursor over one line's fields); false when the record was
+    // cut short: nothing after it is read.
+    template <class Cursor>
+    bool add(Cursor& c);
+
+  private:
+    // The kind and the numeric slots of the record before (its text is never compared).
+    DxfDumRecord prev_;
+};
+
 // Appends record lines (CP932, CR LF) to a buffer.
 class DxfDumWriter {
   public:
@@ -91,9 +110,11 @@ class DxfDumWriter {
 
     // The records as readStandardDxfDum reads bytes() back, made from the values of the
     // numbers' texts as they were written, without reading the text again, each slot with
-    // where its text stands in bytes(). A text that holds a line end is read back from the
-    // bytes.
+    // where its text stands in bytes(). A text that holds a line end, or a line whose fields
+    // its kind reads otherwise than they were written, is read back from the bytes.
     std::vector<DxfDumRecord> standardRecords() const;
+    // The same records, moved out of the writer (which then hands on none).
+    std::vector<DxfDumRecord> takeStandardRecords();
 
     // A written line: its numbers' values as their texts read back (NaN for a text too large
     // for a double) and, when it ends in a text, the text's bytes.
@@ -109,13 +130,27 @@ class DxfDumWriter {
   private:
     // The most numbers a line has.
     static constexpr size_t kMaxNumbers = 6;
+    // Starts the next line, its kind written literally when `kind` is not 0.
+    void begin(int kind = 0);
+    // Reads the line just written into the records, as the reading of the bytes would.
+    void end();
+    // Whether the records are to be read from the bytes; throws what reading a line threw.
+    bool readFromBytes() const;
     // The print form of v at `at` in the piece `line` that goes at the end of the bytes, kept
     // in the written line; returns its end.
     char* number(char* line, char* at, double v);
     void numbers(std::initializer_list<double> values, bool lastEndsLine);
     void text(const std::string& utf8);
     std::string bytes_;
-    std::vector<Written> written_;
+    // The line being written, read into reading_ as soon as it ends.
+    Written line_;
+    DxfDumReading reading_;
+    // Set when a line was read otherwise than written, or cut short: no later line is read.
+    bool strange_ = false;
+    bool cutShort_ = false;
+    // What reading a line threw (a number too large for a double), thrown again when the
+    // records are asked for.
+    std::exception_ptr failed_;
     numfmt::RecentNumbers recent_;
     bool lineEndInText_ = false;
     long long records_ = 0;

@@ -125,7 +125,7 @@ void runExport(OutputWindow& w) {
         DxfDumWriter dum;
         if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
             return false;
-        step([&] { records = dum.standardRecords(); });
+        step([&] { records = dum.takeStandardRecords(); });
         if (step.left()) return false;
         bytes = dum.take();
         return true;

@@ -33,8 +33,8 @@ void BM_Export(benchmark::State& state) {
         if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
             state.SkipWithError("the run was left");
         vb::safeSave(dum, out.bytes());
-        std::string file = standardExportFile(out.standardRecords(), format, 3, 1, "BENCH1M.DXF",
-                                              std::tm{}, out.bytes());
+        std::string file = standardExportFile(out.takeStandardRecords(), format, 3, 1,
+                                              "BENCH1M.DXF", std::tm{}, out.bytes());
         records = out.records();
         dumBytes = out.bytes().size();
         benchmark::DoNotOptimize(file);

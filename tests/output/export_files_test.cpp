@@ -43,6 +43,8 @@ std::vector<DxfDumRecord> readBack(const DxfDumWriter& w) {
     std::vector<DxfDumRecord> read = readStandardDxfDum(w.bytes());
     const std::vector<DxfDumRecord> inMemory = w.standardRecords();
     expectSameRecords(inMemory, read);
+    DxfDumWriter taken = w;
+    expectSameRecords(taken.takeStandardRecords(), read);
     for (const TextSlot slot : {TextSlot::Angle, TextSlot::DirectionCode}) {
         const DxfWriteOptions options{slot};
         EXPECT_EQ(dxfFileBytes(inMemory, 40100, 28450, options, w.bytes()),
@@ -226,6 +228,12 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
                                w.textWithAngle(-0.0, inf, 0, -0.0, "x");
                                w.levelText(-inf, 0.0, -0.0, "y");
                            }},
+                          {"a record cut short before a number too large",
+                           [](DxfDumWriter& w) {
+                               w.line(1, 1, 2, 3, 4);
+                               w.line(5, 1, 2, 3, 4);
+                               w.line(1, std::numeric_limits<double>::max(), 0, 0, 0);
+                           }},
                           {"a kind of no record", [](DxfDumWriter& w) {
                                w.line(12, 1, 2, 3, 4);
                                w.line(1, 1, 2, 3, 4);
@@ -242,6 +250,9 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
     huge.line(1, std::numeric_limits<double>::max(), 0, 0, 0);
     EXPECT_EQ(errorOf([&] { readStandardDxfDum(huge.bytes()); }), vb::kErrOverflow);
     EXPECT_EQ(errorOf([&] { huge.standardRecords(); }), vb::kErrOverflow);
+    // Read in their order: a line of a text's kind after the number too large is never read.
+    huge.line(7, 1, 2, 3, 4);
+    EXPECT_EQ(errorOf([&] { huge.takeStandardRecords(); }), vb::kErrOverflow);
 }
 
 TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {
