@@ -201,13 +201,18 @@ DxfDumReading::DxfDumReading() {
 
 template <class Cursor>
 bool DxfDumReading::add(Cursor& c) {
-    DxfDumRecord r;
+    // Made in its place at the end of the list, and taken off again when it is not kept. A
+    // reading that throws is never used.
+    DxfDumRecord& r = out.emplace_back();
     r.v = prev_.v;
     r.printed = prev_.printed;
     double kind = 0;
     DumPrinted kindPrinted;
     auto slot = [&](size_t i) { return c.number(r.v[i], r.printed[i]); };
-    if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) return false;
+    if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) {
+        out.pop_back();
+        return false;
+    }
     r.kind = vb::CInt(kind);
     bool whole = true;
     switch (r.kind) {
@@ -229,12 +234,15 @@ bool DxfDumReading::add(Cursor& c) {
         default:
             break;
     }
-    if (!whole) return false;
+    if (!whole) {
+        out.pop_back();
+        return false;
+    }
     const bool repeat = dumRepeats(prev_, r);
     prev_.kind = r.kind;
     prev_.v = r.v;
     prev_.printed = r.printed;
-    if (!repeat) out.push_back(std::move(r));
+    if (repeat) out.pop_back();
     return true;
 }
 
