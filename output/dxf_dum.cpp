@@ -301,10 +301,6 @@ std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view d
     return dum.substr(p.at, p.length);
 }
 
-}  // namespace brak
-
-namespace brak {
-
 ExportSheet exportSheet(int paperCode) {
     switch (paperCode) {
         case 2:

@@ -129,8 +129,9 @@ void expectBoxHoldsThePlot(World& w, Window& win, int row, int orientation, int 
     EXPECT_LE(box->top, fy);
     EXPECT_GE(box->right, fx + f.width);
     EXPECT_GE(box->bottom, fy + f.height);
-    if (beyondFrame)
+    if (beyondFrame) {
         EXPECT_GT((box->right - box->left) * (box->bottom - box->top), f.width * f.height);
+    }
     std::printf("%s turn %d scale %d roof %d: frame %d x %d, box %.1f x %.1f mm\n",
                 standardRowName(row).c_str(), orientation + 1, scale + 1, roofIndex, f.width,
                 f.height, box->right - box->left, box->bottom - box->top);

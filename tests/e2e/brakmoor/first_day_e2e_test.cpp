@@ -221,10 +221,12 @@ TEST(FirstDay, AZoomShowsTheWholeRectangleDraggedOver) {
             // Centred, unless the view reaches the whole area's edge.
             const QRect in = view.translated(-at);
             const double right = kWholeLeft + kWholeWidth, bottom = kWholeTop + kWholeHeight;
-            if (c.fromPixelX(in.left()) > kWholeLeft && c.fromPixelX(in.right()) < right)
+            if (c.fromPixelX(in.left()) > kWholeLeft && c.fromPixelX(in.right()) < right) {
                 EXPECT_NEAR(shown.center().x(), view.center().x(), 3) << r.width;
-            if (c.fromPixelY(in.top()) > kWholeTop && c.fromPixelY(in.bottom()) < bottom)
+            }
+            if (c.fromPixelY(in.top()) > kWholeTop && c.fromPixelY(in.bottom()) < bottom) {
                 EXPECT_NEAR(shown.center().y(), view.center().y(), 3) << r.width;
+            }
             // At the scale that fits: the rectangle fills most of the view one way (a small one
             // as far as the deepest zoom goes).
             EXPECT_GT(std::max(double(shown.width()) / view.width(),
