@@ -21,8 +21,12 @@ using namespace output_test;
 namespace {
 
 // A corpus house saved in the world's data folder with its elevation, as the elevation editor
-// saves it.
+// saves it. The world's program folder holds the registered fittings, as an installed program's
+// does, so that the elevation carries its entrance door and registered doors; it is the
+// elevation elevrender draws from the same house.
 void saveCorpusHouse(World& w, const tools::CorpusHouse& h) {
+    fs::copy_file(ELEVATION_TEST_PROGRAM "MUTGDAT.vtn", w.appDir + "MUTGDAT.vtn",
+                  fs::copy_options::overwrite_existing);
     tools::BuilderServices svc;
     App app(svc.services());
     ASSERT_TRUE(tools::enterAndSaveCorpusHouse(app, w.appDir, w.dataDir, h));
@@ -30,6 +34,16 @@ void saveCorpusHouse(World& w, const tools::CorpusHouse& h) {
     PassEnd end = RituNew(app, work);
     if (end == PassEnd::Done) end = RituMake(app, work);
     ASSERT_EQ(end, PassEnd::Done);
+    {
+        AppState shown = app.s;
+        shown.AppDir = ELEVATION_TEST_PROGRAM;
+        PassEnd e = RituNew(app, shown);
+        if (e == PassEnd::Done) e = RituMake(app, shown);
+        ASSERT_EQ(e, PassEnd::Done);
+        for (int f = 1; f <= kFaces; ++f)
+            EXPECT_EQ(work.DrawElemNext(f), shown.DrawElemNext(f))
+                << "face " << f << " on the output road lacks what the fittings library draws";
+    }
     app.s.DrawElem = work.DrawElem;
     app.s.DrawElemNext = work.DrawElemNext;
     app.s.DwgParam = work.DwgParam;
