@@ -14,6 +14,8 @@ suite_compiler_cache
 suite_stage build suite_build "$SUITE_ROOT/build"
 export QT_QPA_PLATFORM=offscreen
 suite_stage tests suite_ctest "$SUITE_ROOT/build"
+suite_stage install-check bash "$SUITE_ROOT/scripts/install_check.sh" "$SUITE_ROOT/build"
+suite_stage package suite_package "$SUITE_ROOT/build"
 
 if command -v clang++ >/dev/null; then
   suite_stage instrumented-build suite_build_instrumented "$SUITE_ROOT/build-check"

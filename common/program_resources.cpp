@@ -8,6 +8,7 @@ namespace vb {
 std::string installedResources(const std::string& executableDir) {
     namespace fs = std::filesystem;
     for (const fs::path& p : {fs::path(executableDir) / "resources",
+                              fs::path(executableDir) / ".." / "share" / "brakmoor" / "resources",
                               fs::path(executableDir) / ".." / "share" / "resources",
                               fs::path(executableDir) / ".." / ".." / "share" / "resources"}) {
         std::error_code ec;

@@ -6,8 +6,9 @@
 
 namespace vb {
 
-// The resources beside an executable: the first of <dir>/resources, <dir>/../share/resources
-// and <dir>/../../share/resources (the build's own) that exists, else <dir>/resources.
+// The resources beside an executable: the first of <dir>/resources,
+// <dir>/../share/brakmoor/resources (installed), <dir>/../share/resources and
+// <dir>/../../share/resources (the build's own) that exists, else <dir>/resources.
 std::string installedResources(const std::string& executableDir);
 
 }  // namespace vb

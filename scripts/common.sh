@@ -11,6 +11,7 @@ SUITE_PACKAGES=(
   clang libclang-rt-14-dev
   hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache lld
   libwmf-dev fonts-urw-base35  # Windows Metafiles; libwmf draws their text in the URW fonts
+  desktop-file-utils dpkg-dev  # the menu entries' check and the .deb's library dependencies
 )
 
 suite_install() {
@@ -87,6 +88,24 @@ suite_build_instrumented() {
   cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" -DSUITE_SANITIZE=ON -DSUITE_FUZZ=ON >/dev/null
   cmake --build "$dir" -j "$(suite_jobs)" --target sanitized_tests fuzz_targets
+}
+
+# suite_package DIR: the Debian package of a build folder, and a look at what it holds and needs.
+suite_package() {
+  local dir=$1 deb files depends need
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  deb=$(ls -t "$dir"/brakmoor_*.deb | head -n 1)
+  files=$(dpkg-deb -c "$deb")
+  for need in ./usr/bin/brakmoor ./usr/bin/pennwyl ./usr/share/applications/brakmoor.desktop \
+    ./usr/share/brakmoor/resources/MUHDAT.vtn; do
+    grep -q " $need\$" <<<"$files" || { echo "package: no $need in $deb"; return 1; }
+  done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  for need in libqt6widgets6 libqt6printsupport6 libqt6serialport6 libwmf fonts-ipafont-gothic \
+    qt6-translations-l10n; do
+    case "$depends" in *"$need"*) ;; *) echo "package: $deb does not depend on $need"; return 1 ;; esac
+  done
+  echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 }
 
 # suite_ctest DIR: every test registered in a build folder.
