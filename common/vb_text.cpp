@@ -122,11 +122,13 @@ std::string_view TextReader::rawField() {
         // A quote left open ends at the line end: it never pulls in the lines after it.
         size_t close = findAny<'"', '\r', '\n'>(in, pos_ + 1);
         field = in.substr(pos_ + 1, close - pos_ - 1);
+        quoteCut_ = close >= in_.size();
         pos_ = close < in_.size() && in_[close] == '"' ? close + 1 : close;
         // Anything up to the delimiter after a closing quote is dropped.
         while (pos_ < in_.size() && in_[pos_] != ',' && in_[pos_] != '\r' && in_[pos_] != '\n')
             ++pos_;
     } else {
+        quoteCut_ = false;
         size_t end = findAny<',', '\r', '\n'>(in, pos_);
         field = in.substr(pos_, end - pos_);
         while (!field.empty() && (field.back() == ' ' || field.back() == '\t'))

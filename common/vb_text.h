@@ -65,6 +65,9 @@ class TextReader {
     std::string lineInput();
     // Byte offset of the next thing to be read.
     size_t position() const { return pos_; }
+    // Whether the last field read was a quoted text that the end of the bytes cut off before
+    // its closing quote or line end: a file cut short inside it.
+    bool quoteCutAtEnd() const { return quoteCut_; }
 
   private:
     // The next field as it stands in the file; valid until the reader goes.
@@ -74,6 +77,7 @@ class TextReader {
     std::shared_ptr<const std::string> own_;  // the bytes when the reader holds them
     std::string_view in_;
     size_t pos_ = 0;
+    bool quoteCut_ = false;
     // The quoted field read last and its text: a list often holds one text line after line.
     std::string_view lastRaw_;
     std::string lastText_;

@@ -303,6 +303,8 @@ void readPanelFields(vb::TextReader& in, PanelLine& l) {
     l.kind = in.inputSingle();
     for (int k = 1; k <= 8; ++k) l.p[k] = in.inputSingle();
     in.inputString(l.path);
+    // A list cut inside the last line's path would load the panel with its path cut short.
+    if (in.quoteCutAtEnd()) throw vb::VbError(vb::kErrPastEnd);
 }
 
 // Takes one line into the tables; false when the list ends at it. A floor number beyond an

@@ -435,6 +435,9 @@ TEST(DrawingFiles, PanelListEndsAtItsFirstBadLine) {
         {"a packed kind too large", line1 + "2,4E+38,0,0,0,0,0,0,0,0,\"\"\r\n", 1, 0, true},
         // The open quote ends at its line end: the next line is a panel of its own.
         {"a quote left open", "1,2,0,0,0,0,0,0,0,0,\"C:\\a.bmp\r\n" + line2, 1, 1, false},
+        // A list cut inside the quoted path of its last line lost the rest of the path.
+        {"cut inside the last path", line1 + "2,123,1,1,1,1,1,1,1,1,\"\\TEX", 1, 0, true},
+        {"cut after the opening quote", line1 + "2,123,1,1,1,1,1,1,1,1,\"", 1, 0, true},
     };
     for (const Case& c : cases) {
         World w;
