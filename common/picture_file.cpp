@@ -1,9 +1,12 @@
 // Picture files opened through the regular-file check.
 #include "common/picture_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,7 +73,170 @@ bool pngIsShort(QIODevice& f) {
     }
 }
 
+// Reads a device a block at a time, byte by byte, for walking a JPEG's markers.
+class ByteWalk {
+  public:
+    explicit ByteWalk(QIODevice& d) : d_(d) {}
+    // The next byte, or -1 at the end.
+    int next() {
+        if (at_ == buffer_.size() && !fill()) return -1;
+        return uint8_t(buffer_[at_++]);
+    }
+    bool skip(int64_t n) {
+        while (n > 0) {
+            if (at_ == buffer_.size() && !fill()) return false;
+            const int64_t step = std::min<int64_t>(n, buffer_.size() - at_);
+            at_ += step;
+            n -= step;
+        }
+        return true;
+    }
+    // Passes over entropy-coded bytes up to the next 0xFF, which is left unread.
+    bool toNextFF() {
+        for (;;) {
+            if (at_ == buffer_.size() && !fill()) return false;
+            const void* ff =
+                std::memchr(buffer_.constData() + at_, 0xFF, size_t(buffer_.size() - at_));
+            if (ff) {
+                at_ = static_cast<const char*>(ff) - buffer_.constData();
+                return true;
+            }
+            at_ = buffer_.size();
+        }
+    }
+
+  private:
+    bool fill() {
+        buffer_ = d_.read(1 << 16);
+        at_ = 0;
+        return !buffer_.isEmpty();
+    }
+    QIODevice& d_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+};
+
+struct JpegComponent {
+    int id = 0, h = 1, v = 1;
+};
+
+int64_t ceilDiv(int64_t a, int64_t b) {
+    return (a + b - 1) / b;
+}
+
 }  // namespace
+
+std::optional<JpegScanWork> jpegScanWork(QIODevice& device) {
+    const qint64 start = device.pos();
+    ByteWalk in(device);
+    std::optional<JpegScanWork> result;
+    auto walk = [&]() -> std::optional<JpegScanWork> {
+        if (in.next() != 0xFF || in.next() != 0xD8) return std::nullopt;
+        JpegScanWork work;
+        std::vector<JpegComponent> components;
+        int64_t width = 0, height = 0;
+        int hMax = 1, vMax = 1;
+        auto blocksOf = [&](const JpegComponent& c) {
+            return ceilDiv(ceilDiv(width * c.h, hMax), 8) * ceilDiv(ceilDiv(height * c.v, vMax), 8);
+        };
+        int pending = -1;  // a marker met at the end of a scan's bytes
+        for (;;) {
+            int marker = pending;
+            pending = -1;
+            if (marker < 0) {
+                if (in.next() != 0xFF) return std::nullopt;
+                do marker = in.next();
+                while (marker == 0xFF);
+            }
+            if (marker < 0) return std::nullopt;
+            if (marker == 0xD9) return work;  // the end of the picture
+            if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+            const int hi = in.next(), lo = in.next();
+            if (lo < 0) return std::nullopt;
+            const int length = (hi << 8 | lo) - 2;
+            if (length < 0) return std::nullopt;
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                               marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                if (!components.empty() || length < 6) return std::nullopt;
+                std::vector<int> f(static_cast<size_t>(length));
+                for (int& v : f)
+                    if ((v = in.next()) < 0) return std::nullopt;
+                height = f[1] << 8 | f[2];
+                width = f[3] << 8 | f[4];
+                const int n = f[5];
+                if (n < 1 || length < 6 + 3 * n) return std::nullopt;
+                for (int i = 0; i < n; ++i) {
+                    JpegComponent c{f[size_t(6 + 3 * i)], std::max(1, f[size_t(7 + 3 * i)] >> 4),
+                                    std::max(1, f[size_t(7 + 3 * i)] & 15)};
+                    hMax = std::max(hMax, c.h);
+                    vMax = std::max(vMax, c.v);
+                    components.push_back(c);
+                }
+                for (const JpegComponent& c : components) work.pictureBlocks += blocksOf(c);
+                continue;
+            }
+            if (marker != 0xDA) {
+                if (!in.skip(length)) return std::nullopt;
+                continue;
+            }
+            // A scan: its components' blocks, then its entropy-coded bytes up to the next marker.
+            if (components.empty() || length < 1) return std::nullopt;
+            std::vector<int> h(static_cast<size_t>(length));
+            for (int& v : h)
+                if ((v = in.next()) < 0) return std::nullopt;
+            const int n = h[0];
+            if (n < 1 || length < 1 + 2 * n) return std::nullopt;
+            ++work.scans;
+            if (n == 1) {
+                auto c = std::find_if(components.begin(), components.end(),
+                                      [&](const JpegComponent& k) { return k.id == h[1]; });
+                work.blockVisits += c == components.end() ? work.pictureBlocks : blocksOf(*c);
+            } else {
+                int64_t perMcu = 0;
+                for (int i = 0; i < n; ++i) {
+                    auto c = std::find_if(
+                        components.begin(), components.end(),
+                        [&](const JpegComponent& k) { return k.id == h[size_t(1 + 2 * i)]; });
+                    perMcu += c == components.end() ? hMax * vMax : c->h * c->v;
+                }
+                work.blockVisits += ceilDiv(width, 8 * hMax) * ceilDiv(height, 8 * vMax) * perMcu;
+            }
+            // Not one more scan than the bound is needed to refuse the file.
+            if (!jpegWorkWithinBound(work)) return work;
+            while (pending < 0) {
+                if (!in.toNextFF()) return work;  // cut short: the decoder says so
+                in.next();
+                int m;
+                do m = in.next();
+                while (m == 0xFF);
+                if (m < 0) return work;
+                if (m != 0 && (m < 0xD0 || m > 0xD7)) pending = m;
+            }
+        }
+    };
+    result = walk();
+    device.seek(start);
+    return result;
+}
+
+bool jpegWorkWithinBound(const JpegScanWork& work) {
+    return work.scans <= kMaxJpegScans &&
+           work.blockVisits <= int64_t(kMaxJpegPasses) * std::max<int64_t>(work.pictureBlocks, 1);
+}
+
+bool PictureFile::tooCostly() {
+    if (openError_ != 0) return false;
+    QIODevice& f = file_;
+    const qint64 at = f.pos();
+    bool costly = false;
+    if (f.seek(0)) {
+        std::optional<JpegScanWork> work = jpegScanWork(f);
+        costly = work && !jpegWorkWithinBound(*work);
+    }
+    f.seek(at);
+    return costly;
+}
 
 bool PictureFile::cutShort() {
     if (openError_ != 0) return false;
@@ -103,7 +269,7 @@ QImageReader::ImageReaderError PictureFile::error() const {
 
 QImage PictureFile::read() {
     if (openError_ != 0) return {};
-    cutShort_ = cutShort();
+    cutShort_ = cutShort() || tooCostly();
     if (cutShort_) return {};
     return reader_.read();
 }

@@ -1,14 +1,40 @@
 // Picture files for QImageReader, opened through the regular-file check of every other reader:
-// a FIFO, a device or a folder in a picture's place is refused at once and never waited on.
+// a FIFO, a device or a folder in a picture's place is refused at once and never waited on; a
+// file cut short, or a JPEG whose scans would hold the decoder for seconds, is refused before
+// it is decoded.
 #pragma once
 
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+
+class QIODevice;
 
 namespace vb {
+
+// What decoding a JPEG costs, read from its markers alone: the scans of the frame and the 8 × 8
+// blocks they visit together, against the blocks of the picture itself. A progressive file may
+// spread its picture over any number of scans, and the decoder passes over every block of a
+// scan's components for each of them, however little the scan holds.
+struct JpegScanWork {
+    int scans = 0;
+    int64_t blockVisits = 0;
+    int64_t pictureBlocks = 0;
+};
+// The work of the JPEG on `device` from its current position (which is kept); nothing when the
+// bytes are no JPEG frame that the walk can follow (the decoder then says what is wrong).
+std::optional<JpegScanWork> jpegScanWork(QIODevice& device);
+// The bound on that work: at most kMaxJpegScans scans, visiting at most kMaxJpegPasses times
+// the picture's blocks. A progressive file of any encoder takes about ten scans and five to
+// eight passes; the decode of a file at the bound takes about as long as that of a picture
+// twice its size.
+constexpr int kMaxJpegScans = 100;
+constexpr int kMaxJpegPasses = 10;
+bool jpegWorkWithinBound(const JpegScanWork& work);
 
 class PictureFile {
   public:
@@ -29,6 +55,8 @@ class PictureFile {
     // bytes than its rows, a PNG a chunk longer than the bytes after it. The reader would make
     // such a picture anyway, at the size the header claims, or allocate the chunk first.
     bool cutShort();
+    // Whether the open file is a JPEG whose decode would go past jpegWorkWithinBound.
+    bool tooCostly();
     // The picture, or a null image when the file was refused, is cut short or cannot be read.
     QImage read();
 

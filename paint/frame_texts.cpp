@@ -118,8 +118,8 @@ std::string loadErrorText(const std::string& path, int n) {
 }
 
 std::string fileInfoErrorText(const std::string& path, int n) {
-    return "The file '" + path + "' generated error '" + std::to_string(n) + "', " +
-           DecodeError(n) + ".";
+    // In the words of the load's own box: the program speaks Japanese throughout.
+    return loadErrorText(path, n);
 }
 
 FrameMenus menusWithoutCanvas() {

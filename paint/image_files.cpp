@@ -88,12 +88,25 @@ int saveError(const vb::VbError& e) {
 
 }  // namespace
 
+void usePictureLimit() {
+    QImageReader::setAllocationLimit(kPictureLimitMiB);
+}
+
+bool pictureWithinLimit(int width, int height) {
+    return width > 0 && height > 0 &&
+           qint64(width) * height * 4 <= qint64(QImageReader::allocationLimit()) << 20;
+}
+
 int readImageInfo(const std::string& path, ImageInfo& info) {
     vb::PictureFile file(path);
     if (int e = openReader(path, file)) return e;
     QImageReader& r = file.reader();
     QSize size = r.size();
     if (!size.isValid()) return kImgBadFormat;
+    // A header the reader would refuse to decode is refused here, before anything is made at
+    // its size; so is a JPEG whose scans would hold the program for seconds.
+    if (!pictureWithinLimit(size.width(), size.height())) return kImgNoMemory;
+    if (file.tooCostly()) return kImgBadFormat;
     info.width = size.width();
     info.height = size.height();
     info.format = r.format() == "bmp" ? "bmp" : "jpeg";
@@ -108,13 +121,12 @@ int readPicture(const std::string& path, Picture& out, bool png) {
     if (int e = openReader(path, file, png)) return e;
     QImageReader& r = file.reader();
     if (file.cutShort()) return kImgReadError;
+    if (file.tooCostly()) return kImgBadFormat;
     QImage image;
     if (!r.read(&image)) {
         // The reader refuses a picture past its allocation limit before it allocates it.
         QSize size = r.size();
-        if (size.isValid() && qint64(size.width()) * size.height() * 4 >
-                                  qint64(QImageReader::allocationLimit()) << 20)
-            return kImgNoMemory;
+        if (size.isValid() && !pictureWithinLimit(size.width(), size.height())) return kImgNoMemory;
         return readerError(r);
     }
     QImage rgb = image.convertToFormat(QImage::Format_RGB32);

@@ -25,12 +25,24 @@ constexpr int kMaxQFactor = 255;
 // The libjpeg quality (1 to 100) a quality factor stands for.
 int jpegQuality(int qFactor);
 
+// The largest picture the program opens: 384 MiB decoded at four bytes a pixel, about
+// 10 000 × 10 000 pixels (an A1 sheet at 300 dots per inch is 9933 × 7016). Pennwyl and its
+// benchmarks put it in force as the image reader's allocation limit with usePictureLimit()
+// before they read a picture; a header past the limit in force is refused before anything is
+// made at its size.
+constexpr int kPictureLimitMiB = 384;
+void usePictureLimit();
+// Whether a picture of that size lies within the reader's allocation limit in force.
+bool pictureWithinLimit(int width, int height);
+
 struct ImageInfo {
     int width = 0, height = 0, bits = 0;
     std::string format;  // "bmp" or "jpeg"
 };
 
-// The header of the file: size, depth and format. Only BMP and JPEG files are taken.
+// The header of the file: size, depth and format. Only BMP and JPEG files are taken, and only
+// those the reader would decode: a size past the allocation limit gives kImgNoMemory, a JPEG
+// whose scans go past the decode's bound (vb::jpegWorkWithinBound) kImgBadFormat.
 int readImageInfo(const std::string& path, ImageInfo& info);
 // Reads the file as a 24-bit picture, whatever depth it holds.
 int loadPicture(const std::string& path, Picture& out);

@@ -8,6 +8,7 @@
 #include "common/instance_lock.h"
 #include "common/ui/qt_services.h"
 #include "common/ui/translations.h"
+#include "paint/image_files.h"
 #include "paint/paint_state.h"
 #include "paint/ui/main_window.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (!lock) return 0;  // another copy runs: end at once, without a window or a message
 
     vb::installFontSubstitutions();
+    pennwyl::usePictureLimit();
     vb::installJapaneseTranslations(app);
     pennwyl::PaintState state;
     pennwyl::setProgramFolders(state, appDir.substr(0, appDir.size() - 1));

@@ -22,6 +22,7 @@ struct Files {
     QTemporaryDir dir;
     std::string in, out;
     Files() {
+        usePictureLimit();
         Picture p = createPicture(kW, kH, 24);
         for (int y = 0; y < kH; ++y) {
             auto* row = reinterpret_cast<QRgb*>(p.pixels.scanLine(y));

@@ -9,8 +9,6 @@
 //   invert | gamma G100 | colors256 | rotate DEG100 | resize50
 //   seeds X Y                  prints "X Y" of a pixel of the largest one-colour area that is
 //                              not the area at (X, Y) (the largest room of a plan bitmap)
-#include <QImageReader>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +46,9 @@ int number(char** argv, int argc, int i) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
-    // The plan bitmaps timed here are larger than the reader's default allocation limit.
-    QImageReader::setAllocationLimit(2048);
+    // The plan bitmaps timed here are larger than the reader's default allocation limit, as
+    // large as Pennwyl opens.
+    usePictureLimit();
     const std::string op = argv[1], in = argv[2];
     const std::string out = argc > 3 ? argv[3] : "-";
     Picture p;

@@ -403,9 +403,11 @@ void MDIPForm::openPath(const std::string& path, int page) {
     int err = loadPicture(path, c->model.LeadS.bitmap);
     s_.CurBits = 24;
     if (err) {
-        // The window stays open, on a white picture of the size the file's header gives.
+        // The window stays open, on a white picture of the size the file's header gives. A
+        // header the reader refuses (too large, or a JPEG past the decode's bound) has ended
+        // the open in InitTheForm before anything was made; one refused now gives 1 × 1.
         ImageInfo info;
-        readImageInfo(path, info);
+        if (readImageInfo(path, info) != 0) info = {};
         c->model.LeadS.bitmap =
             createPicture(std::max(1, info.width), std::max(1, info.height), 24);
     }

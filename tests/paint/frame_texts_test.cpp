@@ -42,6 +42,9 @@ TEST(ImagingErrors, Texts) {
               "ｴﾗｰ '20005, ﾌｧｲﾙ書き込み中にｴﾗｰが発生しました。' が発生しました。");
     EXPECT_EQ(loadErrorText("/a.bmp", 20009),
               "ﾌｧｲﾙ '/a.bmp' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。.");
+    // The header's box too is in Japanese, in the same words.
+    EXPECT_EQ(fileInfoErrorText("/a.jpg", 20009),
+              "ﾌｧｲﾙ '/a.jpg' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。.");
 }
 
 TEST(Captions, CarryTheVersion) {

@@ -2,14 +2,20 @@
 // JPEG quality, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ctime>
+
+#include "common/picture_file.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "support/fifo_in_place.h"
+#include "support/many_scan_jpeg.h"
 
 using namespace pennwyl;
 
@@ -283,4 +289,90 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     QFile f(QString::fromStdString(file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+namespace {
+
+// The processor time this process has used: a loaded machine does not stretch it.
+double readerProcessorSeconds() {
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+}  // namespace
+
+TEST_F(Files, AJpegIsDecodedOnlyWithinItsBoundOfScans) {
+    usePictureLimit();
+    // A progressive file as an encoder writes it: ten scans, some five passes over the blocks.
+    const QByteArray plain = testing_support::progressiveJpeg({1000, 1000}, 0);
+    QBuffer buffer;
+    buffer.setData(plain);
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<vb::JpegScanWork> work = vb::jpegScanWork(buffer);
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->scans, 10);
+    EXPECT_GT(work->blockVisits, 4 * work->pictureBlocks);
+    EXPECT_LT(work->blockVisits, 7 * work->pictureBlocks);
+    EXPECT_EQ(buffer.pos(), 0);
+
+    // Its last scan again and again: a few repeats still open; three thousand, which take the
+    // decoder many seconds, are refused before it starts.
+    struct Case {
+        int extraScans;
+        int error;
+    } cases[] = {{0, 0}, {3, 0}, {3000, kImgBadFormat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extraScans);
+        const std::string file = path(("scans" + std::to_string(c.extraScans) + ".jpg").c_str());
+        write(QFileInfo(QString::fromStdString(file)).fileName().toUtf8().constData(),
+              c.extraScans ? testing_support::progressiveJpeg({1000, 1000}, c.extraScans) : plain);
+        const double before = readerProcessorSeconds();
+        ImageInfo info;
+        Picture picture, part;
+        EXPECT_EQ(readImageInfo(file, info), c.error);
+        EXPECT_EQ(loadPicture(file, picture), c.error);
+        EXPECT_EQ(loadPartPicture(file, part) != 0, c.error != 0);
+        // The panel windows read their pictures through the same reader.
+        EXPECT_EQ(vb::readPictureFile(file).isNull(), c.error != 0);
+        EXPECT_EQ(picture.isNull(), c.error != 0);
+        if (c.error) {
+            EXPECT_LT(readerProcessorSeconds() - before, 1.5);
+        }
+    }
+    // The kept regression inputs: 128 × 128 with 200 repeated scans, and a header of 30000 ×
+    // 30000 over a 64 × 64 picture.
+    ImageInfo info;
+    EXPECT_EQ(readImageInfo(SUITE_TEST_DATA "/paint/hostile_jpegs/200-extra-scans.jpg", info),
+              kImgBadFormat);
+    EXPECT_EQ(readImageInfo(SUITE_TEST_DATA "/paint/hostile_jpegs/header-30000x30000.jpg", info),
+              kImgNoMemory);
+}
+
+TEST_F(Files, PicturesOpenUpToTheLimitAndAHeaderPastItIsRefused) {
+    usePictureLimit();
+    EXPECT_TRUE(pictureWithinLimit(9933, 7016));  // an A1 sheet at 300 dots per inch
+    EXPECT_TRUE(pictureWithinLimit(10000, 7071));
+    EXPECT_TRUE(pictureWithinLimit(2048, 1536));  // the largest new picture
+    EXPECT_FALSE(pictureWithinLimit(30000, 30000));
+    EXPECT_FALSE(pictureWithinLimit(0, 10));
+
+    // An A1 sheet at 300 dots per inch opens whole.
+    QImage sheet(9933, 7016, QImage::Format_RGB32);
+    sheet.fill(qRgb(250, 250, 250));
+    for (int y = 7000; y < 7016; ++y)
+        for (int x = 9917; x < 9933; ++x) sheet.setPixel(x, y, qRgb(255, 0, 0));
+    ASSERT_TRUE(sheet.save(dir.filePath("a1.jpg"), "JPEG", 90));
+    sheet = QImage();
+    Picture p;
+    ASSERT_EQ(loadPicture(path("a1.jpg"), p), 0);
+    EXPECT_EQ(p.pixels.size(), QSize(9933, 7016));
+    EXPECT_GT(qRed(p.pixel(9932, 7015)), 200);
+    EXPECT_LT(qGreen(p.pixel(9932, 7015)), 60);
+    p = Picture();
+
+    // A small file whose header claims 30000 × 30000 is refused at its header.
+    write("huge.jpg", testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0),
+                                                     30000, 30000));
+    ImageInfo info;
+    EXPECT_EQ(readImageInfo(path("huge.jpg"), info), kImgNoMemory);
+    EXPECT_EQ(loadPicture(path("huge.jpg"), p), kImgNoMemory);
 }

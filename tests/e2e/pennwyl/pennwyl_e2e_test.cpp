@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <ctime>
+
+#include <sys/resource.h>
 
 #include "common/files.h"
 #include "common/instance_lock.h"
@@ -30,6 +33,7 @@
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
+#include "support/many_scan_jpeg.h"
 #include "support/text_fit.h"
 
 using namespace pennwyl;
@@ -323,6 +327,50 @@ TEST(PennwylRoad, ANewEightBitPictureAndAMissingFile) {
     ASSERT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.messages.shown[0].title, "エラー: イメージ情報");
     EXPECT_TRUE(p.frame->menuItem("FileNew")->isEnabled());
+}
+
+TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    auto peakMegabytes = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_maxrss) / 1024;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* text;
+    } cases[] = {
+        // Three thousand scans of a progressive JPEG, each a pass over all its blocks.
+        {"scans.jpg", testing_support::progressiveJpeg({1000, 1000}, 3000),
+         "' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。."},
+        // A small file whose header claims 30000 × 30000 pixels.
+        {"huge.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 30000,
+                                        30000),
+         "' でｴﾗｰが発生しました。 '20001', 空きﾒﾓﾘが不足しています。."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = folder.filePath(c.name);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        p.messages.shown.clear();
+        const double peak = peakMegabytes();
+        const std::clock_t before = std::clock();
+        p.frame->FilLOAD2(file.toStdString());
+        EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 1.5);
+        EXPECT_LT(peakMegabytes() - peak, 200);  // no picture of the header's size was made
+        EXPECT_FALSE(p.frame->canvas());
+        ASSERT_EQ(p.messages.shown.size(), 1u);
+        EXPECT_EQ(p.messages.shown[0].title, "エラー: イメージ情報");
+        EXPECT_EQ(p.messages.shown[0].text, "ﾌｧｲﾙ '" + file.toStdString() + c.text);
+        EXPECT_TRUE(p.frame->menuItem("FileNew")->isEnabled());
+        EXPECT_TRUE(p.frame->menuItem("FileOpen")->isEnabled());
+    }
 }
 
 TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {

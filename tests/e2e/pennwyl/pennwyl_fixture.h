@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "paint/image_files.h"
 #include "paint/paint_state.h"
 #include "paint/ui/main_window.h"
 #include "support/fakes.h"
@@ -54,6 +55,7 @@ struct Paint {
 
     explicit Paint(const std::string& programFolder) {
         ensurePaintApp();
+        pennwyl::usePictureLimit();  // as the program does at its start
         pennwyl::setProgramFolders(s, programFolder);
         pennwyl::makeDefaultFolders(s);
         frame = std::make_unique<pennwyl::MDIPForm>(s, messages);
