@@ -99,6 +99,19 @@ bool CanvasModel::scrollTo(Qt::Orientation bar, int value) {
     return true;
 }
 
+bool CanvasModel::holdsUnfixedWork() const {
+    if (s_.ToolState != kNothingPending) return true;
+    if (!LEAD1.hasRgn() || !LEAD1.hasBitmap()) return false;
+    const QImage& overlay = LEAD1.bitmap.pixels;
+    const QRect r = LEAD1.region.bounds() & overlay.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(overlay.constScanLine(y));
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((row[x] | 0xFF000000u) != kWhite) return true;
+    }
+    return false;
+}
+
 void CanvasModel::freeAll() {
     for (Layer* l : {&LeadS, &LeadB, &LEAD1, &Lead2, &Lead3, &Lead4, &LEAD5}) {
         l->freeBitmap();

@@ -74,6 +74,10 @@ class CanvasModel {
     bool scrollTo(Qt::Orientation bar, int value);
     // Frees every layer (the window's close).
     void freeAll();
+    // Whether work laid on the overlay waits to be fixed into the picture: a hatch area laid
+    // out, a part or pasted picture floating, or a selection holding drawn pixels (a placed
+    // text). Closing then loses it, as it loses an unsaved stroke.
+    bool holdsUnfixedWork() const;
 
     // Display position ↔ picture pixel.
     QPointF toBitmap(QPointF display) const {

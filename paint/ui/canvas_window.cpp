@@ -154,7 +154,8 @@ void TkpSaku::DatRest() {
 
 bool TkpSaku::queryClose() {
     if (s_.AppFlags0) return false;
-    if (s_.Dirty == 1) {
+    // A placed text, hatch or part not yet pasted is a change as a stroke is.
+    if (s_.Dirty == 1 || model.holdsUnfixedWork()) {
         vb::Answer a =
             frame_.messages().show({"現在の画像を保存せず閉じてよろしいですか？", "未保存確認",
                                     vb::Buttons::YesNo, vb::Icon::None, 2});
@@ -166,6 +167,9 @@ bool TkpSaku::queryClose() {
 
 void TkpSaku::unload() {
     model.freeAll();
+    // A hatch area or floating part goes with the layers: the next picture starts with nothing
+    // pending, so its tools open their objects again.
+    s_.ToolState = kNothingPending;
     frame_.canvasClosed();
 }
 

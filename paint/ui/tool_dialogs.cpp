@@ -184,7 +184,11 @@ TextDialog::TextDialog(QWidget* owner, const std::string& initial, const TextCho
     buttons->addWidget(colourButton);
     buttons->addWidget(fontLabel_, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("文字(&T) :")));
+    // The caption's mnemonic leads to the text box (Alt+T), and shows as an underline.
+    auto* caption = new QLabel(QStringLiteral("文字(&T) :"));
+    caption->setObjectName("caption");
+    caption->setBuddy(text);
+    layout->addWidget(caption);
     layout->addWidget(text);
     layout->addLayout(buttons);
     layout->addWidget(preview);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fonts.h"
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -78,7 +80,8 @@ std::optional<AngleChoice> askAngle(QWidget* owner, bool shear);
 
 struct TextChoice {
     std::string text;
-    QFont font;
+    // The program's own Japanese face ("ＭＳ Ｐゴシック", IPA P Gothic) at 9 points to begin with.
+    QFont font = vb::programFont();
     QColor colour = Qt::black;
 };
 // The text dialog: the text, its font and colour, previewed on the scratch picture. It keeps

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 
 #include "paint/colouring.h"
 #include "paint/hatch_lines.h"
@@ -23,9 +25,11 @@
 #include "paint/part_image_bytes.h"
 #include "paint/ui/canvas_window.h"
 #include "paint/ui/colouring_dialogs.h"
+#include "paint/ui/new_image_dialog.h"
 #include "paint/ui/palette_window.h"
 #include "paint/ui/tool_dialogs.h"
 #include "pennwyl_fixture.h"
+#include "support/text_fit.h"
 
 using namespace pennwyl;
 using e2e::Paint;
@@ -348,4 +352,93 @@ TEST(PennwylToolsRoad, PartsAndPatternsComeFromTheirFoldersInTheOtherFormatsToo)
     EXPECT_EQ(rgb(tile, 0, 0), qRgb(0, 0, 0));
     EXPECT_EQ(rgb(tile, 4, 0), qRgb(255, 255, 255));
     p.messages.answers = {vb::Answer::Yes};
+}
+
+TEST(PennwylToolsRoad, APlacedButUnfixedTextHatchOrPartIsAChangeThatExitAsksAbout) {
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    ASSERT_TRUE(p.exposed);
+    const QString part = folder.filePath("部品/BOX.BMP");
+    QImage box(24, 16, QImage::Format_RGB32);
+    box.fill(qRgb(255, 0, 0));
+    ASSERT_EQ(savePicture({box, 24, {}}, part.toStdString(), kFormatBmp, 24, 2), 0);
+
+    struct Case {
+        int tool;
+        std::function<void()> script;
+    } cases[] = {
+        {kToolText,
+         [] {
+             whenShown<TextDialog>([](TextDialog* d) {
+                 d->text->insertPlainText(QStringLiteral("居間"));
+                 QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                   Qt::LeftButton);
+             });
+         }},
+        {kToolHatch, [] {}},
+        {kToolPart,
+         [&] { whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, part); }); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        // A new picture: unchanged, it closes without a question.
+        whenShown<TkpNewF>([](TkpNewF* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
+        p.choose("FileNew");
+        ASSERT_TRUE(p.frame->canvas());
+        c.script();
+        clickTool(p.frame->palette(), c.tool - 1);
+        EXPECT_EQ(p.s.Dirty, 0);
+        p.messages.shown.clear();
+        // Exit asks the unsaved picture's question; いいえ keeps the program and the work.
+        p.messages.answers = {vb::Answer::No};
+        EXPECT_FALSE(p.frame->close());
+        ASSERT_EQ(p.messages.shown.size(), 1u);
+        EXPECT_EQ(p.messages.shown[0].text, "現在の画像を保存せず閉じてよろしいですか？");
+        EXPECT_EQ(p.messages.shown[0].title, "未保存確認");
+        ASSERT_TRUE(p.frame->canvas());
+        EXPECT_TRUE(p.frame->canvas()->model.holdsUnfixedWork());
+        p.messages.answers = {vb::Answer::Yes};
+        p.choose("FileClose");
+        EXPECT_FALSE(p.frame->canvas());
+    }
+    // A selection with nothing on it is no change.
+    whenShown<TkpNewF>([](TkpNewF* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
+    p.choose("FileNew");
+    ASSERT_TRUE(p.frame->canvas());
+    p.frame->canvas()->model.LEAD1.region = Region::rectangle(QRect(10, 10, 50, 40));
+    p.messages.shown.clear();
+    EXPECT_TRUE(p.frame->close());
+    EXPECT_TRUE(p.messages.shown.empty());
+}
+
+TEST(PennwylToolsRoad, TheTextWindowShowsItsCaptionWholeAndStartsInTheJapaneseFace) {
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    p.frame->resize(1280, 800);
+    ASSERT_TRUE(p.exposed);
+    whenShown<TkpNewF>([](TkpNewF* d) { QTest::mouseClick(d->cmdOK, Qt::LeftButton); });
+    p.choose("FileNew");
+    ASSERT_TRUE(p.frame->canvas());
+    bool seen = false;
+    whenShown<TextDialog>([&](TextDialog* d) {
+        seen = true;
+        auto* caption = d->findChild<QLabel*>("caption");
+        ASSERT_TRUE(caption);
+        // The mnemonic leads to the text box, so "&" is no character of the caption shown.
+        EXPECT_EQ(caption->buddy(), d->text);
+        QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(d->text->hasFocus());
+        bool faceShown = false;
+        for (QLabel* l : d->findChildren<QLabel*>())
+            faceShown |= l->text() == QStringLiteral("IPAPGothic 9pt");
+        EXPECT_TRUE(faceShown);
+        testing_support::expectControlsWhole(d);
+        testing_support::expectTextFits(d);
+        if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
+            d->grab().save(QString::fromLocal8Bit(dir) + "/pennwyl-text.png");
+        d->reject();
+    });
+    clickTool(p.frame->palette(), kToolText - 1);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(p.s.CurTool, kToolSelect);  // cancelled: back to 範囲選択
 }
