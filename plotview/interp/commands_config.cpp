@@ -138,10 +138,34 @@ int Interpreter::hRO() {
     return 0;
 }
 
+// The page of an HP-GL/2 job: the sheet's hard-clip area, with the origin of the plotter units
+// at its lower left corner, as on every HP-GL/2 device (a plotter's and PCL's picture frame),
+// so the page lies on the sheet whichever way the emulated plotter centres its paper.
+void Interpreter::usePageFrame() {
+    paper_ = paperSheet_;
+    hcXMin_ = sheetClip_[0], hcXMax_ = sheetClip_[1], hcYMin_ = sheetClip_[2],
+    hcYMax_ = sheetClip_[3];
+    frameX_ = (long long)std::trunc(hcXMin_), frameY_ = (long long)std::trunc(hcYMin_);
+    for (int i : {0, 1, 4, 6, 8, 9}) paper_[i] -= double(frameX_);
+    for (int i : {2, 3, 5, 7, 10, 11}) paper_[i] -= double(frameY_);
+    hcXMin_ -= double(frameX_), hcXMax_ -= double(frameX_);
+    hcYMin_ -= double(frameY_), hcYMax_ -= double(frameY_);
+    pageFrame_ = true;
+}
+
+// HP-GL/2 entered from PCL (ESC % B): the first entry lays the page out as PCL's picture frame
+// does, the hard-clip area with P1 and P2 at its corners; a later entry keeps what the job set.
+void Interpreter::enterFromPcl() {
+    if (pageFrame_) return;
+    usePageFrame();
+    paper_[4] = paper_[0], paper_[5] = paper_[2], paper_[6] = paper_[1], paper_[7] = paper_[3];
+    callDefault(&Interpreter::hIP);
+}
+
 // PS (plot size) in an HP-GL/2 job: the page of length along x and width along y, from the
-// paper's lower left corner and within the paper. The hard-clip area becomes the page, and P1
-// and P2 its corners; the input window is switched off. PS without parameters, and any PS of
-// an HP-GL job, leaves the paper as it is.
+// page's lower left corner and within the sheet. The hard-clip area becomes the page, and P1
+// and P2 its corners; the input window is switched off. PS without parameters keeps the
+// sheet's size; any PS of an HP-GL job leaves the paper as it is.
 int Interpreter::hPS() {
     if (level_ != 2) return 0;
     const int n = paramCount_;
@@ -153,9 +177,7 @@ int Interpreter::hPS() {
         ReportRangeError(".");
         return 1;
     }
-    paper_ = paperSheet_;
-    hcXMin_ = sheetClip_[0], hcXMax_ = sheetClip_[1], hcYMin_ = sheetClip_[2],
-    hcYMax_ = sheetClip_[3];
+    usePageFrame();
     const double length = paper_[1] - paper_[0], width = paper_[3] - paper_[2];
     if (n >= 1 && length > 0 && realParams_[0] < length) {
         paper_[1] = paper_[0] + realParams_[0];

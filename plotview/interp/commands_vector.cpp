@@ -143,7 +143,12 @@ int Interpreter::hPE() {
             if (!sx || !sy) return -1;  // the file ended inside the point: PE ends
             double px = x / divisor, py = y / divisor;
             if (!absolute) px += penUX_, py += penUY_;
-            if (penDown_) {
+            if (polygonMode_) {
+                // In polygon mode PE's points join the polygon as PA's and PD's do, pen up
+                // or down, so that FP fills what PE outlined.
+                addUserVertex(px, py);
+                MovePen(px, py);
+            } else if (penDown_) {
                 DrawTo(px, py);
                 MarkDrawn();
             } else {

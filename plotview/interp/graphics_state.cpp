@@ -214,6 +214,8 @@ void Interpreter::SetHardClipLimits() {
     }
     paperSheet_ = paper_;
     sheetClip_ = {hcXMin_, hcXMax_, hcYMin_, hcYMax_};
+    frameX_ = frameY_ = 0;
+    pageFrame_ = false;
 }
 
 void Interpreter::callDefault(Handler h) {

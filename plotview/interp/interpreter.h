@@ -133,6 +133,8 @@ class Interpreter {
                         double wx2, double wy2);
 
   private:
+    static constexpr size_t kPushBack = 8;          // characters a reader may push back
+    static constexpr size_t kInputBlock = 1 << 16;  // bytes of a plot file read at a time
     using Handler = int (Interpreter::*)();
     struct Row {
         char second;
@@ -149,8 +151,20 @@ class Interpreter {
     void openInput(const std::string& path);
 
     // ---- lexer and reports
-    int GlReadChar();
-    void GlUnreadChar(int c);
+    int GlReadChar() {
+        if (cur_ == end_ && !refillInput()) return -1;
+        const int c = *cur_++;
+        if (++charsRead_ >= nextReport_) reportProgress(charsRead_, fileSize_);
+        return c;
+    }
+    // Pushes back the character just read (up to kPushBack of them in a row).
+    void GlUnreadChar(int c) {
+        if (c < 0) return;
+        --cur_;
+        --charsRead_;
+    }
+    bool refillInput();
+    void startInput(const unsigned char* begin, const unsigned char* end, long size);
     int skipSeparators();
     int GlReadToken(std::string& buf);
     int GlReadRealList(int max);
@@ -158,6 +172,7 @@ class Interpreter {
     int GlReadIntsUpTo(int max);
     int GlSkipParameters();
     int GlReadLabelText(std::string& buf);
+    bool exponentAhead(const std::string& buf);
     bool tokenReal(const std::string& t, double& v) const;
     bool tokenInt(const std::string& t, long& v) const;
     int GlDispatcher(int c);
@@ -269,6 +284,8 @@ class Interpreter {
     int hIW();
     int hRO();
     int hPS();
+    void usePageFrame();
+    void enterFromPcl();
     int hPG();
     int hAF();
     int hBP();
@@ -361,9 +378,14 @@ class Interpreter {
     PlotOptions opt_;
 
     // ---- input and lexer
+    // The plot's characters: a plot in memory is read where it lies; a file is read in blocks
+    // into chunk_, which keeps the last characters of the block before for pushing back.
     std::unique_ptr<std::istream> in_;
+    std::vector<unsigned char> chunk_;
+    const unsigned char* cur_ = nullptr;
+    const unsigned char* end_ = nullptr;
     long fileSize_ = 0, charsRead_ = 0;
-    int pushed_ = -2;  // -2: nothing pushed back
+    long nextReport_ = 0;  // the next count of characters read at which the percentage changes
     int lastPercent_ = -1;
     long sincePump_ = 0;
     enum class Disp { Command, Escape, Dot, Pcl, Pjl } disp_ = Disp::Command;
@@ -387,6 +409,10 @@ class Interpreter {
     // The emulated plotter's paper, which a PS page of an HP-GL/2 job lies within.
     std::array<double, 12> paperSheet_{};
     std::array<double, 4> sheetClip_{};  // its hard-clip limits: x min, x max, y min, y max
+    // Where the origin of the plotter units lies in the sheet's units: 0, 0 on the emulated
+    // plotter; after PS the lower left corner of the hard-clip area.
+    long long frameX_ = 0, frameY_ = 0;
+    bool pageFrame_ = false;  // the origin lies at the hard-clip area's lower left corner
     double p1x_ = 0, p1y_ = 0, p2x_ = 0, p2y_ = 0;
     bool scalingOn_ = false;
     double uwXMin_ = 0, uwXMax_ = 1, uwYMin_ = 0, uwYMax_ = 1;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "plotview/interp/interpreter.h"
 
@@ -33,40 +34,52 @@ int Interpreter::roundHalfAway(double v) {
 
 // ---- characters
 
-int Interpreter::GlReadChar() {
-    int c;
-    if (pushed_ != -2) {
-        c = pushed_;
-        pushed_ = -2;
-    } else {
-        if (!in_) return -1;
-        auto r = in_->rdbuf()->sbumpc();
-        c = r == std::char_traits<char>::eof() ? -1 : (r & 0xFF);
+void Interpreter::startInput(const unsigned char* begin, const unsigned char* end, long size) {
+    cur_ = begin, end_ = end;
+    fileSize_ = size;
+    charsRead_ = 0;
+    nextReport_ = 0;
+    lastPercent_ = -1;
+}
+
+// The next block of the plot file. The characters last read stay in front of it, so that a
+// reader can push back what it read across the blocks' border.
+bool Interpreter::refillInput() {
+    if (!in_) return false;
+    if (chunk_.empty()) chunk_.resize(kPushBack + kInputBlock);
+    size_t keep = 0;
+    if (cur_ && cur_ > chunk_.data()) {
+        keep = std::min<size_t>(kPushBack, size_t(cur_ - chunk_.data()));
+        std::memmove(chunk_.data(), cur_ - keep, keep);
     }
-    if (c < 0) return -1;
-    ++charsRead_;
-    reportProgress(charsRead_, fileSize_);
-    return c;
+    const std::streamsize n = in_->rdbuf()->sgetn(reinterpret_cast<char*>(chunk_.data() + keep),
+                                                  std::streamsize(kInputBlock));
+    cur_ = chunk_.data() + keep;
+    end_ = cur_ + std::max<std::streamsize>(n, 0);
+    return cur_ != end_;
 }
 
-void Interpreter::GlUnreadChar(int c) {
-    if (c < 0) return;
-    pushed_ = c;
-    --charsRead_;
-}
-
+// Called when the count of characters read reaches the next change of the percentage (and at
+// every read of the last character): reports the percentage, and where it next changes.
 void Interpreter::reportProgress(long pos, long size) {
     if (pos == size) {
         lastPercent_ = 100;
         host_.ShowPrintProgress(100);
+        nextReport_ = size;
         return;
     }
-    if (size <= 0) return;
+    if (size <= 0) {
+        nextReport_ = std::numeric_limits<long>::max();
+        return;
+    }
     int pct = int(pos * 100 / size);
     if (pct != lastPercent_) {
         lastPercent_ = pct;
         host_.ShowPrintProgress(pct);
     }
+    // The first count whose percentage is above this one, and the end of the file.
+    const long next = (long(pct + 1) * size + 99) / 100;
+    nextReport_ = std::clamp(next, pos + 1, size);
 }
 
 int Interpreter::skipSeparators() {
@@ -102,6 +115,10 @@ int Interpreter::GlReadToken(std::string& buf) {
             lastEnd_ = c;
             break;
         }
+        if ((c == 'e' || c == 'E') && !overflow && exponentAhead(buf)) {
+            buf.push_back('e');
+            continue;
+        }
         if (isLetter(c) || c == 27) {
             GlUnreadChar(c);
             lastEnd_ = c;
@@ -125,10 +142,30 @@ int Interpreter::GlReadToken(std::string& buf) {
     return buf.empty() ? lastEnd_ : 0;
 }
 
+// After the digits of a number, an "e" or "E" begins an exponent when a digit, or a sign and a
+// digit, follow it (as other programs write numbers: 4.48966e-09). No command is "E" and a
+// digit or a sign, so the two never meet. Reads ahead and pushes back what it read.
+bool Interpreter::exponentAhead(const std::string& buf) {
+    if (buf.empty() || (!isDigit((unsigned char)buf.back()) && buf.back() != '.')) return false;
+    if (buf.find('e') != std::string::npos) return false;
+    if (std::none_of(buf.begin(), buf.end(), [](char ch) { return isDigit((unsigned char)ch); }))
+        return false;
+    const int c2 = GlReadChar();
+    bool exponent = isDigit(c2);
+    if (c2 == '+' || c2 == '-') {
+        const int c3 = GlReadChar();
+        exponent = isDigit(c3);
+        GlUnreadChar(c3);
+    }
+    GlUnreadChar(c2);
+    return exponent;
+}
+
 bool Interpreter::tokenReal(const std::string& t, double& v) const {
     for (char ch : t)
-        if (!isDigit((unsigned char)ch) && ch != '.' && ch != '+' && ch != '-') return false;
-    // The longest prefix of the form [sign] digits [. digits].
+        if (!isDigit((unsigned char)ch) && ch != '.' && ch != '+' && ch != '-' && ch != 'e')
+            return false;
+    // The longest prefix of the form [sign] digits [. digits] [e [sign] digits].
     size_t i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
@@ -143,9 +180,21 @@ bool Interpreter::tokenReal(const std::string& t, double& v) const {
     std::string body = t.substr(start, i - start);
     if (body.front() == '.') body.insert(body.begin(), '0');
     if (body.back() == '.') body.pop_back();
+    bool tinyExponent = false;
+    if (i < t.size() && t[i] == 'e') {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+        size_t k = j;
+        while (k < t.size() && isDigit((unsigned char)t[k])) ++k;
+        if (k > j) {
+            tinyExponent = t[i + 1] == '-';
+            body += t.substr(i, k - i);
+        }
+    }
     double d = 0;
     auto res = std::from_chars(body.data(), body.data() + body.size(), d);
-    if (res.ec == std::errc::result_out_of_range || !std::isfinite(d)) d = kValueLimit;
+    if (res.ec == std::errc::result_out_of_range) d = tinyExponent ? 0 : kValueLimit;
+    if (!std::isfinite(d)) d = kValueLimit;
     if (d > kValueLimit) d = kValueLimit;
     v = neg ? -d : d;
     return true;
@@ -431,6 +480,7 @@ int Interpreter::GlEscapePercent() {
     if (c < 0) return -1;
     if (c == 'B') {
         pclText_ = false;
+        enterFromPcl();
     } else if (c == 'A') {
         if (v < 0 || v > 3) ReportWarning("Esc%%#A error, # must be 0-3.");
         pclText_ = true;
@@ -519,7 +569,7 @@ void Interpreter::RunPlotFile() {
     }
     if (opt_.outputMode == 0) sink_.finish();
     in_.reset();
-    pushed_ = -2;
+    cur_ = end_ = nullptr;
     flushWarningSummary();
 }
 

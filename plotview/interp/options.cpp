@@ -223,9 +223,8 @@ void Interpreter::openInput(const std::string& path) {
     f->seekg(0, std::ios::end);
     auto size = f->tellg();
     f->seekg(0, std::ios::beg);
-    fileSize_ = size < 0 ? 0 : long(size);
-    charsRead_ = 0;
     in_ = std::move(f);
+    startInput(nullptr, nullptr, size < 0 ? 0 : long(size));
 }
 
 void Interpreter::ParseOptions(const std::vector<std::string>& words) {
@@ -415,10 +414,10 @@ void Interpreter::runString(const std::string& plot, const std::vector<std::stri
     ResetOptions();
     BindViewSize();
     ParseOptions(w);
-    in_ = std::make_unique<std::istringstream>(plot);
-    fileSize_ = long(plot.size());
-    charsRead_ = 0;
-    pushed_ = -2;
+    // The plot is read where it lies.
+    in_.reset();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(plot.data());
+    startInput(bytes, bytes + plot.size(), long(plot.size()));
     level_ = 1;
     pclText_ = false;
     InitInterpreter();

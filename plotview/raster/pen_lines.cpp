@@ -108,7 +108,7 @@ void Interpreter::setDeviceScale() {
 
 void Interpreter::PlotterToDevice(int& x, int& y) const {
     if (opt_.outputMode == 2) return;
-    long long dx = (long long)x - devX0_, dy = (long long)y - devY0_;
+    long long dx = (long long)x + frameX_ - devX0_, dy = (long long)y + frameY_ - devY0_;
     long long X, Y;
     int W = opt_.dispW, H = opt_.dispH, DW = opt_.deviceW, DH = opt_.deviceH;
     if (W == -1 && H == -1) {
@@ -225,7 +225,7 @@ double Interpreter::patternLengthPixels() const {
     if (pat_.lengthMode == 0) {
         double v = std::trunc(std::clamp(pat_.patternLength * 39.3701, -1e8, 1e8));
         // The length is a distance: convert it as an offset from the device origin.
-        int X = int(v) + devX0_, Y = int(v) + devY0_;
+        int X = int(v + double(devX0_ - frameX_)), Y = int(v + double(devY0_ - frameY_));
         PlotterToDevice(X, Y);
         return double(((long long)X + Y) / 2);
     }

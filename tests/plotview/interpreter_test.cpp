@@ -21,11 +21,21 @@ struct LexCase {
 
 TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
     const LexCase cases[] = {
-        {"IP10,20,30,40;", 10, 20, 30, 40},         {"ip10,20,30,40;", 10, 20, 30, 40},
-        {"IP 10 , 20 , 30 , 40 ;", 10, 20, 30, 40}, {"IP10,,20,30,,40;", 10, 20, 30, 40},
-        {"IP10-20-30-40;", 10, -20, -30, -40},      {"IP10\r\n,20,30,40PU;", 10, 20, 30, 40},
-        {"I\r\nP10,20,30,40;", 10, 20, 30, 40},     {"IP1.2.3,2,3,4;", 1.2, 2, 3, 4},
-        {"IP.5,-.25,+3,4", 0.5, -0.25, 3, 4},       {"12;;\r\nIP1,2,3,4;", 1, 2, 3, 4},
+        {"IP10,20,30,40;", 10, 20, 30, 40},
+        {"ip10,20,30,40;", 10, 20, 30, 40},
+        {"IP 10 , 20 , 30 , 40 ;", 10, 20, 30, 40},
+        {"IP10,,20,30,,40;", 10, 20, 30, 40},
+        {"IP10-20-30-40;", 10, -20, -30, -40},
+        {"IP10\r\n,20,30,40PU;", 10, 20, 30, 40},
+        {"I\r\nP10,20,30,40;", 10, 20, 30, 40},
+        {"IP1.2.3,2,3,4;", 1.2, 2, 3, 4},
+        {"IP.5,-.25,+3,4", 0.5, -0.25, 3, 4},
+        {"12;;\r\nIP1,2,3,4;", 1, 2, 3, 4},
+        // Numbers with an exponent, as other programs write them, are read whole; an "E" that
+        // no digit follows is still the next command.
+        {"IP1.5e3,2E+3,-4e-1,.5E1;", 1500, 2000, -0.4, 5},
+        {"IP1e-400,1e400,3e0,4;", 0, 1e9, 3, 4},
+        {"IP1,2,3,4EA5,6;", 1, 2, 3, 4},
     };
     for (const auto& c : cases) {
         host = ScriptedHost{};
@@ -41,11 +51,9 @@ TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
 
 TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
     const std::pair<const char*, const char*> cases[] = {
-        {"IP10\t5,1,1;", "IP:Invalid command."},
-        {"IP10#,1,2,3;", "IP:Invalid command."},
-        {"XQ;", "XQ:Invalid command."},
-        {"CI1.5E3;", "E3:Invalid command."},
-        {"SC1,2,3,4,5,6,7,8,9;", "SC:Invalid command."},
+        {"IP10\t5,1,1;", "IP:Invalid command."}, {"IP10#,1,2,3;", "IP:Invalid command."},
+        {"XQ;", "XQ:Invalid command."},          {"CI1.5E;", "E;:Invalid command."},
+        {"CI1.5E-;", "E-:Invalid command."},     {"SC1,2,3,4,5,6,7,8,9;", "SC:Invalid command."},
         {"IP-,1,2,3;", "IP:Invalid command."},
     };
     for (const auto& [plot, message] : cases) {
@@ -54,6 +62,14 @@ TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
         ASSERT_FALSE(host.commandErrors.empty()) << plot;
         EXPECT_EQ(host.commandErrors[0], message) << plot;
     }
+}
+
+// A label direction written with an exponent keeps its direction.
+TEST_F(PlotFixture, LabelDirectionWithAnExponentIsReadWhole) {
+    run("DI4.48966e-09,100;");
+    EXPECT_TRUE(host.commandErrors.empty());
+    EXPECT_TRUE(host.warnings.empty());
+    EXPECT_NEAR(in->labelAngle(), 90, 1e-6);
 }
 
 TEST_F(PlotFixture, ContinueRunsTheHandlerWithCountMinusOneAndAbortStops) {

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +57,24 @@ double middleDarkness(const QImage& img) {
 
 std::string esc(const std::string& s) {
     return "\x1b" + s;
+}
+
+// A number as PE encodes it: the magnitude shifted left by one with the sign in the low bit,
+// in digits of six bits (five in the seven-bit form), the last one marked as final.
+std::string peNumber(int n, bool sevenBit) {
+    unsigned v = n < 0 ? (unsigned(-n) << 1) | 1u : unsigned(n) << 1;
+    const unsigned bits = sevenBit ? 5 : 6, more = 63, last = sevenBit ? 95 : 191;
+    std::string s;
+    for (; v >= (1u << bits); v >>= bits) s += char(more + (v & ((1u << bits) - 1)));
+    s += char(last + v);
+    return s;
+}
+
+// PE relative points, as a polyline encoder writes them.
+std::string pe(const std::vector<std::pair<int, int>>& points, bool sevenBit) {
+    std::string s = sevenBit ? "PE7" : "PE";
+    for (auto [x, y] : points) s += peNumber(x, sevenBit) + peNumber(y, sevenBit);
+    return s + ";";
 }
 
 }  // namespace
@@ -123,6 +142,20 @@ TEST(ForeignPlots, CommandsDrawTheGeometryTheyDefine) {
          0.9,
          1.0,
          -1},
+        {"PE's points in polygon mode make the polygon FP fills",
+         "BP;IN;SP1;PA1000,1000;PM0;" + pe({{4000, 0}, {0, 4000}, {-4000, 0}, {0, -4000}}, false) +
+             "PM2;FT1;FP;",
+         {25, 25, 125, 125},
+         0.97,
+         1.0,
+         1.0},
+        {"the same in PE's seven-bit form",
+         "BP;IN;SP1;PA1000,1000;PM0;" + pe({{4000, 0}, {0, 4000}, {-4000, 0}, {0, -4000}}, true) +
+             "PM2;FT1;FP;",
+         {25, 25, 125, 125},
+         0.97,
+         1.0,
+         1.0},
         {"PS sets an A4 page that IR refers to",
          "BP;IN;PS11882,8402;IR0,0,100,100;SC0,100,0,100;PU0,0;PD100,100;",
          {0, 0, 297, 210},
@@ -165,6 +198,41 @@ TEST(ForeignPlots, CommandsDrawTheGeometryTheyDefine) {
         EXPECT_LE(share, c.shareMax);
         if (c.darkness >= 0) {
             EXPECT_NEAR(dark, c.darkness, 0.03);
+        }
+    }
+}
+
+// PS in an HP-GL/2 job, and HP-GL/2 entered from PCL, move the origin of the plotter units to
+// the lower left corner of the hard-clip area, as on the devices those jobs are written for: the
+// plot lands on the sheet at every paper, from A4 to E, whether PS makes the page smaller than
+// the sheet or asks for more.
+TEST(ForeignPlots, PlotSizePagesLandOnEveryPaper) {
+    const std::string square = "SP1;PU1000,1000;PD9000,1000,9000,9000,1000,9000,1000,1000;";
+    const std::string scaled = "IP0,0,8128,8128;SC0,10000,0,10000;" + square;
+    const std::string plots[] = {
+        "BP;IN;PS10668;" + scaled,
+        // A plotter driver's job: PJL and PCL around it, and a page larger than any sheet.
+        esc("%-12345X") + "@PJL JOB NAME=\"plot\"\r\n@PJL ENTER LANGUAGE=PCL\r\n" + esc("E") +
+            esc("&l0O") + esc("%0B") + "BP;IN;PS47000,36000;" + scaled + esc("%0A") + esc("E") +
+            esc("%-12345X") + "@PJL EOJ\r\n" + esc("%-12345X"),
+        // A PCL 5 job without PS: HP-GL/2 entered from PCL has its origin in the same corner.
+        esc("E") + esc("&l1O") + esc("%0B") + esc("%0B") + "IN;" + scaled + esc("%0A"),
+    };
+    // The square's corners: 1000 and 9000 of 10000 user units over 8128 plotter units.
+    const double lo = 20.32, hi = 182.88;
+    for (const char* paper : {"A4", "A3", "A2", "A1", "A0", "A", "B", "C", "D", "E"}) {
+        for (const std::string& plot : plots) {
+            SCOPED_TRACE(std::string(paper) + " " + plot.substr(0, 20));
+            auto r = garvine::renderPlotData(plot, kDpi, {"-PT", "HP7585", "-PP", paper});
+            ASSERT_FALSE(r.image.isNull());
+            for (const std::string& m : r.messages) ADD_FAILURE() << "message: " << m;
+            const Box b = inkBoxMm(r.image);
+            // A sheet narrower than the square cuts it at the hard-clip limit.
+            const double top = std::min(hi, mm(r.image.height() - 1));
+            EXPECT_NEAR(b.x0, lo, 0.6);
+            EXPECT_NEAR(b.y0, lo, 0.6);
+            EXPECT_NEAR(b.x1, hi, 0.6);
+            EXPECT_NEAR(b.y1, top, 0.6);
         }
     }
 }
