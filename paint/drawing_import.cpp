@@ -2,7 +2,6 @@
 #include "paint/drawing_import.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -10,33 +9,24 @@
 
 namespace pennwyl {
 
-double leadingNumber(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    size_t start = i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+std::string importNoteText(ImportNote note) {
+    switch (note) {
+        case ImportNote::None:
+            return {};
+        case ImportNote::NotADrawing:
+            return "選択されたファイルは図面ファイルとして読み込めません。";
+        case ImportNote::NothingToDraw:
+            return "図面要素がありません。";
+        case ImportNote::TooLarge:
+            return "図面の要素が多すぎるため、図面の一部だけを取り込みました。";
+        case ImportNote::TooDeep:
+            return "ブロックの入れ子が深すぎるため、図面の一部だけを取り込みました。";
+        case ImportNote::SelfPlacing:
+            return "自分自身を配置しているブロックがあるため、図面の一部だけを取り込みました。";
+        case ImportNote::UnknownContent:
+            return "読み取れないデータがあるため、図面の一部だけを取り込みました。";
     }
-    if (digits == 0) return 0;
-    // An exponent counts only when digits follow it.
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-        if (j < t.size() && t[j] >= '0' && t[j] <= '9') {
-            while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
-            i = j;
-        }
-    }
-    std::string_view number = t.substr(start, i - start);
-    if (!number.empty() && number[0] == '+') number.remove_prefix(1);
-    double v = 0;
-    auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (r.ec != std::errc()) return 0;
-    return v;
+    return {};
 }
 
 bool isDosJwFile(const std::string& path) {

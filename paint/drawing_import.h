@@ -1,22 +1,42 @@
-// Importing a CAD line drawing (ASCII DXF, JW-CAD DOS .jwc, JW-CAD Windows .jww): the three
+// Importing a CAD line drawing (DXF, JW-CAD DOS .jwc, JW-CAD Windows .jww): the three
 // readers, pure functions from the file's bytes to drawing primitives handed to a sink; the
 // preview surface that rasterises them in black on white; the work size of the landscape
 // A-sheet surface inside the picture; and the merge of the work bitmap into the picture.
 //
 // The readers take their input as outside input: every read is bounds-checked, a count from a
 // header never sizes an allocation, an element with a non-finite value is skipped, and a
-// record cut by the end of the file ends the reading. They report nothing: whatever was drawn
-// up to a failure stays.
+// record cut by the end of the file ends the reading. Whatever was drawn up to a failure stays;
+// a reading that could not take the drawing whole, or found nothing to draw, says so in its
+// note.
 #pragma once
 
 #include <QImage>
 #include <QSize>
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "common/dxf_reader.h"
 #include "paint/canvas_model.h"
 
 namespace pennwyl {
+
+// How a reading ended, when it did not simply take the whole drawing (or was stopped).
+enum class ImportNote {
+    None,
+    NotADrawing,     // not a file of the format: nothing drawn
+    NothingToDraw,   // no element to draw: nothing drawn
+    TooLarge,        // the element budget ran out: the part drawn is kept
+    TooDeep,         // blocks placed deeper than the reader follows were left out
+    SelfPlacing,     // a block placing itself was refused
+    UnknownContent,  // an object or a group the reader does not know ended the reading
+};
+// The message of a note, in the program's words; empty for None.
+std::string importNoteText(ImportNote note);
+// Whether the note leaves nothing to take into the picture.
+inline bool importNoteDrewNothing(ImportNote note) {
+    return note == ImportNote::NotADrawing || note == ImportNote::NothingToDraw;
+}
 
 class DrawingSink {
   public:
@@ -46,23 +66,32 @@ class DrawingSink {
     virtual bool poll() = 0;
     // The stop flag alone.
     virtual bool stopped() const = 0;
+    // Drawing units to a pixel once the mapping is set (0 when the sink has no pixels): curves
+    // flattened by the reader are made fine enough for it.
+    virtual double pixelSize() const { return 0; }
 };
 
 // The number a text starts with: blanks skipped, a sign, digits, a decimal point and an
 // exponent; 0 when it does not start with a number.
-double leadingNumber(std::string_view text);
+inline double leadingNumber(std::string_view text) {
+    return dxf::leadingNumber(text);
+}
 
-// AsciiDxfLoad: the LINE, CIRCLE and ARC entities of the ENTITIES section, mapped from the
-// header's $EXTMIN / $EXTMAX with the drawing's proportions kept; when the header gives no
-// usable extent, from the extent of those entities, taken in a first pass. Lines end at CR,
-// CR LF or LF.
-void readDxf(std::string_view data, DrawingSink& sink);
+// The DXF import: the drawing's model space as the CAD program shows it, read by the suite's
+// DXF reader (ASCII or binary): lines, circles, arcs, ellipses, polylines, splines, solids,
+// traces, 3D faces and meshes as their edges, placed blocks and dimensions, on the layers that
+// are on and thawed. Mapped from the header's $EXTMIN / $EXTMAX with the drawing's proportions
+// kept; when the header gives no usable extent, from the extent of everything drawn, found in a
+// first pass. ARC angles are taken in whole degrees, as the import always took them.
+ImportNote readDxf(std::string_view data, DrawingSink& sink);
 // JwcLoad: the line and arc records of a JW-CAD DOS file on its sheet.
-void readJwc(std::string_view data, DrawingSink& sink);
+ImportNote readJwc(std::string_view data, DrawingSink& sink);
 // JwwLoad: a JW-CAD Windows file (data versions 230 to 700) read as the object archive it is:
 // every line, circle, arc and ellipse on a shown layer of a shown layer group, the dimension
 // line of each dimension, and the members of each placed block at its place, on the sheet.
-void readJww(std::string_view data, DrawingSink& sink);
+// Blocks nested deeper than 16, more block elements than the budget, a class it does not know
+// and a layer group above 15 end the reading with a note.
+ImportNote readJww(std::string_view data, DrawingSink& sink);
 // ImportDrawing's choice: a name ending in exactly ".JWC" or ".jwc" is a DOS file.
 bool isDosJwFile(const std::string& path);
 
@@ -84,6 +113,7 @@ class ImportSurface : public DrawingSink {
     }
     bool poll() override { return stopped(); }
     bool stopped() const override { return false; }
+    double pixelSize() const override { return 1 / std::abs(sx_); }
 
   private:
     QPointF map(double x, double y) const;

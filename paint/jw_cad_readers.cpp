@@ -52,8 +52,8 @@ std::optional<int> recordCount(std::optional<double> v) {
 
 }  // namespace
 
-void readJwc(std::string_view data, DrawingSink& sink) {
-    if (sink.stopped()) return;
+ImportNote readJwc(std::string_view data, DrawingSink& sink) {
+    if (sink.stopped()) return ImportNote::None;
     const Bytes in(data);
     const size_t e = in.get<uint8_t>(22).value_or(0) == 'f' ? 32 : 0;
     const std::vector<std::string> fields = headerFields(in.text(200, 200));
@@ -66,29 +66,30 @@ void readJwc(std::string_view data, DrawingSink& sink) {
         width *= k;
         height *= k;
     }
-    if (!sink.mapping(0, height, width, 0, false)) return;
+    if (!sink.mapping(0, height, width, 0, false)) return ImportNote::None;
     const size_t tableAt = 2117 + e;
-    if (!in.has(tableAt, 256)) return;
+    if (!in.has(tableAt, 256)) return ImportNote::None;
     const std::string_view table = in.text(tableAt, 256);
     auto shown = [&](uint8_t selector) { return table[selector] != 0; };
     size_t R = 2389 + e;
     long count = 0;
-    if (!lines) return;  // a count beyond 16 bits: no record of this kind or after it
+    if (!lines)
+        return ImportNote::None;  // a count beyond 16 bits: no record of this kind or after it
     for (int n = 1; n <= *lines; ++n, R += 22) {
-        if (!in.has(R, 22)) return;
+        if (!in.has(R, 22)) return ImportNote::None;
         if (shown(*in.get<uint8_t>(R + 18))) {
             const double x1 = *in.get<float>(R), y1 = *in.get<float>(R + 4),
                          x2 = *in.get<float>(R + 8), y2 = *in.get<float>(R + 12);
             if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) {
                 sink.line(x1, y1, x2, y2);
-                if (sink.drawn(++count)) return;
+                if (sink.drawn(++count)) return ImportNote::None;
             }
         }
-        if (sink.stopped()) return;
+        if (sink.stopped()) return ImportNote::None;
     }
-    if (!arcs) return;
+    if (!arcs) return ImportNote::None;
     for (int n = 1; n <= *arcs; ++n, R += 32) {
-        if (!in.has(R, 32)) return;
+        if (!in.has(R, 32)) return ImportNote::None;
         if (shown(*in.get<uint8_t>(R + 28))) {
             const double cx = *in.get<float>(R), cy = *in.get<float>(R + 4),
                          r = *in.get<float>(R + 8);
@@ -109,11 +110,12 @@ void readJwc(std::string_view data, DrawingSink& sink) {
                     const double t = radians(double(int32_t(a2 + a3) % 360));
                     sink.arc(cx, cy, r, 1 / k, s, t);
                 }
-                if (sink.drawn(++count)) return;
+                if (sink.drawn(++count)) return ImportNote::None;
             }
         }
-        if (sink.stopped()) return;
+        if (sink.stopped()) return ImportNote::None;
     }
+    return ImportNote::None;
 }
 
 }  // namespace pennwyl

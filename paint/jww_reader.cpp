@@ -101,6 +101,8 @@ class Archive {
     Archive(std::string_view data, size_t at) : in_(data), pos_(at) {}
 
     bool ok() const { return ok_; }
+    // A class the reader does not know, or more classes than it keeps, failed the archive.
+    bool unknownClass() const { return unknown_; }
     size_t pos() const { return pos_; }
     void fail() { ok_ = false; }
 
@@ -155,7 +157,10 @@ class Archive {
             if (!ok_ || n > 64 || !in_.has(pos_, n)) return failed();
             auto kind = classKind(in_.text(pos_, n));
             pos_ += n;
-            if (!kind || used_ == classes_.size()) return failed();
+            if (!kind || used_ == classes_.size()) {
+                unknown_ = true;
+                return failed();
+            }
             classes_[used_++] = {next_++, *kind};
             ++next_;  // the object
             return kind;
@@ -203,7 +208,7 @@ class Archive {
 
     Bytes in_;
     size_t pos_;
-    bool ok_ = true;
+    bool ok_ = true, unknown_ = false;
     // The archive numbers classes and objects together, from 1, in order of first appearance.
     uint64_t next_ = 1;
     std::array<std::pair<uint64_t, Kind>, 16> classes_{};
@@ -214,7 +219,19 @@ class JwwReader {
   public:
     JwwReader(std::string_view data, DrawingSink& sink) : data_(data), in_(data), sink_(sink) {}
 
-    void run() {
+    ImportNote run() {
+        read();
+        return note_;
+    }
+
+  private:
+    // A note for the end of the reading: the first one found, unless the budget ran out,
+    // which says the most.
+    void note(ImportNote n) {
+        if (note_ == ImportNote::None || n == ImportNote::TooLarge) note_ = n;
+    }
+
+    void read() {
         // The memo's length and the sheet code come first: the sheet is mapped even for a file
         // whose layout is not known.
         Archive head(data_, 12);
@@ -232,9 +249,11 @@ class JwwReader {
         auto list = listStart(memoEnd + 8 + 16 * kGroupBytes);
         if (!list) return;
         Archive ar(data_, *list);
-        if (!drawingList(ar)) return;
-        if (placements_.empty()) return;
+        const bool listRead = drawingList(ar);
+        if (ar.unknownClass()) note(ImportNote::UnknownContent);
+        if (!listRead || placements_.empty()) return;
         definitions(ar);
+        if (ar.unknownClass()) note(ImportNote::UnknownContent);
         std::stable_sort(defs_.begin(), defs_.end(), [](const Definition& a, const Definition& b) {
             return a.number < b.number;
         });
@@ -242,7 +261,6 @@ class JwwReader {
             if (!place(block, Affine{}, 1)) return;
     }
 
-  private:
     static constexpr size_t kGroupBytes = 148;
 
     // The group and layer states after the memo and sheet code (at `at`: the write group, then
@@ -374,6 +392,9 @@ class JwwReader {
             case Kind::Definition:
                 return false;  // only in the definitions' list
         }
+        // A group or layer beyond the sixteen the header describes is no layer the reader can
+        // show: its elements are left out, and the reading says so.
+        if (c.group >= 16 || c.layer >= 16) note(ImportNote::UnknownContent);
         shown = c.group < 16 && c.layer < 16 && shown_[size_t(c.group) * 16 + c.layer];
         return ar.ok();
     }
@@ -440,15 +461,21 @@ class JwwReader {
     // A placed block's members at its place, inside `outer`; false when the reading is to end.
     bool place(const Element& block, const Affine& outer, int depth) {
         const Definition* d = definition(block.definition);
-        if (!d || depth > kMaxNesting || !finite(block)) return true;
+        if (!d || !finite(block)) return true;
+        if (depth > kMaxNesting) {
+            note(ImportNote::TooDeep);
+            return true;
+        }
         const Affine m = outer.then(placement(block));
         for (const Element& e : d->members) {
             if (e.type == Element::Block) {
                 if (!place(e, m, depth + 1)) return false;
                 continue;
             }
-            if (++blockElements_ > kBlockElements + kBlockElementsPerObject * objects_)
+            if (++blockElements_ > kBlockElements + kBlockElementsPerObject * objects_) {
+                note(ImportNote::TooLarge);
                 return false;
+            }
             if (!draw(e, m)) return false;
         }
         return true;
@@ -486,12 +513,13 @@ class JwwReader {
     std::vector<Element> placements_;
     std::vector<Definition> defs_;
     long count_ = 0, blockElements_ = 0, objects_ = 0;
+    ImportNote note_ = ImportNote::None;
 };
 
 }  // namespace
 
-void readJww(std::string_view data, DrawingSink& sink) {
-    JwwReader(data, sink).run();
+ImportNote readJww(std::string_view data, DrawingSink& sink) {
+    return JwwReader(data, sink).run();
 }
 
 }  // namespace pennwyl

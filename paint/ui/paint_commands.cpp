@@ -497,12 +497,15 @@ void PaintCommands::FileAdd2(int index) {
     } catch (const vb::VbError&) {
         // A file that cannot be read draws nothing.
     }
+    ImportNote note;
     if (!jw)
-        readDxf(data, window->surface());
+        note = readDxf(data, window->surface());
     else if (isDosJwFile(*path))
-        readJwc(data, window->surface());
+        note = readJwc(data, window->surface());
     else
-        readJww(data, window->surface());
+        note = readJww(data, window->surface());
+    // A file with nothing to draw leaves the picture as it was, with a message.
+    const bool drewNothing = importNoteDrewNothing(note);
     window->hide();
     const std::string workFile = vb::pathInFolder(s_.PaintDir, "WORK.BMP");
     int failure = 0;
@@ -514,7 +517,8 @@ void PaintCommands::FileAdd2(int index) {
         failure = kImgWriteError;
     }
     window.reset();
-    if (!failure && s_.ImportStop == 0) {
+    if (!failure && drewNothing) QFile::remove(QString::fromStdString(workFile));
+    if (!failure && s_.ImportStop == 0 && !drewNothing) {
         c->DspRst();
         Picture loaded;
         failure = loadPicture(workFile, loaded);
@@ -531,6 +535,9 @@ void PaintCommands::FileAdd2(int index) {
     if (failure)
         frame_.messages().show(
             {failureText(failure), "ｴﾗｰ: ﾌｧｲﾙの読み込み", vb::Buttons::Ok, vb::Icon::None, 1});
+    else if (note != ImportNote::None && s_.ImportStop == 0)
+        frame_.messages().show(
+            {importNoteText(note), "図面ファイルの取込", vb::Buttons::Ok, vb::Icon::None, 1});
 }
 
 // --- Tools ---

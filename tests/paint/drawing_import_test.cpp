@@ -13,6 +13,7 @@
 #include "jww_writer.h"
 #include "paint/drawing_import.h"
 #include "paint_fixture.h"
+#include "support/dxf_writer.h"
 
 using namespace painttest;
 
@@ -261,10 +262,13 @@ TEST(DxfReader, LineEndsStopsAndBrokenFiles) {
     Recording cut;
     readDxf(whole.substr(0, whole.size() - 40), cut);
     EXPECT_EQ(cut.lines.size(), 19u);
-    // Entities whose extent has no width: nothing.
+    // Entities whose extent has no width: a square around them.
     Recording flat;
     readDxf(dxfEntities(dxfLine(5, 0, 5, 10)), flat);
-    EXPECT_TRUE(flat.lines.empty());
+    ASSERT_EQ(flat.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(flat.maps[0].left, 0);
+    EXPECT_DOUBLE_EQ(flat.maps[0].right, 10);
+    EXPECT_EQ(flat.lines.size(), 1u);
     // A group code far beyond any integer inside an entity is skipped like any unknown code.
     Recording huge;
     readDxf(dxfHeader(0, 0, 10, 10) +
@@ -589,7 +593,7 @@ TEST(JwwReader, PlacedBlocksAtTheirPlaces) {
     loop.add(loop.block(1, 0, 0, 1, 1, 0));
     loop.define(1, "self", {loop.line(0, 0, 1, 1), loop.block(1, 1, 0, 1, 1, 0)});
     Recording r;
-    readJww(loop.bytes(), r);
+    EXPECT_EQ(readJww(loop.bytes(), r), ImportNote::TooDeep);
     ASSERT_EQ(r.lines.size(), 16u);  // the nesting bound
     expectLine(r.lines[15], 15, 0, 16, 1, "the deepest");
     // A definition placing itself twice, placed a hundred times: 2^16 lines a placement, were
@@ -600,7 +604,7 @@ TEST(JwwReader, PlacedBlocksAtTheirPlaces) {
         1, "twice",
         {twice.line(0, 0, 1, 1), twice.block(1, 0, 0, 1, 1, 0), twice.block(1, 1, 0, 1, 1, 0)});
     Recording many;
-    readJww(twice.bytes(), many);
+    EXPECT_EQ(readJww(twice.bytes(), many), ImportNote::TooLarge);
     EXPECT_GT(many.lines.size(), 100000u);
     EXPECT_LT(many.lines.size(), 250000u);
 }
@@ -646,7 +650,7 @@ TEST(JwwReader, DamagedUnknownAndStopped) {
     d.define(1, "b", {d.line(5, 5, 6, 6)});
     const std::string file = d.bytes();
     Recording whole;
-    readJww(file, whole);
+    EXPECT_EQ(readJww(file, whole), ImportNote::None);
     ASSERT_EQ(whole.lines.size(), 11u);
     // Cut inside the sixth line, and inside the block definitions.
     const size_t first = file.find("CDataSen") + 8;
@@ -661,8 +665,16 @@ TEST(JwwReader, DamagedUnknownAndStopped) {
     u.add({"CDataFuture", [](jwwtest::Archive& a) { a.u32(1); }});
     u.add(u.line(2, 2, 3, 3));
     Recording unknown;
-    readJww(u.bytes(), unknown);
+    EXPECT_EQ(readJww(u.bytes(), unknown), ImportNote::UnknownContent);
     EXPECT_EQ(unknown.lines.size(), 1u);
+    // A layer group above the sixteen: its element is left out, and the reading says so.
+    jwwtest::Drawing g(600);
+    g.add(g.line(0, 0, 1, 1));
+    g.add(g.line(2, 2, 3, 3, {.layer = 0, .group = 16}));
+    g.add(g.line(4, 4, 5, 5));
+    Recording group;
+    EXPECT_EQ(readJww(g.bytes(), group), ImportNote::UnknownContent);
+    EXPECT_EQ(group.lines.size(), 2u);
     // Versions outside the known ones, and a file that is no archive: the sheet, nothing on it.
     for (uint32_t version : {229u, 701u}) {
         jwwtest::Drawing o(version);
@@ -706,4 +718,93 @@ TEST(ImportMerge, TheWorkSizeAndTheCentredDrawing) {
     EXPECT_EQ(t.picture(500, 146), qRgb(255, 0, 0));
     EXPECT_EQ(t.picture(500, 852), qRgb(255, 0, 0));
     EXPECT_EQ(t.picture(500, 853), kWhite);
+}
+
+// Drawings as today's CAD programs write them, through the whole import: what comes in, and
+// the messages of a reading that could not take the drawing whole.
+TEST(DxfImport, BlocksPolylinesAndTheExtentOfEverySection) {
+    // Two ENTITIES sections and no header: the first holds only a text, the second a block's
+    // placements and a closed polyline. The extent is that of both, blocks placed.
+    dxftest::Writer w;
+    w.section("BLOCKS").block("DOOR").line({0, 0}, {10, 0}).arc({0, 0}, 10, 0, 90).endblk();
+    w.endsec();
+    w.section("ENTITIES").text({-500, -500}, "図面").endsec();
+    w.section("ENTITIES");
+    w.insert("DOOR", {{0, 0}});
+    w.insert("DOOR", {.at = {100, 0}, .sx = -1, .rotation = 30});
+    w.entity("LWPOLYLINE").integer(90, 2).integer(70, 1);
+    w.real(10, 0).real(20, 50).real(42, -1).real(10, 100).real(20, 50);
+    w.endsec().eof();
+    Recording r;
+    EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None);
+    ASSERT_EQ(r.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.maps[0].left, 0);
+    EXPECT_DOUBLE_EQ(r.maps[0].right, 100);
+    EXPECT_NEAR(r.maps[0].top, 100, 1e-9);    // the polyline's half circle above y = 50
+    EXPECT_NEAR(r.maps[0].bottom, -5, 1e-9);  // the turned door's line end
+    EXPECT_EQ(r.count, 5);
+    ASSERT_EQ(r.lines.size(), 2u + 1u);
+    // The door's arc as read keeps the import's own angles; placed mirrored and turned it is
+    // the same arc through the placement.
+    ASSERT_EQ(r.arcs.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.arcs[0].end, rad(90));
+    ASSERT_EQ(r.ellipses.size(), 2u);
+    const auto& m = r.ellipses[0];
+    const double c = std::cos(kPi / 6), sn = std::sin(kPi / 6);
+    EXPECT_NEAR(m.ux, -10 * c, 1e-9);
+    EXPECT_NEAR(m.uy, -10 * sn, 1e-9);
+    EXPECT_NEAR(r.lines[1][2], 100 - 10 * c, 1e-9);
+    // The same file in the binary form draws the same.
+    Recording b;
+    EXPECT_EQ(readDxf(w.binary(), b), ImportNote::None);
+    EXPECT_EQ(b.order, r.order);
+    EXPECT_EQ(b.count, r.count);
+    // On the preview: the half circle's top touches the top edge.
+    ImportSurface s({283, 200});
+    readDxf(w.ascii(), s);
+    bool top = false;
+    for (int x = 0; x < 283; ++x) top |= (s.image.pixel(x, 0) | 0xFF000000u) == kBlack;
+    EXPECT_TRUE(top);
+}
+
+TEST(DxfImport, MessagesForWhatCannotBeReadWhole) {
+    Recording notDxf, onlyText, cut, loop, big;
+    EXPECT_EQ(readDxf("PNG\r\n not a drawing", notDxf), ImportNote::NotADrawing);
+    EXPECT_EQ(readDxf("", notDxf), ImportNote::NotADrawing);
+    dxftest::Writer t;
+    t.section("ENTITIES").text({0, 0}, "A").line({0, 0}, {1, 1}).integer(67, 1).endsec().eof();
+    EXPECT_EQ(readDxf(t.ascii(), onlyText), ImportNote::NothingToDraw);
+    EXPECT_EQ(onlyText.count, 0);
+    dxftest::Writer l;
+    l.section("BLOCKS").block("SELF").line({0, 0}, {1, 0}).insert("SELF", {{1, 0}}).endblk();
+    l.endsec().section("ENTITIES").insert("SELF", {{0, 0}}).endsec().eof();
+    EXPECT_EQ(readDxf(l.ascii(), loop), ImportNote::SelfPlacing);
+    EXPECT_EQ(loop.lines.size(), 1u);
+    // Twenty levels each placing the next ten times: the budget ends the reading, and what was
+    // drawn stays.
+    dxftest::Writer n;
+    n.header({}, true, {0, 0}, {100, 100}).section("BLOCKS");
+    n.block("L0").line({0, 0}, {1, 1}).endblk();
+    for (int i = 1; i < 20; ++i)
+        n.block("L" + std::to_string(i))
+            .insert("L" + std::to_string(i - 1), {.at = {0, 0}, .columns = 10})
+            .endblk();
+    n.endsec().section("ENTITIES").insert("L19", {{0, 0}}).endsec().eof();
+    struct Counting : DrawingSink {
+        long n = 0;
+        bool mapping(double, double, double, double, bool) override { return true; }
+        void line(double, double, double, double) override { ++n; }
+        void arc(double, double, double, double, double, double) override {}
+        void ellipse(double, double, double, double, double, double, double, double) override {}
+        bool drawn(long) override { return false; }
+        bool poll() override { return false; }
+        bool stopped() const override { return false; }
+    } counting;
+    EXPECT_EQ(readDxf(n.ascii(), counting), ImportNote::TooLarge);
+    EXPECT_GT(counting.n, 100000);
+    for (ImportNote note :
+         {ImportNote::NotADrawing, ImportNote::NothingToDraw, ImportNote::TooLarge,
+          ImportNote::TooDeep, ImportNote::SelfPlacing, ImportNote::UnknownContent})
+        EXPECT_FALSE(importNoteText(note).empty());
+    EXPECT_EQ(importNoteText(ImportNote::NothingToDraw), "図面要素がありません。");
 }

@@ -254,6 +254,25 @@ TEST(PennwylToolsRoad, ADxfDrawingIsImportedOverThePictureKeepingItsProportions)
     EXPECT_FALSE(inkNear(100, 100));
     EXPECT_FALSE(inkNear(600, 450));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(p.s.PaintDir + "WORK.BMP")));
+
+    // A drawing of texts alone has nothing to draw: the program says so, and the picture stays.
+    const QString texts = folder.filePath("texts.dxf");
+    {
+        QFile f(texts);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const char* v :
+             {"0",  "SECTION", "2",  "ENTITIES", "0", "TEXT", "8", "0",      "10", "5",
+              "20", "5",       "40", "2.5",      "1", "A",    "0", "ENDSEC", "0",  "EOF"})
+            f.write(QByteArray(v) + "\n");
+    }
+    const QImage before = img.copy();
+    whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, texts); });
+    p.choose("FileAdd2_0");
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].text, "図面要素がありません。");
+    EXPECT_EQ(p.messages.shown[0].title, "図面ファイルの取込");
+    EXPECT_EQ(c->model.LeadS.bitmap.pixels, before);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(p.s.PaintDir + "WORK.BMP")));
     p.messages.answers = {vb::Answer::Yes};
 }
 

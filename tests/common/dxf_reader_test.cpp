@@ -1,0 +1,330 @@
+// The suite's DXF reader on files built by the tests' DXF writer from the format's facts:
+// entity kinds, placements, extrusion directions, layers, paper space, code pages and the
+// binary form, each checked element by element as the walk hands them on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/dxf_reader.h"
+#include "support/dxf_writer.h"
+
+using dxf::Vec3;
+using dxftest::Point;
+using dxftest::Writer;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Recorded : dxf::ShapeSink {
+    struct Curve {
+        Vec3 c, u, v;
+        double start, sweep;
+        Vec3 at(double t) const {
+            return c + u * std::cos(start + t * sweep) + v * std::sin(start + t * sweep);
+        }
+    };
+    std::vector<std::pair<Vec3, Vec3>> lines;
+    std::vector<Curve> curves;
+    std::vector<std::array<Vec3, 4>> faces;
+    std::vector<int> faceColours;
+    int elements = 0;
+    void line(Vec3 a, Vec3 b) override { lines.push_back({a, b}); }
+    void curve(Vec3 c, Vec3 u, Vec3 v, double s, double w) override {
+        curves.push_back({c, u, v, s, w});
+    }
+    void face(const std::array<Vec3, 4>& f, int colour, const dxf::Layer&) override {
+        faces.push_back(f);
+        faceColours.push_back(colour);
+    }
+    bool element() override {
+        ++elements;
+        return true;
+    }
+};
+
+Recorded walk(const std::string& file, dxf::WalkNotes* notes = nullptr, double tolerance = 0.01) {
+    dxf::Drawing d;
+    EXPECT_EQ(dxf::read(file, d), dxf::ReadEnd::Read);
+    Recorded r;
+    dxf::WalkOptions o;
+    o.tolerance = tolerance;
+    const dxf::WalkNotes n = dxf::walk(d, r, o);
+    if (notes) *notes = n;
+    return r;
+}
+
+std::string entities(const std::function<void(Writer&)>& body, const Writer& head = {}) {
+    Writer w = head;
+    w.section("ENTITIES");
+    body(w);
+    w.endsec().eof();
+    return w.ascii();
+}
+
+void near(Vec3 a, Vec3 b, const char* what, double eps = 1e-9) {
+    EXPECT_NEAR(a.x, b.x, eps) << what;
+    EXPECT_NEAR(a.y, b.y, eps) << what;
+    EXPECT_NEAR(a.z, b.z, eps) << what;
+}
+
+}  // namespace
+
+TEST(DxfReaderCommon, PolylinesWithBulgesVerticesAndThreeDimensions) {
+    const std::string file = entities([](Writer& w) {
+        // A closed LWPOLYLINE: a half circle below (0,0)–(10,0) by its bulge, then three sides.
+        w.entity("LWPOLYLINE").integer(90, 4).integer(70, 1);
+        w.real(10, 0).real(20, 0).real(42, 1);
+        w.real(10, 10).real(20, 0).real(10, 10).real(20, 10).real(10, 0).real(20, 10);
+        // An open old-style POLYLINE with its VERTEX entities and SEQEND, then a LINE.
+        w.entity("POLYLINE").integer(66, 1).point(10, {0, 0, 0}).integer(70, 0);
+        for (Point p : {Point{0, 0}, Point{5, 5}, Point{10, 0}}) w.entity("VERTEX").point(10, p);
+        w.entity("SEQEND");
+        w.line({1, 1}, {2, 2});
+        // A 3D polyline keeps its heights.
+        w.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 8);
+        for (Point p : {Point{0, 0, 1}, Point{0, 0, 7}}) w.entity("VERTEX").point(10, p);
+        w.entity("SEQEND");
+    });
+    const Recorded r = walk(file);
+    EXPECT_EQ(r.elements, 4);
+    ASSERT_EQ(r.curves.size(), 1u);
+    near(r.curves[0].at(0), {0, 0, 0}, "bulge start");
+    near(r.curves[0].at(0.5), {5, -5, 0}, "bulge middle: a positive bulge turns left of travel");
+    near(r.curves[0].at(1), {10, 0, 0}, "bulge end");
+    ASSERT_EQ(r.lines.size(), 3u + 2u + 1u + 1u);
+    near(r.lines[2].second, {0, 0, 0}, "closed back to the start");
+    near(r.lines[3].first, {0, 0, 0}, "old-style polyline");
+    near(r.lines[4].second, {10, 0, 0}, "old-style polyline end");
+    near(r.lines[5].first, {1, 1, 0}, "the LINE after SEQEND");
+    near(r.lines[6].second, {0, 0, 7}, "3D polyline");
+}
+
+TEST(DxfReaderCommon, BlocksPlacedScaledMirroredTurnedNestedAndInArrays) {
+    Writer w;
+    w.section("BLOCKS");
+    w.block("A", {1, 0}).line({1, 0}, {3, 0}).endblk();  // its base point at the line's start
+    w.block("B").insert("A", {{10, 0}}).endblk();
+    w.block("C")
+        .insert("B",
+                {.at = {0, 0}, .columns = 2, .rows = 2, .columnSpacing = 100, .rowSpacing = 50})
+        .endblk();
+    w.endsec();
+    const std::string file = entities(
+        [](Writer& e) {
+            e.insert("C", {{0, 0}});
+            e.insert("A", {.at = {5, 5}, .sx = -1, .rotation = 90});
+            e.insert("A", {.at = {0, 0}, .sx = 2, .sy = 2});
+        },
+        w);
+    const Recorded r = walk(file);
+    ASSERT_EQ(r.lines.size(), 6u);
+    // Three deep, the array's four copies.
+    near(r.lines[0].first, {10, 0, 0}, "C[0,0]");
+    near(r.lines[1].first, {110, 0, 0}, "C[0,1]");
+    near(r.lines[2].first, {10, 50, 0}, "C[1,0]");
+    near(r.lines[3].second, {112, 50, 0}, "C[1,1]");
+    // Mirrored on X, then turned a quarter: (2, 0) from the base goes to (−2, 0), then (0, −2).
+    near(r.lines[4].first, {5, 5, 0}, "mirrored start");
+    near(r.lines[4].second, {5, 3, 0}, "mirrored, turned end");
+    near(r.lines[5].second, {4, 0, 0}, "scaled about the base point");
+    EXPECT_EQ(r.elements, 6);
+}
+
+TEST(DxfReaderCommon, CurvesAndTheExtrusionDirection) {
+    const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+    const std::string file = entities([&](Writer& w) {
+        // An ellipse arc turned 30°: major half-axis 10, ratio 0.5, its first quarter.
+        w.entity("ELLIPSE").point(10, {1, 2}).point(11, {10 * c30, 10 * s30}).real(40, 0.5);
+        w.real(41, 0).real(42, kPi / 2);
+        // An arc mirrored by the extrusion 0, 0, −1: centre (10, 0) in its own coordinates.
+        w.arc({10, 0}, 5, 0, 90).point(210, {0, 0, -1});
+        // A cubic spline with its knots: the Bézier of four points.
+        w.entity("SPLINE").point(210, {0, 0, 1}).integer(70, 8).integer(71, 3);
+        w.integer(72, 8).integer(73, 4).integer(74, 0);
+        for (double k : {0, 0, 0, 0, 1, 1, 1, 1}) w.real(40, k);
+        for (Point p : {Point{0, 0}, Point{0, 10}, Point{10, 10}, Point{10, 0}}) w.point(10, p);
+        // A spline given by fit points alone passes through them.
+        w.entity("SPLINE").integer(70, 8).integer(71, 3).integer(74, 3);
+        for (Point p : {Point{0, 0}, Point{5, 3}, Point{10, 0}}) w.point(11, p);
+    });
+    const Recorded r = walk(file);
+    ASSERT_EQ(r.curves.size(), 2u);
+    near(r.curves[0].at(0), {1 + 10 * c30, 2 + 10 * s30, 0}, "ellipse start on the major axis");
+    near(r.curves[0].at(1), {1 - 5 * s30, 2 + 5 * c30, 0}, "ellipse end on the minor axis");
+    near(r.curves[1].c, {-10, 0, 0}, "mirrored centre");
+    near(r.curves[1].at(0), {-15, 0, 0}, "mirrored arc start");
+    near(r.curves[1].at(1), {-10, 5, 0}, "mirrored arc end");
+    // The splines as chords, end to end, each point on the curve within the tolerance.
+    ASSERT_GT(r.lines.size(), 8u);
+    near(r.lines.front().first, {0, 0, 0}, "spline start");
+    size_t bezierEnd = 0;
+    double worst = 0;
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        const Vec3 p = r.lines[i].second;
+        if (p.x == 10 && p.y == 0 && !bezierEnd) bezierEnd = i;
+        if (bezierEnd && i > bezierEnd) continue;
+        // The Bézier's x(t) = 30t² − 20t³ … solve for t by bisection, compare y.
+        double lo = 0, hi = 1;
+        for (int k = 0; k < 60; ++k) {
+            const double t = (lo + hi) / 2, x = 30 * t * t * (1 - t) + 10 * t * t * t;
+            (x < p.x ? lo : hi) = t;
+        }
+        const double t = lo, y = 30 * t * (1 - t) * (1 - t) + 30 * t * t * (1 - t);
+        worst = std::max(worst, std::abs(y - p.y));
+    }
+    ASSERT_GT(bezierEnd, 0u);
+    EXPECT_LT(worst, 1e-6);
+    bool throughMiddle = false;
+    for (size_t i = bezierEnd + 1; i < r.lines.size(); ++i)
+        throughMiddle |= std::hypot(r.lines[i].first.x - 5, r.lines[i].first.y - 3) < 1e-9;
+    EXPECT_TRUE(throughMiddle);
+    near(r.lines.back().second, {10, 0, 0}, "fit spline end");
+    EXPECT_EQ(r.elements, 4);
+}
+
+TEST(DxfReaderCommon, LayersPaperSpaceAndCodePages) {
+    Writer head;
+    head.header({{"$ACADVER", "AC1015"}, {"$DWGCODEPAGE", "ANSI_932"}});
+    // "ア" (83 41) frozen; "ヂ" (83 61) shown: a name is not folded inside its characters.
+    head.layers({{"OFF", -7}, {"FROZEN", 7, 1}, {"\x83\x41", 7, 1}, {"\x83\x61", 3}});
+    head.section("BLOCKS").block("B").line({0, 0}, {1, 0}, "0").line({0, 0}, {0, 1}, "OFF");
+    head.endblk().endsec();
+    const std::string file = entities(
+        [](Writer& w) {
+            w.line({0, 0}, {1, 1}, "OFF");
+            w.line({0, 0}, {1, 2}, "frozen");  // layer names are alike in either case
+            w.line({0, 0}, {1, 3}, "\x83\x41");
+            w.line({0, 0}, {1, 4}, "\x83\x61");
+            w.line({0, 0}, {1, 5}).integer(67, 1);  // paper space
+            w.line({0, 0}, {1, 6}, "NOTINTABLE");
+            w.insert("B", {{10, 0}}, "FROZEN");  // a frozen placement hides all of it
+            w.insert("B", {{20, 0}}, "OFF");     // one switched off, what takes its layer
+            w.insert("B", {{30, 0}});
+        },
+        head);
+    const Recorded r = walk(file);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0].second.y, 4);
+    EXPECT_EQ(r.lines[1].second.y, 6);
+    near(r.lines[2].second, {31, 0, 0}, "the block's layer-0 line at (30, 0)");
+    dxf::Drawing d;
+    dxf::read(file, d);
+    EXPECT_EQ(d.layers[size_t(d.layerIndex("ヂ"))].colour, 3);
+}
+
+TEST(DxfReaderCommon, SolidsFacesMeshesAndDimensions) {
+    Writer w;
+    w.section("BLOCKS").block("*D1").line({0, -1}, {10, -1}).endblk().endsec();
+    w.section("ENTITIES");
+    // A SOLID's corners run 1, 2, 4, 3.
+    w.entity("SOLID").point(10, {0, 0}).point(11, {10, 0}).point(12, {0, 10}).point(13, {10, 10});
+    w.face({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, 1 | 4);  // edges 1–2 and 3–4 hidden
+    // A polyface mesh: four positions and two triangles; the second hides its last edge.
+    w.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 64).integer(71, 4).integer(72, 2);
+    for (Point p : {Point{0, 0, 0}, Point{1, 0, 0}, Point{1, 1, 0}, Point{0, 1, 1}})
+        w.entity("VERTEX").point(10, p).integer(70, 192);
+    w.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 2).integer(73, 3);
+    w.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 3).integer(73, -4);
+    w.entity("SEQEND");
+    // A polygon mesh of 2 × 3 vertices.
+    w.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 16).integer(71, 2).integer(72, 3);
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j)
+            w.entity("VERTEX").point(10, {double(i), double(j), 0}).integer(70, 64);
+    w.entity("SEQEND");
+    w.entity("DIMENSION").pair(2, "*D1").point(10, {10, 0});
+    w.endsec().eof();
+    const Recorded r = walk(w.ascii());
+    // SOLID 4 edges, face 2, polyface 3 + 2, mesh 2 rows × 2 + 3 columns, dimension 1.
+    ASSERT_EQ(r.lines.size(), 4u + 2 + 5 + 7 + 1);
+    near(r.lines[1].second, {10, 10, 0}, "SOLID 2 → 4");
+    near(r.lines[4].first, {1, 0, 0}, "3DFACE edge 2–3");
+    near(r.lines[5].first, {0, 1, 0}, "3DFACE edge 4–1");
+    near(r.lines.back().first, {0, -1, 0}, "the dimension's line from its block");
+    ASSERT_EQ(r.faces.size(), 1u + 2 + 2);
+    near(r.faces[2][3], r.faces[2][2], "a triangle's fourth corner is its third");
+    near(r.faces[2][2], {0, 1, 1}, "polyface corner");
+}
+
+TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
+    Writer w;
+    w.section("BLOCKS");
+    w.block("LOOP").line({0, 0}, {1, 0}).insert("OTHER", {{1, 0}}).endblk();
+    w.block("OTHER").insert("LOOP", {{0, 1}}).endblk();
+    // Twenty levels, each placing the next ten times: 10²⁰ lines.
+    w.block("L0").line({0, 0}, {1, 1}).endblk();
+    for (int i = 1; i < 20; ++i)
+        w.block("L" + std::to_string(i))
+            .insert("L" + std::to_string(i - 1), {.at = {0, 0}, .columns = 10, .columnSpacing = 1})
+            .endblk();
+    w.endsec();
+    dxf::WalkNotes loop;
+    const Recorded r = walk(entities(
+                                [](Writer& e) {
+                                    e.insert("LOOP", {{0, 0}}).line({5, 5}, {6, 6});
+                                },
+                                w),
+                            &loop);
+    EXPECT_TRUE(loop.selfPlacing);
+    EXPECT_EQ(loop.end, dxf::WalkEnd::Whole);
+    EXPECT_EQ(r.lines.size(), 2u);  // LOOP's line (OTHER's LOOP refused) and the line after
+    dxf::Drawing d;
+    ASSERT_EQ(dxf::read(entities(
+                            [](Writer& e) {
+                                e.insert("L19", {{0, 0}});
+                            },
+                            w),
+                        d),
+              dxf::ReadEnd::Read);
+    struct Count : dxf::ShapeSink {
+        long n = 0;
+        void line(Vec3, Vec3) override { ++n; }
+        void curve(Vec3, Vec3, Vec3, double, double) override {}
+        bool element() override { return true; }
+    } count;
+    dxf::WalkOptions o;
+    o.budget = 50'000;
+    const dxf::WalkNotes big = dxf::walk(d, count, o);
+    EXPECT_EQ(big.end, dxf::WalkEnd::TooLarge);
+    EXPECT_GT(count.n, 20'000);  // each line and each placement takes one
+    EXPECT_LE(count.n, 50'000);
+}
+
+TEST(DxfReaderCommon, TheBinaryFormAndLineEndsReadAlike) {
+    Writer w;
+    w.header({{"$ACADVER", "AC1015"}});
+    w.section("BLOCKS").block("A").circle({0, 0}, 2).endblk().endsec();
+    w.section("ENTITIES");
+    w.entity("LWPOLYLINE").integer(90, 2).integer(70, 0).real(10, 0).real(20, 0).real(42, -0.5);
+    w.real(10, 4).real(20, 0);
+    w.insert("A", {.at = {3, 3}, .sx = 2, .sy = 2});
+    w.line({0, 0}, {7, 7});
+    w.endsec().eof();
+    const Recorded ascii = walk(w.ascii());
+    ASSERT_EQ(ascii.lines.size(), 1u);
+    ASSERT_EQ(ascii.curves.size(), 2u);
+    for (const std::string& form : {w.binary(), w.ascii("\n"), w.ascii("\r")}) {
+        const Recorded r = walk(form);
+        ASSERT_EQ(r.lines.size(), 1u);
+        ASSERT_EQ(r.curves.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            near(r.curves[i].at(0.3), ascii.curves[i].at(0.3), "curve");
+            EXPECT_DOUBLE_EQ(r.curves[i].sweep, ascii.curves[i].sweep);
+        }
+        near(r.lines[0].second, {7, 7, 0}, "line");
+    }
+    near(ascii.curves[1].u, {4, 0, 0}, "the circle scaled by 2");
+    EXPECT_LT(ascii.curves[0].sweep, 0);  // a negative bulge turns the other way
+    // Cut anywhere, the binary form reads what it can without a fault.
+    const std::string b = w.binary();
+    for (size_t n = 0; n < b.size(); n += 7) {
+        dxf::Drawing d;
+        dxf::read(b.substr(0, n), d);
+    }
+    dxf::Drawing none;
+    EXPECT_EQ(dxf::read("hello\nworld\n", none), dxf::ReadEnd::NotDxf);
+}

@@ -1,0 +1,155 @@
+// A small DXF writer for the tests: group-code pairs as the format defines them, written as
+// ASCII (CR LF, LF or CR line ends) or in the binary form (the sentinel, two-byte codes, and
+// each value in the type its code range has), with helpers for the sections, tables, blocks and
+// the common entities.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace dxftest {
+
+struct Point {
+    double x = 0, y = 0, z = 0;
+};
+
+class Writer {
+  public:
+    using Value = std::variant<std::string, double, int>;
+
+    Writer& pair(int code, const std::string& v) { return add(code, v); }
+    Writer& pair(int code, const char* v) { return add(code, std::string(v)); }
+    Writer& real(int code, double v) { return add(code, v); }
+    Writer& integer(int code, int v) { return add(code, v); }
+    // A point: its X under `code`, Y under code + 10, Z under code + 20.
+    Writer& point(int code, Point p, bool z = true) {
+        real(code, p.x).real(code + 10, p.y);
+        return z ? real(code + 20, p.z) : *this;
+    }
+
+    Writer& section(const char* name) { return pair(0, "SECTION").pair(2, name); }
+    Writer& endsec() { return pair(0, "ENDSEC"); }
+    Writer& eof() { return pair(0, "EOF"); }
+    Writer& header(const std::vector<std::pair<std::string, std::string>>& texts,
+                   bool extent = false, Point min = {}, Point max = {}) {
+        section("HEADER");
+        for (const auto& [name, value] : texts)
+            pair(9, name).pair(name == "$DWGCODEPAGE" ? 3 : 1, value);
+        if (extent) pair(9, "$EXTMIN").point(10, min).pair(9, "$EXTMAX").point(10, max);
+        return endsec();
+    }
+    struct LayerEntry {
+        std::string name;
+        int colour = 7, flags = 0;
+    };
+    Writer& layers(const std::vector<LayerEntry>& list) {
+        section("TABLES").pair(0, "TABLE").pair(2, "LAYER").integer(70, int(list.size()));
+        for (const auto& l : list)
+            pair(0, "LAYER")
+                .pair(2, l.name)
+                .integer(70, l.flags)
+                .integer(62, l.colour)
+                .pair(6, "CONTINUOUS");
+        return pair(0, "ENDTAB").endsec();
+    }
+    Writer& block(const std::string& name, Point base = {}) {
+        return pair(0, "BLOCK").pair(8, "0").pair(2, name).integer(70, 0).point(10, base);
+    }
+    Writer& endblk() { return pair(0, "ENDBLK").pair(8, "0"); }
+
+    Writer& entity(const char* kind, const std::string& layer = "0") {
+        return pair(0, kind).pair(8, layer);
+    }
+    Writer& line(Point a, Point b, const std::string& layer = "0") {
+        return entity("LINE", layer).point(10, a).point(11, b);
+    }
+    Writer& circle(Point c, double r, const std::string& layer = "0") {
+        return entity("CIRCLE", layer).point(10, c).real(40, r);
+    }
+    Writer& arc(Point c, double r, double a0, double a1) {
+        return entity("ARC").point(10, c).real(40, r).real(50, a0).real(51, a1);
+    }
+    struct Placement {
+        Point at;
+        double sx = 1, sy = 1, rotation = 0;
+        int columns = 1, rows = 1;
+        double columnSpacing = 0, rowSpacing = 0;
+    };
+    Writer& insert(const std::string& name, const Placement& p, const std::string& layer = "0") {
+        entity("INSERT", layer).pair(2, name).point(10, p.at);
+        if (p.sx != 1) real(41, p.sx);
+        if (p.sy != 1) real(42, p.sy);
+        if (p.rotation != 0) real(50, p.rotation);
+        if (p.columns != 1) integer(70, p.columns);
+        if (p.rows != 1) integer(71, p.rows);
+        if (p.columnSpacing != 0) real(44, p.columnSpacing);
+        if (p.rowSpacing != 0) real(45, p.rowSpacing);
+        return *this;
+    }
+    Writer& text(Point at, const std::string& t) {
+        return entity("TEXT").point(10, at).real(40, 2.5).pair(1, t);
+    }
+    Writer& face(Point a, Point b, Point c, Point d, int invisible = 0) {
+        entity("3DFACE").point(10, a).point(11, b).point(12, c).point(13, d);
+        return invisible ? integer(70, invisible) : *this;
+    }
+
+    std::string ascii(const char* eol = "\r\n") const {
+        std::string out;
+        for (const auto& [code, v] : pairs_) {
+            out += std::to_string(code) + eol;
+            if (auto s = std::get_if<std::string>(&v)) out += *s;
+            if (auto d = std::get_if<double>(&v)) out += number(*d);
+            if (auto i = std::get_if<int>(&v)) out += std::to_string(*i);
+            out += eol;
+        }
+        return out;
+    }
+
+    // The binary form of R13 and later.
+    std::string binary() const {
+        std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
+        auto put = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+        for (const auto& [code, v] : pairs_) {
+            const int16_t c = int16_t(code);
+            put(&c, 2);
+            if (auto s = std::get_if<std::string>(&v)) {
+                out += *s;
+                out += '\0';
+            } else {
+                const double d = std::holds_alternative<double>(v) ? std::get<double>(v)
+                                                                   : double(std::get<int>(v));
+                if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) ||
+                    (code >= 270 && code <= 289) || (code >= 370 && code <= 389)) {
+                    const int16_t w = int16_t(d);
+                    put(&w, 2);
+                } else if (code >= 90 && code <= 99) {
+                    const int32_t w = int32_t(d);
+                    put(&w, 4);
+                } else {
+                    put(&d, 8);
+                }
+            }
+        }
+        return out;
+    }
+
+  private:
+    Writer& add(int code, Value v) {
+        pairs_.emplace_back(code, std::move(v));
+        return *this;
+    }
+    static std::string number(double d) {
+        char b[40];
+        std::snprintf(b, sizeof b, "%.12g", d);
+        std::string s = b;
+        if (s.find_first_of(".e") == std::string::npos) s += ".0";
+        return s;
+    }
+    std::vector<std::pair<int, Value>> pairs_;
+};
+
+}  // namespace dxftest
