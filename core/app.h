@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/app_state.h"
@@ -54,6 +55,10 @@ class App {
     // The CG-panel drawer that the symbol view calls for panel `PickPhase` of `CurFloor`; set
     // by the CG-panel subsystem, empty until then.
     std::function<void(App&)> CgPanelDsp;
+    // Panel pictures and textures whose failure to load was told already: each is told once
+    // while the program runs, in the palette's preview or the panel list, whichever shows it
+    // first.
+    std::set<std::string> picturesToldMissing;
 
     int errCheck(int16_t number) { return ErrCheck(svc, number); }
     vb::ErrorReporter reporter() { return errorReporter(svc); }

@@ -45,6 +45,7 @@ std::string pictureLoadMessage(const std::string& path, int code) {
 QImage loadPanelCellPicture(App& app, const std::string& path, int orientation) {
     PanelImage picture;
     if (int code = picture.load(path)) {
+        if (!app.picturesToldMissing.insert(path).second) return {};
         vb::MessageRequest m;
         m.title = "ｴﾗｰ: ﾌｧｲﾙの読み込み";
         m.text = pictureLoadMessage(path, code);

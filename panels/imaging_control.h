@@ -35,7 +35,8 @@ class PanelImage {
 };
 
 // CgPanelThumbLoad and CgPanelTexLoad: the picture of a row or of the change dialog; a failure
-// shows the "ｴﾗｰ: ﾌｧｲﾙの読み込み" box and leaves the cell empty.
+// shows the "ｴﾗｰ: ﾌｧｲﾙの読み込み" box, once for each file while the program runs (App's
+// picturesToldMissing), and leaves the cell empty.
 QImage loadPanelCellPicture(App& app, const std::string& path, int orientation = 0);
 
 // The text of that box for a path and an imaging error number.

@@ -110,11 +110,12 @@ std::string readerErrorText(QImageReader::ImageReaderError e) {
     }
 }
 
-// TexturePreview: the picture into the preview; a failure is told once for each file.
+// TexturePreview: the picture into the preview; a failure is told once for each file while the
+// program runs.
 void texturePreview(App& app, KicgWindowState& w, const std::string& path) {
     vb::PictureFile picture(path);
     w.preview = picture.read();
-    if (w.preview.isNull() && w.reportedTextures.insert(path).second) {
+    if (w.preview.isNull() && app.picturesToldMissing.insert(path).second) {
         vb::MessageRequest m;
         m.title = "ｴﾗｰ: ﾌｧｲﾙの読み込み";
         m.text = "ﾌｧｲﾙ '" + path + "' でｴﾗｰが発生しました。 '" +

@@ -40,8 +40,6 @@ struct KicgWindowState {
     // The texture preview (LEAD1) and the model view (Picture1).
     QImage preview;
     QImage modelView;
-    // Textures whose failure to load has been told once already.
-    std::set<std::string> reportedTextures;
 
     // Windows the palette opens: the texture file dialog (the chosen path, empty when
     // cancelled), the colour dialog, the model window and the panel list.

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "common/files.h"
 #include "core/qimage_canvas.h"
+#include "panels/imaging_control.h"
 #include "panels/kicg_palette.h"
 #include "panels/panel_bitmap.h"
 #include "support/fifo_in_place.h"
@@ -129,6 +131,48 @@ TEST(KicgPalette, AMissingTextureIsToldOnce) {
     EXPECT_EQ(m.t.fakes.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの読み込み");
     EXPECT_NE(m.t.fakes.messages.shown[0].text.find(m.s.CgWallBmpDef), std::string::npos);
     EXPECT_TRUE(m.w.preview.isNull());
+}
+
+// On a fresh install the program folder is seeded from the installed resources: the default
+// textures of normal and transparent panels, and the tile and brick ones beside them, are there
+// and read, so the palette opens without a message.
+TEST(KicgPalette, TheShippedTexturesReadOnAFreshInstall) {
+    testing_support::Folder folder;
+    vb::seedFolder(SUITE_RESOURCES_DIR, folder.path);
+    testing_support::TestApp t{folder.path};
+    emptyPlanTables(t.s());
+    t.s().EditMode = kModeSymbols;
+    t.s().CurFloor = 1;
+    CgPaletteChoice choice;
+    KicgWindowState w{choice};
+    kicgFormLoad(t.app, w);
+    KigoInitd(t.app, w);
+    EXPECT_FALSE(w.preview.isNull());
+    kicgTransparentClick(t.app, w, true);
+    EXPECT_FALSE(w.preview.isNull());
+    EXPECT_EQ(t.s().CgWallBmp, t.s().CgGateBmp);
+    EXPECT_TRUE(t.fakes.messages.shown.empty());
+    for (const char* name : {"CG部品/外壁/壁08-1.bmp", "CG部品/外壁/タイル01.bmp",
+                             "CG部品/外壁/レンガ01.bmp", "CG部品/透明用/門扉.bmp"}) {
+        const QImage img(QString::fromStdString(folder.path + name), "BMP");
+        EXPECT_EQ(img.size(), QSize(128, 128)) << name;
+    }
+}
+
+// A texture the user removed is told once while the program runs: in the palette's preview,
+// and not again when the panel list shows a panel that names it.
+TEST(KicgPalette, ARemovedTextureIsToldOnceInThePreviewAndTheList) {
+    Window m;
+    KigoInitd(m.app, m.w);
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(loadPanelCellPicture(m.app, m.s.CgWallBmpDef).isNull());
+    EXPECT_TRUE(loadPanelCellPicture(m.app, m.s.CgWallBmpDef).isNull());
+    EXPECT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    // Another picture that cannot be read is told in the list, once.
+    EXPECT_TRUE(loadPanelCellPicture(m.app, m.folder.path + "gone.bmp").isNull());
+    EXPECT_TRUE(loadPanelCellPicture(m.app, m.folder.path + "gone.bmp").isNull());
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 2u);
+    EXPECT_NE(m.t.fakes.messages.shown[1].text.find("gone.bmp"), std::string::npos);
 }
 
 // A FIFO in the place of a panel picture, a texture or a model view is refused at once: the
