@@ -1,23 +1,86 @@
-// Loading Qt's Japanese translations.
+// Loading Qt's Japanese translations, and the table of the texts they leave in English.
 #include "common/ui/translations.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFontDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
-#include <QTranslator>
+
+#include <cstring>
 
 namespace vb {
 
-bool installJapaneseTranslations(QCoreApplication& app) {
-    auto* qt = new QTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
+namespace {
+
+struct Supplement {
+    const char* context;
+    const char* source;
+    const char* text;
+};
+
+// Qt's texts that its Japanese translation leaves untranslated, in the dialogs our programs
+// open (print and its properties, file, font, colour).
+constexpr Supplement kSupplement[] = {
+    {"QPrintSettingsOutput", "Pages", "ページ指定"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+    {"QPrintSettingsOutput", "Off", "しない"},
+    {"QPrintSettingsOutput", "Long side binding", "長辺綴じ"},
+    {"QPrintSettingsOutput", "Short side binding", "短辺綴じ"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers "
+     "separated by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "ページと範囲をカンマで区切って指定します。範囲は二つの数をハイフンでつなぎます。"
+     "例: 3,5-7,9 でページ 3、5、6、7、9 を印刷します。"},
+    {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
+    {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+     "競合する設定があります。直してください。"},
+    {"QAbstractFileIconProvider", "Folder", "フォルダ"},
+    {"QColorDialog", "&HTML:", "HTML(&H):"},
+};
+
+// Gives a font dialog that is shown the Japanese sample, once, where it shows Qt's Latin one.
+class FontSampleFilter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFontDialog*>(watched))
+                for (auto* edit : dialog->findChildren<QLineEdit*>())
+                    if (edit->text() == QLatin1String("AaBbYyZz"))
+                        edit->setText(japaneseFontSample());
         return false;
     }
-    QCoreApplication::installTranslator(qt);
+};
+
+}  // namespace
+
+QString SupplementTranslator::translate(const char* context, const char* sourceText, const char*,
+                                        int) const {
+    if (!context || !sourceText) return {};
+    for (const Supplement& s : kSupplement)
+        if (std::strcmp(s.context, context) == 0 && std::strcmp(s.source, sourceText) == 0)
+            return QString::fromUtf8(s.text);
+    return {};
+}
+
+QString japaneseFontSample() {
+    return QStringLiteral("Aaあぁアァ亜宇");
+}
+
+bool installJapaneseTranslations(QCoreApplication& app) {
+    auto* qt = new QTranslator(&app);
+    const bool loaded = qt->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded)
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+    QCoreApplication::installTranslator(new SupplementTranslator(&app));
+    app.installEventFilter(new FontSampleFilter(&app));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    return true;
+    return loaded;
 }
 
 }  // namespace vb

@@ -1,11 +1,31 @@
-// Qt's own Japanese texts (standard buttons, file, colour and print dialogs).
+// Qt's own Japanese texts (standard buttons, file, colour, font and print dialogs): Qt's
+// translations, and a small table of our own for the texts they leave in English.
 #pragma once
+
+#include <QTranslator>
 
 class QCoreApplication;
 
 namespace vb {
 
-// Loads Qt's Japanese translations into the application; false when they are not installed.
+// The texts of Qt's dialogs that Qt's Japanese translation leaves in English, by context and
+// source text. Installed after Qt's translation, so it is asked first; everything else it
+// leaves to Qt's.
+class SupplementTranslator : public QTranslator {
+  public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override;
+    bool isEmpty() const override { return false; }
+};
+
+// The sample a font dialog opens with: kana, kanji and Latin letters, in place of Qt's Latin
+// "AaBbYyZz".
+QString japaneseFontSample();
+
+// Loads Qt's Japanese translations into the application, then ours after them, and gives every
+// font dialog the Japanese sample; false when Qt's translations are not installed (ours and
+// the sample are installed all the same).
 bool installJapaneseTranslations(QCoreApplication& app);
 
 }  // namespace vb

@@ -1,0 +1,139 @@
+// Qt's standard dialogs as our programs open them read in Japanese: every label, button, tab,
+// group title, tip and list heading of the print dialog and its properties, the file dialog
+// (the type of a folder too), the font dialog (its sample) and the colour dialog holds Japanese
+// text, with Qt's translations and ours loaded.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "common/ui/translations.h"
+#include "mainwin_qt_app.h"
+
+namespace {
+
+// A text that a Japanese user would read as English: ASCII only, with a word of two letters
+// or more that Japanese dialogs also write in Latin letters ("OK", "HTML", "PDF", "mm").
+bool readsAsEnglish(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 127) return false;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    static const QStringList latin{"OK", "HTML", "PDF", "mm"};
+    for (auto it = word.globalMatch(QString(text).remove('&')); it.hasNext();)
+        if (!latin.contains(it.next().captured())) return true;
+    return false;
+}
+
+// The texts a user reads in `root` and every widget in it, shown or not, with where they are.
+// Line edits count only by their placeholder, and the font dialog's sample; lists by their
+// headings. Entries of lists and combo boxes are data (paper names, file names, fonts).
+std::string englishTexts(QWidget* root) {
+    QStringList found;
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* w : all) {
+        QStringList texts{w->toolTip(), w->whatsThis()};
+        if (w->isWindow()) texts << w->windowTitle();
+        if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            texts << e->placeholderText();
+            if (qobject_cast<QFontDialog*>(root) && !e->isReadOnly() &&
+                e->objectName().contains(QLatin1String("sample")))
+                texts << e->text();
+        }
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model())
+            for (int i = 0; i < v->model()->columnCount(); ++i)
+                texts << v->model()->headerData(i, Qt::Horizontal).toString();
+        for (const QString& t : texts)
+            if (readsAsEnglish(t))
+                found << QStringLiteral("%1 %2: %3")
+                             .arg(w->metaObject()->className(), w->objectName(), t);
+    }
+    return found.join('\n').toStdString();
+}
+
+class QtDialogTexts : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        mainwin_test::ensureQtApp();
+        ASSERT_TRUE(vb::installJapaneseTranslations(*QCoreApplication::instance()))
+            << "qt6-translations-l10n is missing";
+    }
+};
+
+TEST_F(QtDialogTexts, ThePrintDialogAndItsPropertiesReadInJapanese) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_EQ(englishTexts(&dialog), "");
+    auto* properties = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"));
+    ASSERT_TRUE(properties);
+    std::string inProperties = "not opened";
+    mainwin_test::whenModal([&](QWidget* w) {
+        inProperties = englishTexts(w);
+        w->close();
+    });
+    properties->click();
+    EXPECT_EQ(inProperties, "");
+}
+
+TEST_F(QtDialogTexts, TheFileDialogReadsInJapaneseAFolderToo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    QFileDialog dialog(nullptr, QStringLiteral("開く"), dir.path());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    EXPECT_EQ(englishTexts(&dialog), "");
+    // The type column of the folder "sub", once the folder's listing has come in.
+    QString type;
+    for (int i = 0; i < 500 && type.isEmpty(); ++i) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+            const QAbstractItemModel* m = view->model();
+            if (!m || m->columnCount() < 3) continue;
+            const QModelIndexList hits =
+                m->match(m->index(0, 0, view->rootIndex()), Qt::DisplayRole, QStringLiteral("sub"));
+            if (!hits.isEmpty())
+                type = m->index(hits[0].row(), 2, hits[0].parent()).data().toString();
+        }
+    }
+    EXPECT_EQ(type.toStdString(), "フォルダ");
+}
+
+TEST_F(QtDialogTexts, TheFontAndColourDialogsReadInJapanese) {
+    QFontDialog font;
+    font.show();
+    QApplication::processEvents();
+    EXPECT_EQ(englishTexts(&font), "");
+    bool sample = false;
+    for (auto* e : font.findChildren<QLineEdit*>())
+        sample = sample || e->text() == vb::japaneseFontSample();
+    EXPECT_TRUE(sample);
+    QColorDialog colour;
+    colour.setOption(QColorDialog::DontUseNativeDialog);
+    colour.show();
+    QApplication::processEvents();
+    EXPECT_EQ(englishTexts(&colour), "");
+}
+
+}  // namespace
