@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -19,9 +20,10 @@ namespace brak {
 
 namespace {
 
-constexpr size_t kMaxWalls = 500;
 constexpr size_t kMaxRcColumns = 200;
 constexpr size_t kMaxJunction = 10;
+// Beyond the stored coordinates' range.
+constexpr double kFarCorner = 32767;
 
 struct Seg {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -35,13 +37,9 @@ double dist(double ax, double ay, double bx, double by) {
     return std::sqrt((ax - bx) * (ax - bx) + (ay - by) * (ay - by));
 }
 
-// A data fault of the drawing (a wall without length, a slope that cannot be formed).
+// A data fault of the drawing (a wall without length).
 [[noreturn]] void dataFault() {
     vb::throwError(vb::kErrDivisionByZero);
-}
-double divide(double a, double b) {
-    if (b == 0) dataFault();
-    return a / b;
 }
 
 // The geometric routines shared by the outline pass and the RC cut-backs, with the comparison
@@ -284,14 +282,104 @@ IntSegment cutAtRcColumns(const FloorWalls& f, const ColumnReach& reach, IntSegm
     return piece;
 }
 
+// The walls with every stretch of a line held once. Where walls on one line overlap (a wall
+// entered twice, a floor copied onto one that holds the same walls, a shorter wall over part of
+// a longer one), their outlines would cross each other's faces and caps and their corners would
+// be those of parallel faces; they are replaced by the pieces of their union between the end
+// points of each of them, in the place and direction of the first. Walls that only meet end to
+// end stay as they are.
+std::vector<CollectedWall> wallsOnce(const std::vector<CollectedWall>& walls) {
+    struct Entry {
+        long long dx, dy, c;  // the line: its reduced direction and dy·x − dx·y
+        long long t1, t2;     // the wall's range along it, t1 ≤ t2
+        size_t wall;
+        auto operator<=>(const Entry&) const = default;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(walls.size());
+    for (size_t i = 0; i < walls.size(); ++i) {
+        const CollectedWall& w = walls[i];
+        long long dx = w.x2 - w.x1, dy = w.y2 - w.y1;
+        if (dx == 0 && dy == 0) continue;
+        const long long g = std::gcd(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+        dx /= g, dy /= g;
+        if (dx < 0 || (dx == 0 && dy < 0)) dx = -dx, dy = -dy;
+        long long t1 = dx * w.x1 + dy * w.y1, t2 = dx * w.x2 + dy * w.y2;
+        if (t1 > t2) std::swap(t1, t2);
+        entries.push_back({dx, dy, dy * w.x1 - dx * w.y1, t1, t2, i});
+    }
+    std::sort(entries.begin(), entries.end());
+    // Per wall: -1 kept as it is, -2 taken into the pieces of an earlier wall, else the first of
+    // its pieces in `pieces`.
+    std::vector<long long> fate(walls.size(), -1);
+    std::vector<std::vector<CollectedWall>> pieces;
+    for (size_t a = 0; a < entries.size();) {
+        size_t b = a + 1;
+        long long reach = entries[a].t2;
+        auto sameLine = [&](const Entry& p, const Entry& q) {
+            return p.dx == q.dx && p.dy == q.dy && p.c == q.c;
+        };
+        while (b < entries.size() && sameLine(entries[a], entries[b]) && entries[b].t1 < reach)
+            reach = std::max(reach, entries[b++].t2);
+        if (b - a > 1) {
+            size_t first = entries[a].wall;
+            std::vector<std::pair<long long, std::pair<int, int>>> cuts;
+            for (size_t k = a; k < b; ++k) {
+                const CollectedWall& w = walls[entries[k].wall];
+                first = std::min(first, entries[k].wall);
+                for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}})
+                    cuts.push_back({entries[a].dx * x + entries[a].dy * y, {x, y}});
+            }
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end(),
+                                   [](const auto& p, const auto& q) { return p.first == q.first; }),
+                       cuts.end());
+            const CollectedWall& head = walls[first];
+            const bool forward =
+                entries[a].dx * (head.x2 - head.x1) + entries[a].dy * (head.y2 - head.y1) > 0;
+            if (!forward) std::reverse(cuts.begin(), cuts.end());
+            std::vector<CollectedWall> list;
+            for (size_t k = 0; k + 1 < cuts.size(); ++k)
+                list.push_back({cuts[k].second.first, cuts[k].second.second,
+                                cuts[k + 1].second.first, cuts[k + 1].second.second, head.index});
+            for (size_t k = a; k < b; ++k) fate[entries[k].wall] = -2;
+            fate[first] = (long long)pieces.size();
+            pieces.push_back(std::move(list));
+        }
+        a = b;
+    }
+    if (pieces.empty()) return walls;
+    std::vector<CollectedWall> out;
+    out.reserve(walls.size());
+    for (size_t i = 0; i < walls.size(); ++i)
+        if (fate[i] == -1)
+            out.push_back(walls[i]);
+        else if (fate[i] >= 0)
+            out.insert(out.end(), pieces[size_t(fate[i])].begin(), pieces[size_t(fate[i])].end());
+    return out;
+}
+
+// Which side of the line from (x1, y1) to (x2, y2) a point lies on: 1 left, -1 right, 0 on it.
+int sideOf(double x1, double y1, double x2, double y2, double px, double py) {
+    const double c = (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
+    return c > 0 ? 1 : c < 0 ? -1 : 0;
+}
+
 // The outline pass of one floor (WallOutline with its junctions and corners).
 class OutlinePass {
   public:
+    // Half the wall thickness is taken in whole stored tenths as the junctions take it, for every
+    // face and cap of the floor alike: a cap made at another value would leave its face points
+    // one tenth off the corner points at the wall's other end, and the faces unpaired.
     OutlinePass(const FloorWalls& f, double halfWall)
-        : f_(f), reach_(f), halfWall_(halfWall), h_(vb::CInt(halfWall * 10)) {
-        ends_.reserve(2 * f.walls.size());
-        for (size_t j = 0; j < f.walls.size(); ++j) {
-            const CollectedWall& w = f.walls[j];
+        : f_(f),
+          walls_(wallsOnce(f.walls)),
+          reach_(f),
+          halfWall_(halfWall),
+          h_(vb::CInt(vb::CInt(halfWall * 20) / 2.0)) {
+        ends_.reserve(2 * walls_.size());
+        for (size_t j = 0; j < walls_.size(); ++j) {
+            const CollectedWall& w = walls_[j];
             ends_.push_back({w.x1, w.y1, 0, j});
             ends_.push_back({w.x2, w.y2, 1, j});
         }
@@ -299,7 +387,7 @@ class OutlinePass {
     }
 
     std::vector<IntSegment> run() {
-        for (size_t w = 0; w < f_.walls.size(); ++w) outline(w);
+        for (size_t w = 0; w < walls_.size(); ++w) outline(w);
         return out_;
     }
 
@@ -313,12 +401,12 @@ class OutlinePass {
     // The walls other than `self` with an end point exactly at P: those starting there, then
     // those ending there, each in element order.
     std::vector<Seg> JunctionWalls(size_t self, int px, int py) const {
-        std::vector<Seg> list{segOf(f_.walls[self])};
+        std::vector<Seg> list{segOf(walls_[self])};
         const WallEnd key{px, py, 0, 0};
         auto at = std::lower_bound(ends_.begin(), ends_.end(), key);
         for (; at != ends_.end() && at->x == px && at->y == py; ++at)
             if (at->wall != self && list.size() < kMaxJunction)
-                list.push_back(segOf(f_.walls[at->wall]));
+                list.push_back(segOf(walls_[at->wall]));
         return list;
     }
 
@@ -346,7 +434,6 @@ class OutlinePass {
 
     // The corner points of the outlined wall (entry 0 of `list`) at P.
     std::vector<std::pair<int, int>> CornerFaces(std::vector<Seg> list, double px, double py) {
-        h_ = vb::CInt(vb::CInt(halfWall_ * 20) / 2.0);
         const size_t k = list.size();
         std::vector<double> angle(k);
         for (size_t i = 0; i < k; ++i) {
@@ -379,6 +466,8 @@ class OutlinePass {
             for (const Seg& fa : faceA)
                 for (const Seg& fb : faceB) {
                     g_.LineIntersect(fa, fb, X, Y);
+                    // Faces all but parallel cross far beyond the plan: no corner there.
+                    if (!(std::abs(X) < kFarCorner && std::abs(Y) < kFarCorner)) continue;
                     const double v = VecAngle(X - px, Y - py);
                     if (!CornerCheck(angle[ia], angle[ib], v, wrap)) continue;
                     bool seen = false;
@@ -403,7 +492,7 @@ class OutlinePass {
     // offset from it.
     std::array<std::pair<int, int>, 2> endFaces(size_t w, int px, int py, int capX, int capY,
                                                 bool vertical, double m) {
-        const Seg wall = segOf(f_.walls[w]);
+        const Seg wall = segOf(walls_[w]);
         std::vector<Seg> list = JunctionWalls(w, px, py);
         Pt p1, p2;
         if (list.size() < 2) {
@@ -417,17 +506,24 @@ class OutlinePass {
         const std::pair<int, int> q1{vb::CInt(p1.x), vb::CInt(p1.y)};
         const std::pair<int, int> q2{vb::CInt(p2.x), vb::CInt(p2.y)};
         if (corner.empty()) return {{q1, q2}};
+        // The kept corner lies on one side of the wall; the other face's point is the offset
+        // point on the other side.
         const std::pair<int, int> kept = corner[0];
+        const int keptSide = sideOf(wall.x1, wall.y1, wall.x2, wall.y2, kept.first, kept.second);
+        const int p1Side = sideOf(wall.x1, wall.y1, wall.x2, wall.y2, p1.x, p1.y);
         bool takeP2;
-        if (vertical)
+        if (keptSide != 0)
+            takeP2 = keptSide == p1Side;
+        else if (vertical)
             takeP2 = kept.first == p1.x;
         else
-            takeP2 = std::abs(m - divide(kept.second - p1.y, kept.first - p1.x)) < 0.015;
+            takeP2 = kept.first != p1.x &&
+                     std::abs(m - (kept.second - p1.y) / (kept.first - p1.x)) < 0.015;
         return {{kept, takeP2 ? q2 : q1}};
     }
 
     void outline(size_t w) {
-        const CollectedWall& wall = f_.walls[w];
+        const CollectedWall& wall = walls_[w];
         const double dx = wall.x2 - wall.x1, dy = wall.y2 - wall.y1;
         const double len = std::sqrt(dx * dx + dy * dy);
         if (len == 0) dataFault();
@@ -437,9 +533,17 @@ class OutlinePass {
         const double m = vertical ? 0 : dy / dx;
         const auto start = endFaces(w, wall.x1, wall.y1, -hx, -hy, vertical, m);
         const auto end = endFaces(w, wall.x2, wall.y2, hx, hy, vertical, m);
+        auto side = [&](const std::pair<int, int>& p) {
+            return sideOf(wall.x1, wall.y1, wall.x2, wall.y2, p.first, p.second);
+        };
         for (const auto& s : start) {
             const std::pair<int, int>* partner = nullptr;
-            if (vertical) {
+            // A face runs along one side of the wall: its end is the end point on that side.
+            const int sSide = side(s);
+            if (sSide != 0 && side(end[0]) != side(end[1])) {
+                if (side(end[0]) == sSide) partner = &end[0];
+                if (side(end[1]) == sSide) partner = &end[1];
+            } else if (vertical) {
                 for (const auto& e : end)
                     if (!partner && e.first == s.first) partner = &e;
             } else if (dy == 0) {
@@ -447,7 +551,8 @@ class OutlinePass {
                     if (!partner && e.second == s.second) partner = &e;
             } else {
                 auto slope = [&](const std::pair<int, int>& e) {
-                    return divide(e.second - s.second, e.first - s.first);
+                    return e.first == s.first ? HUGE_VAL
+                                              : double(e.second - s.second) / (e.first - s.first);
                 };
                 partner =
                     std::abs(m - slope(end[0])) < std::abs(m - slope(end[1])) ? &end[0] : &end[1];
@@ -464,6 +569,7 @@ class OutlinePass {
     };
 
     const FloorWalls& f_;
+    std::vector<CollectedWall> walls_;
     ColumnReach reach_;
     double halfWall_;
     int h_;
@@ -575,7 +681,7 @@ FloorWalls WallCollect(const AppState& d, int floor) {
     for (int i = 1; i < next; ++i) {
         const int kind = d.PlanElem(5, floor, i) % 100;
         const int x = d.PlanElem(1, floor, i), y = d.PlanElem(2, floor, i);
-        if (kind == 1 && f.walls.size() < kMaxWalls) {
+        if (kind == 1) {
             f.walls.push_back({x, y, d.PlanElem(3, floor, i), d.PlanElem(4, floor, i), i});
         } else if ((kind == 16 || kind == 17) && f.rcColumns.size() < kMaxRcColumns) {
             const double b = d.PlanElem(6, floor, i) / double(d.ModuleMm) * 48;

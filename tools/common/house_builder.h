@@ -195,11 +195,19 @@ class HouseBuilder {
         step_ = kGridStep / 2;
         s_.PitchIndex = 1;
     }
+    // From here on a GridPoint counts steps of the finer pitch of the pitch list's entry `index`
+    // (2 "1/4" … 5 "1/24": 12, 8, 4 or 2 canvas units), and every click is taken at that pitch.
+    void usePitch(int index) {
+        step_ = *brak::snapPitch(index);
+        s_.PitchIndex = index;
+    }
 
     // A click near the grid node: the pointer lands a few units above and left of it, and the
     // pitch snaps it to the node (a snap takes the node at or after the pointer).
     void click(float x, float y) {
-        brak::SakuzTrack(app_, x - 5.0, y - 7.0);
+        // Within one step of the node at the finer pitches.
+        const double off = step_ > 8 ? 5.0 : step_ / 2.0;
+        brak::SakuzTrack(app_, x - off, y - (step_ > 8 ? 7.0 : off));
         brak::SakuzPick(app_, brak::kButtonLeft);
         if (canvas_.calls.size() > 20000) canvas_.clear();
     }
