@@ -41,9 +41,31 @@ PassEnd RituNew(App& app, AppState& work);
 
 // What an element of a generated face draws, for the developer tools that compare a face with
 // an independent model of the house: an edge of a wall or column (its end, its corner, the line
-// a lower roof meets it in), a roof's eave, verge, ridge or hip, or anything else (boards,
-// ridge tiles and marks, valleys, fittings, tile lines, base and ground lines).
-enum class FaceLine : std::uint8_t { Other, WallEdge, Eave, Verge, Ridge, Hip };
+// a lower roof meets it in), a roof's eave, verge, ridge or hip; else a line of a fascia or
+// barge board, of a ridge's or hip's caps and tile courses, a tile line, a stroke of a
+// ridge-end or hip-end mark, an opening's frame or fitting, a base line, a line of a waist
+// wall, a bay box or a porch band, the ground, or anything else (valleys).
+enum class FaceLine : std::uint8_t {
+    Other,
+    WallEdge,
+    Eave,
+    Verge,
+    Ridge,
+    Hip,
+    Board,
+    RidgeTiles,
+    TileLine,
+    Mark,
+    Opening,
+    Base,
+    WallLine,
+    Ground,
+};
+// Whether the element shows an edge of the house's solids (a wall's or a roof's).
+constexpr bool showsAnEdge(FaceLine l) {
+    return l == FaceLine::WallEdge || l == FaceLine::Eave || l == FaceLine::Verge ||
+           l == FaceLine::Ridge || l == FaceLine::Hip;
+}
 // Element e of face f draws lines[f − 1][e − 1].
 using FaceLines = std::array<std::vector<FaceLine>, 4>;
 

@@ -146,7 +146,9 @@ void MakePass::RituElemDraw() {
         case 16:
         case 17: {
             const double halfX = vb::Divide(PlanAttr, s.ModuleMm) * 480;
-            const double halfY = vb::Divide(PlanAttr2, s.ModuleMm) * 480;
+            // A round column (15, 17) keeps its diameter alone, the same across and in depth.
+            const bool round = PlanCode % 100 == 15 || PlanCode % 100 == 17;
+            const double halfY = vb::Divide(round ? PlanAttr : PlanAttr2, s.ModuleMm) * 480;
             const bool across = FaceNo == 1 || FaceNo == 3;
             WorkN = Integer(across ? halfX : halfY);
             const int t = Integer(across ? halfY : halfX);
@@ -277,12 +279,17 @@ void MakePass::RituColumnDraw() {
         const double beam = FloorNo < FloorCount && columnTouches(FloorNo + 1, true)
                                 ? EaveZ + kWaistFoot
                                 : double(EaveZ);
-        auto under = [&](double x, double depth) {
-            const double roof = roofOverPoint(x, depth);
-            return roof != 0 && roof > beam ? roof : beam;
-        };
-        const double leftTop = under(left, ElemY1), rightTop = under(right, ElemY2);
-        top = std::max(leftTop, rightTop);
+        // The column rises until it meets the underside of the roof over it, first under the
+        // lowest of its corners; both its edges end there. A column standing out past the eave
+        // line under its front corners meets the eave under its back ones.
+        double lowest = 0;
+        for (const double x : {left, right})
+            for (const double y : {ColumnDepth - ColumnHalfDepth, ColumnDepth + ColumnHalfDepth}) {
+                const double roof = roofOverPoint(x, y);
+                if (roof != 0 && roof > lowest) lowest = roof;
+            }
+        top = lowest > beam ? lowest : beam;
+        const double leftTop = top, rightTop = top;
         setDepths(ElemY1, ElemY1);
         RituVLine(left, leftTop, WallBottomZ);
         setDepths(ElemY2, ElemY2);
@@ -395,7 +402,7 @@ void MakePass::RituBandDraw() {
     setDepths(ElemY1, ElemY1);
     RituVLine(OpenX2, bandZ - 100, bandZ);
     // The band is the porch's slab, no edge of a wall.
-    for (int k = first; k < SegNext; ++k) SegTbl[size_t(k)].edge = int(FaceLine::Other);
+    for (int k = first; k < SegNext; ++k) SegTbl[size_t(k)].edge = int(FaceLine::WallLine);
     RituFacePolyAdd({OpenX1, double(ElemY1), double(bandZ - 100), OpenX2, double(ElemY2),
                      double(bandZ - 100), OpenX2, double(ElemY2), double(bandZ), OpenX1,
                      double(ElemY1), double(bandZ)});

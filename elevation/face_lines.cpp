@@ -79,7 +79,11 @@ void MakePass::RituSegKeep(double x1, double y1, double z1, double x2, double y2
 void MakePass::RituSegAppend(double x1, double y1, double z1, double x2, double y2, double z2) {
     if (SegNext >= kSegments) return;
     // The vertical edges of walls and columns and the lines roofs meet walls in show an edge.
-    const FaceLine edge = FaceLineKind == 101 ? FaceLine::WallEdge : FaceLine::Other;
+    const FaceLine edge = FaceLineKind == 101   ? FaceLine::WallEdge
+                          : FaceLineKind == 10  ? FaceLine::Opening
+                          : FaceLineKind == 100 ? FaceLine::Base
+                          : FaceLineKind == 102 ? FaceLine::WallLine
+                                                : FaceLine::Other;
     SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, FaceLineKind, int(edge)};
     ++SegNext;
 }

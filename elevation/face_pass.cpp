@@ -33,6 +33,12 @@ FaceLine roofLineEdge(int roofLine) {
             return FaceLine::Ridge;
         case 4:
             return FaceLine::Hip;
+        case 11:
+        case 12:
+            return FaceLine::Board;
+        case 13:
+        case 14:
+            return FaceLine::RidgeTiles;
         default:
             return FaceLine::Other;
     }
@@ -137,7 +143,10 @@ void MakePass::facePipeline() {
         if (kind >= 2 || std::abs(x1 - x2) >= kShortRoofLine ||
             std::abs(z2 - z1) >= kShortRoofLine) {
             const int roofLine = s.YaneLine.inBounds(1, 8, r) ? int(s.YaneLine(1, 8, r)) : 0;
-            SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, kind, int(roofLineEdge(roofLine))};
+            const FaceLine edge = kind >= 100 && kind % 100 == 9 ? FaceLine::TileLine
+                                  : kind == 2 || kind == 3       ? FaceLine::Mark
+                                                                 : roofLineEdge(roofLine);
+            SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, kind, int(edge)};
             ++SegNext;
         } else {
             ++ShortSegCount;
@@ -204,7 +213,7 @@ void MakePass::previewLine(const hidden::Segment& seg) {
 
 void MakePass::RituSegAdd(double x1, double y1, double z1, double x2, double y2, double z2) {
     if (SegNext > kSegAppendLast) return;
-    SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, 1};
+    SegTbl[size_t(SegNext)] = {x1, y1, z1, x2, y2, z2, 1, int(FaceLine::Mark)};
     ++SegNext;
 }
 
@@ -375,7 +384,7 @@ void MakePass::RituFaceOut() {
         d(FaceNo, 3, elemNo) = ground.x2;
         d(FaceNo, 4, elemNo) = z;
         d(FaceNo, 5, elemNo) = 1;
-        if (drawn) drawn->push_back(FaceLine::Other);
+        if (drawn) drawn->push_back(FaceLine::Ground);
         previewLine(ground);
         ++elemNo;
     }

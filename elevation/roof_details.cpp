@@ -34,7 +34,10 @@ void NewPass::RituRoofDetail() {
 void NewPass::RituLineAdd() {
     if (WkNext > kLineAddLast) return;
     WorkLine& w = Wk[static_cast<size_t>(WkNext)];
-    w = {AddP1, AddP2, AddP3, AddP4, AddP5, AddP6, AddP7};
+    // A detail line says which roof-line kind's detail it is (a fascia's, a barge board's, a
+    // ridge's or a hip's): 10 above the kind, apart from the roof lines themselves.
+    w = {AddP1, AddP2, AddP3, AddP4,
+         AddP5, AddP6, AddP7, KindNo >= 1 && KindNo <= 4 ? 10 + int(KindNo) : 0};
     if (w.x1 > w.x2) {
         std::swap(w.x1, w.x2);
         std::swap(w.y1, w.y2);

@@ -289,9 +289,10 @@ TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
 }
 
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
-    // C37 holds a stem's hip in front of a lean-to's verge, C45 a balcony without a roof beside
-    // a lean-to with the gable's eaves reaching out over it.
-    for (int number : {5, 14, 36, 37, 45}) {
+    // C03 holds round RC porch columns, C05 porch columns standing out past the eave line in
+    // its side faces, C37 a stem's hip in front of a lean-to's verge, C45 a balcony without a
+    // roof beside a lean-to with the gable's eaves reaching out over it.
+    for (int number : {3, 5, 14, 36, 37, 45}) {
         const tools::CorpusHouse h = tools::corpusHouse(number);
         for (bool noshi : {true, false}) {
             const Generated g(h, noshi);
@@ -306,8 +307,10 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
                 EXPECT_LE(int(c.missing.size()), allowed.missing);
                 EXPECT_LE(int(c.offEdge.size()), allowed.offEdge);
                 // The reference is registered and looks at the face: the smallest, C05's gable
-                // end without ridge tiles, has 23 of its lines on the reference's edges.
+                // end without ridge tiles, has 23 of its lines on the reference's edges. Nine
+                // drawn lines in ten or more are compared with a part of its model.
                 EXPECT_GT(c.compared, 20);
+                EXPECT_GE(c.compared * 10, c.segments * 9) << c.compared << " of " << c.segments;
             }
         }
     }

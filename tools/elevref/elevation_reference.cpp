@@ -352,7 +352,8 @@ struct Builder {
         return any ? heights(any) : std::pair<int, int>{1800, 900};
     }
 
-    // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps. Inside
+    // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps (a round
+    // one as the square around it). Inside
     // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
     // at the waist wall's foot. One standing in a waist wall rises out of it only where a roof
     // lies over it, up to the floor's eave (a balcony set into the house) or to a roof lower
@@ -361,7 +362,9 @@ struct Builder {
                 double eave, int floors) {
         const bool sized = code >= 12 && code <= 17;
         const double hx = (sized ? int(s.PlanElem(6, f, e)) : 120) / 2.0 / module() * 960;
-        const double hy = (sized ? int(s.PlanElem(7, f, e)) : 120) / 2.0 / module() * 960;
+        // A round column (15, 17) keeps only its diameter.
+        const int depthField = code == 15 || code == 17 ? 6 : 7;
+        const double hy = (sized ? int(s.PlanElem(depthField, f, e)) : 120) / 2.0 / module() * 960;
         double from = bottom, top = eave;
         if (onAWall(f, cx, cy, true)) {
             from = floorZ - kWaistRise;
@@ -379,11 +382,43 @@ struct Builder {
             return;
         } else if (f < floors && onAWall(f + 1, cx, cy, true)) {
             top = eave + kWaistBelow;
+        } else {
+            // A free column carries the roof of its floor over it, up to where it first meets
+            // the roof's underside over one of its corners; one with no roof over any corner
+            // carries the beam at the eave.
+            double under = -1;
+            for (size_t r = 0; r < roofs.size(); ++r) {
+                if (roofFloors[r] != f) continue;
+                // A corner on the roof's outline touches its eave from outside: 5 units in.
+                for (double px : {cx - hx + 5, cx + hx - 5})
+                    for (double py : {cy - hy + 5, cy + hy - 5}) {
+                        double z;
+                        if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
+                            z > eave - 5)
+                            under = std::max(under, z);
+                    }
+            }
+            if (under > eave) top = under;
         }
         wall(f, cx - hx, cy - hy, cx + hx, cy - hy, from, top, Rise::Eave, true);
         wall(f, cx + hx, cy - hy, cx + hx, cy + hy, from, top, Rise::Eave, true);
         wall(f, cx + hx, cy + hy, cx - hx, cy + hy, from, top, Rise::Eave, true);
         wall(f, cx - hx, cy + hy, cx - hx, cy - hy, from, top, Rise::Eave, true);
+    }
+
+    // The box of an opening: from its floor's foot (the ground on floor 1, where a door may go
+    // down below the base line) to 400 mm above its head with the frame (a shutter box), and
+    // past each end by its width (a rain door's pocket) and a frame.
+    void opening(int f, int e, double x1, double y1, double x2, double y2, double baseMm,
+                 double bottom) {
+        const double head = std::abs(int(s.PlanElem(8, f, e)));
+        OpeningBox box;
+        box.a = project({x1, y1, f == 1 ? kGround : bottom + 40});
+        box.b = project({x2, y2, f == 1 ? kGround : bottom + 40});
+        if (box.a.x > box.b.x) std::swap(box.a, box.b);
+        box.top = zOf(baseMm + (head > 0 ? head + 120 : 2400) + 400);
+        box.reach = (box.b.x - box.a.x) + 60;
+        if (box.b.x - box.a.x > 1) scene.openings.push_back(box);
     }
 
     void walls() {
@@ -415,7 +450,12 @@ struct Builder {
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
                         wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
+                        if (f == 1 && code != 8)
+                            scene.baseLines.push_back(
+                                {project({x1, y1, zOf(baseMm)}), project({x2, y2, zOf(baseMm)})});
                     }
+                    if (code == 2 || code == 4 || code == 5 || code == 6 || code == 7 || code == 11)
+                        opening(f, e, x1, y1, x2, y2, baseMm, bottom);
                 } else if (code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) {
                     column(f, e, code, x1, y1, bottom, zOf(baseMm), eave, floors);
                 }
@@ -674,7 +714,7 @@ std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& 
     std::vector<Difference> out;
     std::vector<char> reach;
     for (const Drawn& dr : drawn) {
-        if (dr.line == brak::FaceLine::Other) continue;
+        if (!brak::showsAnEdge(dr.line)) continue;
         if (reach.empty()) reach = outlineReach(im, outline, radius);
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         const double len = std::hypot(bx - ax, bz - az);
@@ -726,18 +766,34 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         if (cover > bestCover) bestCover = cover, c.shiftX = sx0 + dx;
     }
 
-    // Lines seen through a surface.
+    // Each drawn line with the part of the model it draws, and where it lies behind a nearer
+    // surface.
     const double eps = kNearer;
-    for (const Drawn& dr : drawn) {
+    c.judged.assign(drawn.size(), Judged::Unplaced);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
         const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
         const double bx = dr.x2 - c.shiftX, bz = dr.z2 - c.shiftZ;
         const double len = std::hypot(bx - ax, bz - az);
-        // The lines of a fitting are drawn on its wall, which is no edge of the reference.
-        if (len < 1 || dr.kind == brak::kRituWindowLine) continue;
+        if (len < 1) continue;
         const double ux = (bx - ax) / len, uz = (bz - az) / len;
-        // The reference edges this line lies on.
+        if (dr.line == brak::FaceLine::Ground) {
+            // The ground line and its rows under it.
+            if (std::min(az, bz) >= kGround - 5 && std::max(az, bz) <= kGround + 75) {
+                c.judged[n] = Judged::Ground;
+                ++c.compared;
+            }
+            continue;
+        }
+        const bool openingLine =
+            dr.line == brak::FaceLine::Opening || dr.kind == brak::kRituWindowLine;
+        // The reference edges this line lies on: the solids' edges, or for a base line the top
+        // of the foundation.
         std::vector<const Edge*> on;
-        for (const Edge& e : scene.edges) {
+        static const std::vector<Edge> kNone;
+        const bool base = dr.line == brak::FaceLine::Base;
+        const std::vector<Edge>& edges = openingLine ? kNone : base ? scene.baseLines : scene.edges;
+        for (const Edge& e : edges) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
             if (el < 1) continue;
             const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
@@ -761,10 +817,33 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
             const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
             const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
-            if (overlap < 0.5 * len) continue;
+            // A base line runs on over the walls of a side in one piece.
+            if (overlap < (base ? 1 : 0.5 * len)) continue;
             on.push_back(&e);
         }
-        bool comparedHere = false;
+        // Boards, ridge tiles and marks lie in a band along a roof's edges: the boards under
+        // an edge, the tiles of a ridge or hip over it, the marks around its ends.
+        const bool board = dr.line == brak::FaceLine::Board;
+        const bool tiles = dr.line == brak::FaceLine::RidgeTiles;
+        const bool mark = dr.line == brak::FaceLine::Mark;
+        std::vector<const Edge*> band;
+        if (on.empty() && (board || tiles || mark))
+            for (const Edge& e : scene.edges)
+                if (e.roof && (!tiles || e.ridge) && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1)
+                    band.push_back(&e);
+        auto inBand = [&](const Edge& e, double px, double pz, double& d) {
+            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+            const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
+            const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
+            const double across = std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
+            d = e.a.d + (e.b.d - e.a.d) * std::clamp(u / el, 0.0, 1.0);
+            if (mark)
+                return std::min(std::hypot(px - e.a.x, pz - e.a.z),
+                                std::hypot(px - e.b.x, pz - e.b.z)) <= 220;
+            const double reach = board ? kBoardDrop + 15 : kStackRise + 15;
+            return u >= -60 && u <= el + 60 && across <= reach;
+        };
+        bool onAnEdge = false, onARoof = false, inABox = false, inABand = false;
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
             if (runStart >= 0 && (runEnd - runStart) > throughMm * mm)
@@ -776,6 +855,25 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             const double px = ax + ux * t, pz = az + uz * t;
             const float far = farthestAround(im, px, pz, 2);
             int covering = 0, hidden = 0;
+            if (openingLine) {
+                // A line of an opening lies in the opening's wall, inside its box.
+                for (const OpeningBox& b : scene.openings) {
+                    if (px < b.a.x - b.reach || px > b.b.x + b.reach || pz < b.top - 5 ||
+                        pz > b.a.z + 5)
+                        continue;
+                    const double u = std::clamp((px - b.a.x) / (b.b.x - b.a.x), 0.0, 1.0);
+                    ++covering;
+                    if (b.a.d + (b.b.d - b.a.d) * u > far + eps) ++hidden;
+                }
+                inABox = inABox || covering > 0;
+            }
+            for (const Edge* e : band) {
+                double d;
+                if (!inBand(*e, px, pz, d)) continue;
+                ++covering;
+                inABand = true;
+                if (d > far + eps) ++hidden;
+            }
             for (const Edge* e : on) {
                 const double el = std::hypot(e->b.x - e->a.x, e->b.z - e->a.z);
                 const double u =
@@ -783,15 +881,18 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                     (el * el);
                 if (u < 0 || u > 1) continue;
                 ++covering;
+                onAnEdge = true;
                 if (e->a.d + (e->b.d - e->a.d) * u > far + eps) ++hidden;
             }
-            if (covering == 0 && !nearAnEdge(scene, px, pz, 60)) {
+            if (covering == 0 && !openingLine &&
+                (dr.line == brak::FaceLine::TileLine || !nearAnEdge(scene, px, pz, 60))) {
                 // A line on no edge: tile lines and the like lie on a roof face; hidden where
                 // every roof face under it is.
                 for (const Surface& s : scene.surfaces) {
                     double d;
                     if (!s.roof || !insideFace(s, px, pz, d)) continue;
                     ++covering;
+                    onARoof = true;
                     if (d > far + eps) ++hidden;
                 }
             }
@@ -806,7 +907,6 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                     }
                 }
             }
-            if (covering > 0) comparedHere = true;
             if (covering > 0 && hidden == covering) {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
@@ -815,7 +915,15 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             }
         }
         closeRun();
-        c.compared += comparedHere;
+        if (inABox)
+            c.judged[n] = Judged::OpeningBox;
+        else if (inABand)
+            c.judged[n] = mark ? Judged::Mark : board ? Judged::Board : Judged::RidgeTiles;
+        else if (onAnEdge)
+            c.judged[n] = dr.line == brak::FaceLine::Base ? Judged::BaseLine : Judged::Edge;
+        else if (onARoof)
+            c.judged[n] = Judged::RoofFace;
+        c.compared += c.judged[n] != Judged::Unplaced;
     }
 
     // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.

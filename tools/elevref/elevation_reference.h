@@ -2,12 +2,15 @@
 // from the plan, room and roof tables (walls as vertical planes between floor heights, gable
 // ends up to the roof above them, roof faces as planar polygons from the roof lines and their
 // heights), rendered into a depth buffer for each face in the elevation's own projection, and
-// compared with the segments of a generated face: drawn lines that lie behind a nearer surface
-// and visible outline edges with no drawn line near them.
+// compared with the segments of a generated face: drawn lines that lie behind a nearer surface,
+// visible outline edges with no drawn line near them, and what of the model each drawn line
+// draws (an edge, a board, ridge tiles, a mark, a tile line, an opening, the base line or the
+// ground).
 #pragma once
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,11 +38,23 @@ struct Edge {
     bool ridge = false;  // a ridge or hip: an edge two roof faces share
 };
 
+// The place of an opening on its wall, from the plan: its width along the wall and its height
+// from the foot of its floor to above its head, widened by what stands beside and over an
+// opening (the pocket of a rain door, a shutter box). Its lines lie in the wall's plane.
+struct OpeningBox {
+    P3 a, b;           // the ends of its width at the foot of its floor
+    double top = 0;    // the height code of the top of the box
+    double reach = 0;  // how far the box reaches past each end of the opening, in face units
+};
+
 struct Scene {
     int face = 1;
     int moduleMm = 1820;
     std::vector<Surface> surfaces;
     std::vector<Edge> edges;
+    std::vector<OpeningBox> openings;
+    // The line the ground floor's walls stand on at the top of the foundation.
+    std::vector<Edge> baseLines;
     double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     // Face units of one millimetre of paper at 1/100.
     double unitsPerPaperMm() const { return 100.0 / moduleMm * 960.0; }
@@ -77,9 +92,22 @@ struct Difference {
     double x1, z1, x2, z2;  // in the reference's face units
     double paperMm;         // its length on paper at 1/100
 };
+// What the reference compares a drawn segment with, or that it has nothing to compare it with.
+enum class Judged : std::uint8_t {
+    Edge,        // a crease or silhouette of the solids, a board under a roof's edge, ridge tiles
+    Board,       // a line of a board, in the band under a roof's edge
+    RidgeTiles,  // a line of a ridge's or hip's tiles, in the band over it
+    Mark,        // a stroke of a ridge-end or hip-end mark, around a roof edge's end
+    RoofFace,    // a tile line on a roof face
+    OpeningBox,  // a line of an opening or its fitting, on its wall
+    BaseLine,    // the top of the foundation
+    Ground,      // the ground line
+    Unplaced,    // nothing of the model to compare it with
+};
 struct FaceComparison {
-    int segments = 0;  // drawn segments
-    int compared = 0;  // drawn segments that lie on a reference edge or a roof face
+    int segments = 0;            // drawn segments
+    int compared = 0;            // drawn segments compared with a part of the model
+    std::vector<Judged> judged;  // by drawn segment
     std::vector<Difference> through, missing;
     // Stretches of the drawn edges of walls and the eaves, verges, ridges and hips that lie on
     // no outline of the reference as seen (no crease and no silhouette near them).
