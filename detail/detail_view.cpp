@@ -1,6 +1,7 @@
 // Drawing detailed-plan elements.
 #include "detail/detail_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/cp932.h"
@@ -65,6 +66,32 @@ std::string hsCharText(int code) {
     else if (u > 255)
         bytes = {char(u >> 8), char(u & 0xFF)};
     return bytes.empty() ? std::string() : vb::fromCp932(bytes);
+}
+
+std::optional<HsDrawnBox> hsDrawnBox(const HsElem& e) {
+    if (isHsArc(e.kind)) {
+        const double r = std::abs(e.f3) / 10.0;
+        return HsDrawnBox{e.f1 / 10.0 - r, e.f2 / 10.0 - r, e.f1 / 10.0 + r, e.f2 / 10.0 + r};
+    }
+    if (e.kind >= kHsSolid && e.kind <= kHsSolid10)
+        return HsDrawnBox{std::min(e.f1, e.f3) / 10.0, std::min(e.f2, e.f4) / 10.0,
+                          std::max(e.f1, e.f3) / 10.0, std::max(e.f2, e.f4) / 10.0};
+    const double x = rnd(e.f1 / 10.0), y = rnd(e.f2 / 10.0);
+    if (e.kind == kHsChar) {
+        // As drawChar lays the cell out.
+        const unsigned code = uint16_t(int16_t(e.f4));
+        const double cx = x + 8 * e.f3;
+        return HsDrawnBox{cx, y - 14, cx + rnd(code >= 1 && code <= 255 ? 6.5 : 13.0), y};
+    }
+    if (e.kind == kHsFigures) {
+        // As drawFigures lays the digits out, each 8 high and under 6 wide.
+        const int n = int(hsFigureText(hsFigureValue(e.f3, e.f4)).size());
+        const double first = rnd(-3.5 * (n - 1)), last = rnd(7.0 * (n - 2) - 3.5 * (n - 1));
+        if (hsFigureDirection(e.f3) == 1)
+            return HsDrawnBox{x - 10, y - last - 7, x - 2, y - first - 1};
+        return HsDrawnBox{x + first, y - 10, x + last + 6, y - 2};
+    }
+    return std::nullopt;
 }
 
 void hsDrawElement(const AppState& s, Canvas& c, int floor, int e, double viewScale) {

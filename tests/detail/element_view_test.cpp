@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "detail_fixture.h"
 #include "render/digits.h"
@@ -98,6 +99,47 @@ TEST(DetailView, DimensionFigures) {
     DigitDraw(zero, 0, 96, 190, 0, 8);  // the offset -3.5 rounds to -4
     Editor z;
     EXPECT_EQ(drawn(z, {1000, 2000, 0, 0, 12}), zero.calls);
+}
+
+// Every point of the lines and boxes an element draws lies in the box it is framed by, and a
+// character's code never counts as a place: the tools and the extents frame a floor by it.
+TEST(DetailView, DrawnBoxHoldsWhatIsDrawn) {
+    const Row rows[] = {
+        {100, 900, 2000, 300, 1},
+        {2000, 300, 100, 900, 3},
+        {500, 500, 900, 800, 6},
+        {1000, 1000, 0, 'A', 11},
+        {1000, 1000, 2, int16_t(0x82A0), 11},
+        {1000, 1000, 0, 30000, 11},
+        {1000, 2000, 0, 91, 12},
+        {1000, 2000, 10, 9999, 12},
+        {1000, 2000, 0, 0, 12},
+    };
+    for (const Row& r : rows) {
+        Editor m;
+        const auto box = hsDrawnBox({r[0], r[1], r[2], r[3], r[4]});
+        ASSERT_TRUE(box) << r[4];
+        int points = 0;
+        for (const std::string& call : drawn(m, r, 1.0f)) {
+            std::istringstream in(call);
+            std::string verb;
+            double x1, y1, x2, y2;
+            in >> verb >> x1 >> y1 >> x2 >> y2;
+            if (verb != "line" && verb != "box") continue;
+            for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+                ++points;
+                EXPECT_TRUE(x >= box->x0 - 0.01 && x <= box->x1 + 0.01 && y >= box->y0 - 0.01 &&
+                            y <= box->y1 + 0.01)
+                    << call << " outside the box of kind " << r[4];
+            }
+        }
+        EXPECT_GT(points, 0) << r[4];
+    }
+    // A character at y 100 with the code 30000 lies near y 100, not at 3000.
+    EXPECT_EQ(hsDrawnBox({1000, 1000, 0, 30000, 11}), (HsDrawnBox{100, 86, 113, 100}));
+    EXPECT_EQ(hsDrawnBox({1000, 1000, 250, 0, 1005 + 6280}), (HsDrawnBox{75, 75, 125, 125}));
+    EXPECT_FALSE(hsDrawnBox({1000, 1000, 0, 0, 0}));
+    EXPECT_FALSE(hsDrawnBox({1000, 1000, 0, 0, 13}));
 }
 
 TEST(DetailView, BrickPattern) {

@@ -20,6 +20,7 @@
 #include "common/files.h"
 #include "core/qimage_canvas.h"
 #include "detail/detail_creation.h"
+#include "detail/detail_view.h"
 #include "detail/preview.h"
 #include "tools/common/console_services.h"
 #include "tools/common/scratch_set.h"
@@ -62,17 +63,10 @@ struct Messages : tools::ConsoleMessages {
 brak::UserScale fittedScale(const brak::AppState& s, int floor, double width, double height) {
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (int e = 1; e <= s.DrawElemNext(floor) - 1; ++e) {
-        const int kind = s.DrawElem(floor, 5, e);
-        const double ax = s.DrawElem(floor, 1, e) / 10.0, ay = s.DrawElem(floor, 2, e) / 10.0;
-        if (kind > 1000) {
-            const double r = s.DrawElem(floor, 3, e) / 10.0;
-            x0 = std::min(x0, ax - r), x1 = std::max(x1, ax + r);
-            y0 = std::min(y0, ay - r), y1 = std::max(y1, ay + r);
-            continue;
-        }
-        const double bx = s.DrawElem(floor, 3, e) / 10.0, by = s.DrawElem(floor, 4, e) / 10.0;
-        x0 = std::min({x0, ax, bx}), x1 = std::max({x1, ax, bx});
-        y0 = std::min({y0, ay, by}), y1 = std::max({y1, ay, by});
+        const auto box = brak::hsDrawnBox(brak::hsElem(s, floor, e));
+        if (!box) continue;
+        x0 = std::min(x0, box->x0), x1 = std::max(x1, box->x1);
+        y0 = std::min(y0, box->y0), y1 = std::max(y1, box->y1);
     }
     if (x0 > x1) return {0, 0, width, height};
     const double margin = 10;
