@@ -1,8 +1,8 @@
 // The hollow-wall outlines and the RC columns cut back at walls, as geometry in stored tenths:
 // the walls and RC columns of a floor, every wall's two faces mitred at junctions, capped at
 // free ends and trimmed at RC columns, and what remains of an RC column's outline where walls
-// run into it; and where the lines of every wall and opening end in the other wall styles. The
-// plan plot and the DXF/SXF export draw the result.
+// run into it. The plan plot and the DXF/SXF export draw the result; where the lines of every
+// wall and opening end in the other wall styles is render/wall_ends.h.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app_state.h"
+#include "render/wall_ends.h"
 
 namespace brak {
 
@@ -66,78 +67,6 @@ struct ArcInterval {
     double from, to;
 };
 std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double b, double halfWall);
-
-// Where the lines along the walls and the openings laid in them end, on one floor. Walls
-// (code 1, bay-window walls aside) and openings (sliding doors, doors, single sliding doors,
-// fixes, shutters, hanging walls, folding doors) are bands of the wall thickness along their
-// axes. At an end where a column stands, every line stops half a wall thickness short of it,
-// where the column's square begins. Elsewhere a line ends where the band meets the next one
-// round the end point on its side: a band in line runs on to the end point; at a corner each
-// line runs to the like line of the other band (face to face, inner line to inner line); a
-// band whose end lies on the middle of another ends at that band's face; a wall's free end
-// reaches half a thickness beyond its end point and is closed across there, and a wall in
-// line with an opening is closed across at the end point (the jamb).
-class WallEnds {
-  public:
-    // The across offsets (the element frame's n side positive) of a wall's two inner lines,
-    // the one on the −n side first.
-    using InnerOffsets = std::function<std::pair<double, double>(int element)>;
-    // `halfWall` in canvas units. In the hollow style the walls' outlines close the ends of
-    // the openings beside them, so those keep their lines as at a column.
-    WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets inner,
-             bool hollow = false);
-
-    // Where a line at across offset v of element i starts, measured along the element from its
-    // start point, and ends, measured from its end point (both half a thickness inward, h and
-    // −h, at a column). `inner` for a wall's inner lines; other lines meet like lines at the
-    // same offset.
-    struct Span {
-        double from, to;
-    };
-    Span line(int i, double v, bool inner = false) const;
-    // The same for the corners and lines of a filled wall, which at a junction of three or
-    // more bands keeps h short of the point and leaves the point's square to `fillsJunction`.
-    Span fill(int i, double v) const;
-    // Where a line across the band closes end `end` (0 the start, 1 the end) of element i:
-    // along from that end point, outward positive; none where nothing closes it.
-    std::optional<double> closing(int i, int end) const;
-    // Whether element i fills the square of the wall thickness about its end point `end` in
-    // the filled style (the first wall at a junction of three or more bands without a column).
-    bool fillsJunction(int i, int end) const;
-    // Whether both ends of element i keep the lines a column gives them.
-    bool columnsAtBothEnds(int i) const;
-
-  private:
-    struct Ray {
-        double dx, dy;  // away from the end point, unit
-        int band;       // index into bands_
-        bool through;   // the band runs on past the point
-    };
-    struct End {
-        bool column = false;
-        bool shutterInLine = false;  // a shutter continues the band
-        std::vector<Ray> rays;       // the other bands at the point
-        int ccw = -1, cw = -1;       // rays_ of the next band round on the λ > 0 and λ < 0 sides
-        double gapCcw = 0, gapCw = 0;
-    };
-    struct Band {
-        int element;
-        bool wall, faces;
-        double sx, sy, ex, ey, ux, uy, len;
-        // A wall's inner offsets, asked for when a neighbour first needs them.
-        mutable std::optional<std::pair<double, double>> inner;
-        End ends[2];
-    };
-    const Band* bandOf(int element) const;
-    double reach(const Band& b, int end, double v, int rank, bool filled) const;
-    std::pair<double, double> innerOf(const Band& b) const;
-    bool squareAt(const End& e) const;
-
-    double h_;
-    InnerOffsets innerOffsets_;
-    std::vector<Band> bands_;
-    std::vector<int> bandAt_;  // element index → bands_ index, −1 for none
-};
 
 // The 和室 (rooms of kind 2) of a floor by where they lie: a wall's probes beside it are tried
 // against the rooms whose box holds them, not against every room of the floor.

@@ -1,0 +1,281 @@
+// Where the lines of walls and openings end: the bands of a floor and what meets each end.
+#include "render/wall_ends.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "render/shapes.h"
+
+namespace brak {
+
+namespace {
+
+// Walls that are drawn as bands of lines (bay-window walls are a closed box of their own), the
+// openings laid in walls, and the shutter, which is drawn on the wall's axis alone.
+enum class BandKind { None, Wall, Opening, Shutter };
+BandKind bandKind(int code5) {
+    switch (code5 % 100) {
+        case 1:
+            return isBayWindowVariant(code5) ? BandKind::None : BandKind::Wall;
+        case 7:
+            return BandKind::Shutter;
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 8:
+        case 11:
+            return BandKind::Opening;
+        default:
+            return BandKind::None;
+    }
+}
+
+constexpr double kTwoPi = 2 * 3.14159265358979323846;
+constexpr double kAngleTol = 1e-9;
+
+// The angle from ray a to ray b counter-clockwise (in plan axes), in (0, 2π]: a ray the same
+// way as a lies a whole turn round.
+double turn(double ax, double ay, double bx, double by) {
+    double d = std::atan2(by, bx) - std::atan2(ay, ax);
+    while (d < 0) d += kTwoPi;
+    while (d >= kTwoPi) d -= kTwoPi;
+    return d < kAngleTol ? kTwoPi : d;
+}
+bool inLine(double gap) {
+    return std::abs(gap - kTwoPi / 2) < 1e-6;
+}
+
+}  // namespace
+
+WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets inner, bool hollow)
+    : h_(halfWall), innerOffsets_(std::move(inner)) {
+    const int next = d.PlanElemNext(1, floor);
+    bandAt_.assign(size_t(std::max(next, 1)), -1);
+    std::vector<std::pair<int, int>> columns;
+    for (int i = 1; i < next; ++i) {
+        const int code = d.PlanElem(5, floor, i);
+        auto f = [&](int k) { return int(d.PlanElem(k, floor, i)); };
+        if (isColumnKind(code % 100)) columns.push_back({f(1), f(2)});
+        const BandKind k = bandKind(code);
+        if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
+        Band b{};
+        b.element = i;
+        b.wall = k == BandKind::Wall;
+        b.faces = k != BandKind::Shutter;
+        b.sx = f(1) / 10.0, b.sy = f(2) / 10.0, b.ex = f(3) / 10.0, b.ey = f(4) / 10.0;
+        b.len = std::hypot(b.ex - b.sx, b.ey - b.sy);
+        b.ux = (b.ex - b.sx) / b.len, b.uy = (b.ey - b.sy) / b.len;
+        bandAt_[size_t(i)] = int(bands_.size());
+        bands_.push_back(b);
+    }
+    std::sort(columns.begin(), columns.end());
+    // Every band end by its stored point, to find the bands that end at a point.
+    struct At {
+        int x, y, band, end;
+        auto operator<=>(const At&) const = default;
+    };
+    std::vector<At> ends;
+    ends.reserve(2 * bands_.size());
+    for (size_t j = 0; j < bands_.size(); ++j) {
+        const int e = bands_[j].element;
+        ends.push_back({d.PlanElem(1, floor, e), d.PlanElem(2, floor, e), int(j), 0});
+        ends.push_back({d.PlanElem(3, floor, e), d.PlanElem(4, floor, e), int(j), 1});
+    }
+    std::sort(ends.begin(), ends.end());
+    // The faced bands by the line their axis lies on: an end point lies on the axis of a level
+    // band only at the band's stored y, of an upright one only at its stored x; the slanted
+    // ones are tried at every point.
+    // Each with the range along its line that a point must lie in (the box test below), so
+    // that the bands of a line are passed by in one sweep of a small array.
+    struct LineRange {
+        double from, to;
+        int band;
+    };
+    std::unordered_map<int, std::vector<LineRange>> level, upright;
+    std::vector<int> slanted;
+    for (size_t j = 0; j < bands_.size(); ++j) {
+        const Band& o = bands_[j];
+        if (!o.faces) continue;
+        const int e = o.element;
+        if (o.sy == o.ey)
+            level[d.PlanElem(2, floor, e)].push_back(
+                {std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)});
+        else if (o.sx == o.ex)
+            upright[d.PlanElem(1, floor, e)].push_back(
+                {std::min(o.sy, o.ey) - 0.05, std::max(o.sy, o.ey) + 0.05, int(j)});
+        else
+            slanted.push_back(int(j));
+    }
+    // The bands of a line whose range holds v (a level band's y, an upright one's x is the
+    // point's own there), added to `into`.
+    auto spanning = [](const std::unordered_map<int, std::vector<LineRange>>& m, int key, double v,
+                       std::vector<int>& into) {
+        const auto it = m.find(key);
+        if (it == m.end()) return;
+        for (const LineRange& sp : it->second)
+            if (!(v < sp.from || v > sp.to)) into.push_back(sp.band);
+    };
+    std::vector<int> near;
+    for (const At& at : ends) {
+        Band& b = bands_[size_t(at.band)];
+        End& end = b.ends[at.end];
+        end.column = std::binary_search(columns.begin(), columns.end(), std::pair{at.x, at.y});
+        if (end.column) continue;
+        const double px = at.x / 10.0, py = at.y / 10.0;
+        for (auto o = std::lower_bound(ends.begin(), ends.end(), At{at.x, at.y, 0, 0});
+             o != ends.end() && o->x == at.x && o->y == at.y; ++o) {
+            if (o->band == at.band) continue;
+            const Band& other = bands_[size_t(o->band)];
+            const double s = o->end == 0 ? 1 : -1;
+            // A shutter leaves the wall's faces to the other bands at the point; in line with
+            // the band alone it is an opening there.
+            if (!other.faces) {
+                const double rx = at.end == 0 ? b.ux : -b.ux, ry = at.end == 0 ? b.uy : -b.uy;
+                end.shutterInLine =
+                    end.shutterInLine || inLine(turn(rx, ry, s * other.ux, s * other.uy));
+                continue;
+            }
+            if (hollow && !b.wall && other.wall) end.column = true;
+            end.rays.push_back({s * other.ux, s * other.uy, o->band, false});
+        }
+        // Bands whose axis runs on through the point, in band order.
+        near.clear();
+        spanning(level, at.y, px, near);
+        spanning(upright, at.x, py, near);
+        near.insert(near.end(), slanted.begin(), slanted.end());
+        std::sort(near.begin(), near.end());
+        for (const int jb : near) {
+            const size_t j = size_t(jb);
+            const Band& o = bands_[j];
+            if (int(j) == at.band) continue;
+            if (px < std::min(o.sx, o.ex) - 0.05 || px > std::max(o.sx, o.ex) + 0.05 ||
+                py < std::min(o.sy, o.ey) - 0.05 || py > std::max(o.sy, o.ey) + 0.05)
+                continue;
+            const double along = (px - o.sx) * o.ux + (py - o.sy) * o.uy;
+            const double across = -(px - o.sx) * o.uy + (py - o.sy) * o.ux;
+            if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
+            end.rays.push_back({o.ux, o.uy, int(j), true});
+            end.rays.push_back({-o.ux, -o.uy, int(j), true});
+        }
+        if (end.column) {
+            end.rays.clear();
+            continue;
+        }
+        const double rx = at.end == 0 ? b.ux : -b.ux, ry = at.end == 0 ? b.uy : -b.uy;
+        double least = kTwoPi + 1, most = -1;
+        for (size_t r = 0; r < end.rays.size(); ++r) {
+            const double g = turn(rx, ry, end.rays[r].dx, end.rays[r].dy);
+            if (g < least) least = g, end.ccw = int(r);
+            if (g > most) most = g, end.cw = int(r);
+        }
+        end.gapCcw = least;
+        end.gapCw = kTwoPi - most;
+    }
+}
+
+const WallEnds::Band* WallEnds::bandOf(int element) const {
+    if (element < 0 || size_t(element) >= bandAt_.size() || bandAt_[size_t(element)] < 0)
+        return nullptr;
+    return &bands_[size_t(bandAt_[size_t(element)])];
+}
+
+std::pair<double, double> WallEnds::innerOf(const Band& b) const {
+    if (!b.inner)
+        b.inner = innerOffsets_ ? innerOffsets_(b.element) : std::pair{-h_ + 1.2, h_ - 1.2};
+    return *b.inner;
+}
+
+// How far beyond end `end` of band b (outward positive) its line at offset v reaches: rank 0
+// meets the like line at the same offset, rank 1 (a wall's inner line) the other wall's inner
+// line on that side.
+double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) const {
+    const End& e = b.ends[end];
+    if (e.column) return -h_;
+    if (e.rays.empty()) return b.wall && !e.shutterInLine ? h_ : 0;
+    if (filled && b.wall && squareAt(e)) return -h_;
+    // λ: the offset to the left of the ray from the point into the band.
+    const double rx = end == 0 ? b.ux : -b.ux, ry = end == 0 ? b.uy : -b.uy;
+    const double lambda = end == 0 ? v : -v;
+    if (lambda == 0) return inLine(e.gapCcw) || inLine(e.gapCw) ? 0 : -h_;
+    const bool ccw = lambda > 0;
+    if (inLine(ccw ? e.gapCcw : e.gapCw)) return 0;
+    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    const Band& nb = bands_[size_t(n.band)];
+    // The facing line of the neighbour, as an offset μ to the left of its ray.
+    double mag = std::abs(lambda);
+    if (n.through) {
+        mag = h_;
+    } else if (rank == 1) {
+        if (nb.wall) {
+            const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
+            const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
+            const auto [minus, plus] = innerOf(nb);
+            mag = std::abs(sideV < 0 ? minus : plus);
+        } else {
+            mag = h_;
+        }
+    }
+    const double mu = ccw ? -mag : mag;
+    // P + s·r + λ·L(r) = P + s'·w + μ·L(w), L(x, y) = (−y, x).
+    const double cx = mu * -n.dy - lambda * -ry, cy = mu * n.dx - lambda * rx;
+    const double det = -rx * n.dy + n.dx * ry;
+    if (std::abs(det) < 1e-9) return 0;
+    const double s = (-cx * n.dy + n.dx * cy) / det;
+    const double t = -s;
+    if (std::abs(t) > 8 * h_ || -t > b.len / 2) return -h_;
+    return t;
+}
+
+WallEnds::Span WallEnds::line(int i, double v, bool inner) const {
+    const Band* b = bandOf(i);
+    if (!b) return {h_, -h_};
+    const int rank = inner ? 1 : 0;
+    return {-reach(*b, 0, v, rank, false), reach(*b, 1, v, rank, false)};
+}
+
+WallEnds::Span WallEnds::fill(int i, double v) const {
+    const Band* b = bandOf(i);
+    if (!b) return {h_, -h_};
+    return {-reach(*b, 0, v, 0, true), reach(*b, 1, v, 0, true)};
+}
+
+std::optional<double> WallEnds::closing(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b) return std::nullopt;
+    const End& e = b->ends[end];
+    if (e.column || !b->faces) return std::nullopt;
+    if (e.rays.empty()) return b->wall && !e.shutterInLine ? h_ : 0;
+    if (e.rays.size() != 1 || e.rays[0].through || !inLine(e.gapCcw)) return std::nullopt;
+    const Band& o = bands_[size_t(e.rays[0].band)];
+    // The wall closes the jamb of an opening in line; of two openings in line, the first.
+    if (b->wall && !o.wall) return 0;
+    if (!b->wall && !o.wall && b->element < o.element) return 0;
+    return std::nullopt;
+}
+
+// A junction of three or more bands, none running on through it, with a wall among them.
+bool WallEnds::squareAt(const End& e) const {
+    if (e.column || e.rays.size() < 2) return false;
+    for (const Ray& r : e.rays)
+        if (r.through) return false;
+    return true;
+}
+
+bool WallEnds::fillsJunction(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b || !b->wall || !squareAt(b->ends[end])) return false;
+    for (const Ray& r : b->ends[end].rays) {
+        const Band& o = bands_[size_t(r.band)];
+        if (o.wall && o.element < b->element) return false;
+    }
+    return true;
+}
+
+bool WallEnds::columnsAtBothEnds(int i) const {
+    const Band* b = bandOf(i);
+    return !b || (b->ends[0].column && b->ends[1].column);
+}
+
+}  // namespace brak
