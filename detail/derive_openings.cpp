@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/element_attributes.h"
+#include "core/opening_accessory.h"
 #include "detail/derive_pass.h"
 
 namespace brak::hs {
@@ -58,6 +59,7 @@ int HsPass::endTreatment(bool atA) {
 
 void HsPass::prepareElement(int i) {
     const int floor = s.CurFloor;
+    CurElem = i;
     loadWorking(i);
     float jamb = 0;
     EndA = EndB = 0;
@@ -208,7 +210,29 @@ void HsPass::HsOuterLine() {
     if (std::abs(attr2) < std::abs(f8)) mmAlong(t + 30, Lmm() - t - 30, 50 + t);
 }
 
+// An exterior sliding door is drawn with the outdoors on the left of its working direction:
+// where the outside of its wall lies on the right, the ends and the sides are exchanged for the
+// figure and put back after it.
 void HsPass::HsSlidingDoor() {
+    Mirrored = false;
+    if (attr2 > 0) {
+        const AccessoryPlace place = accessoryPlace(s, s.CurFloor, CurElem);
+        Mirrored = place.outsideRight(x1, y1, x2, y2);
+    }
+    auto exchange = [&] {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        std::swap(LeftClass, RightClass);
+        std::swap(EndA, EndB);
+        HsDirection();
+    };
+    if (Mirrored) exchange();
+    slidingDoorFigure();
+    if (Mirrored) exchange();
+    Mirrored = false;
+}
+
+void HsPass::slidingDoorFigure() {
     const int sx1 = x1, sy1 = y1, sx2 = x2, sy2 = y2;
     auto restore = [&] {
         x1 = sx1;
@@ -303,9 +327,11 @@ void HsPass::HsSlidingAccessory() {
             if (x == set) return true;
         return false;
     };
-    const bool first = in({6, 8, 18, 20, 24, 26, 30, 32});
-    const bool second = in({5, 7, 17, 19, 23, 25, 29, 31});
-    if (first || second) {
+    // The pocket stands at the end the one rule gives, the first of the working ends or the
+    // second.
+    const AccessoryPlace place = accessoryPlace(s, s.CurFloor, CurElem);
+    const bool first = place.pocket && place.atSecond == Mirrored;
+    if (place.pocket) {
         const float Lm = Lmm(), M2 = float(s.ModuleMm) / 2;
         const float c = t + (RightClass == 2 ? 80.0f : 50.0f);
         auto A = [&](float a) { return first ? a : Lm - a; };

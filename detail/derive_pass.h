@@ -156,7 +156,12 @@ struct HsPass {
 
     // Kinds.
     void HsSlidingDoor();
+    void slidingDoorFigure();
     void HsSlidingAccessory();
+    // The element being drawn, and whether its working ends are exchanged so that the outdoor
+    // side of its accessories lies on the left of the working direction.
+    int CurElem = 0;
+    bool Mirrored = false;
     void HsDoor();
     void HsDoorArc(float ca, float cb, float r, float start);
     void HsColumnMark();

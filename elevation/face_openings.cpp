@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/element_attributes.h"
+#include "core/opening_accessory.h"
 #include "elevation/face_pass.h"
 
 namespace brak::elev {
@@ -27,11 +28,6 @@ bool isShutterBoxSet(int set) {
 bool isGrilleSet(int set) {
     return set == 4 || set == 16 || set == 36;
 }
-bool pocketOnTheLeft(int face, int set) {
-    if (face == 1 || face == 2) return set == 5 || set == 17 || set == 23 || set == 29;
-    return set == 7 || set == 19 || set == 25 || set == 31;
-}
-
 // RituSlopeAxis: the slope of a slanted plan line against its longer axis.
 float axisSlope(int x1, int y1, int x2, int y2) {
     if (std::abs(x2 - x1) > std::abs(y2 - y1))
@@ -178,9 +174,21 @@ void MakePass::RituShutterSlats() {
     }
 }
 
+// The pocket stands at the end of the opening the one rule of the plan gives, on this face's
+// left or right as that end lies.
+bool MakePass::pocketOnTheLeft() const {
+    const AccessoryPlace place = accessoryPlace(s, FloorNo, CurElem);
+    auto faceX = [&](int first) {
+        return RituFaceXform(float(s.PlanElem(first, FloorNo, CurElem)),
+                             float(s.PlanElem(first + 1, FloorNo, CurElem)))[0];
+    };
+    const float pocketX = faceX(place.atSecond ? 3 : 1), otherX = faceX(place.atSecond ? 1 : 3);
+    return pocketX < otherX;
+}
+
 void MakePass::RituDoorPocket() {
     double in, out, step;
-    if (pocketOnTheLeft(FaceNo, AccSet)) {
+    if (pocketOnTheLeft()) {
         in = OpenX1, out = OpenX1 - 460, step = 40;
     } else {
         in = OpenX2, out = OpenX2 + 460, step = -40;

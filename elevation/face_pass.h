@@ -189,6 +189,7 @@ struct MakePass {
     void RituDoubleDoor();
     void RituShutterSlats();
     void RituDoorPocket();
+    bool pocketOnTheLeft() const;
     void RituSlideDraw();
     void RituSlidePanels();
     void RituShapeSpan();

@@ -417,10 +417,10 @@ class PlanGenerator {
     // AmadoCase: the storm-shutter case beside one end of the opening, on ordered copies of
     // the end points.
     void AmadoCase() {
-        int g = attr::rainShutterBox(attr::accessorySet(attr_));
-        if (g < 1 || g > 4) return;
+        if (attr::rainShutterBox(attr::accessorySet(attr_)) == 0) return;
         double X1 = x1_, Y1 = y1_, X2 = x2_, Y2 = y2_;
-        if (X1 == X2 && Y1 < Y2 && g == 1) g = 3;
+        const int g = pocketPosition(accessoryPlace(d_, floor_, elem_), X1, Y1, X2, Y2);
+        if (g < 1 || g > 4) return;
         if (X1 == X2 && Y1 > Y2) std::swap(Y1, Y2);
         if (Y1 == Y2 && X1 > X2) std::swap(X1, X2);
         if (X1 != X2 && Y1 != Y2 && X1 > X2) {

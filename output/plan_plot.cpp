@@ -379,11 +379,11 @@ class PlanRenderer {
 
     // The rain-shutter pocket beside one end of a sliding door, with its dashed track line.
     void ShutterPocket() {
-        int pos = attr::rainShutterBox(attr::accessorySet(attr_));
-        if (pos == 0) return;
+        if (attr::rainShutterBox(attr::accessorySet(attr_)) == 0) return;
         double X1 = x1_, Y1 = y1_, X2 = x2_, Y2 = y2_;
+        const int pos = pocketPosition(accessoryPlace(d_, floor_, elem_), X1, Y1, X2, Y2);
+        if (pos == 0) return;
         const bool vertical = X1 == X2, horizontal = Y1 == Y2;
-        if (vertical && Y1 < Y2 && pos == 1) pos = 3;
         if (vertical && Y1 > Y2) std::swap(Y1, Y2);
         if (horizontal && !vertical && X1 > X2) std::swap(X1, X2);
         if (!vertical && !horizontal && X1 > X2) {

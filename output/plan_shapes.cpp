@@ -34,4 +34,15 @@ std::array<ShapePoint, 4> directionMarker(double x, double y, int direction) {
     return p;
 }
 
+int pocketPosition(const AccessoryPlace& place, double x1, double y1, double x2, double y2) {
+    if (!place.pocket) return 0;
+    const bool vertical = x1 == x2;
+    // Whether the ends are exchanged when put in order.
+    const bool swapped = vertical ? y1 > y2 : x1 > x2;
+    const bool atStart = place.atSecond == swapped;
+    const bool plus = vertical ? place.outX > 0 : place.outY > 0;
+    if (vertical) return atStart ? (plus ? 2 : 1) : (plus ? 3 : 4);
+    return atStart ? (plus ? 1 : 2) : (plus ? 4 : 3);
+}
+
 }  // namespace brak

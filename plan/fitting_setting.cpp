@@ -10,6 +10,7 @@
 #include "common/steps.h"
 #include "common/vb_format.h"
 #include "core/element_attributes.h"
+#include "core/opening_accessory.h"
 #include "render/primitives.h"
 #include "render/shapes.h"
 #include "symbols/fitting_library.h"
@@ -44,23 +45,6 @@ std::string ShutterDigitAdjust(std::string code, int roomSide) {
     if (code[3] == '3' && roomSide == 0) code[3] = '1';
     if (code[3] == '4' && roomSide == 1) code[3] = '2';
     return code;
-}
-
-// Whether Q lies in triangle room j: the line A'B' crossed with the line C'Q in double
-// precision, Q between C' and the crossing and the crossing on A'B'. (The room-number tool's
-// test differs: single precision, and the crossing rounded for its bound against C'.)
-bool insideTriangle(const AppState& s, int floor, int j, double qx, double qy) {
-    const double ax = s.RoomElem(1, floor, j), ay = s.RoomElem(2, floor, j);
-    const double bx = s.RoomElem(3, floor, j), by = s.RoomElem(4, floor, j);
-    const double cx = s.RoomElem(6, floor, j), cy = s.RoomElem(7, floor, j);
-    if (qx == cx && qy == cy) return false;
-    // The line A'B' crossed with the line C'Q.
-    const double a1 = by - ay, b1 = ax - bx, c1 = a1 * ax + b1 * ay;
-    const double a2 = qy - cy, b2 = cx - qx, c2 = a2 * cx + b2 * cy;
-    const double det = a1 * b2 - a2 * b1;
-    if (det == 0) return false;
-    const double ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
-    return between(qx, cx, ix) && between(qy, cy, iy) && between(ix, ax, bx) && between(iy, ay, by);
 }
 
 struct FittingClick {
@@ -105,6 +89,19 @@ struct FittingClick {
         s.PlanElem(8, f, i) = f8;
     }
 
+    // A rain-shutter pocket that the walls beside neither end of its opening hold is drawn
+    // where its 左/右 digit puts it; the designer is told so.
+    void tellPocketOutsideWalls() {
+        const AccessoryPlace place = accessoryPlace(s, s.CurFloor, i);
+        if (!place.pocket || place.fits) return;
+        vb::MessageRequest m;
+        m.text =
+            "※　戸袋を納める壁が開口の両側にありません｡\r\n"
+            "　　戸袋は指定の側に壁から外れて表示されます｡";
+        m.title = "建具設定";
+        app.ask(m);
+    }
+
     void ExternalFittingSet(int cls) {
         steps([&] { draw(TateguHilite); });
         vb::Answer a = vb::Answer::Cancel;
@@ -122,6 +119,7 @@ struct FittingClick {
                     const int side = RoomSideTest(s, i);
                     FittingSetStore(ShutterDigitAdjust(code, side), side);
                 });
+                steps([&] { tellPocketOutsideWalls(); });
             } else {
                 steps([&] { FittingSetStore("00009", 0); });
             }
@@ -206,7 +204,7 @@ void drawOpening(App& app, int colour) {
     ShapeCorners k = shapeCorners(s, f, i);
     const ShapeColours one{colour, colour, colour, colour, colour, colour, colour, colour};
     drawElementShape(c, kind, k, s.PlanElem(6, f, i), s.PlanElem(7, f, i), WallHalfWidth(s),
-                     s.ModuleMm, one, shapeOptions(s));
+                     s.ModuleMm, one, shapeOptions(s, f, i));
 }
 
 }  // namespace
@@ -278,11 +276,7 @@ int RoomSideTest(const AppState& s, int i) {
         if (j > s.RoomElem.UBound(3)) return 0;  // the row after a full table
         const int kind = s.RoomElem(5, f, j);
         if (kind != 0 && kind != 6 && kind != 18 && std::abs(kind) <= 100) {
-            const bool inside = s.RoomElem(8, f, j) < 10000
-                                    ? s.RoomElem(1, f, j) <= qx && qx <= s.RoomElem(3, f, j) &&
-                                          s.RoomElem(2, f, j) <= qy && qy <= s.RoomElem(4, f, j)
-                                    : insideTriangle(s, f, j, qx, qy);
-            if (inside) return 1;
+            if (roomHolds(s, f, j, qx, qy)) return 1;
         }
         if (j >= s.RoomElemNext(f)) return 0;
     }

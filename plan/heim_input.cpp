@@ -248,7 +248,8 @@ struct Click {
                     c->setDrawMode(DrawMode::Copy);
                     ShapeCorners k = shapeCorners(s, f, i);
                     drawElementShape(*c, planElemKind(s.PlanElem(5, f, i)), k, s.PlanElem(6, f, i),
-                                     s.PlanElem(7, f, i), w, s.ModuleMm, white);
+                                     s.PlanElem(7, f, i), w, s.ModuleMm, white,
+                                     {.accessory = shapeOptions(s, f, i).accessory});
                 }
             });
             steps([&] { app.beep(); });

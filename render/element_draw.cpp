@@ -29,7 +29,7 @@ void PlanElemDraw(App& app, const DrawnWalls& walls) {
     const int colour = isBayWindowVariant(code) ? 3 : 0;
     const int kind = planElemKind(code);
     const ShapeColours plan{colour, 6, colour, 6, colour, 6, 5, 3};
-    const ShapeOptions options = shapeOptions(s);
+    const ShapeOptions options = shapeOptions(s, f, i);
     forEachDrawnShape(s, walls, f, i, [&](ShapeCorners& k) {
         drawElementShape(c, kind, k, a, b, w, s.ModuleMm, plan, options);
     });

@@ -61,12 +61,16 @@ double sign(double v) {
     return v < 0 ? -1 : 1;
 }
 
-// The rain-shutter box of a sliding door, kind 1 to 4.
-void rainShutterBox(Canvas& c, Pt p1, Pt p2, int kind, int colour) {
+// The rain-shutter box of a sliding door, kind 1 to 4, at the end and on the side `place` gives
+// (without it, by the kind and the order of the ends).
+void rainShutterBox(Canvas& c, Pt p1, Pt p2, int kind, int colour, const AccessoryPlace* place) {
     const bool ordered = p1.x < p2.x || (p1.x == p2.x && p1.y < p2.y);
     bool atP2;
     int side;  // +1: the +n side, -1: the -n side
-    if (ordered) {
+    if (place) {
+        atP2 = place->atSecond;
+        side = place->outsideRight(p1.x, p1.y, p2.x, p2.y) ? 1 : -1;
+    } else if (ordered) {
         atP2 = kind == 1 || kind == 3;
         side = -1;
     } else {
@@ -159,7 +163,7 @@ void ElemShape1(Canvas& c, double x1, double y1, double x2, double y2, double w,
 }
 
 void ElemShape2(Canvas& c, double x1, double y1, double x2, double y2, int attribute,
-                int attribute2, double w, int colour, bool noMark) {
+                int attribute2, double w, int colour, bool noMark, const AccessoryPlace* place) {
     const int panels = attr::panelCount(attribute);
     const Pt p1{x1, y1}, p2{x2, y2};
     if (x1 != x2 && y1 != y2) {
@@ -197,7 +201,7 @@ void ElemShape2(Canvas& c, double x1, double y1, double x2, double y2, int attri
     if (!attr::showsRainShutterBox(attribute2)) return;
     const int kind = attr::rainShutterBox(attr::accessorySet(attribute));
     // A door without length has no direction to put a box along.
-    if (kind != 0 && (x1 != x2 || y1 != y2)) rainShutterBox(c, p1, p2, kind, colour);
+    if (kind != 0 && (x1 != x2 || y1 != y2)) rainShutterBox(c, p1, p2, kind, colour, place);
 }
 
 void ElemShape3(Canvas& c, double x1, double y1, double x2, double y2, double w, int colour1,
@@ -400,6 +404,14 @@ ShapeOptions shapeOptions(const AppState& s) {
     return {.filledWalls = s.EditMode == kModeSymbols, .noSlidingDoorMark = s.InputItem == 61};
 }
 
+ShapeOptions shapeOptions(const AppState& s, int floor, int index) {
+    ShapeOptions o = shapeOptions(s);
+    if (planElemKind(s.PlanElem(5, floor, index)) == 2 &&
+        attr::rainShutterBox(attr::accessorySet(s.PlanElem(6, floor, index))) != 0)
+        o.accessory = accessoryPlace(s, floor, index);
+    return o;
+}
+
 ShapeCorners shapeCorners(const AppState& s, int floor, int index) {
     auto g = [&](int field) { return Integer(rnd(s.PlanElem(field, floor, index) / 10.0)); };
     return {g(1), g(2), g(3), g(4)};
@@ -421,7 +433,8 @@ void drawElementShape(Canvas& c, int kind, ShapeCorners& k, int a, int b, double
             ElemShape1(c, x1, y1, x2, y2, w, col.waistWall, opt.filledWalls);
             break;
         case 2:
-            ElemShape2(c, x1, y1, x2, y2, a, b, w, col.opening, opt.noSlidingDoorMark);
+            ElemShape2(c, x1, y1, x2, y2, a, b, w, col.opening, opt.noSlidingDoorMark,
+                       opt.accessory ? &*opt.accessory : nullptr);
             break;
         case 3:
             ElemShape3(c, x1, y1, x2, y2, w, col.columnDiagonal, col.columnFill);

@@ -3,8 +3,11 @@
 // the other floor, deleting, highlighting and the symbol pickers all draw the same shapes.
 #pragma once
 
+#include <optional>
+
 #include "core/app_state.h"
 #include "core/canvas.h"
+#include "core/opening_accessory.h"
 #include "core/wall_openings.h"
 
 namespace brak {
@@ -14,9 +17,12 @@ namespace brak {
 void ElemShape1(Canvas& c, double x1, double y1, double x2, double y2, double w, int colour,
                 bool filled = false);
 // Sliding door (2) with its panel ticks, its mark and the rain-shutter box of its fitting.
-// `noMark` leaves out the mark of an axis-parallel door (rendering into a bitmap).
+// `noMark` leaves out the mark of an axis-parallel door (rendering into a bitmap). `place`: the
+// side and end the box stands at (accessoryPlace); without it, the left of the pick's
+// direction and the end its kind gives, for a door drawn apart from any plan.
 void ElemShape2(Canvas& c, double x1, double y1, double x2, double y2, int attribute,
-                int attribute2, double w, int colour, bool noMark = false);
+                int attribute2, double w, int colour, bool noMark = false,
+                const AccessoryPlace* place = nullptr);
 // Column (3): colour1 the diagonals, colour2 the fill and sides.
 void ElemShape3(Canvas& c, double x1, double y1, double x2, double y2, double w, int colour1,
                 int colour2);
@@ -57,15 +63,18 @@ struct ShapeColours {
 };
 
 // Hidden inputs of the drawers: the symbols mode fills walls, bitmap rendering drops the
-// sliding-door mark.
+// sliding-door mark; a sliding door of the plan has its rain-shutter box where its place says.
 struct ShapeOptions {
     bool filledWalls = false;
     bool noSlidingDoorMark = false;
+    std::optional<AccessoryPlace> accessory;
 };
 
 // The hidden inputs as the drawing state gives them: walls filled in the symbols mode, no
 // sliding-door mark while the drawing is rendered into a bitmap (InputItem 61).
 ShapeOptions shapeOptions(const AppState& s);
+// The same for element `index` of `floor`, with the place of a sliding door's rain-shutter box.
+ShapeOptions shapeOptions(const AppState& s, int floor, int index);
 
 // The kinds that stand at their first point alone: columns, half columns and the sized
 // columns (their fields 3 and 4 hold no end).

@@ -140,7 +140,7 @@ void TateguView(App& app) {
         const int fc = attr::fittingColour(b);
         const ShapeColours colours{1, 1, fc, fc, 6, 6, 9, 9};
         forEachDrawnShape(s, walls, fl, i, [&](ShapeCorners& k) {
-            drawElementShape(c, kind, k, a, b, w, s.ModuleMm, colours, shapeOptions(s));
+            drawElementShape(c, kind, k, a, b, w, s.ModuleMm, colours, shapeOptions(s, fl, i));
         });
         if (attr::isOpeningKind(kind))
             writeOpeningNumber(app, number++, asStored.x1, asStored.y1, asStored.x2, asStored.y2,
@@ -258,7 +258,7 @@ void YaneView(App& app) {
         const double w = WallHalfWidth(s);
         forEachDrawnShape(s, walls, fl, i, [&](ShapeCorners& k) {
             drawElementShape(c, planElemKind(s.PlanElem(5, fl, i)), k, s.PlanElem(6, fl, i),
-                             s.PlanElem(7, fl, i), w, s.ModuleMm, roof, shapeOptions(s));
+                             s.PlanElem(7, fl, i), w, s.ModuleMm, roof, shapeOptions(s, fl, i));
         });
     }
 

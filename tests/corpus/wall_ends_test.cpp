@@ -1,7 +1,9 @@
 // The ends of the walls in the plot and in the DXF export, counted on the sample house and on
 // the corpus houses CI runs: every end of a line on a face of a wall or an opening must lie on
 // another drawn line (a face running on, a jamb, a cap, a column's outline). The counter reads
-// the figures the plot renderer and the export generator draw, not their golden files.
+// the figures the plot renderer and the export generator draw, not their golden files. And
+// where the accessories of openings stand (rain-shutter pockets, grilles) in the plan view, the
+// plot, the export and the detailed plan of a small house entered through the click road.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,19 +12,27 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/opening_accessory.h"
+#include "core/recording_canvas.h"
 #include "core/view.h"
 #include "core/wall_openings.h"
+#include "detail/detail_creation.h"
+#include "detail/element_table.h"
 #include "output/drawing_figures.h"
 #include "output/dxf_dum.h"
 #include "output/dxf_dum_plan.h"
 #include "output/plan_plot.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
+#include "plan/tategu_palette.h"
 #include "project/drawing_load.h"
+#include "project/drawing_save.h"
+#include "render/shapes.h"
 #include "support/symbol_library_builder.h"
 #include "tools/common/house_corpus.h"
 
@@ -45,11 +55,14 @@ struct Line {
 // Collects the plot's segments and the edges of its filled quadrilaterals.
 struct LineSink : DrawingFigureSink {
     std::vector<Line> lines;
+    std::vector<Line> dashed;  // the segments drawn in a dashed line type
+    bool inDash = false;
     std::vector<std::array<float, 8>> fills;
     double ox = 0, oy = 0;
     void place(const Placement& p) override { ox = p.extMinX / 10.0, oy = p.extMinY / 10.0; }
     void segment(float x1, float y1, float x2, float y2, bool) override {
         lines.push_back({x1 + ox, y1 + oy, x2 + ox, y2 + oy});
+        if (inDash) dashed.push_back(lines.back());
     }
     void filledQuad(const std::array<float, 8>& q, double, double) override {
         std::array<float, 8> a = q;
@@ -64,7 +77,7 @@ struct LineSink : DrawingFigureSink {
     void arc(float, float, float, int, int, bool) override {}
     void character(float, float, uint16_t) override {}
     void figure(int, int, int, bool) override {}
-    void lineType(LineType) override {}
+    void lineType(LineType t) override { inDash = t != LineType::Solid; }
     void PlPen1() override {}
 };
 
@@ -175,8 +188,9 @@ LineSink plotLines(App& app, int f, int style) {
     return sink;
 }
 
-// The line records of floor f in the export (from such a copy), back in plan coordinates.
-std::vector<Line> exportLines(App& app, int f, int style) {
+// The line records of floor f in the export (from such a copy), back in plan coordinates; only
+// the dotted ones with `dotted`.
+std::vector<Line> exportLines(App& app, int f, int style, bool dotted = false) {
     AppState copy = app.s;
     layWallsAsDrawn(copy);
     const VbArray<Integer> sheet = sheetFor(f);
@@ -188,8 +202,9 @@ std::vector<Line> exportLines(App& app, int f, int style) {
     auto y = [&](double Y) { return (p.orgY - (Y + e.hy) / 10) / p.plotK + p.extMinY / 10.0; };
     std::vector<Line> lines;
     for (const DxfDumRecord& r : readStandardDxfDum(out.bytes()))
-        if (r.kind == kDumLine || r.kind == kDumDotted || r.kind == kDumDashDot ||
-            r.kind == kDumLine2)
+        if (dotted ? r.kind == kDumDotted
+                   : (r.kind == kDumLine || r.kind == kDumDotted || r.kind == kDumDashDot ||
+                      r.kind == kDumLine2))
             lines.push_back({x(r.v[0]), y(r.v[1]), x(r.v[2]), y(r.v[3])});
     return lines;
 }
@@ -388,5 +403,221 @@ TEST(WallEnds, TheCorpusHousesHaveNoOpenWallEndInThePlotOrTheExport) {
             tools::enterCorpusHouse(b, h);
         }
         expectClosed(app, h.name());
+    }
+}
+
+namespace {
+
+// A one-storey 和室 of 12 × 8 modules entered through the click road: the south wall in
+// three pieces with a window picked west to east (x 2–4) and one picked east to west (x 8–6),
+// both with 左雨戸; the west wall picked top to bottom with a 掃き出し (y 2–4) with 網戸 and
+// 左雨戸; and on the east wall a WC window with its grille (y 4–6). The north-west corner at
+// node (20, 10).
+struct AccessoryHouse {
+    testing_support::Folder data, program;
+    tools::BuilderServices svc;
+    App app{svc.services()};
+    AccessoryHouse() {
+        startGui();
+        tools::startSet(app.s, program.path, data.path, "ACC", 1);
+        auto at = [](int x, int y) { return tools::GridPoint{20 + x, 10 + y}; };
+        tools::HouseBuilder b(app);
+        b.planMode(1);
+        b.wall(0, at(0, 0), at(12, 0));
+        b.wall(0, at(12, 0), at(12, 4));
+        b.slidingDoor(0, at(12, 4), at(12, 6));
+        b.wall(0, at(12, 6), at(12, 8));
+        b.wall(0, at(0, 8), at(2, 8));
+        b.slidingDoor(0, at(2, 8), at(4, 8));
+        b.wall(0, at(4, 8), at(6, 8));
+        b.slidingDoor(0, at(8, 8), at(6, 8));
+        b.wall(0, at(8, 8), at(12, 8));
+        b.wall(0, at(0, 0), at(0, 2));
+        b.slidingDoor(0, at(0, 2), at(0, 4));
+        b.wall(0, at(0, 4), at(0, 8));
+        b.roomMode(1);
+        b.room(0, at(0, 0), at(12, 8));
+        b.fittingMode(1);
+        b.external(at(2, 8), at(4, 8), {1800, 1800, {kShutterLeft}});
+        b.external(at(8, 8), at(6, 8), {1800, 1800, {kShutterLeft}});
+        b.external(at(0, 2), at(0, 4), {1800, 1800, {kInsectScreen, kShutterLeft}});
+        b.external(at(12, 4), at(12, 6), {1200, 1800, {kGrille}});
+        b.leaveMode();
+    }
+    // The sliding door from node (x1, y1) to (x2, y2) as entered.
+    int opening(int x1, int y1, int x2, int y2) const {
+        const AppState& s = app.s;
+        for (int e = 1; e < s.PlanElemNext(1, 1); ++e)
+            if (s.PlanElem(5, 1, e) % 100 == 2 && s.PlanElem(1, 1, e) == tools::storedX(20 + x1) &&
+                s.PlanElem(2, 1, e) == tools::storedY(10 + y1) &&
+                s.PlanElem(3, 1, e) == tools::storedX(20 + x2) &&
+                s.PlanElem(4, 1, e) == tools::storedY(10 + y2))
+                return e;
+        return 0;
+    }
+};
+
+// Where the house's pockets must stand: outside the wall, beside the end that lies on the left
+// of one who faces the window from outside (canvas units of the plan).
+struct PocketCase {
+    const char* what;
+    std::array<int, 4> nodes;  // as picked
+    double outX, outY;         // the outdoor normal
+    std::array<int, 2> end;    // the node the pocket stands beside
+};
+const PocketCase kPockets[] = {
+    {"south, picked west to east", {2, 8, 4, 8}, 0, 1, {2, 8}},
+    {"south, picked east to west", {8, 8, 6, 8}, 0, 1, {6, 8}},
+    {"west, picked top to bottom", {0, 2, 0, 4}, -1, 0, {0, 2}},
+};
+
+double nodeX(int x) {
+    return tools::storedX(20 + x) / 10.0;
+}
+double nodeY(int y) {
+    return tools::storedY(10 + y) / 10.0;
+}
+
+// Whether a line lies wholly outside the house's walls, beyond the pocket's end and on the
+// outdoor side, within a module of the end node.
+bool besidePocketEnd(const Line& l, const PocketCase& c, double h) {
+    const double ex = nodeX(c.end[0]), ey = nodeY(c.end[1]);
+    for (auto [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}}) {
+        const double out = (x - ex) * c.outX + (y - ey) * c.outY;
+        if (out < h - 0.01) return false;  // on the wall or inside
+        if (std::hypot(x - ex, y - ey) > 60) return false;
+    }
+    // Along the wall, away from the window's other end.
+    const double ox = nodeX(c.end == std::array{c.nodes[0], c.nodes[1]} ? c.nodes[2] : c.nodes[0]);
+    const double oy = nodeY(c.end == std::array{c.nodes[0], c.nodes[1]} ? c.nodes[3] : c.nodes[1]);
+    const double ux = (ex - ox), uy = (ey - oy), len = std::hypot(ux, uy);
+    const double along = ((l.x1 + l.x2) / 2 - ex) * ux / len + ((l.y1 + l.y2) / 2 - ey) * uy / len;
+    return along > 0;
+}
+
+}  // namespace
+
+// The pocket of each window stands outside the 和室, beside the same end, in every drawing:
+// the place the rule gives, the plan view's dotted track, the plot's dashed track line, the
+// export's dotted line and the detailed plan's dotted tracks; the WC window's grille outside.
+TEST(AccessoryPlace, PocketsAndGrillesStandOutsideAtOneEndInEveryDrawing) {
+    AccessoryHouse house;
+    AppState& s = house.app.s;
+    const double h = 48.0 / s.ModuleMm * s.PlanSetting(8);
+    const LineSink plot = plotLines(house.app, 1, 1);
+    const std::vector<Line> dxf = exportLines(house.app, 1, 1, true);
+    for (const PocketCase& c : kPockets) {
+        const int e = house.opening(c.nodes[0], c.nodes[1], c.nodes[2], c.nodes[3]);
+        ASSERT_GT(e, 0) << c.what;
+        const AccessoryPlace place = accessoryPlace(s, 1, e);
+        EXPECT_TRUE(place.pocket && place.fits) << c.what;
+        EXPECT_EQ(place.outX, c.outX) << c.what;
+        EXPECT_EQ(place.outY, c.outY) << c.what;
+        const bool second = c.end == std::array{c.nodes[2], c.nodes[3]};
+        EXPECT_EQ(place.atSecond, second) << c.what;
+        int plotted = 0, exported = 0;
+        for (const Line& l : plot.dashed) plotted += besidePocketEnd(l, c, h);
+        for (const Line& l : dxf) exported += besidePocketEnd(l, c, h);
+        EXPECT_EQ(plotted, 1) << c.what << ": the plot's track line";
+        EXPECT_EQ(exported, 1) << c.what << ": the export's track line";
+    }
+    // Every dashed line of the plot and dotted one of the export is a pocket's track.
+    EXPECT_EQ(plot.dashed.size(), 3u);
+    EXPECT_EQ(dxf.size(), 3u);
+    const int wc = house.opening(12, 4, 12, 6);
+    EXPECT_EQ(accessoryPlace(s, 1, wc).outX, 1);
+    EXPECT_FALSE(accessoryPlace(s, 1, wc).pocket);
+
+    // The plan view draws the pocket's track dotted beside the same end.
+    {
+        RecordingCanvas c;
+        for (int e = 1; e < s.PlanElemNext(1, 1); ++e) {
+            if (s.PlanElem(5, 1, e) % 100 != 2) continue;
+            ShapeCorners k = shapeCorners(s, 1, e);
+            drawElementShape(c, 2, k, s.PlanElem(6, 1, e), s.PlanElem(7, 1, e), h, s.ModuleMm,
+                             ShapeColours{0, 0, 0, 0, 0, 0, 0, 0}, shapeOptions(s, 1, e));
+        }
+        std::vector<Line> dotted;
+        for (const std::string& call : c.calls) {
+            std::istringstream in(call);
+            std::string verb, style;
+            double x1, y1, x2, y2;
+            in >> verb >> x1 >> y1 >> x2 >> y2;
+            if (verb == "line" && call.find("dot") != std::string::npos)
+                dotted.push_back({x1, y1, x2, y2});
+        }
+        for (const PocketCase& pc : kPockets) {
+            int beside = 0;
+            for (const Line& l : dotted) beside += besidePocketEnd(l, pc, h);
+            EXPECT_EQ(beside, 1) << pc.what << ": the plan view's track";
+        }
+    }
+
+    // The detailed plan: each pocket's dotted track beside its end, outside; the grille's squares
+    // outside the east wall.
+    s.EditMode = kModePlan;
+    s.ReqCode = kReqSavePlan;
+    ASSERT_TRUE(ZumenSave(house.app));
+    AppState work = s;
+    CreationEnd end = HsNewInit(house.app, work);
+    if (end == CreationEnd::Done) end = HSNewMake(house.app, work, {});
+    if (end == CreationEnd::Done) end = HSNewLoad(house.app, work, {});
+    ASSERT_EQ(end, CreationEnd::Done);
+    std::vector<Line> tracks;
+    int grille = 0, inside = 0;
+    for (int e = 1; e < work.DrawElemNext(1); ++e) {
+        const HsElem el = hsElem(work, 1, e);
+        const Line l{el.f1 / 10.0, el.f2 / 10.0, el.f3 / 10.0, el.f4 / 10.0};
+        if (el.kind == kHsDotted) tracks.push_back(l);
+        // The grille's squares: lines of 1.6 canvas units beside the WC window.
+        const bool square = std::hypot(l.x2 - l.x1, l.y2 - l.y1) < 1.7;
+        if (el.kind == kHsSolid && square && std::min(l.y1, l.y2) >= nodeY(4) &&
+            std::max(l.y1, l.y2) <= nodeY(6)) {
+            grille += std::min(l.x1, l.x2) > nodeX(12) + h;
+            inside += std::max(l.x1, l.x2) < nodeX(12) - h;
+        }
+    }
+    for (const PocketCase& pc : kPockets) {
+        int beside = 0;
+        for (const Line& l : tracks) beside += besidePocketEnd(l, pc, h);
+        EXPECT_GE(beside, 1) << pc.what << ": the detailed plan's tracks";
+    }
+    EXPECT_GT(grille, 3);
+    EXPECT_EQ(inside, 0);
+}
+
+// The sample house's window on the north wall of floor 2 (3920 to 4880, the wall ending at the
+// corner at 5120) has its 左雨戸 pocket at the corner's end, where 24 canvas units of wall are
+// left: it stands at the other end, where the wall goes on, in the plot and the export.
+TEST(AccessoryPlace, APocketPastTheCornerStandsAtTheEndWhereTheWallHoldsIt) {
+    SampleHouse house;
+    const AppState& s = house.app.s;
+    int window = 0;
+    for (int e = 1; e < s.PlanElemNext(1, 2); ++e)
+        if (s.PlanElem(5, 2, e) % 100 == 2 &&
+            std::min<int>(s.PlanElem(1, 2, e), s.PlanElem(3, 2, e)) == 3920 &&
+            std::max<int>(s.PlanElem(1, 2, e), s.PlanElem(3, 2, e)) == 4880)
+            window = e;
+    ASSERT_GT(window, 0);
+    const AccessoryPlace place = accessoryPlace(s, 2, window);
+    ASSERT_TRUE(place.pocket);
+    EXPECT_TRUE(place.fits);
+    const int x = place.atSecond ? s.PlanElem(3, 2, window) : s.PlanElem(1, 2, window);
+    EXPECT_EQ(x, 3920);
+    const double y = s.PlanElem(2, 2, window) / 10.0;
+    auto westOf = [&](const std::vector<Line>& lines) {
+        int n = 0;
+        for (const Line& l : lines)
+            if (std::abs(l.y1 - y) < 15 && std::max(l.x1, l.x2) <= 392.01 &&
+                std::min(l.x1, l.x2) >= 392 - 45)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(westOf(plotLines(house.app, 2, 1).dashed), 1);
+    EXPECT_EQ(westOf(exportLines(house.app, 2, 1, true)), 1);
+    for (const Line& l : plotLines(house.app, 2, 1).dashed) {
+        if (std::abs(l.y1 - y) < 15) {
+            EXPECT_LE(std::max(l.x1, l.x2), 512) << "past the corner";
+        }
     }
 }

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "core/opening_accessory.h"
 #include "plan/fitting_setting.h"
 #include "plan/tategu_palette.h"
 #include "support/test_app.h"
@@ -66,6 +68,7 @@ using F3 = std::array<int, 3>;
 TEST(FittingSetting, LeftShutterByTheSideTheRoomLiesOn) {
     Fittings indoor;  // the 洋室 on the larger-y side: 左雨戸 is "00030", set 7
     int i = indoor.add({0, 960, 960, 960, 2, 2000});
+    indoor.add({960, 960, 1920, 960, 1, 0});  // the wall that holds the pocket
     indoor.room(3, 0, 960, 960, 1920);
     indoor.palette.ticked[kShutterLeft] = true;
     indoor.click(kClassExternal, 480, 960, {Answer::Ok});
@@ -90,6 +93,46 @@ TEST(FittingSetting, LeftShutterByTheSideTheRoomLiesOn) {
     porch.palette.ticked[kShutterRight] = true;
     porch.click(kClassExternal, 480, 960, {Answer::Ok});
     EXPECT_EQ(porch.fitting(i)[0], 8);  // 右雨戸 outdoors: "00040"
+}
+
+// A pocket stands beside the end its 左/右 digit gives, or beside the other end where only the
+// wall there holds it; where no wall in line holds it at either end, the step says so after
+// storing the setting.
+TEST(FittingSetting, APocketThatNoWallBesideItsOpeningHoldsIsSaid) {
+    const std::string said =
+        "※　戸袋を納める壁が開口の両側にありません｡\r\n　　戸袋は指定の側に壁から外れて表示されます"
+        "｡";
+    struct Case {
+        std::vector<std::array<int, 4>> walls;  // level walls on the door's line
+        bool told;
+        bool atSecond;  // where the pocket stands
+    };
+    const Case cases[] = {
+        {{}, true, true},                                                // no wall at all
+        {{{960, 960, 1920, 960}}, false, true},                          // the 左 end holds it
+        {{{-960, 960, 0, 960}}, false, false},                           // only the other end does
+        {{{960, 960, 1340, 960}, {-300, 960, 0, 960}}, true, true},      // both too short
+        {{{960, 960, 1200, 960}, {1200, 960, 1500, 960}}, false, true},  // in two pieces
+    };
+    for (const Case& c : cases) {
+        Fittings f;
+        const int i = f.add({0, 960, 960, 960, 2, 2000});
+        for (const auto& w : c.walls) f.add({w[0], w[1], w[2], w[3], 1, 0});
+        f.room(3, 0, 960, 960, 1920);
+        f.palette.ticked[kShutterLeft] = true;
+        f.click(kClassExternal, 480, 960, {Answer::Ok});
+        EXPECT_EQ(f.fitting(i)[0], 2107);  // stored as before, whatever the walls
+        ASSERT_EQ(f.boxes().size(), c.told ? 2u : 1u) << c.walls.size();
+        if (c.told) {
+            EXPECT_EQ(f.boxes()[1].text, said);
+            EXPECT_EQ(f.boxes()[1].title, "建具設定");
+        }
+        const AccessoryPlace place = accessoryPlace(f.s, 1, i);
+        EXPECT_TRUE(place.pocket);
+        EXPECT_EQ(place.fits, !c.told);
+        EXPECT_EQ(place.atSecond, c.atSecond) << c.walls.size();
+        EXPECT_EQ(place.outY, -1);  // the room is south of the door: the outside north
+    }
 }
 
 TEST(FittingSetting, ScreenOnADoorAndABayWindowTestedFurtherOut) {

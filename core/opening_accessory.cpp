@@ -1,0 +1,139 @@
+// The place of an opening's accessories: the outdoor side of its wall and the end its
+// rain-shutter pocket stands at.
+#include "core/opening_accessory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/element_attributes.h"
+#include "core/wall_openings.h"
+
+namespace brak {
+
+namespace {
+
+bool between(double v, double a, double b) {
+    return std::min(a, b) <= v && v <= std::max(a, b);
+}
+
+// A triangle room holds Q when the line from its third corner C through Q meets the side A B at
+// or beyond Q (bounds included; never at C itself), in double precision. (The room-number
+// tool's test differs: single precision, and the crossing rounded for its bound against C.)
+bool triangleRoomHolds(const AppState& s, int floor, int j, double qx, double qy) {
+    const double ax = s.RoomElem(1, floor, j), ay = s.RoomElem(2, floor, j);
+    const double bx = s.RoomElem(3, floor, j), by = s.RoomElem(4, floor, j);
+    const double cx = s.RoomElem(6, floor, j), cy = s.RoomElem(7, floor, j);
+    if (qx == cx && qy == cy) return false;
+    const double a1 = by - ay, b1 = ax - bx, c1 = a1 * ax + b1 * ay;
+    const double a2 = qy - cy, b2 = cx - qx, c2 = a2 * cx + b2 * cy;
+    const double det = a1 * b2 - a2 * b1;
+    if (det == 0) return false;
+    const double ix = (b2 * c1 - b1 * c2) / det, iy = (a1 * c2 - a2 * c1) / det;
+    return between(qx, cx, ix) && between(qy, cy, iy) && between(ix, ax, bx) && between(iy, ay, by);
+}
+
+// How far the full walls of the floor that lie in the opening's line reach on without a break
+// beyond its end point (ex, ey) in the outward direction (vx, vy), stored units.
+double wallReach(const AppState& s, int floor, double ex, double ey, double vx, double vy) {
+    const DrawnWalls drawn = wallsAsDrawn(s, floor);
+    struct Span {
+        double from, to;
+    };
+    std::vector<Span> spans;
+    auto add = [&](PlanPoint a, PlanPoint b) {
+        auto off = [&](PlanPoint p) { return std::abs(-(p.x - ex) * vy + (p.y - ey) * vx); };
+        if (off(a) > 1.5 || off(b) > 1.5) return;
+        const double ta = (a.x - ex) * vx + (a.y - ey) * vy, tb = (b.x - ex) * vx + (b.y - ey) * vy;
+        if (std::max(ta, tb) > 0) spans.push_back({std::min(ta, tb), std::max(ta, tb)});
+    };
+    const int next = s.PlanElemNext(1, floor);
+    for (int j = 1; j < next; ++j) {
+        if (!isFullWall(s.PlanElem(5, floor, j))) continue;
+        if (const std::vector<WallPiece>* pieces = drawn.piecesOf(j)) {
+            for (const WallPiece& p : *pieces) add(p.a, p.b);
+        } else {
+            add({s.PlanElem(1, floor, j), s.PlanElem(2, floor, j)},
+                {s.PlanElem(3, floor, j), s.PlanElem(4, floor, j)});
+        }
+    }
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.from < b.from; });
+    double reach = 0;
+    for (const Span& sp : spans) {
+        if (sp.from > reach + 2) break;
+        reach = std::max(reach, sp.to);
+    }
+    return reach;
+}
+
+}  // namespace
+
+bool roomHolds(const AppState& s, int floor, int j, double x, double y) {
+    if (s.RoomElem(8, floor, j) >= 10000) return triangleRoomHolds(s, floor, j, x, y);
+    return s.RoomElem(1, floor, j) <= x && x <= s.RoomElem(3, floor, j) &&
+           s.RoomElem(2, floor, j) <= y && y <= s.RoomElem(4, floor, j);
+}
+
+bool indoorsAt(const AppState& s, int floor, double x, double y) {
+    const int next = s.RoomElemNext(floor);
+    for (int j = 1; j < next && j <= s.RoomElem.UBound(3); ++j) {
+        const int kind = s.RoomElem(5, floor, j);
+        if (kind == 0 || kind == 6 || kind == 18 || std::abs(kind) > 100) continue;
+        if (roomHolds(s, floor, j, x, y)) return true;
+    }
+    return false;
+}
+
+AccessoryPlace accessoryPlace(const AppState& s, int floor, int element) {
+    AccessoryPlace place;
+    const double x1 = s.PlanElem(1, floor, element), y1 = s.PlanElem(2, floor, element);
+    const double x2 = s.PlanElem(3, floor, element), y2 = s.PlanElem(4, floor, element);
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    if (len == 0) return place;
+    const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
+    const double nx = -uy, ny = ux;  // the right of the direction on screen
+    const int code = s.PlanElem(5, floor, element), attribute = s.PlanElem(6, floor, element);
+    const int box = attr::rainShutterBox(attr::accessorySet(attribute));
+
+    // The outside: the side without a room, else the side the stored room side gives. That
+    // side is taken as the rooms' side of the fittings step: the −x side of an upright
+    // opening, the side of larger y of any other.
+    const double d = isBayWindowVariant(code % 1000) ? 340 : 100;
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const bool right = indoorsAt(s, floor, mx + d * nx, my + d * ny);
+    const bool left = indoorsAt(s, floor, mx - d * nx, my - d * ny);
+    double ox, oy;
+    if (right != left) {
+        ox = right ? -nx : nx, oy = right ? -ny : ny;
+    } else {
+        const int roomSide =
+            box != 0 ? (box == 2 || box == 3 ? 1 : 0) : attr::paletteDigit(attribute);
+        double qx = x1 == x2 ? -1 : nx, qy = x1 == x2 ? 0 : ny;
+        if (x1 != x2 && qy < 0) qx = -qx, qy = -qy;
+        ox = roomSide == 1 ? -qx : qx, oy = roomSide == 1 ? -qy : qy;
+    }
+    place.outX = ox, place.outY = oy;
+    if (box == 0) return place;
+
+    // The pocket's end: 左雨戸 (kinds 1 and 3) on the left of one who faces the wall from outside.
+    place.pocket = true;
+    const double lx = -oy, ly = ox;
+    const bool leftPocket = box == 1 || box == 3;
+    const double along1 = x1 * lx + y1 * ly, along2 = x2 * lx + y2 * ly;
+    place.atSecond = leftPocket ? along2 > along1 : along2 < along1;
+    auto fitsAt = [&](bool second) {
+        const double ex = second ? x2 : x1, ey = second ? y2 : y1;
+        const double vx = second ? ux : -ux, vy = second ? uy : -uy;
+        return wallReach(s, floor, ex, ey, vx, vy) >= kPocketReach - 1;
+    };
+    if (!fitsAt(place.atSecond)) {
+        if (fitsAt(!place.atSecond))
+            place.atSecond = !place.atSecond;
+        else
+            place.fits = false;
+    }
+    return place;
+}
+
+}  // namespace brak
