@@ -188,8 +188,7 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
         patternSegment(ax, ay, bx, by);
 }
 
-void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
-    if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+Rgb Interpreter::segmentColour(int pen) const {
     Rgb c = colours_.pen[pen];
     if (shading_ < 100) {
         // A shaded fill: the pen's colour at the level, the rest white.
@@ -198,7 +197,17 @@ void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
         };
         c = Rgb{level(c.r), level(c.g), level(c.b)};
     }
-    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, c);
+    return c;
+}
+
+void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
+    if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, segmentColour(pen));
+}
+
+void Interpreter::outFill(const std::vector<FillRun>& runs, int pen) {
+    if (opt_.outputMode != 0 || pen <= 0 || pen > 255 || runs.empty()) return;
+    sink_.fill(runs, pen, curPenWidth_, segmentColour(pen));
 }
 
 // ---- line types

@@ -275,6 +275,7 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
     std::vector<const Edge*> active;
     size_t nextEdge = 0;
     std::vector<Pt> pts;  // grows as needed: any number of crossings per row
+    std::vector<FillRun> runs;
     for (long j = rowLo; j <= rowHi; ++j) {
         // A large fill lets pending events run (and a cancel stop it) as it goes.
         if ((j - rowLo) % 4096 == 4095 && host_.processEvents()) {
@@ -300,9 +301,10 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
             double x1 = sx, y1 = double(j), x2 = ex, y2 = double(j);
             if (!clipLine(x1, y1, x2, y2, hx1, hy1, hx2, hy2)) continue;
             if (iwOn_ && !clipLine(x1, y1, x2, y2, wx1, wy1, wx2, wy2)) continue;
-            outSegment(int(x1), int(y1), int(x2), int(y2), curPen_);
+            runs.push_back({int(x1), int(y1), int(x2), int(y2)});
         }
     }
+    outFill(runs, curPen_);
 }
 
 void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
@@ -426,8 +428,11 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
     PlotterToDevice(bx, by);
+    std::vector<FillRun> runs;
+    runs.reserve(size_t(std::max(ax, bx) - std::min(ax, bx)) + 1);
     for (long X = std::min(ax, bx); X <= std::max(ax, bx); ++X)
-        outSegment(int(X), ay, int(X), by, curPen_);
+        runs.push_back({int(X), ay, int(X), by});
+    outFill(runs, curPen_);
 }
 
 }  // namespace garvine

@@ -1,7 +1,11 @@
 // The recording sink and the QPainter sink.
 #include "plotview/raster/sink.h"
 
+#include <algorithm>
+#include <span>
+
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRect>
 
@@ -23,24 +27,108 @@ std::vector<std::string> RecordingSink::lines() const {
 PainterSink::PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY)
     : p_(painter), w_(rasterW), h_(rasterH), exchange_(exchangeAxes), flip_(flipY) {}
 
+void PainterSink::usePen(Rgb colour, int width) {
+    if (havePen_ && colour == penColour_ && width == penWidth_) return;
+    // Pens are cached by colour and width: the picture is the same as with one pen a segment,
+    // and painting is not slowed by a pen change per segment.
+    QPen pen(QColor(colour.r, colour.g, colour.b));
+    pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
+    // A one-pixel line leaves out its end pixel, as a printer's line does; a wide one has round
+    // ends.
+    pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p_.setPen(pen);
+    havePen_ = true, penColour_ = colour, penWidth_ = width;
+}
+
 void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width, Rgb colour) {
     ++count_;
-    if (!havePen_ || colour != penColour_ || width != penWidth_) {
-        // Pens are cached by colour and width: the picture is the same as with one pen a
-        // segment, and painting is not slowed by a pen change per segment.
-        QPen pen(QColor(colour.r, colour.g, colour.b));
-        pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
-        // A one-pixel line leaves out its end pixel, as a printer's line does; a wide one has
-        // round ends.
-        pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        p_.setPen(pen);
-        havePen_ = true, penColour_ = colour, penWidth_ = width;
-    }
+    usePen(colour, width);
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     if (step.completeEnd)
         p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
     if (step.line) p_.drawLine(page(x1, y1), page(x2, y2));
+}
+
+void PainterSink::fill(const std::vector<FillRun>& runs, int pen, int width, Rgb colour) {
+    if (runs.empty()) return;
+    count_ += long(runs.size()) - 1;
+    usePen(colour, width);
+    const PrinterStrokes::Step step = strokes_.area();
+    if (step.completeEnd)
+        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
+    // Runs of equal extent side by side make one rectangle: a rectangle fill is one, a polygon
+    // one a stretch of rows between two changes of its edges. Rows of several runs are matched
+    // run by run with the rectangles the row before left open.
+    struct Box {
+        int x0, y0, x1, y1;  // raster pixels, inclusive
+    };
+    std::vector<Box> boxes, open, next;
+    int openRow = 0, openCol = 0;
+    bool rows = false;
+    auto flush = [&](std::vector<Box>& v) {
+        boxes.insert(boxes.end(), v.begin(), v.end());
+        v.clear();
+    };
+    // The last scan line is drawn as a segment: its end pixel stays owed to what follows, as
+    // it was when every scan line was a segment.
+    for (const FillRun& r : std::span(runs).first(runs.size() - 1)) {
+        const bool row = r.y1 == r.y2 && r.x1 != r.x2;
+        const int x0 = std::min(r.x1, r.x2), x1 = std::max(r.x1, r.x2);
+        const int y0 = std::min(r.y1, r.y2), y1 = std::max(r.y1, r.y2);
+        if (row || (r.y1 == r.y2 && rows)) {
+            if (!rows) flush(open), flush(next);
+            if (!rows || y0 != openRow) {
+                // A new row: the rectangles not continued by the last row are done.
+                if (rows && y0 == openRow + 1) {
+                    flush(open);
+                    open.swap(next);
+                } else {
+                    flush(open), flush(next);
+                }
+                openRow = y0;
+                rows = true;
+            }
+            auto it = std::find_if(open.begin(), open.end(),
+                                   [&](const Box& b) { return b.x0 == x0 && b.x1 == x1; });
+            if (it != open.end()) {
+                it->y1 = y0;
+                next.push_back(*it);
+                open.erase(it);
+            } else {
+                next.push_back({x0, y0, x1, y1});
+            }
+        } else {
+            if (rows) flush(open), flush(next);
+            rows = false;
+            if (!next.empty() && next.back().y0 == y0 && next.back().y1 == y1 &&
+                x0 == openCol + 1) {
+                next.back().x1 = x1;
+            } else {
+                flush(next);
+                next.push_back({x0, y0, x1, y1});
+            }
+            openCol = x1;
+        }
+    }
+    flush(open), flush(next);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    // A one-pixel pen covers the rectangles' pixels; a wide pen's scan lines reached half its
+    // width beyond the lines through their end pixels, with round ends: those lines' rectangle
+    // filled and stroked with the pen, its corners round, covers the same.
+    const double grow = width > 1 ? 0 : 1;
+    for (const Box& b : boxes) {
+        const QPoint a = page(b.x0, b.y0), c = page(b.x1, b.y1);
+        path.addRect(QRectF(QPointF(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+                            QPointF(std::max(a.x(), c.x()) + grow, std::max(a.y(), c.y()) + grow)));
+    }
+    if (!boxes.empty()) {
+        p_.fillPath(path, p_.pen().color());
+        if (width > 1) p_.strokePath(path, p_.pen());
+    }
+    const FillRun& last = runs.back();
+    segment(last.x1, last.y1, last.x2, last.y2, pen, width, colour);
 }
 
 QPoint PainterSink::page(int x, int y) const {

@@ -16,12 +16,23 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// One scan line of a solid fill in raster pixels, both ends inside: a row (y1 == y2) or a
+// column (x1 == x2).
+struct FillRun {
+    int x1, y1, x2, y2;
+};
+
 class DrawingSink {
   public:
     virtual ~DrawingSink() = default;
     // One device segment in raster pixels (x along plotter x, y along plotter y); pen 0 is
     // never passed.
     virtual void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) = 0;
+    // A solid fill: its scan lines, in the order the fill made them, drawn with one pen. A sink
+    // that draws no area of its own draws each as a segment.
+    virtual void fill(const std::vector<FillRun>& runs, int pen, int width, Rgb colour) {
+        for (const FillRun& r : runs) segment(r.x1, r.y1, r.x2, r.y2, pen, width, colour);
+    }
     // The plot has ended: what is still owed of its last segment is drawn.
     virtual void finish() {}
     // The raster size in pixels along plotter x and plotter y (the "-CC" device extents).
@@ -70,6 +81,13 @@ class PrinterStrokes {
         started_ = false;
         return s;
     }
+    // Before an area is drawn whole: the end pixel still owed, which the area's own pen draws as
+    // the next segment's would; nothing is owed after the area.
+    Step area() {
+        const Step s{started_, endX_, endY_, false};
+        started_ = false;
+        return s;
+    }
 
   private:
     bool started_ = false, lastDrewLine_ = false;
@@ -82,12 +100,16 @@ class PainterSink : public DrawingSink {
   public:
     PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
     void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    // The fill as one filled outline: its scan lines joined into rectangles, filled at once,
+    // and a wide pen's edge stroked round it, as the pen's scan lines would have covered.
+    void fill(const std::vector<FillRun>& runs, int pen, int width, Rgb colour) override;
     void finish() override;
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
     long segmentCount() const { return count_; }
 
   private:
+    void usePen(Rgb colour, int width);
     QPoint page(int x, int y) const;
     QPainter& p_;
     int w_, h_;
