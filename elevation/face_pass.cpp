@@ -5,7 +5,9 @@
 #include "elevation/face_pass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <set>
 #include <tuple>
 
 namespace brak::elev {
@@ -331,6 +333,9 @@ void MakePass::RituFaceOut() {
     if (drawn) drawn->clear();
     int elemNo = 1;
     int drawXMin = 30000, drawXMax = -30000, baseXMin = 30000, baseXMax = -30000, baseZ = 0;
+    // A line is written once: two walls, a bay box and its wall, a verge and its board can give
+    // the same line again.
+    std::set<std::array<int, 5>> written;
     for (int segNo = 1; segNo <= std::max(SegNext - 1, 1); ++segNo) {
         const hidden::Segment& g = SegTbl[size_t(segNo)];
         if (g.kind == 0) continue;
@@ -343,6 +348,13 @@ void MakePass::RituFaceOut() {
         }
         if (elemNo > kLastSegmentElement) continue;
         if (std::abs(x1 - x2) < kShortPiece && std::abs(z1 - z2) < kShortPiece) continue;
+        const int kind = g.kind == 10 ? 10 : 1;
+        const bool forward = std::tie(x1, z1) <= std::tie(x2, z2);
+        if (!written
+                 .insert(forward ? std::array<int, 5>{x1, z1, x2, z2, kind}
+                                 : std::array<int, 5>{x2, z2, x1, z1, kind})
+                 .second)
+            continue;
         drawXMin = std::min({drawXMin, x1, x2});
         drawXMax = std::max({drawXMax, x1, x2});
         TopZ = std::min({TopZ, z1, z2});
@@ -350,15 +362,15 @@ void MakePass::RituFaceOut() {
         d(FaceNo, 2, elemNo) = z1;
         d(FaceNo, 3, elemNo) = x2;
         d(FaceNo, 4, elemNo) = z2;
-        d(FaceNo, 5, elemNo) = g.kind == 10 ? 10 : 1;
+        d(FaceNo, 5, elemNo) = kind;
         if (drawn) drawn->push_back(FaceLine(g.edge));
         ++elemNo;
     }
-    const int written = elemNo - 1;
+    const int lastWritten = elemNo - 1;
 
     // The outer wall lines below the base line (the foundation's face) stand 25 inward. The
     // ground line keeps its seven rows within the face's 1500 elements.
-    for (int e = 1; e <= written; ++e) {
+    for (int e = 1; e <= lastWritten; ++e) {
         if (d(FaceNo, 5, e) != 1 || d(FaceNo, 1, e) != d(FaceNo, 3, e)) continue;
         const int x = d(FaceNo, 1, e);
         if (x != baseXMax && x != baseXMin) continue;

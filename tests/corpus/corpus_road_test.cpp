@@ -316,6 +316,28 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     }
 }
 
+TEST(CorpusRoad, AFaceWritesEachLineOnce) {
+    // C40: three floors with a bay and porch columns; C45: a bay upstairs, a balcony and a
+    // lean-to. A bay box's edges on its wall and a verge's ends on its board came twice.
+    for (int number : {40, 45}) {
+        const Generated g(tools::corpusHouse(number), true);
+        for (int face = 1; face <= kFaces; ++face) {
+            std::map<std::array<int, 5>, int> seen;
+            for (int e = 1; e < g.work.DrawElemNext(face); ++e) {
+                std::array<int, 5> key{g.work.DrawElem(face, 1, e), g.work.DrawElem(face, 2, e),
+                                       g.work.DrawElem(face, 3, e), g.work.DrawElem(face, 4, e),
+                                       g.work.DrawElem(face, 5, e)};
+                if (std::tie(key[2], key[3]) < std::tie(key[0], key[1]))
+                    key = {key[2], key[3], key[0], key[1], key[4]};
+                ++seen[key];
+            }
+            for (const auto& [line, count] : seen)
+                EXPECT_EQ(count, 1) << "C" << number << " face " << face << ": " << line[0] << " "
+                                    << line[1] << " " << line[2] << " " << line[3];
+        }
+    }
+}
+
 namespace {
 
 // The elements of every face or floor of a derived drawing, each face's sorted.
