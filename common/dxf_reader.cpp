@@ -18,6 +18,13 @@ namespace dxf {
 // --- Numbers and transforms ---
 
 double leadingNumber(std::string_view t) {
+    // Most values are a plain number alone on their line.
+    const size_t lead = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() > lead && t[lead] >= '0' && t[lead] <= '9') {
+        double v = 0;
+        auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec == std::errc() && r.ptr == t.data() + t.size()) return v;
+    }
     size_t i = 0;
     while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
     size_t start = i;
@@ -154,14 +161,14 @@ class PairSource {
     bool next(Pair& p) { return binary_ ? nextBinary(p) : nextAscii(p); }
 
   private:
+    // The next line: up to a CR or an LF (most lines of a DXF file are a few characters long).
     std::optional<std::string_view> line() {
         if (pos_ >= d_.size()) return std::nullopt;
         const char* begin = d_.data() + pos_;
-        const size_t rest = d_.size() - pos_;
-        const void* lf = std::memchr(begin, '\n', rest);
-        const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - begin) : rest;
-        const void* cr = std::memchr(begin, '\r', lfAt);
-        const size_t n = cr ? size_t(static_cast<const char*>(cr) - begin) : lfAt;
+        const char* end = d_.data() + d_.size();
+        const char* q = begin;
+        while (q != end && *q != '\n' && *q != '\r') ++q;
+        const size_t n = size_t(q - begin);
         std::string_view l = d_.substr(pos_, n);
         size_t e = pos_ + n;
         if (e < d_.size() && d_[e] == '\r') ++e;
@@ -681,7 +688,12 @@ class Reader {
             const int c = p.code;
             if (c == 0) return true;
             if (c == 8) {
-                e.layer = d_.layerIndex(name(p.text));
+                // Entities after one another are mostly on one layer.
+                if (p.text != lastLayerName_ || lastLayer_ < 0) {
+                    lastLayerName_ = std::string(p.text);
+                    lastLayer_ = d_.layerIndex(name(p.text));
+                }
+                e.layer = lastLayer_;
                 continue;
             }
             if (c == 62) {
@@ -783,6 +795,8 @@ class Reader {
     const std::function<bool()>& poll_;
     long pairs_ = 0;
     bool stopped_ = false;
+    std::string lastLayerName_;
+    int lastLayer_ = -1;
 };
 
 }  // namespace
@@ -978,8 +992,18 @@ class Walker {
         sink_.curve(t.point(c), t.vector({r, 0, 0}), t.vector({0, r, 0}), start, theta);
     }
 
-    void outline(const Transform& t, const std::vector<Vertex>& v, bool closed, bool bulges,
-                 double z, bool keepZ) {
+    // The vertices' outline, open or closed; vertices that are not finite, or that a
+    // spline-fit polyline keeps for its frame (flag 16), are left out.
+    void outline(const Transform& t, const std::vector<Vertex>& all, bool closed, bool bulges,
+                 double z, bool keepZ, bool frames = false) {
+        const bool clean = std::all_of(all.begin(), all.end(), [&](const Vertex& x) {
+            return finite(x.p) && !(frames && (x.flags & 16));
+        });
+        std::vector<Vertex> kept;
+        if (!clean)
+            for (const Vertex& x : all)
+                if (finite(x.p) && !(frames && (x.flags & 16))) kept.push_back(x);
+        const std::vector<Vertex>& v = clean ? all : kept;
         const size_t n = v.size();
         if (n == 0) return;
         auto at = [&](size_t i) { return Vec3{v[i].p.x, v[i].p.y, keepZ ? v[i].p.z : z}; };
@@ -1004,14 +1028,16 @@ class Walker {
     }
 
     void polyline(const Entity& e, const Transform& t, int layer) {
-        // Spline-fit polylines keep their frame's control points (flag 16) aside.
-        std::vector<Vertex> v;
-        for (const Vertex& x : e.vertices)
-            if (!(x.flags & 16) && finite(x.p)) v.push_back(x);
         if (e.flags & 64) return polyface(e, t, layer);
-        if (e.flags & 16) return mesh(e, v, t, layer);
-        if (e.flags & 8) return outline(t, v, e.flags & 1, false, 0, true);
-        outline(t.then(objectToWorld(e.extrusion)), v, e.flags & 1, true, e.p[0].z, false);
+        if (e.flags & 16) {
+            std::vector<Vertex> v;
+            for (const Vertex& x : e.vertices)
+                if (finite(x.p)) v.push_back(x);
+            return mesh(e, v, t, layer);
+        }
+        if (e.flags & 8) return outline(t, e.vertices, e.flags & 1, false, 0, true, true);
+        outline(t.then(objectToWorld(e.extrusion)), e.vertices, e.flags & 1, true, e.p[0].z, false,
+                true);
     }
 
     // A polygon mesh of M × N vertices (closed in M by flag 1, in N by flag 32).
@@ -1187,14 +1213,10 @@ class Walker {
                 sink_.curve(t.point(e.p[0]), t.vector(e.p[1]), t.vector(minor), e.a0, sweep);
                 return true;
             }
-            case Kind::LwPolyline: {
-                std::vector<Vertex> v;
-                for (const Vertex& x : e.vertices)
-                    if (finite(x.p)) v.push_back(x);
-                outline(t.then(objectToWorld(e.extrusion)), v, e.flags & 1, true, e.elevation,
-                        false);
-                return !v.empty();
-            }
+            case Kind::LwPolyline:
+                outline(t.then(objectToWorld(e.extrusion)), e.vertices, e.flags & 1, true,
+                        e.elevation, false);
+                return !e.vertices.empty();
             case Kind::Polyline:
                 polyline(e, t, layer);
                 return !e.vertices.empty();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "paint/bitmap_ops.h"
 
@@ -103,9 +104,14 @@ void ImportSurface::pixelLine(QPointF a, QPointF b) {
     const int ax = std::abs(x1 - x0), ay = -std::abs(y1 - y0);
     const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int err = ax + ay;
-    const QRect r = image.rect();
+    // The pixels are set straight in the image's memory: one detach for the line, not one a
+    // pixel.
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const unsigned w = unsigned(image.width()), h = unsigned(image.height());
     while (true) {
-        if (r.contains(x0, y0)) reinterpret_cast<QRgb*>(image.scanLine(y0))[x0] = kBlack;
+        if (unsigned(x0) < w && unsigned(y0) < h)
+            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] = kBlack;
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= ay) err += ay, x0 += stepX;
@@ -155,11 +161,55 @@ void ImportSurface::curve(QPointF c, QPointF u, QPointF v, double start, double 
     // that can reach the surface.
     const int n = int(std::clamp(std::ceil(std::abs(sweep) * reach / 2), 8.0, 20000.0));
     auto point = [&](double t) { return c + u * std::cos(t) + v * std::sin(t); };
-    QPointF prev = point(start);
-    for (int i = 1; i <= n; ++i) {
-        const QPointF next = point(start + sweep * i / n);
-        pixelLine(prev, next);
-        prev = next;
+    // Chord i runs from the curve's point (i − 1) / n of the way along to its point i / n.
+    auto chords = [&](int from, int to) {
+        QPointF prev = point(start + sweep * (from - 1) / n);
+        for (int i = from; i <= to; ++i) {
+            const QPointF next = point(start + sweep * i / n);
+            pixelLine(prev, next);
+            prev = next;
+        }
+    };
+    // Only the chords that can reach the surface are drawn: those of the stretches of the curve
+    // that come within `margin` of it, the most a chord strays from the curve, and more.
+    const double step = std::abs(sweep) / n;
+    const double margin =
+        2 + step * step * (std::hypot(u.x(), u.y()) + std::hypot(v.x(), v.y())) / 8;
+    const double x0 = -0.5 - margin, y0 = -0.5 - margin;
+    const double x1 = image.width() - 0.5 + margin, y1 = image.height() - 0.5 + margin;
+    const double hx = std::hypot(u.x(), v.x()), hy = std::hypot(u.y(), v.y());
+    if (c.x() + hx < x0 || c.x() - hx > x1 || c.y() + hy < y0 || c.y() - hy > y1) return;
+    if (c.x() - hx >= x0 && c.x() + hx <= x1 && c.y() - hy >= y0 && c.y() + hy <= y1)
+        return chords(1, n);
+    // Where the curve crosses the four edges, as fractions of the way along it.
+    std::vector<double> at{0, 1};
+    auto crossings = [&](double a, double b, double d) {
+        // a cos t + b sin t = d
+        const double r = std::hypot(a, b);
+        if (r == 0 || std::abs(d) > r) return;
+        const double phi = std::atan2(b, a), w = std::acos(std::clamp(d / r, -1.0, 1.0));
+        for (double t : {phi + w, phi - w}) {
+            const double turn = 2 * std::numbers::pi;
+            double f = std::fmod((t - start) / sweep, turn / std::abs(sweep));
+            if (f < 0) f += turn / std::abs(sweep);
+            for (; f <= 1; f += turn / std::abs(sweep)) at.push_back(f);
+        }
+    };
+    crossings(u.x(), v.x(), x0 - c.x());
+    crossings(u.x(), v.x(), x1 - c.x());
+    crossings(u.y(), v.y(), y0 - c.y());
+    crossings(u.y(), v.y(), y1 - c.y());
+    std::sort(at.begin(), at.end());
+    int drawnTo = 0;
+    for (size_t k = 0; k + 1 < at.size(); ++k) {
+        const double a = at[k], b = at[k + 1];
+        const QPointF mid = point(start + sweep * (a + b) / 2);
+        if (b <= a || mid.x() < x0 || mid.x() > x1 || mid.y() < y0 || mid.y() > y1) continue;
+        const int from = std::max({1, int(std::floor(a * n)), drawnTo + 1});
+        const int to = std::min(n, int(std::ceil(b * n)) + 1);
+        if (from > to) continue;
+        chords(from, to);
+        drawnTo = to;
     }
 }
 

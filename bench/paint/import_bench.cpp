@@ -1,11 +1,13 @@
-// Reading a JW-CAD Windows drawing of about 1 MB (a plan of lines, arcs, ellipses, texts,
-// dimensions and placed blocks, made by the tests' archive writer) into the import's preview
-// surface, without the window's repaint; and the reading alone, into a sink that only counts.
+// Reading a JW-CAD Windows drawing and a DXF plan of about 1 MB each (lines, arcs, ellipses,
+// polylines, texts, dimensions and placed blocks, made by the tests' writers) into the
+// import's preview surface, without the window's repaint; the reading alone, into a sink that
+// only counts; and files of many circles reaching past the sheet in the three formats.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
 
+#include "import_fixtures.h"
 #include "jww_writer.h"
 #include "paint/drawing_import.h"
 
@@ -70,6 +72,46 @@ void BM_ReadJwwOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadJwwOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDxfOntoPreview(benchmark::State& state) {
+    static const std::string file = importfixtures::dxfPlan();
+    long count = 0;
+    for (auto _ : state) {
+        ImportSurface s({1414, 1000});
+        readDxf(file, s);
+        count = s.count;
+    }
+    state.counters["bytes"] = double(file.size());
+    state.counters["elements"] = double(count);
+}
+BENCHMARK(BM_ReadDxfOntoPreview)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDxfOnly(benchmark::State& state) {
+    static const std::string file = importfixtures::dxfPlan();
+    for (auto _ : state) {
+        Counting c;
+        readDxf(file, c);
+        benchmark::DoNotOptimize(c.n);
+    }
+}
+BENCHMARK(BM_ReadDxfOnly)->Unit(benchmark::kMillisecond);
+
+// Circles and arcs past the sheet: 20 000 DXF circles, 10 000 JW-CAD Windows circles and
+// 32 767 JW-CAD DOS arcs.
+void BM_CurvesPastTheSheet(benchmark::State& state) {
+    static const std::string files[3] = {importfixtures::dxfCirclesPastTheSheet(),
+                                         importfixtures::jwwCirclesPastTheSheet(),
+                                         importfixtures::jwcArcsPastTheSheet()};
+    const int kind = int(state.range(0));
+    for (auto _ : state) {
+        ImportSurface s({1414, 1000});
+        if (kind == 0) readDxf(files[0], s);
+        if (kind == 1) readJww(files[1], s);
+        if (kind == 2) readJwc(files[2], s);
+        benchmark::DoNotOptimize(s.count);
+    }
+}
+BENCHMARK(BM_CurvesPastTheSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,18 +4,23 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "import_fixtures.h"
 #include "jww_writer.h"
 #include "paint/drawing_import.h"
 #include "paint_fixture.h"
 #include "support/dxf_writer.h"
 
 using namespace painttest;
+using namespace importfixtures;
 
 namespace {
 
@@ -112,48 +117,6 @@ std::string dxfEntities(const std::string& body) {
 
 double rad(double degrees) {
     return double(float(float(degrees) / 180.0f * 3.14159f));
-}
-
-// --- JW-CAD files ---
-
-struct Bytes {
-    std::string d;
-    explicit Bytes(size_t n) : d(n, '\0') {}
-    template <class T>
-    void put(size_t at, T v) {
-        if (d.size() < at + sizeof(T)) d.resize(at + sizeof(T), '\0');
-        std::memcpy(d.data() + at, &v, sizeof(T));
-    }
-    void text(size_t at, const std::string& t) {
-        if (d.size() < at + t.size()) d.resize(at + t.size(), '\0');
-        std::memcpy(d.data() + at, t.data(), t.size());
-    }
-};
-
-// A DOS file with the header text, every selector shown, and the records appended.
-Bytes jwc(const std::string& header, bool fEdition = false) {
-    const size_t e = fEdition ? 32 : 0;
-    Bytes b(2389 + e);
-    if (fEdition) b.put<uint8_t>(22, 'f');
-    b.text(200, header + std::string(200 - header.size(), ' '));
-    for (size_t i = 0; i < 256; ++i) b.put<uint8_t>(2117 + e + i, 1);
-    return b;
-}
-
-void jwcLine(Bytes& b, float x1, float y1, float x2, float y2, uint8_t selector = 0) {
-    const size_t R = b.d.size();
-    b.put(R, x1), b.put(R + 4, y1), b.put(R + 8, x2), b.put(R + 12, y2);
-    b.put<uint8_t>(R + 18, selector);
-    b.put<uint8_t>(R + 21, 0);
-}
-
-void jwcArc(Bytes& b, float cx, float cy, float r, int16_t flat, int32_t a1, int32_t a2,
-            int32_t a3) {
-    const size_t R = b.d.size();
-    b.put(R, cx), b.put(R + 4, cy), b.put(R + 8, r), b.put(R + 12, flat);
-    b.put(R + 14, a1), b.put(R + 18, a2), b.put(R + 22, a3);
-    b.put<uint8_t>(R + 28, 0);
-    b.put<uint8_t>(R + 31, 0);
 }
 
 }  // namespace
@@ -807,4 +770,83 @@ TEST(DxfImport, MessagesForWhatCannotBeReadWhole) {
           ImportNote::TooDeep, ImportNote::SelfPlacing, ImportNote::UnknownContent})
         EXPECT_FALSE(importNoteText(note).empty());
     EXPECT_EQ(importNoteText(ImportNote::NothingToDraw), "図面要素がありません。");
+}
+
+namespace {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The curve as the surface has always drawn it, whole: chords of about two pixels, at most
+// 20 000, each clipped to the surface on its own. Drawn through the surface's lines, on a
+// mapping of one drawing unit a pixel (Y down), so that the chords' pixels are the same.
+void everyChord(ImportSurface& s, QPointF c, QPointF u, QPointF v, double start, double sweep) {
+    const double reach = std::max(std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y()));
+    const int n = int(std::clamp(std::ceil(std::abs(sweep) * reach / 2), 8.0, 20000.0));
+    auto point = [&](double t) { return c + u * std::cos(t) + v * std::sin(t); };
+    QPointF prev = point(start);
+    for (int i = 1; i <= n; ++i) {
+        const QPointF next = point(start + sweep * i / n);
+        s.line(prev.x(), -prev.y(), next.x(), -next.y());
+        prev = next;
+    }
+}
+
+}  // namespace
+
+// Circles and arcs reaching past the surface are drawn only where they lie on it, pixel for
+// pixel as they were drawn chord by chord before: curves crossing every edge, lying round the
+// surface, far off it, huge and tiny, both ways round.
+TEST(ImportSurface, CurvesPastTheSurfaceDrawOnlyWhatLiesOnItPixelForPixel) {
+    const QSize size(283, 200);
+    std::mt19937 random(56);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int differing = 0, tried = 0;
+    for (int k = 0; k < 400; ++k) {
+        const double scale = std::pow(10.0, unit(random) * 5 - 0.5);  // 0.3 to 30 000 pixels
+        const QPointF c(-400 + unit(random) * 1100, -400 + unit(random) * 1000);
+        const double tilt = unit(random) * 2 * kPi, ratio = k % 4 == 0 ? 1 : unit(random);
+        const QPointF u(scale * std::cos(tilt), scale * std::sin(tilt));
+        const QPointF v(-ratio * scale * std::sin(tilt), ratio * scale * std::cos(tilt));
+        const double start = (unit(random) - 0.5) * 4 * kPi;
+        const double sweep = k % 3 == 0 ? 2 * kPi : (unit(random) - 0.5) * 4 * kPi;
+        ImportSurface clipped(size), whole(size);
+        ASSERT_TRUE(clipped.mapping(0, 0, size.width() - 1, -(size.height() - 1), false));
+        ASSERT_TRUE(whole.mapping(0, 0, size.width() - 1, -(size.height() - 1), false));
+        clipped.ellipse(c.x(), -c.y(), u.x(), -u.y(), v.x(), -v.y(), start, sweep);
+        everyChord(whole, c, u, v, start, sweep);
+        ++tried;
+        if (clipped.image != whole.image) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "of " << tried;
+}
+
+// Files of many circles round the sheet, each reaching past it (three in four lie round the
+// whole sheet, the fourth crosses it in a flat cap): 20 000 DXF circles, 10 000 JW-CAD Windows
+// circles and 32 767 JW-CAD DOS arcs each import in well under 1.5 s of CPU time (room left for
+// the sanitizer build). Drawn chord by chord round the whole curve they took seconds each.
+TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
+    const QSize sheet(1414, 1000);
+    auto within = [&](const char* what, const std::function<void(ImportSurface&)>& read) {
+        ImportSurface s(sheet);
+        const double t0 = cpuSeconds();
+        read(s);
+        const double t = cpuSeconds() - t0;
+        EXPECT_LT(t, 1.5) << what;
+        EXPECT_GT(s.count, 9999) << what;
+        int ink = 0;
+        for (int x = 0; x < sheet.width(); ++x)
+            for (int y = sheet.height() / 2; y < sheet.height(); ++y)
+                ink += (s.image.pixel(x, y) | 0xFF000000u) == kBlack;
+        EXPECT_GT(ink, sheet.width()) << what;  // the caps are drawn
+    };
+    const std::string dxfFile = importfixtures::dxfCirclesPastTheSheet();
+    within("DXF", [&](ImportSurface& s) { readDxf(dxfFile, s); });
+    const std::string jwwFile = importfixtures::jwwCirclesPastTheSheet();
+    within("JW-CAD Windows", [&](ImportSurface& s) { readJww(jwwFile, s); });
+    const std::string jwcFile = importfixtures::jwcArcsPastTheSheet();
+    within("JW-CAD DOS", [&](ImportSurface& s) { readJwc(jwcFile, s); });
 }

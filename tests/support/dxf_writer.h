@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace dxftest {
@@ -18,12 +18,10 @@ struct Point {
 
 class Writer {
   public:
-    using Value = std::variant<std::string, double, int>;
-
-    Writer& pair(int code, const std::string& v) { return add(code, v); }
-    Writer& pair(int code, const char* v) { return add(code, std::string(v)); }
-    Writer& real(int code, double v) { return add(code, v); }
-    Writer& integer(int code, int v) { return add(code, v); }
+    Writer& pair(int code, const std::string& v) { return add({code, Text, v, 0}); }
+    Writer& pair(int code, const char* v) { return add({code, Text, v, 0}); }
+    Writer& real(int code, double v) { return add({code, Real, {}, v}); }
+    Writer& integer(int code, int v) { return add({code, Integer, {}, double(v)}); }
     // A point: its X under `code`, Y under code + 10, Z under code + 20.
     Writer& point(int code, Point p, bool z = true) {
         real(code, p.x).real(code + 10, p.y);
@@ -97,13 +95,16 @@ class Writer {
         return invisible ? integer(70, invisible) : *this;
     }
 
+    // The pairs so far, a rough measure of the file's size.
+    size_t size() const { return pairs_.size() * 12; }
+
     std::string ascii(const char* eol = "\r\n") const {
         std::string out;
-        for (const auto& [code, v] : pairs_) {
-            out += std::to_string(code) + eol;
-            if (auto s = std::get_if<std::string>(&v)) out += *s;
-            if (auto d = std::get_if<double>(&v)) out += number(*d);
-            if (auto i = std::get_if<int>(&v)) out += std::to_string(*i);
+        for (const Item& p : pairs_) {
+            out += std::to_string(p.code) + eol;
+            if (p.type == Text) out += p.text;
+            if (p.type == Real) out += number(p.number);
+            if (p.type == Integer) out += std::to_string(int(p.number));
             out += eol;
         }
         return out;
@@ -113,15 +114,15 @@ class Writer {
     std::string binary() const {
         std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
         auto put = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-        for (const auto& [code, v] : pairs_) {
+        for (const Item& p : pairs_) {
+            const int code = p.code;
             const int16_t c = int16_t(code);
             put(&c, 2);
-            if (auto s = std::get_if<std::string>(&v)) {
-                out += *s;
+            if (p.type == Text) {
+                out += p.text;
                 out += '\0';
             } else {
-                const double d = std::holds_alternative<double>(v) ? std::get<double>(v)
-                                                                   : double(std::get<int>(v));
+                const double d = p.number;
                 if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) ||
                     (code >= 270 && code <= 289) || (code >= 370 && code <= 389)) {
                     const int16_t w = int16_t(d);
@@ -138,8 +139,15 @@ class Writer {
     }
 
   private:
-    Writer& add(int code, Value v) {
-        pairs_.emplace_back(code, std::move(v));
+    enum Type { Text, Real, Integer };
+    struct Item {
+        int code;
+        Type type;
+        std::string text;
+        double number;
+    };
+    Writer& add(Item item) {
+        pairs_.push_back(std::move(item));
         return *this;
     }
     static std::string number(double d) {
@@ -149,7 +157,7 @@ class Writer {
         if (s.find_first_of(".e") == std::string::npos) s += ".0";
         return s;
     }
-    std::vector<std::pair<int, Value>> pairs_;
+    std::vector<Item> pairs_;
 };
 
 }  // namespace dxftest
