@@ -88,9 +88,9 @@ int nearest(double v) {
 }
 
 // What the wall area reads of each element of a floor that can belong to a room, in table
-// order, with the two probes a triangular room tests beside its middle; and the elements in
-// the order of their first end's x, so that a rectangular room looks only at those whose
-// first end lies within its x range.
+// order, with the two probes a triangular room tests beside its middle; and a grid of square
+// cells over the floor in which each element is listed in every cell its box (widened by the
+// probes' reach) meets, so that a room looks only at the elements in the cells it covers.
 struct FloorWallElements {
     struct Element {
         Single x1, y1, x2, y2;
@@ -98,7 +98,6 @@ struct FloorWallElements {
         int code, kind, height;
     };
     std::vector<Element> elements;
-    std::vector<int> byX1;
 
     FloorWallElements(const AppState& s, int floor) {
         // Walls are measured as drawn: a wall drawn on under an opening stops at it.
@@ -117,11 +116,7 @@ struct FloorWallElements {
                            code, kind, height);
             }
         }
-        byX1.resize(elements.size());
-        for (size_t i = 0; i < byX1.size(); ++i) byX1[i] = int(i);
-        std::stable_sort(byX1.begin(), byX1.end(), [&](int a, int b) {
-            return elements[size_t(a)].x1 < elements[size_t(b)].x1;
-        });
+        buildGrid();
     }
 
     void addElement(const WallPiece& piece, int code, int kind, int height) {
@@ -146,6 +141,74 @@ struct FloorWallElements {
         elements.push_back(e);
     }
 
+    // The probes lie within 51 units of an element's box (50 across it, and their rounding).
+    static constexpr double kReach = 52;
+
+    void buildGrid() {
+        if (elements.empty()) return;
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const Element& e : elements) {
+            x0 = std::min({x0, double(e.x1), double(e.x2)});
+            y0 = std::min({y0, double(e.y1), double(e.y2)});
+            x1 = std::max({x1, double(e.x1), double(e.x2)});
+            y1 = std::max({y1, double(e.y1), double(e.y2)});
+        }
+        originX_ = x0 - kReach, originY_ = y0 - kReach;
+        // Cells of a module or more, at most 128 along a side of the floor's extent.
+        cell_ = std::max(480.0, std::max(x1 - x0, y1 - y0) / 128 + 1);
+        columns_ = int((x1 + kReach - originX_) / cell_) + 1;
+        rows_ = int((y1 + kReach - originY_) / cell_) + 1;
+        std::vector<int> counts(size_t(columns_) * size_t(rows_) + 1, 0);
+        auto cellsOf = [&](const Element& e, auto&& visit) {
+            const CellRange r =
+                cellRange(std::min(e.x1, e.x2) - kReach, std::min(e.y1, e.y2) - kReach,
+                          std::max(e.x1, e.x2) + kReach, std::max(e.y1, e.y2) + kReach);
+            for (int j = r.j0; j <= r.j1; ++j)
+                for (int i = r.i0; i <= r.i1; ++i) visit(size_t(j) * size_t(columns_) + size_t(i));
+        };
+        for (const Element& e : elements) cellsOf(e, [&](size_t c) { ++counts[c + 1]; });
+        for (size_t c = 1; c < counts.size(); ++c) counts[c] += counts[c - 1];
+        cellStart_ = counts;
+        cellElements_.resize(size_t(counts.back()));
+        for (size_t k = 0; k < elements.size(); ++k)
+            cellsOf(elements[k], [&](size_t c) { cellElements_[size_t(counts[c]++)] = int(k); });
+        seen_.assign(elements.size(), 0);
+    }
+
+    struct CellRange {
+        int i0, j0, i1, j1;
+    };
+    CellRange cellRange(double ax, double ay, double bx, double by) const {
+        auto column = [&](double x) {
+            return std::clamp(int((x - originX_) / cell_), 0, columns_ - 1);
+        };
+        auto row = [&](double y) { return std::clamp(int((y - originY_) / cell_), 0, rows_ - 1); };
+        return {column(ax), row(ay), column(bx), row(by)};
+    }
+
+    // The elements whose box, widened by the probes' reach, may meet the box (ax, ay)–(bx, by),
+    // in table order.
+    std::vector<int> candidates(double ax, double ay, double bx, double by) const {
+        std::vector<int> out;
+        if (elements.empty() || bx < originX_ || by < originY_ ||
+            ax > originX_ + cell_ * columns_ || ay > originY_ + cell_ * rows_)
+            return out;
+        ++stamp_;
+        const CellRange r = cellRange(ax, ay, bx, by);
+        for (int j = r.j0; j <= r.j1; ++j)
+            for (int i = r.i0; i <= r.i1; ++i) {
+                const size_t c = size_t(j) * size_t(columns_) + size_t(i);
+                for (int at = cellStart_[c]; at < cellStart_[c + 1]; ++at) {
+                    const int k = cellElements_[size_t(at)];
+                    if (seen_[size_t(k)] == stamp_) continue;
+                    seen_[size_t(k)] = stamp_;
+                    out.push_back(k);
+                }
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     double wallArea(const AppState& s, int floor, int room, double H) const {
         // Lengths are summed in 32 bits: a room's walls may well pass the 16-bit range.
         long total = 0;
@@ -160,9 +223,17 @@ struct FloorWallElements {
         auto inTriangle = [&](double x, double y) {
             return TriangleContains(x, y, rx1, ry1, rx2, ry2, rx3, ry3);
         };
-        auto add = [&](const Element& e) {
-            const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
-            const int length = nearest(std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)));
+        // The stretch of a level or upright element on a side of the rectangle that lies within
+        // the side: walls drawn corner to corner run on past the room's corners.
+        auto alongSide = [&](const Element& e) -> double {
+            auto overlap = [](double a, double b, double lo, double hi) {
+                return std::min(std::max(a, b), hi) - std::max(std::min(a, b), lo);
+            };
+            if (e.x1 == e.x2 && (e.x1 == rx1 || e.x1 == rx2)) return overlap(e.y1, e.y2, ry1, ry2);
+            if (e.y1 == e.y2 && (e.y1 == ry1 || e.y1 == ry2)) return overlap(e.x1, e.x2, rx1, rx2);
+            return 0;
+        };
+        auto add = [&](const Element& e, int length) {
             total += length;
             const double L = metres(s, length);
             if (e.kind == 1 || e.code == 318) return;
@@ -176,25 +247,37 @@ struct FloorWallElements {
                 deductions += d;
             }
         };
+        auto wholeLength = [](const Element& e) {
+            const Single x1 = e.x1, y1 = e.y1, x2 = e.x2, y2 = e.y2;
+            return nearest(std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)));
+        };
+        // The candidates in table order, so that the deductions add up as they always have.
         if (triangle) {
-            for (const Element& e : elements)
-                if (inTriangle(e.p1x, e.p1y) && inTriangle(e.p2x, e.p2y)) add(e);
+            const double ax = std::min({rx1, rx2, rx3}), ay = std::min({ry1, ry2, ry3});
+            const double bx = std::max({rx1, rx2, rx3}), by = std::max({ry1, ry2, ry3});
+            for (int k : candidates(ax, ay, bx, by)) {
+                const Element& e = elements[size_t(k)];
+                if (inTriangle(e.p1x, e.p1y) && inTriangle(e.p2x, e.p2y)) add(e, wholeLength(e));
+            }
         } else {
-            // The candidates in table order, so that the deductions add up as they always have.
-            auto from = std::lower_bound(byX1.begin(), byX1.end(), rx1, [&](int i, double x) {
-                return elements[size_t(i)].x1 < x;
-            });
-            std::vector<int> near;
-            for (auto it = from; it != byX1.end() && elements[size_t(*it)].x1 <= rx2; ++it)
-                near.push_back(*it);
-            std::sort(near.begin(), near.end());
-            for (int i : near) {
-                const Element& e = elements[size_t(i)];
-                if (inRect(e.x1, e.y1) && inRect(e.x2, e.y2)) add(e);
+            for (int k : candidates(rx1, ry1, rx2, ry2)) {
+                const Element& e = elements[size_t(k)];
+                if (inRect(e.x1, e.y1) && inRect(e.x2, e.y2)) {
+                    add(e, wholeLength(e));
+                } else if (const double stretch = alongSide(e); stretch > 0) {
+                    add(e, nearest(stretch));
+                }
             }
         }
         return total / 480.0 * s.ModuleMm / 2000.0 * H - deductions;
     }
+
+  private:
+    double originX_ = 0, originY_ = 0, cell_ = 480;
+    int columns_ = 1, rows_ = 1;
+    std::vector<int> cellStart_, cellElements_;
+    mutable std::vector<unsigned> seen_;
+    mutable unsigned stamp_ = 0;
 };
 
 class FinishAreaRun {
@@ -321,6 +404,17 @@ class FinishAreaRun {
     void FloorFinishPass(int f) {
         const int count = roomCount(f);
         std::vector<bool> processed(static_cast<size_t>(std::max(count, 0)) + 1, false);
+        // The rooms an unlabelled closet, stair or corridor gathers, in room order: every room
+        // of its kind, closets only while unlabelled too. Each list is walked from where the
+        // last group left it, since a group takes every unprocessed room of its list.
+        std::map<int, std::vector<int>> gathered;
+        std::map<int, size_t> walked;
+        for (int j = 1; j <= count; ++j) {
+            const int k = room(5, f, j);
+            if (passedOver(k) || (k != 1 && k != 12 && k != 13)) continue;
+            if (k == 1 && labelOf(room(8, f, j)) != 0) continue;
+            gathered[k].push_back(j);
+        }
         for (int r = 1; r <= count; ++r) {
             const int kind = room(5, f, r);
             if (processed[static_cast<size_t>(r)] || passedOver(kind)) continue;
@@ -328,10 +422,10 @@ class FinishAreaRun {
             std::vector<Member> group{RoomSettingsAndArea(f, r)};
             const int label = labelOf(room(8, f, r));
             if (label == 0 && (kind == 1 || kind == 12 || kind == 13)) {
-                for (int j = 1; j <= count; ++j) {
-                    const int k2 = room(5, f, j);
-                    if (processed[static_cast<size_t>(j)] || passedOver(k2) || k2 != kind) continue;
-                    if (kind == 1 && labelOf(room(8, f, j)) != label) continue;
+                const std::vector<int>& list = gathered[kind];
+                for (size_t& at = walked[kind]; at < list.size(); ++at) {
+                    const int j = list[at];
+                    if (processed[static_cast<size_t>(j)]) continue;
                     processed[static_cast<size_t>(j)] = true;
                     group.push_back(RoomSettingsAndArea(f, j));
                 }

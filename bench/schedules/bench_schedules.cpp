@@ -1,7 +1,8 @@
 // The fittings list window's load on a set at its table limits: 3000 plan elements (a third of
 // them openings) and 1000 rooms on each of five floors, so the finish areas measure every
 // element against every room; the same at a tenth of the limits (300 elements and 100 rooms a
-// floor), so that the growth with the size shows; and the wall area of one room alone.
+// floor) and at half, so that the growth with the size shows (the slope over the top half is
+// log(time at 10 / time at 5) / log 2); and the wall area of one room alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,7 +21,11 @@ namespace {
 struct FullSet {
     fs::path dir;
     testing_support::TestApp t;
-    explicit FullSet(int elements = brak::kPlanElemLimit, int rooms = brak::kRoomElemLimit)
+    // `spread`: each element and room at a place of its own, rows added as they grow, so that
+    // the matches of elements to rooms grow as the tables do; otherwise the places repeat on a
+    // 50 × 50 and a 25 × 25 grid, and the matches grow faster than the tables.
+    explicit FullSet(int elements = brak::kPlanElemLimit, int rooms = brak::kRoomElemLimit,
+                     bool spread = false)
         : dir(fs::temp_directory_path() /
               ("bench_schedules_" + std::to_string(std::random_device{}()))),
           t(dir.string() + "/") {
@@ -32,15 +37,17 @@ struct FullSet {
         s.PlanSetting(9) = 5;
         for (int fl = 1; fl <= 5; ++fl) {
             for (int i = 1; i <= elements; ++i) {
-                const int x = 480 * (i % 50), y = 480 * (i / 50 % 50);
+                const int x = 480 * (i % 50), y = 480 * (spread ? i / 50 : i / 50 % 50);
                 const int code = i % 3 == 0 ? 2 : 1;
                 int v[8] = {x, y, x + 480, y, code, 2023, 2000, 1800};
                 for (int f = 0; f < 8; ++f) s.PlanElem(f + 1, fl, i) = v[f];
             }
             s.PlanElemNext(1, fl) = elements + 1;
             for (int i = 1; i <= rooms; ++i) {
-                const int x = 960 * (i % 25), y = 960 * (i / 25 % 25);
-                int v[8] = {x, y, x + 960, y + 960, 1 + i % 21, 0, 0, i % 3 == 0 ? 0 : 11};
+                const int x = spread ? 480 * (i % 50) : 960 * (i % 25);
+                const int y = spread ? 480 * (i / 50) : 960 * (i / 25 % 25);
+                const int side = spread ? 480 : 960;
+                int v[8] = {x, y, x + side, y + side, 1 + i % 21, 0, 0, i % 3 == 0 ? 0 : 11};
                 for (int f = 0; f < 8; ++f) s.RoomElem(f + 1, fl, i) = v[f];
             }
             s.RoomElemNext(fl) = rooms + 1;
@@ -75,7 +82,29 @@ void BM_ListLoadFullSet(benchmark::State& state) {
     state.counters["elements_per_s"] = benchmark::Counter(
         5.0 * (set.t.app.s.PlanElemNext(1, 1) - 1), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_ListLoadFullSet)->ArgName("tenths")->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListLoadFullSet)
+    ->ArgName("tenths")
+    ->Arg(10)
+    ->Arg(5)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The finish areas alone (every room's floor, ceiling and walls), at the same sizes.
+void BM_FinishAreaRecords(benchmark::State& state) {
+    const int tenths = int(state.range(0));
+    FullSet set(brak::kPlanElemLimit * tenths / 10, brak::kRoomElemLimit * tenths / 10,
+                state.range(1) != 0);
+    size_t records = 0;
+    for (auto _ : state) {
+        records = brak::finishAreaRecords(set.t.app).size();
+        benchmark::DoNotOptimize(records);
+    }
+    state.counters["records"] = double(records);
+}
+BENCHMARK(BM_FinishAreaRecords)
+    ->ArgNames({"tenths", "spread"})
+    ->ArgsProduct({{10, 5, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RoomWallAreaFullFloor(benchmark::State& state) {
     FullSet set;
