@@ -166,7 +166,18 @@ class QImageCanvas::Figure {
     ~Figure() {
         for (uint32_t k : c_.marked_) c_.marks_[k] = 0;
         c_.marked_.clear();
-        if (drawn_) c_.changed();
+        if (drawn_) c_.changed(box_);
+    }
+    // The figure lies within (x0, y0)-(x1, y1) in fractional pixels, `margin` pixels around
+    // them for its pen.
+    void bound(double x0, double y0, double x1, double y1, double margin) {
+        if (!finite({x0, y0, x1, y1})) return;
+        auto clamp = [](double v) { return int(std::max(-1e8, std::min(1e8, v))); };
+        const int ax = clamp(std::floor(std::min(x0, x1) - margin)),
+                  ay = clamp(std::floor(std::min(y0, y1) - margin)),
+                  bx = clamp(std::ceil(std::max(x0, x1) + margin)),
+                  by = clamp(std::ceil(std::max(y0, y1) + margin));
+        box_ = QRect(QPoint(ax, ay), QPoint(bx, by));
     }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
@@ -263,6 +274,7 @@ class QImageCanvas::Figure {
     const bool copy_;
     const QRgb value_;
     bool drawn_ = false;
+    QRect box_{0, 0, w_, h_};
 };
 
 QImageCanvas::QImageCanvas(int width, int height)
@@ -306,8 +318,12 @@ int QImageCanvas::drawnPixelY(double y) const {
     return pixelIndex(toPixelY(y));
 }
 
-void QImageCanvas::changed() {
+void QImageCanvas::changed(const QRect& box) {
     if (onChanged) onChanged();
+    const QRect r = box & QRect(0, 0, pw_, ph_);
+    if (r.isEmpty() || dirty_.contains(r)) return;
+    dirty_ |= r;
+    if (onDirty) onDirty(dirty_);
 }
 
 void QImageCanvas::stamp(Figure& f, int x, int y) const {
@@ -697,8 +713,9 @@ void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
     {
         Figure f(*this, c);
         int step = 0;
-        rasterLine(f, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2),
-                   style_ != DrawStyle::Solid && width_ == 1, step);
+        const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
+        f.bound(ax, ay, bx, by, width_ + 2);
+        rasterLine(f, ax, ay, bx, by, style_ != DrawStyle::Solid && width_ == 1, step);
     }
     cx_ = x2;
     cy_ = y2;
@@ -712,10 +729,12 @@ void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
     double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
     if (fillStyle_ == FillStyle::Solid) {
         Figure inside(*this, fill_);
+        inside.bound(ax, ay, bx, by, 2);
         fillRect(inside, ax, ay, bx, by);
     }
     {
         Figure f(*this, c);
+        f.bound(ax, ay, bx, by, width_ + 2);
         int step = 0;
         bool styled = style_ != DrawStyle::Solid && width_ == 1;
         const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
@@ -743,7 +762,9 @@ void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
 void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) {
     {
         Figure f(*this, c);
-        fillRect(f, toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
+        const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
+        f.bound(ax, ay, bx, by, 2);
+        fillRect(f, ax, ay, bx, by);
     }
     cx_ = x2;
     cy_ = y2;
@@ -766,10 +787,12 @@ void QImageCanvas::circle(double cx, double cy, double r, Rgb c, std::optional<d
     const bool whole = full || a0 == a1 || (a0 == 0 && a1 == kTwoPi);
     if (whole && fillStyle_ == FillStyle::Solid) {
         Figure inside(*this, fill_);
+        inside.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, 2);
         fillEllipse(inside, pcx, pcy, rx, ry);
     }
     {
         Figure f(*this, c);
+        f.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, width_ + 2);
         int step = 0;
         rasterEllipse(f, pcx, pcy, rx, ry, whole ? 0 : a0, whole ? kTwoPi : a1, whole, step);
         bool styled = style_ != DrawStyle::Solid && width_ == 1;
@@ -794,6 +817,7 @@ void QImageCanvas::pset(double x, double y, Rgb c) {
     {
         Figure f(*this, c);
         double pxx = toPixelX(x), pyy = toPixelY(y);
+        f.bound(pxx, pyy, pxx, pyy, width_ + 2);
         if (finite({pxx, pyy}) && std::fabs(pxx) < 1e9 && std::fabs(pyy) < 1e9)
             stamp(f, pixelIndex(pxx), pixelIndex(pyy));
     }
@@ -891,6 +915,7 @@ void QImageCanvas::print(const QString& text) {
     if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
         Figure fig(*this, fore_);
         const int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
+        fig.bound(x0, y0, x0 + s.maskWidth, y0 + s.maskHeight, 1);
         if (fig.direct(x0, y0, x0 + s.maskWidth - 1, y0 + s.maskHeight - 1)) {
             // The whole cell lies in the picture: each run straight at its address.
             QRgb* const cell = fig.address(x0, y0);
@@ -926,6 +951,14 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     if ((bits[size_t(sy) * stride + size_t(sx)] & 0xFFFFFFu) == stop) return;
     if (!fillOneRunARow(sx, sy, stop)) fillFromSeed(sx, sy, stop);
     Figure f(*this, fill_);
+    if (!fillSpans_.empty()) {
+        int x0 = fillSpans_[0].x0, x1 = fillSpans_[0].x1, y0 = fillSpans_[0].y, y1 = y0;
+        for (const Span& s : fillSpans_) {
+            x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+            y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+        }
+        f.bound(x0, y0, x1, y1, 1);
+    }
     for (const Span& s : fillSpans_) f.span(s.y, s.x0, s.x1);
 }
 

@@ -8,11 +8,13 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/canvas.h"
@@ -28,6 +30,12 @@ class QImageCanvas : public CanvasState {
     const QImage& image() const { return image_; }
     // Called after anything was drawn (the window repaints).
     std::function<void()> onChanged;
+    // Called when what was drawn since the last takeDirty() reaches beyond the area reported
+    // so far, with the union of it all in pixels: a window that repaints that area is told once
+    // for a redraw of many figures, not once for each of them.
+    std::function<void(const QRect&)> onDirty;
+    // The area drawn since the last call, reported or not; the picture's painter takes it.
+    QRect takeDirty() { return std::exchange(dirty_, QRect()); }
 
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
@@ -113,9 +121,12 @@ class QImageCanvas : public CanvasState {
     bool fillOneRunARow(int sx, int sy, QRgb stop);
     void fillFromSeed(int sx, int sy, QRgb stop);
     void ensureMarks();
-    void changed();
+    // `box`: the pixels the figure may have reached (the whole picture when not given).
+    void changed(const QRect& box);
+    void changed() { changed(QRect(0, 0, pw_, ph_)); }
 
     QImage image_;
+    QRect dirty_;
     int pw_, ph_;  // the picture's size, asked for by every figure
     // One byte a pixel, all zero between figures: the pixels a not-XOR figure has inverted, and
     // the pixels a fill has reached.

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,9 +39,12 @@ class CanvasView : public QWidget {
     }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
+        // What was drawn until now is painted here: the next figure reports its area afresh.
+        form_->canvas_.takeDirty();
         QPainter p(this);
-        p.drawImage(0, 0, form_->canvas_.image());
+        const QRect r = e->rect();
+        p.drawImage(r.topLeft(), form_->canvas_.image(), r);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         form_->mouseMoved(e->position().x(), e->position().y());
@@ -92,7 +96,9 @@ FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 
     // Load: the picture becomes the application's canvas.
     drawingWindowState(app_).host = this;
-    canvas_.onChanged = [this] { pictureView_->update(); };
+    // The picture is marked for repainting once for what a redraw or an event draws, with the
+    // union of its figures, not once for every figure.
+    canvas_.onDirty = [this](const QRect& r) { pictureView_->update(r); };
     app_.canvas = &canvas_;
     drawingWindowLoad(app_);
     resize(px(9000), px(6000));
@@ -100,7 +106,7 @@ FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 }
 
 FormSakuz::~FormSakuz() {
-    canvas_.onChanged = nullptr;
+    canvas_.onDirty = nullptr;
     if (app_.canvas == &canvas_) app_.canvas = nullptr;
     if (app_.drawingWindow && app_.drawingWindow->host == this) app_.drawingWindow->host = nullptr;
     while (waitDepth_ > 0) endWait();

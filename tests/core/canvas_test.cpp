@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "core/qimage_canvas.h"
@@ -454,3 +455,94 @@ TEST(Canvas, TextShapesFollowTheFont) {
 }
 
 }  // namespace
+
+TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
+    struct Case {
+        const char* what;
+        std::function<void(Pixels&)> draw;
+    };
+    const Case cases[] = {
+        {"thin line", [](Pixels& c) { c.line(10, 10, 150, 70, kBlack); }},
+        {"wide line",
+         [](Pixels& c) {
+             c.setDrawWidth(7);
+             c.line(30, 20, 60, 80, kBlack);
+         }},
+        {"dashed line",
+         [](Pixels& c) {
+             c.setDrawStyle(DrawStyle::Dash);
+             c.line(5, 95, 195, 5, kBlack);
+         }},
+        {"line beyond the edge", [](Pixels& c) { c.line(-50, 40, 120, 40, kBlack); }},
+        {"box", [](Pixels& c) { c.box(20, 20, 80, 60, kBlack); }},
+        {"filled box",
+         [](Pixels& c) {
+             c.setFillStyle(FillStyle::Solid);
+             c.box(20, 20, 80, 60, kBlack);
+         }},
+        {"circle",
+         [](Pixels& c) { c.circle(100, 50, 30, kBlack, std::nullopt, std::nullopt, 0.5); }},
+        {"arc with radii", [](Pixels& c) { c.circle(100, 50, 40, kBlack, -0.5, -2.5, 1.0); }},
+        {"filled circle",
+         [](Pixels& c) {
+             c.setFillStyle(FillStyle::Solid);
+             c.circle(50, 50, 20, kBlack, std::nullopt, std::nullopt, 1.0);
+         }},
+        {"wide point",
+         [](Pixels& c) {
+             c.setDrawWidth(5);
+             c.pset(199, 0, kBlack);
+         }},
+        {"text",
+         [](Pixels& c) {
+             c.setCurrent(40, 30);
+             c.print(QStringLiteral("平面図 A1"));
+         }},
+        {"flood fill",
+         [](Pixels& c) {
+             c.box(60, 20, 140, 80, kRed);
+             c.takeDirty();
+             c.setFillColor(kBlue);
+             c.floodFill(100, 50, kRed);
+         }},
+        {"not-XOR line",
+         [](Pixels& c) {
+             c.setDrawMode(DrawMode::NotXor);
+             c.line(0, 0, 199, 99, kBlack);
+         }},
+    };
+    for (const Case& k : cases) {
+        Pixels c;
+        int reports = 0;
+        QRect reported;
+        c.onDirty = [&](const QRect& r) {
+            ++reports;
+            reported = r;
+        };
+        c.takeDirty();
+        const QImage before = c.image().copy();
+        k.draw(c);
+        const QImage after = c.image();
+        int changed = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    ++changed;
+                    EXPECT_TRUE(reported.contains(x, y)) << k.what << " at " << x << ", " << y;
+                }
+        EXPECT_GT(changed, 0) << k.what;
+        EXPECT_EQ(c.takeDirty(), reported) << k.what;
+        EXPECT_LE(reports, 2) << k.what;
+    }
+    // Many figures within what was reported already are not reported again.
+    Pixels c;
+    int reports = 0;
+    c.onDirty = [&](const QRect&) { ++reports; };
+    c.takeDirty();
+    c.box(10, 10, 190, 90, kBlack);
+    for (int i = 0; i < 200; ++i) c.line(20 + i % 150, 20, 30 + i % 150, 80, kBlack);
+    EXPECT_EQ(reports, 1);
+    // A clear reports the whole picture.
+    c.cls();
+    EXPECT_EQ(c.takeDirty(), QRect(0, 0, 200, 100));
+}
