@@ -11,4 +11,10 @@ namespace vb {
 // <dir>/../../share/resources (the build's own) that exists, else <dir>/resources.
 std::string installedResources(const std::string& executableDir);
 
+// The help to open for the help file `helpFile` (a path such as "<program folder>/Morvanepro.chm"):
+// the file itself when it is there, else the help pages of its name, "help/<name>/index.html"
+// ("help/Morvanepro/index.html"), in the installed `resources`, else in the file's own folder
+// (where a first start copied them). Empty when there is none.
+std::string helpPage(const std::string& helpFile, const std::string& resources);
+
 }  // namespace vb

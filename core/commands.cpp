@@ -7,6 +7,7 @@
 #include <map>
 
 #include "common/files.h"
+#include "common/program_resources.h"
 #include "common/steps.h"
 #include "common/vb_format.h"
 #include "common/vb_text.h"
@@ -258,16 +259,22 @@ void MainCommands::Smenu4() {
 }
 
 void MainCommands::Hmenu1() {
-    // The help file is opened with the desktop's handler when it is there; absent, nothing.
-    vb::fs::path path(app_.s.HelpPath);
-    if (path.empty()) return;
-    std::optional<vb::fs::path> found =
-        vb::resolveFile(path.parent_path(), path.filename().string());
-    if (found && vb::fs::is_regular_file(*found)) app_.svc.desktop.openUrl(found->string());
+    // The help file, else the help pages of its name, opens in the desktop's viewer; with
+    // neither there, nothing.
+    const std::string page = vb::helpPage(app_.s.HelpPath, helpResources);
+    if (!page.empty()) app_.svc.desktop.openUrl(page);
 }
 
 void MainCommands::Hmenu3() {
-    if (!isWebAddress(homePageAddress)) return;
+    if (!isWebAddress(homePageAddress)) {
+        // Nothing would open: say where the address is set.
+        vb::MessageRequest m;
+        m.title = "ホームページ";
+        m.text = kNoHomePageMessage;
+        m.icon = vb::Icon::Information;
+        app_.svc.messages.show(m);
+        return;
+    }
     app_.s.ShellResult = app_.svc.desktop.openUrl(homePageAddress) ? 42 : 0;
 }
 

@@ -124,6 +124,8 @@ class MainCommands {
 
     // The home page address, a setting of the installation (HomePage.txt in the program folder).
     std::string homePageAddress;
+    // The installed resources, where the help pages of the help file's name lie.
+    std::string helpResources;
 
     App& app() { return app_; }
 
@@ -151,5 +153,11 @@ bool isWebAddress(const std::string& address);
 // Reads the home page address from HomePage.txt in the program folder (first line); empty when
 // the file is missing or its line is not a web address.
 std::string readHomePageSetting(const std::string& appDir);
+
+// What the home-page item says while no address is set.
+inline constexpr const char* kNoHomePageMessage =
+    "ホームページのアドレスが設定されていません。\n"
+    "プログラムフォルダの HomePage.txt の1行目に、http:// か https:// "
+    "で始まるアドレスを書いて下さい。";
 
 }  // namespace brak

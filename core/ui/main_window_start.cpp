@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include "common/program_resources.h"
 #include "common/steps.h"
 #include "core/commands.h"
 #include "core/startup.h"
@@ -28,6 +29,8 @@ std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& op
     hooks.showMainWindow = [&] {
         window = std::make_unique<MDIHForm>(app);
         window->commands().homePageAddress = readHomePageSetting(options.appDir);
+        window->commands().helpResources =
+            vb::installedResources(QCoreApplication::applicationDirPath().toStdString());
         if (options.onMainWindow) options.onMainWindow(*window);
         window->setEnabled(false);
         window->Load();

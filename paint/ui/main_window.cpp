@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/program_resources.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "paint/paint_tools.h"
@@ -231,9 +232,12 @@ void MDIPForm::buildMenus() {
 
     QMenu* help = top("MainHelp", "ﾍﾙﾌﾟ(&H)");
     connect(add(help, "Hmenu01", "操作・機能説明(&V)"), &QAction::triggered, this, [this] {
-        // The help file opens in the desktop's viewer when it is there.
-        QFileInfo fi(QString::fromStdString(s_.HelpFile));
-        if (fi.isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(fi.filePath()));
+        // The help file, else the help pages of its name, opens in the desktop's viewer.
+        const std::string page = vb::helpPage(
+            s_.HelpFile,
+            vb::installedResources(QCoreApplication::applicationDirPath().toStdString()));
+        if (!page.empty())
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
     });
     help->addSeparator();
     connect(add(help, "FileAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this, [this] {

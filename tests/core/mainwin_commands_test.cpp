@@ -338,28 +338,50 @@ TEST_F(Commands, PaintProgramIsFoundWhereTheBitmapCommandFindsIt) {
     EXPECT_EQ(t.fakes.processes.starts[0].program, installed.path().toStdString() + "/Pennwyl");
 }
 
-TEST_F(Commands, HelpOpensAnExistingHelpFileOnly) {
-    QTemporaryDir dir;
+// The help opens the help file when it is there, else the help pages of its name: those of the
+// installed resources, else the copy a first start left in the program folder; with none,
+// nothing opens.
+TEST_F(Commands, HelpOpensTheHelpFileElseThePagesOfItsName) {
+    QTemporaryDir dir, resources;
     s.AppDir = dir.path().toStdString() + "/";
     s.HelpPath = s.AppDir + "Morvanepro.chm";
+    c.helpResources = resources.path().toStdString();
+    auto page = [](const std::string& folder) {
+        vb::fs::create_directories(folder + "/help/Morvanepro");
+        std::ofstream(folder + "/help/Morvanepro/index.html") << "<html></html>";
+        return folder + "/help/Morvanepro/index.html";
+    };
     c.run("Hmenu1");
     EXPECT_TRUE(t.fakes.desktop.opened.empty());
+    const std::string copied = page(dir.path().toStdString());
+    const std::string installed = page(c.helpResources);
+    std::ofstream(resources.path().toStdString() + "/help/Vrol.html") << "x";  // another name's
+    c.run("Hmenu1");
+    vb::fs::remove(installed);
+    c.run("Hmenu1");
     std::ofstream(s.AppDir + "MORVANEPRO.CHM") << "x";
     c.run("Hmenu1");
-    ASSERT_EQ(t.fakes.desktop.opened.size(), 1u);
-    EXPECT_EQ(t.fakes.desktop.opened[0], s.AppDir + "MORVANEPRO.CHM");
+    EXPECT_EQ(t.fakes.desktop.opened,
+              (std::vector<std::string>{installed, copied, s.AppDir + "MORVANEPRO.CHM"}));
 }
 
+// Without a web address set, the home-page item says where one is set, and opens nothing.
 TEST_F(Commands, HomePageTakesOnlyAWebAddress) {
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm",
-                            "http://", "https://exa mple.com/", "ftp://example.com/", "--help"}) {
-        c.homePageAddress = bad;
+    const char* const bad[] = {
+        "",        "file:///etc/passwd",    "javascript:alert(1)", "/usr/bin/xterm",
+        "http://", "https://exa mple.com/", "ftp://example.com/",  "--help"};
+    for (const char* address : bad) {
+        c.homePageAddress = address;
         c.run("Hmenu3");
     }
     EXPECT_TRUE(t.fakes.desktop.opened.empty());
+    ASSERT_EQ(t.fakes.messages.shown.size(), std::size(bad));
+    for (const auto& m : t.fakes.messages.shown) EXPECT_EQ(m.text, kNoHomePageMessage);
+    t.fakes.messages.shown.clear();
     c.homePageAddress = "https://www.example.co.jp/";
     c.run("Hmenu3");
     EXPECT_EQ(t.fakes.desktop.opened, (std::vector<std::string>{"https://www.example.co.jp/"}));
+    EXPECT_TRUE(t.fakes.messages.shown.empty());
 }
 
 TEST_F(Commands, HomePageSettingIsReadFromTheProgramFolder) {

@@ -1,0 +1,69 @@
+// The help in the real program: ヘルプ › 操作・機能説明 opens the help pages installed with the
+// programs (a first start copies them into the program folder) in the desktop's viewer, and the
+// home-page item says where its address is set while none is. The pages themselves: every link
+// and picture of every page is there, each mode has its page, and the settings page names the
+// serial devices.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <set>
+
+#include "core/commands.h"
+#include "program_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString page(const fs::path& p) {
+    QFile f(QString::fromStdString(p.string()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+}  // namespace
+
+TEST(HelpRoad, TheHelpItemOpensTheInstalledPagesAndTheHomePageItemSaysWhatIsMissing) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    p.choose("Hmenu1");
+    ASSERT_EQ(p.f.desktop.opened.size(), 1u);
+    const fs::path opened = p.f.desktop.opened[0];
+    EXPECT_TRUE(fs::equivalent(opened, p.appDir + "help/Morvanepro/index.html")) << opened;
+    EXPECT_TRUE(p.f.messages.shown.empty());
+
+    p.choose("Hmenu3");  // no HomePage.txt
+    EXPECT_EQ(p.f.desktop.opened.size(), 1u);
+    ASSERT_EQ(p.f.messages.shown.size(), 1u);
+    EXPECT_EQ(p.f.messages.shown[0].text, brak::kNoHomePageMessage);
+}
+
+TEST(HelpPages, EveryLinkAndPictureIsThereAndEachModeHasItsPage) {
+    const fs::path help = fs::path(SUITE_RESOURCES_DIR) / "help";
+    ASSERT_TRUE(fs::is_regular_file(help / "Morvanepro" / "index.html"));
+    ASSERT_TRUE(fs::is_regular_file(help / "Vrol" / "index.html"));  // Pennwyl's
+    static const QRegularExpression target(QStringLiteral("(?:href|src)=\"([^\"#:]+)"));
+    int pages = 0;
+    for (const auto& e : fs::recursive_directory_iterator(help)) {
+        if (e.path().extension() != ".html") continue;
+        ++pages;
+        const QString text = page(e.path());
+        EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">"))) << e.path();
+        for (auto it = target.globalMatch(text); it.hasNext();) {
+            const fs::path to = e.path().parent_path() / it.next().captured(1).toStdString();
+            EXPECT_TRUE(fs::exists(to)) << e.path() << " names " << to;
+        }
+    }
+    EXPECT_GE(pages, 2);
+    // The contents page leads to the first steps and to a page of each mode.
+    const QString index = page(help / "Morvanepro" / "index.html");
+    for (const char* mode : {"hajimeni", "heya", "heimen", "tategu", "kigou", "yane", "ritsumen",
+                             "shousai", "cg", "shutsuryoku"})
+        EXPECT_TRUE(index.contains(QStringLiteral("href=\"%1.html\"").arg(mode))) << mode;
+    const QString first = page(help / "Morvanepro" / "hajimeni.html");
+    for (const char* name :
+         {"環境設定", "ファイル名設定", "/dev/ttyS0", "/dev/ttyS3", "BRAKMOOR_PORT_COM1"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(name))) << name;
+}

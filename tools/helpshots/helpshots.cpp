@@ -1,0 +1,166 @@
+// helpshots: takes the pictures of Brakmoor's help pages from the program's own windows, as a
+// user sees them on a desktop (run it under an X server with a window manager, e.g. Xvfb and
+// openbox at 1280 × 800):
+//
+//   helpshots HOUSE_FOLDER OUTDIR
+//
+// starts the whole program in a fresh program folder seeded from the build's resources, opens
+// the drawing set HOUSE from HOUSE_FOLDER (its .M1, .M2, .CGK and MPLNDAT.IDX), and writes into
+// OUTDIR each plan mode's tool window (rooms.png, plan.png, fittings.png, symbols.png,
+// roof.png), the main window in the plan input (window.png, at half size) and the box 環境設定
+// (settings.png). The pictures are cropped to the window they show and kept in 256 colours, so
+// they stay small.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "brakmoor_wiring.h"
+#include "common/files.h"
+#include "common/fonts.h"
+#include "common/program_resources.h"
+#include "common/ui/translations.h"
+#include "common/vb_text.h"
+#include "core/menu_states.h"
+#include "core/ui/main_window_start.h"
+#include "tools/common/console_services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture in at most 256 colours: the windows' flat colours and the text's edges.
+bool savePicture(const QImage& image, const QString& path) {
+    const QImage small = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    if (small.save(path, "PNG", 9)) return true;
+    std::fprintf(stderr, "helpshots: cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(30);
+    }
+}
+
+QWidget* shownChild(QWidget* root, const char* name) {
+    for (QWidget* w : root->findChildren<QWidget*>(QString::fromUtf8(name)))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// The next top-level window of the class `name` that is shown, grabbed and closed.
+void grabWhenShown(const char* name, const QString& path, bool& ok, int tries = 200) {
+    QTimer::singleShot(20, [=, &ok] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() &&
+                QString::fromUtf8(w->metaObject()->className()).endsWith(QString::fromUtf8(name))) {
+                QTest::qWait(100);
+                ok = savePicture(w->grab().toImage(), path) && ok;
+                // Left as a user leaves it: by its 中止 or 取消 button where it has one.
+                for (auto* b : w->findChildren<QPushButton*>())
+                    if (b->text().remove(QChar(0x3000)) == QStringLiteral("中止") ||
+                        b->text().remove(QChar(0x3000)) == QStringLiteral("取消")) {
+                        b->click();
+                        return;
+                    }
+                w->close();
+                return;
+            }
+        if (tries > 0) grabWhenShown(name, path, ok, tries - 1);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: helpshots HOUSE_FOLDER OUTDIR\n");
+        return 2;
+    }
+    vb::installProgramFont();
+    vb::installJapaneseTranslations(qapp);
+    const std::string house = argv[1];
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(out);
+
+    QTemporaryDir home;
+    const std::string appDir = home.path().toStdString() + "/", dataDir = appDir + "data/";
+    fs::create_directories(dataDir);
+    vb::seedFolder(vb::installedResources(QCoreApplication::applicationDirPath().toStdString()),
+                   appDir);
+    vb::TextWriter settings;
+    settings.write({dataDir});
+    vb::safeSave(appDir + "Muprset.isu", settings.bytes());
+    for (const char* f : {"HOUSE.M1", "HOUSE.M2", "HOUSE.CGK", "MPLNDAT.IDX"}) {
+        std::error_code ec;
+        fs::copy_file(fs::path(house) / f, dataDir + f, ec);
+        if (ec) {
+            std::fprintf(stderr, "helpshots: %s is not in %s\n", f, house.c_str());
+            return 2;
+        }
+    }
+
+    tools::ConsoleMessages messages;
+    tools::NoLauncher processes;
+    tools::NoDesktop desktop;
+    tools::RealClock clock;
+    tools::NoUi ui;
+    brak::App app(brak::Services{messages, processes, desktop, clock, ui});
+    std::unique_ptr<brak::ProgramWiring> wiring;
+    brak::WindowStartOptions options;
+    options.appDir = appDir;
+    options.sleep = [](std::chrono::milliseconds) {};
+    options.onMainWindow = [&](brak::MDIHForm& w) { wiring = brak::wireProgram(app, w); };
+    auto window = brak::startMainWindow(app, options);
+    if (!window) return 1;
+    window->setGeometry(0, 0, 1280, 800);
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+    window->onProgramEnd = [] {};
+
+    bool ok = true;
+    app.s.FileName = "HOUSE";
+    brak::setChosenMenus(app);
+    brak::notifyMain(app);
+    struct Mode {
+        const char* item;
+        const char* palette;
+        const char* file;
+    } modes[] = {
+        {"Fmenu20", "FormHeya", "rooms.png"},      {"Fmenu21", "FormHeim", "plan.png"},
+        {"Fmenu22", "FormTategu", "fittings.png"}, {"Fmenu23", "FormKigo", "symbols.png"},
+        {"Fmenu24", "FormYane", "roof.png"},
+    };
+    for (const Mode& m : modes) {
+        window->menuItem(m.item)->trigger();
+        settle();
+        QWidget* palette = shownChild(window.get(), m.palette);
+        if (!palette) {
+            std::fprintf(stderr, "helpshots: %s shows no %s\n", m.item, m.palette);
+            ok = false;
+            continue;
+        }
+        ok = savePicture(palette->grab().toImage(), out + "/" + m.file) && ok;
+        if (QString(m.item) == QLatin1String("Fmenu21"))
+            ok = savePicture(window->grab().toImage().scaled(640, 400, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation),
+                             out + "/window.png") &&
+                 ok;
+    }
+    grabWhenShown("FormPRset", out + "/settings.png", ok);
+    window->menuItem("Smenu1")->trigger();
+    settle();
+    QTest::qWait(400);
+    for (const std::string& line : messages.lines) std::fprintf(stderr, "%s\n", line.c_str());
+    return ok ? 0 : 1;
+}
