@@ -154,7 +154,8 @@ std::string normalizedPlotPort(std::string port) {
     return port;
 }
 
-PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::string& setName) {
+PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::string& setName,
+                           bool detailedPlans) {
     auto item = [&](size_t n) { return n <= items.size() ? items[n - 1] : std::string(); };
     PlotRequest r;
     r.port = normalizedPlotPort(item(4));
@@ -163,6 +164,8 @@ PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::str
     r.bitmapPath = vb::pathInFolder(item(3), setName + "BM.BMP");
     const std::string paper = item(8);
     r.paper = (paper == "A1" || paper == "A2" || paper == "A3" || paper == "A4") ? paper : "A1";
+    // The sheet of standard drawings or of detailed plans, on its paper.
+    if (!setName.empty()) r.jobName = setName + (detailedPlans ? "_詳細図_" : "_標準図_") + r.paper;
     return r;
 }
 
@@ -196,10 +199,11 @@ void Prout(App& app, OutputHost& host) {
     std::vector<std::string> items;
     PlotRequest r;
     step([&] { items = readSettingsItems(s.AppDir); });
-    step([&] { r = plotRequestFor(items, s.FileName); });
+    step([&] { r = plotRequestFor(items, s.FileName, s.EditMode == 92); });
     step([&] {
         vb::TextWriter w;
-        for (const std::string& l : {r.port, r.kind, r.bitmapPath, r.paper}) w.print({l});
+        for (const std::string& l : {r.port, r.kind, r.bitmapPath, r.paper, r.jobName})
+            w.print({l});
         vb::safeSave(vb::filePath(s.AppDir, kPlotRequestName), w.bytes());
     });
     if (step.left()) return;

@@ -17,12 +17,15 @@ constexpr const char* kPlotRequestName = "PLOTOUT.TXT";
 // "LPT" becomes "COM1", a last character outside "1" to "4" becomes "1".
 std::string normalizedPlotPort(std::string port);
 
-// The four lines of PLOTOUT.TXT for the settings items: port, device kind ("HP-GL", "GP-GL" or
-// "ﾌﾟﾘﾝﾀ"), bitmap path, paper; each normalised as the hand-off does.
+// The lines of PLOTOUT.TXT for the settings items: port, device kind ("HP-GL", "GP-GL" or
+// "ﾌﾟﾘﾝﾀ"), bitmap path, paper, each normalised as the hand-off does; then the job's name, the
+// set's name and the sheet ("HOUSE1_標準図_A3"), which GARVINE proposes for a PDF. Readers of
+// the four lines alone read the file as before.
 struct PlotRequest {
-    std::string port, kind, bitmapPath, paper;
+    std::string port, kind, bitmapPath, paper, jobName;
 };
-PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::string& setName);
+PlotRequest plotRequestFor(const std::vector<std::string>& items, const std::string& setName,
+                           bool detailedPlans = false);
 
 // The message line says the plot is being made from the start of a plot run until the run
 // ends, whichever way: handed to GARVINE or the plotting program (neither is waited for),

@@ -100,7 +100,7 @@ HandOff parseHandOff(const std::string& file) {
     std::vector<std::string> lines;
     std::istringstream in(bytes);
     std::string line;
-    while (lines.size() < 4 && std::getline(in, line)) lines.push_back(trim(line));
+    while (lines.size() < 5 && std::getline(in, line)) lines.push_back(trim(line));
     if (!lines.empty() && lines[0].find_first_of(" \t") != std::string::npos) {
         // A port never holds a blank: a first line of several words is a request written as
         // blank-separated words (port, device kind, bitmap path, paper), on one line or more.
@@ -108,15 +108,16 @@ HandOff parseHandOff(const std::string& file) {
         std::istringstream words(bytes);
         words.imbue(std::locale::classic());
         std::string word;
-        while (lines.size() < 4 && words >> word) lines.push_back(word);
+        while (lines.size() < 5 && words >> word) lines.push_back(word);
     }
-    while (lines.size() < 4) lines.push_back("");
+    while (lines.size() < 5) lines.push_back("");
     auto cut = [](const std::string& s) { return s.substr(0, 15); };
     HandOff h;
     h.port = cut(lines[0]);
     h.deviceKind = lines[1];  // tested whole: the printer word in UTF-8 is 15 bytes
     h.bitmapPath = cut(lines[2]);
     h.paper = cut(lines[3]);
+    h.jobName = lines[4].substr(0, 64);
     return h;
 }
 
@@ -136,6 +137,23 @@ int HandOff::paperCode() const {
     return c == '1' ? 3 : c == '2' ? 2 : c == '3' ? 1 : 0;
 }
 
+namespace {
+// A name that may stand as a file name in a folder of the user's: no folder of its own, no
+// hidden file, no control or reserved character.
+bool safeFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+            c == '"' || c == '<' || c == '>' || c == '|')
+            return false;
+    return true;
+}
+}  // namespace
+
+std::string HandOff::safeJobName() const {
+    return safeFileName(jobName) ? jobName : std::string();
+}
+
 std::string HandOff::drawingName() const {
     const size_t slash = bitmapPath.find_last_of("\\/");
     std::string name = slash == std::string::npos ? bitmapPath : bitmapPath.substr(slash + 1);
@@ -144,11 +162,7 @@ std::string HandOff::drawingName() const {
     if (up.size() <= 6 || up.compare(up.size() - 6, 6, "BM.BMP") != 0) return {};
     name.resize(name.size() - 6);
     // Only a name that is safe as a file name is taken over.
-    for (unsigned char c : name)
-        if (c < 0x20 || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' ||
-            c == '|')
-            return {};
-    return name;
+    return safeFileName(name) ? name : std::string();
 }
 
 std::string penDigitsForChoice(int id) {

@@ -12,12 +12,18 @@ namespace garvine {
 // ends before the first value are passed over.
 struct HandOff {
     std::string port, deviceKind, bitmapPath, paper;  // each at most 15 bytes
-    bool empty() const;                               // the file held no value at all
+    // The fifth line, when Brakmoor wrote one: the job's name (set and sheet, CP932), at most
+    // 64 bytes; older request files have none.
+    std::string jobName;
+    bool empty() const;  // the file held no value at all
     bool printerRequested() const;
     int paperCode() const;  // second character of the paper word: 1 -> A1 (3), 2 -> 2, 3 -> 1
     // The drawing the job prints: the bitmap path's file name less "BM.BMP" ("HOUSE1" for
     // "C:\P\HOUSE1BM.BMP"); empty when the path names none or was cut at the field's length.
     std::string drawingName() const;
+    // The job's name when it is safe as a file name (no folder, no leading dot, no control or
+    // reserved character), else empty.
+    std::string safeJobName() const;
 };
 HandOff parseHandOff(const std::string& bytes);
 

@@ -58,7 +58,7 @@ class QtPlotHost : public PlotHost {
   public:
     QtPlotHost() {
         progress_.setWindowTitle(QStringLiteral("印刷準備中"));
-        progress_.setLabelText(QStringLiteral("Cancel Printing"));
+        progress_.setLabelText(printProgressStartText());
         progress_.setCancelButtonText(QStringLiteral("中止"));
         progress_.setRange(0, 100);
         progress_.setMinimumDuration(0);
@@ -176,6 +176,10 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
 
 }  // namespace
 
+QString printProgressStartText() {
+    return QStringLiteral("印刷を中止するときは［中止］を押してください。");
+}
+
 QString proposedPdfPath(const QString& jobName) {
     // The first of the documents folder, the home folder and the current folder that is there;
     // no folder is made for a proposal the user may never take.
@@ -186,14 +190,16 @@ QString proposedPdfPath(const QString& jobName) {
 }
 
 QString plotJobName(const HandOff& handOff, const std::string& plotName) {
-    std::string name;
-    try {
-        name = vb::fromCp932(handOff.drawingName());
-    } catch (const vb::VbError&) {
-        name.clear();  // a name that does not decode is not proposed
+    // The set and sheet Brakmoor names, else the drawing of the bitmap path (a request of an
+    // older Brakmoor), else the plot file's name; a name that does not decode is not proposed.
+    for (const std::string& candidate : {handOff.safeJobName(), handOff.drawingName()}) {
+        try {
+            const std::string name = vb::fromCp932(candidate);
+            if (!name.empty()) return q(name);
+        } catch (const vb::VbError&) {
+        }
     }
-    if (name.empty()) name = fs::path(plotName).stem().string();
-    return q(name);
+    return q(fs::path(plotName).stem().string());
 }
 
 void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName) {

@@ -29,5 +29,7 @@ QString plotJobName(const HandOff& handOff, const std::string& plotName);
 void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName);
 // The PDF file proposed for a job printed into a file: the job's name in the documents folder.
 QString proposedPdfPath(const QString& jobName);
+// The progress box's text until the first part of the plot is read: how to cancel the print.
+QString printProgressStartText();
 
 }  // namespace garvine

@@ -228,8 +228,9 @@ TEST(PlotRunTest, ARunWithNothingPlacedWritesTheHeaderAndEndAndHandsItToGarvine)
     EXPECT_EQ(
         slurp(w.file("PLOTOUT.GL")),
         "DF;\r\nIP-5360,-3750,5360,3750\r\nSC0,2680,0,1870\r\nPA;\r\nSP1;\r\nPU0,0;SP0;PG;\r\n");
-    EXPECT_EQ(slurp(w.file("PLOTOUT.TXT")),
-              "COM1\r\n" + vb::toCp932("ﾌﾟﾘﾝﾀ") + "\r\n" + w.appDir + "BMP/HOUSE1BM.BMP\r\nA4\r\n");
+    EXPECT_EQ(slurp(w.file("PLOTOUT.TXT")), "COM1\r\n" + vb::toCp932("ﾌﾟﾘﾝﾀ") + "\r\n" + w.appDir +
+                                                "BMP/HOUSE1BM.BMP\r\nA4\r\n" +
+                                                vb::toCp932("HOUSE1_標準図_A4") + "\r\n");
     ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
     EXPECT_EQ(w.t.fakes.processes.starts[0].program, w.appDir + "GARVINE");
     EXPECT_TRUE(w.t.fakes.processes.starts[0].arguments.empty());
@@ -514,6 +515,10 @@ TEST(HandOff, TheRequestLines) {
     EXPECT_EQ(r.kind, "ﾌﾟﾘﾝﾀ");
     EXPECT_EQ(r.bitmapPath, "/bmp/SET1BM.BMP");
     EXPECT_EQ(r.paper, "A1");
+    // The job's name: the set and the sheet, standard drawings or detailed plans, on its paper.
+    EXPECT_EQ(r.jobName, "SET1_標準図_A1");
+    EXPECT_EQ(plotRequestFor(items, "SET1", true).jobName, "SET1_詳細図_A3");
+    EXPECT_EQ(plotRequestFor(items, "").jobName, "");
 }
 
 TEST(OutputWindow, LeavingAskingAndTheSettingsButton) {

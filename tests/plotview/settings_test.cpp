@@ -63,6 +63,28 @@ TEST(HandOffFile, DrawingNameFromTheBitmapPath) {
     }
 }
 
+// The fifth line names the job (set and sheet); a request of four lines, or a name that is no
+// file name of its own, names none, and the four values read as before.
+TEST(HandOffFile, JobNameFromTheFifthLine) {
+    const std::string printer = "\xcc\xdf\xd8\xdd\xc0";
+    const std::string sheet = "HOUSE1_\x95\x57\x8f\x80\x90\x7d_A3";  // HOUSE1_標準図_A3
+    const std::pair<std::string, std::string> cases[] = {
+        {"LPT1\r\n" + printer + "\r\nC:\\My Plans\\HOUSE1BM.BMP\r\nA3\r\n" + sheet + "\r\n", sheet},
+        {"COM1 " + printer + " C:\\BM.BMP A3 " + sheet + "\r\n", sheet},
+        {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA3\r\n", ""},
+        {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA3\r\n../../home/x\r\n", ""},
+        {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA3\r\n.hidden\r\n", ""},
+        {"LPT1\r\n" + printer + "\r\nC:\\BM.BMP\r\nA3\r\nA\x01B\r\n", ""},
+    };
+    for (const auto& [text, name] : cases) {
+        const HandOff h = parseHandOff(text);
+        EXPECT_EQ(h.safeJobName(), name) << text;
+        EXPECT_TRUE(h.printerRequested()) << text;
+        EXPECT_EQ(h.paperCode(), 1) << text;
+    }
+    EXPECT_EQ(parseHandOff("LPT1\r\nX\r\nY\r\nA1\r\n" + std::string(100, 'n')).jobName.size(), 64u);
+}
+
 TEST(PenTable, ChoiceToDigits) {
     EXPECT_EQ(penDigitsForChoice(kFineLine), "00000000");
     EXPECT_EQ(penDigitsForChoice(kSize1), "11111111");

@@ -95,10 +95,12 @@ struct GarvineRun : ::testing::Test {
             return true;
         };
     }
+    // As Brakmoor hands a plot over: four lines, then the job's name (HOUSE1_標準図_A4).
     void handOff(const std::string& device, const std::string& plot) {
         std::ofstream(fs::path(env.workFolder) / "PLOTOUT.TXT", std::ios::binary)
             << "LPT1\r\n"
-            << device << "\r\nC:\\My Plans\\HOUSE1BM.BMP\r\nA4\r\n";
+            << device << "\r\nC:\\My Plans\\HOUSE1BM.BMP\r\nA4\r\n"
+            << "HOUSE1_\x95\x57\x8f\x80\x90\x7d_A4\r\n";
         std::ofstream(fs::path(env.workFolder) / "PLOTOUT.GL", std::ios::binary) << plot;
     }
     bool exists(const char* name) { return fs::exists(fs::path(env.workFolder) / name); }
@@ -199,7 +201,8 @@ TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
 }
 
 // The print dialog starts on the plot's paper standing (the plot is printed turned), and
-// printing into a file proposes the drawing's PDF in the documents folder.
+// printing into a file proposes the PDF of the set and sheet in the documents folder (of the
+// drawing the bitmap path names, in a request of four lines).
 TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
     QTemporaryDir config, documents;
     QFile dirs(config.filePath("user-dirs.dirs"));
@@ -248,7 +251,8 @@ TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
     look.start();
     AutoUser user;
     EXPECT_EQ(garvine::runGarvine(env), 0);
-    EXPECT_EQ(proposed, documents.filePath("PLOTOUT.pdf"));
+    // Not PLOTOUT.pdf for every plot: the set's name and the sheet.
+    EXPECT_EQ(proposed, documents.filePath(QStringLiteral("HOUSE1_標準図_A4.pdf")));
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 

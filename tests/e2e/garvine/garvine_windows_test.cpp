@@ -10,8 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "common/ui/translations.h"
 #include "plotview/ui/command_error_box.h"
+#include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 #include "support/text_fit.h"
 
@@ -81,12 +84,20 @@ TEST(GarvineWindows, PenWidthAndProgressTextsFit) {
     garvine::PenWidthDialog pens(1082);
     pens.show();
     testing_support::expectTextFits(&pens);
-    QProgressDialog progress;
-    progress.setWindowTitle(QStringLiteral("印刷準備中"));
-    progress.setLabelText(QStringLiteral("ドライバの返事を待っています．"));
-    progress.setCancelButtonText(QStringLiteral("中止"));
-    progress.show();
-    testing_support::expectTextFits(&progress);
+    for (const QString& text :
+         {garvine::printProgressStartText(), QStringLiteral("ドライバの返事を待っています．")}) {
+        QProgressDialog progress;
+        progress.setWindowTitle(QStringLiteral("印刷準備中"));
+        progress.setLabelText(text);
+        progress.setCancelButtonText(QStringLiteral("中止"));
+        progress.show();
+        testing_support::expectTextFits(&progress);
+    }
+    // The box opens saying how to cancel, in Japanese.
+    const QString start = garvine::printProgressStartText();
+    EXPECT_FALSE(std::any_of(start.begin(), start.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c.isLetter();
+    })) << start.toStdString();
 }
 
 }  // namespace
