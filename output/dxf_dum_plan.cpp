@@ -248,6 +248,11 @@ class PlanGenerator {
                 return rcRound();
             case 18:
                 ElemDir();
+                // A waist wall ends as a wall does; a bay window's is its closed box.
+                if (ends_ && !isBayWindowVariant(d_.PlanElem(5, floor_, elem_))) {
+                    basesAtEnds();
+                    return WallFaces();
+                }
                 basesAtStart();
                 return quad(A(h(), -h()), A(len_ - h(), -h()), A(len_ - h(), h()), A(h(), h()));
             default:

@@ -159,6 +159,11 @@ class PlanRenderer {
                 return rcRound();
             case 18:
                 ElemDir();
+                // A waist wall ends as a wall does; a bay window's is its closed box.
+                if (ends_ && !bay_) {
+                    anchorsAtEnds();
+                    return openingFaces();
+                }
                 anchorsAtStart();
                 return quad({h(), -h()}, {len_ - h(), -h()}, {len_ - h(), h()}, {h(), h()});
             default:

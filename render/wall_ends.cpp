@@ -13,11 +13,13 @@ namespace {
 
 // Walls that are drawn as bands of lines (bay-window walls are a closed box of their own), the
 // openings laid in walls, and the shutter, which is drawn on the wall's axis alone.
-enum class BandKind { None, Wall, Opening, Shutter };
+enum class BandKind { None, Wall, Waist, Opening, Shutter };
 BandKind bandKind(int code5) {
     switch (code5 % 100) {
         case 1:
             return isBayWindowVariant(code5) ? BandKind::None : BandKind::Wall;
+        case 18:
+            return isBayWindowVariant(code5) ? BandKind::None : BandKind::Waist;
         case 7:
             return BandKind::Shutter;
         case 2:
@@ -62,7 +64,8 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
         Band b{};
         b.element = i;
-        b.wall = k == BandKind::Wall;
+        b.wall = k == BandKind::Wall || k == BandKind::Waist;
+        b.waist = k == BandKind::Waist;
         b.faces = k != BandKind::Shutter;
         b.sx = f(1) / 10.0, b.sy = f(2) / 10.0, b.ex = f(3) / 10.0, b.ey = f(4) / 10.0;
         b.len = std::hypot(b.ex - b.sx, b.ey - b.sy);
@@ -138,6 +141,9 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
                 continue;
             }
             if (hollow && !b.wall && other.wall) end.column = true;
+            // Nor do the outlines know waist walls: one that meets a wall's end stops where
+            // that wall's outline closes it.
+            if (hollow && b.waist && other.wall && !other.waist) end.column = true;
             end.rays.push_back({s * other.ux, s * other.uy, o->band, false});
         }
         // Bands whose axis runs on through the point, in band order.
@@ -208,7 +214,7 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
     if (n.through) {
         mag = h_;
     } else if (rank == 1) {
-        if (nb.wall) {
+        if (nb.wall && !nb.waist) {
             const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
             const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
             const auto [minus, plus] = innerOf(nb);
@@ -251,6 +257,8 @@ std::optional<double> WallEnds::closing(int i, int end) const {
     const Band& o = bands_[size_t(e.rays[0].band)];
     // The wall closes the jamb of an opening in line; of two openings in line, the first.
     if (b->wall && !o.wall) return 0;
+    // A waist wall ends across its line where it goes on as a full wall.
+    if (b->waist && o.wall && !o.waist) return 0;
     if (!b->wall && !o.wall && b->element < o.element) return 0;
     return std::nullopt;
 }

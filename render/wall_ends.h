@@ -12,15 +12,16 @@
 namespace brak {
 
 // Where the lines along the walls and the openings laid in them end, on one floor. Walls
-// (code 1, bay-window walls aside) and openings (sliding doors, doors, single sliding doors,
-// fixes, shutters, hanging walls, folding doors) are bands of the wall thickness along their
-// axes. At an end where a column stands, every line stops half a wall thickness short of it,
-// where the column's square begins. Elsewhere a line ends where the band meets the next one
-// round the end point on its side: a band in line runs on to the end point; at a corner each
-// line runs to the like line of the other band (face to face, inner line to inner line); a
-// band whose end lies on the middle of another ends at that band's face; a wall's free end
-// reaches half a thickness beyond its end point and is closed across there, and a wall in
-// line with an opening is closed across at the end point (the jamb).
+// (code 1) and waist walls (18), bay-window ones aside, and openings (sliding doors, doors,
+// single sliding doors, fixes, shutters, hanging walls, folding doors) are bands of the wall
+// thickness along their axes; a waist wall ends as a wall does, has no inner lines, and is
+// closed across where it goes on in line as a full wall. At an end where a column stands, every
+// line stops half a wall thickness short of it, where the column's square begins. Elsewhere a line
+// ends where the band meets the next one round the end point on its side: a band in line runs on to
+// the end point; at a corner each line runs to the like line of the other band (face to face, inner
+// line to inner line); a band whose end lies on the middle of another ends at that band's face; a
+// wall's free end reaches half a thickness beyond its end point and is closed across there, and a
+// wall in line with an opening is closed across at the end point (the jamb).
 class WallEnds {
   public:
     // The across offsets (the element frame's n side positive) of a wall's two inner lines,
@@ -67,6 +68,7 @@ class WallEnds {
     struct Band {
         int element;
         bool wall, faces;
+        bool waist = false;  // a waist wall: a wall band without inner lines
         double sx, sy, ex, ey, ux, uy, len;
         // A wall's inner offsets, asked for when a neighbour first needs them.
         mutable std::optional<std::pair<double, double>> inner;

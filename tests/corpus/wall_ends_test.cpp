@@ -621,3 +621,101 @@ TEST(AccessoryPlace, APocketPastTheCornerStandsAtTheEndWhereTheWallHoldsIt) {
         }
     }
 }
+
+namespace {
+
+// Waist walls on one floor with no column, entered through the click road (modules from node
+// (20, 10)): a wall (0,0)-(4,0) goes on as the waist wall A (4,0)-(8,0), which turns at (8,0)
+// into B (8,0)-(8,6), which turns at (8,6) into C (8,6)-(0,6); a wall (0,0)-(0,3), a sliding
+// door (0,3)-(0,5) and the waist wall E (0,5)-(0,6), which turns into C at (0,6); F (2,0)-(2,3)
+// stands on the wall's side with a free end, G (4,3)-(4,6) has a free end and stands on C's side.
+struct WaistWallHouse {
+    testing_support::Folder data, program;
+    tools::BuilderServices svc;
+    App app{svc.services()};
+    WaistWallHouse() {
+        startGui();
+        tools::startSet(app.s, program.path, data.path, "WAIST", 1);
+        auto at = [](int x, int y) { return tools::GridPoint{20 + x, 10 + y}; };
+        tools::HouseBuilder b(app);
+        b.planMode(1);
+        b.wall(0, at(0, 0), at(4, 0));
+        b.wall(4, at(4, 0), at(8, 0));
+        b.wall(4, at(8, 0), at(8, 6));
+        b.wall(4, at(0, 6), at(8, 6));
+        b.wall(0, at(0, 0), at(0, 3));
+        b.slidingDoor(0, at(0, 3), at(0, 5));
+        b.wall(4, at(0, 5), at(0, 6));
+        b.wall(4, at(2, 0), at(2, 3));
+        b.wall(4, at(4, 3), at(4, 6));
+        b.leaveMode();
+    }
+};
+
+// Whether `lines` hold the segment (x1, y1)-(x2, y2), either way round.
+bool holds(const std::vector<Line>& lines, double x1, double y1, double x2, double y2) {
+    for (const Line& l : lines)
+        if ((std::hypot(l.x1 - x1, l.y1 - y1) < 0.02 && std::hypot(l.x2 - x2, l.y2 - y2) < 0.02) ||
+            (std::hypot(l.x1 - x2, l.y1 - y2) < 0.02 && std::hypot(l.x2 - x1, l.y2 - y1) < 0.02))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// Waist walls end as walls do where no column stands: at an L their faces meet (the outer
+// corner filled, no face running into the other's), at a T they stop at the other's face and
+// leave it whole, in line with a wall or an opening they run to the point and are closed
+// across it, and a free end is capped half a thickness beyond it; in the plot and the export
+// alike, in the standard and the filled style.
+TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
+    WaistWallHouse house;
+    const AppState& s = house.app.s;
+    const double h = 48.0 / s.ModuleMm * s.PlanSetting(8);
+    auto X = [](double i) { return nodeX(0) + (nodeX(1) - nodeX(0)) * i; };
+    auto Y = [](double j) { return nodeY(0) + (nodeY(1) - nodeY(0)) * j; };
+    const double m = X(1) - X(0);  // a module in canvas units
+    const double e = h / m;        // half a thickness in modules
+    struct Expect {
+        const char* what;
+        double x1, y1, x2, y2;  // in modules
+        bool drawn;
+    };
+    const Expect expected[] = {
+        // A: from the wall's end at (4,0), in line, to the L at (8,0).
+        {"A's north face", 4, -e, 8 + e, -e, true},
+        {"A's south face", 4, e, 8 - e, e, true},
+        {"A closed across where the wall goes on", 4, -e, 4, e, true},
+        // B: (8,0) to (8,6), its outer face the east one.
+        {"B's east face", 8 + e, -e, 8 + e, 6 + e, true},
+        {"B's west face", 8 - e, e, 8 - e, 6 - e, true},
+        // C: (8,6) to (0,6), G standing on its north face at x 4.
+        {"C's south face", -e, 6 + e, 8 + e, 6 + e, true},
+        {"C's north face, whole past G", e, 6 - e, 8 - e, 6 - e, true},
+        // E: from the door's end at (0,5) to the L at (0,6).
+        {"E's west face", -e, 5, -e, 6 + e, true},
+        {"E's east face", e, 5, e, 6 - e, true},
+        {"E closed across the door's jamb", -e, 5, e, 5, true},
+        // F: on the wall's south face, its free end capped beyond (2,3).
+        {"F's west face", 2 - e, e, 2 - e, 3 + e, true},
+        {"F's east face", 2 + e, e, 2 + e, 3 + e, true},
+        {"F's cap", 2 - e, 3 + e, 2 + e, 3 + e, true},
+        {"no line across F at the wall's face", 2 - e, e, 2 + e, e, false},
+        // G: its free end capped above (4,3), standing on C's north face.
+        {"G's west face", 4 - e, 3 - e, 4 - e, 6 - e, true},
+        {"G's cap", 4 - e, 3 - e, 4 + e, 3 - e, true},
+        {"no line across G at C's face", 4 - e, 6 - e, 4 + e, 6 - e, false},
+        // The notches of the boxes drawn half a thickness short of each end.
+        {"no box end inside A's corner", 8 - e, -e, 8 - e, e, false},
+        {"no box end inside C's corner", e, 6 - e, e, 6 + e, false},
+    };
+    for (int style : {1, 3}) {
+        const std::vector<Line> plot = plotLines(house.app, 1, style).lines;
+        const std::vector<Line> dxf = exportLines(house.app, 1, style);
+        for (const Expect& x : expected) {
+            const double x1 = X(x.x1), y1 = Y(x.y1), x2 = X(x.x2), y2 = Y(x.y2);
+            EXPECT_EQ(holds(plot, x1, y1, x2, y2), x.drawn) << x.what << ", plot, style " << style;
+            EXPECT_EQ(holds(dxf, x1, y1, x2, y2), x.drawn) << x.what << ", export, style " << style;
+        }
+    }
+}
