@@ -436,6 +436,13 @@ class Reader {
         if (!next(p)) return stopped_ ? ReadEnd::Stopped : ReadEnd::NotDxf;
         while (true) {
             if (p.is(0, "EOF")) break;
+            // Entities with no section round them, as the smallest writers leave them: read as
+            // the ENTITIES section they stand for.
+            if (!sections && p.code == 0 && kindOf(p.text) != Kind::Other) {
+                sections = true;
+                if (!entities(p, d_.entities, false)) break;
+                continue;
+            }
             if (!p.is(0, "SECTION")) {
                 if (!next(p)) break;
                 continue;
@@ -1024,7 +1031,8 @@ class Walker {
             if (!(invisible & (1 << i)) && (a.x != b.x || a.y != b.y || a.z != b.z))
                 sink_.line(a, b);
         }
-        if (isFace) sink_.face(corners, e.ownColour ? e.colour : -1, d_.layers[size_t(layer)]);
+        if (isFace)
+            sink_.face(corners, e.ownColour ? e.colour : kNoColour, d_.layers[size_t(layer)]);
     }
 
     void polyline(const Entity& e, const Transform& t, int layer) {
@@ -1053,7 +1061,7 @@ class Walker {
                 if (i + 1 < m || (closedM && m > 2)) sink_.line(at(i, j), at(i + 1, j));
                 if ((i + 1 < m || closedM) && (j + 1 < n || closedN))
                     sink_.face({at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)},
-                               e.ownColour ? e.colour : -1, d_.layers[size_t(layer)]);
+                               e.ownColour ? e.colour : kNoColour, d_.layers[size_t(layer)]);
             }
     }
 

@@ -135,6 +135,9 @@ enum class ReadEnd { Read, NotDxf, Stopped };
 // reading.
 ReadEnd read(std::string_view bytes, Drawing& out, const std::function<bool()>& poll = {});
 
+// A face's colour when the entity gives none of its own.
+constexpr int kNoColour = -2147483647 - 1;
+
 // The model-space geometry as it is drawn, in world coordinates.
 class ShapeSink {
   public:
@@ -148,8 +151,8 @@ class ShapeSink {
     virtual void arc(const Transform& toWorld, Vec3 centre, double r, double a0, double a1,
                      bool whole);
     // A face of a 3DFACE, a polyface mesh or a polygon mesh: its four corners (the fourth equal
-    // to the third for a triangle), the entity's own colour (-1 when it gives none) and its
-    // layer. The default draws nothing.
+    // to the third for a triangle), the entity's own colour (kNoColour when it gives none) and
+    // its layer. The default draws nothing.
     virtual void face(const std::array<Vec3, 4>&, int /*ownColour*/, const Layer&) {}
     // After each element; false when the walk is to stop.
     virtual bool element() = 0;

@@ -1,131 +1,92 @@
-// The 3DFACE model reader and drawing pass.
+// The face model reader and drawing pass over the suite's DXF reader.
 #include "panels/face_model_reader.h"
 
-#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstring>
-#include <limits>
-#include <vector>
 
-#include "common/vb_format.h"
 #include "paint/colour_commands.h"
 
 namespace brak {
 
 namespace {
 
-// The value of a coordinate: nothing when it is no number a Single can hold (a line without a
-// number is 0, as the classic number reading has it).
-bool coordinate(const DxfPair& p, float& out) {
-    bool overflow = false;
-    const double v = vb::Val(p.value, &overflow);
-    const float f = float(v);
-    if (overflow || !std::isfinite(v) || !std::isfinite(f)) return false;
-    out = f;
+// The model's faces as the walk of the drawing gives them; lines and curves are not faces.
+class Faces : public dxf::ShapeSink {
+  public:
+    Faces(const DxfPoll& poll,
+          std::function<bool(const std::array<dxf::Vec3, 4>&, int, const dxf::Layer&)> each)
+        : poll_(poll), each_(std::move(each)) {}
+    bool stopped = false, ended = false;
+
+    void line(dxf::Vec3, dxf::Vec3) override {}
+    void curve(dxf::Vec3, dxf::Vec3, dxf::Vec3, double, double) override {}
+    // The window's events before each face: a stop asked for ends the walk there.
+    void face(const std::array<dxf::Vec3, 4>& corners, int colour,
+              const dxf::Layer& layer) override {
+        if (ended) return;
+        if (poll_ && !poll_()) {
+            stopped = ended = true;
+            return;
+        }
+        if (!each_(corners, colour, layer)) ended = true;
+    }
+    bool element() override { return !ended; }
+
+  private:
+    const DxfPoll& poll_;
+    std::function<bool(const std::array<dxf::Vec3, 4>&, int, const dxf::Layer&)> each_;
+};
+
+// Every face in the model, with no budget but the face count's; layers off or frozen count
+// too, as they always have.
+dxf::WalkOptions faceWalk() {
+    dxf::WalkOptions o;
+    o.honourLayers = false;
+    o.tolerance = INFINITY;
+    return o;
+}
+
+bool singles(const std::array<dxf::Vec3, 4>& c) {
+    for (const dxf::Vec3& p : c)
+        for (double v : {p.x, p.y, p.z})
+            if (!std::isfinite(v) || !std::isfinite(float(v))) return false;
     return true;
-}
-
-// The axis of a corner group: 0 X for 10 to 13, 1 Y for 20 to 23, 2 Z for 30 to 33; the corner
-// 0 to 3 in `corner`. -1 for another code.
-int cornerAxis(double code, int& corner) {
-    for (int axis = 0; axis < 3; ++axis)
-        for (int k = 0; k < 4; ++k)
-            if (code == 10 * (axis + 1) + k) {
-                corner = k;
-                return axis;
-            }
-    return -1;
-}
-
-bool isEntityStart(const DxfPair& p) {
-    return p.code == 0;
 }
 
 }  // namespace
 
-bool DxfBufferLines::next(std::string& line) {
-    line.clear();
-    if (pos_ >= d_.size()) return false;
-    // The line ends at the first CR or LF: the LF is looked for first, the CR only before it.
-    const char* begin = d_.data() + pos_;
-    const size_t rest = d_.size() - pos_;
-    const void* lf = std::memchr(begin, '\n', rest);
-    const size_t lfAt = lf ? size_t(static_cast<const char*>(lf) - begin) : rest;
-    const void* cr = std::memchr(begin, '\r', lfAt);
-    size_t e = pos_ + (cr ? size_t(static_cast<const char*>(cr) - begin) : lfAt);
-    line.assign(d_.substr(pos_, std::min(e - pos_, kMaxDxfLine)));
-    if (e < d_.size() && d_[e] == '\r') ++e;
-    if (e < d_.size() && d_[e] == '\n') ++e;
-    pos_ = e;
-    return true;
+bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, const DxfPoll& poll) {
+    return dxf::read(bytes, drawing, poll) != dxf::ReadEnd::Stopped;
 }
 
-bool DxfStreamLines::next(std::string& line) {
-    line.clear();
-    int c = in_.get();
-    if (c == std::char_traits<char>::eof()) return false;
-    while (c != std::char_traits<char>::eof() && c != '\r' && c != '\n') {
-        if (line.size() < kMaxDxfLine) line.push_back(char(c));
-        c = in_.get();
-    }
-    if (c == '\r' && in_.peek() == '\n') in_.get();
-    return true;
-}
-
-double DxfPair::number() const {
-    bool overflow = false;
-    const double v = vb::Val(value, &overflow);
-    return overflow ? 0 : v;
-}
-
-std::string_view DxfPair::word() const {
-    std::string_view w = value;
-    while (!w.empty() && (w.front() == ' ' || w.front() == '\t')) w.remove_prefix(1);
-    while (!w.empty() && (w.back() == ' ' || w.back() == '\t')) w.remove_suffix(1);
-    return w;
-}
-
-bool nextDxfPair(DxfLineSource& lines, DxfPair& pair) {
-    std::string code;
-    if (!lines.next(code)) return false;
-    bool overflow = false;
-    pair.code = vb::Val(code, &overflow);
-    if (overflow) pair.code = -1;
-    return lines.next(pair.value);
-}
-
-FaceScanEnd scanFaceModel(DxfLineSource& lines, FaceModelScan& scan, const DxfPoll& poll,
+FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan, const DxfPoll& poll,
                           const std::function<void(const FaceModelScan&)>& progress) {
-    DxfPair p;
-    bool inFace = false;
-    while (nextDxfPair(lines, p)) {
-        if (poll && !poll()) return FaceScanEnd::Stopped;
-        if (isEntityStart(p)) {
-            inFace = p.word() == "3DFACE";
-            continue;
+    bool tooMany = false;
+    Faces faces(poll, [&](const std::array<dxf::Vec3, 4>& corners, int, const dxf::Layer&) {
+        if (!singles(corners)) return true;
+        if (scan.faceCount == kMaxModelFaces) {
+            tooMany = true;
+            return false;
         }
-        if (!inFace) continue;
-        int corner = 0;
-        const int axis = cornerAxis(p.code, corner);
-        if (axis < 0) continue;
-        if (p.code == 10) {
-            if (scan.faceCount == std::numeric_limits<int32_t>::max())
-                return FaceScanEnd::TooManyFaces;
-            ++scan.faceCount;
-        }
-        float w = 0;
-        if (!coordinate(p, w)) continue;
-        const size_t a = size_t(axis);
-        if (!scan.seen[a]) {
-            scan.seen[a] = true;
-            scan.min[a] = scan.max[a] = w;
-        } else {
-            if (w < scan.min[a]) scan.min[a] = w;
-            if (w > scan.max[a]) scan.max[a] = w;
+        ++scan.faceCount;
+        for (const dxf::Vec3& p : corners) {
+            const float v[3] = {float(p.x), float(p.y), float(p.z)};
+            for (size_t a = 0; a < 3; ++a) {
+                if (!scan.seen[a]) {
+                    scan.seen[a] = true;
+                    scan.min[a] = scan.max[a] = v[a];
+                } else {
+                    scan.min[a] = std::min(scan.min[a], v[a]);
+                    scan.max[a] = std::max(scan.max[a], v[a]);
+                }
+            }
         }
         if (progress) progress(scan);
-    }
-    return FaceScanEnd::Done;
+        return true;
+    });
+    dxf::walk(drawing, faces, faceWalk());
+    if (tooMany) return FaceScanEnd::TooManyFaces;
+    return faces.stopped ? FaceScanEnd::Stopped : FaceScanEnd::Done;
 }
 
 float floor2(float v) {
@@ -177,70 +138,34 @@ Rgb greyRule(Rgb c) {
     return c.r > 128 ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
 }
 
-bool drawFaceModel(DxfLineSource& lines, const std::function<void(const ModelFace&)>& face,
+bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
                    const DxfPoll& poll) {
-    constexpr size_t kLayers = 256;
-    struct Layer {
-        std::string name;
-        double colour = 0;
-    };
-    std::vector<Layer> layers;
-    layers.reserve(kLayers);
-    ModelFace current;
+    Rgb current{230, 192, 128};
     bool ownColour = false;
-    enum { Other, LayerEntry, Face } entity = Other;
-    Layer pending;
-    bool pendingName = false, pendingColour = false, faceEnded = false;
-    auto closeEntity = [&] {
-        if (entity == LayerEntry && pendingName && pendingColour && layers.size() < kLayers)
-            layers.push_back(pending);
-        if (entity == Face && faceEnded && face) {
-            ModelFace drawn = current;
-            drawn.colour = greyRule(current.colour);
-            current.colour = drawn.colour;
-            face(drawn);
-        }
-    };
-    DxfPair p;
-    while (nextDxfPair(lines, p)) {
-        if (poll && !poll()) return false;
-        if (isEntityStart(p)) {
-            closeEntity();
-            const std::string_view w = p.word();
-            entity = w == "3DFACE" ? Face : w == "LAYER" ? LayerEntry : Other;
-            pending = {};
-            pendingName = pendingColour = faceEnded = false;
-            continue;
-        }
-        if (entity == LayerEntry) {
-            if (p.code == 2) pending.name = std::string(p.word()), pendingName = true;
-            if (p.code == 62) pending.colour = p.number(), pendingColour = true;
-            continue;
-        }
-        if (entity != Face) continue;
-        if (p.code == 62) {
-            current.colour = dxfColourOf(p.number());
-            ownColour = true;
-        } else if (p.code == 8) {
-            if (ownColour) continue;
-            for (const Layer& l : layers) {
-                if (l.name != p.word()) continue;
-                const double c = std::nearbyint(l.colour);
-                if (c < 999) current.colour = dxfColourOf(c);
-                break;
-            }
-        } else {
-            int corner = 0;
-            const int axis = cornerAxis(p.code, corner);
-            float w = 0;
-            if (axis < 0 || !coordinate(p, w)) continue;
-            std::array<double, 4>& v = axis == 0 ? current.x : axis == 1 ? current.y : current.z;
-            v[size_t(corner)] = w;
-            if (p.code == 33) faceEnded = true;
-        }
-    }
-    closeEntity();
-    return true;
+    int32_t count = 0;
+    Faces faces(poll,
+                [&](const std::array<dxf::Vec3, 4>& corners, int colour, const dxf::Layer& layer) {
+                    if (!singles(corners)) return true;
+                    if (count++ == kMaxModelFaces) return false;
+                    if (colour != dxf::kNoColour) {
+                        current = dxfColourOf(colour);
+                        ownColour = true;
+                    } else if (!ownColour && layer.inTable && layer.colour < 999) {
+                        current = dxfColourOf(layer.colour);
+                    }
+                    current = greyRule(current);
+                    ModelFace f;
+                    for (size_t k = 0; k < 4; ++k) {
+                        f.x[k] = float(corners[k].x);
+                        f.y[k] = float(corners[k].y);
+                        f.z[k] = float(corners[k].z);
+                    }
+                    f.colour = current;
+                    if (face) face(f);
+                    return true;
+                });
+    dxf::walk(drawing, faces, faceWalk());
+    return !faces.stopped;
 }
 
 }  // namespace brak

@@ -22,6 +22,8 @@ namespace brak {
 namespace {
 
 constexpr char kModelInfoFile[] = "DXFInfo.tmp";
+// The largest model file read.
+constexpr std::uintmax_t kMaxModelBytes = 256u << 20;
 constexpr Rgb kWhite{255, 255, 255}, kLightGrey{192, 192, 192}, kBlack{0, 0, 0};
 
 std::string rangeText(const char* axis, bool seen, float lo, float hi) {
@@ -200,12 +202,15 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
     m.progress = {};
     bool complete = false;
     try {
-        std::unique_ptr<std::istream> file = vb::openReadStream(chosen);
-        DxfStreamLines lines(*file);
+        const DxfPoll poll = [&] { return keepReading(app, m); };
+        const std::string data = vb::readWholeFile(chosen, kMaxModelBytes);
+        dxf::Drawing drawing;
         FaceModelScan scan;
-        const FaceScanEnd end = scanFaceModel(
-            lines, scan, [&] { return keepReading(app, m); },
-            [&](const FaceModelScan& sc) { m.progress = sc; });
+        const FaceScanEnd end =
+            !readFaceModelFile(data, drawing, poll)
+                ? FaceScanEnd::Stopped
+                : scanFaceModel(drawing, scan, poll,
+                                [&](const FaceModelScan& sc) { m.progress = sc; });
         if (scan.seen[0]) m.XMin = scan.min[0], m.XMax = scan.max[0];
         if (scan.seen[1]) m.YMin = scan.min[1], m.YMax = scan.max[1];
         if (scan.seen[2]) m.ZMin = scan.min[2], m.ZMax = scan.max[2];
@@ -226,9 +231,7 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
                 m.ModelSizeY = m.ImportSizeY = sy;
                 m.ModelSizeH = m.ImportSizeH = sh;
                 showSizes(m);
-                file = vb::openReadStream(chosen);
-                DxfStreamLines again(*file);
-                complete = DXFdsp(m, again, [&] { return keepReading(app, m); });
+                complete = DXFdsp(m, drawing, poll);
             }
         }
     } catch (const vb::VbError&) {
@@ -306,7 +309,7 @@ void modelTakeOver(App& app, ModelImport& m, int orientation) {
     vb::safeSave(vb::filePath(s.AppDir, kModelInfoFile), out.bytes());
 }
 
-bool DXFdsp(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll) {
+bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll) {
     const double xl = m.XMin, xh = m.XMax, yl = m.YMin, yh = m.YMax, zl = m.ZMin, zh = m.ZMax;
     // Across and down with the model values at the edges, as each box shows the model.
     std::array<ViewBox, kModelViews> box;
@@ -400,7 +403,7 @@ bool DXFdsp(ModelImport& m, DxfLineSource& lines, const DxfPoll& poll) {
         return f.x[size_t(i)] == f.x[size_t(j)] && f.y[size_t(i)] == f.y[size_t(j)];
     };
     const bool done = drawFaceModel(
-        lines,
+        drawing,
         [&](const ModelFace& f) {
             if (m.NoViewPic) {
                 std::array<std::pair<int, int>, 4> edges{{{0, 1}, {1, 2}, {2, 3}, {0, 3}}};

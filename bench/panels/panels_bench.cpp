@@ -1,8 +1,7 @@
-// Reading a 20000-face model (about 6 MB of CR LF text): the counting pass over its group
-// pairs, and the drawing pass into the seven model views.
+// Reading a 20000-face model (about 6 MB of CR LF text): the reading and the counting pass over
+// its faces, and the drawing pass into the seven model views.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
 #include <string>
 
 #include "panels/face_model_reader.h"
@@ -15,6 +14,8 @@ namespace {
 const std::string& model() {
     static const std::string text = [] {
         std::string t;
+        std::string t0 = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+        t += t0;
         for (int i = 0; i < 20000; ++i) {
             const int x = i % 200 * 10, y = i / 200 * 10;
             const int c[12] = {x, y, 0, x + 10, y, 0, x + 10, y + 10, 0, x, y + 10, 3000};
@@ -25,18 +26,18 @@ const std::string& model() {
                     t += " " + std::to_string(10 * (a + 1) + k) + "\r\n" +
                          std::to_string(c[k * 3 + a]) + ".0\r\n";
         }
-        return t + "  0\r\nEOF\r\n";
+        return t + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     }();
     return text;
 }
 
 void BM_CountingPass(benchmark::State& state) {
     for (auto _ : state) {
-        std::istringstream in(model());
-        DxfStreamLines lines(in);
+        dxf::Drawing drawing;
+        readFaceModelFile(model(), drawing, [] { return true; });
         FaceModelScan scan;
         scanFaceModel(
-            lines, scan, [] { return true; }, [](const FaceModelScan&) {});
+            drawing, scan, [] { return true; }, [](const FaceModelScan&) {});
         benchmark::DoNotOptimize(scan.faceCount);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model().size()));
@@ -46,10 +47,9 @@ BENCHMARK(BM_CountingPass)->Unit(benchmark::kMillisecond);
 void BM_ModelViews(benchmark::State& state) {
     ModelImport m;
     m.XMax = 2000, m.YMax = 1000, m.ZMax = 3000;
-    for (auto _ : state) {
-        DxfBufferLines lines(model());
-        benchmark::DoNotOptimize(DXFdsp(m, lines, [] { return true; }));
-    }
+    dxf::Drawing drawing;
+    readFaceModelFile(model(), drawing);
+    for (auto _ : state) benchmark::DoNotOptimize(DXFdsp(m, drawing, [] { return true; }));
 }
 BENCHMARK(BM_ModelViews)->Unit(benchmark::kMillisecond);
 

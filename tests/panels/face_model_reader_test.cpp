@@ -1,27 +1,36 @@
-// The 3DFACE model reader: counts and extents over group pairs whatever the line ends, a real
-// R2000 file, a large model, hostile values; and the drawing pass's faces and colours.
+// The face model reader: counts and extents whatever the line ends or the form, a real R2000
+// file, models placed as blocks, unplaced blocks, polyface and polygon meshes, the face count's
+// bound, hostile values and the stop; and the drawing pass's faces and colours.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/files.h"
 #include "panels/face_model_reader.h"
+#include "support/dxf_writer.h"
 
 using namespace brak;
+using dxftest::Point;
+using dxftest::Writer;
 
 namespace {
 
-// A DXF text of groups (code, value) with the given line end.
-std::string dxf(const std::vector<std::pair<int, std::string>>& groups, const char* eol = "\n") {
+// A DXF text of groups (code, value) in an ENTITIES section, with the given line end.
+using Groups = std::vector<std::pair<int, std::string>>;
+std::string dxfText(const Groups& groups, const char* eol = "\n", const Groups& before = {}) {
     std::string out;
-    for (const auto& [code, value] : groups) out += std::to_string(code) + eol + value + eol;
+    auto add = [&](int code, const std::string& value) {
+        out += std::to_string(code) + eol + value + eol;
+    };
+    for (const auto& [code, value] : before) add(code, value);
+    add(0, "SECTION"), add(2, "ENTITIES");
+    for (const auto& [code, value] : groups) add(code, value);
+    add(0, "ENDSEC"), add(0, "EOF");
     return out;
 }
-
-using Groups = std::vector<std::pair<int, std::string>>;
 
 Groups face(std::array<double, 12> c, const std::string& layer = "0",
             std::vector<std::pair<int, std::string>> extra = {}) {
@@ -48,11 +57,20 @@ Groups twoFaces() {
 }
 
 FaceModelScan scan(const std::string& text, FaceScanEnd* end = nullptr) {
-    DxfBufferLines lines(text);
+    dxf::Drawing d;
+    readFaceModelFile(text, d);
     FaceModelScan s;
-    FaceScanEnd e = scanFaceModel(lines, s);
+    FaceScanEnd e = scanFaceModel(d, s);
     if (end) *end = e;
     return s;
+}
+
+std::vector<ModelFace> faces(const std::string& text) {
+    dxf::Drawing d;
+    readFaceModelFile(text, d);
+    std::vector<ModelFace> out;
+    EXPECT_TRUE(drawFaceModel(d, [&](const ModelFace& f) { out.push_back(f); }));
+    return out;
 }
 
 void expectExtents(const FaceModelScan& s, std::array<float, 3> lo, std::array<float, 3> hi) {
@@ -63,25 +81,36 @@ void expectExtents(const FaceModelScan& s, std::array<float, 3> lo, std::array<f
     }
 }
 
+// A unit cube's nine faces (its six sides, one of them in four pieces) in a block "CUBE".
+Writer& cubeBlock(Writer& w) {
+    w.section("BLOCKS").block("CUBE");
+    w.face({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    w.face({0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1});
+    w.face({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1});
+    w.face({0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1});
+    w.face({0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1});
+    for (double y : {0.0, 0.25, 0.5, 0.75})
+        w.face({1, y, 0}, {1, y + 0.25, 0}, {1, y + 0.25, 1}, {1, y, 1});
+    return w.endblk().endsec();
+}
+
 }  // namespace
 
-TEST(FaceModelReader, TwoFacesWhateverTheLineEnds) {
+TEST(FaceModelReader, TwoFacesWhateverTheLineEndsOrTheForm) {
     for (const char* eol : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(int(eol[0]) + int(eol[1]));
-        const std::string text = dxf(Groups{{0, "SECTION"}, {2, "ENTITIES"}} + twoFaces() +
-                                         Groups{{0, "ENDSEC"}, {0, "EOF"}},
-                                     eol);
         FaceScanEnd end{};
-        const FaceModelScan s = scan(text, &end);
+        const FaceModelScan s = scan(dxfText(twoFaces(), eol), &end);
         EXPECT_EQ(end, FaceScanEnd::Done);
         EXPECT_EQ(s.faceCount, 2);
         expectExtents(s, {0, 0, 0}, {1000, 500, 2000});
     }
-    // Without a line end after the last value, and with a first line past 256 characters.
-    std::string text = dxf(twoFaces());
-    text.pop_back();
-    EXPECT_EQ(scan(text).faceCount, 2);
-    EXPECT_EQ(scan(dxf(Groups{{999, std::string(400, 'c')}} + twoFaces())).faceCount, 2);
+    Writer w;
+    w.section("ENTITIES").face({0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0});
+    w.face({0, 0, 0}, {0, 0, 2000}, {1000, 0, 2000}, {1000, 0, 0}).endsec().eof();
+    const FaceModelScan b = scan(w.binary());
+    EXPECT_EQ(b.faceCount, 2);
+    expectExtents(b, {0, 0, 0}, {1000, 500, 2000});
 }
 
 TEST(FaceModelReader, RealR2000FileWithHandlesAndLayouts) {
@@ -92,17 +121,10 @@ TEST(FaceModelReader, RealR2000FileWithHandlesAndLayouts) {
     const FaceModelScan s = scan(text);
     EXPECT_EQ(s.faceCount, 2);
     expectExtents(s, {0, 0, 0}, {1000, 500, 2000});
-    int drawn = 0;
-    DxfBufferLines lines(text);
-    std::vector<Rgb> colours;
-    EXPECT_TRUE(drawFaceModel(lines, [&](const ModelFace& f) {
-        ++drawn;
-        colours.push_back(f.colour);
-    }));
-    EXPECT_EQ(drawn, 2);
-    ASSERT_EQ(colours.size(), 2u);
-    EXPECT_EQ(colours[0], (Rgb{0, 255, 0}));  // layer WALL, colour 3
-    EXPECT_EQ(colours[1], (Rgb{255, 0, 0}));  // its own colour 1
+    const std::vector<ModelFace> f = faces(text);
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0].colour, (Rgb{0, 255, 0}));  // layer WALL, colour 3
+    EXPECT_EQ(f[1].colour, (Rgb{255, 0, 0}));  // its own colour 1
 }
 
 TEST(FaceModelReader, CountingAndExtentRules) {
@@ -135,75 +157,102 @@ TEST(FaceModelReader, CountingAndExtentRules) {
          1,
          {0, 0, 0},
          {4, 4, 4}},
-        {"non-finite values are skipped",
-         Groups{{0, "3DFACE"},
-                {10, "1E+400"},
-                {20, "1E+39"},
-                {30, "-7"},
-                {11, "3"},
-                {21, "4"},
-                {31, "nan"}},
+        {"a face with a value no Single holds is left out",
+         Groups{{0, "3DFACE"}, {10, "1E+400"}, {20, "1E+39"}, {30, "-7"}, {11, "3"}} +
+             face({1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3}),
          1,
-         {3, 4, -7},
-         {3, 4, 0}},
+         {1, 2, 3},
+         {1, 2, 3}},
+        {"missing corners take the format's defaults: 0, and the third for the fourth",
+         Groups{{0, "3DFACE"}, {10, "5"}, {21, "4"}, {32, "9"}},
+         1,
+         {0, 0, 0},
+         {5, 4, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const FaceModelScan s = scan(dxf(c.groups, "\r\n"));
+        const FaceModelScan s = scan(dxfText(c.groups, "\r\n"));
         EXPECT_EQ(s.faceCount, c.faces);
         expectExtents(s, c.lo, c.hi);
     }
-    // No face, and a face-less file after its header.
-    const FaceModelScan none =
-        scan(dxf(Groups{{0, "SECTION"}, {2, "HEADER"}, {9, "$EXTMIN"}, {10, "0"}, {0, "EOF"}}));
+    // No face, and a file that is no DXF.
+    const FaceModelScan none = scan(dxfText(Groups{{0, "LINE"}, {10, "1"}}));
     EXPECT_EQ(none.faceCount, 0);
     EXPECT_FALSE(none.seen[0]);
     EXPECT_EQ(scan("").faceCount, 0);
+    EXPECT_EQ(scan("3DFACE\n10\n1\n").faceCount, 0);
 }
 
-TEST(FaceModelReader, LargeModelPastSixteenBits) {
-    // 40000 faces, each giving its first corner only: more than a 16-bit count holds.
-    std::string text;
-    constexpr int kFaces = 40000;
-    for (int i = 0; i < kFaces; ++i)
-        text += "0\r\n3DFACE\r\n10\r\n" + std::to_string(i % 200 * 10) + "\r\n20\r\n" +
-                std::to_string(i / 200 * 10) + "\r\n30\r\n" + std::to_string(i % 7) + "\r\n";
-    std::istringstream in(text);
-    DxfStreamLines lines(in);
-    FaceModelScan s;
-    int polls = 0;
-    EXPECT_EQ(scanFaceModel(
-                  lines, s, [&] { return ++polls > 0; }, [](const FaceModelScan&) {}),
-              FaceScanEnd::Done);
-    EXPECT_EQ(s.faceCount, kFaces);
-    EXPECT_EQ(polls, kFaces * 4);  // the window's events between every two pairs
-    expectExtents(s, {0, 0, 0}, {1990, 1990, 6});
+// A model inserted twice as a block (once moved, scaled by 0.5 and turned) has its faces twice,
+// each at its placement; a block defined and never placed adds nothing; polyface and polygon
+// meshes give their faces.
+TEST(FaceModelReader, BlocksAndMeshes) {
+    Writer w;
+    cubeBlock(w).section("ENTITIES");
+    w.insert("CUBE", {{0, 0, 0}});
+    w.insert("CUBE", {.at = {10, 0, 0}, .sx = 0.5, .sy = 0.5, .rotation = 90});
+    w.endsec().eof();
+    const FaceModelScan placed = scan(w.ascii());
+    EXPECT_EQ(placed.faceCount, 18);
+    expectExtents(placed, {0, 0, 0}, {10, 1, 1});
+    const std::vector<ModelFace> f = faces(w.ascii());
+    ASSERT_EQ(f.size(), 18u);
+    EXPECT_FLOAT_EQ(f[9].x[1], 10);    // (1, 0, 0) halved and turned a quarter: (0, 0.5)
+    EXPECT_FLOAT_EQ(f[9].y[1], 0.5f);  // from the placement at (10, 0)
+
+    Writer unplaced;
+    cubeBlock(unplaced).section("ENTITIES");
+    unplaced.face({5, 5, 5}, {6, 5, 5}, {6, 6, 5}, {5, 6, 5}).endsec().eof();
+    const FaceModelScan one = scan(unplaced.ascii());
+    EXPECT_EQ(one.faceCount, 1);
+    expectExtents(one, {5, 5, 5}, {6, 6, 5});  // not pulled to the block's 0, 0, 0
+
+    Writer mesh;
+    mesh.section("ENTITIES");
+    mesh.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 64).integer(71, 4);
+    for (Point p : {Point{0, 0, 0}, Point{2, 0, 0}, Point{2, 2, 0}, Point{0, 2, 3}})
+        mesh.entity("VERTEX").point(10, p).integer(70, 192);
+    mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 2);
+    mesh.integer(73, 3).integer(74, -4);
+    mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 3);
+    mesh.integer(73, 4);
+    mesh.entity("SEQEND");
+    mesh.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 16).integer(71, 2);
+    mesh.integer(72, 2);
+    for (Point p : {Point{0, 0, 5}, Point{0, 1, 5}, Point{1, 0, 6}, Point{1, 1, 6}})
+        mesh.entity("VERTEX").point(10, p).integer(70, 64);
+    mesh.entity("SEQEND").endsec().eof();
+    const FaceModelScan m = scan(mesh.ascii());
+    EXPECT_EQ(m.faceCount, 3);
+    expectExtents(m, {0, 0, 0}, {2, 2, 6});
+    const std::vector<ModelFace> mf = faces(mesh.ascii());
+    ASSERT_EQ(mf.size(), 3u);
+    EXPECT_EQ(mf[1].z, (std::array<double, 4>{0, 0, 3, 3}));  // a triangle: corner 4 is 3
 }
 
-TEST(FaceModelReader, StoppedBetweenPairs) {
-    const std::string text = dxf(twoFaces());
-    DxfBufferLines lines(text);
+TEST(FaceModelReader, AtMost32767Faces) {
+    for (int n : {32767, 32768}) {
+        std::string text = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        for (int i = 0; i < n; ++i)
+            text += "0\r\n3DFACE\r\n10\r\n" + std::to_string(i % 200 * 10) + "\r\n20\r\n" +
+                    std::to_string(i / 200 * 10) + "\r\n30\r\n" + std::to_string(i % 7) + "\r\n";
+        text += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+        FaceScanEnd end{};
+        const FaceModelScan s = scan(text, &end);
+        EXPECT_EQ(end, n == 32767 ? FaceScanEnd::Done : FaceScanEnd::TooManyFaces) << n;
+        EXPECT_EQ(s.faceCount, 32767) << n;
+    }
+}
+
+TEST(FaceModelReader, StoppedBetweenFaces) {
+    dxf::Drawing d;
+    readFaceModelFile(dxfText(twoFaces()), d);
     FaceModelScan s;
-    int pairs = 0;
-    EXPECT_EQ(scanFaceModel(lines, s, [&] { return ++pairs <= 16; }), FaceScanEnd::Stopped);
+    int asked = 0;
+    EXPECT_EQ(scanFaceModel(d, s, [&] { return ++asked < 2; }), FaceScanEnd::Stopped);
     EXPECT_EQ(s.faceCount, 1);  // the second face not reached
     EXPECT_FLOAT_EQ(s.max[0], 1000);
-}
-
-TEST(FaceModelReader, LongLinesAreCut) {
-    std::string text = "0\n3DFACE\n10\n" + std::string(100000, '5') + "\n20\n1\n";
-    DxfBufferLines lines(text);
-    std::string line;
-    std::vector<size_t> lengths;
-    while (lines.next(line)) lengths.push_back(line.size());
-    EXPECT_EQ(lengths, (std::vector<size_t>{1, 6, 2, kMaxDxfLine, 2, 1}));
-    std::istringstream in(text);
-    DxfStreamLines stream(in);
-    FaceModelScan s;
-    scanFaceModel(stream, s);
-    EXPECT_EQ(s.faceCount, 1);
-    EXPECT_FALSE(s.seen[0]);  // 2048 digits: no Single
-    EXPECT_FLOAT_EQ(s.min[1], 1);
+    EXPECT_FALSE(drawFaceModel(d, {}, [] { return false; }));
 }
 
 TEST(FaceModelReader, FloorToHundredths) {
@@ -220,8 +269,9 @@ TEST(FaceModelDrawing, ColoursOfFaces) {
         std::vector<Rgb> colours;
     };
     const Rgb kDefault{230, 192, 128}, kGrey{128, 128, 128}, kBlack{0, 0, 0};
-    const Groups wallLayer{{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {2, "WALL"},
-                           {70, "0"},    {62, "3"},    {0, "ENDTAB"}};
+    const Groups wallLayer{{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"},
+                           {0, "LAYER"},   {2, "WALL"},   {70, "0"},    {62, "3"},
+                           {0, "ENDTAB"},  {0, "ENDSEC"}};
     const Case cases[] = {
         {"first face without colour, the next keeps it", face(c) + face(c), {kDefault, kDefault}},
         {"7 is grey, 8 black",
@@ -233,33 +283,22 @@ TEST(FaceModelDrawing, ColoursOfFaces) {
         {"an own colour is kept for later faces",
          face(c, "0", {{62, "5"}}) + face(c),
          {Rgb{0, 0, 255}, Rgb{0, 0, 255}}},
-        {"the layer's colour with groups between name and colour",
-         wallLayer + face(c, "WALL") + face(c, "OTHER"),
-         {Rgb{0, 255, 0}, Rgb{0, 255, 0}}},
         {"the table's colours",
          face(c, "0", {{62, "10"}}) + face(c, "0", {{62, "250"}}),
          {Rgb{255, 0, 0}, Rgb{0, 0, 0}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const std::string text = dxf(k.groups);
-        DxfBufferLines lines(text);
         std::vector<Rgb> got;
-        drawFaceModel(lines, [&](const ModelFace& f) { got.push_back(f.colour); });
+        for (const ModelFace& f : faces(dxfText(k.groups))) got.push_back(f.colour);
         EXPECT_EQ(got, k.colours);
     }
+    // The layer's colour, with groups between its name and colour, for the faces after it.
+    std::vector<Rgb> layered;
+    for (const ModelFace& f : faces(dxfText(face(c, "WALL") + face(c, "OTHER"), "\n", wallLayer)))
+        layered.push_back(f.colour);
+    EXPECT_EQ(layered, (std::vector<Rgb>{Rgb{0, 255, 0}, Rgb{0, 255, 0}}));
     EXPECT_EQ(dxfColourOf(11), (Rgb{255, 213, 234}));
     EXPECT_EQ(dxfColourOf(170), (Rgb{0, 0, 255}));
     EXPECT_EQ(dxfColourOf(255), (Rgb{233, 233, 233}));
-}
-
-TEST(FaceModelDrawing, CornersCarryOverAndTriangles) {
-    const std::string text = dxf(face({0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0}) +
-                                 Groups{{0, "3DFACE"}, {10, "5"}, {33, "9"}});
-    DxfBufferLines lines(text);
-    std::vector<ModelFace> faces;
-    drawFaceModel(lines, [&](const ModelFace& f) { faces.push_back(f); });
-    ASSERT_EQ(faces.size(), 2u);
-    EXPECT_EQ(faces[1].x, (std::array<double, 4>{5, 1, 1, 1}));
-    EXPECT_EQ(faces[1].z, (std::array<double, 4>{0, 0, 0, 9}));
 }

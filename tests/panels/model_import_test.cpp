@@ -13,6 +13,7 @@
 #include "common/vb_error.h"
 #include "common/vb_text.h"
 #include "panels/model_import.h"
+#include "support/dxf_writer.h"
 #include "support/symbol_library_builder.h"
 #include "support/test_app.h"
 
@@ -263,4 +264,49 @@ TEST(ModelImport, TheModelsPictureTakesThePlan) {
     EXPECT_EQ(pixel(w.m.views[kViewPlan], 70, 110), (Rgb{192, 192, 192}));
     // The picture turned a quarter turn anticlockwise into Picture1(1): tall, on the left.
     EXPECT_EQ(pixel(w.m.views[kViewTurn1], 10, 45), (Rgb{255, 0, 0}));
+}
+
+// A model in a block placed twice counts and shows its faces at both places; a block defined
+// and never placed adds nothing; a model saved as a polyface mesh has its faces.
+TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
+    dxftest::Writer cube;
+    cube.section("BLOCKS").block("CUBE", {0, 0, 0});
+    for (double z : {0.0, 1000.0})
+        cube.face({0, 0, z}, {1000, 0, z}, {1000, 1000, z}, {0, 1000, z});
+    cube.endblk().endsec().section("ENTITIES");
+    dxftest::Writer twice = cube, unplaced = cube;
+    twice.insert("CUBE", {{0, 0, 0}});
+    twice.insert("CUBE", {.at = {3000, 0, 0}, .sx = 0.5, .sy = 0.5, .rotation = 90});
+    twice.endsec().eof();
+    unplaced.face({500, 500, 500}, {600, 500, 500}, {600, 600, 500}, {500, 600, 500});
+    unplaced.endsec().eof();
+    dxftest::Writer mesh;
+    mesh.section("ENTITIES").entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 64);
+    for (dxftest::Point p : {dxftest::Point{0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 2000}})
+        mesh.entity("VERTEX").point(10, p).integer(70, 192);
+    mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 2);
+    mesh.integer(73, 3).integer(74, 4);
+    mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 3);
+    mesh.integer(73, -4);
+    mesh.entity("SEQEND").endsec().eof();
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* count;
+        std::array<std::string, 3> ranges;
+    };
+    const Case cases[] = {
+        {"twice.dxf", twice.ascii(), "4", {"X=0～3000", "Y=0～1000", "H=0～1000"}},
+        {"unplaced.dxf", unplaced.ascii(), "1", {"X=500～600", "Y=500～600", "H=500～500"}},
+        {"mesh.dxf", mesh.ascii(), "2", {"X=0～1000", "Y=0～500", "H=0～2000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelWindow w;
+        modelFileChosen(w.app, w.m, w.write(c.name, c.text));
+        EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        EXPECT_EQ(w.m.label1, c.count);
+        EXPECT_EQ(w.ranges(), c.ranges);
+        EXPECT_TRUE(w.m.orientationEnabled);
+    }
 }

@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    brak::DxfBufferLines lines(text);
+    dxf::Drawing drawing;
+    brak::readFaceModelFile(text, drawing);
     brak::FaceModelScan scan;
-    brak::scanFaceModel(lines, scan);
-    if (scan.faceCount < 0) std::abort();
+    brak::scanFaceModel(drawing, scan);
+    if (scan.faceCount < 0 || scan.faceCount > brak::kMaxModelFaces) std::abort();
     for (size_t a = 0; a < 3; ++a)
         if (scan.seen[a] && !(scan.min[a] <= scan.max[a])) std::abort();
-    brak::DxfBufferLines again(text);
-    brak::drawFaceModel(again, [](const brak::ModelFace& f) {
+    brak::drawFaceModel(drawing, [](const brak::ModelFace& f) {
         if (f.colour == brak::Rgb{1, 2, 3}) std::abort();  // never a colour of the rules
     });
     return 0;
