@@ -10,6 +10,7 @@
 #include <iterator>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -849,4 +850,66 @@ TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
     within("JW-CAD Windows", [&](ImportSurface& s) { readJww(jwwFile, s); });
     const std::string jwcFile = importfixtures::jwcArcsPastTheSheet();
     within("JW-CAD DOS", [&](ImportSurface& s) { readJwc(jwcFile, s); });
+}
+
+namespace {
+
+bool inked(const QImage& img, int x, int y) {
+    return x >= 0 && y >= 0 && x < img.width() && y < img.height() &&
+           (img.pixel(x, y) | 0xFF000000u) == kBlack;
+}
+
+// The share of a's ink that b has within a pixel.
+double inkNear(const QImage& a, const QImage& b) {
+    long all = 0, near = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (!inked(a, x, y)) continue;
+            ++all;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx) found = inked(b, x + dx, y + dy);
+            near += found;
+        }
+    return all ? double(near) / double(all) : 0;
+}
+
+struct MappedSurface : ImportSurface {
+    using ImportSurface::ImportSurface;
+    std::array<double, 4> map{};
+    bool mapping(double l, double t, double r, double b, bool keep) override {
+        map = {l, t, r, b};
+        return ImportSurface::mapping(l, t, r, b, keep);
+    }
+};
+
+}  // namespace
+
+// Drawings as python3-ezdxf writes them (R12 in CP932, R2010 with Japanese names, binary
+// R2000; made by make_outside_drawings.py beside them), each with a wall polyline with a bulge,
+// blocks placed mirrored, turned and in an array, an arc mirrored by its extrusion, ellipse,
+// splines, a dimension, a solid, a face and meshes, texts, a hatch and lines on layers switched
+// off and frozen: what the import draws is what ezdxf's own reading of the line geometry draws.
+TEST(DxfImport, OutsideDrawingsDrawAsTheirOwnReaderSeesThem) {
+    for (const char* name : {"outside_r12_cp932", "outside_r2010_jp", "outside_r2000_binary"}) {
+        SCOPED_TRACE(name);
+        const std::string base = std::string(SUITE_TEST_DATA) + "/paint/" + name;
+        std::ifstream in(base + ".dxf", std::ios::binary), lines(base + ".lines");
+        ASSERT_TRUE(in && lines) << "the fixture is missing";
+        const std::string file{std::istreambuf_iterator<char>(in), {}};
+        MappedSurface ours({707, 500});
+        EXPECT_EQ(readDxf(file, ours), ImportNote::None);
+        EXPECT_GT(ours.count, 30);
+        ImportSurface theirs({707, 500});
+        ASSERT_TRUE(theirs.mapping(ours.map[0], ours.map[1], ours.map[2], ours.map[3], true));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream v(line);
+            std::vector<double> p;
+            for (double x; v >> x;) p.push_back(x);
+            for (size_t k = 0; k + 3 < p.size(); k += 2)
+                theirs.line(p[k], p[k + 1], p[k + 2], p[k + 3]);
+        }
+        EXPECT_GT(inkNear(ours.image, theirs.image), 0.99);
+        EXPECT_GT(inkNear(theirs.image, ours.image), 0.99);
+    }
 }
