@@ -347,7 +347,19 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
                               {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
-        produce([&](std::string_view piece) { writeAll(t, piece, path); });
+        // A large file's pages go to the disk while the rest is made: every 8 MiB written
+        // start their write-back, so that the flush before the rename waits for the last
+        // pieces only, not for the whole file.
+        constexpr off_t kWriteBackStep = off_t(8) << 20;
+        off_t written = 0, started = 0;
+        produce([&](std::string_view piece) {
+            writeAll(t, piece, path);
+            written += off_t(piece.size());
+            if (written - started >= kWriteBackStep) {
+                ::sync_file_range(t.fd.get(), started, written - started, SYNC_FILE_RANGE_WRITE);
+                started = written;
+            }
+        });
         flushTemporary(t, path);
         if (hook) hook();
         renameOver(t.path, path);

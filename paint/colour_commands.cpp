@@ -25,7 +25,23 @@ void forEachPixel(QImage& image, F&& f) {
 }
 
 void applyLuts(QImage& image, const Lut& r, const Lut& g, const Lut& b) {
-    forEachPixel(image, [&](QRgb p) { return qRgb(r[qRed(p)], g[qGreen(p)], b[qBlue(p)]); });
+    // Each channel's table holds its result already in place, opaque, so that a pixel is three
+    // loads from 3 KiB and two ORs; the tables are the function's own, which no store into the
+    // picture can change, so they stay in registers' reach through the loop.
+    std::array<uint32_t, 256> red, green, blue;
+    for (size_t i = 0; i < 256; ++i) {
+        red[i] = 0xFF000000u | uint32_t(r[i]) << 16;
+        green[i] = uint32_t(g[i]) << 8;
+        blue[i] = b[i];
+    }
+    const int w = image.width();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x];
+            row[x] = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
+        }
+    }
 }
 
 void applyLut(QImage& image, const Lut& l) {

@@ -8,9 +8,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
+#include <optional>
 
 #include "common/files.h"
 #include "common/picture_file.h"
@@ -116,12 +120,70 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
 
 namespace {
 
+uint32_t le32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return qFromLittleEndian(v);
+}
+
+// An uncompressed 24-bit Windows bitmap, the kind the program and most others write, read
+// straight into the picture's pixels a band of rows at a time; nothing for any other kind,
+// which the image reader takes. The file is known whole (not cut short).
+std::optional<int> readPlainBmp(QIODevice& f, Picture& out) {
+    if (!f.seek(0)) return std::nullopt;
+    const QByteArray h = f.read(54);
+    if (h.size() < 54 || !h.startsWith("BM")) return std::nullopt;
+    const uint32_t offset = le32(h.constData() + 10), infoSize = le32(h.constData() + 14);
+    const qint32 width = qint32(le32(h.constData() + 18)),
+                 height = qint32(le32(h.constData() + 22));
+    const uint16_t planes = uint16_t(uint8_t(h[26]) | uint8_t(h[27]) << 8);
+    const uint16_t bits = uint16_t(uint8_t(h[28]) | uint8_t(h[29]) << 8);
+    const uint32_t compression = le32(h.constData() + 30);
+    if (infoSize < 40 || infoSize > 124 || planes != 1 || bits != 24 || compression != 0 ||
+        width <= 0 || height == 0 || height == std::numeric_limits<qint32>::min() ||
+        offset < 14 + infoSize)
+        return std::nullopt;
+    const int w = width, rows = std::abs(height);
+    if (!pictureWithinLimit(w, rows)) return kImgNoMemory;
+    const qint64 rowBytes = ((qint64(w) * 24 + 31) / 32) * 4;
+    if (f.size() < qint64(offset) + rowBytes * rows) return kImgReadError;
+    QImage image = newPixels(w, rows);
+    if (image.isNull()) return kImgNoMemory;
+    if (!f.seek(offset)) return kImgReadError;
+    // Rows run bottom-up unless the height is negative. Each pixel is one 4-byte load of its
+    // three bytes and the next, the fourth made opaque; a row's last pixel is taken by bytes.
+    const int band = int(std::max<qint64>(1, (qint64(4) << 20) / rowBytes));
+    std::vector<char> buffer(size_t(rowBytes) * size_t(std::min(band, rows)));
+    for (int y0 = 0; y0 < rows; y0 += band) {
+        const int n = std::min(band, rows - y0);
+        const qint64 want = rowBytes * n;
+        if (f.read(buffer.data(), want) != want) return kImgReadError;
+        for (int i = 0; i < n; ++i) {
+            const char* in = buffer.data() + size_t(i) * size_t(rowBytes);
+            const int y = height > 0 ? rows - 1 - (y0 + i) : y0 + i;
+            auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x + 1 < w; ++x) px[x] = le32(in + 3 * x) | 0xFF000000u;
+            const uchar* last = reinterpret_cast<const uchar*>(in + 3 * (w - 1));
+            px[w - 1] = qRgb(last[2], last[1], last[0]);
+        }
+    }
+    out.pixels = std::move(image);
+    out.bits = 24;
+    out.palette.clear();
+    return kImgOk;
+}
+
 int readPicture(const std::string& path, Picture& out, bool png) {
     vb::PictureFile file(path);
     if (int e = openReader(path, file, png)) return e;
     QImageReader& r = file.reader();
     if (file.cutShort()) return kImgReadError;
     if (file.tooCostly()) return kImgBadFormat;
+    if (r.format() == "bmp") {
+        const qint64 at = r.device()->pos();
+        if (std::optional<int> e = readPlainBmp(*r.device(), out)) return *e;
+        r.device()->seek(at);
+    }
     QImage image;
     if (!r.read(&image)) {
         // The reader refuses a picture past its allocation limit before it allocates it.
@@ -241,19 +303,22 @@ void writeBmp(const QImage& source, int bits, const std::function<void(std::stri
     // The rows go out a band at a time through one buffer of about a megabyte, so a large
     // picture is never held a second time in memory.
     const int band = std::max(1, (1 << 20) / std::max(rowBytes, 1));
-    std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(std::min(band, std::max(h, 1))), 0);
+    // Four bytes beyond the band take the spill of a 24-bit row's last 4-byte store.
+    std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(std::min(band, std::max(h, 1))) + 4, 0);
     for (int y0 = 0; y0 < h; y0 += band) {
         const int rows = std::min(band, h - y0);
         for (int y = y0; y < y0 + rows; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
             uint8_t* out = buffer.data() + size_t(y - y0) * size_t(rowBytes);
             if (bits == 24) {
+                // Each pixel's blue, green and red in one 4-byte store; its fourth byte is
+                // overwritten by the next pixel, the row's last one by the padding (set after)
+                // or the next row.
                 for (int x = 0; x < w; ++x) {
-                    const QRgb c = row[x];
-                    out[x * 3] = uint8_t(c);
-                    out[x * 3 + 1] = uint8_t(c >> 8);
-                    out[x * 3 + 2] = uint8_t(c >> 16);
+                    const uint32_t c = qToLittleEndian(uint32_t(row[x]));
+                    std::memcpy(out + x * 3, &c, 4);
                 }
+                std::memset(out + w * 3, 0, size_t(rowBytes - w * 3));
             } else if (bits == 16) {
                 for (int x = 0; x < w; ++x) {
                     const QRgb c = row[x];

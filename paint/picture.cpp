@@ -4,16 +4,49 @@
 #include <QHash>
 #include <limits>
 
+#include <sys/mman.h>
+
 namespace pennwyl {
 
 bool isPictureDepth(int bits) {
     return bits == 8 || bits == 16 || bits == 24;
 }
 
+namespace {
+
+struct Mapping {
+    void* at;
+    size_t bytes;
+};
+
+void unmapPixels(void* info) {
+    auto* m = static_cast<Mapping*>(info);
+    ::munmap(m->at, m->bytes);
+    delete m;
+}
+
+}  // namespace
+
+QImage newPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const size_t bytesPerLine = size_t(width) * 4;
+    const size_t bytes = bytesPerLine * size_t(height);
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (bytes < 4 * kHugePage || bytesPerLine > size_t(std::numeric_limits<int>::max()))
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return {};
+    ::madvise(at, mapped, MADV_HUGEPAGE);
+    QImage image(static_cast<uchar*>(at), width, height, qsizetype(bytesPerLine),
+                 QImage::Format_RGB32, unmapPixels, new Mapping{at, mapped});
+    return image;
+}
+
 Picture createPicture(int width, int height, int bits) {
     Picture p;
     if (width <= 0 || height <= 0 || !isPictureDepth(bits)) return p;
-    p.pixels = QImage(width, height, QImage::Format_RGB32);
+    p.pixels = newPixels(width, height);
     if (p.pixels.isNull()) return p;
     p.pixels.fill(kWhite);
     p.bits = bits;

@@ -34,6 +34,11 @@ struct Picture {
 // True for the depths a picture may have.
 bool isPictureDepth(int bits);
 
+// Pixels of a new 32-bit RGB image of the size, not yet set (a null image when memory is
+// short). A large one lies in memory the kernel may back with huge pages, so that filling a
+// picture of an A1 sheet does not fault in its seventy thousand pages one by one.
+QImage newPixels(int width, int height);
+
 // A new picture of the size and depth, filled white. A null picture when the size is not
 // positive, the depth is not 8, 16 or 24, or memory is short.
 Picture createPicture(int width, int height, int bits);

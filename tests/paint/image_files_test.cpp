@@ -376,3 +376,58 @@ TEST_F(Files, PicturesOpenUpToTheLimitAndAHeaderPastItIsRefused) {
     EXPECT_EQ(readImageInfo(path("huge.jpg"), info), kImgNoMemory);
     EXPECT_EQ(loadPicture(path("huge.jpg"), p), kImgNoMemory);
 }
+
+// The program reads plain 24-bit bitmaps itself: every one, bottom-up or top-down, of any
+// width, behind any header size, gives the pixels the image reader gives; the other kinds go to
+// the image reader.
+TEST_F(Files, PlainBitmapsReadAsTheImageReaderReadsThem) {
+    auto bitmap = [](int w, int h, int bits, bool topDown, int infoSize) {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb(x * 37 + y, y * 11, x ^ y));
+        QByteArray b = encodeBmp(image, bits);
+        const int offset = int(le(b, 10, 4));
+        if (infoSize != 40) {
+            // A larger header: its extra fields zero, the palette and rows after it.
+            b.insert(54, QByteArray(infoSize - 40, '\0'));
+            const uint32_t o = uint32_t(offset + infoSize - 40), size = uint32_t(b.size());
+            for (int i = 0; i < 4; ++i) {
+                b[10 + i] = char(o >> (8 * i));
+                b[2 + i] = char(size >> (8 * i));
+                b[14 + i] = char(uint32_t(infoSize) >> (8 * i));
+            }
+        }
+        if (topDown) {
+            // Rows from the top, the height negative.
+            const int data = int(le(b, 10, 4)), row = ((w * bits + 31) / 32) * 4;
+            QByteArray rows = b.mid(data);
+            for (int y = 0; y < h; ++y)
+                b.replace(data + y * row, row, rows.mid((h - 1 - y) * row, row));
+            const uint32_t negative = uint32_t(-h);
+            for (int i = 0; i < 4; ++i) b[22 + i] = char(negative >> (8 * i));
+        }
+        return b;
+    };
+    struct Case {
+        int w, h, bits;
+        bool topDown;
+        int infoSize;
+    } cases[] = {{1, 1, 24, false, 40},  {2, 3, 24, false, 40}, {3, 2, 24, true, 40},
+                 {5, 4, 24, false, 124}, {4, 5, 24, true, 108}, {333, 7, 24, false, 40},
+                 {7, 3, 16, false, 40},  {6, 2, 8, true, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                     std::to_string(c.bits) + (c.topDown ? " top-down" : "") + " header " +
+                     std::to_string(c.infoSize));
+        write("plain.bmp", bitmap(c.w, c.h, c.bits, c.topDown, c.infoSize));
+        QImage byQt(dir.filePath("plain.bmp"));
+        ASSERT_FALSE(byQt.isNull());
+        Picture p;
+        ASSERT_EQ(loadPicture(path("plain.bmp"), p), 0);
+        ASSERT_EQ(p.pixels.size(), byQt.size());
+        EXPECT_EQ(p.pixels.format(), QImage::Format_RGB32);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                ASSERT_EQ(p.pixels.pixel(x, y), byQt.pixel(x, y) | 0xFF000000u) << x << "," << y;
+    }
+}
