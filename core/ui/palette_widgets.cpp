@@ -1,6 +1,7 @@
 // Tool window pieces.
 #include "core/ui/palette_widgets.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
 
 #include "common/ui/number_keys.h"
@@ -24,9 +27,35 @@ void fillBackground(QWidget* w, const QColor& c) {
     w->setPalette(p);
 }
 
+namespace {
+
+// The application's style with a narrow gap between an option's indicator and its caption: the
+// tool column is as narrow as the forms were drawn, and the longest captions ("パネル範囲削除")
+// need the room in the IPA font.
+class ToolOptionStyle : public QProxyStyle {
+  public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_RadioButtonLabelSpacing || metric == PM_CheckBoxLabelSpacing) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QStyle* toolOptionStyle() {
+    static QPointer<ToolOptionStyle> style;
+    if (!style) {
+        style = new ToolOptionStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
 QRadioButton* stateOption(const QString& caption, const QString& name, QWidget* parent,
                           const QColor& background) {
     auto* b = new QRadioButton(caption, parent);
+    b->setStyle(toolOptionStyle());
     b->setObjectName(name);
     b->setAutoExclusive(false);  // the window's state decides which one is shown selected
     fillBackground(b, background);

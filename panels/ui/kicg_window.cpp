@@ -48,7 +48,8 @@ FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* pa
     setWindowTitle(QStringLiteral("CG記号"));
     fillBackground(this, kToolColour);
     auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(2, 2, 2, 2);
+    // One pixel at the sides: "パネル範囲削除" takes the column's whole width.
+    v->setContentsMargins(1, 2, 1, 2);
     v->setSpacing(1);
 
     auto button = [this, v](int k, const char* caption) {

@@ -7,9 +7,9 @@
 // starts the whole program in a fresh program folder seeded from the build's resources, opens
 // the drawing set HOUSE from HOUSE_FOLDER (its .M1, .M2, .CGK and MPLNDAT.IDX), and writes into
 // OUTDIR each plan mode's tool window (rooms.png, plan.png, fittings.png, symbols.png,
-// roof.png), the main window in the plan input (window.png, at half size) and the box 環境設定
-// (settings.png). The pictures are cropped to the window they show and kept in 256 colours, so
-// they stay small.
+// roof.png) and the symbol mode's CG記号 window (cg.png), the main window in the plan input
+// (window.png, at half size) and the box 環境設定 (settings.png). The pictures are cropped to the
+// window they show and kept in 256 colours, so they stay small.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -30,6 +30,7 @@
 #include "common/vb_text.h"
 #include "core/menu_states.h"
 #include "core/ui/main_window_start.h"
+#include "plan/ui/kigo_window.h"
 #include "tools/common/console_services.h"
 
 namespace fs = std::filesystem;
@@ -151,6 +152,13 @@ int main(int argc, char** argv) {
             continue;
         }
         ok = savePicture(palette->grab().toImage(), out + "/" + m.file) && ok;
+        if (auto* kigo = qobject_cast<brak::FormKigo*>(palette)) {
+            // The CG記号 window over the symbol mode's tool window.
+            kigo->command1()->click();
+            settle();
+            if (QWidget* cg = shownChild(window.get(), "FormKicg"))
+                ok = savePicture(cg->grab().toImage(), out + "/cg.png") && ok;
+        }
         if (QString(m.item) == QLatin1String("Fmenu21"))
             ok = savePicture(window->grab().toImage().scaled(640, 400, Qt::KeepAspectRatio,
                                                              Qt::SmoothTransformation),
