@@ -87,16 +87,19 @@ struct RoofWorkTables {
 };
 
 // What is worked out from the tables and kept beside them for as long as they hold the same
-// values (the walls as drawn, core/wall_openings.h). A copy or an assignment of the state starts
-// without it, so a copy never shares it with the state it was taken from.
+// values (the walls as drawn, core/wall_openings.h; the panel list's text). A copy or an assignment
+// of the state starts without it, so a copy never shares it with the state it was taken from.
 struct WorkedOutCache {
     WorkedOutCache() = default;
     WorkedOutCache(const WorkedOutCache&) {}
     WorkedOutCache& operator=(const WorkedOutCache&) {
         wallsAsDrawn.reset();
+        panelText.reset();
         return *this;
     }
     std::shared_ptr<struct WallsAsDrawnCache> wallsAsDrawn;
+    // The panel list's lines of each floor as the last save built them (project/drawing_save).
+    std::shared_ptr<struct PanelTextCache> panelText;
 };
 
 struct AppState {

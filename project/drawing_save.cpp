@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/beside.h"
 #include "common/cp932.h"
@@ -141,6 +145,55 @@ std::string buildRoofFile(const AppState& s) {
     return asString(f);
 }
 
+}  // namespace
+
+// The lines of one floor's panels as they were last built, with every value they were built
+// from: a save of panels that have not changed takes the lines again instead of writing each
+// number anew.
+struct PanelTextCache {
+    struct Floor {
+        bool kept = false;
+        std::string appDir;
+        std::vector<Single> values;  // fields 1 to 10 of panels 1 to the table's end
+        std::vector<std::string> files;
+        std::string text;
+    };
+    std::array<Floor, kFloors + 1> floors;
+};
+
+namespace {
+
+int lastPanel(const AppState& s) {
+    return std::min(kCgPanelMax, s.CgPanel.UBound(3));
+}
+
+bool sameInput(const AppState& s, int fl, const PanelTextCache::Floor& kept) {
+    const int last = lastPanel(s);
+    if (!kept.kept || kept.appDir != s.AppDir || kept.files.size() != size_t(std::max(last, 0)))
+        return false;
+    for (int p = 1; p <= last; ++p) {
+        const std::span<const Single> v = s.CgPanel.entry(fl, p);
+        if (v.size() != 10 ||
+            std::memcmp(v.data(), &kept.values[size_t(p - 1) * 10], 10 * sizeof(Single)) != 0)
+            return false;
+        if (kept.files[size_t(p - 1)] != s.CgPanelFile(fl, p)) return false;
+    }
+    return true;
+}
+
+void keepInput(const AppState& s, int fl, PanelTextCache::Floor& kept) {
+    const int last = std::max(lastPanel(s), 0);
+    kept.appDir = s.AppDir;
+    kept.values.resize(size_t(last) * 10);
+    kept.files.resize(size_t(last));
+    for (int p = 1; p <= last; ++p) {
+        const std::span<const Single> v = s.CgPanel.entry(fl, p);
+        std::copy_n(v.begin(), std::min<size_t>(v.size(), 10), &kept.values[size_t(p - 1) * 10]);
+        kept.files[size_t(p - 1)] = s.CgPanelFile(fl, p);
+    }
+    kept.kept = true;
+}
+
 // The .CGK lines of the panels of one floor.
 std::string buildFloorPanels(const AppState& s, int fl) {
     vb::TextWriter w;
@@ -151,8 +204,8 @@ std::string buildFloorPanels(const AppState& s, int fl) {
         float v = packPanelKind(s.CgPanel(10, fl, p), kind);
         storePanelPath(path, s.CgPanelFile(fl, p), static_cast<int>(kind), s.AppDir);
         w.write({fl, v, s.CgPanel(1, fl, p), s.CgPanel(2, fl, p), s.CgPanel(3, fl, p),
-                 s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p),
-                 s.CgPanel(7, fl, p), s.CgPanel(8, fl, p), path});
+                 s.CgPanel(4, fl, p), s.CgPanel(5, fl, p), s.CgPanel(6, fl, p), s.CgPanel(7, fl, p),
+                 s.CgPanel(8, fl, p), path});
     }
     return w.bytes();
 }
@@ -162,12 +215,22 @@ std::string buildFloorPanels(const AppState& s, int fl) {
 // throws as it would have in turn.
 std::string buildPanelList(const AppState& s) {
     std::array<std::string, kFloors> floors;
+    auto& held = s.WorkedOut.panelText;
+    if (!held) held = std::make_shared<PanelTextCache>();
+    PanelTextCache& cache = *held;
     {
         std::vector<std::unique_ptr<vb::Beside>> building;
         for (int fl = 1; fl <= kFloors; ++fl)
             if (s.CgPanelNext(fl) > 0)
-                building.push_back(std::make_unique<vb::Beside>(
-                    [&s, &floors, fl] { floors[size_t(fl - 1)] = buildFloorPanels(s, fl); }));
+                building.push_back(std::make_unique<vb::Beside>([&s, &floors, &cache, fl] {
+                    PanelTextCache::Floor& kept = cache.floors[size_t(fl)];
+                    if (!sameInput(s, fl, kept)) {
+                        kept.kept = false;
+                        kept.text = buildFloorPanels(s, fl);
+                        keepInput(s, fl, kept);
+                    }
+                    floors[size_t(fl - 1)] = kept.text;
+                }));
         for (auto& b : building) b->join();
     }
     size_t size = 0;
@@ -263,10 +326,10 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             group->write(3, indexListBytes(index));
         } else {
             bool detail = kind == 11;
-            group.emplace(saveRecordPath(s),
-                          std::vector<vb::fs::path>{setFilePath(s, detail ? ".HS" : ".M3"),
-                                                    indexFile},
-                          options.beforeStep);
+            group.emplace(
+                saveRecordPath(s),
+                std::vector<vb::fs::path>{setFilePath(s, detail ? ".HS" : ".M3"), indexFile},
+                options.beforeStep);
             group->write(0, buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext));
             updateIndexList(index, s, kind, ext, todayYymmdd(app));
             group->write(1, indexListBytes(index));

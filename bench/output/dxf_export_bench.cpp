@@ -1,8 +1,8 @@
 // The DXF and SXF export of the full sheet: the records of five floor plans at their table
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
 // run does), DXF.DUM written and its records handed on in memory, and the DXF or SFC file made
-// from them; in the standard and the hollow wall style; at the limits and at a tenth of every
-// table.
+// from them and written as the run writes it; in the standard and the hollow wall style; at the
+// limits and at a tenth of every table.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -23,6 +23,8 @@ void BM_Export(benchmark::State& state) {
     const int format = state.range(0) ? 1 : 3;
     const int planStyle = state.range(1) ? 12 : 11;
     const std::filesystem::path dum = std::filesystem::path(f.t.s().AppDir) / kDxfDumFileName;
+    const std::filesystem::path target =
+        std::filesystem::path(f.t.s().AppDir) / (format == 1 ? "BENCH1M.DXF" : "BENCH1M.SFC");
     std::string written, dumWritten;
     long long records = 0;
     size_t dumBytes = 0;
@@ -35,6 +37,7 @@ void BM_Export(benchmark::State& state) {
         vb::safeSave(dum, out.bytes());
         std::string file = standardExportFile(out.takeStandardRecords(), format, 3, 1,
                                               "BENCH1M.DXF", std::tm{}, out.bytes());
+        vb::safeSave(target, file);
         records = out.records();
         dumBytes = out.bytes().size();
         benchmark::DoNotOptimize(file);

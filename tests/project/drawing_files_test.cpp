@@ -512,6 +512,36 @@ TEST(DrawingFiles, PanelPathsAreWrittenBackAsStored) {
     EXPECT_EQ(slurp(w.file(".CGK")), list);
 }
 
+TEST(DrawingFiles, APanelListSavedAgainFollowsEveryChangeOfThePanels) {
+    // The lines of a floor whose panels have not changed are taken again; every change of a
+    // value, a path, the kind or the program folder is written.
+    World w;
+    w.s.AppDir = w.appDir;
+    const std::string list =
+        "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n"
+        "2,13,1,2,3,4,5,6,7,8,\"\\TEX\\TILE.BMP\"\r\n";
+    spit(w.file(".CGK"), list);
+    w.s.ReqCode = 0;
+    ASSERT_TRUE(ZumenRead(w.app));
+    auto save = [&] {
+        w.s.ReqCode = 100;
+        EXPECT_TRUE(ZumenSave(w.app));
+        return slurp(w.file(".CGK"));
+    };
+    EXPECT_EQ(save(), list);
+    EXPECT_EQ(save(), list);
+    w.s.CgPanel(3, 2, 1) = 2.5f;
+    EXPECT_EQ(save(),
+              "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n"
+              "2,13,1,2,2.5,4,5,6,7,8,\"\\TEX\\TILE.BMP\"\r\n");
+    w.s.CgPanelFile(1, 1) = w.appDir + "TEX\\OAK.BMP";
+    EXPECT_NE(save().find("OAK.BMP"), std::string::npos);
+    w.s.CgPanel(9, 1, 1) = 0;  // taken off
+    EXPECT_EQ(save().substr(0, 2), "2,");
+    w.s.AppDir = w.appDir + "other/";
+    EXPECT_NE(save().find(w.appDir), std::string::npos);  // no longer below the program folder
+}
+
 TEST(DrawingFiles, EmptyFilesAreRemovedAndRepairsApply) {
     World w;
     spit(w.file(".M1"), "");
