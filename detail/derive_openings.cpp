@@ -60,6 +60,7 @@ int HsPass::endTreatment(bool atA) {
 void HsPass::prepareElement(int i) {
     const int floor = s.CurFloor;
     CurElem = i;
+    WaistExchanged = false;
     loadWorking(i);
     float jamb = 0;
     EndA = EndB = 0;
@@ -98,6 +99,7 @@ void HsPass::prepareElement(int i) {
         if (!(EndA == 0 && EndB == 0)) {
             if (kind == 18) {
                 if (lc > 0) {
+                    WaistExchanged = true;
                     const int ax = pe(1, i), ay = pe(2, i);
                     s.PlanElem(1, floor, i) = pe(3, i);
                     s.PlanElem(2, floor, i) = pe(4, i);

@@ -81,6 +81,7 @@ void HsPass::planFloor() {
     const int floor = s.CurFloor;
     Faces.clear();
     indexFloor();
+    makeWallEnds();
     wallStage();
     for (int i = 1; i <= elemCount() && !left(); ++i) {
         const int c = pe(5, i);

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/steps.h"
 #include "core/canvas.h"
 #include "detail/work_files.h"
+#include "render/wall_ends.h"
 
 namespace brak::hs {
 
@@ -138,6 +141,21 @@ struct HsPass {
     void wallStage();
     void HsWallBody(int A, int B);
     void HsWaistWall();
+    // Where the lines of the floor's walls, waist walls and openings end, as the plot and the
+    // export end them; made from the floor's elements as they stand when its plan phase starts
+    // (before any waist wall's ends are exchanged).
+    std::optional<WallEnds> Ends;
+    void makeWallEnds();
+    // The room classes on the left and the right of wall i, as the wall stage finds them.
+    std::pair<int, int> wallClasses(int i) const;
+    // The line of the working element (element `CurElem`, its ends as entered) at across
+    // offset b, ended where the wall ends say; `inner` for a wall's finish lines.
+    void endedLine(float b, bool inner = false);
+    // The lines across the working element that close its ends (none at a column or where the
+    // band goes on); `jambs` also those at the end point beside an opening or a wall in line.
+    void closedEnds(bool jambs);
+    // Whether the opening preparation exchanged the current waist wall's stored ends.
+    bool WaistExchanged = false;
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);

@@ -2,9 +2,57 @@
 // rooms and closets, the end members and the studs, the waist walls' closed outline, and the
 // finish lines along the faces that border ordinary rooms or the outside, trimmed at the
 // element that meets each end.
+#include <cmath>
+#include <utility>
+
 #include "detail/derive_pass.h"
 
 namespace brak::hs {
+
+std::pair<int, int> HsPass::wallClasses(int i) const {
+    const float X1 = float(pe(1, i)), Y1 = float(pe(2, i)), X2 = float(pe(3, i)),
+                Y2 = float(pe(4, i));
+    const float dx = X2 - X1, dy = Y2 - Y1, d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0) return {1, 1};
+    const float vx = dx / d, vy = (Y1 - Y2) / d, half = d / 20.0f;
+    return {
+        HsRoomClass(ri(X1 + 10.0f * (half * vx - h * vy)), ri(Y1 + 10.0f * (-h * vx - half * vy))),
+        HsRoomClass(ri(X1 + 10.0f * (half * vx + h * vy)), ri(Y1 + 10.0f * (h * vx - half * vy)))};
+}
+
+void HsPass::makeWallEnds() {
+    Ends.reset();
+    const float module = float(s.ModuleMm);
+    // A side's innermost line: the finish of a 和室 side 30 mm, of a 押入 side 19 mm inside its
+    // face, else the face.
+    auto inset = [&](int cls) {
+        return cls == 2 ? 2880 / module : cls == 3 ? 1824 / module : 0.0f;
+    };
+    steps([&] {
+        Ends.emplace(s, s.CurFloor, h, [this, inset](int e) {
+            const auto [A, B] = wallClasses(e);
+            return std::pair<double, double>{-(h - inset(A)), h - inset(B)};
+        });
+    });
+}
+
+void HsPass::endedLine(float b, bool inner) {
+    // Without the floor's wall ends (a stage run on its own), faces run the whole length and
+    // finish lines stop half a thickness short of both ends.
+    WallEnds::Span sp = inner ? WallEnds::Span{h, -h} : WallEnds::Span{0, 0};
+    if (Ends) sp = Ends->line(CurElem, b, inner);
+    HsLocalLine(float(sp.from), b, L + float(sp.to), b);
+}
+
+void HsPass::closedEnds(bool jambs) {
+    if (!Ends) return;
+    for (int end = 0; end < 2; ++end) {
+        const std::optional<double> t = Ends->closing(CurElem, end);
+        if (!t || (!jambs && *t <= 0)) continue;
+        const float a = end == 0 ? -float(*t) : L + float(*t);
+        HsLocalLine(a, h, a, -h);
+    }
+}
 
 void HsPass::wallStage() {
     const int floor = s.CurFloor;
@@ -12,6 +60,7 @@ void HsPass::wallStage() {
         const int c = pe(5, i);
         if (c % 100 != 1 || c / 100 == 3) continue;
         steps([&] {
+            CurElem = i;
             loadWorking(i);
             HsDirection();
             const float half = L / 2;
@@ -32,25 +81,29 @@ void HsPass::HsWallBody(int A, int B) {
     if (A == 0) HsDeferLine(true, 2);
     if (B == 0) HsDeferLine(false, 2);
     HsDirection();
-    HsFacePair(0, h);
+    // The faces and the finish lines end where the wall ends say, as in the plot: a free end
+    // is capped half a thickness beyond the point.
+    endedLine(h);
+    endedLine(-h);
+    closedEnds(false);
     float bl = h, br = h;
     const float module = float(s.ModuleMm);
     if (A >= 2 || B >= 2) {
         const float f19 = 1824 / module, f22 = 2112 / module, f30 = 2880 / module;
         if (A == 3) {
-            faceLine(h, -(h - f19));
+            endedLine(-(h - f19), true);
             bl = h - f19;
         } else if (A == 2) {
-            faceLine(h, -(h - f22));
-            faceLine(h, -(h - f30));
+            endedLine(-(h - f22), true);
+            endedLine(-(h - f30), true);
             bl = h - f30;
         }
         if (B == 3) {
-            faceLine(h, h - f19);
+            endedLine(h - f19, true);
             br = h - f19;
         } else if (B == 2) {
-            faceLine(h, h - f22);
-            faceLine(h, h - f30);
+            endedLine(h - f22, true);
+            endedLine(h - f30, true);
             br = h - f30;
         }
         const float m = 4320 / module;
@@ -78,11 +131,23 @@ void HsPass::HsWaistWall() {
     if (LeftClass == 1) HsDeferLine(true, 1);
     if (RightClass == 1) HsDeferLine(false, 1);
     HsDirection();
-    HsFacePair(h, h);
-    HsLocalLine(h, h, h, -h);
-    x1 = x2;
-    y1 = y2;
-    HsLocalLine(-h, h, -h, -h);
+    if (!Ends || Ends->columnsAtBothEnds(CurElem) || isBayWindowVariant(code)) {
+        HsFacePair(h, h);
+        HsLocalLine(h, h, h, -h);
+        x1 = x2;
+        y1 = y2;
+        HsLocalLine(-h, h, -h, -h);
+        return;
+    }
+    // A waist wall ends as a wall does, and is closed across where it goes on as a wall or
+    // beside an opening, and at a free end: its lines are laid from its ends as entered (the
+    // table may hold them exchanged by now).
+    const int a = WaistExchanged ? 3 : 1, b = WaistExchanged ? 1 : 3;
+    x1 = pe(a, CurElem), y1 = pe(a + 1, CurElem), x2 = pe(b, CurElem), y2 = pe(b + 1, CurElem);
+    HsDirection();
+    endedLine(h);
+    endedLine(-h);
+    closedEnds(true);
 }
 
 namespace {

@@ -652,13 +652,30 @@ struct WaistWallHouse {
     }
 };
 
-// Whether `lines` hold the segment (x1, y1)-(x2, y2), either way round.
-bool holds(const std::vector<Line>& lines, double x1, double y1, double x2, double y2) {
-    for (const Line& l : lines)
-        if ((std::hypot(l.x1 - x1, l.y1 - y1) < 0.02 && std::hypot(l.x2 - x2, l.y2 - y2) < 0.02) ||
-            (std::hypot(l.x1 - x2, l.y1 - y2) < 0.02 && std::hypot(l.x2 - x1, l.y2 - y1) < 0.02))
-            return true;
-    return false;
+// Whether `lines` draw the segment (x1, y1)-(x2, y2) within `tol`: every point of it lies on a
+// line, and lines end at both its ends (it may be drawn in pieces, as a saved set holds a wall
+// cut where another stands on its side).
+bool holds(const std::vector<Line>& lines, double x1, double y1, double x2, double y2,
+           double tol = 0.02) {
+    const double len = std::hypot(x2 - x1, y2 - y1);
+    for (double t = 0; t <= len; t += std::min(0.25, len)) {
+        const double px = x1 + (x2 - x1) * t / len, py = y1 + (y2 - y1) * t / len;
+        bool on = false;
+        for (const Line& l : lines) on = on || toSegment(px, py, l) < tol;
+        if (!on) return false;
+        if (len == 0) break;
+    }
+    auto endsAt = [&](double x, double y) {
+        for (const Line& l : lines) {
+            // A line of the segment's direction ending there.
+            const double lx = l.x2 - l.x1, ly = l.y2 - l.y1, ll = std::hypot(lx, ly);
+            if (ll == 0 || std::abs(lx * (y2 - y1) - ly * (x2 - x1)) > tol * ll * len) continue;
+            if (std::hypot(l.x1 - x, l.y1 - y) < tol || std::hypot(l.x2 - x, l.y2 - y) < tol)
+                return true;
+        }
+        return false;
+    };
+    return endsAt(x1, y1) && endsAt(x2, y2);
 }
 
 }  // namespace
@@ -667,7 +684,7 @@ bool holds(const std::vector<Line>& lines, double x1, double y1, double x2, doub
 // corner filled, no face running into the other's), at a T they stop at the other's face and
 // leave it whole, in line with a wall or an opening they run to the point and are closed
 // across it, and a free end is capped half a thickness beyond it; in the plot and the export
-// alike, in the standard and the filled style.
+// alike, in the standard and the filled style, and in the detailed plan, whose walls meet so too.
 TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
     WaistWallHouse house;
     const AppState& s = house.app.s;
@@ -676,10 +693,12 @@ TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
     auto Y = [](double j) { return nodeY(0) + (nodeY(1) - nodeY(0)) * j; };
     const double m = X(1) - X(0);  // a module in canvas units
     const double e = h / m;        // half a thickness in modules
+    enum Outputs { kAll, kPlotAndExport, kDetail };
     struct Expect {
         const char* what;
         double x1, y1, x2, y2;  // in modules
         bool drawn;
+        Outputs in = kAll;
     };
     const Expect expected[] = {
         // A: from the wall's end at (4,0), in line, to the L at (8,0).
@@ -705,6 +724,15 @@ TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
         {"G's west face", 4 - e, 3 - e, 4 - e, 6 - e, true},
         {"G's cap", 4 - e, 3 - e, 4 + e, 3 - e, true},
         {"no line across G at C's face", 4 - e, 6 - e, 4 + e, 6 - e, false},
+        // The walls' corner at (0,0), where no column stands either.
+        {"the wall's north face round the corner", -e, -e, 4, -e, true},
+        {"the wall's south face from the corner", e, e, 4, e, true, kPlotAndExport},
+        // The saved set holds that wall in two pieces, cut where F stands on it: in the detailed
+        // plan, made from the saved set, its face beside F is broken there.
+        {"the saved wall's south face to F", e, e, 2 - e, e, true, kDetail},
+        {"the saved wall's south face past F", 2 + e, e, 4, e, true, kDetail},
+        {"the other wall's west face round the corner", -e, -e, -e, 3, true},
+        {"the other wall's east face from the corner", e, e, e, 3, true},
         // The notches of the boxes drawn half a thickness short of each end.
         {"no box end inside A's corner", 8 - e, -e, 8 - e, e, false},
         {"no box end inside C's corner", e, 6 - e, e, 6 + e, false},
@@ -713,9 +741,32 @@ TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
         const std::vector<Line> plot = plotLines(house.app, 1, style).lines;
         const std::vector<Line> dxf = exportLines(house.app, 1, style);
         for (const Expect& x : expected) {
+            if (x.in == kDetail) continue;
             const double x1 = X(x.x1), y1 = Y(x.y1), x2 = X(x.x2), y2 = Y(x.y2);
             EXPECT_EQ(holds(plot, x1, y1, x2, y2), x.drawn) << x.what << ", plot, style " << style;
             EXPECT_EQ(holds(dxf, x1, y1, x2, y2), x.drawn) << x.what << ", export, style " << style;
         }
     }
+    // The detailed plan ends the same lines in the same places (its points rounded to stored
+    // units).
+    AppState& s0 = house.app.s;
+    s0.EditMode = kModePlan;
+    s0.ReqCode = kReqSavePlan;
+    ASSERT_TRUE(ZumenSave(house.app));
+    AppState work = s0;
+    CreationEnd end = HsNewInit(house.app, work);
+    if (end == CreationEnd::Done) end = HSNewMake(house.app, work, {});
+    if (end == CreationEnd::Done) end = HSNewLoad(house.app, work, {});
+    ASSERT_EQ(end, CreationEnd::Done);
+    std::vector<Line> detail;
+    for (int i = 1; i < work.DrawElemNext(1); ++i) {
+        const HsElem el = hsElem(work, 1, i);
+        if (el.kind == kHsSolid)
+            detail.push_back({el.f1 / 10.0, el.f2 / 10.0, el.f3 / 10.0, el.f4 / 10.0});
+    }
+    for (const Expect& x : expected)
+        if (x.in != kPlotAndExport) {
+            EXPECT_EQ(holds(detail, X(x.x1), Y(x.y1), X(x.x2), Y(x.y2), 0.11), x.drawn)
+                << x.what << ", detailed plan";
+        }
 }
