@@ -10,6 +10,8 @@
 
 #include "paint/bitmap_ops.h"
 #include "paint/image_files.h"
+#include "paint/imaging_errors.h"
+#include "support/many_scan_jpeg.h"
 
 using namespace pennwyl;
 
@@ -97,6 +99,24 @@ void BM_FillEllipse(benchmark::State& state) {
     }
 }
 
+// A progressive JPEG of 4000 × 4000 whose last scan repeats 3034 times (some 190 KB): the
+// decoder would pass over its blocks for each scan, for over half a minute; the reader refuses
+// it from its markers.
+void BM_RefuseManyScanJpeg(benchmark::State& state) {
+    const std::string file = files().dir.filePath("scans.jpg").toStdString();
+    {
+        QFile f(QString::fromStdString(file));
+        f.open(QIODevice::WriteOnly);
+        f.write(testing_support::progressiveJpeg({4000, 4000}, 3034));
+    }
+    for (auto _ : state) {
+        Picture p;
+        ImageInfo info;
+        if (loadPicture(file, p) != kImgBadFormat || readImageInfo(file, info) != kImgBadFormat)
+            state.SkipWithError("the JPEG was not refused");
+    }
+}
+
 void BM_ConvertOpenSaveBmp(benchmark::State& state) {
     convert(state, {});
 }
@@ -116,6 +136,7 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillEllipse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseManyScanJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertOpenSaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFillEllipseSaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertOpenFillEllipseSaveBmp)->Unit(benchmark::kMillisecond);
