@@ -56,7 +56,7 @@ double processorSeconds() {
 
 // The bounds below tell a file that is refused or drawn in time from one that keeps Pennwyl
 // busy. The sanitizer build runs our own code several times slower, so it gets more room.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SUITE_SANITIZED
 constexpr double kSlowBuild = 4.0;
 #else
 constexpr double kSlowBuild = 1.0;

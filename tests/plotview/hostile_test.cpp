@@ -21,7 +21,7 @@ double threadSeconds() {
 
 // How long a cancelled plot may take to stop. The sanitizer build runs the interpreter several
 // times slower, so it is given more: the bound tells a stop from a run to the end, not speed.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef SUITE_SANITIZED
 constexpr double kStopSeconds = 20.0;
 #else
 constexpr double kStopSeconds = 5.0;
