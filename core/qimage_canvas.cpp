@@ -169,15 +169,16 @@ class QImageCanvas::Figure {
         if (drawn_) c_.changed(box_);
     }
     // The figure lies within (x0, y0)-(x1, y1) in fractional pixels, `margin` pixels around
-    // them for its pen.
+    // them for its pen. Only a canvas whose area is watched keeps it.
     void bound(double x0, double y0, double x1, double y1, double margin) {
-        if (!finite({x0, y0, x1, y1})) return;
-        auto clamp = [](double v) { return int(std::max(-1e8, std::min(1e8, v))); };
-        const int ax = clamp(std::floor(std::min(x0, x1) - margin)),
-                  ay = clamp(std::floor(std::min(y0, y1) - margin)),
-                  bx = clamp(std::ceil(std::max(x0, x1) + margin)),
-                  by = clamp(std::ceil(std::max(y0, y1) + margin));
-        box_ = QRect(QPoint(ax, ay), QPoint(bx, by));
+        if (!c_.onDirty) return;
+        // Whole pixels outward by truncation and one more, limited so that they stay ints.
+        auto lo = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) - 1); };
+        auto hi = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) + 1); };
+        const double ax = std::min(x0, x1) - margin, ay = std::min(y0, y1) - margin;
+        const double bx = std::max(x0, x1) + margin, by = std::max(y0, y1) + margin;
+        if (!(ax == ax && ay == ay && bx == bx && by == by)) return;  // not a number
+        box_ = {lo(ax), lo(ay), hi(bx), hi(by)};
     }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
@@ -274,7 +275,7 @@ class QImageCanvas::Figure {
     const bool copy_;
     const QRgb value_;
     bool drawn_ = false;
-    QRect box_{0, 0, w_, h_};
+    PixelBox box_{0, 0, w_ - 1, h_ - 1};
 };
 
 QImageCanvas::QImageCanvas(int width, int height)
@@ -318,12 +319,24 @@ int QImageCanvas::drawnPixelY(double y) const {
     return pixelIndex(toPixelY(y));
 }
 
-void QImageCanvas::changed(const QRect& box) {
+void QImageCanvas::changed(const PixelBox& box) {
     if (onChanged) onChanged();
-    const QRect r = box & QRect(0, 0, pw_, ph_);
-    if (r.isEmpty() || dirty_.contains(r)) return;
-    dirty_ |= r;
-    if (onDirty) onDirty(dirty_);
+    if (!onDirty) return;
+    // Most figures of a redraw lie in what was reported already.
+    if (box.x0 >= dirty_.x0 && box.y0 >= dirty_.y0 && box.x1 <= dirty_.x1 && box.y1 <= dirty_.y1)
+        return;
+    const PixelBox r{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, pw_ - 1),
+                     std::min(box.y1, ph_ - 1)};
+    if (r.x0 > r.x1 || r.y0 > r.y1) return;
+    if (dirty_.x0 > dirty_.x1) {
+        dirty_ = r;
+    } else {
+        if (r.x0 >= dirty_.x0 && r.y0 >= dirty_.y0 && r.x1 <= dirty_.x1 && r.y1 <= dirty_.y1)
+            return;
+        dirty_ = {std::min(dirty_.x0, r.x0), std::min(dirty_.y0, r.y0), std::max(dirty_.x1, r.x1),
+                  std::max(dirty_.y1, r.y1)};
+    }
+    onDirty(dirtyRect());
 }
 
 void QImageCanvas::stamp(Figure& f, int x, int y) const {

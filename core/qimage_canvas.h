@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "core/canvas.h"
@@ -34,8 +33,12 @@ class QImageCanvas : public CanvasState {
     // so far, with the union of it all in pixels: a window that repaints that area is told once
     // for a redraw of many figures, not once for each of them.
     std::function<void(const QRect&)> onDirty;
-    // The area drawn since the last call, reported or not; the picture's painter takes it.
-    QRect takeDirty() { return std::exchange(dirty_, QRect()); }
+    // The area drawn since the last call (kept while onDirty is set); the painter takes it.
+    QRect takeDirty() {
+        const QRect r = dirtyRect();
+        dirty_ = {};
+        return r;
+    }
 
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
@@ -121,12 +124,21 @@ class QImageCanvas : public CanvasState {
     bool fillOneRunARow(int sx, int sy, QRgb stop);
     void fillFromSeed(int sx, int sy, QRgb stop);
     void ensureMarks();
+    // Pixels x0 to x1 of rows y0 to y1; empty when x0 > x1.
+    struct PixelBox {
+        int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+    };
+    QRect dirtyRect() const {
+        return dirty_.x0 > dirty_.x1
+                   ? QRect()
+                   : QRect(QPoint(dirty_.x0, dirty_.y0), QPoint(dirty_.x1, dirty_.y1));
+    }
     // `box`: the pixels the figure may have reached (the whole picture when not given).
-    void changed(const QRect& box);
-    void changed() { changed(QRect(0, 0, pw_, ph_)); }
+    void changed(const PixelBox& box);
+    void changed() { changed(PixelBox{0, 0, pw_ - 1, ph_ - 1}); }
 
     QImage image_;
-    QRect dirty_;
+    PixelBox dirty_;
     int pw_, ph_;  // the picture's size, asked for by every figure
     // One byte a pixel, all zero between figures: the pixels a not-XOR figure has inverted, and
     // the pixels a fill has reached.
