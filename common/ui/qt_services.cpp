@@ -4,12 +4,16 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "common/ui/text_room.h"
 
 namespace vb {
 
@@ -73,6 +77,13 @@ Answer QtMessageService::show(const MessageRequest& r) {
     int def = std::clamp(r.defaultButton, 1, static_cast<int>(buttons.size())) - 1;
     box.setDefaultButton(buttons[static_cast<size_t>(def)].button);
     box.setEscapeButton(buttons.size() == 1 ? buttons[0].button : QMessageBox::Cancel);
+    // A short text makes a narrow box, whose title a window manager cuts ("寸‥力"): the box
+    // is made as wide as its title needs. The box sizes itself to its layout, so the width goes
+    // in as a spacer across the layout's last row.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(&box, box.windowTitle()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     int result = box.exec();
     for (const B& b : buttons)
         if (result == b.button) return b.answer;

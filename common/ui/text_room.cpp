@@ -247,4 +247,12 @@ void fitFileDialog(QFileDialog& dialog) {
         if (places->count() == 2) places->setSizes({170, dialog.width() - 170});
 }
 
+int titleBarWidth(const QWidget* window, const QString& title) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    // The bar's icon at its left, its three buttons at its right and the margins between.
+    constexpr int kBarDecorations = 120;
+    return QFontMetrics(bold).horizontalAdvance(title) + kBarDecorations;
+}
+
 }  // namespace vb

@@ -31,4 +31,8 @@ void fitToText(QWidget* window);
 // a dialog wide enough for all of them.
 void fitFileDialog(QFileDialog& dialog);
 
+// The width a window needs for a window manager to show `title` whole in its title bar: the
+// title in a bold face of the window's font, with room for the bar's icon and buttons.
+int titleBarWidth(const QWidget* window, const QString& title);
+
 }  // namespace vb

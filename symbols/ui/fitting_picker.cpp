@@ -91,6 +91,17 @@ FormMuTa::FormMuTa(App& app, FittingPickerRequest request, QWidget* parent)
 
 FormMuTa::~FormMuTa() = default;
 
+void FormMuTa::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The list ends at a whole row: in the IPA font its rows do not divide the height the form
+    // gives it, and the last row in view would stand half shown.
+    if (list1_->count() == 0) return;
+    const int row = list1_->sizeHintForRow(0);
+    const int rest = row > 0 ? list1_->viewport()->height() % row : 0;
+    if (rest > 0 && list1_->viewport()->height() > row)
+        list1_->resize(list1_->width(), list1_->height() - rest);
+}
+
 void FormMuTa::pick(App& app, FittingPickerRequest request, QWidget* parent) {
     FormMuTa form(app, std::move(request), parent);
     form.exec();

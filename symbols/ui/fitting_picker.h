@@ -47,6 +47,9 @@ class FormMuTa : public QDialog {
 
     void done(int result) override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void List1_Click(int row);
     template <class F>

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "common/ui/qt_services.h"
+#include "common/ui/text_room.h"
 #include "common/ui/translations.h"
 #include "mainwin_qt_app.h"
 
@@ -22,7 +23,8 @@ QString plain(QString text) {
 
 TEST(JapaneseDialogs, QuestionBoxButtonsReadInJapanese) {
     mainwin_test::ensureQtApp();
-    ASSERT_TRUE(vb::installJapaneseTranslations(*QCoreApplication::instance())) << "qt6-translations-l10n is missing";
+    ASSERT_TRUE(vb::installJapaneseTranslations(*QCoreApplication::instance()))
+        << "qt6-translations-l10n is missing";
     vb::QtMessageService messages;
     QStringList buttons;
     mainwin_test::whenModal([&](QWidget* w) {
@@ -40,6 +42,23 @@ TEST(JapaneseDialogs, QuestionBoxButtonsReadInJapanese) {
     expected.sort();
     EXPECT_EQ(buttons, expected);
     EXPECT_EQ(plain(QFileDialog::tr("&Open")), QStringLiteral("開く"));
+}
+
+// A box with a short text is as wide as its title needs, so that a window manager shows the
+// title whole and not as "寸‥力".
+TEST(JapaneseDialogs, AShortBoxIsAsWideAsItsTitle) {
+    mainwin_test::ensureQtApp();
+    vb::QtMessageService messages;
+    for (const char* title : {"寸法文字入力", "作図画面BMPファイル編集", "ｴﾗｰ: ﾌｧｲﾙの読み込み"}) {
+        int width = 0, needed = 1;
+        mainwin_test::whenModal([&](QWidget* w) {
+            width = w->width();
+            needed = vb::titleBarWidth(w, w->windowTitle());
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+        });
+        messages.show({"1", title, vb::Buttons::Ok, vb::Icon::None, 1});
+        EXPECT_GE(width, needed) << title;
+    }
 }
 
 }  // namespace

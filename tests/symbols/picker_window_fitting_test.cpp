@@ -139,3 +139,27 @@ TEST(FittingPreview, ScaleOfTheFrame) {
     EXPECT_EQ(sc.top + sc.height, 45);
     EXPECT_EQ(t.canvas.calls.back(), "box 0 0 30 12 #800080");
 }
+
+// In the program's font, each list shows whole rows only, at its top and scrolled to its end:
+// no entry stands half in view at the list's lower edge.
+TEST_F(FittingPicker, EveryListShowsWholeRows) {
+    testing_support::useProgramFont();
+    for (FittingPickerList which :
+         {FittingPickerList::InternalFittings, FittingPickerList::EntranceDoors,
+          FittingPickerList::ElevationSymbols}) {
+        auto f = open(which);
+        QListWidget* list = f->List1();
+        ASSERT_GT(list->count(), 0);
+        for (bool atEnd : {false, true}) {
+            if (atEnd) list->scrollToBottom();
+            QApplication::processEvents();
+            const int bottom = list->viewport()->height();
+            for (int i = 0; i < list->count(); ++i) {
+                const QRect r = list->visualItemRect(list->item(i));
+                EXPECT_FALSE(r.top() < bottom && r.bottom() >= bottom)
+                    << f->windowTitle().toStdString() << (atEnd ? " at its end" : "") << ": row "
+                    << i << " at " << r.top() << ".." << r.bottom() << ", view " << bottom;
+            }
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/ui/text_room.h"
 #include "core/menu_states.h"
 #include "core/ui/input_dialogs.h"
 #include "core/ui/version_window.h"
@@ -117,6 +118,23 @@ TEST_F(TextFit, SetSelectionDialog) {
     ASSERT_EQ(f.countLabel()->text(), "18");
     expectTextFits(&f, {{QStringLiteral("Text1")}});
     expectOpenFolderInView(f.findChild<ui::FolderList*>());
+    EXPECT_LE(f.frameGeometry().width(), 1280);
+}
+
+// The folder box shows a data folder as deep as a user's usual one whole, from its start, and
+// the list still fits a 1280 × 800 screen.
+TEST_F(TextFit, SetSelectionShowsAUsualDataFolderWhole) {
+    const std::string folder = p.dataDir + "Brakmoor/図面データ/2026年/";
+    std::filesystem::create_directories(folder);
+    p.app.s.EnvSetting(1) = folder;
+    ui::FormFile f(p.app, p.window.get());
+    f.show();
+    QApplication::processEvents();
+    auto* box = f.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->text().toStdString(), folder);
+    EXPECT_LE(vb::widthToShow(box, box->text()), box->width()) << folder;
+    EXPECT_LE(f.frameGeometry().width(), 1280);
 }
 
 // The new-set settings with the widest name and the longest numbers each field takes.
