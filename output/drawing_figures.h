@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_set>
 
 #include "output/plot_emitter.h"
 #include "output/plot_placement.h"
@@ -32,6 +33,50 @@ class DrawingFigureSink {
     virtual void figure(int x, int y, int value, bool vertical) = 0;
     virtual void lineType(LineType t) = 0;
     virtual void PlPen1() = 0;
+};
+
+// Hands on what it is given to another sink, each segment of a placed drawing once: a segment
+// that repeats one handed on before (either way round, in the same line type, with no pen
+// chosen between them) is left out, and
+// the next segment chained to one left out starts with a pen-up move of its own. Two roof faces
+// that store their shared edge each, or two shapes that draw a common side, so write one line.
+class OnceSink : public DrawingFigureSink {
+  public:
+    explicit OnceSink(DrawingFigureSink& to) : to_(to) {}
+    void place(const Placement& p) override;
+    void segment(float x1, float y1, float x2, float y2, bool chained) override;
+    void filledQuad(const std::array<float, 8>& q, double dx, double dy) override {
+        to_.filledQuad(q, dx, dy);
+    }
+    void arc(float cx, float cy, float r, int from, int to, bool angleSteps) override {
+        to_.arc(cx, cy, r, from, to, angleSteps);
+    }
+    void character(float x, float y, uint16_t code) override { to_.character(x, y, code); }
+    void figure(int x, int y, int value, bool vertical) override {
+        to_.figure(x, y, value, vertical);
+    }
+    void lineType(LineType t) override {
+        type_ = t;
+        to_.lineType(t);
+    }
+    void PlPen1() override {
+        seen_.clear();
+        to_.PlPen1();
+    }
+
+  private:
+    struct Key {
+        float x1, y1, x2, y2;
+        LineType type;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    DrawingFigureSink& to_;
+    LineType type_ = LineType::Solid;
+    bool skipped_ = false;  // the last segment was left out
+    std::unordered_set<Key, KeyHash> seen_;
 };
 
 // Closed outline 1-2-3-4-1 through a sink: one pen-up move, four chained segments.

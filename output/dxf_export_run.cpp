@@ -1,8 +1,13 @@
 // The conversion run of the standard drawings to DXF or SXF.
 #include "output/dxf_export_run.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "common/files.h"
 #include "output/dxf_dum_elevation.h"
@@ -167,9 +172,56 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
     return true;
 }
 
-std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
+namespace {
+
+// The records with every line, circle and arc that repeats an earlier one of its kind (a line
+// either way round) left out; none when nothing repeats.
+std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDumRecord>& records) {
+    std::set<std::pair<int, std::array<double, 5>>> seen;
+    std::vector<bool> repeat(records.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DxfDumRecord& r = records[i];
+        std::array<double, 5> v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                v[4] = 0;
+                if (std::pair{v[2], v[3]} < std::pair{v[0], v[1]}) {
+                    std::swap(v[0], v[2]);
+                    std::swap(v[1], v[3]);
+                }
+                break;
+            case kDumCircle:
+            case kDumCircle2:
+                v[3] = v[4] = 0;
+                break;
+            case kDumArc:
+                break;
+            default:
+                continue;  // texts
+        }
+        repeat[i] = !seen.insert({r.kind, v}).second;
+        any = any || repeat[i];
+    }
+    if (!any) return std::nullopt;
+    std::vector<DxfDumRecord> kept;
+    kept.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!repeat[i]) kept.push_back(records[i]);
+    return kept;
+}
+
+}  // namespace
+
+std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format, int lineWidth,
                                int paperCode, const std::string& fileName, const std::tm& written,
                                std::string_view dum) {
+    // Every line of the sheet is written once.
+    const std::optional<std::vector<DxfDumRecord>> once = withoutRepeats(all);
+    const std::vector<DxfDumRecord>& records = once ? *once : all;
     const ExportSheet e = exportSheet(paperCode);
     if (format == 1) return dxfFileBytes(records, e.hx, e.hy, {}, dum);
     SxfParams p;

@@ -27,7 +27,8 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
               DrawingFigureSink& s) {
     const int row = face + 5;
     if (sheet(row, kSheetTurn) == 0) return;
-    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), s, {true, false});
+    OnceSink once(s);  // each line of the face once
+    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), once, {true, false});
 }
 
 void DrawElemPlot(const AppState& d, int face, const Placement& p, DrawingFigureSink& s,

@@ -777,7 +777,9 @@ class PlanRenderer {
 
 bool PlotDraw(AppState& d, const VbArray<Integer>& sheet, const PlanPlotParams& params,
               DrawingFigureSink& sink, const vb::ErrorReporter& report) {
-    return PlanRenderer(d, sheet, params, sink, report).run();
+    // Each line of a plan is drawn once: two roof faces store the edge they share each.
+    OnceSink once(sink);
+    return PlanRenderer(d, sheet, params, once, report).run();
 }
 
 }  // namespace brak

@@ -26,6 +26,7 @@
 #include "output/drawing_figures.h"
 #include "output/dxf_dum.h"
 #include "output/dxf_dum_plan.h"
+#include "output/dxf_export_run.h"
 #include "output/plan_plot.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
@@ -769,4 +770,87 @@ TEST(WallEnds, WaistWallsMeetAtLTAndInLineJointsWithoutAColumn) {
             EXPECT_EQ(holds(detail, X(x.x1), Y(x.y1), X(x.x2), Y(x.y2), 0.11), x.drawn)
                 << x.what << ", detailed plan";
         }
+}
+
+namespace {
+
+// The LINE entities of a DXF file: layer, line type and both ends, as written.
+std::vector<std::array<std::string, 6>> dxfLines(const std::string& dxf) {
+    std::vector<std::string> rows;
+    std::istringstream in(dxf);
+    for (std::string row; std::getline(in, row);) {
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        const size_t a = row.find_first_not_of(' '), b = row.find_last_not_of(' ');
+        rows.push_back(a == std::string::npos ? std::string() : row.substr(a, b - a + 1));
+    }
+    std::vector<std::array<std::string, 6>> lines;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        if (rows[i] != "0" || rows[i + 1] != "LINE") continue;
+        std::array<std::string, 6> l{};
+        for (size_t j = i + 2; j + 1 < rows.size() && rows[j] != "0"; j += 2) {
+            const std::string& c = rows[j];
+            const int slot = c == "8"    ? 0
+                             : c == "6"  ? 1
+                             : c == "10" ? 2
+                             : c == "20" ? 3
+                             : c == "11" ? 4
+                             : c == "21" ? 5
+                                         : -1;
+            if (slot >= 0) l[size_t(slot)] = rows[j + 1];
+        }
+        if (l[4] + l[5] < l[2] + l[3]) std::swap(l[2], l[4]), std::swap(l[3], l[5]);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+template <class T>
+int repeats(std::vector<T> v) {
+    std::sort(v.begin(), v.end());
+    int n = 0;
+    for (size_t i = 1; i < v.size(); ++i) n += v[i] == v[i - 1];
+    return n;
+}
+
+}  // namespace
+
+// A gable and a hip over a house entered through the click road: the roof faces store the edges
+// they share each, and the plot and the DXF write each line once (with the roof lines drawn).
+TEST(WallEnds, ThePlotAndTheExportWriteEachLineOnce) {
+    for (int roof : {1, 0}) {
+        testing_support::Folder data, program;
+        tools::BuilderServices svc;
+        App app(svc.services());
+        startGui();
+        tools::startSet(app.s, program.path, data.path, "ONCE", 1);
+        auto at = [](int x, int y) { return tools::GridPoint{20 + x, 10 + y}; };
+        {
+            tools::HouseBuilder b(app);
+            b.planMode(1);
+            b.wall(0, at(0, 0), at(8, 0));
+            b.wall(0, at(8, 0), at(8, 6));
+            b.wall(0, at(0, 6), at(8, 6));
+            b.wall(0, at(0, 0), at(0, 6));
+            b.roofMode(1);
+            b.bulkRoof(roof, at(0, 0), at(8, 6));
+            b.leaveMode();
+        }
+        ASSERT_GT(app.s.YaneCount(1, 1, 2), 2) << "roof " << roof;
+        std::vector<std::array<double, 4>> plotted;
+        for (const Line& l : plotLines(app, 1, 11).lines) {
+            std::array<double, 4> k{l.x1, l.y1, l.x2, l.y2};
+            if (std::pair{k[2], k[3]} < std::pair{k[0], k[1]}) k = {k[2], k[3], k[0], k[1]};
+            plotted.push_back(k);
+        }
+        EXPECT_EQ(repeats(plotted), 0) << "roof " << roof << ": the plot";
+        AppState copy = app.s;
+        layWallsAsDrawn(copy);
+        DxfDumWriter out;
+        ASSERT_TRUE(DxfDumMake(copy, sheetFor(1), {11, 3}, out, app.reporter()));
+        const std::string dxf =
+            standardExportFile(readStandardDxfDum(out.bytes()), 1, 3, 3, "ONCE.DXF", {});
+        const auto lines = dxfLines(dxf);
+        EXPECT_GT(lines.size(), 20u);
+        EXPECT_EQ(repeats(lines), 0) << "roof " << roof << ": the DXF";
+    }
 }
