@@ -890,9 +890,42 @@ double offSegment(Vec3 p, Vec3 a, Vec3 b) {
     return length(q - d * t);
 }
 
+// The sink through the budget: every line, curve and face handed on takes one element of it, so
+// that neither placements nor a long spline or mesh placed many times keep the walk busy.
+class Counted {
+  public:
+    Counted(ShapeSink& sink, long budget, long& used) : sink_(sink), budget_(budget), used_(used) {}
+    bool over = false;
+    void line(Vec3 a, Vec3 b) {
+        if (take()) sink_.line(a, b);
+    }
+    void curve(Vec3 c, Vec3 u, Vec3 v, double start, double sweep) {
+        if (take()) sink_.curve(c, u, v, start, sweep);
+    }
+    void arc(const Transform& t, Vec3 c, double r, double a0, double a1, bool whole) {
+        if (take()) sink_.arc(t, c, r, a0, a1, whole);
+    }
+    void face(const std::array<Vec3, 4>& corners, int colour, const Layer& layer) {
+        if (take()) sink_.face(corners, colour, layer);
+    }
+    bool element() { return sink_.element(); }
+    bool take() {
+        if (over) return false;
+        if (++used_ <= budget_) return true;
+        over = true;
+        return false;
+    }
+
+  private:
+    ShapeSink& sink_;
+    long budget_;
+    long& used_;
+};
+
 class Walker {
   public:
-    Walker(const Drawing& d, ShapeSink& sink, const WalkOptions& o) : d_(d), sink_(sink), o_(o) {}
+    Walker(const Drawing& d, ShapeSink& sink, const WalkOptions& o)
+        : d_(d), sink_(sink, o.budget, used_), o_(o) {}
 
     WalkNotes run() {
         for (const Entity& e : d_.entities) {
@@ -904,7 +937,7 @@ class Walker {
 
   private:
     bool spend() {
-        if (++used_ <= o_.budget) return true;
+        if (sink_.take()) return true;
         notes_.end = WalkEnd::TooLarge;
         return false;
     }
@@ -930,8 +963,12 @@ class Walker {
         }
         if (!shown(layer)) return true;
         if (!spend()) return false;
-        if (!draw(e, t, layer)) return true;
-        return done();
+        const bool drawn = draw(e, t, layer);
+        if (sink_.over) {
+            notes_.end = WalkEnd::TooLarge;
+            return false;
+        }
+        return !drawn || done();
     }
 
     bool place(const Entity& e, const Transform& t, int layer, int depth) {
@@ -1256,10 +1293,10 @@ class Walker {
     }
 
     const Drawing& d_;
-    ShapeSink& sink_;
+    long used_ = 0;
+    Counted sink_;
     WalkOptions o_;
     WalkNotes notes_;
-    long used_ = 0;
     std::vector<int> stack_;
 };
 

@@ -167,8 +167,9 @@ struct WalkNotes {
 
 // Placements nested deeper than this are not drawn.
 constexpr int kMaxNesting = 64;
-// Elements and placements the walk takes in all, unless a caller gives another budget.
-constexpr long kElementBudget = 2'000'000;
+// Elements, placements, and the lines, curves and faces they give, that the walk takes in all,
+// unless a caller gives another budget.
+constexpr long kElementBudget = 4'000'000;
 
 struct WalkOptions {
     // Drawing units a curve flattened to chords may stray from it (splines).

@@ -290,7 +290,20 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
     o.budget = 50'000;
     const dxf::WalkNotes big = dxf::walk(d, count, o);
     EXPECT_EQ(big.end, dxf::WalkEnd::TooLarge);
-    EXPECT_GT(count.n, 20'000);  // each line and each placement takes one
+    EXPECT_GT(count.n, 10'000);  // each entity, line and placement takes one
+    EXPECT_LE(count.n, 50'000);
+    // One polyline of a thousand segments placed in a thousand by a thousand array: the
+    // segments take the budget too.
+    Writer l;
+    l.section("BLOCKS").block("LONG").entity("LWPOLYLINE").integer(70, 0);
+    for (int i = 0; i <= 1000; ++i) l.real(10, i).real(20, i % 2);
+    l.endblk().endsec().section("ENTITIES");
+    l.insert("LONG", {.at = {0, 0}, .columns = 1000, .rows = 1000, .columnSpacing = 1});
+    l.endsec().eof();
+    dxf::Drawing long_;
+    ASSERT_EQ(dxf::read(l.ascii(), long_), dxf::ReadEnd::Read);
+    count.n = 0;
+    EXPECT_EQ(dxf::walk(long_, count, o).end, dxf::WalkEnd::TooLarge);
     EXPECT_LE(count.n, 50'000);
 }
 
