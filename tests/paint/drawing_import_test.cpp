@@ -832,10 +832,10 @@ TEST(ImportSurface, CurvesPastTheSurfaceDrawOnlyWhatLiesOnItPixelForPixel) {
     EXPECT_EQ(differing, 0) << "of " << tried;
 }
 
-// Files of many circles round the sheet, each reaching past it (three in four lie round the
-// whole sheet, the fourth crosses it in a flat cap): 20 000 DXF circles, 10 000 JW-CAD Windows
-// circles and 32 767 JW-CAD DOS arcs each import in under 1.5 s of CPU time. Drawn chord by chord
-// round the whole curve they took seconds each.
+// Files of many circles round the sheet, each reaching past it (nineteen in twenty lie round
+// the whole sheet, the twentieth crosses it in a flat cap): 20 000 DXF circles, 10 000 JW-CAD
+// Windows circles and 32 767 JW-CAD DOS arcs each import in under 1.5 s of CPU time. Drawn chord
+// by chord round the whole curve they took seconds each.
 TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
     const QSize sheet(1414, 1000);
     auto within = [&](const char* what, const std::function<void(ImportSurface&)>& read) {
@@ -843,7 +843,7 @@ TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
         const double t0 = cpuSeconds();
         read(s);
         const double t = cpuSeconds() - t0;
-        EXPECT_LT(t, 1.5 * kSlowBuild) << what;
+        EXPECT_LT(t, 1.5 * kSlowBuild) << what << ": " << t << " s";
         EXPECT_GT(s.count, 9999) << what;
         int ink = 0;
         for (int x = 0; x < sheet.width(); ++x)

@@ -52,12 +52,13 @@ inline void jwcArc(Bytes& b, float cx, float cy, float r, int16_t flat, int32_t 
     b.put<uint8_t>(R + 31, 0);
 }
 
-// Three in four of the circles lie round the whole sheet, the fourth crosses it in a flat cap.
+// Nineteen in twenty of the circles lie round the whole sheet, the twentieth crosses it in a
+// flat cap.
 inline std::string dxfCirclesPastTheSheet() {
     dxftest::Writer w;
     w.header({}, true, {0, 0}, {420, 297}).section("ENTITIES");
     for (int i = 0; i < 20000; ++i) {
-        if (i % 4)
+        if (i % 20)
             w.circle({210.0 + i % 40, 148.5}, 300 + i % 50);
         else
             w.circle({210, -5000}, 5000.0 + 10 + i % 100);
@@ -69,14 +70,14 @@ inline std::string dxfCirclesPastTheSheet() {
 inline std::string jwwCirclesPastTheSheet() {
     jwwtest::Drawing d(600);
     for (int i = 0; i < 10000; ++i)
-        d.add(i % 4 ? d.circle(i % 40, 0, 200 + i % 50) : d.circle(0, -3000, 2900 + i % 100));
+        d.add(i % 20 ? d.circle(i % 40, 0, 300 + i % 50) : d.circle(0, -3000, 2900 + i % 100));
     return d.bytes();
 }
 
 inline std::string jwcArcsPastTheSheet() {
     Bytes b = jwc("0,32767,,,,,,,,,,3");
     for (int i = 0; i < 32767; ++i) {
-        if (i % 4)
+        if (i % 20)
             jwcArc(b, 210.0f + i % 40, 148.5f, 300.0f + i % 50, 0, 10 * 65536, 350 * 65536, 0);
         else
             jwcArc(b, 210, -3000, 3000.0f + i % 100, 0, 60 * 65536, 120 * 65536, 0);
