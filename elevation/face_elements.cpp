@@ -320,16 +320,41 @@ void MakePass::RituWaistWall() {
         return;
     }
     // Its foot hangs a band's depth below the floor's base, unless the walls below go on in its
-    // plane up to the base.
-    FloorBaseZI = Integer(waistWallOnALowerWall() ? FloorBaseZ : FloorBaseZ + kWaistFoot);
+    // plane up to the base; where they do along a stretch of it only (a lower roof's verge
+    // ending under it), that stretch and the wall below are one plane and draw no foot.
+    const std::vector<std::pair<double, double>> carried = waistWallCarried();
+
+    const bool wholeCarried =
+        carried.size() == 1 && carried.front().first == ElemX1 && carried.front().second == ElemX2;
+    FloorBaseZI = Integer(wholeCarried ? FloorBaseZ : FloorBaseZ + kWaistFoot);
+    auto footAt = [&](double x) {
+        for (const auto& [a, b] : carried)
+            if (x >= a - 1 && x <= b + 1) return double(FloorBaseZ);
+        return double(FloorBaseZ + kWaistFoot);
+    };
     EaveZ = FloorBaseZ - kWaistTopRise;
     FaceLineKind = 102;
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, EaveZ, OpenX2);
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, EaveZ + 20, OpenX2);
-    setDepths(ElemY1, ElemY2);
-    RituHLine(OpenX1, FloorBaseZI, OpenX2);
+    if (wholeCarried) {
+        setDepths(ElemY1, ElemY2);
+        RituHLine(OpenX1, FloorBaseZI, OpenX2);
+    } else {
+        double from = OpenX1;
+        for (const auto& [a, b] : carried) {
+            if (a > from) {
+                setDepths(ElemY1, ElemY2);
+                RituHLine(from, FloorBaseZI, a);
+            }
+            from = b;
+        }
+        if (from < OpenX2) {
+            setDepths(ElemY1, ElemY2);
+            RituHLine(from, FloorBaseZI, OpenX2);
+        }
+    }
     // An end where a wall or waist wall goes on in line is no edge of the face.
     const EndsGoOn on = wallEndsGoOn();
     const bool firstIsLeft = RituFaceXform(float(s.PlanElem(1, FloorNo, CurElem)),
@@ -346,7 +371,8 @@ void MakePass::RituWaistWall() {
         const int py = s.PlanElem(first + 1, FloorNo, CurElem);
         const std::optional<double> wallTop =
             lowerWallTopBeside(px, py, left ? OpenX1 : OpenX2, left ? ElemY1 : ElemY2);
-        return wallTop ? std::min<double>(FloorBaseZI, *wallTop) : double(FloorBaseZI);
+        const double end = footAt(left ? OpenX1 : OpenX2);
+        return wallTop ? std::min<double>(end, *wallTop) : end;
     };
     for (const bool left : {true, false}) {
         if (left ? leftGoesOn : rightGoesOn) continue;

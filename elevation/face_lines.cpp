@@ -348,11 +348,13 @@ std::optional<double> MakePass::lowerWallTopBeside(int px, int py, double x, dou
     return *std::max_element(roofs.begin(), roofs.end());
 }
 
-// Under an upper floor's waist wall, the walls of the floor below that run along its whole
-// length in its plane, with no roof between them and it, carry it on down: its foot is the
-// floor's base, where the lower wall goes on, and not a band's depth below it.
-bool MakePass::waistWallOnALowerWall() {
-    if (FloorNo < 2 || ElemY1 != ElemY2 || ElemX1 == ElemX2) return false;
+// Under an upper floor's waist wall, the walls of the floor below that run along it in its
+// plane, with no roof between them and it, carry it on down: there its foot is the floor's base,
+// where the lower wall goes on, and not a band's depth below it. The stretches of the waist wall
+// across the face (ElemX1 … ElemX2) so carried, in order.
+std::vector<std::pair<double, double>> MakePass::waistWallCarried() {
+    std::vector<std::pair<double, double>> carried;
+    if (FloorNo < 2 || ElemY1 != ElemY2 || ElemX1 == ElemX2) return carried;
     const int below = FloorNo - 1;
     std::vector<std::pair<int, int>> under;
     const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
@@ -366,16 +368,68 @@ bool MakePass::waistWallOnALowerWall() {
             under.emplace_back(p.x1, p.x2);
     }
     std::sort(under.begin(), under.end());
-    int reached = ElemX1;
-    for (const auto& [from, to] : under)
-        if (from <= reached + kInLineDepth) reached = std::max(reached, to);
-    if (reached < ElemX2 - kInLineDepth) return false;
+    // The lower walls merged into runs.
+    std::vector<std::pair<double, double>> runs;
+    for (const auto& [from, to] : under) {
+        if (!runs.empty() && from <= runs.back().second + kInLineDepth)
+            runs.back().second = std::max<double>(runs.back().second, to);
+        else
+            runs.emplace_back(from, to);
+    }
     // A lower roof running into the waist wall lies between them.
     const double top = FloorBaseZ - kWaistTopRise, hang = FloorBaseZ + kWaistFoot;
-    for (double x = ElemX1; x <= ElemX2; x += kRoofLookStep)
+    auto roofBetween = [&](double x) {
         for (const double z : roofsOver(x, ElemY1, x, ElemY1))
-            if (z > top + kTopBelowEave && z <= hang + kTopBelowEave) return false;
-    return true;
+            if (z > top + kTopBelowEave && z <= hang + kTopBelowEave) return true;
+        return false;
+    };
+    for (const auto& [from, to] : runs) {
+        const double a = std::max<double>(from, ElemX1), b = std::min<double>(to, ElemX2);
+        if (b - a <= kInLineDepth) continue;
+        // Walked in steps; a stretch ends where a roof between begins, found to a unit between
+        // the steps on either side of it.
+        auto edge = [&](double roofed, double free) {
+            while (std::abs(free - roofed) > 1) {
+                const double mid = (roofed + free) / 2;
+                (roofBetween(mid) ? roofed : free) = mid;
+            }
+            return free;
+        };
+        double start = 0, end = 0, last = a;
+        bool open = false, lastRoofed = false;
+        auto close = [&] {
+            if (open && end - start > kInLineDepth) carried.emplace_back(start, end);
+            open = false;
+        };
+        // The samples: every kRoofLookStep from the stretch's start; a stretch free at its
+        // last sample runs on to the end.
+        for (double x = a; x <= b; x += kRoofLookStep) {
+            const bool roofed = roofBetween(x);
+            if (roofed) {
+                if (open) end = edge(x, last);
+                close();
+            } else {
+                if (!open) start = x > a && lastRoofed ? edge(last, x) : x;
+                open = true;
+                end = x + kRoofLookStep > b ? b : x;
+            }
+            last = x;
+            lastRoofed = roofed;
+        }
+        close();
+    }
+    // Stretches that reach the waist wall's ends within the tolerance take them in.
+    for (auto& [a, b] : carried) {
+        if (a <= ElemX1 + kInLineDepth) a = ElemX1;
+        if (b >= ElemX2 - kInLineDepth) b = ElemX2;
+    }
+    return carried;
+}
+
+bool MakePass::waistWallOnALowerWall() {
+    const std::vector<std::pair<double, double>> carried = waistWallCarried();
+    return carried.size() == 1 && carried.front().first == ElemX1 &&
+           carried.front().second == ElemX2;
 }
 
 }  // namespace brak::elev

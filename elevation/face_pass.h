@@ -252,6 +252,9 @@ struct MakePass {
     // Whether the waist wall being drawn, on an upper floor, stands on walls of the floor below
     // that run on in its plane under the whole of it, with no lower roof between.
     bool waistWallOnALowerWall();
+    // The stretches of the waist wall being drawn (face x, in order) that stand so on the
+    // walls below.
+    std::vector<std::pair<double, double>> waistWallCarried();
 };
 
 }  // namespace brak::elev

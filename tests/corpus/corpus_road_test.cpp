@@ -338,6 +338,32 @@ TEST(CorpusRoad, AFaceWritesEachLineOnce) {
     }
 }
 
+TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
+    // C38 face 4: floor 2's waist wall runs over the east wing's roof and on over the main
+    // block's east wall below it, in its plane. Its foot hangs a band's depth under floor 2's
+    // base, behind the wing's roof; past the wing's verge end it drew a line across the bare
+    // wall, 490 units long.
+    const Generated g(tools::corpusHouse(38), true);
+    const AppState& s = g.set.s;
+    const int module = int(s.PlanSetting(10));
+    // The ground line's first row lies at the ground, 6150 less the faces' vertical fit.
+    int ground = 0;
+    for (int e = 1; e < g.work.DrawElemNext(4); ++e)
+        if (g.work.DrawElem(4, 2, e) == g.work.DrawElem(4, 4, e))
+            ground = std::max<int>(ground, g.work.DrawElem(4, 2, e) - 60);
+    ASSERT_GT(ground, 0);
+    const int base =
+        ground - int(std::lround((s.PlanSetting(1) + s.PlanSetting(2)) * 960.0 / module));
+    const int hang = base + 200;
+    std::vector<std::string> feet;
+    for (int e = 1; e < g.work.DrawElemNext(4); ++e)
+        if (g.work.DrawElem(4, 2, e) == hang && g.work.DrawElem(4, 4, e) == hang &&
+            std::abs(g.work.DrawElem(4, 3, e) - g.work.DrawElem(4, 1, e)) > 40)
+            feet.push_back(std::to_string(g.work.DrawElem(4, 1, e)) + " to " +
+                           std::to_string(g.work.DrawElem(4, 3, e)));
+    EXPECT_EQ(feet, std::vector<std::string>{}) << "at z " << hang;
+}
+
 namespace {
 
 // The elements of every face or floor of a derived drawing, each face's sorted.
