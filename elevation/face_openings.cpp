@@ -2,6 +2,7 @@
 // by element code, single and double doors, fixes and shutters with their slats, sliding doors
 // and windows with their panels, shutter boxes, grille bars and rain-door pockets, and the
 // span of a registered shape over the entrance side panels beside it.
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +21,7 @@ constexpr int kInset = 20;
 constexpr int kUpperPanelDoor = 2181;
 constexpr int kUpperPanelSlide = 2182;
 constexpr int kSpanTouch = 40;
+constexpr int kOpeningTouch = 5;  // an opening's end this near another's is the same end
 constexpr float kSpanSlopeTol = 0.05f;
 
 bool isShutterBoxSet(int set) {
@@ -72,8 +74,13 @@ void MakePass::RituOpening() {
     }
     // A side panel with its own fitting height is drawn by the shape whose span takes it in.
     if (s.PlanElem(7, FloorNo, CurElem) > 0 && AccSet == kSidePanelSet) return;
-    OpenX1 += kInset;
-    OpenX2 -= kInset;
+    // Where another opening of the wall goes on in line from its end, the two frames meet on
+    // the shared end, one mullion between them, with no strip of wall.
+    const bool firstIsLeft = RituFaceXform(float(s.PlanElem(1, FloorNo, CurElem)),
+                                           float(s.PlanElem(2, FloorNo, CurElem)))[0] <= OpenX1;
+    const bool startGoesOn = openingGoesOnAt(1), endGoesOn = openingGoesOnAt(3);
+    if (!(firstIsLeft ? startGoesOn : endGoesOn)) OpenX1 += kInset;
+    if (!(firstIsLeft ? endGoesOn : startGoesOn)) OpenX2 -= kInset;
     OpenWidth = std::abs(OpenX2 - OpenX1);
     if (PlanAttr2 < 0) {
         RituTateguShape();
@@ -129,6 +136,36 @@ void MakePass::RituOpening() {
         }
     }
     baseRun();
+}
+
+bool MakePass::openingGoesOnAt(int end) const {
+    const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
+    const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
+    const int px = end == 1 ? x1 : x2, py = end == 1 ? y1 : y2;
+    const double len = std::hypot(double(x2 - x1), double(y2 - y1));
+    if (len < 1) return false;
+    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, FloorNo, o);
+        if (o == CurElem || code <= 0 || !attr::isOpeningKind(code % 100)) continue;
+        const int ox1 = s.PlanElem(1, FloorNo, o), oy1 = s.PlanElem(2, FloorNo, o);
+        const int ox2 = s.PlanElem(3, FloorNo, o), oy2 = s.PlanElem(4, FloorNo, o);
+        const double olen = std::hypot(double(ox2 - ox1), double(oy2 - oy1));
+        if (olen < 1) continue;
+        // In line: parallel, and its far end lies on the opening's line, beyond this end.
+        const double cross = (double(x2 - x1) * (oy2 - oy1) - double(y2 - y1) * (ox2 - ox1));
+        if (std::abs(cross) / (len * olen) > 0.01) continue;
+        for (const auto& [ax, ay, bx, by] :
+             {std::array<int, 4>{ox1, oy1, ox2, oy2}, std::array<int, 4>{ox2, oy2, ox1, oy1}}) {
+            if (std::abs(ax - px) > kOpeningTouch || std::abs(ay - py) > kOpeningTouch) continue;
+            // The other end lies outside this opening, on the side of this end.
+            const double along = ((bx - px) * double(end == 1 ? x1 - x2 : x2 - x1) +
+                                  (by - py) * double(end == 1 ? y1 - y2 : y2 - y1)) /
+                                 len;
+            if (along > kOpeningTouch) return true;
+        }
+    }
+    return false;
 }
 
 void MakePass::RituDoorPick() {

@@ -252,6 +252,9 @@ struct MakePass {
     // Whether the waist wall being drawn, on an upper floor, stands on walls of the floor below
     // that run on in its plane under the whole of it, with no lower roof between.
     bool waistWallOnALowerWall();
+    // Whether another opening of the floor goes on in line from end 1 or 3 (the plan fields of
+    // its x) of the opening being drawn, sharing that end.
+    bool openingGoesOnAt(int end) const;
     // The stretches of the waist wall being drawn (face x, in order) that stand so on the
     // walls below.
     std::vector<std::pair<double, double>> waistWallCarried();

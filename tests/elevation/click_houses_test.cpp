@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "elevation/elevation_generation.h"
+#include "elevation/elevation_view.h"
 #include "face_regions.h"
 #include "project/drawing_save.h"
 #include "support/symbol_library_builder.h"
@@ -379,6 +380,20 @@ void overlappingWindowsHouse(tools::HouseBuilder& b) {
         b.wall(0, at(0, 0), at(0, 6));
         b.slidingDoor(0, at(0, 1), at(0, 3));
         b.slidingDoor(0, at(0, 2), at(0, 5));
+    });
+}
+
+// In the west wall, drawn through, two windows (引違い ２枚戸) laid end to end, each with its
+// fitting.
+void touchingWindowsHouse(tools::HouseBuilder& b) {
+    oneFloorHouse(b, [](tools::HouseBuilder& b) {
+        b.wall(0, at(0, 0), at(0, 6));
+        b.slidingDoor(0, at(0, 1), at(0, 3));
+        b.slidingDoor(0, at(0, 3), at(0, 5));
+        b.fittingMode(1);
+        b.external(at(0, 1), at(0, 3), {1100, 1800, {}});
+        b.external(at(0, 3), at(0, 5), {1100, 1800, {}});
+        b.planMode(1);
     });
 }
 
@@ -758,6 +773,24 @@ TEST(ClickHouses, AnOpeningEdgeInsideAnotherOpeningIsNoWallEnd) {
         if (e[0] == e[2] && std::max(e[1], e[3]) >= 5886 && std::min(e[1], e[3]) < 5000)
             ends.insert(e[0]);
     EXPECT_EQ(ends.size(), 2u) << listed(h.face(2));
+}
+
+TEST(ClickHouses, TwoWindowsEndToEndShareOneMullion) {
+    // Face 2, from the west: the two windows' outer frames meet on their shared end, as in the
+    // plan, with no strip of wall between them: three outer frame uprights, not four.
+    ClickHouse h("TOUCHW", 1, 1820, touchingWindowsHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    int tallest = 0;
+    for (const Elem& e : h.face(2))
+        if (e[4] == kRituWindowLine && e[0] == e[2])
+            tallest = std::max(tallest, std::abs(e[3] - e[1]));
+    std::set<int> uprights;
+    for (const Elem& e : h.face(2))
+        if (e[4] == kRituWindowLine && e[0] == e[2] && std::abs(e[3] - e[1]) == tallest)
+            uprights.insert(e[0]);
+    ASSERT_GT(tallest, 0) << listed(h.face(2));
+    EXPECT_EQ(uprights.size(), 3u) << listed(h.face(2));
 }
 
 TEST(ClickHouses, AWingsCornersStopAtTheFoundationTop) {
