@@ -161,7 +161,7 @@ void HSDsp(App& app) {
 }
 
 std::string hsFloorLabel(int floor) {
-    return " " + std::to_string(floor) + "階";
+    return std::to_string(floor).insert(0, 1, ' ') + "階";
 }
 
 }  // namespace brak

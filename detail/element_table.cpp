@@ -6,7 +6,8 @@
 namespace brak {
 
 std::string hsFigureText(long value) {
-    return (value < 0 ? "" : " ") + std::to_string(value);
+    std::string text = std::to_string(value);
+    return value < 0 ? text : text.insert(0, 1, ' ');
 }
 
 void hsTablesEmpty(AppState& s, int elements) {

@@ -107,7 +107,7 @@ void heimFormLoad(App& app, HeimWindowState& w) {
     paletteOpened(app, kModePlan);
     w.combo = {0, 1, 0, 0, 0};
     w.palette.symbolCaption.clear();
-    w.palette.angleCaption = "0";
+    w.palette.angleCaption.assign(1, '0');
     w.option = 0;
     if (s.CrossShown == 1) Croff(app);
     s.InputItem = 0;

@@ -112,7 +112,8 @@ void RoofClick::KawaraClip(int px, int py, int qx, int qy) {
         // A line that touches the face at a corner only: that crossing goes.
         for (int k = 1; k <= q; ++k) {
             if (!cross[k].marked) continue;
-            for (int j = k; j < q; ++j) cross[j] = cross[j + 1];
+            // q never passes kMaxCrossings; the bound says so to the compiler as well.
+            for (int j = k; j < std::min(q, kMaxCrossings); ++j) cross[j] = cross[j + 1];
             --q;
         }
     }

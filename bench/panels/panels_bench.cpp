@@ -23,7 +23,7 @@ const std::string& model() {
                  "\r\n100\r\nAcDbEntity\r\n  8\r\nWALL\r\n100\r\nAcDbFace\r\n";
             for (int k = 0; k < 4; ++k)
                 for (int a = 0; a < 3; ++a)
-                    t += " " + std::to_string(10 * (a + 1) + k) + "\r\n" +
+                    t += std::to_string(10 * (a + 1) + k).insert(0, 1, ' ') + "\r\n" +
                          std::to_string(c[k * 3 + a]) + ".0\r\n";
         }
         return t + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";

@@ -214,10 +214,12 @@ TEST(View, AZoomShowsTheWholeRectangleInTheMiddleAtTheScaleThatFitsIt) {
                 // is in the way.
                 const double pixel = 15 * s.width / g.picWidth;  // units a pixel
                 const double right = kWholeLeft + kWholeWidth, bottom = kWholeTop + kWholeHeight;
-                if (v.left > kWholeLeft && v.left + v.width < right)
+                if (v.left > kWholeLeft && v.left + v.width < right) {
                     EXPECT_NEAR(v.left + v.width / 2, (x1 + x2) / 2, 3 * pixel);
-                if (v.top > kWholeTop && v.top + v.height < bottom)
+                }
+                if (v.top > kWholeTop && v.top + v.height < bottom) {
                     EXPECT_NEAR(v.top + v.height / 2, (y1 + y2) / 2, 3 * pixel);
+                }
                 // The picture covers the view, unless the whole area's length is in it.
                 if (s.width < kWholeWidth) {
                     EXPECT_LE(g.picLeft, 0);
