@@ -3,7 +3,9 @@
 // One object, owned by the application and passed by reference; no globals.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/vb_array.h"
@@ -175,6 +177,9 @@ struct AppState {
 
     // Kept for the readers of the tables; not part of the drawing set.
     mutable WorkedOutCache WorkedOut;
+    // Prints of the drawing as last read or saved (core/drawing_changes.h); none while the
+    // elevation or detailed plan open is one made anew.
+    std::optional<std::uint64_t> StoredPlanPrint, StoredDrawPrint;
 
     AppState();
 };

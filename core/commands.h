@@ -23,6 +23,11 @@ struct PaletteHooks {
     std::function<void()> close;
 };
 
+// What closing the main window found of the open drawing: nothing unsaved (the usual question
+// follows), changes saved or given up (the program ends), or a reason to stay (キャンセル, or
+// the save failed).
+enum class CloseCheck { NoChanges, Close, Stay };
+
 struct CommandHooks {
     // The drawing window: opened and placed beside the tool column (SakuzOpen); the open one
     // or null.
@@ -42,6 +47,9 @@ struct CommandHooks {
     std::function<void()> saveAndEnd;     // Fmenu12
     std::function<void()> abandon;        // Fmenu13
     std::function<void()> start3dcg;      // Fmenu15, launcher button 8
+    // Closing the main window with unsaved changes in the open drawing: asks whether to save
+    // them, saves on はい; the answer says whether the program may end.
+    std::function<CloseCheck()> unsavedClose;
 
     // Plan editors by edit mode 0 to 4; YaneAryInit of the roof editor.
     std::array<PaletteHooks, 5> palettes;

@@ -110,7 +110,7 @@ void hsFormLoad(App& app, HsWindowState& w) {
     w.guideShape = 0;
     w.lineKind = w.hatch = -1;
     w.palette.symbolCaption.clear();
-    w.palette.angleCaption = "0";
+    w.palette.angleCaption.assign(1, '0');
     w.palette.replaceCopy = true;
     if (s.CrossShown == 1) Croff(app);
 }
@@ -119,7 +119,7 @@ bool hsFormUnload(App& app) {
     AppState& s = app.s;
     if (s.CloseOk == 0) {
         if (app.ask({"終了してよろしいですか？", "MorvanePro の終了", vb::Buttons::YesNo,
-                     vb::Icon::Question, 1}) != vb::Answer::Yes)
+                     vb::Icon::Question, 2}) != vb::Answer::Yes)
             return false;
         s.CloseOk = 1;
     }

@@ -12,6 +12,7 @@
 #include "common/cp932.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
+#include "core/drawing_changes.h"
 #include "core/helpers.h"
 #include "core/wall_openings.h"
 #include "project/drawing_files.h"
@@ -575,7 +576,11 @@ bool ZumenRead(App& app, std::string* refusedFile) {
     bool exists = false;
     bool done = readStaged(app, staged, refusedFile,
                            [&](LoadNotes& notes) { exists = readRequest(staged, req, notes); });
-    if (!done) return false;
+    if (!done) {
+        // Nothing was read: what the tables hold is no change of the user's to be saved.
+        if (req == kReqPlanSet) notePlanStored(app.s);
+        return false;
+    }
     if (req == kReqPlanSet || !exists) {
         staged.ReqCode = 0;
     } else {
@@ -585,6 +590,12 @@ bool ZumenRead(App& app, std::string* refusedFile) {
         staged.ReqCode = a == vb::Answer::Yes ? 0 : 3;
     }
     app.s = std::move(staged);
+    if (req == kReqPlanSet)
+        notePlanStored(app.s);
+    else if (app.s.ReqCode == kReqEditStored)
+        noteDrawStored(app.s);
+    else
+        noteDrawNotStored(app.s);  // to be made anew: in no file yet
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "common/cp932.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
+#include "core/drawing_changes.h"
 #include "project/drawing_files.h"
 #include "project/plan_tidy.h"
 #include "project/set_index.h"
@@ -338,6 +339,10 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     });
     if (!saved) return false;
     if (clearChangeFlag) s.DwgParam(1, 15) = 0;
+    if (kind == 1)
+        notePlanStored(s);
+    else
+        noteDrawStored(s);
     if (kind == 11) {
         s.DrawElem.ReDim({{0, 4}, {0, 5}, {0, 2}});
         for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;

@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/folder_path.h"
+#include "core/drawing_changes.h"
 #include "project/drawing_load.h"
 
 namespace brak {
@@ -99,6 +100,25 @@ bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options
     return true;
 }
 
+CloseCheck saveOnClose(App& app, const SaveOptions& options) {
+    if (!drawingChanged(app.s)) return CloseCheck::NoChanges;
+    const int mode = app.s.EditMode;
+    const char* prefix = isPlanMode(mode)         ? "平面図"
+                         : mode == kModeElevation ? "立面図"
+                                                  : "平面詳細図";
+    const std::string text = "保存場所   " + vb::pathInFolder(app.s.EnvSetting(1), "") +
+                             "\r\nファイル名 " + app.s.FileName +
+                             "\r\n作図内容が変更されています。保存して終了しますか？";
+    const vb::Answer a = app.ask(
+        {text, std::string(prefix) + "保存確認", vb::Buttons::YesNoCancel, vb::Icon::None, 1});
+    if (a == vb::Answer::No) return CloseCheck::Close;
+    if (a != vb::Answer::Yes) return CloseCheck::Stay;
+    app.s.ReqCode = isPlanMode(mode)         ? kReqSavePlan
+                    : mode == kModeElevation ? kReqSaveElevation
+                                             : kReqSaveDetail;
+    return ZumenSave(app, options) ? CloseCheck::Close : CloseCheck::Stay;
+}
+
 bool abandonDrawing(App& app, DrawingSessionHooks& hooks) {
     const int mode = app.s.EditMode;
     const char* title = isPlanMode(mode)         ? "平面図作成"
@@ -106,8 +126,9 @@ bool abandonDrawing(App& app, DrawingSessionHooks& hooks) {
                         : mode == kModeDetail    ? "平面詳細図作成"
                                                  : nullptr;
     if (!title) return false;
+    // いいえ is the default: Enter never discards the drawing.
     if (app.ask({"作図内容を保存せず終了してよろしいですか？", title, vb::Buttons::YesNo,
-                 vb::Icon::None, 1}) != vb::Answer::Yes)
+                 vb::Icon::None, 2}) != vb::Answer::Yes)
         return false;
     app.s.CloseOk = 1;
     if (isPlanMode(mode)) hideOverwriteItem(app);

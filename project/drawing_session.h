@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "core/commands.h"
 #include "project/drawing_save.h"
 
 namespace brak {
@@ -35,6 +36,11 @@ bool abandonDrawing(App& app, DrawingSessionHooks& hooks);
 // 3D-CG作成: in a plan mode saves and reloads first, then starts the renderer on the set.
 // Answers whether a renderer was started.
 bool start3dCg(App& app, DrawingSessionHooks& hooks, const SaveOptions& options = {});
+
+// Closing the program with unsaved changes in the open drawing: asks with はい, いいえ and
+// キャンセル, showing where the set is saved; はい saves as 保存して作図終了 does and a failed save
+// stays, いいえ gives the changes up, キャンセル stays.
+CloseCheck saveOnClose(App& app, const SaveOptions& options = {});
 
 // Empties the plan tables and reads the plan set back (after a save), keeping mode and floor.
 bool reloadPlanAfterSave(App& app, DrawingSessionHooks& hooks);

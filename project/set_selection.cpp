@@ -10,13 +10,12 @@
 
 namespace brak {
 
-void showSetChosenState(App& app, bool cgItem) {
+void showSetChosenState(App& app) {
     if (app.s.EditMode == kModeNone) {
         // What needs a set follows whether one is open: after 新規作成 the name is empty until
         // the new-set settings give one, and nothing may then start on a set that is not there.
         const bool open = !app.s.FileName.empty();
-        if (cgItem || !open) app.main.enabled["Fmenu15"] = open;
-        for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
+        for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Pmenu1", "Pmenu2"})
             app.main.enabled[m] = open;
         for (int i = 1; i <= 13; ++i)
             app.main.enabled["Command1(" + std::to_string(i) + ")"] = open;
@@ -130,7 +129,7 @@ SetSelection::Outcome SetSelection::choose() {
     app_.s.PickPhase = 0;
     app_.s.CurFloor = 1;
     app_.main.Label2_5.clear();
-    showSetChosenState(app_, true);
+    showSetChosenState(app_);
     return Outcome::Chosen;
 }
 
@@ -141,13 +140,13 @@ SetSelection::Outcome SetSelection::newSet() {
     app_.s.ModuleMm = newSetModule(items);
     app_.s.EnvSetting(1) = folder_;
     app_.s.FileName.clear();
-    showSetChosenState(app_, true);
+    showSetChosenState(app_);
     return Outcome::NewSet;
 }
 
 SetSelection::Outcome SetSelection::cancel() {
     if (!app_.s.FileName.empty()) {
-        showSetChosenState(app_, true);
+        showSetChosenState(app_);
         return Outcome::Cancelled;
     }
     app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok,
@@ -307,7 +306,8 @@ std::string promptFor(const std::string& control, int floorIndex) {
     if (control == "Text3") return "壁厚(50～400mm)を入れて下さい。";
     if (control == "Text4") return "基礎の高さ(0～5000mm)を入れて下さい。";
     if (control == "Text5")
-        return " " + std::to_string(floorIndex + 1) + "階の桁高（基礎上端から）を入れて下さい。";
+        return std::to_string(floorIndex + 1).insert(0, 1, ' ') +
+               "階の桁高（基礎上端から）を入れて下さい。";
     return "";
 }
 

@@ -10,12 +10,12 @@
 
 namespace brak {
 
-// Enables what needs a set (drawing menus, launcher buttons 1 to 13) while FileName names one
-// and disables it while it is empty, and shows the launcher panel; the main window shows
-// FileName and ModuleMm in its status labels when it is told the state changed. With
-// `cgItem` (the selection dialog's closing) the 3D-CG item Fmenu15 follows too; it is always
-// disabled while no set is open.
-void showSetChosenState(App& app, bool cgItem = false);
+// Enables what needs a set (drawing menus with 3D-CG作成, launcher buttons 1 to 13) while
+// FileName names one and disables it while it is empty, and shows the launcher panel; the main
+// window shows FileName and ModuleMm in its status labels when it is told the state changed.
+// The selection dialog and the new-set settings both close through it, so the menu's 3D-CG作成
+// is on whenever the launcher's is.
+void showSetChosenState(App& app);
 
 class SetSelection {
   public:

@@ -234,6 +234,7 @@ std::unique_ptr<ProgramWiring> wireProgram(App& app, MDIHForm& w) {
     h.overwriteSave = [&app, hooks] { overwriteSave(app, *hooks); };
     h.saveAndEnd = [&app, hooks] { saveAndEnd(app, *hooks); };
     h.abandon = [&app, hooks] { abandonDrawing(app, *hooks); };
+    h.unsavedClose = [&app] { return saveOnClose(app); };
     h.start3dcg = [&app, hooks] { start3dCg(app, *hooks); };
 
     // The output window: one window for every output mode; each mode's list preparation and

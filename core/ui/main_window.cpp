@@ -620,16 +620,25 @@ void MDIHForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    bool close = true;
+    // Only a decision closes: a fault on the way keeps the program and its drawing.
+    bool close = false;
     vb::guardEvent(app_.reporter(), [&] {
+        // Unsaved changes in the open drawing are saved or given up first, as the user says.
+        const CloseCheck unsaved =
+            hooks().unsavedClose ? hooks().unsavedClose() : CloseCheck::NoChanges;
+        if (unsaved != CloseCheck::NoChanges) {
+            close = unsaved == CloseCheck::Close;
+            return;
+        }
         if (app_.s.CloseOk == 0) {
             vb::Answer a = app_.ask({"終了してよろしいですか？", "MorvanePro の終了",
                                      vb::Buttons::YesNo, vb::Icon::Question, 2});
             if (a != vb::Answer::Yes) {
                 app_.s.CloseOk = 0;
-                close = false;
+                return;
             }
         }
+        close = true;
     });
     if (!close) {
         event->ignore();

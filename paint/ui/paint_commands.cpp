@@ -174,7 +174,7 @@ void PaintCommands::clearAll(bool allButBlack) {
     TkpSaku* c = canvas();
     if (!c) return;
     const char* question = allButBlack ? "黒以外をすべて消去しますか？" : "すべて消去しますか？";
-    if (frame_.messages().show({question, "全消去", vb::Buttons::YesNo, vb::Icon::None, 1}) !=
+    if (frame_.messages().show({question, "全消去", vb::Buttons::YesNo, vb::Icon::None, 2}) !=
         vb::Answer::Yes)
         return;
     frame_.MOUSEWAIT();
@@ -451,8 +451,9 @@ void PaintCommands::CountUniqueColors() {
     frame_.StatusInit();
     const long long n = GetColorCount(c->model.LeadS.bitmap.pixels);
     frame_.StatusTerm();
-    frame_.messages().show({" " + std::to_string(n) + "色 がこのﾋﾞｯﾄﾏｯﾌﾟに使用されています。",
-                            "の色数", vb::Buttons::Ok, vb::Icon::None, 1});
+    frame_.messages().show(
+        {std::to_string(n).insert(0, 1, ' ') + "色 がこのﾋﾞｯﾄﾏｯﾌﾟに使用されています。", "の色数",
+         vb::Buttons::Ok, vb::Icon::None, 1});
 }
 
 // --- Drawing import ---

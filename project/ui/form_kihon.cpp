@@ -87,6 +87,14 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     cancel->setGeometry(tw(2280, 3960, 1695, 495));
     cancel->setAutoDefault(false);
 
+    // The name comes first: the dialog opens with the focus in it, and the keys go from it
+    // down the settings to the buttons and then to the folder.
+    QWidget* order[] = {text1_,    text2_,    combo2_,   combo1_,   text3_,
+                        text4_,    text5_[0], text5_[1], text5_[2], text5_[3],
+                        text5_[4], decide,    cancel,    text6_,    dir1_};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    text1_->setFocus();
+
     for (QWidget* w :
          std::initializer_list<QWidget*>{text1_, text2_, text3_, text4_, combo1_, combo2_, decide})
         w->installEventFilter(this);

@@ -138,6 +138,7 @@ TEST(DetailPalette, SpacingBoxAndClosingQuestion) {
     EXPECT_FALSE(hsFormUnload(p.app));
     EXPECT_EQ(p.t.fakes.messages.shown.back().text, "終了してよろしいですか？");
     EXPECT_EQ(p.t.fakes.messages.shown.back().title, "MorvanePro の終了");
+    EXPECT_EQ(p.t.fakes.messages.shown.back().defaultButton, 2) << "Enter keeps the plan";
     EXPECT_EQ(p.s.CloseOk, 0);
     p.t.fakes.messages.answers = {vb::Answer::Yes};
     EXPECT_TRUE(hsFormUnload(p.app));
