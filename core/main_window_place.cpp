@@ -121,6 +121,24 @@ WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& avai
     return w;
 }
 
+PixelRect fitFrameOnScreen(const PixelRect& client, const FrameMargins& frame,
+                           const PixelRect& available, int minWidth, int minHeight) {
+    if (available.width <= 0 || available.height <= 0) return client;
+    const int dw = frame.left + frame.right, dh = frame.top + frame.bottom;
+    PixelRect r = client;
+    r.width = std::max(std::min(r.width, available.width - dw), minWidth);
+    r.height = std::max(std::min(r.height, available.height - dh), minHeight);
+    // The frame's corner on the screen; where the window is larger than the screen even at its
+    // least size, its top left stays in view, where the menus and the title are.
+    const int fx = std::max(
+        available.x, std::min(r.x - frame.left, available.x + available.width - (r.width + dw)));
+    const int fy = std::max(
+        available.y, std::min(r.y - frame.top, available.y + available.height - (r.height + dh)));
+    r.x = fx + frame.left;
+    r.y = fy + frame.top;
+    return r;
+}
+
 PixelRect placeClearOf(int width, int height, const PixelRect& keepClear,
                        const PixelRect& available, int gap) {
     const int left = available.x, top = available.y;

@@ -36,6 +36,18 @@ struct WindowPlacement {
 // onto it.
 WindowPlacement placeWindow(const SavedWindowPlace& saved, const PixelRect& available);
 
+// The frame a window manager puts round a window: its widths on each side, in pixels.
+struct FrameMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The window's inside (`client`, in pixels) moved and shrunk, no smaller than `minWidth` ×
+// `minHeight`, so that the whole window with its frame lies on the screen `available`: a place
+// kept from a larger screen, or a frame that the window manager adds only once the window is
+// shown, never leaves a part of it below or beside the screen.
+PixelRect fitFrameOnScreen(const PixelRect& client, const FrameMargins& frame,
+                           const PixelRect& available, int minWidth = 0, int minHeight = 0);
+
 // Where a window of `width` × `height` pixels (its frame included) goes on the screen
 // `available` so that it covers nothing of `keepClear`, `gap` pixels away from it: right of it,
 // else below it, else left of it, else above it, aligned with its top or left edge as far as the

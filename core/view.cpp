@@ -369,6 +369,23 @@ void setVerticalScroll(App& app, int value) {
     notifyView(app);
 }
 
+void wheelScroll(App& app, int eighths, bool across, int& rest) {
+    constexpr int kNotch = 120, kStep = 10;  // a notch: a tenth of the 0 to 100 range
+    rest += eighths;
+    const int steps = rest / kNotch;
+    rest -= steps * kNotch;
+    if (steps == 0) return;
+    const ViewGeometry& g = drawingWindowState(app).view;
+    const ScrollBarModel& bar = across ? g.h : g.v;
+    if (bar.max <= bar.min) return;
+    const int value = std::clamp(bar.value - steps * kStep, bar.min, bar.max);
+    if (value == bar.value) return;
+    if (across)
+        setHorizontalScroll(app, value);
+    else
+        setVerticalScroll(app, value);
+}
+
 bool drawingWindowMayClose(App& app) {
     if (app.s.CloseOk != 0) return true;
     vb::Answer a = app.ask({"終了してよろしいですか？", "MorvanePro の終了", vb::Buttons::YesNo,

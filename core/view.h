@@ -125,6 +125,11 @@ void redisplayButton(App& app);
 // A user's scroll to `value`.
 void setHorizontalScroll(App& app, int value);
 void setVerticalScroll(App& app, int value);
+// The mouse wheel over the drawing window: `eighths` of a degree turned (120 a notch, positive
+// away from the user) scroll down or up, across with `across` (Shift held, or a sideways
+// wheel); a notch moves a tenth of the window. A view that cannot scroll stays; nothing zooms.
+// `rest` keeps what part of a notch a fine wheel has turned so far.
+void wheelScroll(App& app, int eighths, bool across, int& rest);
 // Unload of the drawing window: true when it may close (asks while CloseOk is 0).
 bool drawingWindowMayClose(App& app);
 // The picture's size in device pixels.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -49,6 +50,7 @@ class CanvasView : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override {
         form_->mouseMoved(e->position().x(), e->position().y());
     }
+    void wheelEvent(QWheelEvent* e) override { form_->wheelEvent(e); }
     void mousePressEvent(QMouseEvent* e) override {
         int button = e->button() == Qt::LeftButton    ? kButtonLeft
                      : e->button() == Qt::RightButton ? kButtonRight
@@ -215,6 +217,15 @@ void FormSakuz::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     syncFormSize();
     layoutBars();
+}
+
+// The wheel scrolls the picture with the scroll bars, Shift with it across; it never zooms.
+void FormSakuz::wheelEvent(QWheelEvent* e) {
+    const QPoint turn = e->angleDelta();
+    const bool across = turn.x() != 0 || (e->modifiers() & Qt::ShiftModifier);
+    const int eighths = turn.x() != 0 ? turn.x() : turn.y();
+    guarded([&] { wheelScroll(app_, eighths, across, across ? wheelAcross_ : wheelDown_); });
+    e->accept();
 }
 
 void FormSakuz::closeEvent(QCloseEvent* e) {

@@ -58,6 +58,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
   protected:
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
   private:
     friend class CanvasView;
@@ -82,6 +83,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     int waitDepth_ = 0;
+    int wheelDown_ = 0, wheelAcross_ = 0;  // parts of a notch turned so far
 };
 
 }  // namespace brak

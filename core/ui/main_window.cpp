@@ -359,19 +359,31 @@ void MDIHForm::Load() {
             return;
         }
         showNormal();
-        // Now that the frame is known, keep the whole frame on the screen as well.
-        QRect frame = frameGeometry();
-        if (!avail.contains(frame)) {
-            int dw = frame.width() - width(), dh = frame.height() - height();
-            int w = std::min(width(), avail.width() - dw),
-                h = std::min(height(), avail.height() - dh);
-            resize(w, h);
-            frame = frameGeometry();
-            int x = std::clamp(frame.x(), avail.x(), avail.right() + 1 - frame.width());
-            int y = std::clamp(frame.y(), avail.y(), avail.bottom() + 1 - frame.height());
-            move(x, y);
-        }
+        // The whole window with its frame stays on the screen: now, and again once a window
+        // manager has framed it, which it does a moment after the window is shown.
+        frameFitPending_ = true;
+        fitFrameToScreen();
+        for (int ms : {100, 400, 1000})
+            QTimer::singleShot(ms, this, [this] { fitFrameToScreen(); });
     });
+}
+
+void MDIHForm::fitFrameToScreen() {
+    if (!frameFitPending_ || isMaximized() || !isVisible()) return;
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect();
+    if (avail.isEmpty()) return;
+    const QRect client = geometry(), frame = frameGeometry();
+    const FrameMargins margins{client.x() - frame.x(), client.y() - frame.y(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const QSize least = minimumSizeHint().expandedTo(minimumSize());
+    const PixelRect fit = fitFrameOnScreen(
+        {client.x(), client.y(), client.width(), client.height()}, margins,
+        {avail.x(), avail.y(), avail.width(), avail.height()}, least.width(), least.height());
+    if (fit.x != client.x() || fit.y != client.y() || fit.width != client.width() ||
+        fit.height != client.height())
+        setGeometry(fit.x, fit.y, fit.width, fit.height);
+    // Once the frame is known the window is placed for good; the user may move it from there.
+    if (margins.top > 0) frameFitPending_ = false;
 }
 
 WindowPlacement MDIHForm::startPlace(const SavedWindowPlace& saved, const QRect& avail) const {

@@ -141,6 +141,9 @@ class MDIHForm : public QMainWindow {
     QWidget* drawing_ = nullptr;
     DrawingWindowCommands* host_ = nullptr;
     DrawingWindowFactory drawingFactory_;
+    // Keeps the framed window on the screen after the start (the frame comes late).
+    void fitFrameToScreen();
+    bool frameFitPending_ = false;
     bool ending_ = false;
     bool redrawPending_ = false;
 };

@@ -2,7 +2,10 @@
 #include "core/ui/main_window_start.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+
 #include <QThread>
+#include <algorithm>
 
 #include "common/program_resources.h"
 #include "common/steps.h"
@@ -11,6 +14,20 @@
 #include "core/ui/splash.h"
 
 namespace brak {
+
+void splashPause(std::chrono::milliseconds slice) {
+    // A window manager maps, frames and exposes the splash some time after it is shown: the
+    // window system's events keep being handled through the whole wait, so that it paints
+    // whenever it is asked to; the user's input waits until the wait is over.
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const qint64 left = slice.count() - clock.elapsed();
+        if (left <= 0) return;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+    }
+}
 
 std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& options) {
     std::unique_ptr<FormLogo> splash;
@@ -23,9 +40,7 @@ std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& op
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     hooks.hideSplash = [&] { splash.reset(); };
-    hooks.sleep = options.sleep ? options.sleep : [](std::chrono::milliseconds d) {
-        QThread::msleep(static_cast<unsigned long>(d.count()));
-    };
+    hooks.sleep = options.sleep ? options.sleep : splashPause;
     hooks.showMainWindow = [&] {
         window = std::make_unique<MDIHForm>(app);
         window->commands().homePageAddress = readHomePageSetting(options.appDir);

@@ -21,6 +21,10 @@ struct WindowStartOptions {
     std::function<void(MDIHForm&)> onMainWindow;
 };
 
+// One slice of the splash wait: the window system's events are handled (the splash paints when
+// a window manager exposes it), the user's input is not.
+void splashPause(std::chrono::milliseconds slice);
+
 // Runs the start-up; the main window, or null when the program is to end.
 std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& options);
 

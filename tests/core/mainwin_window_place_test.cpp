@@ -99,6 +99,45 @@ TEST(WindowPlace, AFirstStartUsesTheScreenItHas) {
     }
 }
 
+// The place a 1280 × 800 screen left, restored on 1366 × 768 with a window manager's frame (4
+// pixels each side, a 23-pixel title): the frame ends on the screen, the window shrunk no
+// smaller than it can be.
+TEST(WindowPlace, TheFramedWindowStaysOnASmallerScreen) {
+    struct Case {
+        PixelRect client;
+        FrameMargins frame;
+        int minHeight;
+        PixelRect fitted;
+    };
+    const PixelRect screen{0, 0, 1366, 768};
+    const FrameMargins wm{4, 23, 4, 4};
+    for (const Case& c : {
+             // Saved at 1280 × 800 with the frame known: the bottom came 10 pixels below.
+             Case{{4, 23, 1272, 751}, wm, 0, {4, 23, 1272, 741}},
+             // Placed at the top of the screen before the frame came: pushed down by it.
+             Case{{0, 0, 1200, 760}, wm, 0, {4, 23, 1200, 741}},
+             // Already on the screen: left as it is.
+             Case{{100, 80, 800, 600}, wm, 0, {100, 80, 800, 600}},
+             // No frame (offscreen, or no window manager): the screen's own edge.
+             Case{{0, 10, 1366, 768}, {}, 0, {0, 0, 1366, 768}},
+             // Off to the right: moved back, frame and all.
+             Case{{1000, 100, 600, 400}, wm, 0, {762, 100, 600, 400}},
+             // Taller at its least than the screen: its top and title stay in view.
+             Case{{0, 0, 800, 700}, wm, 760, {4, 23, 800, 760}},
+         }) {
+        const PixelRect r = fitFrameOnScreen(c.client, c.frame, screen, 0, c.minHeight);
+        EXPECT_EQ(r.x, c.fitted.x) << c.client.y << " " << c.client.height;
+        EXPECT_EQ(r.y, c.fitted.y) << c.client.y << " " << c.client.height;
+        EXPECT_EQ(r.width, c.fitted.width) << c.client.y << " " << c.client.height;
+        EXPECT_EQ(r.height, c.fitted.height) << c.client.y << " " << c.client.height;
+        if (c.minHeight == 0) {
+            EXPECT_GE(r.y - c.frame.top, screen.y);
+            EXPECT_LE(r.y + r.height + c.frame.bottom, screen.y + screen.height);
+            EXPECT_LE(r.x + r.width + c.frame.right, screen.x + screen.width);
+        }
+    }
+}
+
 TEST(WindowPlace, WrittenInPrintFormAndReadBack) {
     EXPECT_EQ(windowPlaceText(0, -15, 630, 6780, 38400.5),
               " 0 \r\n-15 \r\n 630 \r\n 6780 \r\n 38400.5 \r\n");

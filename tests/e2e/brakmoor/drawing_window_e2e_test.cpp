@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
@@ -104,4 +105,49 @@ TEST(DrawingWindowRoad, ThePictureFillsTheWindowAndTheHouseOpensClearOfItsTop) {
         EXPECT_TRUE(covered());
         p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
     }
+}
+
+// The mouse wheel over the picture scrolls it as the bars do, Shift with the wheel scrolls it
+// across; neither zooms. In the whole view, which cannot scroll, the wheel does nothing.
+TEST(DrawingWindowRoad, TheWheelScrollsThePictureAndShiftScrollsItAcross) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    p.chooseSampleHouse();
+    p.choose("Fmenu21");  // 図面入力
+    FormSakuz* d = p.drawing();
+    ASSERT_TRUE(d);
+    QWidget* picture = d->canvasWidget();
+    auto wheel = [&](int notches, Qt::KeyboardModifiers mods) {
+        const QPointF at(picture->width() / 2.0, picture->height() / 2.0);
+        QWheelEvent e(at, picture->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture, &e);
+        QApplication::processEvents();
+    };
+    const UserScale scale = d->picture().scale();
+    const int v = d->verticalBar()->value(), h = d->horizontalBar()->value();
+    ASSERT_GT(v, 10);
+    ASSERT_GT(h, 10);
+    const QPoint start = picture->pos();
+    wheel(-2, Qt::NoModifier);  // towards the user: down
+    EXPECT_GT(d->verticalBar()->value(), v);
+    EXPECT_EQ(d->horizontalBar()->value(), h);
+    EXPECT_LT(picture->y(), start.y());
+    EXPECT_EQ(picture->x(), start.x());
+    wheel(1, Qt::ShiftModifier);  // away, with Shift: to the left
+    EXPECT_LT(d->horizontalBar()->value(), h);
+    EXPECT_GT(picture->x(), start.x());
+    wheel(-50, Qt::NoModifier);  // far on: stops at the bar's end
+    EXPECT_EQ(d->verticalBar()->value(), d->verticalBar()->maximum());
+    // The same user scale: nothing zoomed, with Ctrl neither.
+    wheel(3, Qt::ControlModifier);
+    EXPECT_EQ(d->picture().scale().width, scale.width);
+    EXPECT_EQ(d->picture().scale().height, scale.height);
+    // The whole view cannot scroll.
+    QTest::mouseClick(d->wholeButton(), Qt::LeftButton);
+    const QPoint whole = picture->pos();
+    wheel(-2, Qt::NoModifier);
+    wheel(-2, Qt::ShiftModifier);
+    EXPECT_EQ(picture->pos(), whole);
+    p.choose("Fmenu13", {vb::Answer::Yes});
 }
