@@ -43,6 +43,16 @@ bool MainCommands::planEditorAvailable(int mode) const {
 
 void MainCommands::Fmenu1() {
     if (!hooks.openFileDialog) return;
+    // Without a data folder (環境設定 left without 設定 on the first start) there is nowhere to
+    // list or make a set: the user is told so and 環境設定 opens for it.
+    if (app_.s.EnvSetting(1).empty()) {
+        app_.ask(
+            {"作図データの保存場所が設定されていません。\r\n環境設定で作図データ保存場所を"
+             "設定して下さい。",
+             "ファイル選択", vb::Buttons::Ok, vb::Icon::Exclamation});
+        if (hooks.openEnvSettings) hooks.openEnvSettings();
+        return;
+    }
     showLauncher(app_, false);
     if (app_.s.CanvasOpen == 1)
         if (DrawingWindowCommands* d = drawing()) d->Croff();

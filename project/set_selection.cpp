@@ -2,6 +2,7 @@
 #include "project/set_selection.h"
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "core/helpers.h"
@@ -24,13 +25,35 @@ void showSetChosenState(App& app) {
     if (app.onMainStateChanged) app.onMainStateChanged();
 }
 
+bool isProgramFolder(const AppState& s, const std::string& folder) {
+    if (folder.empty() || s.AppDir.empty()) return false;
+    std::error_code ec;
+    const vb::fs::path a = vb::fromStoredPath(folder), b = vb::fromStoredPath(s.AppDir);
+    if (vb::fs::equivalent(a, b, ec)) return true;
+    return vb::withTrailingSlash(folder) == vb::withTrailingSlash(s.AppDir);
+}
+
+bool refuseProgramFolder(App& app, const std::string& folder, const char* title) {
+    if (!isProgramFolder(app.s, folder)) return false;
+    app.ask(
+        {"プログラムのフォルダには図面を保存できません。\r\n図面を保存するフォルダを選んで下さい。",
+         title, vb::Buttons::Ok, vb::Icon::Exclamation});
+    return true;
+}
+
 void SetSelection::open() {
     app_.s.PickY(2) = 0;
     std::string dir = app_.s.EnvSetting(1);
     std::error_code ec;
     if (dir.empty() || !vb::fs::is_directory(vb::fromStoredPath(dir), ec)) {
-        if (!dir.empty()) app_.s.EnvSetting(1) = app_.s.AppDir;
-        dir = app_.s.AppDir;
+        // A data folder that has gone: the default one in the program folder, made when it is
+        // not there, and never the program folder itself, where a set would lie among the
+        // program's own files.
+        const std::string fallback =
+            vb::withTrailingSlash(vb::pathInFolder(app_.s.AppDir, "DATA3"));
+        vb::fs::create_directories(vb::fromStoredPath(fallback), ec);
+        if (!dir.empty()) app_.s.EnvSetting(1) = fallback;
+        dir = fallback;
     }
     setFolder(vb::withTrailingSlash(dir));
 }
@@ -116,6 +139,7 @@ SetSelection::Outcome SetSelection::choose() {
     }
     const auto& row = page_.rows[static_cast<size_t>(app_.s.PickPhase)];
     std::string name = StrZTrim(row[1]);
+    if (refuseProgramFolder(app_, folder_, "ファイル選択")) return Outcome::StayOpen;
     if (!vb::isValidSetName(name)) {
         app_.ask({"ファイル名「" + name + "」は使えません。", "ファイル選択", vb::Buttons::Ok,
                   vb::Icon::Exclamation});
@@ -134,6 +158,7 @@ SetSelection::Outcome SetSelection::choose() {
 }
 
 SetSelection::Outcome SetSelection::newSet() {
+    if (refuseProgramFolder(app_, folder_, "ファイル選択")) return Outcome::StayOpen;
     std::vector<std::string> items;
     vb::Steps steps(app_.reporter());
     steps([&] { items = readSettingsItems(app_.s.AppDir); });
@@ -284,6 +309,7 @@ bool decide(App& app, const std::string& name, const std::string& folder, int st
     }
     std::string dir = folder;
     if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (refuseProgramFolder(app, dir, "基本設定")) return false;
     // Another set of that name in the folder would be overwritten by the next save: ask first.
     bool sameSet = trimmed == app.s.FileName && dir == app.s.EnvSetting(1);
     if (!sameSet && setFilesExist(dir, trimmed)) {

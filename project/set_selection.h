@@ -17,6 +17,11 @@ namespace brak {
 // is on whenever the launcher's is.
 void showSetChosenState(App& app);
 
+// Whether `folder` is the program folder itself, where no drawing set is ever written; when it
+// is, `refuseProgramFolder` says so in a box titled `title`.
+bool isProgramFolder(const AppState& s, const std::string& folder);
+bool refuseProgramFolder(App& app, const std::string& folder, const char* title);
+
 class SetSelection {
   public:
     explicit SetSelection(App& app) : app_(app) {}

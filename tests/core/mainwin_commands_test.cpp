@@ -189,6 +189,7 @@ TEST_F(Commands, OutputsSetTheirModeAndPrepareTheSheet) {
 
 TEST_F(Commands, SetChoiceErasesTheRubberBandAndOpensTheDialog) {
     c.hooks.openFileDialog = [this] { log.push_back("FormFile"); };
+    s.EnvSetting(1) = "/data/";
     s.CanvasOpen = 1;
     s.PickPhase = 2;
     c.run("Fmenu1");
@@ -196,6 +197,22 @@ TEST_F(Commands, SetChoiceErasesTheRubberBandAndOpensTheDialog) {
     EXPECT_EQ(s.PickPhase, 0);
     EXPECT_EQ(log, (Log{"FormFile"}));
     EXPECT_FALSE(launcherShown(app));
+}
+
+// 環境設定 left with Esc on the first start: no data folder, so no set can be listed or made.
+// ファイル名設定 says what to do and opens 環境設定; the launcher stays.
+TEST_F(Commands, SetChoiceWithoutADataFolderOpensTheEnvironmentSettingsFirst) {
+    c.hooks.openFileDialog = [this] { log.push_back("FormFile"); };
+    c.hooks.openEnvSettings = [this] { log.push_back("FormPRset"); };
+    s.EnvSetting(1).clear();
+    showLauncher(app, true);
+    c.run("Fmenu1");
+    EXPECT_EQ(log, (Log{"FormPRset"}));
+    ASSERT_FALSE(t.fakes.messages.shown.empty());
+    EXPECT_EQ(t.fakes.messages.shown.back().text,
+              "作図データの保存場所が設定されていません。\r\n環境設定で作図データ保存場所を設定して"
+              "下さい。");
+    EXPECT_TRUE(launcherShown(app));
 }
 
 TEST_F(Commands, FloorMovesStopAtTheLimitsSilently) {

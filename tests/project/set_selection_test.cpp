@@ -67,13 +67,15 @@ TEST(SetSelection, PagesChooseAndCancel) {
     EXPECT_FALSE(fs::exists(fs::path(e.dataDir) / "MPLNDAT.IDX"));
 }
 
-TEST(SetSelection, MissingDataFolderFallsBackToTheProgramFolder) {
+// Never to the program folder itself: a set made there would lie among the program's files.
+TEST(SetSelection, MissingDataFolderFallsBackToTheDefaultDataFolder) {
     World w;
     w.s.EnvSetting(1) = w.dataDir + "gone/";
     SetSelection sel(w.app);
     sel.open();
-    EXPECT_EQ(sel.folder(), w.appDir);
-    EXPECT_EQ(w.s.EnvSetting(1), w.appDir);
+    EXPECT_EQ(sel.folder(), w.appDir + "DATA3/");
+    EXPECT_EQ(w.s.EnvSetting(1), w.appDir + "DATA3/");
+    EXPECT_TRUE(fs::is_directory(w.appDir + "DATA3"));
 }
 
 // A folder typed letter by letter passes through paths that are no folder: those empty the

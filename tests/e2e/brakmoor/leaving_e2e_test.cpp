@@ -15,8 +15,10 @@
 
 #include "core/menu_states.h"
 #include "program_fixture.h"
+#include "project/set_selection.h"
 #include "project/ui/form_file.h"
 #include "project/ui/form_kihon.h"
+#include "project/ui/form_prset.h"
 
 using namespace brak;
 namespace fs = std::filesystem;
@@ -230,4 +232,51 @@ TEST(Leaving, ANewSetIsNamedFromTheKeyboardAndItsCommandsAreOn) {
     EXPECT_TRUE(w.menuItem("Fmenu15")->isEnabled());
     for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
         EXPECT_TRUE(w.menuItem(m)->isEnabled()) << m;
+}
+
+// The first start's 環境設定 left with Esc: ファイル名設定 says where to set the data folder and
+// opens 環境設定 again; no drawing-set dialog lists the program folder. A set is never made in
+// the program folder, also when the folder list is taken there.
+TEST(Leaving, NoSetIsMadeInTheProgramFolder) {
+    e2e::Program p(SUITE_RESOURCES_DIR, true, false);
+    ASSERT_TRUE(p.window && p.exposed);
+    auto settingsBox = [] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<ui::FormPRset*>(top); b && b->isVisible()) return b;
+        return static_cast<ui::FormPRset*>(nullptr);
+    };
+    ui::FormPRset* first = settingsBox();
+    ASSERT_TRUE(first);
+    QTest::keyClick(first, Qt::Key_Escape);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(settingsBox());
+    ASSERT_TRUE(p.app.s.EnvSetting(1).empty());
+    bool fileDialog = false;
+    e2e::whenModalIs<ui::FormFile>([&](ui::FormFile* f) {
+        fileDialog = true;
+        f->reject();
+    });
+    p.f.messages.shown.clear();
+    QTest::mouseClick(p.window->launcherButton(0), Qt::LeftButton);  // ファイル名設定
+    QApplication::processEvents();
+    EXPECT_FALSE(fileDialog);
+    ASSERT_EQ(p.f.messages.shown.size(), 1u);
+    EXPECT_NE(p.f.messages.shown[0].text.find("環境設定"), std::string::npos);
+    EXPECT_TRUE(settingsBox());
+    EXPECT_TRUE(p.window->launcherPanel()->isVisible());
+
+    // With the program folder given as the data folder, 新規作成 is refused and says why.
+    p.app.s.EnvSetting(1) = p.appDir;
+    SetSelection selection(p.app);
+    selection.open();
+    p.f.messages.shown.clear();
+    EXPECT_EQ(selection.newSet(), SetSelection::Outcome::StayOpen);
+    ASSERT_EQ(p.f.messages.shown.size(), 1u);
+    EXPECT_NE(p.f.messages.shown[0].text.find("プログラムのフォルダ"), std::string::npos);
+    // And 基本設定's folder typed by hand to it.
+    p.f.messages.shown.clear();
+    EXPECT_FALSE(kihon::decide(p.app, "NEW1", p.appDir, 0));
+    EXPECT_EQ(p.f.messages.shown.size(), 1u);
+    EXPECT_TRUE(p.app.s.FileName.empty());
 }

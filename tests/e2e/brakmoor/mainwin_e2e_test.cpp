@@ -140,7 +140,9 @@ TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
     EXPECT_EQ(version, QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ 3.91"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    // The first launcher button chooses the drawing set; the rest of the launcher opens up.
+    // The first launcher button chooses the drawing set, once 環境設定 has named the data
+    // folder; the rest of the launcher opens up.
+    app.s.EnvSetting(1) = appDir + "data/";
     QTest::mouseClick(w->launcherButton(0), Qt::LeftButton);
     EXPECT_EQ(fileDialogs, 1);
     EXPECT_EQ(w->label("Label5")->text(), QString::fromUtf8("ファイル名：TEST01"));
