@@ -401,7 +401,10 @@ bool isColumnKind(int kind) {
 }
 
 ShapeOptions shapeOptions(const AppState& s) {
-    return {.filledWalls = s.EditMode == kModeSymbols, .noSlidingDoorMark = s.InputItem == 61};
+    ShapeOptions o;
+    o.filledWalls = s.EditMode == kModeSymbols;
+    o.noSlidingDoorMark = s.InputItem == 61;
+    return o;
 }
 
 ShapeOptions shapeOptions(const AppState& s, int floor, int index) {

@@ -15,6 +15,7 @@
 
 #include "core/menu_states.h"
 #include "program_fixture.h"
+#include "project/drawing_load.h"
 #include "project/set_selection.h"
 #include "project/ui/form_file.h"
 #include "project/ui/form_kihon.h"
