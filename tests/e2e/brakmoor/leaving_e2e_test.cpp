@@ -253,11 +253,17 @@ TEST(Leaving, NoSetIsMadeInTheProgramFolder) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(settingsBox());
     ASSERT_TRUE(p.app.s.EnvSetting(1).empty());
+    // A drawing-set dialog, should one open, is closed again; the watch ends with the test.
     bool fileDialog = false;
-    e2e::whenModalIs<ui::FormFile>([&](ui::FormFile* f) {
-        fileDialog = true;
-        f->reject();
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* f = qobject_cast<ui::FormFile*>(QApplication::activeModalWidget())) {
+            fileDialog = true;
+            f->reject();
+        }
     });
+    watch.start();
     p.f.messages.shown.clear();
     QTest::mouseClick(p.window->launcherButton(0), Qt::LeftButton);  // ファイル名設定
     QApplication::processEvents();
