@@ -193,11 +193,13 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
         }
         testing_support::expectControlsWhole(palette);
         // A button shows its indicator and its whole caption.
-        for (QAbstractButton* b : palette->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(palette) && !b->text().isEmpty())
+        for (QAbstractButton* b : palette->findChildren<QAbstractButton*>()) {
+            if (b->isVisibleTo(palette) && !b->text().isEmpty()) {
                 EXPECT_GE(b->width(), b->sizeHint().width())
                     << name << ": " << b->objectName().toStdString() << " \""
                     << b->text().toStdString() << "\"";
+            }
+        }
     };
     const std::pair<const char*, const char*> plans[] = {{"Fmenu20", "FormHeya"},
                                                          {"Fmenu21", "FormHeim"},
