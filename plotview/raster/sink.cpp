@@ -24,11 +24,37 @@ std::vector<std::string> RecordingSink::lines() const {
     return out;
 }
 
+namespace {
+constexpr size_t kBatch = 65536;  // lines and pixels gathered at most before they are drawn
+}  // namespace
+
 PainterSink::PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY)
     : p_(painter), w_(rasterW), h_(rasterH), exchange_(exchangeAxes), flip_(flipY) {}
 
+void PainterSink::flush() {
+    if (!lines_.empty()) {
+        // One call a line, as one segment a call drew them: a list of one-pixel lines is one
+        // stroke to a raster painter, and one path to a PDF viewer, either of which draws some
+        // pixels where a line meets the one before otherwise.
+        for (const QLine& l : lines_) p_.drawLine(l);
+        lines_.clear();
+    }
+    if (!dots_.empty()) {
+        const QPen pen = p_.pen();
+        p_.setPen(Qt::NoPen);
+        p_.setBrush(pen.color());
+        // One rectangle a call: a printer's driver or a PDF viewer fills a lone pixel-sized
+        // rectangle to at least a pixel, one among many in a path perhaps not at all.
+        for (const QRect& r : dots_) p_.drawRect(r);
+        p_.setBrush(Qt::NoBrush);
+        p_.setPen(pen);
+        dots_.clear();
+    }
+}
+
 void PainterSink::usePen(Rgb colour, int width) {
     if (havePen_ && colour == penColour_ && width == penWidth_) return;
+    flush();
     // Pens are cached by colour and width: the picture is the same as with one pen a segment,
     // and painting is not slowed by a pen change per segment.
     QPen pen(QColor(colour.r, colour.g, colour.b));
@@ -45,15 +71,16 @@ void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     ++count_;
     usePen(colour, width);
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
-    if (step.completeEnd)
-        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
-    if (step.line) p_.drawLine(page(x1, y1), page(x2, y2));
+    if (step.completeEnd) dots_.emplace_back(page(step.endX, step.endY), QSize(1, 1));
+    if (step.line) lines_.emplace_back(page(x1, y1), page(x2, y2));
+    if (lines_.size() + dots_.size() >= kBatch) flush();
 }
 
 void PainterSink::fill(const std::vector<FillRun>& runs, int pen, int width, Rgb colour) {
     if (runs.empty()) return;
     count_ += long(runs.size()) - 1;
     usePen(colour, width);
+    flush();
     const PrinterStrokes::Step step = strokes_.area();
     if (step.completeEnd)
         p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
@@ -138,8 +165,8 @@ QPoint PainterSink::page(int x, int y) const {
 
 void PainterSink::finish() {
     const PrinterStrokes::Step step = strokes_.finish();
-    if (step.completeEnd && havePen_)
-        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
+    if (step.completeEnd && havePen_) dots_.emplace_back(page(step.endX, step.endY), QSize(1, 1));
+    flush();
 }
 
 }  // namespace garvine

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QLine>
+#include <QRect>
+
 class QPainter;
-class QPoint;
 
 namespace garvine {
 
@@ -110,8 +112,14 @@ class PainterSink : public DrawingSink {
 
   private:
     void usePen(Rgb colour, int width);
+    void flush();
     QPoint page(int x, int y) const;
     QPainter& p_;
+    // The lines and the pixels of the pen in use since it was taken, drawn when the pen changes,
+    // a fill comes or the batch is full, the lines first: a printer's driver or a PDF gets the
+    // pen's state once a batch, not once for each pixel that completes a line.
+    std::vector<QLine> lines_;
+    std::vector<QRect> dots_;
     int w_, h_;
     bool exchange_, flip_;
     long count_ = 0;

@@ -8,9 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QTemporaryDir>
 
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,25 +45,60 @@ class ScanLineSink : public DrawingSink {
     PainterSink& s_;
 };
 
+// The printer's strokes drawn one primitive at a time, each with its own pen, as the painter
+// sink drew them before it gathered a pen's lines into one path: the picture to keep.
+class OnePrimitiveSink : public DrawingSink {
+  public:
+    OnePrimitiveSink(QPainter& p, int w, int h) : p_(p), w_(w), h_(h) {}
+    void segment(int x1, int y1, int x2, int y2, int, int width, Rgb c) override {
+        QPen pen(QColor(c.r, c.g, c.b));
+        pen.setWidth(width <= 1 ? 0 : width);
+        pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p_.setPen(pen);
+        const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
+        if (step.completeEnd)
+            p_.fillRect(QRect(QPoint(step.endY, step.endX), QSize(1, 1)), pen.color());
+        if (step.line) p_.drawLine(QPoint(y1, x1), QPoint(y2, x2));
+    }
+    void finish() override {
+        const PrinterStrokes::Step step = strokes_.finish();
+        if (step.completeEnd)
+            p_.fillRect(QRect(QPoint(step.endY, step.endX), QSize(1, 1)), p_.pen().color());
+    }
+    int rasterWidth() const override { return w_; }
+    int rasterHeight() const override { return h_; }
+
+  private:
+    QPainter& p_;
+    int w_, h_;
+    PrinterStrokes strokes_;
+};
+
 // Prints `plot` on a page of `pageW` x `pageH` pixels at `dpi` as GARVINE's print road does:
 // the raster along the page's height, a raster point (x, y) at the page point (y, x).
+enum class Road { Painter, ScanLines, OnePrimitive };
+
 void printOn(QPaintDevice& page, int dpi, const std::string& plot, const std::string& pens,
-             bool scanLines) {
+             Road road, const char* paper = "A4") {
     QPainter painter(&page);
     PainterSink sink(painter, page.height(), page.width(), true, false);
     ScanLineSink lines(sink);
+    OnePrimitiveSink one(painter, page.height(), page.width());
     QuietHost host;
     QTemporaryDir settings;
-    Interpreter in(host, scanLines ? static_cast<DrawingSink&>(lines) : sink,
-                   settings.path().toStdString());
-    in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", "A4", "-RE", std::to_string(dpi),
+    DrawingSink& used = road == Road::Painter     ? static_cast<DrawingSink&>(sink)
+                        : road == Road::ScanLines ? static_cast<DrawingSink&>(lines)
+                                                  : static_cast<DrawingSink&>(one);
+    Interpreter in(host, used, settings.path().toStdString());
+    in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", paper, "-RE", std::to_string(dpi),
                         "-COLOR", "-PW", pens});
 }
 
-QImage printed(const std::string& plot, const std::string& pens, bool scanLines) {
+QImage printed(const std::string& plot, const std::string& pens, Road road) {
     QImage page(1240, 1754, QImage::Format_RGB32);  // A4 at 150 dpi
     page.fill(Qt::white);
-    printOn(page, 150, plot, pens, scanLines);
+    printOn(page, 150, plot, pens, road);
     return page;
 }
 
@@ -114,7 +152,8 @@ TEST_F(App, FillsPaintThePixelsOfTheirScanLines) {
     for (const std::string& plot : plots)
         for (const char* pens : {"00000000", "33333333", "99999999"}) {
             SCOPED_TRACE(plot.substr(0, 40) + " pens " + pens);
-            const QImage a = printed(plot, pens, true), b = printed(plot, pens, false);
+            const QImage a = printed(plot, pens, Road::ScanLines),
+                         b = printed(plot, pens, Road::Painter);
             EXPECT_GT(inked(a), 10000);
             const long ink = inked(a), differ = differing(a, b);
             std::printf("pens %s: %ld of %ld inked pixels differ\n", pens, differ, ink);
@@ -142,7 +181,7 @@ TEST_F(App, ThinRectanglesPrintAt1200DpiQuickly) {
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(1200);
         const std::clock_t start = std::clock();
-        printOn(writer, 1200, plot, "11111111", false);
+        printOn(writer, 1200, plot, "11111111", Road::Painter);
         cpu = std::clock() - start;
     }
     const double seconds = double(cpu) / CLOCKS_PER_SEC;
@@ -150,4 +189,26 @@ TEST_F(App, ThinRectanglesPrintAt1200DpiQuickly) {
     EXPECT_LT(seconds, 1.5);
     EXPECT_LT(QFileInfo(pdf).size(), 100000);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// Brakmoor's sheets of plans and an elevation, and of detailed plans (A3), printed with each
+// pen's lines and pixels gathered into one path: the pixels of one primitive at a time, at
+// one-pixel and at wide pens.
+TEST_F(App, BrakmoorSheetsPrintThePixelsOfOnePrimitiveAtATime) {
+    for (const char* name : {"house_a3", "detail_a3"}) {
+        std::ifstream f(std::string(SUITE_TEST_DATA) + "/golden/output/" + name + ".hpgl",
+                        std::ios::binary);
+        const std::string plot(std::istreambuf_iterator<char>(f), {});
+        ASSERT_GT(plot.size(), 1000u) << name;
+        for (const char* pens : {"00000000", "33333333", "99999999"}) {
+            SCOPED_TRACE(std::string(name) + " pens " + pens);
+            QImage a(1754, 2480, QImage::Format_RGB32), b(1754, 2480, QImage::Format_RGB32);
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            printOn(a, 150, plot, pens, Road::OnePrimitive, "A3");
+            printOn(b, 150, plot, pens, Road::Painter, "A3");
+            EXPECT_GT(inked(a), 5000);
+            EXPECT_EQ(differing(a, b), 0);
+        }
+    }
 }

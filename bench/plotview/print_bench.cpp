@@ -1,0 +1,160 @@
+// GARVINE on Brakmoor's own full sheet (the plot file of the output benchmarks: five floor plans
+// and four elevation faces with every table at its limit, on A1) and on the sample house's A3
+// sheet: printed to a PDF at 1200 dpi as the print road does (the parameter file read, the plot
+// file read in blocks, the page drawn through the painter), and rendered to a PNG at 300 dpi as
+// the render tool does; and the twenty thin rectangles of 323 bytes printed at 1200 dpi. The
+// full sheet's plot file is written into BENCH_OUTPUT_DIR when that is set, so that the render
+// tool and other interpreters can be timed on it as whole programs; GARVINE_BENCH_PLOT names a
+// plot file to take in its place.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "bench/dump_output.h"
+#include "bench/output/full_sheet.h"
+#include "output/plot_run.h"
+#include "plotview/app/settings.h"
+#include "plotview/interp/interpreter.h"
+#include "plotview/raster/image_render.h"
+
+using namespace brak;
+
+namespace {
+
+struct QuietHost : garvine::PlotHost {
+    void warning(const std::string&) override {}
+    bool ShowCommandError(const std::string&) override { return false; }
+    void fatal(const std::string&) override {}
+};
+
+// A plot file on disk for the time of the benchmarks.
+struct PlotFile {
+    QTemporaryDir dir;
+    std::string path;
+    explicit PlotFile(const std::string& bytes) : path(dir.filePath("plotout.gl").toStdString()) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+};
+
+const PlotFile& fullSheet() {
+    static const PlotFile f = [] {
+        // Another build's sheet, for comparing two builds on the same plot.
+        if (const char* given = std::getenv("GARVINE_BENCH_PLOT")) {
+            std::ifstream in(given, std::ios::binary);
+            return PlotFile(std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        bench_output::FullSheet& s = bench_output::sheet(10);
+        PlotFileParams p;
+        p.language = 2;  // HP-GL
+        p.stepFactor = 1;
+        p.paperCode = 1;
+        p.originCode = 1;
+        p.planStyle = 11;
+        GlyphCache glyphs;
+        AppState copy = s.drawing;
+        auto text = plotFileText(s.t.app, copy, s.t.s().SheetLayout, p, glyphs);
+        bench_dump::write("full_sheet.plt", text ? *text : std::string());
+        return PlotFile(text ? *text : std::string());
+    }();
+    return f;
+}
+
+const PlotFile& sampleSheet() {
+    static const PlotFile f = [] {
+        std::ifstream in(std::string(SUITE_TEST_DATA) + "/golden/output/house_a3.hpgl",
+                         std::ios::binary);
+        return PlotFile(std::string(std::istreambuf_iterator<char>(in), {}));
+    }();
+    return f;
+}
+
+const PlotFile& thinRectangles() {
+    static const PlotFile f = [] {
+        std::string s = "IN;";
+        for (int i = 0; i < 20; ++i) s += "RA2,0;RA20010,8;";
+        return PlotFile(s);
+    }();
+    return f;
+}
+
+// The last output of a benchmark, kept in BENCH_OUTPUT_DIR for comparing two builds.
+void keep(const QString& file, const char* name) {
+    if (!bench_dump::wanted()) return;
+    std::ifstream in(file.toStdString(), std::ios::binary);
+    bench_dump::write(name, std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// The page of paper code `paper` (0 A4 … 3 A1) printed at 1200 dpi into a PDF, with the
+// parameter file the print road writes (pen width ｻｲｽﾞ１).
+void printToPdf(benchmark::State& state, const PlotFile& plot, int paper,
+                QPageSize::PageSizeId page, const char* name) {
+    QTemporaryDir out;
+    garvine::PlotSettings settings = garvine::defaultSettings(paper, "11111111");
+    settings.resX = settings.resY = 1200;
+    const std::string param = garvine::paramFileText(settings, plot.path, 109);
+    for (auto _ : state) {
+        QPdfWriter writer(out.filePath("page.pdf"));
+        writer.setPageSize(QPageSize(page));
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        garvine::PainterSink sink(painter, writer.height(), writer.width(), true, false);
+        QuietHost host;
+        garvine::Interpreter in(host, sink, out.path().toStdString());
+        in.runParamText(param);
+        painter.end();
+        benchmark::DoNotOptimize(sink.segmentCount());
+    }
+    keep(out.filePath("page.pdf"), name);
+}
+
+void BM_PrintFullSheetToPdf(benchmark::State& state) {
+    printToPdf(state, fullSheet(), 3, QPageSize::A1, "full_sheet.pdf");
+}
+BENCHMARK(BM_PrintFullSheetToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintSampleSheetToPdf(benchmark::State& state) {
+    printToPdf(state, sampleSheet(), 1, QPageSize::A3, "sample_sheet.pdf");
+}
+BENCHMARK(BM_PrintSampleSheetToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintThinRectanglesToPdf(benchmark::State& state) {
+    printToPdf(state, thinRectangles(), 0, QPageSize::A4, "thin_rectangles.pdf");
+}
+BENCHMARK(BM_PrintThinRectanglesToPdf)->Unit(benchmark::kMillisecond);
+
+void renderPng(benchmark::State& state, const PlotFile& plot, const char* paper, const char* name) {
+    QTemporaryDir out;
+    const std::string png = out.filePath("plot.png").toStdString();
+    for (auto _ : state) {
+        auto r = garvine::renderPlotFileToPng(plot.path, 300, {"-PT", "HP7585", "-PP", paper}, png);
+        if (!r.written) state.SkipWithError("the PNG was not written");
+    }
+    keep(QString::fromStdString(png), name);
+}
+
+void BM_PngFullSheet(benchmark::State& state) {
+    renderPng(state, fullSheet(), "A1", "full_sheet.png");
+}
+BENCHMARK(BM_PngFullSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PngSampleSheet(benchmark::State& state) {
+    renderPng(state, sampleSheet(), "A3", "sample_sheet.png");
+}
+BENCHMARK(BM_PngSampleSheet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
