@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -229,6 +230,15 @@ std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format,
     p.lineWidth = lineWidth;
     p.hx = e.hx;
     p.hy = e.hy;
+    // A drawing reaching past the paper gets a free-size sheet that holds it, its corner moved
+    // out to the drawing's.
+    const DumExtent x = dumExtent(records, e.hx, e.hy, TextSlot::Angle);
+    if (x.beyond(e.hx, e.hy)) {
+        p.hx = int(std::ceil(-x.x0));
+        p.hy = int(std::ceil(-x.y0));
+        p.freeWidthMm = int(std::ceil((std::ceil(x.x1) + p.hx) / 100));
+        p.freeHeightMm = int(std::ceil((std::ceil(x.y1) + p.hy) / 100));
+    }
     p.paperCode = paperCode;
     p.fileName = fileName;
     p.written = written;

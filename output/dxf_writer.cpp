@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -296,6 +297,52 @@ std::string dxfLayerOf(int kind) {
     }
 }
 
+DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, TextSlot slot) {
+    DumExtent e{double(-hx), double(-hy), double(hx), double(hy)};
+    auto take = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        e.x0 = std::min(e.x0, x), e.y0 = std::min(e.y0, y);
+        e.x1 = std::max(e.x1, x), e.y1 = std::max(e.y1, y);
+    };
+    for (const DxfDumRecord& r : records) {
+        const auto& v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                take(v[0], v[1]);
+                take(v[2], v[3]);
+                break;
+            case kDumCircle:
+            case kDumCircle2:
+            case kDumArc:
+                take(v[0] - std::abs(v[2]), v[1] - std::abs(v[2]));
+                take(v[0] + std::abs(v[2]), v[1] + std::abs(v[2]));
+                break;
+            case kDumTextAngle: {
+                // Fitted to one millimetre a character along its direction, its height across.
+                const double run = 100.0 * textLength(r.text), h = std::abs(v[3]);
+                const double deg =
+                    slot == TextSlot::DirectionCode ? (v[2] == kTextCodeVertical ? 90 : 0) : v[2];
+                const double a = deg * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+                for (auto [u, w] : {std::pair{0.0, 0.0}, {run, 0.0}, {0.0, h}, {run, h}})
+                    take(v[0] + u * c - w * s, v[1] + u * s + w * c);
+                break;
+            }
+            case kDumTextLevel: {
+                const double h = std::abs(v[2]);
+                take(v[0], v[1]);
+                take(v[0] + h * textLength(r.text), v[1] + h);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return e;
+}
+
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
                          const DxfWriteOptions& options, std::string_view dum) {
     // Room for the usual entity of a record (about 100 bytes) and the tables.
@@ -309,12 +356,19 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
     o.variable("$INSBASE");
     o.group(10, "0.");
     o.group(20, "0.");
-    const std::pair<const char*, int> limits[] = {
-        {"$EXTMIN", -1}, {"$EXTMAX", 1}, {"$LIMMIN", -1}, {"$LIMMAX", 1}};
-    for (const auto& [name, sign] : limits) {
-        o.variable(name);
-        o.number(10, sign * hx);
-        o.number(20, sign * hy);
+    // The extent holds every entity, the limits are the sheet.
+    const DumExtent e = dumExtent(records, hx, hy, options.textSlot);
+    const std::array<std::array<double, 3>, 4> limits = {{
+        {0, std::floor(e.x0), std::floor(e.y0)},
+        {1, std::ceil(e.x1), std::ceil(e.y1)},
+        {2, double(-hx), double(-hy)},
+        {3, double(hx), double(hy)},
+    }};
+    static const char* const names[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"};
+    for (const auto& l : limits) {
+        o.variable(names[int(l[0])]);
+        o.number(10, l[1]);
+        o.number(20, l[2]);
     }
     DxfTables(o);
     for (const DxfDumRecord& r : records) entity(o, r, options, dum);

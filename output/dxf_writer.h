@@ -19,7 +19,16 @@ struct DxfWriteOptions {
     TextSlot textSlot = TextSlot::Angle;
 };
 
-// The whole file for the records, on a sheet of half extents hx, hy (1/100 mm). Records of
+// The box, in the records' units, that holds the sheet of half extents hx, hy and everything
+// the records draw: lines, circles and arcs whole, a text over its run and height.
+struct DumExtent {
+    double x0, y0, x1, y1;
+    bool beyond(int hx, int hy) const { return x0 < -hx || y0 < -hy || x1 > hx || y1 > hy; }
+};
+DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, TextSlot slot);
+
+// The whole file for the records, on a sheet of half extents hx, hy (1/100 mm); its header's
+// extent holds every entity (dumExtent), its limits are the sheet. Records of
 // kinds without an entity are left out. `dum` is the DXF.DUM bytes the records were made with:
 // a slot whose print form stands there is copied from it (the DXF prints the same digits), not
 // formatted again.

@@ -275,7 +275,13 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
                                       : std::to_string(p.paperCode);
     o.begin("drawing_sheet_feature");
     o.string("sheet");
-    o.codes({sheetCode, "1", "0", "0"});
+    if (p.freeWidthMm > 0) {
+        // A free size (9) that holds everything drawn.
+        const std::string w = std::to_string(p.freeWidthMm), h = std::to_string(p.freeHeightMm);
+        o.codes({"9", "1", w, h});
+    } else {
+        o.codes({sheetCode, "1", "0", "0"});
+    }
     o.end();
     for (const char* l : {"layer1", "layer2", "layer3", "layer4"}) {
         o.begin("layer_feature");

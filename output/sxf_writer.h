@@ -32,9 +32,12 @@ struct SxfRules {
 SxfRules detailSxfRules();
 
 struct SxfParams {
-    int format = 2;        // ExportFormat: 2 for a black background, 3 for a white one
-    int lineWidth = 1;     // SxfLineWidth 1 to 9
-    int hx = 0, hy = 0;    // half extents of the sheet (1/100 mm)
+    int format = 2;      // ExportFormat: 2 for a black background, 3 for a white one
+    int lineWidth = 1;   // SxfLineWidth 1 to 9
+    int hx = 0, hy = 0;  // where the sheet's corner lies from the records' origin (1/100 mm)
+    // A free-size sheet of this width and height in millimetres in place of the paper, for a
+    // drawing that reaches past the paper (0: the paper's own sheet).
+    int freeWidthMm = 0, freeHeightMm = 0;
     int paperCode = 1;     // DwgParam(1,2)
     std::string fileName;  // the suggested name, without folder
     std::tm written{};     // local date and time of the header

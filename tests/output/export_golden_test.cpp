@@ -5,6 +5,12 @@
 // the golden files and the picture of the records (by hand, after looking at the picture).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "output/dxf_export_run.h"
 #include "output/sheet_layout.h"
 #include "output_fixture.h"
@@ -73,4 +79,81 @@ TEST(ExportGolden, TheSheetHoldsEveryKindOfRecordAndTheSfcMatchesThem) {
     const sfc_test::Check black = sfc_test::check(sheet.file(2), 19500, 13600);
     EXPECT_TRUE(black.errors.empty());
     EXPECT_EQ(black.features.size(), c.features.size());
+}
+
+namespace {
+
+// The numbers of the groups with the given codes in a DXF's ENTITIES, or of one header
+// variable.
+std::vector<double> dxfGroups(const std::string& dxf, const std::set<int>& codes,
+                              const std::string& variable = {}) {
+    std::vector<std::string> rows;
+    std::istringstream in(dxf);
+    for (std::string row; std::getline(in, row);) {
+        if (!row.empty() && row.back() == '\r') row.pop_back();
+        rows.push_back(row);
+    }
+    std::vector<double> out;
+    bool on = false;
+    for (size_t i = 0; i + 1 < rows.size(); i += 2) {
+        const int code = std::stoi(rows[i]);
+        const std::string& v = rows[i + 1];
+        if (variable.empty() && code == 2) on = v == "ENTITIES";
+        if (!variable.empty() && code == 9) on = v == variable;
+        if (!variable.empty() && on && code == 0) break;
+        if (on && codes.count(code)) out.push_back(std::stod(v));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The floor plan placed a few millimetres from the sheet's left edge reaches past it: the DXF's
+// header extent holds every entity written, and the SFC's sheet becomes a free size that holds
+// every point of its features.
+TEST(ExportGolden, TheExtentHoldsADrawingPlacedAtTheSheetsEdge) {
+    World w;
+    w.saveHouse();
+    Window win(w, kModeDxfStandard);
+    win.place(1, 30, 150);
+    AppState copy = win.ow->drawing;
+    DxfDumWriter out;
+    vb::Steps step(w.app.reporter());
+    ASSERT_TRUE(standardExportRecords(w.app, copy, w.s.SheetLayout, {11, 3}, out, step));
+    const auto records = readStandardDxfDum(out.bytes());
+    const std::string dxf = standardExportFile(records, 1, 3, 3, "HOUSE1M.DXF", fixedTime());
+    const std::vector<double> xs = dxfGroups(dxf, {10, 11}), ys = dxfGroups(dxf, {20, 21});
+    ASSERT_FALSE(xs.empty());
+    const double minX = *std::min_element(xs.begin(), xs.end());
+    ASSERT_LT(minX, -19500) << "the fixture's drawing lies on the sheet";
+    const std::vector<double> lo = dxfGroups(dxf, {10, 20}, "$EXTMIN");
+    const std::vector<double> hi = dxfGroups(dxf, {10, 20}, "$EXTMAX");
+    ASSERT_EQ(lo.size(), 2u);
+    ASSERT_EQ(hi.size(), 2u);
+    EXPECT_LE(lo[0], minX);
+    EXPECT_LE(lo[1], *std::min_element(ys.begin(), ys.end()));
+    EXPECT_GE(hi[0], *std::max_element(xs.begin(), xs.end()));
+    EXPECT_GE(hi[1], *std::max_element(ys.begin(), ys.end()));
+    EXPECT_EQ(dxfGroups(dxf, {10, 20}, "$LIMMIN"), (std::vector<double>{-19500, -13600}));
+
+    const std::string sfc = standardExportFile(records, 3, 3, 3, "HOUSE1M.SFC", fixedTime());
+    const sfc_test::Check c = sfc_test::check(sfc, 19500, 13600);
+    double width = 0, height = 0;
+    for (const sfc_test::Feature& f : c.features)
+        if (f.name == "drawing_sheet_feature") {
+            ASSERT_EQ(f.args.size(), 5u);
+            EXPECT_EQ(f.args[1], "9");
+            width = std::stod(f.args[3]), height = std::stod(f.args[4]);
+        }
+    ASSERT_GT(width, 420);
+    int points = 0;
+    for (const sfc_test::Feature& f : c.features) {
+        if (f.name != "line_feature") continue;
+        for (size_t k = 4; k + 1 < f.args.size() && k <= 6; k += 2) {
+            const double x = std::stod(f.args[k]), y = std::stod(f.args[k + 1]);
+            EXPECT_TRUE(x >= 0 && x <= width && y >= 0 && y <= height) << x << " " << y;
+            ++points;
+        }
+    }
+    EXPECT_GT(points, 100);
 }

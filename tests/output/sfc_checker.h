@@ -168,7 +168,7 @@ inline Check check(const std::string& cp932, int hx, int hy) {
             if (!code(a[0], 1, 4) || !code(a[1], 1, 16) || !code(a[2], 1, 1)) error("a code" + at);
             if (!onSheet(a[4], W) || !onSheet(a[5], H)) error("a text off the sheet" + at);
         } else if (f.name == "drawing_sheet_feature" && a.size() == 5) {
-            if (!code(a[1], 0, 4)) error("the paper" + at);
+            if (!code(a[1], 0, 4) && a[1] != "9") error("the paper" + at);
         }
     }
     return c;
