@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -126,7 +127,13 @@ class Interpreter {
     double slant() const { return slant_; }
 
     // Library helpers exposed for tests.
-    static int roundHalfAway(double v);
+    // Halves away from zero (floor(v + 0.5) at and above 0, ceil(v - 0.5) below), saturated to
+    // plus or minus 2e9; not a number and the infinities give 0.
+    static int roundHalfAway(double v) {
+        if (v >= 0) return v <= 2e9 ? int(v + 0.5) : (v == HUGE_VAL ? 0 : 2000000000);
+        if (v < 0) return v >= -2e9 ? int(v - 0.5) : (v == -HUGE_VAL ? 0 : -2000000000);
+        return 0;
+    }
     void UserToPlotter(double& x, double& y) const;
     void PlotterToDevice(int& x, int& y) const;
     static int clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,

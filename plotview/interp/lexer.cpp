@@ -25,13 +25,6 @@ bool isDigit(int c) {
 }
 }  // namespace
 
-int Interpreter::roundHalfAway(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v > 2e9) return 2000000000;
-    if (v < -2e9) return -2000000000;
-    return v >= 0 ? int(std::floor(v + 0.5)) : int(std::ceil(v - 0.5));
-}
-
 // ---- characters
 
 void Interpreter::startInput(const unsigned char* begin, const unsigned char* end, long size) {
@@ -162,6 +155,19 @@ bool Interpreter::exponentAhead(const std::string& buf) {
 }
 
 bool Interpreter::tokenReal(const std::string& t, double& v) const {
+    // Most numbers of a plot are whole, of a few digits: read at once, to the same value.
+    if (!t.empty() && t.size() <= 10) {
+        size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
+        if (i < t.size()) {
+            long n = 0;
+            for (; i < t.size() && isDigit((unsigned char)t[i]); ++i) n = n * 10 + (t[i] - '0');
+            if (i == t.size()) {
+                const double d = std::min(double(n), kValueLimit);
+                v = t[0] == '-' ? -d : d;
+                return true;
+            }
+        }
+    }
     for (char ch : t)
         if (!isDigit((unsigned char)ch) && ch != '.' && ch != '+' && ch != '-' && ch != 'e')
             return false;

@@ -78,7 +78,19 @@ std::optional<std::string> readPlot(const std::string& path, ImageRenderResult& 
         r.messages.push_back(" input file " + path + " not found !");
         return std::nullopt;
     }
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // Read at once to its size (the size a file of its own type says), then to its end.
+    std::string bytes;
+    f.seekg(0, std::ios::end);
+    const std::streamoff size = f.tellg();
+    f.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(size_t(size));
+        f.read(bytes.data(), size);
+        bytes.resize(size_t(f.gcount()));
+    }
+    f.clear();
+    bytes.append(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return bytes;
 }
 
 // The fewest bits a pixel (1, 2, 4 or 8) that hold every index of a palette of `colours`.
