@@ -34,28 +34,21 @@ bool triangleRoomHolds(const AppState& s, int floor, int j, double qx, double qy
 }
 
 // How far the full walls of the floor that lie in the opening's line reach on without a break
-// beyond its end point (ex, ey) in the outward direction (vx, vy), stored units.
-double wallReach(const AppState& s, int floor, double ex, double ey, double vx, double vy) {
-    const DrawnWalls drawn = wallsAsDrawn(s, floor);
+// beyond its end point (ex, ey) in the outward direction (vx, vy), stored units, as far as
+// `upTo`: only the walls near the end point are looked at.
+double wallReach(const DrawnWalls& drawn, double ex, double ey, double vx, double vy, double upTo) {
     struct Span {
         double from, to;
     };
     std::vector<Span> spans;
-    auto add = [&](PlanPoint a, PlanPoint b) {
-        auto off = [&](PlanPoint p) { return std::abs(-(p.x - ex) * vy + (p.y - ey) * vx); };
-        if (off(a) > 1.5 || off(b) > 1.5) return;
-        const double ta = (a.x - ex) * vx + (a.y - ey) * vy, tb = (b.x - ex) * vx + (b.y - ey) * vy;
+    std::vector<WallPiece> near;
+    drawn.piecesNear(ex, ey, upTo + 3, near);
+    for (const WallPiece& p : near) {
+        auto off = [&](PlanPoint q) { return std::abs(-(q.x - ex) * vy + (q.y - ey) * vx); };
+        if (off(p.a) > 1.5 || off(p.b) > 1.5) continue;
+        const double ta = (p.a.x - ex) * vx + (p.a.y - ey) * vy,
+                     tb = (p.b.x - ex) * vx + (p.b.y - ey) * vy;
         if (std::max(ta, tb) > 0) spans.push_back({std::min(ta, tb), std::max(ta, tb)});
-    };
-    const int next = s.PlanElemNext(1, floor);
-    for (int j = 1; j < next; ++j) {
-        if (!isFullWall(s.PlanElem(5, floor, j))) continue;
-        if (const std::vector<WallPiece>* pieces = drawn.piecesOf(j)) {
-            for (const WallPiece& p : *pieces) add(p.a, p.b);
-        } else {
-            add({s.PlanElem(1, floor, j), s.PlanElem(2, floor, j)},
-                {s.PlanElem(3, floor, j), s.PlanElem(4, floor, j)});
-        }
     }
     std::sort(spans.begin(), spans.end(),
               [](const Span& a, const Span& b) { return a.from < b.from; });
@@ -64,7 +57,7 @@ double wallReach(const AppState& s, int floor, double ex, double ey, double vx, 
         if (sp.from > reach + 2) break;
         reach = std::max(reach, sp.to);
     }
-    return reach;
+    return std::min(reach, upTo);
 }
 
 }  // namespace
@@ -122,10 +115,11 @@ AccessoryPlace accessoryPlace(const AppState& s, int floor, int element) {
     const bool leftPocket = box == 1 || box == 3;
     const double along1 = x1 * lx + y1 * ly, along2 = x2 * lx + y2 * ly;
     place.atSecond = leftPocket ? along2 > along1 : along2 < along1;
+    const std::shared_ptr<const DrawnWalls> drawn = sharedWallsAsDrawn(s, floor);
     auto fitsAt = [&](bool second) {
         const double ex = second ? x2 : x1, ey = second ? y2 : y1;
         const double vx = second ? ux : -ux, vy = second ? uy : -uy;
-        return wallReach(s, floor, ex, ey, vx, vy) >= kPocketReach - 1;
+        return wallReach(*drawn, ex, ey, vx, vy, kPocketReach) >= kPocketReach - 1;
     };
     if (!fitsAt(place.atSecond)) {
         if (fitsAt(!place.atSecond))

@@ -143,6 +143,58 @@ bool DrawnWalls::involves(int i) const {
     return piecesOf(i) || std::binary_search(cutters_.begin(), cutters_.end(), i);
 }
 
+namespace {
+constexpr int kCell = 1024;  // stored units a side of the piece grid's cells
+}
+
+void DrawnWalls::indexPieces(std::vector<WallPiece> pieces) {
+    pieces_ = std::move(pieces);
+    if (pieces_.empty()) return;
+    int right = left_ = pieces_[0].a.x, bottom = top_ = pieces_[0].a.y;
+    for (const WallPiece& p : pieces_) {
+        left_ = std::min({left_, p.a.x, p.b.x}), right = std::max({right, p.a.x, p.b.x});
+        top_ = std::min({top_, p.a.y, p.b.y}), bottom = std::max({bottom, p.a.y, p.b.y});
+    }
+    columns_ = (right - left_) / kCell + 1, rows_ = (bottom - top_) / kCell + 1;
+    // Each piece's cells, counted first and then filled in, so the grid is two flat arrays.
+    auto forCells = [&](const WallPiece& p, auto&& visit) {
+        const int c0 = (std::min(p.a.x, p.b.x) - left_) / kCell,
+                  c1 = (std::max(p.a.x, p.b.x) - left_) / kCell;
+        const int r0 = (std::min(p.a.y, p.b.y) - top_) / kCell,
+                  r1 = (std::max(p.a.y, p.b.y) - top_) / kCell;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) visit(size_t(r) * size_t(columns_) + size_t(c));
+    };
+    cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
+    for (const WallPiece& p : pieces_) forCells(p, [&](size_t cell) { ++cellStart_[cell + 1]; });
+    std::partial_sum(cellStart_.begin(), cellStart_.end(), cellStart_.begin());
+    cellPieces_.resize(size_t(cellStart_.back()));
+    std::vector<int> filled(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < pieces_.size(); ++i)
+        forCells(pieces_[i], [&](size_t cell) { cellPieces_[size_t(filled[cell]++)] = int(i); });
+}
+
+void DrawnWalls::piecesNear(double x, double y, double reach, std::vector<WallPiece>& out) const {
+    if (pieces_.empty()) return;
+    auto cell = [](double v, int from, int count) {
+        return int(std::clamp(std::floor((v - from) / kCell), 0.0, double(count - 1)));
+    };
+    const double x0 = x - reach, x1 = x + reach, y0 = y - reach, y1 = y + reach;
+    if (x1 < left_ || y1 < top_ || x0 > left_ + double(columns_) * kCell ||
+        y0 > top_ + double(rows_) * kCell)
+        return;
+    for (int r = cell(y0, top_, rows_); r <= cell(y1, top_, rows_); ++r)
+        for (int c = cell(x0, left_, columns_); c <= cell(x1, left_, columns_); ++c)
+            for (int k = cellStart_[size_t(r) * size_t(columns_) + size_t(c)],
+                     end = cellStart_[size_t(r) * size_t(columns_) + size_t(c) + 1];
+                 k < end; ++k) {
+                const WallPiece& p = pieces_[size_t(cellPieces_[size_t(k)])];
+                if (std::max(p.a.x, p.b.x) >= x0 && std::min(p.a.x, p.b.x) <= x1 &&
+                    std::max(p.a.y, p.b.y) >= y0 && std::min(p.a.y, p.b.y) <= y1)
+                    out.push_back(p);
+            }
+}
+
 bool liesOnWall(const AppState& s, int floor, int wall, int element) {
     const int f = floor;
     if (!isFullWall(s.PlanElem(5, f, wall))) return false;
@@ -168,7 +220,19 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
         else if (code != 0 && takesWallPlace(code))
             takers.push_back(e);
     }
-    if (walls.empty() || takers.empty()) return drawn;
+    // Every full wall's pieces as drawn, for piecesNear.
+    auto indexed = [&](DrawnWalls& d) {
+        std::vector<WallPiece> pieces;
+        for (const Wall& w : walls) {
+            if (const std::vector<WallPiece>* cut = d.piecesOf(w.e.index))
+                pieces.insert(pieces.end(), cut->begin(), cut->end());
+            else
+                pieces.push_back({w.e.a, w.e.b});
+        }
+        d.indexPieces(std::move(pieces));
+        return std::move(d);
+    };
+    if (walls.empty() || takers.empty()) return indexed(drawn);
 
     std::map<Direction, LineGroup> groups;
     for (size_t w = 0; w < walls.size(); ++w) {
@@ -212,15 +276,14 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
     std::sort(drawn.cutters_.begin(), drawn.cutters_.end());
     drawn.cutters_.erase(std::unique(drawn.cutters_.begin(), drawn.cutters_.end()),
                          drawn.cutters_.end());
-    return drawn;
+    return indexed(drawn);
 }
 
 // The walls as drawn of each floor, with the values they were worked out from.
 struct WallsAsDrawnCache {
     struct Floor {
-        bool kept = false;
         std::vector<std::int16_t> from;  // fields 1 to 5 of the floor's entries
-        DrawnWalls walls;
+        std::shared_ptr<const DrawnWalls> walls;
     };
     std::array<Floor, kFloors + 1> floors;
 };
@@ -239,20 +302,36 @@ std::vector<std::int16_t> wallValues(const AppState& s, int f) {
     return v;
 }
 
+// Whether the floor's entries still hold `from`, compared in place.
+bool holdsValues(const AppState& s, int f, const std::vector<std::int16_t>& from) {
+    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+    if (from.size() != size_t(std::max(0, last)) * 5) return false;
+    const std::int16_t* v = from.data();
+    for (int i = 1; i <= last; ++i) {
+        const auto e = s.PlanElem.entry(f, i);
+        for (size_t k = 0; k < 5; ++k)
+            if (*v++ != std::int16_t(int(e[k]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
-    if (floor < 1 || floor > kFloors) return DrawnWalls::of(s, floor);
+std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor) {
+    if (floor < 1 || floor > kFloors)
+        return std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
     auto& cache = s.WorkedOut.wallsAsDrawn;
     if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
     WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
-    std::vector<std::int16_t> from = wallValues(s, floor);
-    if (!kept.kept || kept.from != from) {
-        kept.walls = DrawnWalls::of(s, floor);
-        kept.from = std::move(from);
-        kept.kept = true;
+    if (!kept.walls || !holdsValues(s, floor, kept.from)) {
+        kept.walls = std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
+        kept.from = wallValues(s, floor);
     }
     return kept.walls;
+}
+
+DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
+    return *sharedWallsAsDrawn(s, floor);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // here, in one place, and every view, output, derived drawing and list reads walls through it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/app_state.h"
@@ -51,13 +52,25 @@ class DrawnWalls {
     // Whether entry `i` takes part in a cut: a cut wall, or an element that cuts a wall.
     bool involves(int i) const;
 
+    // Appends to `out` the pieces of every full wall as drawn (a cut wall's pieces, any other
+    // full wall whole) whose box meets the square of half side `reach` around (x, y); a piece
+    // may come more than once.
+    void piecesNear(double x, double y, double reach, std::vector<WallPiece>& out) const;
+
     // Works them out from the table (wallsAsDrawn keeps what this answers).
     static DrawnWalls of(const AppState& s, int floor);
 
   private:
+    void indexPieces(std::vector<WallPiece> pieces);
+
     std::vector<WallCut> cuts_;  // ascending by wall
     std::vector<int> cutAt_;     // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
     std::vector<int> cutters_;   // ascending
+    // Every full wall's pieces as drawn, and a grid of square cells over their boxes.
+    std::vector<WallPiece> pieces_;
+    std::vector<int> cellStart_;  // row by row, where each cell's pieces begin in cellPieces_
+    std::vector<int> cellPieces_;
+    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
 };
 
 // The walls of `floor` as drawn: every full wall without the stretches where an opening, a
@@ -67,6 +80,9 @@ class DrawnWalls {
 // codes (checked on every call, so no writer of the table need say it changed). Not for
 // calls from several threads on one state at once.
 DrawnWalls wallsAsDrawn(const AppState& s, int floor);
+// The same answer without a copy, for a caller that asks many times over: the walls the state
+// keeps, shared with the caller for as long as it holds them.
+std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor);
 
 // Whether element `element` of `floor` lies along full wall `wall` and reaches in past its
 // ends, as an element that takes the wall's place there must (the test the cut uses).
