@@ -29,6 +29,7 @@ struct FontSpec {
     QString family = QStringLiteral("ＭＳ ゴシック");
     double pointSize = 9;
     bool bold = false;
+    int stretch = 100;  // the glyphs' width in percent of their normal width
 };
 
 class Canvas {

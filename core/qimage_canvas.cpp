@@ -858,6 +858,7 @@ QFont qfontFor(const FontSpec& f) {
     QFont font(vb::fontFamilyFor(f.family));
     font.setPixelSize(fontPixels(f));
     font.setBold(f.bold);
+    if (f.stretch != 100) font.setStretch(f.stretch);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }
@@ -868,16 +869,18 @@ QImageCanvas::Face& QImageCanvas::face() const {
     const int pixels = fontPixels(font_);
     for (size_t i = 0; i < faces_.size(); ++i) {
         Face& f = *faces_[i];
-        if (f.pixels == pixels && f.bold == font_.bold && f.family == font_.family) {
+        if (f.pixels == pixels && f.bold == font_.bold && f.stretch == font_.stretch &&
+            f.family == font_.family) {
             if (i > 0) std::swap(faces_[i], faces_[0]);  // the font in use is found first
             return *faces_[0];
         }
     }
     if (faces_.size() >= kCachedFaces) faces_.pop_back();
     QFont font = qfontFor(font_);
-    faces_.insert(faces_.begin(),
-                  std::make_unique<Face>(
-                      Face{font_.family, pixels, font_.bold, font, QFontMetrics(font), {}}));
+    faces_.insert(
+        faces_.begin(),
+        std::make_unique<Face>(
+            Face{font_.family, pixels, font_.bold, font_.stretch, font, QFontMetrics(font), {}}));
     return *faces_[0];
 }
 

@@ -93,6 +93,7 @@ class QImageCanvas : public CanvasState {
         QString family;
         int pixels;
         bool bold;
+        int stretch;
         QFont font;
         QFontMetrics metrics;
         std::unordered_map<QString, TextShape> shapes;

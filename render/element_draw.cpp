@@ -1,6 +1,9 @@
 // Plan element and drafting element drawing.
 #include "render/element_draw.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 
 #include "common/cp932.h"
@@ -131,6 +134,18 @@ void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int
         else if (viewScale == 1.0f)
             font.pointSize = 8;
         font.family = QStringLiteral("ＭＳ ゴシック");
+        // A glyph's cell is 15 units wide: where the view gives it fewer pixels than the
+        // glyph's width (at the whole view of a small window), the glyph is drawn narrower, at
+        // its height, to fill its cell, so that the glyphs of a name do not overlap ("押入"
+        // would read "胆入").
+        font.stretch = 100;
+        const double unitWidth = std::abs(c.scale().width);
+        if (unitWidth > 0 && c.pixelWidth() > 0) {
+            const double cellPixels = 15.0 * c.pixelWidth() / unitWidth;
+            const double glyphPixels = font.pointSize * 96 / 72 / b;  // a full-width glyph: 1 em
+            if (glyphPixels > cellPixels)
+                font.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
+        }
         c.setFont(font);
         c.setCurrent(x, y - 14);
         std::string bytes;

@@ -1,0 +1,78 @@
+// Character glyphs of the plan on the real QImage canvas at every view's scale: the glyphs of
+// a name stand each in its 15-unit cell, so at the whole view of a small window, where a cell
+// has fewer pixels than the font's glyph, they are drawn smaller and do not overlap.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "common/cp932.h"
+#include "common/fonts.h"
+#include "core/qimage_canvas.h"
+#include "render/element_draw.h"
+
+using namespace brak;
+
+namespace {
+
+void ensureGui() {
+    static int argc = 1;
+    static char name[] = "pixel_glyph";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        new QGuiApplication(argc, argv);
+        vb::installProgramFont();
+    }
+}
+
+int codeOf(const char* glyph) {
+    const std::string bytes = vb::toCp932(glyph);
+    return static_cast<int16_t>((uint8_t(bytes[0]) << 8) | uint8_t(bytes[1]));
+}
+
+// The columns a glyph inks, drawn alone at `position` of its name, on a picture of `pixels`
+// across a view `units` wide: {first, last}, or {-1, -1} for none.
+std::pair<int, int> inkedColumns(int pixels, double units, float viewScale, int position,
+                                 const char* glyph) {
+    QImageCanvas c(pixels, 200);
+    c.setScale({0, 0, units, units * 200 / pixels});
+    c.cls();
+    Integer x = 1000, y = 400;  // stored units: canvas (100, 40)
+    GlyphDraw(c, viewScale, false, x, y, position, codeOf(glyph));
+    std::pair<int, int> cols{-1, -1};
+    for (int px = 0; px < pixels; ++px)
+        for (int py = 0; py < 200; ++py)
+            if ((c.image().pixel(px, py) & 0xffffff) != 0xffffff) {
+                if (cols.first < 0) cols.first = px;
+                cols.second = px;
+                break;
+            }
+    return cols;
+}
+
+}  // namespace
+
+TEST(GlyphPixels, TheGlyphsOfANameNeverOverlap) {
+    ensureGui();
+    struct Case {
+        const char* what;
+        int pixels;
+        double units;
+        float viewScale;
+    } cases[] = {
+        // The whole view (2592 × 1824 units) in a drawing window about 680 and 650 pixels high.
+        {"the whole view at 1280 × 800", 966, 2592, 1.0f},
+        {"the whole view at 1366 × 768", 923, 2592, 1.0f},
+        {"a small window's zoom", 600, 900, 2.0f},
+        {"one pixel a unit", 1000, 1000, 1.0f},
+    };
+    for (const Case& k : cases) {
+        const auto first = inkedColumns(k.pixels, k.units, k.viewScale, 0, "押");
+        const auto second = inkedColumns(k.pixels, k.units, k.viewScale, 1, "入");
+        ASSERT_GE(first.first, 0) << k.what;
+        ASSERT_GE(second.first, 0) << k.what;
+        EXPECT_LT(first.second, second.first) << k.what;
+    }
+    // Where the cell is wide enough, the glyph keeps the view's size: 8 points, some 10 pixels.
+    const auto whole = inkedColumns(1000, 1000, 1.0f, 0, "押");
+    EXPECT_GE(whole.second - whole.first + 1, 9);
+}
