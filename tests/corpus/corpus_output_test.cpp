@@ -3,6 +3,7 @@
 // strict reader with a clean audit, its SXF through the structural checker.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -10,8 +11,10 @@
 #include <regex>
 
 #include "elevation/elevation_generation.h"
+#include "output/dxf_export_run.h"
 #include "output/output_fixture.h"
 #include "output/plot_run.h"
+#include "output/record_picture.h"
 #include "output/sfc_checker.h"
 #include "tools/common/house_corpus.h"
 
@@ -62,17 +65,46 @@ std::string runTool(const QString& program, const QStringList& args, int& code) 
     return p.readAll().toStdString();
 }
 
-// C19 (T plan, two floors, module 1820) in CI; every corpus house with SUITE_CORPUS=all.
+// C19 (T plan, two floors, module 1820) in CI; every corpus house with SUITE_CORPUS=all; C30
+// alone with SUITE_README_PICTURES=<folder>, which writes the README's picture of its export.
 std::vector<tools::CorpusHouse> outputHouses() {
+    if (std::getenv("SUITE_README_PICTURES")) return {tools::corpusHouses()[29]};
     const char* all = std::getenv("SUITE_CORPUS");
     if (all && std::string(all) == "all") return tools::corpusHouses();
     return {tools::corpusHouses()[18]};
+}
+
+// The README's picture of the export: the records the export writes for floor 1 and face 1,
+// drawn as the golden files' pictures are and cropped to the drawings.
+void saveExportPicture(World& w, const QString& path) {
+    static int argc = 1;
+    static char name[] = "corpus_output";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    Window win(w, kModeDxfStandard);
+    win.place(1, 160, 180, 0, 3);
+    win.place(6, 300, 180, 0, 3);
+    AppState copy = win.ow->drawing;
+    DxfDumWriter out;
+    vb::Steps step(w.app.reporter());
+    ASSERT_TRUE(standardExportRecords(w.app, copy, w.s.SheetLayout, {11, 3}, out, step));
+    const QImage sheet = recordPicture(readStandardDxfDum(out.bytes()), 19500, 13600);
+    QRect ink;
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+            if ((sheet.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    const QImage cropped = sheet.copy(ink.adjusted(-8, -8, 8, 8));
+    EXPECT_TRUE(cropped.convertToFormat(QImage::Format_Indexed8).save(path, "PNG", 9))
+        << path.toStdString();
 }
 
 // The whole output road of one house.
 void roadOf(const tools::CorpusHouse& h) {
     World w;
     saveCorpusHouse(w, h);
+    if (const char* pictures = std::getenv("SUITE_README_PICTURES"))
+        saveExportPicture(w, QString::fromUtf8(pictures) + "/brakmoor-dxf-export.png");
     fs::create_directories(w.appDir + "DXF");
     {
         // The plot: floor 1 and elevation face 1 at 1/200 on an A3 sheet.
