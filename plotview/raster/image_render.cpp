@@ -135,14 +135,26 @@ class PngRows {
         png_set_compression_strategy(png_, Z_RLE);
         png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_write_info(png_, info_);
-        // The rows come one index a byte; libpng packs them into the file's bits.
-        png_set_packing(png_);
+        // The rows come one index a byte; they are packed into the file's bits here, a byte at
+        // a time, first pixel in the highest bits, as the format lays them out.
+        bits_ = paletteBits(palette.size());
+        width_ = width;
+        packed_.assign((size_t(width) * size_t(bits_) + 7) / 8, 0);
         return true;
     }
     bool row(const uint8_t* pixels) {
-        if (setjmp(png_jmpbuf(png_))) return false;
-        png_write_row(png_, pixels);
-        return true;
+        const uint8_t* out = pixels;
+        if (bits_ < 8) {
+            const int perByte = 8 / bits_;
+            for (size_t b = 0, x = 0; b < packed_.size(); ++b) {
+                unsigned v = 0;
+                for (int k = 0; k < perByte; ++k, ++x)
+                    v = (v << bits_) | (x < size_t(width_) ? pixels[x] : 0u);
+                packed_[b] = uint8_t(v);
+            }
+            out = packed_.data();
+        }
+        return writeRow(out);
     }
     bool end() {
         if (setjmp(png_jmpbuf(png_))) return false;
@@ -152,12 +164,19 @@ class PngRows {
     }
 
   private:
+    bool writeRow(const uint8_t* bytes) {
+        if (setjmp(png_jmpbuf(png_))) return false;
+        png_write_row(png_, bytes);
+        return true;
+    }
     static void error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
     static void warning(png_structp, png_const_charp) {}
 
     std::FILE* f_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
+    int bits_ = 8, width_ = 0;
+    std::vector<uint8_t> packed_;
 };
 
 }  // namespace

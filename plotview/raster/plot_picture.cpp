@@ -19,8 +19,11 @@ constexpr size_t kBandPixels = size_t(8) << 20;
 // within half its width of the segment (round ends).
 class PlotPicture::Band {
   public:
-    Band(int width, int top, int rows)
-        : w_(width), top_(top), rows_(rows), px_(size_t(width) * size_t(rows), 0) {}
+    // The band's pixels lie in `px`, emptied here: one buffer serves every band in turn.
+    Band(int width, int top, int rows, std::vector<uint8_t>& px)
+        : w_(width), top_(top), rows_(rows), px_(px) {
+        px_.assign(size_t(width) * size_t(rows), 0);
+    }
 
     const uint8_t* row(int y) const { return px_.data() + size_t(y - top_) * size_t(w_); }
 
@@ -111,7 +114,7 @@ class PlotPicture::Band {
     }
 
     int w_, top_, rows_;
-    std::vector<uint8_t> px_;
+    std::vector<uint8_t>& px_;
 };
 
 PlotPicture::PlotPicture(int width, int height)
@@ -156,8 +159,9 @@ void PlotPicture::finish() {
 
 void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) const {
     const int rows = int(std::clamp<size_t>(kBandPixels / size_t(w_), 1, size_t(h_)));
+    std::vector<uint8_t> pixels;
     for (int top = 0; top < h_; top += rows) {
-        Band band(w_, top, std::min(rows, h_ - top));
+        Band band(w_, top, std::min(rows, h_ - top), pixels);
         for (const Seg& s : segs_) band.draw(s);
         for (int y = top; y < std::min(top + rows, h_); ++y) row(y, band.row(y));
     }
