@@ -17,79 +17,119 @@ namespace brak {
 
 namespace {
 
-// Where each item of a line starts: print column c (from 1) of line `line`.
-struct PlacedText {
-    int line;
-    double column;
-    QString text;
-};
-
-// Places items on print lines the way tabulated printing does: an item at column c starts
-// there, or at column c of the next line when the line has already passed c.
-class LineLayout {
-  public:
-    LineLayout(const QFontMetricsF& fm, double column) : fm_(fm), column_(column) {}
-
-    void at(double c, const QString& text) {
-        if (col_ > c) ++line_;
-        col_ = c;
-        put(text);
-    }
-    // Directly after what was placed last.
-    void after(const QString& text) { put(text); }
-
-    int lines() const { return line_ + 1; }
-    const std::vector<PlacedText>& items() const { return items_; }
-
-  private:
-    void put(const QString& text) {
-        items_.push_back({line_, col_, text});
-        col_ += fm_.horizontalAdvance(text) / column_;
-    }
-    const QFontMetricsF& fm_;
-    double column_;
-    int line_ = 0;
-    double col_ = 1;
-    std::vector<PlacedText> items_;
-};
-
 using vb::q;
 
-int textLength(const std::string& s) {
-    return static_cast<int>(q(s).size());
+// The nine columns: caption, alignment, and the least width in print columns (the widths the
+// list is designed with, so that a short list keeps its look).
+struct ColumnSpec {
+    const char* caption;
+    Qt::Alignment align;
+    int least;
+};
+constexpr ColumnSpec kColumns[9] = {
+    {"階", Qt::AlignHCenter, 4},       {"No", Qt::AlignRight, 4},
+    {"種    類", Qt::AlignLeft, 14},   {"分類", Qt::AlignHCenter, 6},
+    {"名    称", Qt::AlignLeft, 16},   {"建具巾", Qt::AlignRight, 10},
+    {"建具高", Qt::AlignRight, 10},    {"内法高", Qt::AlignRight, 10},
+    {"付  属  品", Qt::AlignLeft, 16},
+};
+// The columns that give up width, wrapping their texts, when the page is too narrow.
+constexpr int kNameColumn = 4, kAccessoryColumn = 8;
+
+// The text of a cell as printed: the floor column prints the floor's last character.
+QString cellText(const std::array<std::string, 9>& cells, int c) {
+    const QString t = q(cells[static_cast<size_t>(c)]);
+    return c == 0 && !t.isEmpty() ? t.right(1) : t;
 }
 
-LineLayout rowLayout(const QFontMetricsF& fm, double column, const std::array<std::string, 9>& c) {
-    LineLayout l(fm, column);
-    const QString floor = q(c[0]);
-    l.at(1, QStringLiteral("  ") + (floor.isEmpty() ? QString() : floor.right(1)));
-    l.at(8 - textLength(c[1]), q(c[1]));
-    l.after(QStringLiteral("  ") + q(c[2]));
-    l.at(26, q(c[3]));
-    l.at(32, q(c[4]));
-    l.at(60 - textLength(c[5]), q(c[5]));
-    l.at(72 - textLength(c[6]), q(c[6]));
-    l.at(84 - textLength(c[7]), q(c[7]));
-    l.at(90, q(c[8]));
+// Cuts a text into pieces no wider than `room` print columns, a character at a time.
+QStringList wrapped(const QFontMetricsF& fm, double column, const QString& text, double room) {
+    QStringList lines;
+    QString line;
+    for (const QChar ch : text) {
+        if (!line.isEmpty() && fm.horizontalAdvance(line + ch) / column > room) {
+            lines << line;
+            line.clear();
+        }
+        line += ch;
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines;
+}
+
+}  // namespace
+
+ListTableLayout listTableLayout(const QFontMetricsF& fm, double column, double pageColumns,
+                                const std::vector<std::array<std::string, 9>>& rows) {
+    auto widthOf = [&](const QString& t) { return fm.horizontalAdvance(t) / column; };
+    ListTableLayout l;
+    // Each column as wide as its widest text, a column of room each side.
+    std::array<double, 9> width{};
+    for (int c = 0; c < 9; ++c) {
+        double w = std::max<double>(kColumns[c].least, widthOf(q(kColumns[c].caption)) + 2);
+        for (const auto& r : rows) w = std::max(w, std::ceil(widthOf(cellText(r, c))) + 2);
+        width[static_cast<size_t>(c)] = w;
+    }
+    // Too wide for the page: the name and the accessories give up width, down to their least.
+    double total = 0;
+    for (double w : width) total += w;
+    for (int c : {kAccessoryColumn, kNameColumn}) {
+        const double over = total - pageColumns;
+        if (over <= 0) break;
+        const double give = std::min(over, width[static_cast<size_t>(c)] - kColumns[c].least);
+        width[static_cast<size_t>(c)] -= give;
+        total -= give;
+    }
+    double x = 0;
+    l.rules.push_back(0);
+    for (double w : width) {
+        x += w;
+        l.rules.push_back(x);
+    }
+    l.width = x;
+    auto place = [&](int c, const QString& text, int line,
+                     std::vector<ListTableLayout::Text>& out) {
+        const double left = l.rules[static_cast<size_t>(c)] + 1;
+        const double room = l.rules[static_cast<size_t>(c) + 1] - 1 - left;
+        const double w = widthOf(text);
+        double at = left;
+        if (kColumns[c].align & Qt::AlignRight) at = left + room - w;
+        if (kColumns[c].align & Qt::AlignHCenter) at = left + (room - w) / 2;
+        out.push_back({line, std::max(left, at), w, text});
+    };
+    for (int c = 0; c < 9; ++c) place(c, q(kColumns[c].caption), 0, l.captions);
+    for (const auto& r : rows) {
+        ListTableLayout::Row row;
+        for (int c = 0; c < 9; ++c) {
+            const double room =
+                l.rules[static_cast<size_t>(c) + 1] - l.rules[static_cast<size_t>(c)] - 2;
+            const QStringList pieces = wrapped(fm, column, cellText(r, c), room);
+            for (int i = 0; i < pieces.size(); ++i) place(c, pieces[i], i, row.texts);
+            row.lines = std::max(row.lines, static_cast<int>(pieces.size()));
+        }
+        l.rows.push_back(std::move(row));
+    }
     return l;
 }
+
+namespace {
 
 class ListPrinter {
   public:
     ListPrinter(QPagedPaintDevice& device, QPainter& p, const QFont& font, const std::string& name,
-                const std::string& date)
+                const std::string& date, const FittingsGrid& grid)
         : device_(device), p_(p), font_(font), fm_(font, &device), name_(name), date_(date) {
         m_ = listPageMetrics(device, font);
+        table_ = listTableLayout(fm_, m_.column, std::floor(device.width() / m_.column), grid.rows);
         p_.setFont(font_);
         p_.setPen(QPen(Qt::black, 0));
     }
 
-    void row(const std::array<std::string, 9>& cells) {
-        LineLayout l = rowLayout(fm_, m_.column, cells);
-        if (used_ > 0 && used_ + l.lines() > m_.linesPerPage) endPage();
+    void row(const ListTableLayout::Row& r) {
+        if (used_ > 0 && used_ + r.lines > m_.linesPerPage) endPage();
         if (!headerDone_) header();
-        for (const PlacedText& t : l.items()) text(6 + used_ + t.line, t.column, t.text);
-        used_ += l.lines();
+        for (const auto& t : r.texts) text(6 + used_ + t.line, t.column, t.text);
+        used_ += r.lines;
         rowEnds_.push_back(used_);
         if (used_ >= m_.linesPerPage) endPage();
     }
@@ -100,12 +140,15 @@ class ListPrinter {
         if (headerDone_) endPage();
         return pages_;
     }
+    const ListTableLayout& table() const { return table_; }
 
   private:
     double y(int line) const { return line * m_.h; }
+    double x(double column) const { return column * m_.column; }
 
+    // `column` counts from 0 at the table's left edge.
     void text(int line, double column, const QString& t) {
-        p_.drawText(QPointF((column - 1) * m_.column, y(line) + fm_.ascent()), t);
+        p_.drawText(QPointF(x(column), y(line) + fm_.ascent()), t);
     }
 
     void header() {
@@ -119,31 +162,29 @@ class ListPrinter {
         p_.drawText(QPointF(0, y(2) - bigFm.descent()),
                     QStringLiteral("     <<< 建具設定リスト >>>"));
         p_.setFont(font_);
-        LineLayout fileLine(fm_, m_.column);
-        fileLine.at(1, QStringLiteral("ﾌｧｲﾙ名[") + q(name_) + QStringLiteral("] "));
-        fileLine.at(90, q(date_));
-        for (const PlacedText& t : fileLine.items()) text(2 + t.line, t.column, t.text);
-        text(3, 95, QStringLiteral("Page ") + q(vb::Str(page_)) + QStringLiteral(" "));
-        LineLayout captions(fm_, m_.column);
-        captions.at(1, QStringLiteral(" 階  No    種    類"));
-        captions.at(26, QStringLiteral("分類"));
-        captions.at(32, QStringLiteral(" 名    称"));
-        captions.at(54, QStringLiteral("建具巾"));
-        captions.at(66, QStringLiteral("建具高"));
-        captions.at(78, QStringLiteral("内法高"));
-        captions.at(94, QStringLiteral("付  属  品"));
-        for (const PlacedText& t : captions.items()) text(5 + t.line, t.column, t.text);
+        // The name at the left; the date and the page number end at the table's right edge.
+        const QString file = QStringLiteral("ﾌｧｲﾙ名[") + q(name_) + QStringLiteral("] ");
+        text(2, 0, file);
+        const double fileEnd = fm_.horizontalAdvance(file) / m_.column;
+        auto atRight = [&](const QString& t) {
+            return std::max(0.0, table_.width - fm_.horizontalAdvance(t) / m_.column);
+        };
+        const QString date = q(date_);
+        const double dateAt = atRight(date);
+        text(dateAt < fileEnd ? 3 : 2, std::max(dateAt, dateAt < fileEnd ? 0.0 : fileEnd), date);
+        const QString page = QStringLiteral("Page ") + q(vb::Str(page_)) + QStringLiteral(" ");
+        text(dateAt < fileEnd ? 4 : 3, atRight(page), page);
+        for (const auto& t : table_.captions) text(5, t.column, t.text);
         headerDone_ = true;
         ++page_;
     }
 
     void rules() {
-        const double right = 51 * m_.w;
+        const double right = x(table_.width);
         p_.drawLine(QPointF(0, y(5)), QPointF(right, y(5)));
         p_.drawLine(QPointF(0, y(6)), QPointF(right, y(6)));
         for (int end : rowEnds_) p_.drawLine(QPointF(0, y(6 + end)), QPointF(right, y(6 + end)));
-        for (double x : {0.0, 1.5, 3.5, 10.5, 13.5, 22.5, 28.0, 33.0, 38.0, 51.0})
-            p_.drawLine(QPointF(x * m_.w, y(5)), QPointF(x * m_.w, y(6 + used_)));
+        for (double c : table_.rules) p_.drawLine(QPointF(x(c), y(5)), QPointF(x(c), y(6 + used_)));
     }
 
     void endPage() {
@@ -161,6 +202,7 @@ class ListPrinter {
     QFontMetricsF fm_;
     std::string name_, date_;
     ListPageMetrics m_;
+    ListTableLayout table_;
     int page_ = 1, pages_ = 0, used_ = 0;
     std::vector<int> rowEnds_;
     bool headerDone_ = false, pendingNewPage_ = false;
@@ -190,7 +232,7 @@ std::string listDate(std::chrono::system_clock::time_point now) {
     std::tm tm{};
     localtime_r(&t, &tm);
     char buf[16];
-    std::strftime(buf, sizeof buf, "%m-%d-%Y", &tm);
+    std::strftime(buf, sizeof buf, "%Y/%m/%d", &tm);
     return buf;
 }
 
@@ -198,8 +240,8 @@ int printFittingsList(QPagedPaintDevice& device, const FittingsGrid& grid,
                       const std::string& setName, const std::string& date, const QFont& font) {
     QPainter p;
     if (!p.begin(&device)) return 0;
-    ListPrinter printer(device, p, font, setName, date);
-    for (const auto& cells : grid.rows) printer.row(cells);
+    ListPrinter printer(device, p, font, setName, date, grid);
+    for (const auto& r : printer.table().rows) printer.row(r);
     const int pages = printer.finish();
     if (!p.end()) return 0;
     return pages;

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "schedules/fittings_list.h"
 
@@ -26,7 +30,31 @@ struct ListPageMetrics {
 };
 ListPageMetrics listPageMetrics(QPaintDevice& device, const QFont& font);
 
-// Today's date as the printout shows it: mm-dd-yyyy.
+// The table of a printout, in print columns from its left edge: the column rules (the table's
+// left edge, the lines between the columns and its right edge), and the captions and each
+// row's texts inside their columns with a column of room at each side, so that no rule runs
+// through a text. Every column is as wide as its widest text; where the page is too narrow the
+// name and the accessories wrap onto more lines of their row.
+struct ListTableLayout {
+    struct Text {
+        int line;       // line of the row, from 0
+        double column;  // where it starts
+        double width;   // how wide it is
+        QString text;
+    };
+    struct Row {
+        int lines = 1;
+        std::vector<Text> texts;
+    };
+    std::vector<double> rules;
+    double width = 0;
+    std::vector<Text> captions;
+    std::vector<Row> rows;
+};
+ListTableLayout listTableLayout(const QFontMetricsF& fm, double column, double pageColumns,
+                                const std::vector<std::array<std::string, 9>>& rows);
+
+// Today's date as the printout shows it, as Japanese dates are written: 2026/12/19.
 std::string listDate(std::chrono::system_clock::time_point now);
 
 // Prints the grid's rows as the grid shows them onto `device`. Returns the number of pages

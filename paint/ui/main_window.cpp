@@ -525,6 +525,7 @@ void MDIPForm::FilePrint() {
     canvas_->GoSei();
     TkpPrint window(printer_, messages_, this);
     window.setPicture(canvas_->model.LEAD5.bitmap.pixels);
+    window.setJobName(QFileInfo(QString::fromStdString(s_.CurFile)).completeBaseName());
     canvas_->model.LEAD5.freeBitmap();
     MOUSEDEFAULT();
     window.exec();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/ui/print_job.h"
 #include "common/ui/twips.h"
 #include "common/vb_format.h"
 #include "paint/frame_texts.h"
@@ -201,16 +202,24 @@ void TkpPrint::print() {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
     int err = 0;
+    // Without a printer the print dialog offers the PDF printer; cancelled, nothing prints.
+    if (!picture_.isNull() && !printerUsable(printer_)) {
+        if (!vb::offerPdfWhenNoPrinter(printer_, this, jobName())) return;
+        PsizeSet();
+    }
+    // A printer of the job's own: one that fails leaves the chosen one as it was.
+    QPrinter job(QPrinter::HighResolution);
+    vb::copyPrinterSetup(printer_, job);
     if (picture_.isNull() || !printerUsable(printer_)) {
         err = kImgPrinterError;
     } else {
         QPainter p;
-        if (!p.begin(&printer_)) {
+        if (!p.begin(&job)) {
             err = kImgPrinterError;
         } else {
             // Millimetres from the printable area's corner, the painter's origin.
             QRectF mm = layout.pictureOnPrintable(picture_.size());
-            const double dots = printer_.resolution() / 25.4;
+            const double dots = job.resolution() / 25.4;
             QRectF target(mm.left() * dots, mm.top() * dots, mm.width() * dots, mm.height() * dots);
             p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.drawImage(target, picture_);
@@ -222,10 +231,13 @@ void TkpPrint::print() {
 }
 
 void TkpPrint::printerSetup() {
-    QPrintDialog d(&printer_, this);
-    d.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (d.exec() != QDialog::Accepted) return;  // cancelled: nothing changes
+    if (!vb::choosePrinter(printer_, this, jobName(), QAbstractPrintDialog::PrintToFile))
+        return;  // cancelled: nothing changes
     PsizeSet();
+}
+
+QString TkpPrint::jobName() const {
+    return jobName_.isEmpty() ? QStringLiteral("無題") : jobName_;
 }
 
 void TkpPrint::resizeEvent(QResizeEvent* e) {

@@ -29,6 +29,8 @@ class TkpPrint : public QDialog {
   public:
     TkpPrint(QPrinter& printer, vb::MessageService& messages, QWidget* parent);
     void setPicture(const QImage& picture);
+    // The name a job printed into a file is proposed under: the picture's file name.
+    void setJobName(const QString& name) { jobName_ = name; }
 
     // PsizeSet, PCHG and the buttons.
     void PsizeSet();
@@ -53,7 +55,9 @@ class TkpPrint : public QDialog {
     void marginTyped(int index, const QString& text);
     void marginLeft(int index);
     void showMargins();
+    QString jobName() const;
     QPrinter& printer_;
+    QString jobName_;
     vb::MessageService& messages_;
     QImage picture_;
 };

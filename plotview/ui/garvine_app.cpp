@@ -22,6 +22,7 @@
 
 #include "common/cp932.h"
 #include "common/files.h"
+#include "common/ui/print_job.h"
 #include "common/ui/qt_text.h"
 #include "common/vb_error.h"
 #include "plotview/app/settings.h"
@@ -107,12 +108,7 @@ class QtPlotHost : public PlotHost {
 };
 
 bool ChoosePrinter(QPrinter& printer) {
-    QPrintDialog dialog(&printer);
-    // Printing into a file proposes the job's PDF in the documents folder; the dialog would
-    // otherwise make a name of the document title in the current folder.
-    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-        file->setText(proposedPdfPath(printer.docName()));
-    return dialog.exec() == QDialog::Accepted;
+    return vb::choosePrinter(printer, nullptr, printer.docName());
 }
 
 // The page of the plot's paper: the plot runs turned a quarter turn down the page.
@@ -178,15 +174,6 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
 
 QString printProgressStartText() {
     return QStringLiteral("印刷を中止するときは［中止］を押してください。");
-}
-
-QString proposedPdfPath(const QString& jobName) {
-    // The first of the documents folder, the home folder and the current folder that is there;
-    // no folder is made for a proposal the user may never take.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
-    return QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
 }
 
 QString plotJobName(const HandOff& handOff, const std::string& plotName) {

@@ -27,8 +27,6 @@ QString plotJobName(const HandOff& handOff, const std::string& plotName);
 // The printer as the print dialog starts on it: the page of the plot's paper code (0 A4, 1 A3,
 // 2 A2, 3 A1 …) standing, as the plot is printed turned, and the document named after the job.
 void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName);
-// The PDF file proposed for a job printed into a file: the job's name in the documents folder.
-QString proposedPdfPath(const QString& jobName);
 // The progress box's text until the first part of the plot is read: how to cancel the print.
 QString printProgressStartText();
 

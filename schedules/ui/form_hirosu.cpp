@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "common/steps.h"
+#include "common/ui/print_job.h"
 #include "common/ui/text_room.h"
 #include "common/ui/twips.h"
 #include "schedules/list_printing.h"
@@ -149,10 +150,16 @@ void FormHirosu::printClick() {
     m.buttons = vb::Buttons::YesNo;
     m.icon = vb::Icon::None;
     if (app_.ask(m) != vb::Answer::Yes) return;
+    // Without a printer the print dialog offers the PDF printer; cancelled, nothing prints.
+    const QString job = QString::fromStdString(app_.s.FileName) + QStringLiteral("_建具設定リスト");
+    if (!vb::offerPdfWhenNoPrinter(printer_, this, job)) return;
     int pages = 0;
     {
         Hourglass busy;
-        pages = printFittingsList(printer_, grid_, app_.s.FileName, listDate(app_.svc.clock.now()));
+        // A printer of the job's own: one that fails leaves the chosen one as it was.
+        QPrinter printer(QPrinter::HighResolution);
+        vb::copyPrinterSetup(printer_, printer);
+        pages = printFittingsList(printer, grid_, app_.s.FileName, listDate(app_.svc.clock.now()));
     }
     if (pages == 0) {
         vb::MessageRequest e;
@@ -165,10 +172,10 @@ void FormHirosu::printClick() {
 }
 
 void FormHirosu::printerClick() {
-    QPrintDialog d(&printer_, this);
-    d.setObjectName("PrinterSetup");
-    d.setOption(QAbstractPrintDialog::PrintToFile, true);
-    d.exec();  // a cancel changes nothing
+    // A cancel changes nothing.
+    vb::choosePrinter(printer_, this,
+                      QString::fromStdString(app_.s.FileName) + QStringLiteral("_建具設定リスト"),
+                      QAbstractPrintDialog::PrintToFile);
 }
 
 void FormHirosu::fileClick() {

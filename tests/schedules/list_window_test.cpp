@@ -2,14 +2,18 @@
 // text whole in the fonts we ship with the longest names and accessories.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
+#include "common/ui/print_job.h"
 #include "schedule_fixture.h"
 #include "schedules/ui/form_hirosu.h"
 #include "support/text_fit.h"
@@ -74,9 +78,11 @@ TEST(ListWindow, ShowsTheListSwitchesUnitsAndAsksBeforePrinting) {
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+// A file that cannot be made is reported, and the printer is left as it was chosen.
 TEST(ListWindow, APrinterThatCannotPrintIsReported) {
     Window t;
-    t.printer.setOutputFileName({});
+    const QString impossible = t.out.filePath("no/such/folder/list.pdf");
+    t.printer.setOutputFileName(impossible);
     t.set.element(1, 0, 0, 960, 0, 2, 2000, 1800, 1700);
     ui::FormHirosu w(t.set.app, t.printer);
     t.set.t.fakes.messages.answers = {vb::Answer::Yes};
@@ -84,6 +90,39 @@ TEST(ListWindow, APrinterThatCannotPrintIsReported) {
     ASSERT_EQ(t.set.t.fakes.messages.shown.size(), 2u);
     EXPECT_EQ(t.set.t.fakes.messages.shown[1].text,
               "印刷できませんでした｡ﾌﾟﾘﾝﾀの設定を確認して下さい｡");
+    EXPECT_EQ(t.printer.outputFileName(), impossible);
+    EXPECT_NE(t.printer.printerState(), QPrinter::Active);
+    // The next choice takes: the list prints into it.
+    t.printer.setOutputFileName(t.out.filePath("list.pdf"));
+    EXPECT_EQ(t.printer.outputFileName(), t.out.filePath("list.pdf"));
+    t.set.t.fakes.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(w.printButton(), Qt::LeftButton);
+    EXPECT_EQ(t.set.t.fakes.messages.shown.size(), 3u);
+    EXPECT_TRUE(QFileInfo(t.out.filePath("list.pdf")).size() > 0);
+}
+
+// No printer and no file chosen: the print dialog offers the PDF printer; cancelled, nothing is
+// printed and nothing is said.
+TEST(ListWindow, WithoutAPrinterThePrintDialogOffersThePdfPrinter) {
+    if (vb::printerInstalled()) GTEST_SKIP() << "a printer is installed";
+    Window t;
+    t.printer.setOutputFileName({});
+    t.set.element(1, 0, 0, 960, 0, 2, 2000, 1800, 1700);
+    ui::FormHirosu w(t.set.app, t.printer);
+    bool offered = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            offered = true;
+            d->reject();
+        }
+    });
+    watch.start();
+    t.set.t.fakes.messages.answers = {vb::Answer::Yes};
+    QTest::mouseClick(w.printButton(), Qt::LeftButton);
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(t.set.t.fakes.messages.shown.size(), 1u) << "only the question";
 }
 
 TEST(ListWindow, AFailedLoadIsReportedAndTheListStillShows) {

@@ -8,17 +8,22 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "common/cp932.h"
+#include "common/ui/print_job.h"
 #include "core/menu_states.h"
 #include "plan/ui/tategu_window.h"
 #include "program_fixture.h"
@@ -130,10 +135,79 @@ TEST(SchedulesRoad, TheSampleHouseListedInShakuWrittenAsCsvAndPrinted) {
     const QString text = output(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains(QStringLiteral("<<< 建具設定リスト >>>")));
     EXPECT_TRUE(text.contains(QStringLiteral("ﾌｧｲﾙ名[HOUSE]")));
-    EXPECT_TRUE(text.contains(QStringLiteral("12-17-2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("2026/12/17")));
     EXPECT_TRUE(text.contains(firstWidth)) << text.toStdString();
     if (const char* pictures = std::getenv("SUITE_README_PICTURES"))
         output(QStringLiteral("pdftoppm"),
-               {"-r", "60", "-png", "-singlefile", pdf,
+               {"-r", "100", "-png", "-singlefile", pdf,
                 QString::fromUtf8(pictures) + "/brakmoor-fittings-list-printed"});
+}
+
+// Printing the list without a printer: 印　刷 offers the PDF printer in the print dialog, with
+// the set's list proposed as the file; a print that fails (a file that cannot be made) says so
+// and leaves the printer as it was, so that the printer chosen next prints.
+TEST(SchedulesRoad, TheListPrintsWithoutAPrinterAndAgainAfterAFailedPrint) {
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler absent";
+    if (vb::printerInstalled()) GTEST_SKIP() << "a printer is installed";
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window);
+    p.chooseSampleHouse();
+    p.choose("Fmenu22");
+    auto* tategu = p.window->findChild<FormTategu*>();
+    ASSERT_TRUE(tategu);
+    QTemporaryDir out;
+    const QString offeredPdf = out.filePath("offered.pdf"), chosenPdf = out.filePath("chosen.pdf");
+    QString proposed;
+    int errors = 0;
+    auto errorsShown = [&] {
+        return static_cast<int>(std::count_if(
+            p.f.messages.shown.begin(), p.f.messages.shown.end(), [](const vb::MessageRequest& m) {
+                return m.text.rfind("印刷できませんでした", 0) == 0;
+            }));
+    };
+    // The print dialog, answered with a file to print into.
+    auto printInto = [&](const QString& pdf) {
+        e2e::whenModal([&proposed, pdf](QWidget* d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(d);
+            if (!dialog) return;
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (file) {
+                if (proposed.isEmpty()) proposed = file->text();  // the first dialog's
+                file->setText(pdf);
+            }
+            dialog->accept();
+        });
+    };
+    bool closed = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* list = qobject_cast<ui::FormHirosu*>(w);
+        if (!list) return;
+        // No printer: 印　刷 opens the print dialog on the PDF printer.
+        p.f.messages.answers = {vb::Answer::Yes};
+        printInto(offeredPdf);
+        QTest::mouseClick(list->printButton(), Qt::LeftButton);
+        // A file that cannot be made: the print fails and says so.
+        QPrinter& printer = p.wiring->listPrinter();
+        printer.setOutputFileName(out.filePath("no/such/folder/list.pdf"));
+        p.f.messages.answers = {vb::Answer::Yes};
+        QTest::mouseClick(list->printButton(), Qt::LeftButton);
+        errors = errorsShown();
+        // ﾌﾟﾘﾝﾀ選択 › another file, then 印　刷: it prints.
+        printInto(chosenPdf);
+        QTest::mouseClick(list->printerButton(), Qt::LeftButton);
+        p.f.messages.answers = {vb::Answer::Yes};
+        QTest::mouseClick(list->printButton(), Qt::LeftButton);
+        QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+        closed = true;
+    });
+    QTest::mouseClick(tategu->listButton(), Qt::LeftButton);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("HOUSE_建具設定リスト.pdf")))
+        << proposed.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(offeredPdf));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(errorsShown(), 1) << "the printer chosen after the failed print prints";
+    ASSERT_TRUE(QFileInfo::exists(chosenPdf));
+    const QString text = output(QStringLiteral("pdftotext"), {"-layout", chosenPdf, "-"});
+    EXPECT_TRUE(text.contains(QStringLiteral("ﾌｧｲﾙ名[HOUSE]"))) << text.toStdString();
 }

@@ -3,6 +3,8 @@
 // through an injected printer, then the PDF rasterised with pdftoppm and looked at.
 #include <gtest/gtest.h>
 
+#include "common/ui/print_job.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -234,7 +236,7 @@ TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
         EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
         EXPECT_EQ(title, jobs[i]);
     }
-    EXPECT_EQ(garvine::proposedPdfPath("HOUSE1"), documents.filePath("HOUSE1.pdf"));
+    EXPECT_EQ(vb::proposedPdfPath("HOUSE1"), documents.filePath("HOUSE1.pdf"));
 
     // The real dialog shows that file for printing into a file; cancelling prints nothing.
     handOff(kPrinterWord, "IN;");
@@ -267,7 +269,7 @@ TEST_F(GarvineRun, ThePdfProposedLiesInAFolderThatIsThere) {
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME"), oldHome = qgetenv("HOME");
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     qputenv("HOME", home.path().toUtf8());
-    const QString proposed = garvine::proposedPdfPath("HOUSE1");
+    const QString proposed = vb::proposedPdfPath("HOUSE1");
     qputenv("XDG_CONFIG_HOME", oldConfig);
     qputenv("HOME", oldHome);
     EXPECT_EQ(proposed, QDir(home.path()).filePath("HOUSE1.pdf"));
