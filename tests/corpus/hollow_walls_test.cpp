@@ -23,6 +23,7 @@
 #include "output/sheet_layout.h"
 #include "output/wall_geometry.h"
 #include "plan/floor_edit.h"
+#include "plan_lines.h"
 #include "project/drawing_save.h"
 #include "tools/common/house_builder.h"
 
@@ -32,79 +33,19 @@ using tools::GridPoint;
 namespace hollow_test {
 namespace {
 
-void startGui() {
-    static int argc = 1;
-    static char name[] = "test_corpus";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-}
+using namespace plan_lines;
 
-// A drawn line in canvas units, absolute plan coordinates.
-struct Line {
-    double x1, y1, x2, y2;
-};
-
-struct LineSink : DrawingFigureSink {
-    std::vector<Line> lines;
-    double ox = 0, oy = 0;
-    void place(const Placement& p) override { ox = p.extMinX / 10.0, oy = p.extMinY / 10.0; }
-    void segment(float x1, float y1, float x2, float y2, bool) override {
-        lines.push_back({x1 + ox, y1 + oy, x2 + ox, y2 + oy});
-    }
-    void filledQuad(const std::array<float, 8>&, double, double) override {}
-    void arc(float, float, float, int, int, bool) override {}
-    void character(float, float, uint16_t) override {}
-    void figure(int, int, int, bool) override {}
-    void lineType(LineType) override {}
-    void PlPen1() override {}
-};
-
-VbArray<Integer> sheetFor(int f) {
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
-    for (int row = 1; row <= 5; ++row) {
-        sheet(row, kSheetX) = 150;
-        sheet(row, kSheetY) = 80;
-        sheet(row, kSheetTurn) = 1;
-        sheet(row, kSheetScale) = 2;
-        sheet(row, kSheetMaxX) = 8000;
-    }
-    sheet(f, kSheetPlaced) = 1;
-    return sheet;
-}
-
-// The lines of floor f of a set whose walls are laid as drawn, in the plot and in the export
-// (its line records back in plan coordinates); false when the output stopped on an error.
+// The plot's lines of floor f of a set whose walls are laid as drawn, without the edges of its
+// fills (the export's come from exportInto); false when the plot stopped on an error.
 bool plotLines(App& app, AppState& drawn, int f, int style, std::vector<Line>& out) {
-    LineSink sink;
-    const bool ok = PlotDraw(drawn, sheetFor(f), {style, 3}, sink, app.reporter());
+    LineSink sink(false);
+    const bool ok = plotInto(app, drawn, f, style, sink);
     out = std::move(sink.lines);
-    return ok;
-}
-bool exportLines(App& app, AppState& drawn, int f, int style, std::vector<Line>& out) {
-    const VbArray<Integer> sheet = sheetFor(f);
-    DxfDumWriter dum;
-    const bool ok = DxfDumMake(drawn, sheet, {style, 3}, dum, app.reporter());
-    const Placement p = placementFor(sheet, f, 3, drawn.ModuleMm);
-    const ExportSheet e = exportSheet(3);
-    auto x = [&](double X) { return ((X + e.hx) / 10 - p.orgX) / p.plotK + p.extMinX / 10.0; };
-    auto y = [&](double Y) { return (p.orgY - (Y + e.hy) / 10) / p.plotK + p.extMinY / 10.0; };
-    out.clear();
-    for (const DxfDumRecord& r : readStandardDxfDum(dum.bytes()))
-        if (r.kind == kDumLine || r.kind == kDumDotted || r.kind == kDumDashDot ||
-            r.kind == kDumLine2)
-            out.push_back({x(r.v[0]), y(r.v[1]), x(r.v[2]), y(r.v[3])});
     return ok;
 }
 
 // Canvas units: the stored tenths the outlines round to, and a sloped face's single precision.
 constexpr double kEps = 0.12;
-
-double toSegment(double px, double py, const Line& l) {
-    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, len2 = dx * dx + dy * dy;
-    double t = len2 == 0 ? 0 : ((px - l.x1) * dx + (py - l.y1) * dy) / len2;
-    t = std::max(0.0, std::min(1.0, t));
-    return std::hypot(px - l.x1 - t * dx, py - l.y1 - t * dy);
-}
 
 // A band of the wall thickness along an element's axis.
 struct Band {
@@ -265,7 +206,7 @@ struct Floor {
                 std::vector<Line> lines;
                 const size_t shown = svc.messages.lines.size();
                 const bool ok = output == 0 ? plotLines(app, drawn, f, style, lines)
-                                            : exportLines(app, drawn, f, style, lines);
+                                            : exportInto(app, drawn, f, style, lines);
                 const std::string where = std::string(output == 0 ? "plot" : "export") + " style " +
                                           std::to_string(style);
                 if (!ok || svc.messages.lines.size() != shown) {

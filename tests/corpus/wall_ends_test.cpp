@@ -31,6 +31,7 @@
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
 #include "plan/tategu_palette.h"
+#include "plan_lines.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "render/shapes.h"
@@ -41,57 +42,11 @@ using namespace brak;
 
 namespace {
 
-void startGui() {
-    static int argc = 1;
-    static char name[] = "test_corpus";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-}
-
-// A drawn line in canvas units, absolute plan coordinates.
-struct Line {
-    double x1, y1, x2, y2;
-};
-
-// Collects the plot's segments and the edges of its filled quadrilaterals.
-struct LineSink : DrawingFigureSink {
-    std::vector<Line> lines;
-    std::vector<Line> dashed;  // the segments drawn in a dashed line type
-    bool inDash = false;
-    std::vector<std::array<float, 8>> fills;
-    double ox = 0, oy = 0;
-    void place(const Placement& p) override { ox = p.extMinX / 10.0, oy = p.extMinY / 10.0; }
-    void segment(float x1, float y1, float x2, float y2, bool) override {
-        lines.push_back({x1 + ox, y1 + oy, x2 + ox, y2 + oy});
-        if (inDash) dashed.push_back(lines.back());
-    }
-    void filledQuad(const std::array<float, 8>& q, double, double) override {
-        std::array<float, 8> a = q;
-        for (int k = 0; k < 8; k += 2) a[size_t(k)] += float(ox), a[size_t(k) + 1] += float(oy);
-        fills.push_back(a);
-        for (int k = 0; k < 4; ++k) {
-            const int n = (k + 1) % 4;
-            lines.push_back(
-                {a[size_t(2 * k)], a[size_t(2 * k + 1)], a[size_t(2 * n)], a[size_t(2 * n + 1)]});
-        }
-    }
-    void arc(float, float, float, int, int, bool) override {}
-    void character(float, float, uint16_t) override {}
-    void figure(int, int, int, bool) override {}
-    void lineType(LineType t) override { inDash = t != LineType::Solid; }
-    void PlPen1() override {}
-};
+using namespace plan_lines;
 
 // Canvas units (about 2 mm of the house, a fiftieth of a millimetre on paper at 1/100): the
 // stored tenths the hollow outlines round to stay within it.
 constexpr double kEps = 0.1;
-
-double toSegment(double px, double py, const Line& l) {
-    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1, len2 = dx * dx + dy * dy;
-    double t = len2 == 0 ? 0 : ((px - l.x1) * dx + (py - l.y1) * dy) / len2;
-    t = std::max(0.0, std::min(1.0, t));
-    return std::hypot(px - l.x1 - t * dx, py - l.y1 - t * dy);
-}
 
 // Whether (x, y) lies in the box a column of floor f stands in (a round one by its square),
 // whose outline, drawn as lines or arcs, closes what ends in it.
@@ -165,27 +120,13 @@ Open openEnds(const AppState& s, int f, const std::vector<Line>& lines) {
     return open;
 }
 
-// The sheet table with floor f alone placed unturned at 1/100 on A3 (stored extents from 0).
-VbArray<Integer> sheetFor(int f) {
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
-    for (int row = 1; row <= 5; ++row) {
-        sheet(row, kSheetX) = 150;
-        sheet(row, kSheetY) = 80;
-        sheet(row, kSheetTurn) = 1;
-        sheet(row, kSheetScale) = 2;
-        sheet(row, kSheetMaxX) = 8000;
-    }
-    sheet(f, kSheetPlaced) = 1;
-    return sheet;
-}
-
 // The lines of floor f in the plot, in wall style `style`, drawn from a copy of the set with its
 // walls as drawn, as the output window hands it over.
 LineSink plotLines(App& app, int f, int style) {
     AppState copy = app.s;
     layWallsAsDrawn(copy);
     LineSink sink;
-    EXPECT_TRUE(PlotDraw(copy, sheetFor(f), {style, 3}, sink, app.reporter()));
+    EXPECT_TRUE(plotInto(app, copy, f, style, sink));
     return sink;
 }
 
@@ -194,19 +135,8 @@ LineSink plotLines(App& app, int f, int style) {
 std::vector<Line> exportLines(App& app, int f, int style, bool dotted = false) {
     AppState copy = app.s;
     layWallsAsDrawn(copy);
-    const VbArray<Integer> sheet = sheetFor(f);
-    DxfDumWriter out;
-    EXPECT_TRUE(DxfDumMake(copy, sheet, {style, 3}, out, app.reporter()));
-    const Placement p = placementFor(sheet, f, 3, app.s.ModuleMm);
-    const ExportSheet e = exportSheet(3);
-    auto x = [&](double X) { return ((X + e.hx) / 10 - p.orgX) / p.plotK + p.extMinX / 10.0; };
-    auto y = [&](double Y) { return (p.orgY - (Y + e.hy) / 10) / p.plotK + p.extMinY / 10.0; };
     std::vector<Line> lines;
-    for (const DxfDumRecord& r : readStandardDxfDum(out.bytes()))
-        if (dotted ? r.kind == kDumDotted
-                   : (r.kind == kDumLine || r.kind == kDumDotted || r.kind == kDumDashDot ||
-                      r.kind == kDumLine2))
-            lines.push_back({x(r.v[0]), y(r.v[1]), x(r.v[2]), y(r.v[3])});
+    EXPECT_TRUE(exportInto(app, copy, f, style, lines, dotted));
     return lines;
 }
 
