@@ -24,8 +24,9 @@ void HsPass::makeWallEnds() {
     Ends.reset();
     const float module = float(s.ModuleMm);
     // A side's innermost line: the finish of a 和室 side 30 mm, of a 押入 side 19 mm inside its
-    // face, else the face.
-    auto inset = [&](int cls) {
+    // face, else the face. The wall ends ask for it while the floor is drawn, after this
+    // returns, so it holds the module itself.
+    auto inset = [module](int cls) {
         return cls == 2 ? 2880 / module : cls == 3 ? 1824 / module : 0.0f;
     };
     steps([&] {
