@@ -234,10 +234,15 @@ std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format,
     // out to the drawing's.
     const DumExtent x = dumExtent(records, e.hx, e.hy, TextSlot::Angle);
     if (x.beyond(e.hx, e.hy)) {
-        p.hx = int(std::ceil(-x.x0));
-        p.hy = int(std::ceil(-x.y0));
-        p.freeWidthMm = int(std::ceil((std::ceil(x.x1) + p.hx) / 100));
-        p.freeHeightMm = int(std::ceil((std::ceil(x.y1) + p.hy) / 100));
+        // A work file's values may lie anywhere: the sheet stays within what its numbers hold
+        // (a kilometre of paper).
+        auto whole = [](double v) {
+            return std::isfinite(v) ? int(std::clamp(std::ceil(v), 0.0, 1e8)) : 0;
+        };
+        p.hx = whole(-x.x0);
+        p.hy = whole(-x.y0);
+        p.freeWidthMm = whole((std::ceil(x.x1) + p.hx) / 100);
+        p.freeHeightMm = whole((std::ceil(x.y1) + p.hy) / 100);
     }
     p.paperCode = paperCode;
     p.fileName = fileName;

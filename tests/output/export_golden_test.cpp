@@ -157,3 +157,25 @@ TEST(ExportGolden, TheExtentHoldsADrawingPlacedAtTheSheetsEdge) {
     }
     EXPECT_GT(points, 100);
 }
+
+// A work file whose lines run a hundred kilometres past the paper still gives an SFC: its free
+// sheet stays within what the sheet's numbers hold.
+TEST(ExportGolden, AFreeSheetStaysWithinItsNumbersForADrawingFarPastThePaper) {
+    DxfDumRecord far;
+    far.kind = kDumLine;
+    far.v = {-1.2e11, 0, 3e12, 5e11, 0};
+    const std::string sfc = standardExportFile({far}, 3, 3, 3, "FAR.SFC", fixedTime());
+    const sfc_test::Check c = sfc_test::check(sfc, 19500, 13600);
+    bool sheet = false;
+    for (const sfc_test::Feature& f : c.features)
+        if (f.name == "drawing_sheet_feature") {
+            ASSERT_EQ(f.args.size(), 5u);
+            EXPECT_EQ(f.args[1], "9");
+            for (int k : {3, 4}) {
+                EXPECT_GT(std::stod(f.args[size_t(k)]), 420);
+                EXPECT_LE(std::stod(f.args[size_t(k)]), 1e8);
+            }
+            sheet = true;
+        }
+    EXPECT_TRUE(sheet);
+}
