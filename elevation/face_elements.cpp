@@ -265,6 +265,7 @@ void MakePass::RituColumnDraw() {
     auto foot = [&](double x) {
         return inAWaistWall && onAWaistWall(x, ColumnDepth) ? waistTop : WallBottomZ;
     };
+    const bool freeStanding = !inAWaistWall && !columnTouches(FloorNo, false);
     double top;
     if (inAWaistWall && !roofOverColumn()) {
         top = waistTop;
@@ -282,7 +283,7 @@ void MakePass::RituColumnDraw() {
         if (foot(left) > leftTop) RituVLine(left, leftTop, foot(left));
         setDepths(ElemY2, ElemY2);
         if (foot(right) > rightTop) RituVLine(right, rightTop, foot(right));
-    } else if (!columnTouches(FloorNo, false)) {
+    } else if (freeStanding) {
         // The floor above stands on this floor's eave; its waist walls' foot lies below it.
         const double beam = FloorNo < FloorCount && columnTouches(FloorNo + 1, true)
                                 ? EaveZ + kWaistFoot
@@ -311,6 +312,10 @@ void MakePass::RituColumnDraw() {
     }
     RituFacePolyAdd({left, double(ElemY1), top, right, double(ElemY2), top, right, double(ElemY2),
                      WallBottomZ, left, double(ElemY1), WallBottomZ});
+    // A sized column in a wall's line carries its foundation line across its near face; one
+    // standing free, such as a porch's, stands on the porch and hides the foundation line of
+    // the wall behind it instead.
+    if (freeStanding) return;
     RituBaseSegAdd();
 }
 

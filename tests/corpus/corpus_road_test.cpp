@@ -290,9 +290,10 @@ TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
 
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     // C03 holds round RC porch columns, C05 porch columns standing out past the eave line in
-    // its side faces, C37 a stem's hip in front of a lean-to's verge, C45 a balcony without a
-    // roof beside a lean-to with the gable's eaves reaching out over it.
-    for (int number : {3, 5, 14, 36, 37, 45}) {
+    // its side faces, C07 a round RC porch column in front of the wall's foundation line, C37 a
+    // stem's hip in front of a lean-to's verge, C45 a balcony without a roof beside a lean-to
+    // with the gable's eaves reaching out over it.
+    for (int number : {3, 5, 7, 14, 36, 37, 45}) {
         const tools::CorpusHouse h = tools::corpusHouse(number);
         for (bool noshi : {true, false}) {
             const Generated g(h, noshi);

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -25,6 +26,8 @@ constexpr double kStackRise = 140, kBoardDrop = 90;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
+// The room kinds of a porch and a veranda (ベランダ).
+constexpr int kPorchRoom = 6, kVerandaRoom = 18;
 // A point is hidden by a surface more than this much nearer.
 constexpr double kNearer = 25;
 
@@ -460,6 +463,31 @@ struct Builder {
                     column(f, e, code, x1, y1, bottom, zOf(baseMm), eave, floors);
                 }
             }
+            outlinesOfPorchesAndVerandas(f, bottom, zOf(baseMm));
+        }
+    }
+
+    // A veranda's outline stands as waist walls round it, a porch's as its slab, a band 100
+    // high at the floor's foot (120 higher above the ground floor).
+    void outlinesOfPorchesAndVerandas(int f, double bottom, double floorZ) {
+        for (int r = 1; r <= s.RoomElemNext(f) - 1; ++r) {
+            const int kind = s.RoomElem(5, f, r);
+            if (kind != kPorchRoom && kind != kVerandaRoom) continue;
+            auto at = [&](int field) { return double(s.RoomElem(field, f, r)); };
+            const double x1 = at(1), y1 = at(2), x2 = at(3), y2 = at(4);
+            std::vector<std::array<double, 4>> sides;
+            if (s.RoomElem(8, f, r) < 1000)
+                sides = {{x1, y1, x2, y1}, {x2, y1, x2, y2}, {x1, y2, x2, y2}, {x1, y1, x1, y2}};
+            else
+                sides = {{x1, y1, x2, y2}, {x2, y2, at(6), at(7)}, {x1, y1, at(6), at(7)}};
+            const double band = f == 1 ? bottom : bottom + 120;
+            for (const auto& [ax, ay, bx, by] : sides) {
+                if (kind == kVerandaRoom)
+                    wall(f, ax, ay, bx, by, f == 1 ? bottom : floorZ + kWaistBelow,
+                         floorZ - kWaistRise, Rise::Eave, true);
+                else
+                    wall(f, ax, ay, bx, by, band, band - 100, Rise::Eave, true);
+            }
         }
     }
 };
@@ -759,7 +787,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     c.shiftZ = gz - kGround;
     const double sx0 = (gx1 + gx2) / 2 - (scene.minX + scene.maxX) / 2;
     long bestCover = -1;
-    for (double dx = -100; dx <= 100; dx += 10) {
+    for (double dx = -240; dx <= 240; dx += 10) {
         const std::vector<char> m = drawnMask(im, drawn, sx0 + dx, c.shiftZ, 1);
         long cover = 0;
         for (size_t k = 0; k < m.size(); ++k) cover += (m[k] & outline[k]) != 0;

@@ -1,19 +1,21 @@
-// elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn] [--list]
-// Enters every house of the corpus (or the first N) through the click road, saves it into a
-// scratch folder, generates its elevation with and without ridge tiles and compares each face
-// with the depth-buffer reference. Writes OUTDIR/Cnn-noshi-faceF.png (the reference shaded,
-// the drawn lines in black, lines seen through a surface in red, missing outline edges boxed in
-// blue, drawn wall edges and roof lines off every outline in orange) and prints one line a face
-// and the totals. The fittings library is read from --program (by default the program folder,
-// seeded from the build's resources when it has none). Exits with 1 when a face differs, 2 on a
-// bad argument or without the fittings library.
+// elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn|HOUSE] [--list]
+// Enters every house of the corpus and the sample house HOUSE (or the first N) through the
+// click road, saves it into a scratch folder, generates its elevation with and without ridge
+// tiles and compares each face with the depth-buffer reference. Writes OUTDIR/Cnn-noshi-faceF.png
+// (the reference shaded, the drawn lines in black, lines seen through a surface in red, missing
+// outline edges boxed in blue, drawn wall edges and roof lines off every outline in orange) and
+// prints one line a face and the totals. The fittings library is read from --program (by default
+// the program folder, seeded from the build's resources when it has none). Exits with 1 when a face
+// differs, 2 on a bad argument or without the fittings library.
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/files.h"
 #include "elevation/elevation_generation.h"
@@ -21,6 +23,7 @@
 #include "project/drawing_save.h"
 #include "tools/common/house_corpus.h"
 #include "tools/common/program_folder.h"
+#include "tools/common/sample_house.h"
 #include "tools/common/tool_args.h"
 #include "tools/elevref/elevation_reference.h"
 
@@ -83,14 +86,27 @@ int main(int argc, char** argv) {
                                           "base line", "ground",    "unplaced"};
     int houses = 0, faces = 0, segments = 0, compared = 0, through = 0, missing = 0, offEdge = 0,
         failed = 0;
-    for (const tools::CorpusHouse& h : tools::corpusHouses()) {
+    // The corpus and, after it, the sample house, each entered and saved by its function.
+    struct House {
+        std::string name;
+        std::function<bool(brak::App&)> enterAndSave;
+    };
+    std::vector<House> all;
+    for (const tools::CorpusHouse& h : tools::corpusHouses())
+        all.push_back({h.name(), [&, h](brak::App& app) {
+                           return tools::enterAndSaveCorpusHouse(app, program, scratch, h);
+                       }});
+    all.push_back({"HOUSE", [&](brak::App& app) {
+                       return tools::enterAndSaveSampleHouse(app, program, scratch);
+                   }});
+    for (const House& h : all) {
         if (houses >= limit) break;
-        if (!only.empty() && h.name() != only) continue;
+        if (!only.empty() && h.name != only) continue;
         ++houses;
         tools::BuilderServices svc;
         brak::App app(svc.services());
-        if (!tools::enterAndSaveCorpusHouse(app, program, scratch, h)) {
-            std::printf("%s: not saved\n", h.name().c_str());
+        if (!h.enterAndSave(app)) {
+            std::printf("%s: not saved\n", h.name.c_str());
             ++failed;
             continue;
         }
@@ -101,7 +117,7 @@ int main(int argc, char** argv) {
             brak::PassEnd end = brak::RituNew(app, work);
             if (end == brak::PassEnd::Done) end = brak::RituMake(app, work, {}, &lines);
             if (end != brak::PassEnd::Done) {
-                std::printf("%s: the elevation stopped\n", h.name().c_str());
+                std::printf("%s: the elevation stopped\n", h.name.c_str());
                 ++failed;
                 continue;
             }
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
                 std::printf(
                     "%s %-8s face %d: %4d segments, %4d compared, %2zu through, %2zu missing, "
                     "%2zu off an edge\n",
-                    h.name().c_str(), noshi ? "noshi" : "no-noshi", face, c.segments, c.compared,
+                    h.name.c_str(), noshi ? "noshi" : "no-noshi", face, c.segments, c.compared,
                     c.through.size(), c.missing.size(), c.offEdge.size());
                 if (list) {
                     auto show = [&](const char* what, const std::vector<elevref::Difference>& v) {
@@ -144,7 +160,7 @@ int main(int argc, char** argv) {
                                         kWhat[int(drawn[n].line)], drawn[n].x1, drawn[n].z1,
                                         drawn[n].x2, drawn[n].z2);
                 }
-                const std::string png = out + h.name() + (noshi ? "-noshi" : "-plain") + "-face" +
+                const std::string png = out + h.name + (noshi ? "-noshi" : "-plain") + "-face" +
                                         std::to_string(face) + ".png";
                 tools::savePng(elevref::markedPicture(scene, image, drawn, c), png);
             }
