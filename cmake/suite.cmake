@@ -12,8 +12,13 @@ function(suite_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  # The test code itself is optimised less than the code it tests, which keeps its build short.
-  target_compile_options(${T_NAME} PRIVATE -O1)
+  # The test code itself is not optimised, unlike the code it tests, which keeps its build short.
+  # In the sanitizer build it is not instrumented either: the libraries it links are, and they are
+  # what the hostile inputs reach; the runtimes still come in through the link options.
+  target_compile_options(${T_NAME} PRIVATE -O0)
+  if(SUITE_SANITIZE)
+    target_compile_options(${T_NAME} PRIVATE -fno-sanitize=all)
+  endif()
   if(SUITE_SANITIZE)
     add_dependencies(sanitized_tests ${T_NAME})
   endif()
