@@ -1,8 +1,9 @@
 // GARVINE on Brakmoor's own full sheet (the plot file of the output benchmarks: five floor plans
 // and four elevation faces with every table at its limit, on A1) and on the sample house's A3
 // sheet: printed to a PDF at 1200 dpi as the print road does (the parameter file read, the plot
-// file read in blocks, the page drawn through the painter), and rendered to a PNG at 300 dpi as
-// the render tool does; and the twenty thin rectangles of 323 bytes printed at 1200 dpi. The
+// file read in blocks, the page written directly as a PDF printer's page; and, for comparison,
+// drawn through the painter of Qt's PDF writer), and rendered to a PNG at 300 dpi as the render
+// tool does; and the twenty thin rectangles of 323 bytes printed at 1200 dpi. The
 // full sheet's plot file is written into BENCH_OUTPUT_DIR when that is set, so that the render
 // tool and other interpreters can be timed on it as whole programs; GARVINE_BENCH_PLOT names a
 // plot file to take in its place.
@@ -17,12 +18,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "bench/calibration.h"
 #include "bench/dump_output.h"
 #include "bench/output/full_sheet.h"
 #include "output/plot_run.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/image_render.h"
+#include "plotview/raster/pdf_page.h"
 
 using namespace brak;
 
@@ -92,24 +95,34 @@ void keep(const QString& file, const char* name) {
 }
 
 // The page of paper code `paper` (0 A4 … 3 A1) printed at 1200 dpi into a PDF, with the
-// parameter file the print road writes (pen width ｻｲｽﾞ１).
+// parameter file the print road writes (pen width ｻｲｽﾞ１): written directly as GARVINE's print
+// into a PDF file does, or through the painter of Qt's PDF writer (`painter`).
 void printToPdf(benchmark::State& state, const PlotFile& plot, int paper,
-                QPageSize::PageSizeId page, const char* name) {
+                QPageSize::PageSizeId page, const char* name, bool painter = false) {
     QTemporaryDir out;
     garvine::PlotSettings settings = garvine::defaultSettings(paper, "11111111");
     settings.resX = settings.resY = 1200;
     const std::string param = garvine::paramFileText(settings, plot.path, 109);
+    const std::string pdf = out.filePath("page.pdf").toStdString();
     for (auto _ : state) {
-        QPdfWriter writer(out.filePath("page.pdf"));
+        QPdfWriter writer(QString::fromStdString(pdf));
         writer.setPageSize(QPageSize(page));
         writer.setResolution(1200);
-        QPainter painter(&writer);
-        garvine::PainterSink sink(painter, writer.height(), writer.width(), true, false);
         QuietHost host;
-        garvine::Interpreter in(host, sink, out.path().toStdString());
-        in.runParamText(param);
-        painter.end();
-        benchmark::DoNotOptimize(sink.segmentCount());
+        if (painter) {
+            QPainter p(&writer);
+            garvine::PainterSink sink(p, writer.height(), writer.width(), true, false);
+            garvine::Interpreter in(host, sink, out.path().toStdString());
+            in.runParamText(param);
+            p.end();
+        } else {
+            garvine::PdfPage direct(pdf, garvine::PdfPage::Layout::of(writer.pageLayout(), 1200),
+                                    "", "");
+            garvine::PainterSink sink(direct, writer.height(), writer.width(), true, false);
+            garvine::Interpreter in(host, sink, out.path().toStdString());
+            in.runParamText(param);
+            if (!direct.finish()) state.SkipWithError("the PDF was not written");
+        }
     }
     keep(out.filePath("page.pdf"), name);
 }
@@ -118,6 +131,11 @@ void BM_PrintFullSheetToPdf(benchmark::State& state) {
     printToPdf(state, fullSheet(), 3, QPageSize::A1, "full_sheet.pdf");
 }
 BENCHMARK(BM_PrintFullSheetToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintFullSheetToPdfPainter(benchmark::State& state) {
+    printToPdf(state, fullSheet(), 3, QPageSize::A1, "full_sheet_painter.pdf", true);
+}
+BENCHMARK(BM_PrintFullSheetToPdfPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PrintSampleSheetToPdf(benchmark::State& state) {
     printToPdf(state, sampleSheet(), 1, QPageSize::A3, "sample_sheet.pdf");
@@ -148,6 +166,9 @@ void BM_PngSampleSheet(benchmark::State& state) {
     renderPng(state, sampleSheet(), "A3", "sample_sheet.png");
 }
 BENCHMARK(BM_PngSampleSheet)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -25,29 +25,76 @@ std::vector<std::string> RecordingSink::lines() const {
 }
 
 namespace {
+
 constexpr size_t kBatch = 65536;  // lines and pixels gathered at most before they are drawn
-}  // namespace
 
-PainterSink::PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY)
-    : p_(painter), w_(rasterW), h_(rasterH), exchange_(exchangeAxes), flip_(flipY) {}
-
-void PainterSink::flush() {
-    if (!lines_.empty()) {
+// The painter's canvas: one call a primitive, as the lines and pixels were drawn one by one.
+class QPainterCanvas : public PageCanvas {
+  public:
+    explicit QPainterCanvas(QPainter& p) : p_(p) {}
+    void setPen(Rgb colour, int width) override {
+        // Pens are cached by colour and width: the picture is the same as with one pen a
+        // segment, and painting is not slowed by a pen change per segment.
+        QPen pen(QColor(colour.r, colour.g, colour.b));
+        pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
+        // A one-pixel line leaves out its end pixel, as a printer's line does; a wide one has
+        // round ends.
+        pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p_.setPen(pen);
+    }
+    void drawLines(const std::vector<QLine>& lines) override {
         // One call a line, as one segment a call drew them: a list of one-pixel lines is one
         // stroke to a raster painter, and one path to a PDF viewer, either of which draws some
         // pixels where a line meets the one before otherwise.
-        for (const QLine& l : lines_) p_.drawLine(l);
-        lines_.clear();
+        for (const QLine& l : lines) p_.drawLine(l);
     }
-    if (!dots_.empty()) {
+    void drawDots(const std::vector<QRect>& dots) override {
         const QPen pen = p_.pen();
         p_.setPen(Qt::NoPen);
         p_.setBrush(pen.color());
         // One rectangle a call: a printer's driver or a PDF viewer fills a lone pixel-sized
         // rectangle to at least a pixel, one among many in a path perhaps not at all.
-        for (const QRect& r : dots_) p_.drawRect(r);
+        for (const QRect& r : dots) p_.drawRect(r);
         p_.setBrush(Qt::NoBrush);
         p_.setPen(pen);
+    }
+    void fillDot(const QRect& dot) override { p_.fillRect(dot, p_.pen().color()); }
+    void fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) override {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (const QRectF& b : boxes) path.addRect(b);
+        p_.fillPath(path, p_.pen().color());
+        if (strokeToo) p_.strokePath(path, p_.pen());
+    }
+
+  private:
+    QPainter& p_;
+};
+
+}  // namespace
+
+PainterSink::PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY)
+    : own_(std::make_unique<QPainterCanvas>(painter)),
+      p_(*own_),
+      w_(rasterW),
+      h_(rasterH),
+      exchange_(exchangeAxes),
+      flip_(flipY) {}
+
+PainterSink::PainterSink(PageCanvas& canvas, int rasterW, int rasterH, bool exchangeAxes,
+                         bool flipY)
+    : p_(canvas), w_(rasterW), h_(rasterH), exchange_(exchangeAxes), flip_(flipY) {}
+
+PainterSink::~PainterSink() = default;
+
+void PainterSink::flush() {
+    if (!lines_.empty()) {
+        p_.drawLines(lines_);
+        lines_.clear();
+    }
+    if (!dots_.empty()) {
+        p_.drawDots(dots_);
         dots_.clear();
     }
 }
@@ -55,15 +102,7 @@ void PainterSink::flush() {
 void PainterSink::usePen(Rgb colour, int width) {
     if (havePen_ && colour == penColour_ && width == penWidth_) return;
     flush();
-    // Pens are cached by colour and width: the picture is the same as with one pen a segment,
-    // and painting is not slowed by a pen change per segment.
-    QPen pen(QColor(colour.r, colour.g, colour.b));
-    pen.setWidth(width <= 1 ? 0 : width);  // width 1: the one-pixel cosmetic pen
-    // A one-pixel line leaves out its end pixel, as a printer's line does; a wide one has round
-    // ends.
-    pen.setCapStyle(width <= 1 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    p_.setPen(pen);
+    p_.setPen(colour, width);
     havePen_ = true, penColour_ = colour, penWidth_ = width;
 }
 
@@ -82,8 +121,7 @@ void PainterSink::fill(const std::vector<FillRun>& runs, int pen, int width, Rgb
     usePen(colour, width);
     flush();
     const PrinterStrokes::Step step = strokes_.area();
-    if (step.completeEnd)
-        p_.fillRect(QRect(page(step.endX, step.endY), QSize(1, 1)), p_.pen().color());
+    if (step.completeEnd) p_.fillDot(QRect(page(step.endX, step.endY), QSize(1, 1)));
     // Runs of equal extent side by side make one rectangle: a rectangle fill is one, a polygon
     // one a stretch of rows between two changes of its edges. Rows of several runs are matched
     // run by run with the rectangles the row before left open.
@@ -139,21 +177,18 @@ void PainterSink::fill(const std::vector<FillRun>& runs, int pen, int width, Rgb
         }
     }
     flush(open), flush(next);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
     // A one-pixel pen covers the rectangles' pixels; a wide pen's scan lines reached half its
     // width beyond the lines through their end pixels, with round ends: those lines' rectangle
     // filled and stroked with the pen, its corners round, covers the same.
     const double grow = width > 1 ? 0 : 1;
+    std::vector<QRectF> rects;
+    rects.reserve(boxes.size());
     for (const Box& b : boxes) {
         const QPoint a = page(b.x0, b.y0), c = page(b.x1, b.y1);
-        path.addRect(QRectF(QPointF(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
-                            QPointF(std::max(a.x(), c.x()) + grow, std::max(a.y(), c.y()) + grow)));
+        rects.emplace_back(QPointF(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+                           QPointF(std::max(a.x(), c.x()) + grow, std::max(a.y(), c.y()) + grow));
     }
-    if (!boxes.empty()) {
-        p_.fillPath(path, p_.pen().color());
-        if (width > 1) p_.strokePath(path, p_.pen());
-    }
+    if (!rects.empty()) p_.fillBoxes(rects, width > 1);
     const FillRun& last = runs.back();
     segment(last.x1, last.y1, last.x2, last.y2, pen, width, colour);
 }

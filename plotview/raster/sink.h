@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,11 +97,32 @@ class PrinterStrokes {
     int endX_ = 0, endY_ = 0;
 };
 
+// What the printer's sink draws with, in page pixels: a painter on a printer, a picture or a
+// PDF writer's page, or a PDF page written directly (PdfPage).
+class PageCanvas {
+  public:
+    virtual ~PageCanvas() = default;
+    // The pen of what follows: width <= 1 the one-pixel cosmetic line with flat ends, else a
+    // line of that width with round ends and joins.
+    virtual void setPen(Rgb colour, int width) = 0;
+    // Each line stroked on its own with the pen.
+    virtual void drawLines(const std::vector<QLine>& lines) = 0;
+    // Each rectangle filled on its own in the pen's colour, without an outline.
+    virtual void drawDots(const std::vector<QRect>& dots) = 0;
+    // One rectangle filled in the pen's colour (a pixel owed before an area).
+    virtual void fillDot(const QRect& dot) = 0;
+    // The rectangles filled at once in the pen's colour (nonzero winding) and, with a wide pen,
+    // their outlines stroked with it.
+    virtual void fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) = 0;
+};
+
 // Draws on a painter. With exchangeAxes (the printer page) a raster point (x, y) is drawn at
 // page point (y, x); otherwise with flipY the raster y grows upward (a picture of the plot).
 class PainterSink : public DrawingSink {
   public:
     PainterSink(QPainter& painter, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
+    PainterSink(PageCanvas& canvas, int rasterW, int rasterH, bool exchangeAxes, bool flipY);
+    ~PainterSink() override;
     void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
     // The fill as one filled outline: its scan lines joined into rectangles, filled at once,
     // and a wide pen's edge stroked round it, as the pen's scan lines would have covered.
@@ -114,7 +136,8 @@ class PainterSink : public DrawingSink {
     void usePen(Rgb colour, int width);
     void flush();
     QPoint page(int x, int y) const;
-    QPainter& p_;
+    std::unique_ptr<PageCanvas> own_;  // the painter's canvas, when given a painter
+    PageCanvas& p_;
     // The lines and the pixels of the pen in use since it was taken, drawn when the pen changes,
     // a fill comes or the batch is full, the lines first: a printer's driver or a PDF gets the
     // pen's state once a batch, not once for each pixel that completes a line.

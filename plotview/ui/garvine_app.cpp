@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "common/cp932.h"
@@ -27,6 +28,7 @@
 #include "common/vb_error.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
+#include "plotview/raster/pdf_page.h"
 #include "plotview/ui/command_error_box.h"
 #include "plotview/ui/pen_width_dialog.h"
 
@@ -119,6 +121,20 @@ QPageSize::PageSizeId plotPageSize(int paperCode) {
     return paperCode >= 0 && paperCode < 10 ? kPages[paperCode] : QPageSize::A4;
 }
 
+// The page of a print into a PDF file that is written directly: the PDF printer in colour, at
+// the PDF version its painter writes by default, on a page whose numbers need no scaling.
+std::optional<PdfPage::Layout> directPdfLayout(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
+        printer.colorMode() != QPrinter::Color ||
+        printer.pdfVersion() != QPagedPaintDevice::PdfVersion_1_4)
+        return std::nullopt;
+    const QPageLayout page = printer.pageLayout();
+    const QRectF full = page.fullRectPoints();
+    if (full.width() > 14400 || full.height() > 14400 || printer.resolution() <= 0)
+        return std::nullopt;
+    return PdfPage::Layout::of(page, printer.resolution());
+}
+
 // Prints the plot file on one page. Throws PlotFatal after a fatal interpreter error, with the
 // print job aborted.
 void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std::string& plotName,
@@ -133,8 +149,20 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
                               QStringLiteral("プリンタ用紙が横置きです,縦横比が逆転します."));
     settings.resX = printer.logicalDpiX();
     settings.resY = printer.logicalDpiY();
+    // Into a PDF file the page is written directly, with what the painter would have written
+    // for it; other printers are painted on.
+    std::unique_ptr<PdfPage> pdf;
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (auto layout = directPdfLayout(printer)) {
+        pdf = std::make_unique<PdfPage>(QFile::encodeName(printer.outputFileName()).toStdString(),
+                                        *layout, printer.docName().toStdString(),
+                                        printer.creator().toStdString());
+        if (!pdf->ok()) {
+            QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
+                                     QStringLiteral("StartDoc Error"));
+            return;
+        }
+    } else if (!painter.begin(&printer)) {
         QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
                                  QStringLiteral("StartDoc Error"));
         return;
@@ -150,10 +178,17 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
                                      .arg(q(param.string())));
     }
     // The raster runs along the page's height; a raster point (x, y) is the page point (y, x).
-    PainterSink sink(painter, printer.height(), printer.width(), true, false);
-    Interpreter in(host, sink, env.settingsFolder);
+    std::unique_ptr<PainterSink> sink =
+        pdf ? std::make_unique<PainterSink>(*pdf, printer.height(), printer.width(), true, false)
+            : std::make_unique<PainterSink>(painter, printer.height(), printer.width(), true,
+                                            false);
+    Interpreter in(host, *sink, env.settingsFolder);
     // An aborted job leaves no page behind; a job printed into a file drops that file too.
     auto abortJob = [&] {
+        if (pdf) {
+            pdf->abandon();
+            return;
+        }
         printer.abort();
         painter.end();
         if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
@@ -164,10 +199,17 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         abortJob();
         throw;
     }
-    if (host.cancelled)
+    if (host.cancelled) {
         abortJob();  // the cancelled page is not printed
-    else
+    } else if (pdf) {
+        // A file that could not be written whole is removed, and said.
+        if (!pdf->finish())
+            QMessageBox::warning(
+                nullptr, QStringLiteral("Error"),
+                QStringLiteral("%1 を書き込めませんでした。").arg(printer.outputFileName()));
+    } else {
         painter.end();
+    }
 }
 
 }  // namespace
