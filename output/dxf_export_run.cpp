@@ -5,9 +5,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <utility>
 
 #include "common/files.h"
@@ -176,11 +177,29 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
 namespace {
 
 // The records with every line, circle and arc that repeats an earlier one of its kind (a line
-// either way round) left out; none when nothing repeats.
+// either way round) left out; none when nothing repeats. The records seen are kept in a table of
+// their own, open addressed by a hash of their values: a sheet holds over a hundred thousand.
 std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDumRecord>& records) {
-    std::set<std::pair<int, std::array<double, 5>>> seen;
-    std::vector<bool> repeat(records.size(), false);
-    bool any = false;
+    struct Key {
+        int kind;
+        std::array<double, 5> v;
+        bool operator==(const Key& o) const { return kind == o.kind && v == o.v; }
+    };
+    // Equal values hash alike: −0 is taken as 0, which it equals.
+    auto hash = [](const Key& k) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ std::uint64_t(std::uint32_t(k.kind));
+        for (double d : k.v) {
+            const double e = d == 0 ? 0.0 : d;
+            std::uint64_t b;
+            std::memcpy(&b, &e, sizeof b);
+            h = (h ^ b) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return h;
+    };
+    std::vector<Key> keys;
+    keys.reserve(records.size());
+    std::vector<std::uint32_t> keyOf(records.size(), ~0u);
     for (size_t i = 0; i < records.size(); ++i) {
         const DxfDumRecord& r = records[i];
         std::array<double, 5> v = r.v;
@@ -204,8 +223,27 @@ std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDum
             default:
                 continue;  // texts
         }
-        repeat[i] = !seen.insert({r.kind, v}).second;
-        any = any || repeat[i];
+        keyOf[i] = std::uint32_t(keys.size());
+        keys.push_back({r.kind, v});
+    }
+    size_t width = 16;
+    while (width < keys.size() * 2) width *= 2;
+    std::vector<std::uint32_t> table(width, ~0u);
+    std::vector<bool> repeat(records.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (keyOf[i] == ~0u) continue;
+        const Key& k = keys[keyOf[i]];
+        for (size_t at = hash(k) & (width - 1);; at = (at + 1) & (width - 1)) {
+            if (table[at] == ~0u) {
+                table[at] = keyOf[i];
+                break;
+            }
+            if (keys[table[at]] == k) {
+                repeat[i] = any = true;
+                break;
+            }
+        }
     }
     if (!any) return std::nullopt;
     std::vector<DxfDumRecord> kept;

@@ -179,3 +179,44 @@ TEST(ExportGolden, AFreeSheetStaysWithinItsNumbersForADrawingFarPastThePaper) {
         }
     EXPECT_TRUE(sheet);
 }
+
+// A line, circle or arc that repeats an earlier one of its kind is written once, a line either
+// way round and whatever its unused slots hold; other kinds and texts are all written. A sheet
+// of many lines keeps every one that does not repeat.
+TEST(ExportGolden, EachRepeatedFigureIsWrittenOnce) {
+    auto record = [](int kind, std::array<double, 5> v, std::string text = {}) {
+        DxfDumRecord r;
+        r.kind = kind;
+        r.v = v;
+        r.text = std::move(text);
+        return r;
+    };
+    std::vector<DxfDumRecord> kept = {
+        record(kDumLine, {0, 0, 100, 50, 0}),
+        record(kDumDotted, {0, 0, 100, 50, 0}),  // another kind
+        record(kDumLine2, {0, 0, 100, 50, 0}),
+        record(kDumCircle, {10, 10, 5, 0, 0}),
+        record(kDumArc, {10, 10, 5, 0, 90}),
+        record(kDumArc, {10, 10, 5, 0, 180}),
+        record(kDumTextLevel, {1, 2, 3, 0, 0}, "居間"),
+        record(kDumTextLevel, {1, 2, 3, 0, 0}, "居間"),  // texts are never left out
+        record(kDumLine, {0, 0, -100, 0, 0}),
+    };
+    for (int i = 0; i < 3000; ++i)
+        kept.push_back(record(kDumLine, {double(i % 60) * 10, double(i / 60) * 10, 5, 7, 0}));
+    std::vector<DxfDumRecord> all = kept;
+    const std::vector<DxfDumRecord> repeats = {
+        record(kDumLine, {100, 50, 0, 0, 0}),        // the first line the other way round
+        record(kDumLine, {0, 0, 100, 50, 3}),        // an unused slot
+        record(kDumLine, {-0.0, 0, -100, -0.0, 0}),  // −0 is 0
+        record(kDumCircle, {10, 10, 5, 45, 90}),     // a circle's unused slots
+        record(kDumArc, {10, 10, 5, 0, 180}),
+        record(kDumLine, {200, 330, 5, 7, 0}),  // one of the many
+    };
+    for (size_t i = 0; i < repeats.size(); ++i)
+        all.insert(all.begin() + std::ptrdiff_t(4 + i * 500), repeats[i]);
+    for (int format : {1, 3})
+        EXPECT_EQ(standardExportFile(all, format, 3, 3, "ONCE.DXF", fixedTime()),
+                  standardExportFile(kept, format, 3, 3, "ONCE.DXF", fixedTime()))
+            << "format " << format;
+}
