@@ -96,10 +96,19 @@ struct WorkedOutCache {
     WorkedOutCache(const WorkedOutCache&) {}
     WorkedOutCache& operator=(const WorkedOutCache&) {
         wallsAsDrawn.reset();
+        rooms.reset();
         panelText.reset();
+        steadyChecked = 0;
         return *this;
     }
     std::shared_ptr<struct WallsAsDrawnCache> wallsAsDrawn;
+    // The indoor rooms of each floor in a grid, for the accessories (core/opening_accessory).
+    std::shared_ptr<struct IndoorRoomsCache> rooms;
+    // While above 0 the plan tables are held unchanged (SteadyPlanTables in core/wall_openings.h):
+    // what is kept is checked against them at its first use only. The bits of what has been
+    // checked so far: 1 << floor for the walls as drawn, 1 << (16 + floor) for the rooms.
+    int steady = 0;
+    std::uint32_t steadyChecked = 0;
     // The panel list's lines of each floor as the last save built them (project/drawing_save).
     std::shared_ptr<struct PanelTextCache> panelText;
 };

@@ -3,7 +3,10 @@
 #include "core/opening_accessory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/element_attributes.h"
@@ -68,13 +71,126 @@ bool roomHolds(const AppState& s, int floor, int j, double x, double y) {
            s.RoomElem(2, floor, j) <= y && y <= s.RoomElem(4, floor, j);
 }
 
-bool indoorsAt(const AppState& s, int floor, double x, double y) {
+namespace {
+
+bool countsIndoors(int kind) {
+    return !(kind == 0 || kind == 6 || kind == 18 || std::abs(kind) > 100);
+}
+
+bool indoorsByScan(const AppState& s, int floor, double x, double y) {
     const int next = s.RoomElemNext(floor);
     for (int j = 1; j < next && j <= s.RoomElem.UBound(3); ++j) {
-        const int kind = s.RoomElem(5, floor, j);
-        if (kind == 0 || kind == 6 || kind == 18 || std::abs(kind) > 100) continue;
+        if (!countsIndoors(s.RoomElem(5, floor, j))) continue;
         if (roomHolds(s, floor, j, x, y)) return true;
     }
+    return false;
+}
+
+}  // namespace
+
+// The indoor rooms of each floor in a grid of cells over their boxes, with the table values
+// they were taken from.
+struct IndoorRoomsCache {
+    struct Floor {
+        bool built = false;
+        std::vector<std::int16_t> from;  // the floor's next room and the fields of its rooms
+        double left = 0, top = 0, right = -1, bottom = -1, cellWidth = 1, cellHeight = 1;
+        int columns = 0, rows = 0;
+        std::vector<int> cellStart;  // row by row, where each cell's rooms begin in cellRooms
+        std::vector<int> cellRooms;
+
+        int column(double x) const { return std::min(columns - 1, int((x - left) / cellWidth)); }
+        int row(double y) const { return std::min(rows - 1, int((y - top) / cellHeight)); }
+    };
+    std::array<Floor, kFloors + 1> floors;
+};
+
+namespace {
+
+std::vector<std::int16_t> roomValues(const AppState& s, int floor) {
+    const int next = s.RoomElemNext(floor);
+    const int last = std::min(next - 1, s.RoomElem.UBound(3));
+    std::vector<std::int16_t> v{std::int16_t(next)};
+    for (int j = 1; j <= last; ++j)
+        for (const Integer& e : s.RoomElem.entry(floor, j)) v.push_back(std::int16_t(int(e)));
+    return v;
+}
+
+void buildRoomGrid(const AppState& s, int floor, IndoorRoomsCache::Floor& g) {
+    struct Box {
+        int j;
+        double x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    const int next = s.RoomElemNext(floor);
+    for (int j = 1; j < next && j <= s.RoomElem.UBound(3); ++j) {
+        if (!countsIndoors(s.RoomElem(5, floor, j))) continue;
+        auto v = [&](int field) { return double(s.RoomElem(field, floor, j)); };
+        Box b{j, v(1), v(2), v(3), v(4)};
+        if (v(8) >= 10000) {  // a triangle lies within the box of its corners
+            b = {j, std::min({v(1), v(3), v(6)}), std::min({v(2), v(4), v(7)}),
+                 std::max({v(1), v(3), v(6)}), std::max({v(2), v(4), v(7)})};
+        } else if (b.x0 > b.x1 || b.y0 > b.y1) {
+            continue;  // holds no point
+        }
+        boxes.push_back(b);
+    }
+    g.cellStart.clear();
+    g.cellRooms.clear();
+    g.columns = g.rows = 0;
+    if (boxes.empty()) return;
+    g.left = boxes[0].x0, g.top = boxes[0].y0, g.right = boxes[0].x1, g.bottom = boxes[0].y1;
+    for (const Box& b : boxes) {
+        g.left = std::min(g.left, b.x0), g.top = std::min(g.top, b.y0);
+        g.right = std::max(g.right, b.x1), g.bottom = std::max(g.bottom, b.y1);
+    }
+    const int side = std::clamp(int(std::sqrt(double(boxes.size()))), 1, 64);
+    g.columns = g.rows = side;
+    g.cellWidth = std::max(1.0, (g.right - g.left) / side);
+    g.cellHeight = std::max(1.0, (g.bottom - g.top) / side);
+    std::vector<int> count(size_t(side) * side + 1, 0);
+    auto each = [&](const Box& b, auto&& f) {
+        for (int r = g.row(b.y0); r <= g.row(b.y1); ++r)
+            for (int c = g.column(b.x0); c <= g.column(b.x1); ++c) f(size_t(r) * side + c);
+    };
+    for (const Box& b : boxes) each(b, [&](size_t cell) { ++count[cell + 1]; });
+    for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+    g.cellStart = count;
+    g.cellRooms.resize(size_t(count.back()));
+    for (const Box& b : boxes)
+        each(b, [&](size_t cell) { g.cellRooms[size_t(count[cell]++)] = b.j; });
+}
+
+// The floor's grid of indoor rooms, worked out again when the room table has changed.
+const IndoorRoomsCache::Floor& indoorRooms(const AppState& s, int floor) {
+    auto& cache = s.WorkedOut.rooms;
+    if (!cache) cache = std::make_shared<IndoorRoomsCache>();
+    IndoorRoomsCache::Floor& g = cache->floors[size_t(floor)];
+    const std::uint32_t bit = std::uint32_t(1) << (16 + floor);
+    if (g.built && (s.WorkedOut.steadyChecked & bit)) return g;
+    std::vector<std::int16_t> now = roomValues(s, floor);
+    if (!g.built || now != g.from) {
+        buildRoomGrid(s, floor, g);
+        g.from = std::move(now);
+        g.built = true;
+    }
+    s.WorkedOut.steadyChecked |= bit;
+    return g;
+}
+
+}  // namespace
+
+bool indoorsAt(const AppState& s, int floor, double x, double y) {
+    // Outside a steady stretch, checking a kept grid would cost what the scan costs.
+    if (s.WorkedOut.steady <= 0 || floor < 1 || floor > kFloors || s.RoomElem.rank() != 3 ||
+        floor < s.RoomElem.LBound(2) || floor > s.RoomElem.UBound(2))
+        return indoorsByScan(s, floor, x, y);
+    const IndoorRoomsCache::Floor& g = indoorRooms(s, floor);
+    if (g.columns == 0 || !(x >= g.left && x <= g.right && y >= g.top && y <= g.bottom))
+        return false;
+    const size_t cell = size_t(g.row(y)) * size_t(g.columns) + size_t(g.column(x));
+    for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k)
+        if (roomHolds(s, floor, g.cellRooms[size_t(k)], x, y)) return true;
     return false;
 }
 

@@ -323,10 +323,13 @@ std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floo
     auto& cache = s.WorkedOut.wallsAsDrawn;
     if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
     WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
+    const std::uint32_t bit = std::uint32_t(1) << floor;
+    if (kept.walls && (s.WorkedOut.steadyChecked & bit)) return kept.walls;
     if (!kept.walls || !holdsValues(s, floor, kept.from)) {
         kept.walls = std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
         kept.from = wallValues(s, floor);
     }
+    if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= bit;
     return kept.walls;
 }
 

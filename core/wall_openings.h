@@ -84,6 +84,24 @@ DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 // keeps, shared with the caller for as long as it holds them.
 std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor);
 
+// For a reader that draws or writes a whole floor or sheet without changing the plan tables
+// (a redraw, the plot's and the export's plans): while one lives, what the state keeps worked
+// out from its plan and room tables (the walls as drawn, the accessories' rooms) is checked
+// against them once, at its first use, instead of at every use. Nothing may write the plan
+// or room tables of the state while one lives.
+class SteadyPlanTables {
+  public:
+    explicit SteadyPlanTables(const AppState& s) : kept_(s.WorkedOut) { ++kept_.steady; }
+    ~SteadyPlanTables() {
+        if (--kept_.steady == 0) kept_.steadyChecked = 0;
+    }
+    SteadyPlanTables(const SteadyPlanTables&) = delete;
+    SteadyPlanTables& operator=(const SteadyPlanTables&) = delete;
+
+  private:
+    WorkedOutCache& kept_;
+};
+
 // Whether element `element` of `floor` lies along full wall `wall` and reaches in past its
 // ends, as an element that takes the wall's place there must (the test the cut uses).
 bool liesOnWall(const AppState& s, int floor, int wall, int element);

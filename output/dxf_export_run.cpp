@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/files.h"
+#include "core/wall_openings.h"
 #include "output/dxf_dum_elevation.h"
 #include "output/dxf_dum_plan.h"
 #include "output/dxf_writer.h"
@@ -152,6 +153,7 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
     if (anyExportPlaced(sheet, 1, 5)) {
         out.reserve(placedPlansOutputGuess(drawing, sheet));
         drawing.ReqCode = 8;
+        const SteadyPlanTables steady(drawing);  // the plans only read the tables
         DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
     }
     struct Source {

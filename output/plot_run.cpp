@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "common/steps.h"
+#include "core/wall_openings.h"
 #include "output/elevation_plot.h"
 #include "output/output_window.h"
 #include "output/paper_plotter.h"
@@ -88,9 +89,11 @@ std::optional<std::string> plotFileText(App& app, AppState& drawing, const VbArr
         e->header(params.paperCode, params.originCode);
         e->runPen();
     });
-    if (anyPlaced(sheet, 1, 5))
+    if (anyPlaced(sheet, 1, 5)) {
+        const SteadyPlanTables steady(drawing);  // the plans only read the tables
         if (!PlotDraw(drawing, sheet, {params.planStyle, params.paperCode}, plotter, report))
             return std::nullopt;
+    }
     bool faces = false;
     for (int row = 6; row <= 9; ++row) faces = faces || sheet(row, kSheetPlaced) == 1;
     if (faces) {

@@ -7,6 +7,7 @@
 #include "common/vb_format.h"
 #include "core/element_attributes.h"
 #include "core/menu_states.h"
+#include "core/wall_openings.h"
 #include "render/element_draw.h"
 #include "render/primitives.h"
 #include "render/room_draw.h"
@@ -50,6 +51,7 @@ int g(int v) {
 void PlanRedraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
+    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     if (s.InputItem == 61 && s.KigoGridCheck == 0) {
@@ -159,6 +161,7 @@ void TateguView(App& app) {
 void GhostFloorDraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
+    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const double w = WallHalfWidth(s);
@@ -280,6 +283,7 @@ void YaneView(App& app) {
 void YaneLineDraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
+    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const int i = s.PickPhase;
@@ -314,6 +318,7 @@ void YaneLineDraw(App& app) {
 void YaneOverlay(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
+    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const int last = s.YaneCount(1, 1, 1) - 1;

@@ -177,3 +177,20 @@ TEST(WallOpenings, TheKeptWallsFollowEveryChangeOfTheFloor) {
     EXPECT_TRUE(wallsAsDrawn(copy, 1).empty());
     EXPECT_EQ(pieces().size(), 2u) << "a copy keeps its own";
 }
+
+TEST(WallOpenings, AStretchOfSteadyTablesChecksTheKeptWallsOnceAndTheNextSeesAChange) {
+    Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}});
+    auto firstPiece = [&] { return sharedWallsAsDrawn(f.s, 1)->piecesOf(1)->at(1).a; };
+    {
+        const SteadyPlanTables steady(f.s);
+        EXPECT_EQ(firstPiece(), (PlanPoint{1920, 0}));
+        const auto kept = sharedWallsAsDrawn(f.s, 1);
+        EXPECT_EQ(sharedWallsAsDrawn(f.s, 1), kept) << "given again without a check";
+    }
+    f.s.PlanElem(3, 1, 2) = 2400;
+    {
+        const SteadyPlanTables steady(f.s);
+        EXPECT_EQ(firstPiece(), (PlanPoint{2400, 0}));
+    }
+    EXPECT_EQ(firstPiece(), (PlanPoint{2400, 0}));
+}
