@@ -178,6 +178,9 @@ void MakePass::RituElemDraw() {
 
 MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
     bool left = false, right = false;
+    // Where the floor's walls reach across the face, and whether one seen end-on stands at x.
+    int lowest = 1 << 30, highest = -(1 << 30);
+    bool endOn = false;
     const int reach = WorkN + kInLine;
     // The walls of the column's floor, and for a standard column the waist walls of the floor
     // above standing on its eave in line with it (a balcony's front over a porch): both make
@@ -195,12 +198,24 @@ MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
             if (!wall) continue;
             const Projected p = RituProject(s.PlanElem(1, floor, e), s.PlanElem(2, floor, e),
                                             s.PlanElem(3, floor, e), s.PlanElem(4, floor, e), kind);
+            if (floor == FloorNo) {
+                lowest = std::min({lowest, int(p.x1), int(p.x2)});
+                highest = std::max({highest, int(p.x1), int(p.x2)});
+            }
+            if (p.x1 == p.x2 && std::abs(p.x1 - x) <= kInLine) endOn = true;
             if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
             // Only a wall that reaches the column: one farther along the same line leaves a gap.
             if (x < p.x1 - reach || x > p.x2 + reach) continue;
             if (p.x1 < x - kInLine) left = true;
             if (p.x2 > x + kInLine) right = true;
         }
+    }
+    // A standard column with no wall in line beside it that stands at the end of the floor's
+    // walls across the face, where a wall seen end-on makes the outline (a porch column at the
+    // outer corner of a recess whose walls stop short of it), stands flush with that wall too.
+    if (ElemCode == 3 && !left && !right && endOn) {
+        if (highest <= x + kInLine && lowest < x - kInLine) left = true;
+        if (lowest >= x - kInLine && highest > x + kInLine) right = true;
     }
     return {right && !left, left && !right};
 }

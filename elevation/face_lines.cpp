@@ -225,18 +225,30 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     const auto [x, depth] = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
     setDepths(depth, depth);
     FaceLineKind = 101;
+    // Where a waist wall of the floor above goes on past the end in the wall's plane, the two
+    // are one face down to the waist wall's foot, under the eave: the end is an edge below it.
+    const bool underAParapet = upperWaistWallPastEnd(px, py);
+    auto endLine = [&](double foot) {
+        const double top = EaveZ + kWaistFoot;
+        if (!underAParapet) {
+            RituVLineToRoof(x, depth, foot);
+        } else if (foot > top) {
+            setDepths(depth, depth);
+            RituVLine(x, top, foot);
+        }
+    };
     const bool inner = FloorNo == 1 && x > GroundXMin + kEndReach && x < GroundXMax - kEndReach;
     if (!inner || waistGoesOn) {
         double foot = endLineFoot(px, py, x, depth);
         if (waistGoesOn) foot = std::min(foot, double(FloorBaseZ - kWaistTopRise));
-        RituVLineToRoof(x, depth, foot);
+        endLine(foot);
         return;
     }
     // A corner of the ground floor inside the face's ends (a wing's, or where a wall turns
     // back) ends on the foundation's top as the outer corners do; below it the foundation's
     // corner stands inside the wall whose end it is.
     const bool first = !placeDone(x, depth);
-    RituVLineToRoof(x, depth, FloorBaseZ);
+    endLine(FloorBaseZ);
     if (!first) return;
     const bool atStart =
         px == s.PlanElem(1, FloorNo, CurElem) && py == s.PlanElem(2, FloorNo, CurElem);
@@ -308,6 +320,32 @@ std::optional<std::array<double, 2>> MakePass::lowerWallPastEnd(int px, int py) 
             return std::array<double, 2>{qx, qy};
     }
     return std::nullopt;
+}
+
+bool MakePass::upperWaistWallPastEnd(int px, int py) const {
+    if (FloorNo >= FloorCount) return false;
+    const int x1 = s.PlanElem(1, FloorNo, CurElem), y1 = s.PlanElem(2, FloorNo, CurElem);
+    const int x2 = s.PlanElem(3, FloorNo, CurElem), y2 = s.PlanElem(4, FloorNo, CurElem);
+    const bool atStart = px == x1 && py == y1;
+    const double dx = px - (atStart ? x2 : x1), dy = py - (atStart ? y2 : y1);
+    const double length = std::hypot(dx, dy);
+    if (length < 1) return false;
+    const double qx = px + dx / length * kEndBeyond, qy = py + dy / length * kEndBeyond;
+    const int above = FloorNo + 1;
+    const int last = std::min<int>(s.PlanElemNext(1, above) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, above, o);
+        if (code <= 0 || code % 100 != 18 || isBayWindowVariant(code)) continue;
+        const double ox1 = s.PlanElem(1, above, o), oy1 = s.PlanElem(2, above, o);
+        const double ox2 = s.PlanElem(3, above, o), oy2 = s.PlanElem(4, above, o);
+        auto offLine = [&](double ax, double ay) {
+            return std::abs((ax - px) * dy - (ay - py) * dx) / length;
+        };
+        if (offLine(ox1, oy1) >= kEndReach || offLine(ox2, oy2) >= kEndReach) continue;
+        const double along = (qx - ox1) * (ox2 - ox1) + (qy - oy1) * (oy2 - oy1);
+        if (along > 0 && along < (ox2 - ox1) * (ox2 - ox1) + (oy2 - oy1) * (oy2 - oy1)) return true;
+    }
+    return false;
 }
 
 // The heights at face x and depth of the sloped roof faces that lie over the face point (fx, fy).

@@ -243,6 +243,9 @@ struct MakePass {
     // The plan point a little past the end (px, py) of the element being drawn, where a wall of
     // the floor below runs on past it in the element's line.
     std::optional<std::array<double, 2>> lowerWallPastEnd(int px, int py) const;
+    // Whether a waist wall of the floor above runs on past the end (px, py) of the wall being
+    // drawn in its line, and so in its plane, such as a balcony's front over a porch recess.
+    bool upperWaistWallPastEnd(int px, int py) const;
     // The heights at face x and depth of the sloped roof faces over the face point (fx, fy).
     std::vector<double> roofsOver(double fx, double fy, double x, double depth) const;
     // The top, at the end's face x and depth, of a wall of the floor below that runs on past

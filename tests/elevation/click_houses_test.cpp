@@ -6,8 +6,10 @@
 // upper floor's corner line running on down a lower wall that continues it in one plane, the
 // buried hips and eave ends of two overlapping roofs whose faces lie in one plane, lines
 // behind a ridge's tile stack or its end mark, a balcony's columns and parapet beside a
-// lean-to, end marks where a lean-to's top edge goes on past the upper wall, and the step of a
-// wall's top from a lean-to's verge down to the lower roof beside it.
+// lean-to, end marks where a lean-to's top edge goes on past the upper wall, the step of a
+// wall's top from a lean-to's verge down to the lower roof beside it, a porch column at a
+// recess's outer corner standing past the outline, and a recess's corner line running up into
+// the band of the balcony's parapet over it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -447,6 +449,42 @@ void balconyBesideALeanToHouse(tools::HouseBuilder& b) {
     b.roofMode(1);
     b.eaveFace({at(6, -1), at(11, -1), at(11, 9), at(6, 9)}, at(11, 0), at(11, 1));
     b.leaveMode();
+}
+
+// Two floors of 4 × 3 modules, their walls round an L that leaves a porch recess one module
+// square at the south-east corner; a column stands free at the recess's outer corner, the walls
+// stopping short of it. Over the porch floor 2's balcony, under the hip over the whole floor:
+// its waist walls go on in the planes of the ground floor's south and east walls.
+void cornerPorchHouse(tools::HouseBuilder& b) {
+    for (int f : {1, 2}) {
+        b.planMode(f);
+        ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {6, 4}, {6, 6}, {0, 6}});
+    }
+    b.wall(4, at(8, 4), at(8, 6));
+    b.wall(4, at(6, 6), at(8, 6));
+    b.planMode(1);
+    b.column(0, at(8, 6));
+    for (int f : {1, 2}) {
+        b.roomMode(f);
+        b.room(1, at(0, 0), at(8, 4));
+        b.room(1, at(0, 4), at(6, 6));
+        b.room(f == 1 ? 5 : 16, at(6, 4), at(8, 6));  // ポーチ, ﾍﾞﾗﾝﾀﾞ
+    }
+    hips(b, {{2, 0, 0, 8, 6}});
+}
+
+// One floor of 4 × 3 modules under a hip, its walls round an L that leaves a porch recess one
+// module square at the south-east corner, under the roof; a column stands free at the recess's
+// outer corner, the walls stopping short of it.
+void recessPorchHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    ringWalls(b, {{0, 0}, {8, 0}, {8, 4}, {6, 4}, {6, 6}, {0, 6}});
+    b.column(0, at(8, 6));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(8, 4));
+    b.room(1, at(0, 4), at(6, 6));
+    b.room(5, at(6, 4), at(8, 6));  // ポーチ
+    hips(b, {{1, 0, 0, 8, 6}});
 }
 
 struct RoofLine {
@@ -1020,5 +1058,50 @@ TEST(ClickHouses, AWallsTopSteppingFromALeanTosVergeToALowerRoofIsAnEdge) {
         for (const auto& [from, to] : step)
             if (from <= reached + 2) reached = std::max(reached, to);
         EXPECT_GE(reached, 4496) << listed(face);
+    }
+}
+
+TEST(ClickHouses, AFreePorchColumnAtARecessCornerStandsFlushWithTheOutline) {
+    // RPORCH: the column at the recess's outer corner stands on the line of the walls seen
+    // end-on there, the house's corner on every face: face x 7520 on face 1 (from the south),
+    // 7040 on face 2, 3680 on face 3 and 4160 on face 4. Nothing of it stands past that line.
+    ClickHouse h("RPORCH", 1, 1820, recessPorchHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    struct Case {
+        int face, corner, past;
+        bool seen;  // the column stands in front of the house, not behind it
+    };
+    for (const Case& c : {Case{1, 7520, 7552, true}, Case{2, 7040, 7072, false},
+                          Case{3, 3680, 3648, false}, Case{4, 4160, 4128, true}}) {
+        bool toTheGround = false;
+        for (const Elem& e : h.face(c.face)) {
+            if (e[0] != e[2]) continue;
+            EXPECT_NE(e[0], c.past) << "face " << c.face << ": " << listed({e});
+            toTheGround = toTheGround || (e[0] == c.corner && std::min(e[1], e[3]) < 5000 &&
+                                          std::max(e[1], e[3]) == 6150);
+        }
+        EXPECT_EQ(toTheGround, c.seen) << "face " << c.face << ": " << listed(h.face(c.face));
+    }
+}
+
+TEST(ClickHouses, ARecessCornerLineStopsAtTheParapetFootAbove) {
+    // CPORCH: the ground floor's south and east walls end at the porch recess (face x 6560 on
+    // face 1, 5120 on face 4); the balcony's waist walls go on in their planes over the porch,
+    // their foot at z 4504, 200 below floor 2's base (z 4304). The corner line runs from that
+    // foot down to the foundation's top (z 5886), not up into the parapet's band.
+    ClickHouse h("CPORCH", 2, 1820, cornerPorchHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    for (const auto& [face, x] : {std::pair{1, 6560}, std::pair{4, 5120}}) {
+        std::vector<Elem> atTheCorner;
+        for (const Elem& e : h.face(face))
+            if (e[0] == x && e[2] == x && std::max(e[1], e[3]) > 4304)
+                atTheCorner.push_back({x, std::min(e[1], e[3]), x, std::max(e[1], e[3]), e[4]});
+        ASSERT_FALSE(atTheCorner.empty()) << face;
+        for (const Elem& e : atTheCorner) EXPECT_GE(e[1], 4504) << face << listed(atTheCorner);
+        EXPECT_TRUE(std::any_of(atTheCorner.begin(), atTheCorner.end(),
+                                [](const Elem& e) { return e[1] == 4504 && e[3] == 5886; }))
+            << face << listed(atTheCorner);
     }
 }
