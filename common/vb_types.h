@@ -14,9 +14,15 @@ namespace vb {
 
 using Single = float;
 
-// Round half to even, as every float-to-integer store does.
+// Round half to even, as every float-to-integer store does: nearbyint in the default rounding
+// mode, without a call into the maths library. Below 2^52, adding 2^52 to the magnitude rounds
+// it to a whole number and taking 2^52 away again is exact; from 2^52 on every double is whole.
+// The sign is the value's, a zero's included.
 inline double roundHalfEven(double v) {
-    return std::nearbyint(v);
+    constexpr double kWhole = 0x1p52;
+    const double a = std::fabs(v);
+    if (!(a < kWhole)) return v;  // whole already, or not a number
+    return std::copysign((a + kWhole) - kWhole, v);
 }
 
 template <class Target>

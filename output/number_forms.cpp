@@ -10,12 +10,17 @@
 
 namespace brak::numfmt {
 
+char* putPlotNumber(char* at, long long v) {
+    *at = ' ';
+    at += v >= 0 ? 1 : 0;
+    at = std::to_chars(at, at + 20, v).ptr;
+    *at++ = ' ';
+    return at;
+}
+
 void appendPlotNumber(std::string& out, long long v) {
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-    if (v >= 0) out += ' ';
-    out.append(digits, end);
-    out += ' ';
+    char text[kPlotNumberRoom];
+    out.append(text, size_t(putPlotNumber(text, v) - text));
 }
 
 namespace {

@@ -19,6 +19,10 @@ std::string plotNumber(double v, Precision p);
 // The same forms appended to `out`; the floating form returns the value that Val reads back
 // from its text.
 void appendPlotNumber(std::string& out, long long v);
+// The room putPlotNumber needs at its place.
+constexpr size_t kPlotNumberRoom = 22;
+// The whole-number form written at `at`, which has kPlotNumberRoom bytes of room; returns its end.
+char* putPlotNumber(char* at, long long v);
 double appendPlotNumber(std::string& out, double v, Precision p);
 
 // The general print form of a Double in the export files (DXF.DUM, DXF): the plot form at

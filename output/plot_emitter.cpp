@@ -2,6 +2,7 @@
 #include "output/plot_emitter.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "common/vb_types.h"
 #include "output/number_forms.h"
@@ -10,12 +11,39 @@
 namespace brak {
 
 void PlotEmitter::numbers(std::initializer_list<long long> values) {
+    command({}, values, {});
+}
+
+void PlotEmitter::command(std::string_view head, std::initializer_list<long long> values,
+                          std::string_view tail) {
+    // Pen moves and draws are most of a plot: each is laid out in a buffer of its own and
+    // appended in one piece.
+    constexpr size_t kMost = 8;
+    char buffer[16 + kMost * (numfmt::kPlotNumberRoom + 1) + 16];
+    if (head.size() > 16 || tail.size() > 16 || values.size() > kMost) {
+        text_ += head;
+        bool first = true;
+        for (long long v : values) {
+            if (!first) text_ += ',';
+            first = false;
+            numfmt::appendPlotNumber(text_, v);
+        }
+        text_ += tail;
+        return;
+    }
+    char* at = buffer;
+    std::memcpy(at, head.data(), head.size());
+    at += head.size();
     bool first = true;
     for (long long v : values) {
-        if (!first) text_ += ',';
+        *at = ',';
+        at += first ? 0 : 1;
         first = false;
-        numfmt::appendPlotNumber(text_, v);
+        at = numfmt::putPlotNumber(at, v);
     }
+    std::memcpy(at, tail.data(), tail.size());
+    at += tail.size();
+    text_.append(buffer, size_t(at - buffer));
 }
 
 namespace {
@@ -57,15 +85,9 @@ class HpglEmitter : public PlotEmitter {
     }
     void runPen() override { line("SP1;"); }
     void PlPen1() override { line("SP1;"); }
-    void PenMove(int x, int y) override {
-        text_ += "PU";
-        numbers({x, y});
-        text_ += ";\r\n";
-    }
+    void PenMove(int x, int y) override { command("PU", {x, y}, ";\r\n"); }
     void PenDraw(int x1, int y1, int x2, int y2) override {
-        text_ += "PD";
-        numbers({x1, y1, x2, y2});
-        text_ += ";\r\n";
+        command("PD", {x1, y1, x2, y2}, ";\r\n");
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
@@ -129,17 +151,10 @@ class GpglEmitter : public PlotEmitter {
     void header(int, int) override {}
     void runPen() override { line(std::string("J1") + kEtx); }
     void PlPen1() override { line("J1,"); }
-    void PenMove(int x, int y) override {
-        text_ += 'M';
-        numbers({step(x), step(y)});
-        text_ += kEtx;
-        text_ += "\r\n";
-    }
+    static constexpr char kEnd[] = {kEtx, '\r', '\n'};
+    void PenMove(int x, int y) override { command("M", {step(x), step(y)}, {kEnd, sizeof kEnd}); }
     void PenDraw(int x1, int y1, int x2, int y2) override {
-        text_ += 'D';
-        numbers({step(x1), step(y1), step(x2), step(y2)});
-        text_ += kEtx;
-        text_ += "\r\n";
+        command("D", {step(x1), step(y1), step(x2), step(y2)}, {kEnd, sizeof kEnd});
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);

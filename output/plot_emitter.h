@@ -70,6 +70,9 @@ class PlotEmitter {
     }
     // Whole numbers in the plot form, comma-separated, appended to the text.
     void numbers(std::initializer_list<long long> values);
+    // `head`, the numbers as numbers() writes them and `tail`, appended to the text at once.
+    void command(std::string_view head, std::initializer_list<long long> values,
+                 std::string_view tail);
     std::string& text_;
 };
 

@@ -126,6 +126,41 @@ TEST(VbArray, FirstIndexIsFastest) {
     EXPECT_EQ(errorOf([&] { a.entry(1, 1); }), 9);  // wrong rank
 }
 
+// The rounding of every store is nearbyint's, at the halves, near and past 2^52, at the signed
+// zeros and beyond the finite values.
+TEST(Integer, TheRoundingIsNearbyintsToTheBitAndTheSign) {
+    const double big = 0x1p52;
+    for (double v : {0.0,
+                     -0.0,
+                     0.5,
+                     -0.5,
+                     1.5,
+                     -1.5,
+                     2.5,
+                     0.49999999999999994,
+                     -0.49999999999999994,
+                     0.5000000000000001,
+                     1e-300,
+                     -1e-300,
+                     32767.5,
+                     -32768.5,
+                     2147483647.5,
+                     big - 0.5,
+                     big - 1.5,
+                     -(big - 0.5),
+                     big,
+                     big + 1,
+                     0x1p53 + 2,
+                     -0x1p60,
+                     1e308,
+                     std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+        const double want = std::nearbyint(v), got = roundHalfEven(v);
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want)) << v;
+    }
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(Integer, StoresAreCheckedAndRoundHalfToEven) {
     struct Case {
         double in;

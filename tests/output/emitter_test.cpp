@@ -1,6 +1,8 @@
 // The plot file's number form and the exact text of every plotter operation in both languages.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/vb_error.h"
 #include "output/number_forms.h"
 #include "output/plot_emitter.h"
@@ -47,6 +49,9 @@ TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
     for (const Case& c : cases) EXPECT_EQ(plotNumber(c.v, c.p), c.text) << c.v;
     EXPECT_EQ(plotNumber(-40LL), "-40 ");
     EXPECT_EQ(plotNumber(32767LL), " 32767 ");
+    EXPECT_EQ(plotNumber(0LL), " 0 ");
+    EXPECT_EQ(plotNumber(std::numeric_limits<long long>::min()), "-9223372036854775808 ");
+    EXPECT_EQ(plotNumber(std::numeric_limits<long long>::max()), " 9223372036854775807 ");
 }
 
 TEST(Emitters, MovesAndSegmentsInBothLanguages) {
