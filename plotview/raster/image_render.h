@@ -7,15 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "plotview/raster/png_render.h"
+
 namespace garvine {
 
-struct ImageRenderResult {
-    QImage image;  // renderPlotData / renderPlotFile only: Format_Indexed8, the pens' palette
-    int width = 0, height = 0;
-    long segments = 0;
-    std::vector<std::string> messages;  // warnings, command errors and a fatal report
-    bool fatal = false;
-    bool written = false;  // renderPlotFileToPng: the PNG file is whole
+struct ImageRenderResult : RenderResult {
+    QImage image;  // Format_Indexed8, the pens' palette
 };
 
 // `words` are interpreter option words such as "-PT", "HP7475", "-PP", "A3". The picture covers
@@ -24,13 +21,7 @@ ImageRenderResult renderPlotFile(const std::string& path, int dpi,
                                  const std::vector<std::string>& words);
 ImageRenderResult renderPlotData(const std::string& data, int dpi,
                                  const std::vector<std::string>& words);
-
-// The same picture written as a palette PNG at zlib's fastest level, a band of rows at a time,
-// so that a whole large sheet never has to be held in memory. A file that cannot be written is
-// said in the messages and removed.
-ImageRenderResult renderPlotFileToPng(const std::string& path, int dpi,
-                                      const std::vector<std::string>& words,
-                                      const std::string& pngPath);
+// renderPlotFileToPng (png_render.h) writes the same picture as a PNG.
 
 // Pixels that are not white.
 long inkCount(const QImage& image);

@@ -11,6 +11,7 @@ namespace {
 
 // Pixels a band holds at most: a few MiB, whatever the picture's size.
 constexpr size_t kBandPixels = size_t(8) << 20;
+constexpr size_t kSegBlock = size_t(1) << 16;  // segments a block of the list holds
 
 }  // namespace
 
@@ -19,10 +20,11 @@ constexpr size_t kBandPixels = size_t(8) << 20;
 // within half its width of the segment (round ends).
 class PlotPicture::Band {
   public:
-    // The band's pixels lie in `px`, emptied here: one buffer serves every band in turn.
-    Band(int width, int top, int rows, std::vector<uint8_t>& px)
-        : w_(width), top_(top), rows_(rows), px_(px) {
-        px_.assign(size_t(width) * size_t(rows), 0);
+    // The band's pixels of columns [left, right) lie in `px`, emptied here: one buffer serves
+    // every band in turn.
+    Band(int left, int right, int top, int rows, std::vector<uint8_t>& px)
+        : left_(left), w_(right - left), top_(top), rows_(rows), px_(px) {
+        px_.assign(size_t(w_) * size_t(rows), 0);
     }
 
     const uint8_t* row(int y) const { return px_.data() + size_t(y - top_) * size_t(w_); }
@@ -41,6 +43,7 @@ class PlotPicture::Band {
 
   private:
     void put(int x, int y, uint8_t c) {
+        x -= left_;
         if (unsigned(x) < unsigned(w_) && unsigned(y - top_) < unsigned(rows_))
             px_[size_t(y - top_) * size_t(w_) + size_t(x)] = c;
     }
@@ -104,8 +107,8 @@ class PlotPicture::Band {
                 if (a <= b) take(ax + a, ax + b);
             }
             if (lo > hi) continue;
-            const int x0 = std::max(0, int(std::ceil(lo))),
-                      x1 = std::min(w_ - 1, int(std::floor(hi)));
+            const int x0 = std::max(0, int(std::ceil(lo)) - left_),
+                      x1 = std::min(w_ - 1, int(std::floor(hi)) - left_);
             if (x0 <= x1)
                 std::fill_n(
                     px_.begin() + std::ptrdiff_t(size_t(y - top_) * size_t(w_) + size_t(x0)),
@@ -113,7 +116,7 @@ class PlotPicture::Band {
         }
     }
 
-    int w_, top_, rows_;
+    int left_, w_, top_, rows_;
     std::vector<uint8_t>& px_;
 };
 
@@ -146,25 +149,74 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     const uint8_t c = colourIndex(colour);
     if (step.completeEnd)
-        segs_.push_back({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, c});
-    if (step.line) segs_.push_back({x1, h_ - 1 - y1, x2, h_ - 1 - y2, std::max(width, 1), c});
+        push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, c});
+    if (step.line) push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, std::max(width, 1), c});
 }
 
 void PlotPicture::finish() {
     const PrinterStrokes::Step step = strokes_.finish();
     if (step.completeEnd)
-        segs_.push_back(
-            {step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, lastIndex_});
+        push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, lastIndex_});
+}
+
+void PlotPicture::push(const Seg& s) {
+    if (segs_.empty() || segs_.back().size() == kSegBlock) {
+        segs_.emplace_back();
+        segs_.back().reserve(kSegBlock);
+    }
+    segs_.back().push_back(s);
 }
 
 void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) const {
-    const int rows = int(std::clamp<size_t>(kBandPixels / size_t(w_), 1, size_t(h_)));
-    std::vector<uint8_t> pixels;
-    for (int top = 0; top < h_; top += rows) {
-        Band band(w_, top, std::min(rows, h_ - top), pixels);
-        for (const Seg& s : segs_) band.draw(s);
-        for (int y = top; y < std::min(top + rows, h_); ++y) row(y, band.row(y));
+    std::vector<uint8_t> whole(size_t(w_), 0);
+    int lastFrom = 0, lastTo = 0;
+    drawExtentRows([&](int y, const uint8_t* pixels, int from, int to) {
+        if (from != lastFrom || to != lastTo) {
+            std::fill(whole.begin() + lastFrom, whole.begin() + lastTo, 0);
+            lastFrom = from, lastTo = to;
+        }
+        std::copy(pixels, pixels + (to - from), whole.begin() + from);
+        row(y, whole.data());
+    });
+}
+
+void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
+    // The pixels any kept stroke can reach (a wide one's reach as Band::draw takes it), within
+    // the picture.
+    int64_t x0 = w_, y0 = h_, x1 = -1, y1 = -1;
+    if (wholeSheet) {
+        x0 = y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
+    } else {
+        for (const std::vector<Seg>& block : segs_)
+            for (const Seg& s : block) {
+                const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
+                x0 = std::min(x0, std::min<int64_t>(s.x1, s.x2) - reach);
+                x1 = std::max(x1, std::max<int64_t>(s.x1, s.x2) + reach);
+                y0 = std::min(y0, std::min<int64_t>(s.y1, s.y2) - reach);
+                y1 = std::max(y1, std::max<int64_t>(s.y1, s.y2) + reach);
+            }
+        x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+        x1 = std::min<int64_t>(x1, w_ - 1), y1 = std::min<int64_t>(y1, h_ - 1);
     }
+    if (x0 > x1 || y0 > y1) x0 = y0 = 0, x1 = y1 = -1;  // nothing drawn
+    // Columns from and to a multiple of eight, so that rows packed into bytes start and end on
+    // a byte of the extent's own.
+    const int from = int(x0 / 8 * 8), to = int(std::min<int64_t>((x1 + 8) / 8 * 8, w_));
+    const uint8_t white = 0;
+    for (int y = 0; y < int(y0); ++y) row(y, &white, 0, 0);
+    if (y0 <= y1) {
+        const int width = to - from;
+        const int rows = int(std::clamp<size_t>(kBandPixels / size_t(width), 1, size_t(h_)));
+        std::vector<uint8_t> pixels;
+        for (int top = int(y0); top <= int(y1); top += rows) {
+            const int n = std::min(rows, int(y1) + 1 - top);
+            Band band(from, to, top, n, pixels);
+            for (const std::vector<Seg>& block : segs_)
+                for (const Seg& s : block) band.draw(s);
+            for (int y = top; y < top + n; ++y) row(y, band.row(y), from, to);
+        }
+    }
+    for (int y = int(std::max<int64_t>(y1 + 1, y0)); y < h_; ++y) row(y, &white, 0, 0);
 }
 
 }  // namespace garvine

@@ -31,6 +31,13 @@ class PlotPicture : public DrawingSink {
     // Draws the picture from its top row down, handing each finished row (width() palette
     // indexes) to `row`.
     void drawRows(const std::function<void(int y, const uint8_t* pixels)>& row) const;
+    // The same rows, drawn only within the extent of what the plot draws: `row` is handed the
+    // pixels [from, to) of row y, from pixels[0]; every pixel outside them is white. The
+    // extent's columns start and end at multiples of eight pixels (or the picture's edge); a
+    // row outside it comes with from == to. With `wholeSheet` every row is drawn whole, as a
+    // picture without an extent would be.
+    using ExtentRow = std::function<void(int y, const uint8_t* pixels, int from, int to)>;
+    void drawExtentRows(const ExtentRow& row, bool wholeSheet = false) const;
 
   private:
     // What is left to draw of a segment, in order (PrinterStrokes): a line of `width` pixels or,
@@ -43,8 +50,12 @@ class PlotPicture : public DrawingSink {
     class Band;
     uint8_t colourIndex(Rgb c);
 
+    void push(const Seg& s);
+
     int w_, h_;
-    std::vector<Seg> segs_;
+    // The segments in order, in blocks of a fixed size: a large plot's list grows without being
+    // copied, so it never needs twice its memory.
+    std::vector<std::vector<Seg>> segs_;
     long count_ = 0;
     PrinterStrokes strokes_;
     std::vector<Rgb> palette_;

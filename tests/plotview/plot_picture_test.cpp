@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/plot_picture.h"
@@ -102,6 +104,72 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     EXPECT_FALSE(failed.written);
     ASSERT_FALSE(failed.messages.empty());
     EXPECT_EQ(failed.messages.back(), "cannot write " + nowhere);
+}
+
+// Only the extent of what a plot draws is rasterised; the rest of the sheet is written white
+// without being drawn. The pictures are those of the whole sheet drawn, on plots that draw
+// nothing, a dot, at the sheet's edges and corners with wide pens, past them, with hostile
+// numbers, and in one, two, four and eight bits a pixel; and the PNG holds the same pixels.
+TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
+    // One pen given forty colours in turn.
+    std::string manyColours = "\x1b%1BIN;SP1;";
+    for (int i = 1; i <= 40; ++i)
+        manyColours += "PC1," + std::to_string(i * 6) + "," + std::to_string(i * 37 % 256) + "," +
+                       std::to_string(i * 91 % 256) + ";PA" + std::to_string(i * 200 - 4000) +
+                       ",-3000;PD" + std::to_string(i * 200 - 4000) + ",3000;";
+    const std::pair<const char*, std::string> plots[] = {
+        {"nothing", "IN;"},
+        {"a dot", "IN;SP1;PU10,10;PD10,10;"},
+        {"edges",
+         "IN;SP1;PU-30000,-30000;PD30000,30000;PU-5430,-3850;PD6230,-3850,6230,4450,"
+         "-5430,4450,-5430,-3850;SP2;PW3;PU6230,4450;PD6100,4450;PU-5430,-3850;PD0,0;"},
+        {"hostile",
+         "IN;SP1;PW999;PD1e308,-1e308;PU-99999999,5;PD5,99999999;SP3;PW0.1;"
+         "PA7,7;PD7,7;CI-1e9;LBA\x03"},
+        {"four colours", "IN;SP1;PA0,0;PD2000,2000;SP2;PD-2000,100;SP4;CI300;"},
+        {"eight colours",
+         "IN;SP1;PD100,0;SP2;PD200,0;SP3;PD300,500;SP4;PD400,0;SP5;PD500,900;SP6;PD20,20;"},
+        {"forty colours", manyColours},
+    };
+    QTemporaryDir dir;
+    const std::vector<std::string> words{"-PT", "HP7585", "-PP", "A4"};
+    for (const auto& [name, plot] : plots) {
+        SCOPED_TRACE(name);
+        RenderResult r;
+        std::optional<PlotPicture> picture = interpretPlot(plot, 60, words, r);
+        ASSERT_TRUE(picture);
+        const int w = picture->width();
+        std::vector<std::vector<uint8_t>> extent(size_t(picture->height())), whole = extent;
+        for (bool sheet : {false, true})
+            picture->drawExtentRows(
+                [&](int y, const uint8_t* px, int from, int to) {
+                    auto& row = (sheet ? whole : extent)[size_t(y)];
+                    row.assign(size_t(w), 0);
+                    ASSERT_TRUE(from >= 0 && from <= to && to <= w);
+                    if (to < w) {
+                        ASSERT_EQ((to - from) % 8, 0);
+                    }
+                    std::copy(px, px + (to - from), row.begin() + from);
+                },
+                sheet);
+        EXPECT_TRUE(extent == whole);
+        // The PNG: the picture's pixels, in the fewest bits its palette needs.
+        const std::string path = dir.filePath("p.plt").toStdString(),
+                          png = dir.filePath("p.png").toStdString();
+        std::ofstream(path, std::ios::binary) << plot;
+        ASSERT_TRUE(renderPlotFileToPng(path, 60, words, png).written);
+        const QImage back(QString::fromStdString(png));
+        ASSERT_EQ(back.width(), w);
+        ASSERT_EQ(back.height(), picture->height());
+        long differ = 0;
+        for (int y = 0; y < back.height(); ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = picture->palette()[whole[size_t(y)][size_t(x)]];
+                differ += back.pixel(x, y) != qRgb(c.r, c.g, c.b);
+            }
+        EXPECT_EQ(differ, 0);
+        std::printf("%s: %zu colours\n", name, picture->palette().size());
+    }
 }
 
 // The pens draw in the colours of the options from the first line: "WKBGRMCY" by default (pen 2

@@ -2,10 +2,11 @@
 // GARVINE's interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
 //                     [-- interpreter option words];  plotrender --ink picture.png
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "plotview/raster/image_render.h"
+#include "plotview/raster/png_render.h"
 
 int main(int argc, char** argv) {
     int dpi = 100;
@@ -18,9 +19,10 @@ int main(int argc, char** argv) {
             break;
         }
         if (a == "--ink" && i + 1 < argc) {  // size and ink of an existing picture
-            QImage img(QString::fromLocal8Bit(argv[++i]));
-            std::printf("%dx%d %ld\n", img.width(), img.height(), garvine::inkCount(img));
-            return img.isNull() ? 1 : 0;
+            const auto ink = garvine::pngInk(argv[++i]);
+            std::printf("%dx%d %ld\n", ink ? ink->width : 0, ink ? ink->height : 0,
+                        ink ? ink->ink : 0L);
+            return ink ? 0 : 1;
         }
         if (a == "--dpi" && i + 1 < argc)
             dpi = std::atoi(argv[++i]);
