@@ -142,6 +142,16 @@ void SegmentTest::findCrossings() {
     if (std::abs(x1() - x2()) <= kTol && std::abs(z1() - z2()) <= kTol) return;
     std::vector<std::array<double, 2>> nearCorner;
     const int n = p_.edges();
+    auto vertex = [&](int k) -> const Vertex& {
+        return p_.v[static_cast<size_t>((k - 1 + n) % n + 1)];
+    };
+    // Whether edge k (from vertex k to k + 1) lies on the segment's line.
+    auto onTheLine = [&](int k) {
+        const Vertex &a = vertex(k), &b = vertex(k + 1);
+        const double eA = double(b.z) - a.z, eB = double(a.x) - b.x, eC = eA * a.x + eB * a.z;
+        return std::abs(lnA_ * eB - lnB_ * eA) <= kTol && std::abs(lnC_ * eB - lnB_ * eC) <= kTol &&
+               std::abs(lnA_ * eC - lnC_ * eA) <= kTol;
+    };
     for (int k = 1; k <= n; ++k) {
         const Vertex& a = p_.v[static_cast<size_t>(k)];
         const Vertex& b = p_.v[static_cast<size_t>(k + 1)];
@@ -151,7 +161,14 @@ void SegmentTest::findCrossings() {
         const double numX = lnC_ * eB - lnB_ * eC;
         const double numZ = lnA_ * eC - lnC_ * eA;
         if (std::abs(det) <= kTol) {
-            if (std::abs(numX) <= kTol && std::abs(numZ) <= kTol) RituEdgeSplit(ex1, ez1, ex2, ez2);
+            // Edges in a row on the line are one edge: a corner between two of them, where the
+            // outline goes on along the line, splits nothing.
+            if (std::abs(numX) <= kTol && std::abs(numZ) <= kTol && !onTheLine(k - 1)) {
+                int last = k;
+                while (last - k + 1 < n && onTheLine(last + 1)) ++last;
+                const Vertex& e = vertex(last + 1);
+                RituEdgeSplit(ex1, ez1, e.x, e.z);
+            }
             continue;
         }
         const double cx = numX / det, cz = numZ / det;

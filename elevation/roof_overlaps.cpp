@@ -36,6 +36,11 @@ struct Face {
     bool buries(const Point3& p) const {
         return sloped && p.z > zAt(p.x, p.y) - kPlaneTol && p.z < eaveZ + kPlaneTol;
     }
+    // Whether a stretch of a line through `p` that lies in the body is hidden in it: in the
+    // face's plane, or above the level of its eave. One at that level under the face lies under
+    // its overhang, where the roof is only its boards: a lower roof's eave tucked under a wing's
+    // overhang at the wing's eave level is seen there.
+    bool hides(const Point3& p) const { return holds(p) || p.z < eaveZ - kPlaneTol; }
     // Whether a plan point lies inside the outline and not within kInsideTol of it.
     bool inside(double x, double y) const {
         bool in = false;
@@ -181,7 +186,7 @@ void NewPass::RituCoplanarSpans() {
                 std::sort(ts.begin(), ts.end());
                 for (size_t k = 0; k + 1 < ts.size(); ++k) {
                     const Point3 mid = along(a, b, (ts[k] + ts[k + 1]) / 2);
-                    if (ts[k + 1] > ts[k] && f.inside(mid.x, mid.y))
+                    if (ts[k + 1] > ts[k] && f.inside(mid.x, mid.y) && f.hides(mid))
                         buried.emplace_back(ts[k], ts[k + 1]);
                 }
             }
@@ -199,6 +204,31 @@ void NewPass::RituCoplanarSpans() {
             t = std::max(t, t2);
         }
         if (t < 1) keep(t, 1);
+    }
+
+    // An eave that ends against the middle of another one, such as a wing's eave under the
+    // main roof's overhang meeting the main eave, has no end there: the other fascia closes it.
+    auto onTheMiddleOf = [&](const Point3& p, int m) {
+        const Point3 a = from[size_t(m)], b = to[size_t(m)];
+        const double len = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        if (len < 1) return false;
+        const double u =
+            ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y) + (p.z - a.z) * (b.z - a.z)) /
+            (len * len);
+        const Point3 q = along(a, b, u);
+        return u * len > kPieceMin && (1 - u) * len > kPieceMin &&
+               std::hypot(p.x - q.x, p.y - q.y, p.z - q.z) < kInsideTol;
+    };
+    for (int j = 1; j <= lines; ++j) {
+        if (!drawn(j) || kind(j) != 1) continue;
+        for (LineSpan& span : LineSpans[size_t(j)])
+            for (int m = 1; m <= lines; ++m) {
+                if (m == j || !drawn(m) || kind(m) != 1 || leader[size_t(m)] != m ||
+                    LineSpans[size_t(m)].empty())
+                    continue;
+                span.cut1 = span.cut1 || onTheMiddleOf({span.x1, span.y1, span.z1}, m);
+                span.cut2 = span.cut2 || onTheMiddleOf({span.x2, span.y2, span.z2}, m);
+            }
     }
 }
 

@@ -160,12 +160,13 @@ struct FaceCount {
     int through, missing, offEdge;
 };
 // The differences the reference finds on the CI houses' faces today, with or without ridge
-// tiles (faces not listed have none). A face may come to differ less, never more. None today:
-// C05's face 4 has its gable whole behind the wing's roof, as the wall between the main block
-// and the wing rises into the gable it closes, and C37's face 1 its wall whole between the
-// stem's hip and the lean-to's verge.
+// tiles (faces not listed have none). A face may come to differ less, never more. C05's face 4
+// has its gable whole behind the wing's roof, as the wall between the main block and the wing
+// rises into the gable it closes, and C37's face 1 its wall whole between the stem's hip and
+// the lean-to's verge. C37's face 2 lacks a piece of an eave line over its fascia, 480 units
+// long beside the stem.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{};
+    static const std::map<std::string, FaceCount> known{{"C37 2", {0, 1, 0}}};
     return known;
 }
 
@@ -245,6 +246,43 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
         if (std::abs(drawn[k].z1 - drawn[eave].z1) > 60 || drawn[k].z1 != drawn[k].z2)
             leftOut.push_back(drawn[k]);
     EXPECT_GT(g.compare(1, leftOut).missing.size(), clean.missing.size());
+    // Only the eave line itself left out, the fascia's lines 10 and 40 under it kept: lines
+    // near an eave do not show it.
+    std::vector<elevref::Drawn> boardsOnly;
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (drawn[k].z1 != drawn[eave].z1 || drawn[k].z2 != drawn[eave].z1)
+            boardsOnly.push_back(drawn[k]);
+    EXPECT_GT(g.compare(1, boardsOnly).missing.size(), clean.missing.size());
+}
+
+TEST(CorpusRoad, AnEaveUnderAnotherRoofsOverhangIsDrawnAndMeetsTheFasciaItEndsAgainst) {
+    // C22 face 1: the main block's lower eave runs on under the overhang of a wing's gable at
+    // the wing's eave level; C04 face 4 the same under a gable's verge; C19 face 4 an eave seen
+    // under a lean-to's verge along the lower edge of a roof face whose outline has a corner in
+    // the middle of that edge. Only the fascia's lower lines were drawn there, the eave line
+    // itself missing for some 310 units. The reference finds no roof edge left out.
+    for (auto [number, face] : {std::pair{22, 1}, std::pair{4, 4}, std::pair{19, 4}}) {
+        const Generated g(tools::corpusHouse(number), true);
+        const elevref::FaceComparison c = g.compare(face, g.drawn(face));
+        EXPECT_EQ(c.missing.size(), 0u) << "C" << number << " face " << face;
+    }
+    // C05 and C38: a wing's eave under the main roof's overhang that ends against the middle of
+    // the main eave has no fascia post there, across the main fascia.
+    for (int number : {5, 38}) {
+        const Generated g(tools::corpusHouse(number), true);
+        for (int face = 1; face <= kFaces; ++face) {
+            auto el = [&](int f, int e) { return int(g.work.DrawElem(face, f, e)); };
+            for (int p = 1; p < g.work.DrawElemNext(face); ++p) {
+                if (el(1, p) != el(3, p) || std::abs(el(4, p) - el(2, p)) != 40) continue;
+                const int top = std::min(el(2, p), el(4, p)), x = el(1, p);
+                for (int e = 1; e < g.work.DrawElemNext(face); ++e)
+                    EXPECT_FALSE(el(2, e) == top && el(4, e) == top &&
+                                 std::min(el(1, e), el(3, e)) < x - 15 &&
+                                 std::max(el(1, e), el(3, e)) > x + 15)
+                        << "C" << number << " face " << face << ": a post at " << x << " " << top;
+            }
+        }
+    }
 }
 
 TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {

@@ -272,3 +272,22 @@ TEST(SegHide, ALineEnteringBesideACornerIsHiddenInside) {
         EXPECT_FALSE(RituInsidePoly(mark, 6030, 2100, tol)) << tol;
     }
 }
+
+TEST(SegHide, EdgesInARowOnTheLineAreOneEdge) {
+    // The wall with a corner in the middle of its top edge, as a roof face's outline has where
+    // an eave goes on as a wall-side line: a segment along that edge is hidden along it and seen
+    // beyond it, as along the plain wall's edge. The corner split it and the wrong side stayed.
+    const Polygon w = polygon(
+        {{1000, 1000, 1000}, {0, 1000, 1000}, {0, 1000, 0}, {400, 1000, 0}, {1000, 1000, 0}});
+    Segment along = seg(-300, 2000, 0, 1300, 2000, 0);
+    HideOutcome o = RituSegHide(along, w);
+    ASSERT_EQ(o.count, 2);
+    EXPECT_EQ(o.piece[1].x1, -300);
+    EXPECT_EQ(o.piece[1].x2, 0);
+    EXPECT_EQ(ends(along), (std::array<int, 6>{1000, 2000, 0, 1300, 2000, 0}));
+    // From a point on the edge out past its end: only the part beyond the outline is seen.
+    Segment out = seg(200, 2000, 0, 1300, 2000, 0);
+    o = RituSegHide(out, w);
+    ASSERT_EQ(o.count, 1);
+    EXPECT_EQ(ends(out), (std::array<int, 6>{1000, 2000, 0, 1300, 2000, 0}));
+}

@@ -133,7 +133,8 @@ struct Builder {
         for (const Plan3& p : poly) sf.v.push_back(project(p));
         if (edges)
             for (size_t i = 0; i < sf.v.size(); ++i)
-                scene.edges.push_back({sf.v[i], sf.v[(i + 1) % sf.v.size()], roof});
+                scene.edges.push_back({sf.v[i], sf.v[(i + 1) % sf.v.size()], roof, false,
+                                       int(scene.surfaces.size())});
         scene.surfaces.push_back(std::move(sf));
     }
 
@@ -647,6 +648,20 @@ bool insideFace(const Surface& s, double x, double z, double& d) {
     return true;
 }
 
+// Whether a point lies inside the face as seen and at least `margin` inside its outline.
+bool insideFaceBy(const Surface& s, double x, double z, double margin) {
+    double d;
+    if (!insideFace(s, x, z, d)) return false;
+    const size_t n = s.v.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P3 &a = s.v[i], &b = s.v[(i + 1) % n];
+        const double dx = b.x - a.x, dz = b.z - a.z, l2 = dx * dx + dz * dz;
+        const double u = l2 > 0 ? std::clamp(((x - a.x) * dx + (z - a.z) * dz) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(x - a.x - u * dx, z - a.z - u * dz) < margin) return false;
+    }
+    return true;
+}
+
 // Whether a point lies within `r` of an edge of the reference: a line there may be that edge
 // drawn a little off it, and is no tile line.
 bool nearAnEdge(const Scene& scene, double x, double z, double r) {
@@ -765,6 +780,75 @@ std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& 
             } else {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
+            }
+        }
+        closeRun();
+    }
+    return out;
+}
+
+// The stretches longer than `longerMm` of paper of the roof's level edges (its eaves, and the
+// lines where it meets a wall along its foot) that are seen and have no drawn line on them.
+// Boards hang under an eave, so lines near it do not show it: only one lying on it does. The
+// face is registered exactly in height and to a step across, so only level edges are held to
+// a line on them. An edge inside another roof face of its plane is no edge there.
+std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& im,
+                                         const std::vector<Drawn>& drawn, double sx, double sz,
+                                         double unitsPerMm, double longerMm) {
+    constexpr double kOnIt = 6;  // a drawn line this near the edge lies on it
+    std::vector<Difference> out;
+    for (const Edge& e : scene.edges) {
+        if (!e.roof || e.ridge) continue;
+        const double len = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+        if (len < 30 || std::abs(e.b.z - e.a.z) > 2) continue;
+        const double ux = (e.b.x - e.a.x) / len, uz = (e.b.z - e.a.z) / len;
+        const int ownPlane = e.surface >= 0 ? scene.surfaces[size_t(e.surface)].plane : -1;
+        // The drawn lines that run along the edge.
+        std::vector<const Drawn*> along;
+        for (const Drawn& d : drawn) {
+            if (d.line == brak::FaceLine::TileLine || d.line == brak::FaceLine::Opening ||
+                d.line == brak::FaceLine::Ground || d.kind == brak::kRituWindowLine)
+                continue;
+            const double dl = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
+            if (dl < 1 || std::abs(((d.x2 - d.x1) * uz - (d.z2 - d.z1) * ux) / dl) > 0.05) continue;
+            along.push_back(&d);
+        }
+        auto shown = [&](double px, double pz) {
+            for (const Drawn* d : along) {
+                const double ax = d->x1 - sx, az = d->z1 - sz, bx = d->x2 - sx, bz = d->z2 - sz;
+                const double dx = bx - ax, dz = bz - az, l2 = dx * dx + dz * dz;
+                const double u = ((px - ax) * dx + (pz - az) * dz) / l2;
+                const double slack = 30 / std::sqrt(l2);
+                if (u < -slack || u > 1 + slack) continue;
+                const double cu = std::clamp(u, 0.0, 1.0);
+                if (std::hypot(px - ax - cu * dx, pz - az - cu * dz) <= kOnIt) return true;
+            }
+            return false;
+        };
+        double runStart = -1, runEnd = -1;
+        auto closeRun = [&] {
+            if (runStart >= 0 && runEnd - runStart > longerMm * unitsPerMm)
+                out.push_back({e.a.x + ux * runStart, e.a.z + uz * runStart, e.a.x + ux * runEnd,
+                               e.a.z + uz * runEnd, (runEnd - runStart) / unitsPerMm});
+            runStart = -1;
+        };
+        for (double t = 0; t <= len; t += im.step) {
+            const double px = e.a.x + ux * t, pz = e.a.z + uz * t;
+            const double d = e.a.d + (e.b.d - e.a.d) * t / len;
+            // Seen: no surface covers the point's neighbourhood in front of it, and it lies in
+            // no other roof face of its plane.
+            bool seen = d <= farthestAround(im, px, pz, 2) + kNearer;
+            for (size_t k = 0; k < scene.surfaces.size() && seen; ++k) {
+                const Surface& r = scene.surfaces[k];
+                if (int(k) != e.surface && r.roof && r.plane == ownPlane &&
+                    insideFaceBy(r, px, pz, 2 * im.step))
+                    seen = false;
+            }
+            if (seen && !shown(px, pz)) {
+                if (runStart < 0) runStart = t;
+                runEnd = t;
+            } else {
+                closeRun();
             }
         }
         closeRun();
@@ -986,6 +1070,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                                      std::max(w, h) / mm});
         }
     c.offEdge = offEdges(im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
+    for (const Difference& d :
+         roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, missingMm))
+        c.missing.push_back(d);
     return c;
 }
 

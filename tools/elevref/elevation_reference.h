@@ -36,6 +36,7 @@ struct Edge {
     P3 a, b;
     bool roof = false;
     bool ridge = false;  // a ridge or hip: an edge two roof faces share
+    int surface = -1;    // the surface it bounds
 };
 
 // The place of an opening on its wall, from the plan: its width along the wall and its height
