@@ -203,9 +203,9 @@ void HsPass::moveSecond(float a, float b) {
 void HsPass::HsDeferLine(bool forward, int kind) {
     if (int(Faces.size()) >= kFaceBuffer) return;
     if (forward)
-        Faces.push_back({x1, y1, x2, y2, kind});
+        Faces.push_back({x1, y1, x2, y2, kind, CurElem});
     else
-        Faces.push_back({x2, y2, x1, y1, kind});
+        Faces.push_back({x2, y2, x1, y1, kind, CurElem});
 }
 
 float HsPass::HsAngle(float sx, float sy, float ex, float ey) const {

@@ -94,6 +94,7 @@ struct HsPass {
     // Deferred faces of the floor.
     struct FaceRecord {
         int x1, y1, x2, y2, kind;
+        int elem = 0;  // the wall or waist wall whose face it is
     };
     std::vector<FaceRecord> Faces;
     void HsDeferLine(bool forward, int kind);
@@ -199,7 +200,10 @@ struct HsPass {
     void HsRoomMarks();
     void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0);
     void HsFaceFinish();
-    void HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE);
+    // The end factors, caps and moved ends of the working face record's finish lines; endsS
+    // and endsE where the wall ends decide the start or the end instead.
+    void HsFaceEnds(const FaceRecord& r, float& sf, float& ef, int& capS, int& capE, bool& endsS,
+                    bool& endsE);
     void HsColumnFinish();
     void columnFinish(int i);
 };

@@ -29,10 +29,27 @@ void HsPass::makeWallEnds() {
     auto inset = [module](int cls) {
         return cls == 2 ? 2880 / module : cls == 3 ? 1824 / module : 0.0f;
     };
+    // The lines along each side: a 和室 side has two 22 mm and 30 mm inside its face, a 押入
+    // side one at 19 mm; a face toward a room has its finish lines 22 mm and 45 mm beyond
+    // it, toward the outside 37 mm and 45 mm (a waist wall's only toward a room).
+    const float f45 = 4320 / module;
+    auto lines = [module, f45, this](int cls, double sign, bool waist) {
+        std::vector<double> at;
+        if (cls == 2 && !waist) at = {sign * (h - 2112 / module), sign * (h - 2880 / module)};
+        if (cls == 3 && !waist) at = {sign * (h - 1824 / module)};
+        if (cls == 1) at = {sign * (h + 2112 / module), sign * (h + f45)};
+        if (cls == 0 && !waist) at = {sign * (h + 3552 / module), sign * (h + f45)};
+        return at;
+    };
     steps([&] {
         Ends.emplace(s, s.CurFloor, h, [this, inset](int e) {
             const auto [A, B] = wallClasses(e);
             return std::pair<double, double>{-(h - inset(A)), h - inset(B)};
+        });
+        Ends->setInnerLines([this, lines](int e) {
+            const auto [A, B] = wallClasses(e);
+            const bool waist = pe(5, e) % 100 == 18;
+            return std::pair{lines(A, -1, waist), lines(B, 1, waist)};
         });
     });
 }
@@ -170,10 +187,13 @@ struct Neighbour {
 
 }  // namespace
 
-void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
+void HsPass::HsFaceEnds(const FaceRecord& r, float& sf, float& ef, int& capS, int& capE,
+                        bool& endsS, bool& endsE) {
+    const int kind = r.kind;
     sf = -1;
     ef = -1;
     capS = capE = 0;
+    endsS = endsE = false;
     if (elemCount() < 1) return;
     const int p1x = x1, p1y = y1, p2x = x2, p2y = y2;
     const float alpha = HsAngle(p1x, p1y, p2x, p2y);
@@ -218,7 +238,18 @@ void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
         x1 = ri(float(x1) + 10.0f * n * ux);
         y1 = ri(float(y1) - 10.0f * n * uy);
     };
-    if (!ns.found || ts == twoPi) {
+    // Where nothing or a wall meets an end, the wall ends say where the finish lines end, as
+    // they say where the faces and the inner lines end; beside an opening or a bay window
+    // they run to its frame.
+    const bool banded = Ends && Ends->banded(r.elem);
+    const int startEnd = banded && !Ends->sameWay(r.elem, r.x2 - r.x1, r.y2 - r.y1) ? 1 : 0;
+    auto byEnds = [&](const Neighbour& n, bool none, int end) {
+        if (!banded) return false;
+        return none ? !Ends->openingAt(r.elem, end) : n.code % 100 == 1 && !n.bay();
+    };
+    if (byEnds(ns, !ns.found || ts == twoPi, startEnd)) {
+        endsS = true;
+    } else if (!ns.found || ts == twoPi) {
         sf = -1;
         capS = 1;
     } else if (ts < halfPi) {
@@ -257,7 +288,9 @@ void HsPass::HsFaceEnds(int kind, float& sf, float& ef, int& capS, int& capE) {
         x2 = ri(x2 + ri(10.0f * n * ux));
         y2 = ri(y2 + ri(-10.0f * n * uy));
     };
-    if (!ne.found || te == 0) {
+    if (byEnds(ne, !ne.found || te == 0, 1 - startEnd)) {
+        endsE = true;
+    } else if (!ne.found || te == 0) {
         ef = -1;
         capE = 1;
     } else if (te > threeHalfPi) {
@@ -301,10 +334,32 @@ void HsPass::HsFaceFinish() {
             const float d = r.kind < 2 ? 22.0f : 37.0f;
             float sf = -1, ef = -1;
             int capS = 0, capE = 0;
-            if (elemCount() >= 1) HsFaceEnds(r.kind, sf, ef, capS, capE);
+            bool endsS = false, endsE = false;
+            if (elemCount() >= 1) HsFaceEnds(r, sf, ef, capS, capE, endsS, endsE);
             const float D1 = h + d * u, D2 = h + 45 * u;
-            HsLocalLine(sf * D1, -D1, L - ef * D1, -D1);
-            HsLocalLine(sf * D2, -D2, L - ef * D2, -D2);
+            // The record runs along its wall or against it; its room lies on its left.
+            const bool sameWay =
+                !(endsS || endsE) || Ends->sameWay(r.elem, r.x2 - r.x1, r.y2 - r.y1);
+            const int startEnd = sameWay ? 0 : 1;
+            if (endsS) capS = Ends->freeEnd(r.elem, startEnd) ? 1 : 0;
+            if (endsE) capE = Ends->freeEnd(r.elem, 1 - startEnd) ? 1 : 0;
+            // Where the wall's end point lies along the record (a waist wall's record may be
+            // shortened at its openings).
+            auto along = [&](int end) {
+                const auto [px, py] = Ends->endPoint(r.elem, end);
+                return float((px - x1 / 10.0) * ux - (py - y1 / 10.0) * uy);
+            };
+            auto finishLine = [&](float D) {
+                float from = sf * D, to = L - ef * D;
+                if (endsS || endsE) {
+                    const WallEnds::Span sp = Ends->line(r.elem, sameWay ? -D : D);
+                    if (endsS) from = along(startEnd) + float(sameWay ? sp.from : -sp.to);
+                    if (endsE) to = along(1 - startEnd) + float(sameWay ? sp.to : -sp.from);
+                }
+                HsLocalLine(from, -D, to, -D);
+            };
+            finishLine(D1);
+            finishLine(D2);
             auto far = [&](int cap) { return cap == 1 ? 0.0f : cap == 2 ? h : D2; };
             if (capS >= 1 && capS <= 3) {
                 HsLocalLine(-D1, -D1, -D1, far(capS));

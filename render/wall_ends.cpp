@@ -55,11 +55,22 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     : h_(halfWall), innerOffsets_(std::move(inner)) {
     const int next = d.PlanElemNext(1, floor);
     bandAt_.assign(size_t(std::max(next, 1)), -1);
-    std::vector<std::pair<int, int>> columns;
+    // The columns by their points, each with the direction of its square's sides (a column
+    // stores it as 10000 times a unit vector, none for a square along the axes).
+    struct Column {
+        int x, y;
+        double ax, ay;
+        auto operator<=>(const Column&) const = default;
+    };
+    std::vector<Column> columns;
     for (int i = 1; i < next; ++i) {
         const int code = d.PlanElem(5, floor, i);
         auto f = [&](int k) { return int(d.PlanElem(k, floor, i)); };
-        if (isColumnKind(code % 100)) columns.push_back({f(1), f(2)});
+        if (isColumnKind(code % 100)) {
+            const double ax = f(4) / 10000.0, ay = -f(3) / 10000.0, n = std::hypot(ax, ay);
+            columns.push_back(n > 0.5 ? Column{f(1), f(2), ax / n, ay / n}
+                                      : Column{f(1), f(2), 1, 0});
+        }
         const BandKind k = bandKind(code);
         if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
         Band b{};
@@ -124,8 +135,11 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     for (const At& at : ends) {
         Band& b = bands_[size_t(at.band)];
         End& end = b.ends[at.end];
-        end.column = std::binary_search(columns.begin(), columns.end(), std::pair{at.x, at.y});
-        if (end.column) continue;
+        const auto col =
+            std::lower_bound(columns.begin(), columns.end(), Column{at.x, at.y, -2, -2});
+        const bool atColumn = col != columns.end() && col->x == at.x && col->y == at.y;
+        if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
+        end.column = end.square = atColumn;
         const double px = at.x / 10.0, py = at.y / 10.0;
         for (auto o = std::lower_bound(ends.begin(), ends.end(), At{at.x, at.y, 0, 0});
              o != ends.end() && o->x == at.x && o->y == at.y; ++o) {
@@ -165,10 +179,11 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             end.rays.push_back({o.ux, o.uy, int(j), true});
             end.rays.push_back({-o.ux, -o.uy, int(j), true});
         }
-        if (end.column) {
-            end.rays.clear();
-            continue;
-        }
+        // At a column the lines within the band stop at its square, and the finish lines
+        // beyond the faces meet round it as where none stands; an end the hollow outlines
+        // close keeps nothing.
+        if (end.column && !atColumn) end.rays.clear();
+        if (end.rays.empty()) continue;
         const double rx = at.end == 0 ? b.ux : -b.ux, ry = at.end == 0 ? b.uy : -b.uy;
         double least = kTwoPi + 1, most = -1;
         for (size_t r = 0; r < end.rays.size(); ++r) {
@@ -198,27 +213,46 @@ std::pair<double, double> WallEnds::innerOf(const Band& b) const {
 // line on that side.
 double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) const {
     const End& e = b.ends[end];
-    if (e.column) return -h_;
-    if (e.rays.empty()) return b.wall && !e.shutterInLine ? h_ : 0;
-    if (filled && b.wall && squareAt(e)) return -h_;
     // λ: the offset to the left of the ray from the point into the band.
     const double rx = end == 0 ? b.ux : -b.ux, ry = end == 0 ? b.uy : -b.uy;
     const double lambda = end == 0 ? v : -v;
+    const bool beyondFaces = std::abs(v) > h_ + 1e-6;
+    if (e.column && !e.square) return -h_;
+    if (e.column && !beyondFaces) return -squareExit(e, rx, ry, lambda);
+    // A free end: the faces reach half a thickness beyond the point, where the end is closed,
+    // and a line beyond a face as far beyond it as it lies from the axis, round that close.
+    if (e.rays.empty()) return b.wall && !e.shutterInLine ? std::max(h_, std::abs(v)) : 0;
+    if (filled && b.wall && squareAt(e)) return -h_;
     if (lambda == 0) return inLine(e.gapCcw) || inLine(e.gapCw) ? 0 : -h_;
     const bool ccw = lambda > 0;
     if (inLine(ccw ? e.gapCcw : e.gapCw)) return 0;
     const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
     const Band& nb = bands_[size_t(n.band)];
     // The facing line of the neighbour, as an offset μ to the left of its ray.
+    const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
+    const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
+    // Whether the neighbour draws a line as far as `mag` from its axis on the side facing b.
+    auto drawsLine = [&](double at) {
+        const auto [minusLines, plusLines] = innerLines_(nb.element);
+        for (const double o : sideV < 0 ? minusLines : plusLines)
+            if (std::abs(std::abs(o) - at) < 1e-4) return true;
+        return false;
+    };
     double mag = std::abs(lambda);
-    if (n.through) {
+    if (beyondFaces) {
+        // A finish line beyond a face meets the neighbour's like line, or its face where it
+        // has none there.
+        if (innerLines_ && nb.wall && !drawsLine(mag)) mag = h_;
+    } else if (n.through) {
         mag = h_;
     } else if (rank == 1) {
         if (nb.wall && !nb.waist) {
-            const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
-            const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
             const auto [minus, plus] = innerOf(nb);
-            mag = std::abs(sideV < 0 ? minus : plus);
+            // The like inner line of the other wall where it has one as far from its axis,
+            // else its innermost line.
+            const double innermost = std::abs(sideV < 0 ? minus : plus);
+            if (!innerLines_ || std::abs(innermost - mag) < 1e-4 || !drawsLine(mag))
+                mag = innermost;
         } else {
             mag = h_;
         }
@@ -232,6 +266,23 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
     const double t = -s;
     if (std::abs(t) > 8 * h_ || -t > b.len / 2) return -h_;
     return t;
+}
+
+// How far along the ray (rx, ry) from the point at end e a line at offset λ to its left runs
+// inside the column's square of half-side h there: h for a band along the square's sides, less
+// or more for one standing aslant to them.
+double WallEnds::squareExit(const End& e, double rx, double ry, double lambda) const {
+    const double nx = -ry, ny = rx;  // the left of the ray
+    double exit = h_;
+    bool found = false;
+    for (const auto& [ax, ay] : {std::pair{e.colAx, e.colAy}, std::pair{-e.colAy, e.colAx}}) {
+        const double along = rx * ax + ry * ay, across = lambda * (nx * ax + ny * ay);
+        if (std::abs(along) < 1e-9) continue;
+        const double t = ((along > 0 ? h_ : -h_) - across) / along;
+        if (!found || t < exit) exit = t;
+        found = true;
+    }
+    return found ? exit : h_;
 }
 
 WallEnds::Span WallEnds::line(int i, double v, bool inner) const {
@@ -279,6 +330,21 @@ bool WallEnds::fillsJunction(int i, int end) const {
         if (o.wall && o.element < b->element) return false;
     }
     return true;
+}
+
+bool WallEnds::freeEnd(int i, int end) const {
+    const Band* b = bandOf(i);
+    return b && b->ends[end].rays.empty();
+}
+
+bool WallEnds::openingAt(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b) return false;
+    const End& e = b->ends[end];
+    if (e.shutterInLine) return true;
+    for (const Ray& r : e.rays)
+        if (!bands_[size_t(r.band)].wall) return true;
+    return false;
 }
 
 bool WallEnds::columnsAtBothEnds(int i) const {

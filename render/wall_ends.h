@@ -16,7 +16,9 @@ namespace brak {
 // single sliding doors, fixes, shutters, hanging walls, folding doors) are bands of the wall
 // thickness along their axes; a waist wall ends as a wall does, has no inner lines, and is
 // closed across where it goes on in line as a full wall. At an end where a column stands, every
-// line stops half a wall thickness short of it, where the column's square begins. Elsewhere a line
+// line within the band stops where it leaves the column's square (half a wall thickness short of
+// the point for a band along the square's sides), and a finish line beyond a face meets round it
+// as where none stands. Elsewhere a line
 // ends where the band meets the next one round the end point on its side: a band in line runs on to
 // the end point; at a corner each line runs to the like line of the other band (face to face, inner
 // line to inner line); a band whose end lies on the middle of another ends at that band's face; a
@@ -31,6 +33,11 @@ class WallEnds {
     // the openings beside them, so those keep their lines as at a column.
     WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets inner,
              bool hollow = false);
+    // Every inner line of a wall on each side, for walls with more than one there: an inner
+    // line then meets the other wall's line as far from its axis where it has one.
+    using InnerLines =
+        std::function<std::pair<std::vector<double>, std::vector<double>>(int element)>;
+    void setInnerLines(InnerLines lines) { innerLines_ = std::move(lines); }
 
     // Where a line at across offset v of element i starts, measured along the element from its
     // start point, and ends, measured from its end point (both half a thickness inward, h and
@@ -49,6 +56,22 @@ class WallEnds {
     // Whether element i fills the square of the wall thickness about its end point `end` in
     // the filled style (the first wall at a junction of three or more bands without a column).
     bool fillsJunction(int i, int end) const;
+    // Whether the direction (dx, dy) runs with banded element i as entered.
+    bool sameWay(int i, double dx, double dy) const {
+        const Band& b = *bandOf(i);
+        return dx * b.ux + dy * b.uy > 0;
+    }
+    // End `end` of banded element i as entered, in canvas units.
+    std::pair<double, double> endPoint(int i, int end) const {
+        const Band& b = *bandOf(i);
+        return end == 0 ? std::pair{b.sx, b.sy} : std::pair{b.ex, b.ey};
+    }
+    // Whether element i is drawn as a band whose ends these say.
+    bool banded(int i) const { return bandOf(i) != nullptr; }
+    // Whether nothing but perhaps a column meets end `end` of element i.
+    bool freeEnd(int i, int end) const;
+    // Whether an opening meets end `end` of element i.
+    bool openingAt(int i, int end) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
 
@@ -59,10 +82,12 @@ class WallEnds {
         bool through;   // the band runs on past the point
     };
     struct End {
-        bool column = false;
-        bool shutterInLine = false;  // a shutter continues the band
-        std::vector<Ray> rays;       // the other bands at the point
-        int ccw = -1, cw = -1;       // rays_ of the next band round on the λ > 0 and λ < 0 sides
+        bool column = false;  // the lines stop at the end (a column, or the hollow outlines)
+        bool square = false;  // a column's square stands there
+        double colAx = 1, colAy = 0;  // the direction of the column's square's sides
+        bool shutterInLine = false;   // a shutter continues the band
+        std::vector<Ray> rays;        // the other bands at the point
+        int ccw = -1, cw = -1;        // rays_ of the next band round on the λ > 0 and λ < 0 sides
         double gapCcw = 0, gapCw = 0;
     };
     struct Band {
@@ -78,9 +103,11 @@ class WallEnds {
     double reach(const Band& b, int end, double v, int rank, bool filled) const;
     std::pair<double, double> innerOf(const Band& b) const;
     bool squareAt(const End& e) const;
+    double squareExit(const End& e, double rx, double ry, double lambda) const;
 
     double h_;
     InnerOffsets innerOffsets_;
+    InnerLines innerLines_;
     std::vector<Band> bands_;
     std::vector<int> bandAt_;  // element index → bands_ index, −1 for none
 };

@@ -1,14 +1,19 @@
 // Detailed plans of small houses entered through the drawing window's click road on its grid
 // (the house builder of the tools): a bay window upstairs whose base is a corrected outer wall,
-// and the names of the rooms taken in with the drafting elements.
+// the names of the rooms taken in with the drafting elements, and where the lines of walls
+// without columns end at L, T and 45° corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "detail/detail_creation.h"
 #include "detail/element_table.h"
 #include "support/symbol_library_builder.h"
+#include "tools/common/corner_houses.h"
 #include "tools/common/house_corpus.h"
 
 using namespace brak;
@@ -48,9 +53,9 @@ struct DetailHouse {
     AppState work;
     bool saved = false, made = false;
 
-    DetailHouse(int floors, void (*enter)(tools::HouseBuilder&), bool symbols) {
+    DetailHouse(int floors, void (*enter)(tools::HouseBuilder&), bool symbols, int module = 1820) {
         saved =
-            tools::enterAndSaveHouse(app, program.path, data.path, "DCLICK", floors, 1820, enter);
+            tools::enterAndSaveHouse(app, program.path, data.path, "DCLICK", floors, module, enter);
         svc.messages.symbolImport = symbols;
         work = app.s;
         CreationEnd end = HsNewInit(app, work);
@@ -97,6 +102,77 @@ TEST(DetailClickHouse, TwoLetterRoomNamesStandSideBySide) {
             EXPECT_EQ(right - left, 15) << "floor " << f << " name " << k / 2;
         }
     }
+}
+
+// The house with its south-east corner cut at 45°, on floor 1 without columns and on floor 2
+// with a 柱 at every corner.
+void cutCorners(tools::HouseBuilder& b) {
+    tools::enterCutCornerHouse(b, 1, false);
+    tools::enterCutCornerHouse(b, 2, true);
+}
+
+// The solid lines of a floor, a column's box as its four sides.
+std::vector<HsElem> solidLines(const DetailHouse& h, int f) {
+    std::vector<HsElem> out;
+    for (const HsElem& e : h.floor(f)) {
+        if (e.kind == kHsSolid) out.push_back(e);
+        if (e.kind == 6)
+            for (const HsElem& side :
+                 {HsElem{e.f1, e.f2, e.f3, e.f2, 1}, HsElem{e.f3, e.f2, e.f3, e.f4, 1},
+                  HsElem{e.f3, e.f4, e.f1, e.f4, 1}, HsElem{e.f1, e.f4, e.f1, e.f2, 1}})
+                out.push_back(side);
+    }
+    return out;
+}
+
+double toLine(double px, double py, const HsElem& l) {
+    const double dx = l.f3 - l.f1, dy = l.f4 - l.f2, len2 = dx * dx + dy * dy;
+    const double t =
+        len2 == 0 ? 0 : std::clamp(((px - l.f1) * dx + (py - l.f2) * dy) / len2, 0.0, 1.0);
+    return std::hypot(px - l.f1 - t * dx, py - l.f2 - t * dy);
+}
+
+// At the corners of walls without columns and with them, at 45° and at right angles, every
+// line's end near the corner lies on another line: the faces, the 和室 lines and the finish
+// lines beyond the faces meet the other wall's like lines (or its face where it has none)
+// instead of stopping short of them or running on past them.
+TEST(DetailClickHouse, LinesMeetAtCornersOfWallsWithoutColumnsAndAt45Degrees) {
+    const DetailHouse h(2, cutCorners, false, 2000);
+    ASSERT_TRUE(h.saved && h.made);
+    struct Corner {
+        const char* what;
+        int i, j;  // half modules from the house's north-west corner
+    };
+    const Corner corners[] = {{"the 135° corner on the east", 12, 6},
+                              {"the 135° corner on the south", 6, 12},
+                              {"the right-angled corner in the south-west", 0, 12}};
+    for (int f : {1, 2}) {
+        const std::vector<HsElem> lines = solidLines(h, f);
+        for (const Corner& c : corners) {
+            const double cx = tools::storedX(22 + c.i), cy = tools::storedY(12 + c.j);
+            int open = 0;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const HsElem& l = lines[k];
+                for (auto [px, py] : {std::pair{l.f1, l.f2}, std::pair{l.f3, l.f4}}) {
+                    if (std::hypot(px - cx, py - cy) > 120) continue;
+                    bool met = false;
+                    for (size_t m = 0; m < lines.size() && !met; ++m)
+                        met = m != k && toLine(px, py, lines[m]) < 1.5;
+                    open += !met;
+                }
+            }
+            EXPECT_EQ(open, 0) << c.what << ", floor " << f;
+        }
+    }
+    // The 和室's finish lines 22 mm inside its walls' faces meet each other in the corner at
+    // (4,0), not the other wall's line 30 mm inside it.
+    const double h2 = 48.0 * 105 / 2000 * 10, at22 = h2 - 2112.0 / 2000 * 10;
+    const double x = tools::storedX(26) - at22, y = tools::storedY(12) + at22;
+    int ends = 0;
+    for (const HsElem& l : solidLines(h, 1))
+        for (auto [px, py] : {std::pair{l.f1, l.f2}, std::pair{l.f3, l.f4}})
+            ends += std::hypot(px - x, py - y) < 1;
+    EXPECT_EQ(ends, 2);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 // testhouses --sample FOLDER builds the sample house of the README's pictures, HOUSE, into
 // FOLDER through the same click road: two floors of 5 × 4 modules, its openings at half modules
 // (the pitch 1/2), a hip roof over floor 2; its stored set is tests/data/house.
+// testhouses --corners FOLDER builds CORNER, a house of walls without columns meeting in L and T
+// junctions and at 45°, on floor 1 without columns and on floor 2 with them.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -31,6 +33,7 @@
 #include "core/app.h"
 #include "project/drawing_save.h"
 #include "tools/common/console_services.h"
+#include "tools/common/corner_houses.h"
 #include "tools/common/house_builder.h"
 #include "tools/common/house_corpus.h"
 #include "tools/common/program_folder.h"
@@ -254,6 +257,21 @@ bool buildSample(const std::string& program, const std::string& folder) {
     return saved;
 }
 
+// Builds and saves the houses of walls without columns: CORNER, floor 1 without columns and
+// floor 2 with them.
+bool buildCorners(const std::string& program, const std::string& folder) {
+    tools::BuilderServices svc;
+    brak::App app(svc.services());
+    const bool saved = tools::enterAndSaveHouse(app, program, folder, "CORNER", 2, 2000,
+                                                [](tools::HouseBuilder& b) {
+                                                    tools::enterCutCornerHouse(b, 1, false);
+                                                    tools::enterCutCornerHouse(b, 2, true);
+                                                });
+    for (const std::string& m : svc.messages.lines)
+        std::fprintf(stderr, "testhouses: CORNER: %s\n", m.c_str());
+    return saved;
+}
+
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
 bool buildCorpus(const std::string& program, const std::string& folder) {
     bool ok = true;
@@ -274,8 +292,9 @@ int main(int argc, char** argv) {
     const bool detail = argc == 3 && std::string(argv[1]) == "--detail";
     const bool corpus = argc == 3 && std::string(argv[1]) == "--corpus";
     const bool sample = argc == 3 && std::string(argv[1]) == "--sample";
-    if (argc != 2 && !detail && !corpus && !sample) {
-        std::fprintf(stderr, "usage: testhouses [--detail|--corpus|--sample] FOLDER\n");
+    const bool corners = argc == 3 && std::string(argv[1]) == "--corners";
+    if (argc != 2 && !detail && !corpus && !sample && !corners) {
+        std::fprintf(stderr, "usage: testhouses [--detail|--corpus|--sample|--corners] FOLDER\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -289,6 +308,7 @@ int main(int argc, char** argv) {
     if (!program) return 2;
     if (corpus) return buildCorpus(*program, folder) ? 0 : 1;
     if (sample) return buildSample(*program, folder) ? 0 : 1;
+    if (corners) return buildCorners(*program, folder) ? 0 : 1;
     const bool ok = detail ? build(app, *program, folder, "DETAIL", 2, detailHouse)
                            : build(app, *program, folder, "HOUSE1", 1, house1) &&
                                  build(app, *program, folder, "HOUSE2", 2, house2);
