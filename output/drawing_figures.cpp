@@ -20,7 +20,9 @@ size_t OnceSink::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-void OnceSink::segment(float x1, float y1, float x2, float y2, bool chained) {
+void OnceSink::segment(double X1, double Y1, double X2, double Y2, bool chained) {
+    // Segments compare as the Single values the plot draws them at.
+    const float x1 = float(X1), y1 = float(Y1), x2 = float(X2), y2 = float(Y2);
     // The key takes the ends in one order, so a line drawn back the other way is the same.
     Key k{x1, y1, x2, y2, type_};
     if (std::pair{x2, y2} < std::pair{x1, y1}) k = {x2, y2, x1, y1, type_};

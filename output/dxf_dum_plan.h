@@ -1,6 +1,7 @@
-// DxfDumMake, the plan geometry generator of the DXF and SXF export: every placed floor plan
-// broken into the line, circle, arc and text records of DXF.DUM in sheet coordinates (walls in
-// the three wall styles, openings, columns, drafting elements, room outlines, roof lines).
+// DxfDumMake, the plans of the DXF and SXF export: every placed floor plan drawn by the plan
+// renderer (plan_plot.cpp) into the DXF.DUM sink as line, circle, arc and text records in sheet
+// coordinates (walls in the three wall styles, openings, columns, drafting elements, room
+// outlines, roof lines).
 #pragma once
 
 #include "common/steps.h"

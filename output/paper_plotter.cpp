@@ -32,7 +32,8 @@ double PaperPlotter::textScale() const {
     return p_.textScale;
 }
 
-void PaperPlotter::segment(float x1, float y1, float x2, float y2, bool chained) {
+void PaperPlotter::segment(double X1_, double Y1_, double X2_, double Y2_, bool chained) {
+    float x1 = float(X1_), y1 = float(Y1_), x2 = float(X2_), y2 = float(Y2_);
     p_.turn(x1, y1);
     p_.turn(x2, y2);
     const double X1 = p_.paperX(x1), Y1 = p_.paperY(y1);
@@ -41,11 +42,11 @@ void PaperPlotter::segment(float x1, float y1, float x2, float y2, bool chained)
     e_.PenDraw(vb::CInt(X1), vb::CInt(Y1), vb::CInt(X2), vb::CInt(Y2));
 }
 
-void PaperPlotter::filledQuad(const std::array<float, 8>& q, double dx, double dy) {
+void PaperPlotter::filledQuad(const std::array<double, 8>& q, double dx, double dy) {
     const int angle = FillAngle(dx, dy, p_.rot);
     std::array<float, 8> paper{};
     for (size_t i = 0; i < 8; i += 2) {
-        float x = q[i], y = q[i + 1];
+        float x = float(q[i]), y = float(q[i + 1]);
         p_.turn(x, y);
         paper[i] = static_cast<float>(p_.paperX(x));
         paper[i + 1] = static_cast<float>(p_.paperY(y));
@@ -53,7 +54,8 @@ void PaperPlotter::filledQuad(const std::array<float, 8>& q, double dx, double d
     e_.fill(paper, angle);
 }
 
-void PaperPlotter::arc(float cx, float cy, float r, int from, int to, bool angleSteps) {
+void PaperPlotter::arc(double cx_, double cy_, double r_, int from, int to, bool angleSteps) {
+    float cx = float(cx_), cy = float(cy_), r = float(r_);
     if (angleSteps) {
         if (from > to) to += 3600;
         if (p_.rot == 2) {
@@ -70,7 +72,8 @@ void PaperPlotter::arc(float cx, float cy, float r, int from, int to, bool angle
     e_.arc({cx, cy, r, from, to, integerArcs_, p_.detailForm});
 }
 
-void PaperPlotter::character(float x, float y, uint16_t code) {
+void PaperPlotter::character(double x_, double y_, uint16_t code) {
+    float x = float(x_), y = float(y_);
     p_.turn(x, y);
     const int px = vb::CInt(x * p_.plotK) + p_.orgX;
     const int py = p_.orgY - vb::CInt(y * p_.plotK);

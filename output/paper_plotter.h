@@ -24,10 +24,11 @@ class PaperPlotter : public DrawingFigureSink {
     // Called once per traced character (the run lets pending window events through).
     std::function<void()> onCharacter;
 
-    void segment(float x1, float y1, float x2, float y2, bool chained) override;
-    void filledQuad(const std::array<float, 8>& q, double dx, double dy) override;
-    void arc(float cx, float cy, float r, int from, int to, bool angleSteps) override;
-    void character(float x, float y, uint16_t code) override;
+    // The plot takes every coordinate in Single, as its plotter numbers are.
+    void segment(double x1, double y1, double x2, double y2, bool chained) override;
+    void filledQuad(const std::array<double, 8>& q, double dx, double dy) override;
+    void arc(double cx, double cy, double r, int from, int to, bool angleSteps) override;
+    void character(double x, double y, uint16_t code) override;
     void figure(int x, int y, int value, bool vertical) override;
     void lineType(LineType t) override { e_.lineType(t); }
     void PlPen1() override { e_.PlPen1(); }

@@ -1,6 +1,7 @@
-// The plan plot renderer: every placed floor plan of the sheet, element by element, drawn by
-// the rules of its kind (walls in the standard, hollow and filled styles, sliding doors,
-// columns, doors, fittings, drafting elements, stair treads, roof lines) into a figure sink.
+// The plan renderer: every placed floor plan of the sheet, element by element, drawn by the
+// rules of its kind (walls in the standard, hollow and filled styles, sliding doors, columns,
+// doors, fittings, drafting elements, stair treads, roof lines) into a figure sink: the plot's
+// here (PlotDraw), the export's DXF.DUM records through DxfDumMake (dxf_dum_plan.h).
 #pragma once
 
 #include "common/steps.h"

@@ -43,13 +43,14 @@ struct LineSink : DrawingFigureSink {
     std::vector<std::array<float, 8>> fills;
     double ox = 0, oy = 0;
     void place(const Placement& p) override { ox = p.extMinX / 10.0, oy = p.extMinY / 10.0; }
-    void segment(float x1, float y1, float x2, float y2, bool) override {
+    void segment(double x1, double y1, double x2, double y2, bool) override {
         lines.push_back({x1 + ox, y1 + oy, x2 + ox, y2 + oy});
         if (inDash) dashed.push_back(lines.back());
     }
-    void filledQuad(const std::array<float, 8>& q, double, double) override {
-        std::array<float, 8> a = q;
-        for (int k = 0; k < 8; k += 2) a[size_t(k)] += float(ox), a[size_t(k) + 1] += float(oy);
+    void filledQuad(const std::array<double, 8>& q, double, double) override {
+        std::array<float, 8> a{};
+        for (size_t k = 0; k < 8; k += 2)
+            a[k] = float(q[k]) + float(ox), a[k + 1] = float(q[k + 1]) + float(oy);
         fills.push_back(a);
         if (!fillEdges) return;
         for (int k = 0; k < 4; ++k) {
@@ -58,8 +59,8 @@ struct LineSink : DrawingFigureSink {
                 {a[size_t(2 * k)], a[size_t(2 * k + 1)], a[size_t(2 * n)], a[size_t(2 * n + 1)]});
         }
     }
-    void arc(float, float, float, int, int, bool) override {}
-    void character(float, float, uint16_t) override {}
+    void arc(double, double, double, int, int, bool) override {}
+    void character(double, double, uint16_t) override {}
     void figure(int, int, int, bool) override {}
     void lineType(LineType t) override { inDash = t != LineType::Solid; }
     void PlPen1() override {}

@@ -19,20 +19,20 @@ struct RecordingSink : brak::DrawingFigureSink {
         return b;
     }
     void place(const brak::Placement&) override { log.push_back("place"); }
-    void segment(float x1, float y1, float x2, float y2, bool chained) override {
+    void segment(double x1, double y1, double x2, double y2, bool chained) override {
         log.push_back(std::string(chained ? "+seg " : "seg ") + f(x1) + " " + f(y1) + " " + f(x2) +
                       " " + f(y2));
     }
-    void filledQuad(const std::array<float, 8>& q, double dx, double dy) override {
+    void filledQuad(const std::array<double, 8>& q, double dx, double dy) override {
         std::string s = "fill";
-        for (float v : q) s += " " + f(v);
+        for (double v : q) s += " " + f(v);
         log.push_back(s + " dir " + f(dx) + " " + f(dy));
     }
-    void arc(float cx, float cy, float r, int from, int to, bool steps) override {
+    void arc(double cx, double cy, double r, int from, int to, bool steps) override {
         log.push_back("arc " + f(cx) + " " + f(cy) + " " + f(r) + " " + std::to_string(from) + " " +
                       std::to_string(to) + (steps ? "" : " fixed"));
     }
-    void character(float x, float y, uint16_t code) override {
+    void character(double x, double y, uint16_t code) override {
         log.push_back("char " + f(x) + " " + f(y) + " " + std::to_string(code));
     }
     void figure(int x, int y, int value, bool vertical) override {

@@ -154,6 +154,49 @@ void smallHouse() {
     detailSheets(w, "HOUSE1", 2);
 }
 
+// A set whose second floor holds every plan element kind, upright, level and slanted, with
+// their variants (panels, hinges, sides, the shutter pocket, bay-window forms), and every
+// drafting element kind, beside the small house's first floor.
+void everyKind() {
+    World w;
+    buildHouse(w.s);
+    AppState& s = w.s;
+    int i = s.PlanElemNext(1, 2);
+    auto e = [&](std::initializer_list<int> f) { setPlan(s, 2, i++, f); };
+    const int ends[3][4] = {{0, 1440, 960, 1440}, {1920, 0, 1920, 960}, {2400, 1200, 3300, 1800}};
+    for (const auto& p : ends) {
+        const int x1 = p[0], y1 = p[1], x2 = p[2], y2 = p[3];
+        for (int attr : {0, 1000, 10000, 11000, 20000, 21000, 2005, 3005, 4000, 12005})
+            for (int code : {1, 2, 4, 5, 6, 7, 8, 11, 18, 301, 318, 308}) {
+                e({x1, y1, x2, y2, code, attr, code == 2 ? 1 : 0, code == 2 ? 1 : 0, 0});
+                e({x2, y2, x1, y1, code, attr, code == 2 ? 1 : 0, code == 2 ? 1 : 0, 0});
+            }
+        e({x1, y1, x2, y2, 1, 0, 0, 0, 0});
+    }
+    for (int code : {3, 303, 9, 10, 12, 13, 14, 15, 16, 17})
+        for (const auto& at :
+             {std::array<int, 4>{0, 1440, 0, 0}, {1920, 480, 7071, 7071}, {960, 1440, 0, 10000}})
+            e({at[0], at[1], at[2], at[3], code, 300, 250, 0, 0});
+    int k = 1;
+    auto kigo = [&](std::initializer_list<int> f) { setKigo(s, 2, k++, f); };
+    for (int code : {1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 16})
+        kigo({100, 2000 + 20 * code, 900, 2300 + 15 * code, code, 0, 0, 0});
+    for (int dir : {1, 2, 3, 4}) kigo({300 * dir, 2500, 0, dir, 8, 0, 0, 0});
+    kigo({500, 2600, 2, 0, 9, 0, 0, 0});
+    s.KigoElem(4, 2, k - 1) = vb::Integer::fromBits(0x8EBA);
+    kigo({700, 2600, 0, 455, 10, 0, 0, 0});
+    kigo({700, 2700, 10, 91, 10, 0, 0, 0});
+    kigo({900, 2800, 20, 0, 1004, 0, 0, 0});
+    kigo({900, 2800, 35, 0, 1004, 0, 0, 0});
+    kigo({1200, 2800, 30, 3142, 1005 + 1571, 0, 0, 0});
+    kigo({1400, 2800, 30, 1000, 1005 + 5000, 0, 0, 0});
+    s.ReqCode = kReqSavePlan;
+    if (!ZumenSave(w.app)) std::fprintf(stderr, "KINDS: the plan was not saved\n");
+    emptyPlanTables(s);
+    s.EditMode = kModeNone;
+    standardSheets(w, "KINDS", 2);
+}
+
 // The sample house's set (its plans; no elevation is stored with it).
 void sampleHouse() {
     World w;
@@ -220,6 +263,7 @@ int main(int argc, char** argv) {
     fs::create_directories(gOut);
     ensureGui();
     smallHouse();
+    everyKind();
     sampleHouse();
     const std::vector<tools::CorpusHouse> corpus = tools::corpusHouses();
     for (size_t i = 0; i < corpus.size() && i < houses; ++i) {
