@@ -1,6 +1,7 @@
 // Prints of the drawing tables and the test for unsaved changes.
 #include "core/drawing_changes.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -9,13 +10,31 @@ namespace brak {
 
 namespace {
 
-// FNV-1a over the bytes of the values, with each table's size, so that a value moved from one
-// table into the next changes the print.
+// A hash of the bytes of the values, with each table's size, so that a value moved from one
+// table into the next changes the print. The bytes go in eight at a time into four lanes side
+// by side, each step (lane ^ word) * odd, a one-to-one map of the lane: a change of one word
+// always changes the print. A table of numbers is taken as its stored bytes at once (a set's
+// tables are megabytes, and the print is taken at every save and every question of changes).
 class Print {
   public:
     void bytes(const void* p, std::size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+        std::uint64_t lane[4] = {h_, h_ ^ 0x9e3779b97f4a7c15ull, h_ ^ 0xbf58476d1ce4e5b9ull,
+                                 h_ ^ 0x94d049bb133111ebull};
+        std::size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            for (std::size_t k = 0; k < 4; ++k) {
+                std::uint64_t w;
+                std::memcpy(&w, b + i + 8 * k, sizeof w);
+                lane[k] = (lane[k] ^ w) * kOdd;
+            }
+        for (; i < n; ++i) lane[0] = (lane[0] ^ b[i]) * kOdd;
+        std::uint64_t h = n;
+        for (std::uint64_t l : lane) {
+            h = (h ^ l) * kOdd;
+            h ^= h >> 29;
+        }
+        h_ = h;
     }
     template <class T>
     void value(const T& v) {
@@ -32,12 +51,19 @@ class Print {
     template <class T>
     void table(const VbArray<T>& a) {
         number(a.size());
-        for (const T& v : a.raw()) value(v);
+        if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, vb::CheckedInt<std::int16_t>>) {
+            static_assert(std::has_unique_object_representations_v<T> ||
+                          std::is_floating_point_v<T>);
+            bytes(a.raw().data(), a.raw().size() * sizeof(T));
+        } else {
+            for (const T& v : a.raw()) value(v);
+        }
     }
     std::uint64_t result() const { return h_; }
 
   private:
-    void number(std::size_t n) { bytes(&n, sizeof n); }
+    static constexpr std::uint64_t kOdd = 0xff51afd7ed558ccdull;
+    void number(std::size_t n) { h_ = (h_ ^ n) * kOdd; }
     std::uint64_t h_ = 14695981039346656037ull;
 };
 
