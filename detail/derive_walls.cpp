@@ -357,6 +357,11 @@ void HsPass::HsFaceFinish() {
                     if (endsE) to = along(1 - startEnd) + float(sameWay ? sp.to : -sp.from);
                 }
                 HsLocalLine(from, -D, to, -D);
+                // Where the wall goes on in line without such a finish line (a waist wall
+                // toward the outside), the finish is closed across to the face.
+                const double v = sameWay ? -D : D;
+                if (endsS && Ends->endsInLine(r.elem, startEnd, v)) HsLocalLine(from, -D, from, -h);
+                if (endsE && Ends->endsInLine(r.elem, 1 - startEnd, v)) HsLocalLine(to, -D, to, -h);
             };
             finishLine(D1);
             finishLine(D2);

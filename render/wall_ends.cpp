@@ -337,6 +337,26 @@ bool WallEnds::freeEnd(int i, int end) const {
     return b && b->ends[end].rays.empty();
 }
 
+bool WallEnds::endsInLine(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b || !innerLines_ || b->ends[end].column) return false;
+    const End& e = b->ends[end];
+    const double lambda = end == 0 ? v : -v;
+    const bool ccw = lambda > 0;
+    if (e.rays.empty() || !inLine(ccw ? e.gapCcw : e.gapCw)) return false;
+    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    const Band& nb = bands_[size_t(n.band)];
+    if (!nb.wall) return false;
+    // The side of the band in line that continues λ's side, to the right of its ray as a
+    // facing line at a corner is.
+    const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
+    const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
+    const auto [minusLines, plusLines] = innerLines_(nb.element);
+    for (const double o : sideV < 0 ? minusLines : plusLines)
+        if (std::abs(std::abs(o) - std::abs(v)) < 1e-4) return false;
+    return true;
+}
+
 bool WallEnds::openingAt(int i, int end) const {
     const Band* b = bandOf(i);
     if (!b) return false;

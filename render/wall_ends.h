@@ -70,6 +70,9 @@ class WallEnds {
     bool banded(int i) const { return bandOf(i) != nullptr; }
     // Whether nothing but perhaps a column meets end `end` of element i.
     bool freeEnd(int i, int end) const;
+    // Whether the line at offset v of element i ends at end `end` because the wall going on in
+    // line there draws no line as far from its axis on that side (needs the inner lines).
+    bool endsInLine(int i, int end, double v) const;
     // Whether an opening meets end `end` of element i.
     bool openingAt(int i, int end) const;
     // Whether both ends of element i keep the lines a column gives them.

@@ -132,6 +132,23 @@ double toLine(double px, double py, const HsElem& l) {
     return std::hypot(px - l.f1 - t * dx, py - l.f2 - t * dy);
 }
 
+// The ends of lines within 120 stored units of the grid node (i, j) that lie on no other line.
+int openEndsNear(const std::vector<HsElem>& lines, int i, int j) {
+    const double cx = tools::storedX(i), cy = tools::storedY(j);
+    int open = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const HsElem& l = lines[k];
+        for (auto [px, py] : {std::pair{l.f1, l.f2}, std::pair{l.f3, l.f4}}) {
+            if (std::hypot(px - cx, py - cy) > 120) continue;
+            bool met = false;
+            for (size_t m = 0; m < lines.size() && !met; ++m)
+                met = m != k && toLine(px, py, lines[m]) < 1.5;
+            open += !met;
+        }
+    }
+    return open;
+}
+
 // At the corners of walls without columns and with them, at 45° and at right angles, every
 // line's end near the corner lies on another line: the faces, the 和室 lines and the finish
 // lines beyond the faces meet the other wall's like lines (or its face where it has none)
@@ -148,21 +165,8 @@ TEST(DetailClickHouse, LinesMeetAtCornersOfWallsWithoutColumnsAndAt45Degrees) {
                               {"the right-angled corner in the south-west", 0, 12}};
     for (int f : {1, 2}) {
         const std::vector<HsElem> lines = solidLines(h, f);
-        for (const Corner& c : corners) {
-            const double cx = tools::storedX(22 + c.i), cy = tools::storedY(12 + c.j);
-            int open = 0;
-            for (size_t k = 0; k < lines.size(); ++k) {
-                const HsElem& l = lines[k];
-                for (auto [px, py] : {std::pair{l.f1, l.f2}, std::pair{l.f3, l.f4}}) {
-                    if (std::hypot(px - cx, py - cy) > 120) continue;
-                    bool met = false;
-                    for (size_t m = 0; m < lines.size() && !met; ++m)
-                        met = m != k && toLine(px, py, lines[m]) < 1.5;
-                    open += !met;
-                }
-            }
-            EXPECT_EQ(open, 0) << c.what << ", floor " << f;
-        }
+        for (const Corner& c : corners)
+            EXPECT_EQ(openEndsNear(lines, 22 + c.i, 12 + c.j), 0) << c.what << ", floor " << f;
     }
     // The 和室's finish lines 22 mm inside its walls' faces meet each other in the corner at
     // (4,0), not the other wall's line 30 mm inside it.
@@ -173,6 +177,24 @@ TEST(DetailClickHouse, LinesMeetAtCornersOfWallsWithoutColumnsAndAt45Degrees) {
         for (auto [px, py] : {std::pair{l.f1, l.f2}, std::pair{l.f3, l.f4}})
             ends += std::hypot(px - x, py - y) < 1;
     EXPECT_EQ(ends, 2);
+}
+
+// The courtyard house: at every junction of its walls, L, T, + and 45°, and where the balcony's
+// waist walls go on in line with the walls upstairs, no line ends in the open; the walls'
+// finish lines toward the outside are closed across where a waist wall goes on without them.
+TEST(DetailClickHouse, ACourtyardHouseHasNoOpenLineEndWhereItsWallsMeet) {
+    const DetailHouse h(2, tools::enterCourtyardHouse, false, 2000);
+    ASSERT_TRUE(h.saved && h.made);
+    const std::vector<std::pair<int, int>> junctions[2] = {
+        {{0, 0},  {3, 0}, {5, 0},  {11, 0}, {14, 0}, {16, 2}, {16, 6}, {16, 12}, {11, 12}, {11, 6},
+         {11, 5}, {5, 5}, {5, 12}, {0, 8},  {5, 8},  {0, 3},  {3, 3},  {5, 3},   {3, 5},   {8, 5}},
+        {{0, 0}, {5, 0}, {0, 4}, {5, 4}, {0, 8}, {5, 8}, {0, 12}, {5, 12}}};
+    for (int f : {1, 2}) {
+        const std::vector<HsElem> lines = solidLines(h, f);
+        for (auto [i, j] : junctions[f - 1])
+            EXPECT_EQ(openEndsNear(lines, 20 + i, 10 + j), 0)
+                << "floor " << f << " at (" << i << ", " << j << ")";
+    }
 }
 
 }  // namespace

@@ -32,4 +32,52 @@ inline void enterCutCornerHouse(HouseBuilder& b, int floor, bool columns) {
     b.leaveMode();
 }
 
+// A courtyard house on the metre module, a U of 8 × 6 modules open to the south round a
+// courtyard, walls 壁のみ drawn from corner to corner, its north-east corner cut at 45°: a 和室
+// and its 押入 behind partitions crossing in a + junction, partitions meeting the outer walls in
+// T junctions, two windows touching on the north wall and a partition drawn later to their
+// joint, a corner window at the south-west, a garage shutter on the east wing. Floor 2 over the
+// west wing, a 和室 and a 洋室, with a balcony over the south end behind waist walls standing
+// on the walls below, without columns.
+inline void enterCourtyardHouse(HouseBuilder& b) {
+    const int ox = 20, oy = 10;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    b.planMode(1);
+    b.wallRing(0, {P(0, 0), P(14, 0), P(16, 2), P(16, 12), P(11, 12), P(11, 5), P(5, 5), P(5, 12),
+                   P(0, 12)});
+    b.wall(0, P(5, 0), P(5, 5));
+    b.wall(0, P(11, 0), P(11, 5));
+    b.wall(0, P(0, 3), P(5, 3));
+    b.wall(0, P(3, 0), P(3, 5));
+    b.wall(0, P(0, 8), P(5, 8));
+    b.wall(0, P(11, 6), P(16, 6));
+    b.slidingDoor(0, P(6, 0), P(8, 0));
+    b.slidingDoor(0, P(8, 0), P(10, 0));
+    b.slidingDoor(0, P(0, 10), P(0, 12));
+    b.slidingDoor(0, P(0, 12), P(2, 12));
+    b.opening(5, P(12, 12), P(15, 12), P(13, 11));  // シャッター
+    b.wall(0, P(8, 5), P(8, 0));
+    b.roomMode(1);
+    b.room(0, P(0, 0), P(3, 3));  // 和室
+    b.room(3, P(3, 0), P(5, 3));  // 押入
+    b.room(1, P(0, 3), P(5, 8));
+    b.room(1, P(0, 8), P(5, 12));
+    b.room(2, P(5, 0), P(8, 5));  // 台所
+    b.room(1, P(8, 0), P(11, 5));
+    b.room(1, P(11, 0), P(14, 6));
+    b.room(1, P(14, 2), P(16, 6));
+    b.room(1, P(14, 1), P(15, 2));  // up to the cut corner
+    b.planMode(2);
+    b.wallRing(0, {P(0, 0), P(5, 0), P(5, 8), P(0, 8)});
+    b.wall(0, P(0, 4), P(5, 4));
+    b.wall(4, P(0, 8), P(0, 12));  // 腰壁
+    b.wall(4, P(0, 12), P(5, 12));
+    b.wall(4, P(5, 12), P(5, 8));
+    b.roomMode(2);
+    b.room(0, P(0, 0), P(5, 4));
+    b.room(1, P(0, 4), P(5, 8));
+    b.room(16, P(0, 8), P(5, 12));  // ﾍﾞﾗﾝﾀﾞ
+    b.leaveMode();
+}
+
 }  // namespace tools

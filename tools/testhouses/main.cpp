@@ -17,7 +17,8 @@
 // FOLDER through the same click road: two floors of 5 × 4 modules, its openings at half modules
 // (the pitch 1/2), a hip roof over floor 2; its stored set is tests/data/house.
 // testhouses --corners FOLDER builds CORNER, a house of walls without columns meeting in L and T
-// junctions and at 45°, on floor 1 without columns and on floor 2 with them.
+// junctions and at 45°, on floor 1 without columns and on floor 2 with them, and COURT, a
+// courtyard house of such walls on the metre module with a balcony of waist walls upstairs.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -269,7 +270,13 @@ bool buildCorners(const std::string& program, const std::string& folder) {
                                                 });
     for (const std::string& m : svc.messages.lines)
         std::fprintf(stderr, "testhouses: CORNER: %s\n", m.c_str());
-    return saved;
+    tools::BuilderServices courtSvc;
+    brak::App court(courtSvc.services());
+    const bool courtSaved = tools::enterAndSaveHouse(court, program, folder, "COURT", 2, 2000,
+                                                     tools::enterCourtyardHouse);
+    for (const std::string& m : courtSvc.messages.lines)
+        std::fprintf(stderr, "testhouses: COURT: %s\n", m.c_str());
+    return saved && courtSaved;
 }
 
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
