@@ -174,6 +174,7 @@ class Interpreter {
     void startInput(const unsigned char* begin, const unsigned char* end, long size);
     int skipSeparators();
     int GlReadToken(std::string& buf);
+    bool readPlainToken(std::string& buf);
     int GlReadRealList(int max);
     int GlReadRealsUpTo(int max);
     int GlReadIntsUpTo(int max);

@@ -1,6 +1,7 @@
 // Plot file lexer and command dispatch: characters, tokens, parameter lists, the command table,
 // escape sequences and the three kinds of report.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -85,7 +86,44 @@ int Interpreter::skipSeparators() {
     }
 }
 
+// The token most lists are made of, read straight from the block: separators, then a sign,
+// digits and points, ended by a separator, a terminator, a letter that is no exponent or an
+// escape. The same token and the same characters read as the reader below takes one by one;
+// anything else, a block's end or the next progress report close ahead is left to it.
+bool Interpreter::readPlainToken(std::string& buf) {
+    // What each character is to such a token: a separator before it (1), a part of it (2),
+    // a character that ends it and is read with it (4), or one that ends it and is left (8).
+    static constexpr auto kClass = [] {
+        std::array<uint8_t, 256> t{};
+        t[' '] = 1 | 4, t[','] = 1 | 4, t['\n'] = 1, t['\r'] = 1;
+        for (int c = '0'; c <= '9'; ++c) t[c] = 2;
+        t['.'] = 2;
+        t[';'] = 8, t[27] = 8;
+        for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 32] = 8;
+        t['e'] = t['E'] = 0;  // perhaps an exponent: left to the reader below
+        return t;
+    }();
+    if (opt_.modelCode == 514) return false;  // its label terminator may end a token
+    const long room = std::min<long>(end_ - cur_, nextReport_ - charsRead_ - 1);
+    if (room <= 0) return false;
+    const unsigned char *p = cur_, *const limit = cur_ + room;
+    while (p < limit && (kClass[*p] & 1)) ++p;
+    const unsigned char* const start = p;
+    if (p < limit && (*p == '+' || *p == '-')) ++p;
+    while (p < limit && kClass[*p] == 2) ++p;
+    if (p == start || p >= limit || p - start >= kTokenMax) return false;
+    const int c = *p;
+    if (!(kClass[c] & (4 | 8))) return false;
+    buf.assign(start, p);
+    lastEnd_ = c;
+    const unsigned char* next = kClass[c] & 4 ? p + 1 : p;
+    charsRead_ += next - cur_;
+    cur_ = next;
+    return true;
+}
+
 int Interpreter::GlReadToken(std::string& buf) {
+    if (readPlainToken(buf)) return 0;
     buf.clear();
     lastEnd_ = -1;
     if (skipSeparators() < 0) return -1;

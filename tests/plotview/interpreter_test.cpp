@@ -36,17 +36,25 @@ TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
         {"IP1.5e3,2E+3,-4e-1,.5E1;", 1500, 2000, -0.4, 5},
         {"IP1e-400,1e400,3e0,4;", 0, 1e9, 3, 4},
         {"IP1,2,3,4EA5,6;", 1, 2, 3, 4},
+        // The terminator ends the list: what follows it is no parameter.
+        {"IP1,2;3,4;", 1, 2, 30241, 21522},
     };
-    for (const auto& c : cases) {
-        host = ScriptedHost{};
-        run(c.plot);
-        EXPECT_DOUBLE_EQ(in->p1x(), c.p1x) << c.plot;
-        EXPECT_DOUBLE_EQ(in->p1y(), c.p1y) << c.plot;
-        EXPECT_DOUBLE_EQ(in->p2x(), c.p2x) << c.plot;
-        EXPECT_DOUBLE_EQ(in->p2y(), c.p2y) << c.plot;
-        EXPECT_TRUE(host.commandErrors.empty()) << c.plot;
-        EXPECT_TRUE(host.warnings.empty()) << c.plot;
-    }
+    // Alone, and after the first part of a long plot, at every place of its list against the
+    // characters where the progress is next reported: the list is read the same whether its
+    // tokens are read at once or character by character.
+    for (const auto& c : cases)
+        for (int shift = -1; shift < 40; ++shift) {
+            const std::string plot =
+                shift < 0 ? c.plot : std::string(size_t(20000 + shift), ';') + c.plot;
+            host = ScriptedHost{};
+            run(plot);
+            EXPECT_DOUBLE_EQ(in->p1x(), c.p1x) << c.plot << " " << shift;
+            EXPECT_DOUBLE_EQ(in->p1y(), c.p1y) << c.plot << " " << shift;
+            EXPECT_DOUBLE_EQ(in->p2x(), c.p2x) << c.plot << " " << shift;
+            EXPECT_DOUBLE_EQ(in->p2y(), c.p2y) << c.plot << " " << shift;
+            EXPECT_TRUE(host.commandErrors.empty()) << c.plot << " " << shift;
+            EXPECT_TRUE(host.warnings.empty()) << c.plot << " " << shift;
+        }
 }
 
 TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
@@ -56,12 +64,13 @@ TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
         {"CI1.5E-;", "E-:Invalid command."},     {"SC1,2,3,4,5,6,7,8,9;", "SC:Invalid command."},
         {"IP-,1,2,3;", "IP:Invalid command."},
     };
-    for (const auto& [plot, message] : cases) {
-        host = ScriptedHost{};
-        run(plot);
-        ASSERT_FALSE(host.commandErrors.empty()) << plot;
-        EXPECT_EQ(host.commandErrors[0], message) << plot;
-    }
+    for (const auto& [plot, message] : cases)
+        for (int shift = -1; shift < 40; ++shift) {
+            host = ScriptedHost{};
+            run(shift < 0 ? plot : std::string(size_t(20000 + shift), ';') + plot);
+            ASSERT_FALSE(host.commandErrors.empty()) << plot << " " << shift;
+            EXPECT_EQ(host.commandErrors[0], message) << plot << " " << shift;
+        }
 }
 
 // A label direction written with an exponent keeps its direction.
