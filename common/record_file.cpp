@@ -2,6 +2,7 @@
 #include "common/record_file.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/vb_error.h"
 
@@ -62,7 +63,7 @@ void RecordFile::setBytes(int rec, int offset, std::string_view data) {
     if (offset + static_cast<int>(data.size()) > len_) throwError(kErrBadFileName);
     size_t pos = position(rec, offset);
     ensure(static_cast<size_t>(rec) * static_cast<size_t>(len_));
-    std::copy(data.begin(), data.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (!data.empty()) std::memcpy(bytes_.data() + pos, data.data(), data.size());
 }
 
 }  // namespace vb

@@ -1,9 +1,14 @@
 // Record layouts, run packing, extent boxes, floor areas and panel list fields of the set files.
 #include "project/drawing_files.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -113,6 +118,24 @@ int writeRun(vb::RecordFile& file, int base, int slotsPerRecord, int fieldsPerSl
              const std::vector<StoredElem>& elems, bool roofSection) {
     const int live = static_cast<int>(elems.size());
     const int records = runRecords(live, slotsPerRecord, roofSection);
+    const size_t slotBytes = 2 * static_cast<size_t>(fieldsPerSlot);
+    if (fieldsPerSlot >= 1 && fieldsPerSlot <= int(std::tuple_size_v<StoredElem>) &&
+        slotsPerRecord >= 1 && slotBytes * static_cast<size_t>(slotsPerRecord) <= kRecordBytes) {
+        // The fields are 16-bit values low byte first, as they lie in memory here: each slot is
+        // one copy of its element's first fields.
+        static_assert(std::endian::native == std::endian::little);
+        char rec[kRecordBytes];
+        for (int r = 1; r <= records; ++r) {
+            std::memset(rec, 0, sizeof rec);
+            const int first = (r - 1) * slotsPerRecord;
+            const int filled = std::clamp(live - first, 0, slotsPerRecord);
+            for (int s = 0; s < filled; ++s)
+                std::memcpy(rec + slotBytes * static_cast<size_t>(s),
+                            elems[static_cast<size_t>(first + s)].data(), slotBytes);
+            file.setBytes(base + r, 0, std::string_view(rec, sizeof rec));
+        }
+        return base + records;
+    }
     std::string rec;
     for (int r = 1; r <= records; ++r) {
         rec.assign(kRecordBytes, '\0');
