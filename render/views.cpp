@@ -283,7 +283,6 @@ void YaneView(App& app) {
 void YaneLineDraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
-    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const int i = s.PickPhase;
@@ -318,7 +317,6 @@ void YaneLineDraw(App& app) {
 void YaneOverlay(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
-    const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const int last = s.YaneCount(1, 1, 1) - 1;
