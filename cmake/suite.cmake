@@ -6,6 +6,20 @@
 if(SUITE_SANITIZE)
   add_custom_target(sanitized_tests)
 endif()
+# The test programs share one precompiled header of GoogleTest and the standard and Qt headers
+# most of their files read, which each batch of test sources would otherwise parse again. It is
+# compiled once, with the test programs' own options; GCC warns (-Winvalid-pch) where a program's
+# options differ from it and reads the headers as text there instead.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  file(WRITE ${CMAKE_BINARY_DIR}/suite_test_pch.cpp "// The precompiled header of the test programs.\n")
+  add_library(suite_test_pch OBJECT ${CMAKE_BINARY_DIR}/suite_test_pch.cpp)
+  target_compile_options(suite_test_pch PRIVATE -O0 -Winvalid-pch)
+  target_link_libraries(suite_test_pch PRIVATE GTest::gtest Qt6::Core Qt6::Gui)
+  target_precompile_headers(suite_test_pch PRIVATE
+    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>
+    <fstream> <functional> <map> <optional> <sstream> <string> <utility> <vector>
+    <QDir> <QFile> <QFileInfo> <QImage> <QPainter> <QString> <QTemporaryDir>)
+endif()
 function(suite_test)
   cmake_parse_arguments(T "SANITIZE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(SUITE_SANITIZE AND NOT T_SANITIZE)
@@ -16,6 +30,10 @@ function(suite_test)
   # In the sanitizer build it is not instrumented either: the libraries it links are, and they are
   # what the hostile inputs reach; the runtimes still come in through the link options.
   target_compile_options(${T_NAME} PRIVATE -O0)
+  if(TARGET suite_test_pch)
+    target_compile_options(${T_NAME} PRIVATE -Winvalid-pch)
+    target_precompile_headers(${T_NAME} REUSE_FROM suite_test_pch)
+  endif()
   if(SUITE_SANITIZE)
     target_compile_options(${T_NAME} PRIVATE -fno-sanitize=all)
   endif()
@@ -23,7 +41,7 @@ function(suite_test)
     add_dependencies(sanitized_tests ${T_NAME})
   endif()
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Qt6::Core Qt6::Gui)
   target_compile_definitions(${T_NAME} PRIVATE SUITE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   # The sanitizer build runs the code several times slower: time bounds in the tests give it room.
   if(SUITE_SANITIZE)

@@ -47,7 +47,9 @@ suite_locales() {
 # the build folder is left out of the key, so objects with debug information are shared too).
 suite_compiler_cache() {
   if command -v ccache >/dev/null; then
-    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$SUITE_ROOT" CCACHE_NOHASHDIR=1
+    # The test programs' precompiled header is cached only when ccache may ignore its time stamps.
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$SUITE_ROOT" CCACHE_NOHASHDIR=1 \
+      CCACHE_SLOPPINESS=pch_defines,time_macros
   fi
 }
 
