@@ -6,20 +6,51 @@
 if(SUITE_SANITIZE)
   add_custom_target(sanitized_tests)
 endif()
-# The test programs share one precompiled header of GoogleTest and the standard and Qt headers
-# most of their files read, which each batch of test sources would otherwise parse again. It is
-# compiled once, with the test programs' own options; GCC warns (-Winvalid-pch) where a program's
-# options differ from it and reads the headers as text there instead.
+# Precompiled headers (GCC): the standard and Qt headers most files read are parsed once a build
+# instead of once a batch of sources. The libraries, programs, tools and benchmarks share one; the
+# test programs, compiled with other options, share another that holds GoogleTest too. Each is
+# compiled once and reused by every target of its kind (suite_use_precompiled_headers); GCC warns
+# (-Winvalid-pch) where a target's options differ from it and reads the headers as text there.
+set(SUITE_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>
+  <fstream> <functional> <map> <optional> <sstream> <string> <utility> <vector>
+  <QDir> <QFile> <QFileInfo> <QImage> <QPainter> <QString> <QTemporaryDir>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  file(WRITE ${CMAKE_BINARY_DIR}/suite_test_pch.cpp "// The precompiled header of the test programs.\n")
-  add_library(suite_test_pch OBJECT ${CMAKE_BINARY_DIR}/suite_test_pch.cpp)
-  target_compile_options(suite_test_pch PRIVATE -O0 -Winvalid-pch)
+  file(WRITE ${CMAKE_BINARY_DIR}/suite_pch.cpp "// Precompiled headers only.\n")
+  # Built against Qt's include folders without the module macros Qt's targets define, which none of
+  # these headers reads: a target that links only Qt Core may reuse it.
+  add_library(suite_code_pch OBJECT ${CMAKE_BINARY_DIR}/suite_pch.cpp)
+  target_link_libraries(suite_code_pch PRIVATE Qt6::Core)
+  target_include_directories(suite_code_pch SYSTEM PRIVATE
+    $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(suite_code_pch PRIVATE -Winvalid-pch)
+  target_precompile_headers(suite_code_pch PRIVATE ${SUITE_PCH_HEADERS})
+  add_library(suite_test_pch OBJECT ${CMAKE_BINARY_DIR}/suite_pch.cpp)
   target_link_libraries(suite_test_pch PRIVATE GTest::gtest Qt6::Core Qt6::Gui)
-  target_precompile_headers(suite_test_pch PRIVATE
-    <gtest/gtest.h> <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>
-    <fstream> <functional> <map> <optional> <sstream> <string> <utility> <vector>
-    <QDir> <QFile> <QFileInfo> <QImage> <QPainter> <QString> <QTemporaryDir>)
+  target_compile_options(suite_test_pch PRIVATE -O0 -Winvalid-pch)
+  target_precompile_headers(suite_test_pch PRIVATE <gtest/gtest.h> ${SUITE_PCH_HEADERS})
 endif()
+
+# suite_use_precompiled_headers(DIR): every library and program below DIR reuses the precompiled
+# headers of its kind (the tests take theirs in suite_test).
+function(suite_use_precompiled_headers dir)
+  if(NOT TARGET suite_code_pch)
+    return()
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE") AND NOT reuse)
+      target_compile_options(${t} PRIVATE -Winvalid-pch)
+      target_precompile_headers(${t} REUSE_FROM suite_code_pch)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    suite_use_precompiled_headers(${sub})
+  endforeach()
+endfunction()
+
 function(suite_test)
   cmake_parse_arguments(T "SANITIZE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(SUITE_SANITIZE AND NOT T_SANITIZE)

@@ -63,7 +63,8 @@ class Converter {
 // The characters of one direction met so far, by slot.
 class Memo {
   public:
-    Memo(const char* to, const char* from, size_t slots) : conv_(to, from), known_(slots) {}
+    // The count is not named "slots": Qt defines that word away wherever its headers are read.
+    Memo(const char* to, const char* from, size_t count) : conv_(to, from), known_(count) {}
     const Char& at(size_t slot, std::string_view source) {
         Char& c = known_[slot];
         if (c.state == Char::Unknown) c = conv_.one(source);
