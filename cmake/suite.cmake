@@ -6,15 +6,16 @@
 if(SUITE_SANITIZE)
   add_custom_target(sanitized_tests)
 endif()
-# Precompiled headers (GCC): the standard and Qt headers most files read are parsed once a build
+# Precompiled headers: the standard and Qt headers most files read are parsed once a build
 # instead of once a batch of sources. The libraries, programs, tools and benchmarks share one; the
 # test programs, compiled with other options, share another that holds GoogleTest too. Each is
 # compiled once and reused by every target of its kind (suite_use_precompiled_headers); GCC warns
-# (-Winvalid-pch) where a target's options differ from it and reads the headers as text there.
+# (-Winvalid-pch) where a target's options differ from it and reads the headers as text there. The
+# fuzz targets, instrumented otherwise, read the headers as text.
 set(SUITE_PCH_HEADERS <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem>
   <fstream> <functional> <map> <optional> <sstream> <string> <utility> <vector>
   <QDir> <QFile> <QFileInfo> <QImage> <QPainter> <QString> <QTemporaryDir>)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   file(WRITE ${CMAKE_BINARY_DIR}/suite_pch.cpp "// Precompiled headers only.\n")
   # Built against Qt's include folders without the module macros Qt's targets define, which none of
   # these headers reads: a target that links only Qt Core may reuse it.
@@ -27,6 +28,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_library(suite_test_pch OBJECT ${CMAKE_BINARY_DIR}/suite_pch.cpp)
   target_link_libraries(suite_test_pch PRIVATE GTest::gtest Qt6::Core Qt6::Gui)
   target_compile_options(suite_test_pch PRIVATE -O0 -Winvalid-pch)
+  if(SUITE_SANITIZE)
+    target_compile_options(suite_test_pch PRIVATE -fno-sanitize=all)
+  endif()
   target_precompile_headers(suite_test_pch PRIVATE <gtest/gtest.h> ${SUITE_PCH_HEADERS})
 endif()
 
@@ -40,7 +44,8 @@ function(suite_use_precompiled_headers dir)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
-    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE") AND NOT reuse)
+    get_target_property(fuzz ${t} SUITE_FUZZ_TARGET)
+    if((type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "EXECUTABLE") AND NOT reuse AND NOT fuzz)
       target_compile_options(${t} PRIVATE -Winvalid-pch)
       target_precompile_headers(${t} REUSE_FROM suite_code_pch)
     endif()
@@ -114,6 +119,7 @@ function(suite_fuzz)
     file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}.timeout "${F_TIMEOUT}\n")
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
+  set_property(TARGET ${F_NAME} PROPERTY SUITE_FUZZ_TARGET ON)
   target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
