@@ -113,7 +113,9 @@ class HpglEmitter : public PlotEmitter {
         }
         line(pd + ";");
         line("PU;PM2;");
-        line(std::string("FT3,1,45;FP;EP;") + kEtx);
+        std::string end = "FT3,1,45;FP;EP;";
+        end += kEtx;
+        line(end);
     }
     void TextSize(double textScale, LetterSize size) override {
         const double w = size.hpgl / textScale;
