@@ -12,6 +12,7 @@
 #include "core/helpers.h"
 #include "detail/element_table.h"
 #include "drafting/brick_pattern.h"
+#include "output/elevation_plot.h"
 #include "output/number_forms.h"
 #include "output/plot_placement.h"
 
@@ -63,19 +64,6 @@ class DumOut {
     std::string& b_;
 };
 
-// A segment between two points in canvas units from the extent's corner.
-void canvasLine(DumOut& o, const FloorPlace& f, int kind, double x1, double y1, double x2,
-                double y2) {
-    o.line(kind, f.outX(f.X(x1)), f.outY(f.Y(y1)), f.outX(f.X(x2)), f.outY(f.Y(y2)));
-}
-
-// Kind 7: the brick pattern of the plot (courses about 4 canvas units high, joints every 8
-// offset by 4), growing from (x1, y1); no outline. Too low for one course: nothing.
-void brickHatch(DumOut& o, const FloorPlace& f, double x1, double y1, double x2, double y2) {
-    for (const drafting::BrickStroke& b : drafting::brickStrokes(x1, y1, x2, y2, kBrickPitch))
-        canvasLine(o, f, 1, b.x1, b.y1, b.x2, b.y2);
-}
-
 // The text of a Shift_JIS code, as its bytes.
 std::string sjisBytes(int code) {
     vb::Integer c = vb::Integer::fromBits(uint16_t(int16_t(code)));
@@ -88,75 +76,69 @@ std::string sjisBytes(int code) {
     return b;
 }
 
-void convertFloor(DumOut& o, const AppState& s, int floor, const FloorPlace& f) {
-    const VbArray<Integer>& E = s.DrawElem;
-    const int last = std::min<int>(s.DrawElemNext(floor) - 1, E.UBound(3));
-    const double g = f.scaleCode > 4 ? 1.5 : 1.0;
-    for (int e = 1; e <= last; ++e) {
-        const int x1 = E(floor, 1, e), y1 = E(floor, 2, e), x2 = E(floor, 3, e),
-                  y2 = E(floor, 4, e), kind = E(floor, 5, e);
-        const double cx1 = (x1 - f.ox) / 10, cy1 = (y1 - f.oy) / 10;
-        const double cx2 = (x2 - f.ox) / 10, cy2 = (y2 - f.oy) / 10;
-        switch (kind) {
-            case 1:
-            case 4:
-            case 5:
-            case 10:
-                canvasLine(o, f, 1, cx1, cy1, cx2, cy2);
-                continue;
-            case 2:
-            case 3:
-                canvasLine(o, f, kind, cx1, cy1, cx2, cy2);
-                continue;
-            case 6:
-                canvasLine(o, f, 1, cx1, cy1, cx2, cy1);
-                canvasLine(o, f, 1, cx2, cy1, cx2, cy2);
-                canvasLine(o, f, 1, cx2, cy2, cx1, cy2);
-                canvasLine(o, f, 1, cx1, cy2, cx1, cy1);
-                continue;
-            case 7:
-                brickHatch(o, f, cx1, cy1, cx2, cy2);
-                continue;
-            case 11: {
-                const double px = cx1 + 16.0 * x2 + 1, py = cy1 - 1;
-                const std::string ch = sjisBytes(y2);
-                o.fields('7', {f.outX(f.X(px)), f.outY(f.Y(py)), 275 / g}, &ch);
-                continue;
-            }
-            case 12: {
-                const long number = hsFigureValue(x2, y2);
-                const int direction = hsFigureDirection(x2);
-                double X = f.X(vb::roundHalfEven(cx1)), Y = f.Y(vb::roundHalfEven(cy1));
-                const std::string text = hsFigureText(number);
-                const double w = vb::roundHalfEven(14 / g * double(text.size() - 1) / 2);
-                int c;
-                if (direction == 1) {
-                    Y -= w;
-                    X -= 5;
-                    c = kHsTextVertical;
-                } else {
-                    Y += 5;
-                    X += w;
-                    c = kHsTextHorizontal;
-                }
-                o.fields('6', {f.outX(X), f.outY(Y), double(c), 275 / g}, &text);
-                continue;
-            }
-            default:
-                break;
-        }
-        if (kind <= 1000) continue;
-        const double X = f.outX(f.X(cx1)), Y = f.outY(f.Y(cy1));
-        const double r = 10 * f.K * (x2 / 10.0);
-        if (kind % 10 == 4) {
-            o.fields('4', {X, Y, r}, nullptr);
-            continue;
-        }
-        const double a1 = vb::roundHalfEven(y2 * (180 / kPlotPi) / 100);
-        double a2 = vb::roundHalfEven((kind - 1005) * (180 / kPlotPi) / 100);
-        if (a2 < a1) a2 += 3600;
-        o.fields('5', {X, Y, r, a1 / 10, a2 / 10}, nullptr);
+// The records of one floor as a figure sink: the floor's own place on the paper, lines of
+// kinds 1 to 3, circles, arcs, characters and figures with their direction codes.
+class HsDumSink : public DrawingFigureSink {
+  public:
+    HsDumSink(DumOut& o, const FloorPlace& f) : o_(o), f_(f) {}
+    void place(const Placement&) override {}
+    void segment(double x1, double y1, double x2, double y2, bool) override {
+        o_.line(kind(), f_.outX(f_.X(x1)), f_.outY(f_.Y(y1)), f_.outX(f_.X(x2)), f_.outY(f_.Y(y2)));
     }
+    void filledQuad(const std::array<double, 8>& q, double, double) override { PlotQuad(*this, q); }
+    void arc(double cx, double cy, double r, int from, int to, bool) override {
+        if (to < from) to += 3600;
+        o_.fields('5',
+                  {f_.outX(f_.X(cx)), f_.outY(f_.Y(cy)), 10 * f_.K * r, from / 10.0, to / 10.0},
+                  nullptr);
+    }
+    void fullCircle(double cx, double cy, double r) override {
+        o_.fields('4', {f_.outX(f_.X(cx)), f_.outY(f_.Y(cy)), 10 * f_.K * r}, nullptr);
+    }
+    void character(double x, double y, uint16_t code) override {
+        const std::string ch = sjisBytes(code);
+        o_.fields('7', {f_.outX(f_.X(x)), f_.outY(f_.Y(y)), 275 / g()}, &ch);
+    }
+    void figure(int x, int y, int value, bool vertical) override {
+        double X = f_.X(x), Y = f_.Y(y);
+        const std::string text = hsFigureText(value);
+        const double w = vb::roundHalfEven(14 / g() * double(text.size() - 1) / 2);
+        int c;
+        if (vertical) {
+            Y -= w;
+            X -= 5;
+            c = kHsTextVertical;
+        } else {
+            Y += 5;
+            X += w;
+            c = kHsTextHorizontal;
+        }
+        o_.fields('6', {f_.outX(X), f_.outY(Y), double(c), 275 / g()}, &text);
+    }
+    void lineType(LineType t) override { type_ = t; }
+    void PlPen1() override {}
+    FigureRules rules() const override {
+        FigureRules r;
+        r.single = false;
+        return r;
+    }
+
+  private:
+    // The size divisor of texts: 1.5 at the smallest scale.
+    double g() const { return f_.scaleCode > 4 ? 1.5 : 1.0; }
+    int kind() const { return type_ == LineType::Short ? 2 : type_ == LineType::Dash ? 3 : 1; }
+    DumOut& o_;
+    const FloorPlace& f_;
+    LineType type_ = LineType::Solid;
+};
+
+void convertFloor(DumOut& o, const AppState& s, int floor, const FloorPlace& f) {
+    HsDumSink sink(o, f);
+    Placement p;
+    p.extMinX = int(f.ox);
+    p.extMinY = int(f.oy);
+    p.scale = f.scaleCode;
+    DrawElemPlot(s, floor, p, sink, {false, true, false});
 }
 
 std::string_view trimmed(std::string_view t) {

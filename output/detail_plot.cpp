@@ -93,7 +93,7 @@ std::optional<std::string> detailPlotFileText(App& app, const AppState& drawing,
         step([&] {
             DrawElemPlot(drawing, floor,
                          detailPlacementFor(sheet, floor, params.paperCode, drawing.ModuleMm),
-                         plotter, {false, true});
+                         plotter, {false, true, false});
         });
     }
     step([&] { e->PlEnd(); });

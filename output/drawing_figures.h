@@ -38,6 +38,9 @@ struct FigureRules {
     // The plot fills a wall with its hatch; the export draws it as lines along the wall, each
     // between where the wall's ends let it run.
     bool fillsWalls = true;
+    // The export lays an elevation face's tile pattern out from its rectangle's smaller corner;
+    // the plot from the corner stored first.
+    bool ordersTileCorners = false;
 };
 
 class DrawingFigureSink {
@@ -54,6 +57,9 @@ class DrawingFigureSink {
     // clockwise on paper. `angleSteps`: an end before its start wraps by 3600 and a turned
     // drawing turns both angles by 900 (false for the drafting circles, drawn 0 to 3600).
     virtual void arc(double cx, double cy, double r, int from, int to, bool angleSteps) = 0;
+    // A circle stored as one (the detailed plans' export writes it otherwise than an arc that
+    // happens to run all round).
+    virtual void fullCircle(double cx, double cy, double r) { arc(cx, cy, r, 0, 3600, true); }
     // One character of the drawing text with its cell's lower-left corner at (x, y).
     virtual void character(double x, double y, uint16_t code) = 0;
     // A dimension figure centred on (x, y) along x, or along y when `vertical`.
@@ -88,6 +94,7 @@ class OnceSink : public DrawingFigureSink {
     void arc(double cx, double cy, double r, int from, int to, bool angleSteps) override {
         to_.arc(cx, cy, r, from, to, angleSteps);
     }
+    void fullCircle(double cx, double cy, double r) override { to_.fullCircle(cx, cy, r); }
     void character(double x, double y, uint16_t code) override { to_.character(x, y, code); }
     void figure(int x, int y, int value, bool vertical) override {
         to_.figure(x, y, value, vertical);

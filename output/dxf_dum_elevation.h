@@ -1,6 +1,6 @@
-// The elevation face conversion of the export: one placed face of the elevation table broken
-// into the records of DXF.DUM (lines in three line types, rectangles, course patterns,
-// characters, dimension figures, circles and arcs).
+// The elevation faces of the export: one placed face of the elevation table drawn by the
+// elevation renderer (elevation_plot.cpp) into the DXF.DUM sink (lines in three line types,
+// rectangles, course patterns, characters, dimension figures, circles and arcs).
 #pragma once
 
 #include "core/app_state.h"

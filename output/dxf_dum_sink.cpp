@@ -23,6 +23,7 @@ FigureRules DxfDumSink::rules() const {
     r.innerSlidingPanelToAxis = true;
     r.heavyLinesLast = false;
     r.fillsWalls = false;
+    r.ordersTileCorners = true;
     return r;
 }
 
@@ -31,6 +32,7 @@ int DxfDumSink::kind() const {
         case LineType::Solid:
             return drafting_ ? kDumLine2 : kDumLine;
         case LineType::Type5:
+        case LineType::Dash:
             return kDumDashDot;
         default:
             return kDumDotted;
@@ -38,8 +40,9 @@ int DxfDumSink::kind() const {
 }
 
 void DxfDumSink::segment(double x1, double y1, double x2, double y2, bool) {
-    out_.line(kind(), 10 * sheetX(x1) - hx_, 10 * sheetY(y1) - hy_, 10 * sheetX(x2) - hx_,
-              10 * sheetY(y2) - hy_);
+    const double a = 10 * sheetX(x1), b = 10 * sheetY(y1), c = 10 * sheetX(x2), d = 10 * sheetY(y2);
+    if (dropsPointLines_ && a == c && b == d) return;
+    out_.line(kind(), a - hx_, b - hy_, c - hx_, d - hy_);
 }
 
 void DxfDumSink::fileLine(double x1, double y1, double x2, double y2) {

@@ -26,6 +26,8 @@ class DxfDumSink : public DrawingFigureSink {
     void drafting(bool on) override { drafting_ = on; }
     void hatchSegment(double x1, double y1, double x2, double y2) override;
     FigureRules rules() const override;
+    // Whether a line whose ends meet on the sheet is written (the elevation faces write none).
+    void setDropsPointLines(bool on) { dropsPointLines_ = on; }
 
   private:
     // Sheet tenths of a millimetre of a point in canvas units.
@@ -42,6 +44,7 @@ class DxfDumSink : public DrawingFigureSink {
     Placement p_;
     LineType type_ = LineType::Solid;
     bool drafting_ = false;
+    bool dropsPointLines_ = false;
 };
 
 }  // namespace brak

@@ -1,10 +1,15 @@
-// The elements of an elevation face as plot figures.
+// The elements of an elevation face (or a detailed plan's floor) as figures, drawn once for
+// the plot and the export.
 #include "output/elevation_plot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/vb_types.h"
 #include "drafting/brick_pattern.h"
+#include "output/dxf_dum_elevation.h"
+#include "output/dxf_dum_sink.h"
 #include "output/plot_placement.h"
 #include "output/sheet_layout.h"
 
@@ -14,11 +19,17 @@ namespace {
 
 // The tile pattern in the rectangle (x1, y1)-(x2, y2), canvas units: courses 4 units high
 // laid from y1 towards larger y, joints 8 apart, those of neighbouring courses offset by 4.
-void tilePattern(DrawingFigureSink& s, float x1, float y1, float x2, float y2, bool lowIsError) {
-    const int h = vb::CInt(std::abs(double(y1) - y2));
+void tilePattern(DrawingFigureSink& s, double x1, double y1, double x2, double y2,
+                 bool lowIsError) {
+    // The export lays a face's pattern out from the rectangle's smaller corner.
+    if (s.rules().ordersTileCorners) {
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+    }
+    const int h = vb::CInt(std::abs(y1 - y2));
     if (vb::CInt(h / 4.0) == 0 && lowIsError) vb::throwError(vb::kErrDivisionByZero);
     for (const drafting::BrickStroke& b : drafting::brickStrokes(x1, y1, x2, y2, {4, 8, true}))
-        s.segment(float(b.x1), float(b.y1), float(b.x2), float(b.y2), false);
+        s.segment(b.x1, b.y1, b.x2, b.y2, false);
 }
 
 }  // namespace
@@ -31,25 +42,42 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
     DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), once, {true, false});
 }
 
+void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face, int paperCode,
+                DxfDumWriter& out) {
+    DxfDumSink sink(out, paperCode);
+    // The faces' line writer writes nothing for a line whose ends meet on the sheet.
+    sink.setDropsPointLines(true);
+    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), sink, {true, false});
+}
+
 void DrawElemPlot(const AppState& d, int face, const Placement& p, DrawingFigureSink& s,
                   ElemPlotRules rules) {
     s.place(p);
-    auto line10 = [&](float x1, float y1, float x2, float y2, bool chained = false) {
-        s.segment(x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f, chained);
+    const bool single = s.rules().single;
+    // A value as the sink keeps it between the steps of a rule (Single in the plot).
+    auto S = [&](double v) { return single ? double(float(v)) : v; };
+    auto tenth = [&](double v) { return S(S(v) / 10); };
+    // A line end: stored tenths to canvas units.
+    auto end = [&](double v) {
+        return rules.endsInSingle ? double(float(float(v) / 10.0f)) : tenth(v);
     };
-    for (int e = 1; e < d.DrawElemNext(face); ++e) {
+    auto line10 = [&](double x1, double y1, double x2, double y2, bool chained = false) {
+        s.segment(end(x1), end(y1), end(x2), end(y2), chained);
+    };
+    const int last = std::min<int>(d.DrawElemNext(face) - 1, d.DrawElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
         auto f = [&](int k) { return int(d.DrawElem(face, k, e)); };
         const int kind = f(5);
         if (kind == 0) continue;
-        const float x1 = float(f(1) - p.extMinX), y1 = float(f(2) - p.extMinY);
-        const float x2 = float(f(3) - p.extMinX), y2 = float(f(4) - p.extMinY);
+        const double x1 = S(f(1) - p.extMinX), y1 = S(f(2) - p.extMinY);
+        const double x2 = S(f(3) - p.extMinX), y2 = S(f(4) - p.extMinY);
         if (kind > 1000) {
-            int a0 = 0, a1 = 3600;
-            if (kind % 10 != 4) {
-                a0 = vb::CInt(180 / kPlotPi * f(4) / 100);
-                a1 = vb::CInt(180 / kPlotPi * (kind - 1005) / 100);
+            if (kind % 10 == 4) {
+                s.fullCircle(tenth(x1), tenth(y1), tenth(f(3)));
+            } else {
+                s.arc(tenth(x1), tenth(y1), tenth(f(3)), vb::CInt(180 / kPlotPi * f(4) / 100),
+                      vb::CInt(180 / kPlotPi * (kind - 1005) / 100), true);
             }
-            s.arc(x1 / 10.0f, y1 / 10.0f, float(f(3)) / 10.0f, a0, a1, true);
             continue;
         }
         switch (kind) {
@@ -72,11 +100,10 @@ void DrawElemPlot(const AppState& d, int face, const Placement& p, DrawingFigure
                 line10(x1, y2, x1, y1, true);
                 break;
             case 7:
-                tilePattern(s, x1 / 10.0f, y1 / 10.0f, x2 / 10.0f, y2 / 10.0f,
-                            rules.lowBrickIsError);
+                tilePattern(s, end(x1), end(y1), end(x2), end(y2), rules.lowBrickIsError);
                 break;
             case 11:
-                s.character(x1 / 10.0f + float(vb::CInt(16 * f(3))) + 1, y1 / 10.0f - 1,
+                s.character(S(S(tenth(x1) + vb::CInt(16 * f(3))) + 1), S(tenth(y1) - 1),
                             uint16_t(f(4) & 0xFFFF));
                 break;
             case 12:

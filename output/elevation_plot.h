@@ -1,6 +1,7 @@
-// Elevation plotting: one placed elevation face, element by element by its kind (lines in
+// The elevation renderer: one placed elevation face, element by element by its kind (lines in
 // three line types, rectangles, tile patterns, characters, dimension figures, arcs and
-// circles), into a figure sink.
+// circles), into a figure sink: the plot's (FacePlot) or the export's DXF.DUM records
+// (DxfRituMen, dxf_dum_elevation.h). The detailed plans draw their elements by the same rules.
 #pragma once
 
 #include "core/app_state.h"
@@ -20,6 +21,9 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
 struct ElemPlotRules {
     bool lowBrickIsError;
     bool wideFigures;
+    // An elevation face's line ends are taken in Single by the plot and the export alike; the
+    // detailed plans' in the sink's arithmetic.
+    bool endsInSingle = true;
 };
 
 // The elements of face or floor `k` of DrawElem, placed by `p`: the drawing rules the
