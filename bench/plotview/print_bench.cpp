@@ -9,10 +9,13 @@
 // plot file to take in its place.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +29,8 @@
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/pdf_page.h"
+#include "plotview/ui/garvine_app.h"
+#include "plotview/ui/pen_width_dialog.h"
 
 using namespace brak;
 
@@ -147,6 +152,41 @@ void BM_PrintThinRectanglesToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintThinRectanglesToPdf)->Unit(benchmark::kMillisecond);
 
+// Brakmoor's full sheet handed to GARVINE for the printer, printed into a PDF file on A1 through
+// the dialogs: a timer answers the pen-width dialog with OK as soon as it is shown.
+void BM_GarvinePrintsFullSheetToPdf(benchmark::State& state) {
+    std::ifstream in(fullSheet().path, std::ios::binary);
+    const std::string plot(std::istreambuf_iterator<char>(in), {});
+    QTemporaryDir work, settings, out;
+    const QString pdf = out.filePath("sheet.pdf");
+    garvine::GarvineEnvironment env;
+    env.workFolder = work.path().toStdString();
+    env.settingsFolder = settings.path().toStdString();
+    env.choosePrinter = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    };
+    QTimer answer;
+    answer.setInterval(2);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* d = qobject_cast<garvine::PenWidthDialog*>(QApplication::activeModalWidget()))
+            if (auto* ok = d->findChild<QPushButton*>("ok")) ok->click();
+    });
+    answer.start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // As Brakmoor hands a plot to the printer: ﾌﾟﾘﾝﾀ in CP932, the paper, the job's name.
+        std::ofstream(work.filePath("PLOTOUT.TXT").toStdString(), std::ios::binary)
+            << "LPT1\r\n\xcc\xdf\xd8\xdd\xc0\r\nC:\\PLANS\\HOUSE1BM.BMP\r\nA1\r\nHOUSE1_A1\r\n";
+        std::ofstream(work.filePath("PLOTOUT.GL").toStdString(), std::ios::binary) << plot;
+        state.ResumeTiming();
+        if (garvine::runGarvine(env) != 0) state.SkipWithError("GARVINE did not print");
+    }
+    keep(pdf, "garvine_full_sheet.pdf");
+}
+BENCHMARK(BM_GarvinePrintsFullSheetToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void renderPng(benchmark::State& state, const PlotFile& plot, const char* paper, const char* name) {
     QTemporaryDir out;
     const std::string png = out.filePath("plot.png").toStdString();
@@ -173,7 +213,7 @@ BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
