@@ -126,14 +126,17 @@ void HsPass::HsWriteElem(int X1, int Y1, int X2, int Y2, int kind) {
     const int floor = s.CurFloor;
     const int n = s.DrawElemNext(floor);
     if (n > kDetailElems) return;
-    s.DrawElemNext(floor) = n + 1;
     if (kind <= 3) {
         if (X1 > X2) {
             std::swap(X1, X2);
             std::swap(Y1, Y2);
         }
         if (X1 == X2 && Y1 > Y2) std::swap(Y1, Y2);
+        // A derived line that another stage of the floor drew already (the edges tatami and
+        // frames share, a finish line at a joint) is written once.
+        if (!SymbolPhase && !Written.insert({floor, X1, Y1, X2, Y2, kind}).second) return;
     }
+    s.DrawElemNext(floor) = n + 1;
     appendRecord(SymbolPhase ? Kig.text : Hxs.text, {floor, X1, Y1, X2, Y2, kind});
 }
 

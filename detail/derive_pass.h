@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct HsPass {
     void HsEmitBox(int X1, int Y1, int X2, int Y2);
     void HsEmitArc(int X, int Y, int R, int S, int kind);
     void HsWriteElem(int X1, int Y1, int X2, int Y2, int kind);
+    // The lines the plan phase wrote, by floor, ends and kind.
+    std::set<std::array<int, 6>> Written;
 
     // Local lines from the working first point; canvas units, or millimetres (`mm…`).
     int localX(float a, float b) const;

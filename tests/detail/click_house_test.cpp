@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -182,6 +183,7 @@ TEST(DetailClickHouse, LinesMeetAtCornersOfWallsWithoutColumnsAndAt45Degrees) {
 // The courtyard house: at every junction of its walls, L, T, + and 45°, and where the balcony's
 // waist walls go on in line with the walls upstairs, no line ends in the open; the walls'
 // finish lines toward the outside are closed across where a waist wall goes on without them.
+// And no line is written twice (as the edges the 和室's mats share were).
 TEST(DetailClickHouse, ACourtyardHouseHasNoOpenLineEndWhereItsWallsMeet) {
     const DetailHouse h(2, tools::enterCourtyardHouse, false, 2000);
     ASSERT_TRUE(h.saved && h.made);
@@ -194,6 +196,16 @@ TEST(DetailClickHouse, ACourtyardHouseHasNoOpenLineEndWhereItsWallsMeet) {
         for (auto [i, j] : junctions[f - 1])
             EXPECT_EQ(openEndsNear(lines, 20 + i, 10 + j), 0)
                 << "floor " << f << " at (" << i << ", " << j << ")";
+        std::vector<std::array<int, 5>> written;
+        for (const HsElem& e : h.floor(f))
+            if (e.kind >= kHsSolid && e.kind <= kHsDashDot)
+                written.push_back({std::min(e.f1, e.f3), e.f1 < e.f3 ? e.f2 : e.f4,
+                                   std::max(e.f1, e.f3), e.f1 < e.f3 ? e.f4 : e.f2, e.kind});
+        for (auto& w : written)
+            if (w[0] == w[2] && w[1] > w[3]) std::swap(w[1], w[3]);
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(std::adjacent_find(written.begin(), written.end()), written.end())
+            << "a line written twice on floor " << f;
     }
 }
 

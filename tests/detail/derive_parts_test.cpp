@@ -303,11 +303,12 @@ TEST(DetailRooms, CrossesAndTatami) {
         size_t lines;
         const char* what;
     } cases[] = {
-        {1440, 0, 0, 1440, 2, 0, 30, "3 × 3 half-modules: five mats"},
-        {0, 0, 1435, 1440, 2, 0, 30, "143.5 canvas units count as 144"},
+        // Each mat's six lines, an edge two mats share written once.
+        {1440, 0, 0, 1440, 2, 0, 28, "3 × 3 half-modules: five mats"},
+        {0, 0, 1435, 1440, 2, 0, 28, "143.5 canvas units count as 144"},
         {0, 0, 1434, 1440, 2, 0, 0, "143.4 count as 143: no mats"},
-        {0, 0, 2400, 2880, 2, 0, 48, "5 × 6 laid like 4 × 4: eight mats"},
-        {0, 0, 1920, 1440, 2, 0, 36, "4 × 3: six mats"},
+        {0, 0, 2400, 2880, 2, 0, 45, "5 × 6 laid like 4 × 4: eight mats"},
+        {0, 0, 1920, 1440, 2, 0, 34, "4 × 3: six mats"},
         {960, 0, 0, 960, 1, 0, 2, "a closet with x1 > x2: its cross"},
         {0, 0, 960, 960, 15, 0, 2, "a void: its cross"},
         {0, 0, 960, 960, 1, 10000, 0, "a triangular closet: none"},

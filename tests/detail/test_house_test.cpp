@@ -107,12 +107,13 @@ TEST(DetailHouse, YesTakesTheDraftingElementsInAfterTheDerivedOnes) {
     ASSERT_GT(all.size(), copied.size());
     EXPECT_EQ(all.substr(all.size() - copied.size()), copied);
     // With the drafting elements taken in, the rooms get no tatami, closet or void marks:
-    // floor 1 loses its 和室's five mats and its closet's cross, floor 2 six mats and two crosses.
+    // floor 1 loses its 和室's five mats and its closet's cross, floor 2 six mats and two crosses
+    // (the mats' lines, each edge they share with another line counted once).
     const std::string g1 = goldenText(1), g2 = goldenText(2);
     const int golden1 = int(std::count(g1.begin(), g1.end(), '\n'));
     const int golden2 = int(std::count(g2.begin(), g2.end(), '\n'));
-    EXPECT_EQ(h.s.DrawElemNext(1) - 1, golden1 - 30 - 2 + 4);
-    EXPECT_EQ(h.s.DrawElemNext(2) - 1, golden2 - 36 - 4);
+    EXPECT_EQ(h.s.DrawElemNext(1) - 1, golden1 - 28 - 2 + 4);
+    EXPECT_EQ(h.s.DrawElemNext(2) - 1, golden2 - 33 - 4);
 }
 
 TEST(DetailHouse, TheOpenSetIsLeftAsItWas) {
@@ -134,12 +135,12 @@ TEST(DetailHouse, TheOpenSetIsLeftAsItWas) {
 
 TEST(DetailHouse, AFullFloorStopsAtFiveThousandElements) {
     House h;
-    // Enough Japanese rooms on floor 1 to pass the cap with their mats (30 lines each).
+    // Enough Japanese rooms on floor 1 to pass the cap with their mats (28 lines each).
     h.s.ReqCode = kReqPlanSet;
     ASSERT_TRUE(ZumenRead(h.t.app));
     AppState work = h.s;
     ASSERT_EQ(HsNewInit(h.t.app, work), CreationEnd::Done);
-    for (int r = work.RoomElemNext(1), k = 0; k < 150; ++r, ++k) {
+    for (int r = work.RoomElemNext(1), k = 0; k < 170; ++r, ++k) {
         const int x = 960 + (k % 10) * 1440, y = 6000 + (k / 10) * 1440;
         const int v[8] = {x, y, x + 1440, y + 1440, 2, 0, 0, 0};
         for (int f = 1; f <= 8; ++f) work.RoomElem(f, 1, r) = v[f - 1];
