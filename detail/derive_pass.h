@@ -154,7 +154,9 @@ struct HsPass {
     std::pair<int, int> wallClasses(int i) const;
     // The line of the working element (element `CurElem`, its ends as entered) at across
     // offset b, ended where the wall ends say; `inner` for a wall's finish lines.
-    void endedLine(float b, bool inner = false);
+    // `innermost` closes the innermost finish line of its side across to the face where the
+    // wall goes on in line without that finish.
+    void endedLine(float b, bool inner = false, bool innermost = false);
     // The lines across the working element that close its ends (none at a column or where the
     // band goes on); `jambs` also those at the end point beside an opening or a wall in line.
     void closedEnds(bool jambs);

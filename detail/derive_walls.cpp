@@ -54,12 +54,19 @@ void HsPass::makeWallEnds() {
     });
 }
 
-void HsPass::endedLine(float b, bool inner) {
+void HsPass::endedLine(float b, bool inner, bool innermost) {
     // Without the floor's wall ends (a stage run on its own), faces run the whole length and
     // finish lines stop half a thickness short of both ends.
     WallEnds::Span sp = inner ? WallEnds::Span{h, -h} : WallEnds::Span{0, 0};
     if (Ends) sp = Ends->line(CurElem, b, inner);
-    HsLocalLine(float(sp.from), b, L + float(sp.to), b);
+    const float from = float(sp.from), to = L + float(sp.to);
+    HsLocalLine(from, b, to, b);
+    // Where the wall goes on in line without this finish (a 和室 ending where its wall runs on
+    // beside another room), its innermost line is closed across to the face.
+    if (!innermost || !Ends) return;
+    const float face = b < 0 ? -h : h;
+    if (Ends->endsInLine(CurElem, 0, b)) HsLocalLine(from, b, from, face);
+    if (Ends->endsInLine(CurElem, 1, b)) HsLocalLine(to, b, to, face);
 }
 
 void HsPass::closedEnds(bool jambs) {
@@ -109,19 +116,19 @@ void HsPass::HsWallBody(int A, int B) {
     if (A >= 2 || B >= 2) {
         const float f19 = 1824 / module, f22 = 2112 / module, f30 = 2880 / module;
         if (A == 3) {
-            endedLine(-(h - f19), true);
+            endedLine(-(h - f19), true, true);
             bl = h - f19;
         } else if (A == 2) {
             endedLine(-(h - f22), true);
-            endedLine(-(h - f30), true);
+            endedLine(-(h - f30), true, true);
             bl = h - f30;
         }
         if (B == 3) {
-            endedLine(h - f19, true);
+            endedLine(h - f19, true, true);
             br = h - f19;
         } else if (B == 2) {
             endedLine(h - f22, true);
-            endedLine(h - f30, true);
+            endedLine(h - f30, true, true);
             br = h - f30;
         }
         const float m = 4320 / module;

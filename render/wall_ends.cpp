@@ -339,8 +339,10 @@ bool WallEnds::freeEnd(int i, int end) const {
 
 bool WallEnds::endsInLine(int i, int end, double v) const {
     const Band* b = bandOf(i);
-    if (!b || !innerLines_ || b->ends[end].column) return false;
+    if (!b || !innerLines_) return false;
     const End& e = b->ends[end];
+    // At a column the lines within the band stop at its square.
+    if (e.column && (!e.square || std::abs(v) <= h_ + 1e-6)) return false;
     const double lambda = end == 0 ? v : -v;
     const bool ccw = lambda > 0;
     if (e.rays.empty() || !inLine(ccw ? e.gapCcw : e.gapCw)) return false;

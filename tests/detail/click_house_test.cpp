@@ -209,4 +209,18 @@ TEST(DetailClickHouse, ACourtyardHouseHasNoOpenLineEndWhereItsWallsMeet) {
     }
 }
 
+// Where a wall goes on in line without the finish of its side, the finish is closed across to
+// the face at the joint: the 和室's lines where its partition runs on beside the 洋室 below it,
+// and upstairs, at the columns, the outer finish lines where the balcony's waist walls go on.
+TEST(DetailClickHouse, AFinishEndsClosedWhereItsWallGoesOnInLineWithoutIt) {
+    const DetailHouse h(2, tools::corpus_detail::enterBalconyBayHouse, false);
+    ASSERT_TRUE(h.saved && h.made);
+    struct Joint {
+        int floor, i, j;  // half modules from the house's north-west corner
+    } joints[] = {{1, 4, 4}, {2, 0, 6}, {2, 6, 6}};
+    for (const Joint& j : joints)
+        EXPECT_EQ(openEndsNear(solidLines(h, j.floor), 22 + j.i, 12 + j.j), 0)
+            << "floor " << j.floor << " at (" << j.i << ", " << j.j << ")";
+}
+
 }  // namespace
