@@ -28,7 +28,16 @@ class Print {
                 std::memcpy(&w, b + i + 8 * k, sizeof w);
                 lane[k] = (lane[k] ^ w) * kOdd;
             }
-        for (; i < n; ++i) lane[0] = (lane[0] ^ b[i]) * kOdd;
+        for (std::size_t k = 0; i + 8 <= n; i += 8, k = (k + 1) & 3) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i, sizeof w);
+            lane[k] = (lane[k] ^ w) * kOdd;
+        }
+        if (i < n) {  // the last bytes in one word, the length below telling them apart
+            std::uint64_t w = 0;
+            std::memcpy(&w, b + i, n - i);
+            lane[3] = (lane[3] ^ w) * kOdd;
+        }
         std::uint64_t h = n;
         for (std::uint64_t l : lane) {
             h = (h ^ l) * kOdd;
