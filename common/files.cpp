@@ -371,6 +371,21 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
     }
 }
 
+void saveWorkFile(const fs::path& path, std::string_view content) {
+    removeLeftoverTemporaries(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
+                              {path.filename().string()});
+    Temporary t = createTemporary(path);
+    try {
+        writeAll(t, content, path);
+        if (t.fd.close() != 0) throwError(errorFromErrno(errno), path.string());
+        renameOver(t.path, path);
+    } catch (...) {
+        t.fd.close();
+        removeQuietly(t.path);
+        throw;
+    }
+}
+
 namespace {
 
 // The commit record: a first line, one line per file (temporary name, target name, length,

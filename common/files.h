@@ -47,6 +47,10 @@ void safeSave(const fs::path& path, std::string_view content, const BeforeCommit
 using ContentWriter = std::function<void(std::string_view)>;
 void safeSave(const fs::path& path, const std::function<void(const ContentWriter&)>& produce,
               const BeforeCommitHook& hook = {});
+// The same for a work file that a run makes again whenever it needs it and removes when it is
+// done (the export's DXF.DUM): the new content replaces the old whole, by the rename, but the
+// save does not wait for the disk to hold it.
+void saveWorkFile(const fs::path& path, std::string_view content);
 
 // A save of several files of one folder that lands whole or not at all. Every new file is
 // written under a temporary name and flushed to the disk, then a small commit record naming

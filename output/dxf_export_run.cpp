@@ -105,7 +105,9 @@ void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run) {
         app.setMsg("※※※ 　 変　　換　　中　　※※※");
         s.PromptText.clear();
         if (!run.records(step, dum)) return;
-        step([&] { vb::safeSave(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
+        // A work file: the run keeps its bytes in memory and removes it once the export is
+        // written, so its save does not wait for the disk.
+        step([&] { vb::saveWorkFile(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
         if (step.left()) return;
     }
     outputPhase(w, run, dum, step);

@@ -1,8 +1,8 @@
 // The DXF and SXF export of the full sheet: the records of five floor plans at their table
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
-// run does), DXF.DUM written and its records handed on in memory, and the DXF or SFC file made
-// from them and written as the run writes it; in the standard and the hollow wall style; at the
-// limits and at a tenth of every table.
+// run does), DXF.DUM written as the run writes its work file and its records handed on in
+// memory, and the DXF or SFC file made from them and written as the run writes it; in the
+// standard and the hollow wall style; at the limits and at a tenth of every table.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -34,7 +34,7 @@ void BM_Export(benchmark::State& state) {
         vb::Steps step(f.t.app.reporter());
         if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
             state.SkipWithError("the run was left");
-        vb::safeSave(dum, out.bytes());
+        vb::saveWorkFile(dum, out.bytes());
         std::string file = standardExportFile(out.takeStandardRecords(), format, 3, 1,
                                               "BENCH1M.DXF", std::tm{}, out.bytes());
         vb::safeSave(target, file);

@@ -281,3 +281,15 @@ TEST(FolderLock, NestedScopesGoOnAndOthersWait) {
     EXPECT_EQ(
         errorOf([&] { FolderLock l(d.path / "gone/.lock", Mode::Exclusive, milliseconds(0)); }), 0);
 }
+
+// A work file replaces the old one whole, as a save does, and leaves no temporary beside it; a
+// missing folder is error 76 and nothing is written.
+TEST(SafeSave, AWorkFileReplacesTheOldWholeWithoutATemporary) {
+    TempDir d;
+    saveWorkFile(d.path / "DXF.DUM", std::string(3 << 20, 'x'));
+    saveWorkFile(d.path / "DXF.DUM", std::string("1,0,0,\0", 7));
+    EXPECT_EQ(readWholeFile(d.path / "DXF.DUM"), std::string("1,0,0,\0", 7));
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 1);
+    EXPECT_EQ(errorOf([&] { saveWorkFile(d.path / "gone" / "DXF.DUM", "x"); }), 76);
+    EXPECT_FALSE(fs::exists(d.path / "gone"));
+}
