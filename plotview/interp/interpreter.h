@@ -174,7 +174,12 @@ class Interpreter {
     void startInput(const unsigned char* begin, const unsigned char* end, long size);
     int skipSeparators();
     int GlReadToken(std::string& buf);
-    bool readPlainToken(std::string& buf);
+    int readTokenByCharacters(std::string& buf);
+    // The quick road of GlReadToken; with `value`, a whole number's value, else NaN.
+    bool readPlainToken(std::string& buf, double* value);
+    // The next token into token_ and, when it is one, its number (tokenReal); `result` is what
+    // GlReadToken returns.
+    bool readRealToken(int& result, double& v);
     int GlReadRealList(int max);
     int GlReadRealsUpTo(int max);
     int GlReadIntsUpTo(int max);

@@ -90,7 +90,7 @@ int Interpreter::skipSeparators() {
 // digits and points, ended by a separator, a terminator, a letter that is no exponent or an
 // escape. The same token and the same characters read as the reader below takes one by one;
 // anything else, a block's end or the next progress report close ahead is left to it.
-bool Interpreter::readPlainToken(std::string& buf) {
+bool Interpreter::readPlainToken(std::string& buf, double* value) {
     // What each character is to such a token: a separator before it (1), a part of it (2),
     // a character that ends it and is read with it (4), or one that ends it and is left (8).
     static constexpr auto kClass = [] {
@@ -110,11 +110,26 @@ bool Interpreter::readPlainToken(std::string& buf) {
     while (p < limit && (kClass[*p] & 1)) ++p;
     const unsigned char* const start = p;
     if (p < limit && (*p == '+' || *p == '-')) ++p;
-    while (p < limit && kClass[*p] == 2) ++p;
+    // The digits' value on the way, for a whole number (wrapping past twenty digits, where it
+    // is not used).
+    const unsigned char* const digits = p;
+    unsigned long n = 0;
+    while (p < limit && unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+    bool whole = p > digits;
+    for (; p < limit && kClass[*p] == 2; ++p) whole = false;
     if (p == start || p >= limit || p - start >= kTokenMax) return false;
     const int c = *p;
     if (!(kClass[c] & (4 | 8))) return false;
-    buf.assign(start, p);
+    buf.assign(reinterpret_cast<const char*>(start), size_t(p - start));
+    if (value) {
+        // A whole number of at most ten characters, as tokenReal reads it at once.
+        if (whole && p - start <= 10) {
+            const double v = std::min(double(n), kValueLimit);
+            *value = *start == '-' ? -v : v;
+        } else {
+            *value = std::nan("");  // for tokenReal to read
+        }
+    }
     lastEnd_ = c;
     const unsigned char* next = kClass[c] & 4 ? p + 1 : p;
     charsRead_ += next - cur_;
@@ -123,7 +138,10 @@ bool Interpreter::readPlainToken(std::string& buf) {
 }
 
 int Interpreter::GlReadToken(std::string& buf) {
-    if (readPlainToken(buf)) return 0;
+    return readPlainToken(buf, nullptr) ? 0 : readTokenByCharacters(buf);
+}
+
+int Interpreter::readTokenByCharacters(std::string& buf) {
     buf.clear();
     lastEnd_ = -1;
     if (skipSeparators() < 0) return -1;
@@ -265,17 +283,27 @@ bool Interpreter::tokenInt(const std::string& t, long& v) const {
 
 // ---- parameter lists
 
+bool Interpreter::readRealToken(int& result, double& v) {
+    if (readPlainToken(token_, &v)) {
+        result = 0;
+        return !std::isnan(v) || tokenReal(token_, v);
+    }
+    result = readTokenByCharacters(token_);
+    return !token_.empty() && tokenReal(token_, v);
+}
+
 int Interpreter::GlReadRealList(int max) {
     int count = 0;
     for (;;) {
-        int r = GlReadToken(token_);
+        int r;
+        double v;
+        const bool real = readRealToken(r, v);
         if (token_.empty()) {
             paramCount_ = count;
             for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
             return r;
         }
-        double v;
-        if (!tokenReal(token_, v) || count > max || count >= int(realParams_.size())) {
+        if (!real || count > max || count >= int(realParams_.size())) {
             paramCount_ = -1;
             return 0;
         }
@@ -287,15 +315,16 @@ int Interpreter::GlReadRealsUpTo(int max) {
     int count = 0;
     lastEmpty_ = false;
     while (count < max) {
-        int r = GlReadToken(token_);
+        int r;
+        double v;
+        const bool real = readRealToken(r, v);
         if (token_.empty()) {
             lastEmpty_ = true;
             paramCount_ = count;
             for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
             return r;
         }
-        double v;
-        if (!tokenReal(token_, v)) {
+        if (!real) {
             paramCount_ = -1;
             return 0;
         }

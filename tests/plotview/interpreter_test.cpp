@@ -36,6 +36,7 @@ TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
         {"IP1.5e3,2E+3,-4e-1,.5E1;", 1500, 2000, -0.4, 5},
         {"IP1e-400,1e400,3e0,4;", 0, 1e9, 3, 4},
         {"IP1,2,3,4EA5,6;", 1, 2, 3, 4},
+        {"IP9999999999,-999999999,+0003,-0;", 1e9, -999999999, 3, 0},
         // The terminator ends the list: what follows it is no parameter.
         {"IP1,2;3,4;", 1, 2, 30241, 21522},
     };
