@@ -326,6 +326,24 @@ TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     EXPECT_EQ(g.compare(1, inside).offEdge.size(), 0u);
 }
 
+TEST(CorpusReference, FindsAWallLineDrawnThroughRidgeTiles) {
+    // C17 face 1 with ridge tiles: floor 2's south-east corner (face x 7035) stands on the
+    // wing's west hip, which meets it at z 4391, floor 2's base; the hip's tile stack rises to
+    // z 4289 there, its near side in front of the corner. The corner line drawn from the eave
+    // down to the hip runs through the stack; drawn down to the stack's top it does not.
+    const Generated g(tools::corpusHouse(17), true);
+    std::vector<elevref::Drawn> drawn;
+    for (const elevref::Drawn& d : g.drawn(1))
+        if (!(d.x1 == 7035 && d.x2 == 7035 && std::max(d.z1, d.z2) <= 4391)) drawn.push_back(d);
+    const size_t clean = g.compare(1, drawn).through.size();
+    for (const auto& [foot, seen] : {std::pair{4391.0, true}, std::pair{4289.0, false}}) {
+        std::vector<elevref::Drawn> corner = drawn;
+        corner.push_back({7035, 3115, 7035, foot, 1, FaceLine::WallEdge});
+        const elevref::FaceComparison c = g.compare(1, corner);
+        EXPECT_EQ(c.through.size(), clean + (seen ? 1 : 0)) << foot;
+    }
+}
+
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     // C03 holds round RC porch columns, C05 porch columns standing out past the eave line in
     // its side faces, C07 a round RC porch column in front of the wall's foundation line, C37 a

@@ -856,6 +856,136 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
     return out;
 }
 
+// The ridge tiles stacked over the ridges and hips and the end marks at their ends stand in
+// front of what lies behind them: a depth image of the stacks and marks as drawn, each placed
+// on the roof edge it rides (half the stack's width nearer than that edge), so that a wall's
+// line drawn behind one counts as seen through it. A stack covers the face from its drawn lines
+// down to its edge, a mark the hull of its strokes; both 3 units in from their outlines.
+struct Ornaments {
+    const DepthImage& im;
+    std::vector<float> depth;
+    explicit Ornaments(const DepthImage& image) : im(image), depth(image.depth.size(), kFar) {}
+    void put(double x, double z, double d) {
+        const int i = int((x - im.x0) / im.step), j = int((z - im.z0) / im.step);
+        if (!im.inside(i, j)) return;
+        float& at = depth[size_t(im.index(i, j))];
+        at = std::min(at, float(d));
+    }
+    // The nearest ornament over the whole neighbourhood of a point, +inf where none covers it.
+    float around(double x, double z) const {
+        const int ci = int((x - im.x0) / im.step), cj = int((z - im.z0) / im.step);
+        float far = -kFar;
+        for (int j = cj - 1; j <= cj + 1; ++j)
+            for (int i = ci - 1; i <= ci + 1; ++i)
+                far = std::max(far, im.inside(i, j) ? depth[size_t(im.index(i, j))] : kFar);
+        return far;
+    }
+};
+
+Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<Drawn>& drawn,
+                    double sx, double sz) {
+    Ornaments o(im);
+    constexpr double kIn = 3;
+    // The tiles' face stands half the stack's width, 100 mm, nearer than the edge they ride.
+    const double half = 100.0 / scene.moduleMm * 960;
+    // Stacks: a tile line running along a ridge or hip seen across, within its stack's band.
+    for (const Drawn& dr : drawn) {
+        if (dr.line != brak::FaceLine::RidgeTiles) continue;
+        const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
+        if (std::abs(bx - ax) < 20) continue;  // a stack's end face
+        // The nearest of the ridges and hips it rides: the ends of a hipped roof project onto
+        // each other, and the stack drawn is the front one's.
+        const Edge* best = nullptr;
+        double bestD = 0;
+        auto zOn = [](const Edge& e, double x) {
+            return e.a.z + (x - e.a.x) * (e.b.z - e.a.z) / (e.b.x - e.a.x);
+        };
+        auto dOn = [](const Edge& e, double x) {
+            return e.a.d + (x - e.a.x) * (e.b.d - e.a.d) / (e.b.x - e.a.x);
+        };
+        for (const Edge& e : scene.edges) {
+            if (!e.ridge || std::abs(e.b.x - e.a.x) < 60) continue;
+            auto over = [&](double x, double z) {
+                const double rise = zOn(e, x) - z;
+                return x >= std::min(e.a.x, e.b.x) - 5 && x <= std::max(e.a.x, e.b.x) + 5 &&
+                       rise >= 5 && rise <= kStackRise + 15;
+            };
+            if (!over(ax, az) || !over(bx, bz)) continue;
+            const double d = dOn(e, (ax + bx) / 2);
+            if (!best || d < bestD) best = &e, bestD = d;
+        }
+        if (!best) continue;
+        const Edge& e = *best;
+        const double from = std::max(std::min(ax, bx), std::min(e.a.x, e.b.x)) + kIn;
+        const double to = std::min(std::max(ax, bx), std::max(e.a.x, e.b.x)) - kIn;
+        for (double x = from; x <= to; x += im.step / 2) {
+            const double z = az + (x - ax) * (bz - az) / (bx - ax);
+            for (double zz = z + kIn; zz <= zOn(e, x) - kIn; zz += im.step / 2)
+                o.put(x, zz, dOn(e, x) - half);
+        }
+    }
+    // Marks: the strokes round one end of a roof edge, the hull of their ends.
+    std::map<std::pair<long, long>, std::pair<std::vector<std::pair<double, double>>, double>>
+        marks;
+    for (const Drawn& dr : drawn) {
+        if (dr.line != brak::FaceLine::Mark) continue;
+        const double mx = (dr.x1 + dr.x2) / 2 - sx, mz = (dr.z1 + dr.z2) / 2 - sz;
+        const P3* end = nullptr;
+        double best = 220;
+        for (const Edge& e : scene.edges) {
+            if (!e.roof) continue;
+            for (const P3* p : {&e.a, &e.b}) {
+                const double dist = std::hypot(p->x - mx, p->z - mz);
+                if (dist < best || (end && dist <= best + 1 && p->d < end->d)) best = dist, end = p;
+            }
+        }
+        if (!end) continue;
+        auto& [points, d] = marks[{std::lround(end->x / 4), std::lround(end->z / 4)}];
+        if (points.empty() || end->d < d) d = end->d;
+        points.push_back({dr.x1 - sx, dr.z1 - sz});
+        points.push_back({dr.x2 - sx, dr.z2 - sz});
+    }
+    for (auto& [key, mark] : marks) {
+        auto& [pts, d] = mark;
+        std::sort(pts.begin(), pts.end());
+        pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+        if (pts.size() < 3) continue;
+        // The hull, counter-clockwise (monotone chain).
+        auto cross = [](const std::pair<double, double>& o, const std::pair<double, double>& a,
+                        const std::pair<double, double>& b) {
+            return (a.first - o.first) * (b.second - o.second) -
+                   (a.second - o.second) * (b.first - o.first);
+        };
+        std::vector<std::pair<double, double>> hull(2 * pts.size());
+        size_t k = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+            hull[k++] = pts[i];
+        }
+        for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+            while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+            hull[k++] = pts[i - 1];
+        }
+        hull.resize(k - 1);
+        if (hull.size() < 3) continue;
+        double x0 = kFar, x1 = -kFar, z0 = kFar, z1 = -kFar;
+        for (const auto& [x, z] : hull)
+            x0 = std::min(x0, x), x1 = std::max(x1, x), z0 = std::min(z0, z), z1 = std::max(z1, z);
+        for (double z = z0; z <= z1; z += im.step / 2)
+            for (double x = x0; x <= x1; x += im.step / 2) {
+                bool in = true;
+                for (size_t i = 0; i < hull.size() && in; ++i) {
+                    const auto& a = hull[i];
+                    const auto& b = hull[(i + 1) % hull.size()];
+                    const double len = std::hypot(b.first - a.first, b.second - a.second);
+                    in = len < 1e-9 || cross(a, b, {x, z}) / len >= kIn;
+                }
+                if (in) o.put(x, z, d - half);
+            }
+    }
+    return o;
+}
+
 }  // namespace
 
 FaceComparison compareFace(const Scene& scene, const DepthImage& im,
@@ -879,7 +1009,8 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     }
 
     // Each drawn line with the part of the model it draws, and where it lies behind a nearer
-    // surface.
+    // surface, ridge tiles or an end mark.
+    const Ornaments stacks = ornaments(scene, im, drawn, c.shiftX, c.shiftZ);
     const double eps = kNearer;
     c.judged.assign(drawn.size(), Judged::Unplaced);
     for (size_t n = 0; n < drawn.size(); ++n) {
@@ -899,6 +1030,11 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         }
         const bool openingLine =
             dr.line == brak::FaceLine::Opening || dr.kind == brak::kRituWindowLine;
+        // The ridge tiles and marks hide the walls and what lies on them; a roof's own lines
+        // meet them.
+        const bool behindOrnaments = openingLine || dr.line == brak::FaceLine::WallEdge ||
+                                     dr.line == brak::FaceLine::WallLine ||
+                                     dr.line == brak::FaceLine::Base;
         // The reference edges this line lies on: the solids' edges, or for a base line the top
         // of the foundation.
         std::vector<const Edge*> on;
@@ -957,15 +1093,22 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         };
         bool onAnEdge = false, onARoof = false, inABox = false, inABand = false;
         double runStart = -1, runEnd = -1;
+        // A stack of ridge tiles stands about 2 mm high on paper: a line seen through it for
+        // more than 0.8 mm shows.
+        bool runInTiles = false;
         auto closeRun = [&] {
-            if (runStart >= 0 && (runEnd - runStart) > throughMm * mm)
+            const double longer = runInTiles ? std::min(throughMm, 0.8) : throughMm;
+            if (runStart >= 0 && (runEnd - runStart) > longer * mm)
                 c.through.push_back({ax + ux * runStart, az + uz * runStart, ax + ux * runEnd,
                                      az + uz * runEnd, (runEnd - runStart) / mm});
             runStart = -1;
+            runInTiles = false;
         };
         for (double t = 0; t <= len; t += im.step) {
             const double px = ax + ux * t, pz = az + uz * t;
-            const float far = farthestAround(im, px, pz, 2);
+            const float solids = farthestAround(im, px, pz, 2);
+            const float tiles = behindOrnaments ? stacks.around(px, pz) : kFar;
+            const float far = std::min(solids, tiles);
             int covering = 0, hidden = 0;
             if (openingLine) {
                 // A line of an opening lies in the opening's wall, inside its box.
@@ -1008,9 +1151,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                     if (d > far + eps) ++hidden;
                 }
             }
-            if (covering > 0 && hidden == covering && !on.empty()) {
+            if (covering > 0 && hidden == covering && !on.empty() && tiles >= solids) {
                 // A piece of a line on a hidden edge that lies on a visible roof face may be
-                // that face's tile line.
+                // that face's tile line; one hidden by ridge tiles or a mark is a wall's.
                 for (const Surface& s : scene.surfaces) {
                     double d;
                     if (s.roof && insideFace(s, px, pz, d) && d <= far + eps) {
@@ -1022,6 +1165,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             if (covering > 0 && hidden == covering) {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
+                runInTiles = runInTiles || tiles < solids;
             } else {
                 closeRun();
             }
