@@ -2,8 +2,10 @@
 // rooms and closets, the end members and the studs, the waist walls' closed outline, and the
 // finish lines along the faces that border ordinary rooms or the outside, trimmed at the
 // element that meets each end.
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "detail/derive_pass.h"
 
@@ -345,16 +347,19 @@ void HsPass::HsFaceFinish() {
             if (elemCount() >= 1) HsFaceEnds(r, sf, ef, capS, capE, endsS, endsE);
             const float D1 = h + d * u, D2 = h + 45 * u;
             // The record runs along its wall or against it; its room lies on its left.
-            const bool sameWay =
-                !(endsS || endsE) || Ends->sameWay(r.elem, r.x2 - r.x1, r.y2 - r.y1);
+            const bool banded = Ends && Ends->banded(r.elem);
+            const bool sameWay = !banded || Ends->sameWay(r.elem, r.x2 - r.x1, r.y2 - r.y1);
             const int startEnd = sameWay ? 0 : 1;
             if (endsS) capS = Ends->freeEnd(r.elem, startEnd) ? 1 : 0;
             if (endsE) capE = Ends->freeEnd(r.elem, 1 - startEnd) ? 1 : 0;
             // Where the wall's end point lies along the record (a waist wall's record may be
             // shortened at its openings).
+            auto alongTo = [&](double px, double py) {
+                return float((px - x1 / 10.0) * ux - (py - y1 / 10.0) * uy);
+            };
             auto along = [&](int end) {
                 const auto [px, py] = Ends->endPoint(r.elem, end);
-                return float((px - x1 / 10.0) * ux - (py - y1 / 10.0) * uy);
+                return alongTo(px, py);
             };
             auto finishLine = [&](float D) {
                 float from = sf * D, to = L - ef * D;
@@ -363,7 +368,22 @@ void HsPass::HsFaceFinish() {
                     if (endsS) from = along(startEnd) + float(sameWay ? sp.from : -sp.to);
                     if (endsE) to = along(1 - startEnd) + float(sameWay ? sp.to : -sp.from);
                 }
-                HsLocalLine(from, -D, to, -D);
+                // The line leaves out where a wall stands on the middle of this one on its
+                // side, whose finish meets it there.
+                std::vector<std::pair<float, float>> gaps;
+                if (banded)
+                    for (const auto& [p, q] : Ends->breaks(r.elem, sameWay ? -D : D)) {
+                        const float a = alongTo(p.first, p.second), c = alongTo(q.first, q.second);
+                        gaps.push_back({std::min(a, c), std::max(a, c)});
+                    }
+                std::sort(gaps.begin(), gaps.end());
+                float at = from;
+                for (const auto& [a, c] : gaps) {
+                    if (c <= at || a >= to) continue;
+                    if (a > at) HsLocalLine(at, -D, a, -D);
+                    at = std::max(at, c);
+                }
+                if (at < to) HsLocalLine(at, -D, to, -D);
                 // Where the wall goes on in line without such a finish line (a waist wall
                 // toward the outside), the finish is closed across to the face.
                 const double v = sameWay ? -D : D;

@@ -131,6 +131,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         for (const LineRange& sp : it->second)
             if (!(v < sp.from || v > sp.to)) into.push_back(sp.band);
     };
+    standing_.resize(bands_.size());
     std::vector<int> near;
     for (const At& at : ends) {
         Band& b = bands_[size_t(at.band)];
@@ -178,6 +179,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
             end.rays.push_back({o.ux, o.uy, int(j), true});
             end.rays.push_back({-o.ux, -o.uy, int(j), true});
+            standing_[j].push_back({at.band, at.end});
         }
         // At a column the lines within the band stop at its square, and the finish lines
         // beyond the faces meet round it as where none stands; an end the hollow outlines
@@ -357,6 +359,40 @@ bool WallEnds::endsInLine(int i, int end, double v) const {
     for (const double o : sideV < 0 ? minusLines : plusLines)
         if (std::abs(std::abs(o) - std::abs(v)) < 1e-4) return false;
     return true;
+}
+
+std::vector<std::pair<WallEnds::Point, WallEnds::Point>> WallEnds::breaks(int i, double v) const {
+    std::vector<std::pair<Point, Point>> out;
+    const Band* b = bandOf(i);
+    if (!b || std::abs(v) <= h_ + 1e-6) return out;
+    const double nx = -b->uy, ny = b->ux;  // the side of positive offsets
+    for (const auto& [k, end] : standing_[size_t(bandAt_[size_t(i)])]) {
+        const Band& o = bands_[size_t(k)];
+        if (!o.faces) continue;
+        const double rx = end == 0 ? o.ux : -o.ux, ry = end == 0 ? o.uy : -o.uy;
+        if ((rx * nx + ry * ny) * v <= 0) continue;
+        const double px = end == 0 ? o.sx : o.ex, py = end == 0 ? o.sy : o.ey;
+        // Where o's line at offset w (its own frame) crosses b's line at v, along b's axis.
+        auto cross = [&](double w) {
+            const double onx = -o.uy, ony = o.ux;
+            // b.s + s·u + v·n = p + t·u_o + w·n_o
+            const double cx = px + w * onx - (b->sx + v * nx), cy = py + w * ony - (b->sy + v * ny);
+            const double det = b->ux * -o.uy + o.ux * b->uy;
+            const double s = (cx * -o.uy + o.ux * cy) / det;
+            return Point{b->sx + s * b->ux, b->sy + s * b->uy};
+        };
+        if (std::abs(b->ux * o.uy - b->uy * o.ux) < 1e-6) continue;
+        // Each side of o meets the line at its like line, or at its face where it has none.
+        auto offset = [&](double sign) {
+            if (!innerLines_ || !o.wall) return sign * h_;
+            const auto [minusLines, plusLines] = innerLines_(o.element);
+            for (const double l : sign < 0 ? minusLines : plusLines)
+                if (std::abs(std::abs(l) - std::abs(v)) < 1e-4) return sign * std::abs(v);
+            return sign * h_;
+        };
+        out.push_back({cross(offset(-1)), cross(offset(1))});
+    }
+    return out;
 }
 
 bool WallEnds::openingAt(int i, int end) const {

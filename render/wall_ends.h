@@ -73,6 +73,11 @@ class WallEnds {
     // Whether the line at offset v of element i ends at end `end` because the wall going on in
     // line there draws no line as far from its axis on that side (needs the inner lines).
     bool endsInLine(int i, int end, double v) const;
+    // The stretches that a line of element i at offset v beyond its faces leaves out where
+    // other bands end on its middle on that side: from where each such band's one side meets
+    // the line to where its other side does (points on i's axis, canvas units).
+    using Point = std::pair<double, double>;
+    std::vector<std::pair<Point, Point>> breaks(int i, double v) const;
     // Whether an opening meets end `end` of element i.
     bool openingAt(int i, int end) const;
     // Whether both ends of element i keep the lines a column gives them.
@@ -113,6 +118,8 @@ class WallEnds {
     InnerLines innerLines_;
     std::vector<Band> bands_;
     std::vector<int> bandAt_;  // element index → bands_ index, −1 for none
+    // By band, the band ends that lie on its middle (band index, end).
+    std::vector<std::vector<std::pair<int, int>>> standing_;
 };
 
 }  // namespace brak

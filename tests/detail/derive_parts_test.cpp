@@ -203,6 +203,32 @@ TEST(DetailWalls, AWallAloneGetsItsFinishCappedAtBothEnds) {
     EXPECT_EQ(lines(p).size() - body, 2u * 6);
 }
 
+// A partition standing on the middle of a wall drawn through, as stored sets of other programs
+// hold it: the wall's finish lines toward the rooms stop at the partition's finish lines on
+// either side of it instead of running on through the partition.
+TEST(DetailWalls, AFinishStopsWhereAPartitionStandsOnTheWallsMiddle) {
+    Floor w;
+    w.elem({960, 960, 3840, 960, 1});
+    w.elem({2400, 960, 2400, 2880, 1});
+    w.room(960, 960, 2400, 2880, 3);
+    w.room(2400, 960, 3840, 2880, 3);
+    w.s.CurFloor = 1;
+    HsPass p = w.pass();
+    p.planFloor();
+    // The wall's finish lines 22 mm and 45 mm below its south face, and the partition's beside
+    // its faces (stored units: half the wall 27.7, 22 mm 11.6, 45 mm 23.7).
+    std::vector<std::pair<int, int>> ends;
+    for (const Rec& l : lines(p)) {
+        if (l[5] != 1 || l[2] != l[4] || (l[2] != 999 && l[2] != 1011)) continue;
+        EXPECT_FALSE(l[1] < 2400 && l[3] > 2400)
+            << "a finish line through the partition at y " << l[2];
+        ends.push_back({l[2], l[1] < 2400 ? l[3] : l[1]});
+    }
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{
+                        {999, 2361}, {999, 2439}, {1011, 2349}, {1011, 2451}}));
+}
+
 TEST(DetailOpenings, ADoorBetweenWallEndsGetsJambPostsAndItsArc) {
     Floor w;
     w.elem({1000, 1000, 1480, 1000, 1});
