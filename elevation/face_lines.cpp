@@ -222,7 +222,9 @@ bool MakePass::insideAnOpening(int px, int py) const {
 }
 
 void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
-    const auto [x, depth] = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
+    // Not a structured binding: the lambda below captures them, which clang 14 refuses.
+    const std::array<float, 2> xd = RituFaceXform(static_cast<float>(px), static_cast<float>(py));
+    const float x = xd[0], depth = xd[1];
     setDepths(depth, depth);
     FaceLineKind = 101;
     // Where a waist wall of the floor above goes on past the end in the wall's plane, the two
