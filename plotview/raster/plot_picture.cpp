@@ -49,6 +49,28 @@ class PlotPicture::Band {
     }
 
     void thin(const Seg& s) {
+        // A level or an upright line, as most of a drawing's are: the pixels the steps below
+        // would take, from its start up to its end pixel, filled at once.
+        if (s.y1 == s.y2 && s.x1 != s.x2) {
+            if (unsigned(s.y1 - top_) >= unsigned(rows_)) return;
+            const long from = std::max<long>(s.x1 < s.x2 ? s.x1 : long(s.x2) + 1, left_) - left_,
+                       to = std::min<long>(s.x1 < s.x2 ? long(s.x2) - 1 : s.x1, left_ + w_ - 1) -
+                            left_;
+            if (from <= to)
+                std::fill_n(
+                    px_.begin() + std::ptrdiff_t(size_t(s.y1 - top_) * size_t(w_) + size_t(from)),
+                    to - from + 1, s.colour);
+            return;
+        }
+        if (s.x1 == s.x2 && s.y1 != s.y2) {
+            if (unsigned(s.x1 - left_) >= unsigned(w_)) return;
+            const long from = std::max<long>(s.y1 < s.y2 ? s.y1 : long(s.y2) + 1, top_) - top_,
+                       to = std::min<long>(s.y1 < s.y2 ? long(s.y2) - 1 : s.y1, top_ + rows_ - 1) -
+                            top_;
+            for (long y = from; y <= to; ++y)
+                px_[size_t(y) * size_t(w_) + size_t(s.x1 - left_)] = s.colour;
+            return;
+        }
         int x = s.x1, y = s.y1;
         const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
         const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;

@@ -52,6 +52,33 @@ TEST(PlotPicture, SegmentsDrawTheirPixelsUpwardInPenColours) {
     EXPECT_EQ(rows[7][8], 0);
 }
 
+// Level and upright one-pixel lines, either way and past the picture's edges, take the pixels
+// from their start up to their end pixel, within the picture.
+TEST(PlotPicture, LevelAndUprightLinesStopBeforeTheirEndPixel) {
+    struct Case {
+        int x1, y1, x2, y2;  // raster pixels, y upward
+        int c0, r0, c1, r1;  // the pixels drawn: columns c0..c1 of picture rows r0..r1
+    };
+    const Case cases[] = {
+        {2, 3, 12, 3, 2, 26, 11, 26},   {12, 3, 2, 3, 3, 26, 12, 26},
+        {-10, 5, 50, 5, 0, 24, 39, 24}, {50, 5, -10, 5, 0, 24, 39, 24},
+        {39, 0, 45, 0, 39, 29, 39, 29}, {5, -10, 5, 50, 5, 0, 5, 29},
+        {5, 20, 5, 10, 5, 9, 5, 18},    {5, 10, 5, 20, 5, 10, 5, 19},
+        {0, 29, 0, 40, 0, 0, 0, 0},     {-5, -5, -5, 20, 0, 0, -1, -1},
+        {3, 30, 20, 30, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        PlotPicture p(40, 30);
+        p.segment(c.x1, c.y1, c.x2, c.y2, 1, 1, kBlack);
+        const auto rows = rowsOf(p);
+        for (int r = 0; r < 30; ++r)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(rows[size_t(r)][size_t(x)],
+                          x >= c.c0 && x <= c.c1 && r >= c.r0 && r <= c.r1 ? 1 : 0)
+                    << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2 << " at " << x << "," << r;
+    }
+}
+
 // A picture taller than one band: every segment is drawn into each band it crosses, in order,
 // so a later segment covers an earlier one wherever both lie (the red line's start completes
 // the first line's end in red, the diagonal's start the red line's end in black).
