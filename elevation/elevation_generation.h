@@ -41,7 +41,8 @@ PassEnd RituNew(App& app, AppState& work);
 
 // What an element of a generated face draws, for the developer tools that compare a face with
 // an independent model of the house: an edge of a wall or column (its end, its corner, the line
-// a lower roof meets it in), a roof's eave, verge, ridge or hip; else a line of a fascia or
+// a lower roof meets it in), a roof's eave, verge, ridge or hip, the line a roof meets a wall
+// in (a wall-side line); else a line of a fascia or
 // barge board, of a ridge's or hip's caps and tile courses, a tile line, a stroke of a
 // ridge-end or hip-end mark, an opening's frame or fitting, a base line, a line of a waist
 // wall, a bay box or a porch band, the ground, or anything else (valleys).
@@ -60,6 +61,7 @@ enum class FaceLine : std::uint8_t {
     Base,
     WallLine,
     Ground,
+    WallSide,
 };
 // Whether the element shows an edge of the house's solids (a wall's or a roof's).
 constexpr bool showsAnEdge(FaceLine l) {

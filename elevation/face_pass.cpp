@@ -35,6 +35,9 @@ FaceLine roofLineEdge(int roofLine) {
             return FaceLine::Ridge;
         case 4:
             return FaceLine::Hip;
+        case 6:
+        case 7:
+            return FaceLine::WallSide;
         case 11:
         case 12:
             return FaceLine::Board;

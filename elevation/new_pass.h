@@ -35,10 +35,12 @@ struct WorkLine {
 };
 
 // A stretch of a roof line that is drawn: its ends, and whether each is a cut (where the line
-// goes on inside a face of its own plane, or inside an eave that takes it in) or the line's own.
+// goes on inside a face of its own plane, or inside an eave that takes it in) or the line's own,
+// and whether the cut is where the line runs on into the house's rooms (through a wall).
 struct LineSpan {
     double x1, y1, z1, x2, y2, z2;
     bool cut1, cut2;
+    bool house1 = false, house2 = false;
 };
 
 struct NewPass {

@@ -130,11 +130,13 @@ void NewPass::RituFasciaDraw() {
              RfY2 - StepY, RfZ2 + 40, RfX1 + StepX, RfY1 + StepY, RfZ1 + 40});
 }
 
+// A rail stops 10 short of each end of the line, but runs on up to the wall where the line runs
+// on into the house.
 void NewPass::RituFasciaRail() {
-    AddP1 = static_cast<float>(RfX1 + StepX);
-    AddP2 = static_cast<float>(RfY1 + StepY);
-    AddP4 = static_cast<float>(RfX2 - StepX);
-    AddP5 = RfY2 - StepY;
+    AddP1 = static_cast<float>(RfX1 + (WallEnd1 ? 0 : StepX));
+    AddP2 = static_cast<float>(RfY1 + (WallEnd1 ? 0 : StepY));
+    AddP4 = static_cast<float>(RfX2 - (WallEnd2 ? 0 : StepX));
+    AddP5 = RfY2 - (WallEnd2 ? 0 : StepY);
     RituLineAdd();
 }
 

@@ -140,8 +140,13 @@ void NewPass::RituRoofLines() {
             const std::array<bool, 2> wallEnds = size_t(RowI) < RidgeWallEnd.size()
                                                      ? RidgeWallEnd[size_t(RowI)]
                                                      : std::array<bool, 2>{false, false};
-            WallEnd1 = wallEnds[0] && !span.cut1 && span.x1 == f(1, RowI) && span.y1 == f(2, RowI);
-            WallEnd2 = wallEnds[1] && !span.cut2 && span.x2 == f(4, RowI) && span.y2 == f(5, RowI);
+            // A ridge running on into the house ends at its wall as one going on along it.
+            WallEnd1 =
+                (wallEnds[0] && !span.cut1 && span.x1 == f(1, RowI) && span.y1 == f(2, RowI)) ||
+                span.house1;
+            WallEnd2 =
+                (wallEnds[1] && !span.cut2 && span.x2 == f(4, RowI) && span.y2 == f(5, RowI)) ||
+                span.house2;
             // A line arriving at a full list is not stored.
             if (WkNext <= kWorkLines) {
                 Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),

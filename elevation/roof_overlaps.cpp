@@ -2,8 +2,9 @@
 // hip lying inside another roof face of its own plane is no edge there (the face goes on over
 // it), nor one buried in the other roof's body under that face, above the level of its eave;
 // and eaves that run along each other in one line under faces of one plane are one eave, drawn
-// once over their union.
+// once over their union. A roof line inside the house's rooms is no edge either.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,6 +17,9 @@ namespace {
 constexpr double kPlaneTol = 6;   // a point this near a face's plane (in z) lies in it
 constexpr double kInsideTol = 4;  // … and this far inside its outline lies inside it
 constexpr double kPieceMin = 10;  // shorter stretches are not drawn
+constexpr double kIntoFace = 30;
+constexpr double kGround =
+    6150;  // the height of the ground  // how far into its face a line on a room's outline looks
 
 struct Point3 {
     double x = 0, y = 0, z = 0;
@@ -105,6 +109,113 @@ std::vector<double> crossings(const Face& f, const Point3& a, const Point3& b) {
     return ts;
 }
 
+// The house's rooms as solids: each indoor room of a floor stands from the floor's base up to
+// the highest roof of its floor over it, or where none is, to the floor's eave, on which the
+// floor above stands. A roof line inside them lies inside the house, such as a stem's roof
+// running on into the main block by its overhang.
+struct Rooms {
+    struct Room {
+        std::vector<Point3> v;  // plan corners
+        int floor = 0;
+    };
+    std::vector<Room> rooms;
+    std::array<double, kFloors + 1> eave{}, base{};
+    std::array<std::vector<const Face*>, kFloors + 1> roofs;  // the roof faces of each floor
+
+    static bool within(const std::vector<Point3>& v, double x, double y) {
+        bool in = false, on = false;
+        const size_t n = v.size();
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const Point3 &a = v[i], &b = v[j];
+            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+            const double t =
+                len2 == 0 ? 0 : std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0);
+            if (std::hypot(x - a.x - t * ex, y - a.y - t * ey) < 1) on = true;
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+        }
+        return in && !on;
+    }
+    // Whether the point lies inside the rooms' solids, clear of their tops and bottoms. The roof
+    // face `own` of the line looked at is no top: it may run on into the house.
+    bool hold(double x, double y, double z, const Face* own) const {
+        // The solid over the plan point, floor by floor: top and bottom height codes.
+        std::array<bool, kFloors + 1> room{};
+        for (const Room& r : rooms)
+            if (!room[size_t(r.floor)] && within(r.v, x, y)) room[size_t(r.floor)] = true;
+        double hi = 0, lo = 0;
+        bool open = false;
+        for (int f = 1; f <= kFloors; ++f) {
+            if (!room[size_t(f)]) continue;
+            double top = eave[size_t(f)];
+            bool roofed = false;
+            for (const Face* r : roofs[size_t(f)])
+                if (r != own && r->inside(x, y)) {
+                    const double rz = r->zAt(x, y);
+                    top = roofed ? std::min(top, rz) : rz;
+                    roofed = true;
+                }
+            if (open && std::abs(base[size_t(f)] - hi) <= kPlaneTol) {
+                hi = top;  // the floor stands on the one below
+            } else {
+                if (open && z < lo - kPlaneTol && z > hi + kPlaneTol) return true;
+                hi = top, lo = base[size_t(f)], open = true;
+            }
+        }
+        return open && z < lo - kPlaneTol && z > hi + kPlaneTol;
+    }
+};
+
+// The rooms of the floors, and the roof faces with the floor their lines give.
+Rooms roomsOf(const AppState& s, int floorCount, const std::vector<Face>& faces,
+              const std::array<vb::Integer, kRoofLineFaces + 1>& lineFace) {
+    Rooms out;
+    const double module = s.ModuleMm > 0 ? double(s.ModuleMm) : 1820;
+    auto zOf = [&](double mm) { return kGround - mm / module * 960; };
+    const double foundation = s.PlanSetting(1);
+    for (int f = 1; f <= floorCount; ++f) {
+        out.eave[size_t(f)] = zOf(foundation + s.PlanSetting(f + 1));
+        out.base[size_t(f)] = f == 1 ? kGround : zOf(foundation + s.PlanSetting(f));
+        for (int r = 1; r <= s.RoomElemNext(f) - 1 && s.RoomElem.inBounds(8, f, r); ++r) {
+            const int kind = s.RoomElem(5, f, r);
+            // A stair keeps its treads in the room table, with codes out of the rooms' range.
+            if (kind <= 0 || kind > 100 || kind == kPorch || kind == kVeranda ||
+                kind == kBayWindowRoom || s.RoomElem(8, f, r) < 0)
+                continue;
+            auto at = [&](int field) { return double(s.RoomElem(field, f, r)); };
+            Rooms::Room room;
+            room.floor = f;
+            if (s.RoomElem(8, f, r) < 1000)
+                room.v = {{at(1), at(2)}, {at(3), at(2)}, {at(3), at(4)}, {at(1), at(4)}};
+            else
+                room.v = {{at(1), at(2)}, {at(3), at(4)}, {at(6), at(7)}};
+            out.rooms.push_back(room);
+        }
+    }
+    std::vector<int> floorOf(faces.size(), 0);
+    const int lines = std::min(s.YaneCount(1, 1, 1) - 1, kRoofLineFaces);
+    for (int i = 1; i <= lines; ++i) {
+        const int g = lineFace[size_t(i)];
+        if (g >= 1 && g < int(faces.size()) && s.YaneLine.inBounds(1, 8, i))
+            floorOf[size_t(g)] = s.YaneLine(1, 8, i) % 10;
+    }
+    for (size_t g = 1; g < faces.size(); ++g)
+        if (faces[g].sloped && floorOf[g] >= 1 && floorOf[g] <= kFloors)
+            out.roofs[size_t(floorOf[g])].push_back(&faces[g]);
+    return out;
+}
+
+// Where the plan segment a b crosses the rooms' outlines, as parameters along it.
+std::vector<double> roomCrossings(const Rooms& rooms, const Point3& a, const Point3& b) {
+    std::vector<double> ts;
+    for (const Rooms::Room& r : rooms.rooms) {
+        Face f;
+        f.v = r.v;
+        const std::vector<double> c = crossings(f, a, b);
+        ts.insert(ts.end(), c.begin(), c.end());
+    }
+    return ts;
+}
+
 }  // namespace
 
 void NewPass::RituCoplanarSpans() {
@@ -113,6 +224,7 @@ void NewPass::RituCoplanarSpans() {
     std::vector<Face> faces(1);
     for (int g = 1; g <= s.YaneCount(1, 1, 3) - 1 && g <= kPolygons; ++g)
         faces.push_back(faceOf(s, g));
+    const Rooms rooms = roomsOf(s, FloorCount, faces, LineFace);
     auto face = [&](int j) -> const Face& {
         const int g = LineFace[size_t(j)];
         return g >= 1 && g < int(faces.size()) ? faces[size_t(g)] : faces[0];
@@ -175,7 +287,7 @@ void NewPass::RituCoplanarSpans() {
         const Point3 a = from[size_t(j)], b = to[size_t(j)];
         // The stretches inside another roof's body (in a face's plane or under it), as
         // parameters along the line.
-        std::vector<std::pair<double, double>> buried;
+        std::vector<std::pair<double, double>> buried, inHouse;
         if (kind(j) >= 1 && kind(j) <= 4) {
             for (size_t g = 1; g < faces.size(); ++g) {
                 const Face& f = faces[g];
@@ -191,13 +303,58 @@ void NewPass::RituCoplanarSpans() {
                 }
             }
         }
+        // The stretches inside the house's rooms: in them, or on their outline where the
+        // line's own face runs on into them (a stem's eave along the main block's end wall).
+        if (kind(j) >= 1 && kind(j) <= 7) {
+            const Face& own = face(j);
+            std::vector<double> ts = roomCrossings(rooms, a, b);
+            ts.push_back(0);
+            ts.push_back(1);
+            std::sort(ts.begin(), ts.end());
+            for (size_t k = 0; k + 1 < ts.size(); ++k) {
+                if (ts[k + 1] <= ts[k]) continue;
+                const Point3 mid = along(a, b, (ts[k] + ts[k + 1]) / 2);
+                bool in = rooms.hold(mid.x, mid.y, mid.z, &own);
+                if (!in && own.sloped) {
+                    // A step into the face, square to the line, towards the face's middle.
+                    double nx = a.y - b.y, ny = b.x - a.x;
+                    const double nl = std::hypot(nx, ny);
+                    if (nl > 0) {
+                        nx /= nl, ny /= nl;
+                        if (nx * (own.x0 - mid.x) + ny * (own.y0 - mid.y) < 0) nx = -nx, ny = -ny;
+                        const double x = mid.x + kIntoFace * nx, y = mid.y + kIntoFace * ny;
+                        in = rooms.hold(x, y, own.zAt(x, y), &own);
+                    }
+                }
+                if (in)
+                    buried.emplace_back(ts[k], ts[k + 1]), inHouse.emplace_back(ts[k], ts[k + 1]);
+            }
+        }
         std::sort(buried.begin(), buried.end());
         const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+        // Stretches that touch are one; one shorter than a drawn piece cuts nothing (two
+        // outlines meeting at a point of the line give one).
+        std::vector<std::pair<double, double>> merged;
+        for (const auto& [t1, t2] : buried) {
+            if (!merged.empty() && t1 <= merged.back().second + 1e-9)
+                merged.back().second = std::max(merged.back().second, t2);
+            else
+                merged.emplace_back(t1, t2);
+        }
+        buried.clear();
+        for (const auto& m : merged)
+            if ((m.second - m.first) * length >= kPieceMin) buried.push_back(m);
         double t = 0;
         auto keep = [&](double t1, double t2) {
             if ((t2 - t1) * length < kPieceMin) return;
             const Point3 p = t1 == 0 ? a : along(a, b, t1), q = t2 == 1 ? b : along(a, b, t2);
-            spans.push_back({p.x, p.y, p.z, q.x, q.y, q.z, t1 > 0, t2 < 1});
+            auto house = [&](double at) {
+                return std::any_of(inHouse.begin(), inHouse.end(), [&](const auto& r) {
+                    return std::abs(r.first - at) < 1e-9 || std::abs(r.second - at) < 1e-9;
+                });
+            };
+            spans.push_back({p.x, p.y, p.z, q.x, q.y, q.z, t1 > 0, t2<1, t1> 0 && house(t1),
+                             t2 < 1 && house(t2)});
         };
         for (const auto& [t1, t2] : buried) {
             if (t1 > t) keep(t, t1);

@@ -285,6 +285,17 @@ TEST(CorpusRoad, AnEaveUnderAnotherRoofsOverhangIsDrawnAndMeetsTheFasciaItEndsAg
     }
 }
 
+TEST(CorpusRoad, AStemsRoofRunningIntoTheMainBlockDrawsNothingOnItsWall) {
+    // C19 (T, two floors) and C07 (T, one floor), face 4: the stem's hip roof reaches into the
+    // main block by its overhang. Its eave there, lying in the plane of the main block's east
+    // wall, was drawn across the wall, and its hip ended in a hip-end mark standing on it. The
+    // reference finds no line off the house's edges.
+    for (int number : {19, 7}) {
+        const Generated g(tools::corpusHouse(number), true);
+        EXPECT_EQ(g.compare(4, g.drawn(4)).offEdge.size(), 0u) << "C" << number;
+    }
+}
+
 TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     // C14 face 1 as generated: every wall edge, eave, verge, ridge and hip lies on an outline of
     // the reference. Then a wall edge drawn in the middle of the largest flat stretch of wall.
@@ -320,6 +331,9 @@ TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     const double z = image.z0 + (at / image.w + 0.5) * image.step + clean.shiftZ;
     std::vector<elevref::Drawn> inside = drawn;
     inside.push_back({x, z - 150, x, z + 150, 1, FaceLine::WallEdge});
+    EXPECT_EQ(g.compare(1, inside).offEdge.size(), 1u);
+    // So is a wall-side line there, where a roof meets a wall.
+    inside.back().line = FaceLine::WallSide;
     EXPECT_EQ(g.compare(1, inside).offEdge.size(), 1u);
     // A line of another kind there (a fitting's, a board's) is no edge of the house.
     inside.back().line = FaceLine::Other;

@@ -749,15 +749,28 @@ std::vector<char> outlineReach(const DepthImage& im, const std::vector<char>& ou
 }
 
 // The stretches longer than `longerMm` of paper of the drawn wall edges, eaves, verges, ridges
-// and hips that no outline of the reference runs along: such a line shows an edge the house
-// does not have there (inside a surface of one plane, or through one that hides it).
-std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& outline,
-                                 const std::vector<Drawn>& drawn, double sx, double sz, int radius,
-                                 double unitsPerMm, double longerMm) {
+// and hips, and the wall-side lines on a wall, that no outline of the reference runs along: such
+// a line shows an edge the house does not have there (inside a surface of one plane, or through
+// one that hides it).
+std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
+                                 const std::vector<char>& outline, const std::vector<Drawn>& drawn,
+                                 double sx, double sz, int radius, double unitsPerMm,
+                                 double longerMm) {
     std::vector<Difference> out;
     std::vector<char> reach;
+    // A wall-side line is where a roof meets a wall: held to an outline only where it lies on a
+    // wall seen face-on, as a roof running on into the house draws it.
+    auto onAWall = [&](double x, double z) {
+        const int i = int((x - im.x0) / im.step), j = int((z - im.z0) / im.step);
+        if (!im.inside(i, j)) return false;
+        const int seen = im.plane[size_t(im.index(i, j))];
+        for (const Surface& w : scene.surfaces)
+            if (w.plane == seen && !w.roof && insideFaceBy(w, x, z, 2 * im.step)) return true;
+        return false;
+    };
     for (const Drawn& dr : drawn) {
-        if (!brak::showsAnEdge(dr.line)) continue;
+        const bool wallSide = dr.line == brak::FaceLine::WallSide;
+        if (!brak::showsAnEdge(dr.line) && !wallSide) continue;
         if (reach.empty()) reach = outlineReach(im, outline, radius);
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         const double len = std::hypot(bx - ax, bz - az);
@@ -774,7 +787,8 @@ std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& 
         for (double t = 0; t <= len; t += im.step / 2) {
             const int i = int((ax + ux * t - im.x0) / im.step);
             const int j = int((az + uz * t - im.z0) / im.step);
-            const bool on = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
+            const bool on = (im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0) ||
+                            (wallSide && !onAWall(ax + ux * t, az + uz * t));
             if (on) {
                 closeRun();
             } else {
@@ -842,6 +856,13 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 const Surface& r = scene.surfaces[k];
                 if (int(k) != e.surface && r.roof && r.plane == ownPlane &&
                     insideFaceBy(r, px, pz, 2 * im.step))
+                    seen = false;
+            }
+            // One lying in a wall is where the roof runs into the house, no edge of it.
+            for (size_t k = 0; k < scene.surfaces.size() && seen; ++k) {
+                const Surface& w = scene.surfaces[k];
+                double wd;
+                if (!w.roof && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
                     seen = false;
             }
             if (seen && !shown(px, pz)) {
@@ -1213,7 +1234,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                                      im.x0 + (i1 + 1) * im.step, im.z0 + (j1 + 1) * im.step,
                                      std::max(w, h) / mm});
         }
-    c.offEdge = offEdges(im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
+    c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
     for (const Difference& d :
          roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, missingMm))
         c.missing.push_back(d);

@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
                                         "opening",
                                         "base line",
                                         "waist wall, bay box or band",
-                                        "ground"};
+                                        "ground",
+                                        "wall-side line"};
     std::map<std::string, int> unplaced;
     std::map<std::string, int> judgedAs;
     static const char* const kJudged[] = {"edge",      "board",     "ridge tiles",
