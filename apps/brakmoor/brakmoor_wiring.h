@@ -12,7 +12,7 @@
 #include "detail/detail_creation.h"
 #include "detail/ui/detail_screens.h"
 #include "elevation/elevation_menu.h"
-#include "output/output_window.h"
+#include "output/runs/output_window.h"
 #include "project/drawing_session.h"
 
 class QPrinter;

@@ -9,8 +9,8 @@
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 #include "detail/detail_view.h"
-#include "output/detail_plot.h"
-#include "output/sheet_layout.h"
+#include "output/runs/detail_plot.h"
+#include "output/runs/sheet_layout.h"
 #include "support/test_app.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
 #include "full_sheet.h"
-#include "output/dxf_export_run.h"
+#include "output/runs/dxf_export_run.h"
 
 using namespace brak;
 using bench_output::sheet;

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "common/files.h"
-#include "output/sheet_layout.h"
+#include "output/runs/sheet_layout.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
 

@@ -14,8 +14,8 @@
 #include "bench/dump_output.h"
 #include "common/files.h"
 #include "full_sheet.h"
-#include "output/plot_run.h"
-#include "output/sheet_layout.h"
+#include "output/runs/plot_run.h"
+#include "output/runs/sheet_layout.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
 

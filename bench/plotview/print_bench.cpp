@@ -24,7 +24,7 @@
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
 #include "bench/output/full_sheet.h"
-#include "output/plot_run.h"
+#include "output/runs/plot_run.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/image_render.h"

@@ -16,7 +16,7 @@
 #include "common/ui/twips.h"
 #include "core/ui/main_window.h"
 #include "core/ui/palette_widgets.h"
-#include "output/serial_port.h"
+#include "output/runs/serial_port.h"
 #include "output/ui/form_plsub.h"
 #include "output/ui/form_sxfst.h"
 #include "project/ui/form_prset.h"

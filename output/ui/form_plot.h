@@ -11,7 +11,7 @@
 
 #include "core/app.h"
 #include "core/qimage_canvas.h"
-#include "output/output_window.h"
+#include "output/runs/output_window.h"
 
 class QComboBox;
 class QGroupBox;

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "output/output_host.h"
+#include "output/runs/output_host.h"
 
 class QLabel;
 class QProgressBar;

@@ -15,7 +15,7 @@
 
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
-#include "output/export_dialogs.h"
+#include "output/runs/export_dialogs.h"
 
 namespace brak::ui {
 

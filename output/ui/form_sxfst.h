@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "output/output_host.h"
+#include "output/runs/output_host.h"
 
 class QComboBox;
 class QLabel;

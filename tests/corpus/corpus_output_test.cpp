@@ -11,9 +11,9 @@
 #include <regex>
 
 #include "elevation/elevation_generation.h"
-#include "output/dxf_export_run.h"
+#include "output/runs/dxf_export_run.h"
 #include "output/output_fixture.h"
-#include "output/plot_run.h"
+#include "output/runs/plot_run.h"
 #include "output/record_picture.h"
 #include "output/sfc_checker.h"
 #include "tools/common/house_corpus.h"

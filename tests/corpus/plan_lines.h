@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/app.h"
-#include "output/drawing_figures.h"
-#include "output/dxf_dum.h"
-#include "output/dxf_dum_plan.h"
-#include "output/plan_plot.h"
-#include "output/plot_placement.h"
-#include "output/sheet_layout.h"
+#include "output/sinks/drawing_figures.h"
+#include "output/sinks/dxf_dum.h"
+#include "output/renderers/dxf_dum_plan.h"
+#include "output/renderers/plan_plot.h"
+#include "output/sinks/plot_placement.h"
+#include "output/runs/sheet_layout.h"
 
 namespace plan_lines {
 

@@ -8,8 +8,8 @@
 #include "common/cp932.h"
 #include "common/vb_error.h"
 #include "core/app_state.h"
-#include "output/detail_dxf_dum.h"
-#include "output/dxf_dum.h"
+#include "output/sinks/detail_dxf_dum.h"
+#include "output/sinks/dxf_dum.h"
 #include "support/error_of.h"
 
 namespace brak {

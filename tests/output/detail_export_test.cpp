@@ -11,11 +11,11 @@
 #include <set>
 
 #include "common/cp932.h"
-#include "output/detail_dxf_run.h"
-#include "output/dxf_writer.h"
-#include "output/export_dialogs.h"
-#include "output/sheet_layout.h"
-#include "output/sxf_writer.h"
+#include "output/runs/detail_dxf_run.h"
+#include "output/sinks/dxf_writer.h"
+#include "output/runs/export_dialogs.h"
+#include "output/runs/sheet_layout.h"
+#include "output/sinks/sxf_writer.h"
 #include "output_fixture.h"
 #include "project/drawing_load.h"
 #include "record_picture.h"

@@ -10,8 +10,8 @@
 #include <regex>
 
 #include "detail/element_table.h"
-#include "output/detail_plot.h"
-#include "output/sheet_layout.h"
+#include "output/runs/detail_plot.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
 #include "project/drawing_load.h"

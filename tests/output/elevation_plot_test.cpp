@@ -2,9 +2,9 @@
 // turned face, and the faults that end the run.
 #include <gtest/gtest.h>
 
-#include "output/elevation_plot.h"
-#include "output/paper_plotter.h"
-#include "output/sheet_layout.h"
+#include "output/renderers/elevation_plot.h"
+#include "output/sinks/paper_plotter.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "recording_sink.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "common/vb_error.h"
-#include "output/number_forms.h"
-#include "output/plot_emitter.h"
+#include "output/sinks/number_forms.h"
+#include "output/sinks/plot_emitter.h"
 
 using namespace brak;
 

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "output/dxf_dum_elevation.h"
-#include "output/dxf_dum_plan.h"
-#include "output/sheet_layout.h"
+#include "output/renderers/dxf_dum_elevation.h"
+#include "output/renderers/dxf_dum_plan.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 
 using namespace brak;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "output/dxf_export_run.h"
-#include "output/sheet_layout.h"
+#include "output/runs/dxf_export_run.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "record_picture.h"
 #include "sfc_checker.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/cp932.h"
-#include "output/dxf_dum.h"
-#include "output/sheet_layout.h"
+#include "output/sinks/dxf_dum.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "sfc_checker.h"
 

@@ -1,7 +1,7 @@
 // The stroke passes over hand-made grids, and characters rendered in the pinned face.
 #include <gtest/gtest.h>
 
-#include "output/glyph_raster.h"
+#include "output/sinks/glyph_raster.h"
 #include "output_fixture.h"
 
 using namespace brak;

@@ -14,8 +14,8 @@
 #include <regex>
 #include <sstream>
 
-#include "output/plot_run.h"
-#include "output/sheet_layout.h"
+#include "output/runs/plot_run.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
 

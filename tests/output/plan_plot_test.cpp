@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <utility>
 
-#include "output/glyph_raster.h"
-#include "output/paper_plotter.h"
-#include "output/plan_plot.h"
-#include "output/plot_emitter.h"
-#include "output/sheet_layout.h"
-#include "output/wall_geometry.h"
+#include "output/sinks/glyph_raster.h"
+#include "output/sinks/paper_plotter.h"
+#include "output/renderers/plan_plot.h"
+#include "output/sinks/plot_emitter.h"
+#include "output/runs/sheet_layout.h"
+#include "output/renderers/wall_geometry.h"
 #include "output_fixture.h"
 #include "recording_sink.h"
 

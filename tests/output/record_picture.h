@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "output/dxf_dum.h"
+#include "output/sinks/dxf_dum.h"
 
 namespace output_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "output/drawing_figures.h"
+#include "output/sinks/drawing_figures.h"
 
 namespace output_test {
 

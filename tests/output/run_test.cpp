@@ -9,8 +9,8 @@
 
 #include "common/cp932.h"
 #include "core/codes.h"
-#include "output/plot_handoff.h"
-#include "output/sheet_layout.h"
+#include "output/runs/plot_handoff.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 
 using namespace brak;

@@ -19,8 +19,8 @@
 #include <mutex>
 #include <thread>
 
-#include "output/serial_port.h"
-#include "output/sheet_layout.h"
+#include "output/runs/serial_port.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 
 using namespace brak;

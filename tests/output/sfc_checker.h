@@ -12,7 +12,7 @@
 
 #include "common/cp932.h"
 #include "common/vb_format.h"
-#include "output/dxf_dum.h"
+#include "output/sinks/dxf_dum.h"
 
 namespace sfc_test {
 

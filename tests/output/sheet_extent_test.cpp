@@ -5,10 +5,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "output/plot_emitter.h"
-#include "output/plot_placement.h"
-#include "output/plot_run.h"
-#include "output/sheet_extent.h"
+#include "output/sinks/plot_emitter.h"
+#include "output/sinks/plot_placement.h"
+#include "output/runs/plot_run.h"
+#include "output/sinks/sheet_extent.h"
 #include "output_fixture.h"
 
 using namespace brak;

@@ -2,9 +2,9 @@
 // a drawing on paper, and the line-end adjustment of the openings.
 #include <gtest/gtest.h>
 
-#include "output/line_end_adjust.h"
-#include "output/plot_placement.h"
-#include "output/sheet_layout.h"
+#include "output/runs/line_end_adjust.h"
+#include "output/sinks/plot_placement.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 
 using namespace brak;

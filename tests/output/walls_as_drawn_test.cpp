@@ -3,9 +3,9 @@
 // house with that wall in pieces, in every wall style.
 #include <gtest/gtest.h>
 
-#include "output/dxf_export_run.h"
-#include "output/plot_run.h"
-#include "output/sheet_layout.h"
+#include "output/runs/dxf_export_run.h"
+#include "output/runs/plot_run.h"
+#include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 
 using namespace brak;

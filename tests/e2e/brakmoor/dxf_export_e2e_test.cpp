@@ -16,7 +16,7 @@
 #include "core/menu_states.h"
 #include "output/output_fixture.h"
 #include "output/sfc_checker.h"
-#include "output/sheet_layout.h"
+#include "output/runs/sheet_layout.h"
 #include "output/ui/form_plot.h"
 #include "output/ui/form_sxfst.h"
 #include "program_fixture.h"

@@ -22,7 +22,7 @@
 #include "core/menu_states.h"
 #include "core/view.h"
 #include "output/output_fixture.h"
-#include "output/sheet_layout.h"
+#include "output/runs/sheet_layout.h"
 #include "output/ui/form_plot.h"
 #include "output/ui/form_plsub.h"
 #include "plotview/ui/garvine_app.h"

@@ -1,0 +1,316 @@
+// The conversion run of the standard drawings to DXF or SXF.
+#include "output/runs/dxf_export_run.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "common/files.h"
+#include "core/wall_openings.h"
+#include "output/renderers/dxf_dum_elevation.h"
+#include "output/renderers/dxf_dum_plan.h"
+#include "output/sinks/dxf_writer.h"
+#include "output/runs/export_dialogs.h"
+#include "output/runs/output_window.h"
+#include "output/runs/plot_run.h"
+#include "output/runs/sheet_layout.h"
+#include "output/sinks/sxf_writer.h"
+#include "project/drawing_load.h"
+
+namespace brak {
+
+namespace {
+
+bool anyExportPlaced(const VbArray<Integer>& sheet, int first, int last) {
+    for (int row = first; row <= last; ++row)
+        if (sheet.inBounds(row, kSheetPlaced) && sheet(row, kSheetPlaced) == 1) return true;
+    return false;
+}
+
+void removeQuietly(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::remove(p, ec);
+}
+
+std::tm localTime(std::chrono::system_clock::time_point t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm out{};
+    localtime_r(&tt, &out);
+    return out;
+}
+
+// The output phase: the path asked for, the file made from the DXF.DUM bytes still in memory,
+// the question to open it.
+void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view dumBytes,
+                 vb::Steps& step) {
+    App& app = w.app;
+    AppState& s = app.s;
+    const int format = s.ExportFormat;
+    const std::string name = exportFileName(s.FileName, format, run.nameLetter);
+    const std::filesystem::path dum = vb::filePath(s.AppDir, kDxfDumFileName);
+    s.DlgText = exportProposedPath(w.c.summary[0], name);
+    s.DlgText = w.host.confirmExportPath(s.DlgText, format);
+    if (s.DlgText.empty()) {
+        removeQuietly(dum);
+        return;
+    }
+    const std::string path = s.DlgText;
+    {
+        BusyScope busy(w.host);
+        app.setMsg(format == 1 ? "※　　ＤＸＦファイル書き込み中　　※"
+                               : "※　　ＳＸＦファイル書き込み中　　※");
+        s.PromptText.clear();
+        std::string bytes;
+        bool built = false;
+        step([&] {
+            bytes = run.file(dumBytes, format, name, localTime(app.svc.clock.now()));
+            built = true;
+        });
+        // A file that could not be built is never written, not even when the user goes on.
+        if (built) step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
+        if (step.left() || !built) return;
+        removeQuietly(dum);
+    }
+    vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
+                            vb::Icon::None, 1});
+    if (a != vb::Answer::Yes) return;
+    const bool opened = app.svc.desktop.openUrl(path);
+    s.ShellResult = opened ? 1 : 0;
+    // Without this word a Yes with no application for the file would show nothing at all.
+    if (!opened)
+        app.ask({"ファイルを開くアプリケーションが見つかりません。", "ファイルを開く",
+                 vb::Buttons::Ok, vb::Icon::Exclamation, 1});
+}
+
+}  // namespace
+
+void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run) {
+    App& app = w.app;
+    AppState& s = app.s;
+    const ExportFormatChoice choice = w.host.chooseExportFormat(s.SxfLineWidth);
+    s.ExportFormat = choice.format;
+    s.SxfLineWidth = choice.lineWidth;
+    if (s.ExportFormat < 1) return;
+    if (run.anythingPlaced && !run.anythingPlaced()) return;
+    vb::Steps step(app.reporter());
+    std::string dum;
+    {
+        BusyScope busy(w.host);
+        app.setMsg("※※※ 　 変　　換　　中　　※※※");
+        s.PromptText.clear();
+        if (!run.records(step, dum)) return;
+        // A work file: the run keeps its bytes in memory and removes it once the export is
+        // written, so its save does not wait for the disk.
+        step([&] { vb::saveWorkFile(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
+        if (step.left()) return;
+    }
+    outputPhase(w, run, dum, step);
+    if (step.left()) return;
+    app.setMsg("");
+    s.PromptText.clear();
+}
+
+namespace {
+
+void runExport(OutputWindow& w) {
+    App& app = w.app;
+    AppState& s = app.s;
+    int planStyle = 1;
+    if (anyExportPlaced(s.SheetLayout, 1, 5))
+        planStyle = planStyleOf(w.c.wallStyleIndex, w.c.roofIndex, w.drawing.PlanSetting(7));
+    ExportRunSteps run;
+    run.nameLetter = 'M';
+    // The records as the file stage reads them, kept beside the bytes of DXF.DUM.
+    std::vector<DxfDumRecord> records;
+    run.records = [&](vb::Steps& step, std::string& bytes) {
+        // The run's own copy: the generators' work never reaches the window's copy or the
+        // open set.
+        AppState d = w.drawing;
+        DxfDumWriter dum;
+        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
+            return false;
+        step([&] { records = dum.takeStandardRecords(); });
+        if (step.left()) return false;
+        bytes = dum.take();
+        return true;
+    };
+    run.file = [&](std::string_view dum, int format, const std::string& name,
+                   const std::tm& written) {
+        return standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written,
+                                  dum);
+    };
+    runDxfSxfExport(w, run);
+}
+
+}  // namespace
+
+bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+                           const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
+    if (anyExportPlaced(sheet, 1, 5)) {
+        out.reserve(placedPlansOutputGuess(drawing, sheet));
+        drawing.ReqCode = 8;
+        const SteadyPlanTables steady(drawing);  // the plans only read the tables
+        DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
+    }
+    struct Source {
+        const char* ext;
+        int firstRow;
+    };
+    for (const Source src : {Source{".M3", 6}, Source{".M4", 10}}) {
+        if (!anyExportPlaced(sheet, src.firstRow, src.firstRow + 3)) continue;
+        bool loaded = false;
+        step([&] { loaded = ElevLoad(app, drawing, src.ext); });
+        if (step.left()) return false;
+        if (!loaded) continue;
+        for (int face = 1; face <= kFaces; ++face) {
+            const int row = src.firstRow + face - 1;
+            if (sheet(row, kSheetPlaced) == 1)
+                step([&] { DxfRituMen(drawing, sheet, row, face, params.paperCode, out); });
+            if (step.left()) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The records with every line, circle and arc that repeats an earlier one of its kind (a line
+// either way round) left out; none when nothing repeats. The records seen are kept in a table of
+// their own, open addressed by a hash of their values: a sheet holds over a hundred thousand.
+std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDumRecord>& records) {
+    struct Key {
+        int kind;
+        std::array<double, 5> v;
+        bool operator==(const Key& o) const { return kind == o.kind && v == o.v; }
+    };
+    // Equal values hash alike: −0 is taken as 0, which it equals.
+    auto hash = [](const Key& k) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull ^ std::uint64_t(std::uint32_t(k.kind));
+        for (double d : k.v) {
+            const double e = d == 0 ? 0.0 : d;
+            std::uint64_t b;
+            std::memcpy(&b, &e, sizeof b);
+            h = (h ^ b) * 0xff51afd7ed558ccdull;
+            h ^= h >> 32;
+        }
+        return h;
+    };
+    std::vector<Key> keys;
+    keys.reserve(records.size());
+    std::vector<std::uint32_t> keyOf(records.size(), ~0u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DxfDumRecord& r = records[i];
+        std::array<double, 5> v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                v[4] = 0;
+                if (std::pair{v[2], v[3]} < std::pair{v[0], v[1]}) {
+                    std::swap(v[0], v[2]);
+                    std::swap(v[1], v[3]);
+                }
+                break;
+            case kDumCircle:
+            case kDumCircle2:
+                v[3] = v[4] = 0;
+                break;
+            case kDumArc:
+                break;
+            default:
+                continue;  // texts
+        }
+        keyOf[i] = std::uint32_t(keys.size());
+        keys.push_back({r.kind, v});
+    }
+    size_t width = 16;
+    while (width < keys.size() * 2) width *= 2;
+    std::vector<std::uint32_t> table(width, ~0u);
+    std::vector<bool> repeat(records.size(), false);
+    bool any = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (keyOf[i] == ~0u) continue;
+        const Key& k = keys[keyOf[i]];
+        for (size_t at = hash(k) & (width - 1);; at = (at + 1) & (width - 1)) {
+            if (table[at] == ~0u) {
+                table[at] = keyOf[i];
+                break;
+            }
+            if (keys[table[at]] == k) {
+                repeat[i] = any = true;
+                break;
+            }
+        }
+    }
+    if (!any) return std::nullopt;
+    std::vector<DxfDumRecord> kept;
+    kept.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i)
+        if (!repeat[i]) kept.push_back(records[i]);
+    return kept;
+}
+
+}  // namespace
+
+std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format, int lineWidth,
+                               int paperCode, const std::string& fileName, const std::tm& written,
+                               std::string_view dum) {
+    // Every line of the sheet is written once.
+    const std::optional<std::vector<DxfDumRecord>> once = withoutRepeats(all);
+    const std::vector<DxfDumRecord>& records = once ? *once : all;
+    const ExportSheet e = exportSheet(paperCode);
+    if (format == 1) return dxfFileBytes(records, e.hx, e.hy, {}, dum);
+    SxfParams p;
+    p.format = format;
+    p.lineWidth = lineWidth;
+    p.hx = e.hx;
+    p.hy = e.hy;
+    // A drawing reaching past the paper gets a free-size sheet that holds it, its corner moved
+    // out to the drawing's.
+    const DumExtent x = dumExtent(records, e.hx, e.hy, TextSlot::Angle);
+    if (x.beyond(e.hx, e.hy)) {
+        // A work file's values may lie anywhere: the sheet stays within what its numbers hold
+        // (a kilometre of paper).
+        auto whole = [](double v) {
+            return std::isfinite(v) ? int(std::clamp(std::ceil(v), 0.0, 1e8)) : 0;
+        };
+        p.hx = whole(-x.x0);
+        p.hy = whole(-x.y0);
+        p.freeWidthMm = whole((std::ceil(x.x1) + p.hx) / 100);
+        p.freeHeightMm = whole((std::ceil(x.y1) + p.hy) / 100);
+    }
+    p.paperCode = paperCode;
+    p.fileName = fileName;
+    p.written = written;
+    return sxfFileBytes(records, p);
+}
+
+void DxfSxfOut(OutputWindow& w) {
+    AppState& s = w.app.s;
+    w.host.pumpEvents();
+    const int row = w.c.drawingIndex + 1;
+    switch (s.InputItem) {
+        case 1:
+            // Drawings go onto the export's sheet as they are, never turned.
+            return placeChosenDrawing(w, row, 1, w.c.scaleIndex + 1);
+        case 2:
+            return removeDrawingsAtCursor(w);
+        case 3:
+            return runExport(w);
+        default:
+            return;
+    }
+}
+
+void addStandardDxfMode(OutputModeTable& table) {
+    table[kModeDxfStandard] = {PlotList, DxfSxfOut, SheetDsp};
+}
+
+}  // namespace brak

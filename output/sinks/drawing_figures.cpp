@@ -1,0 +1,37 @@
+// The sink that hands each segment of a drawing on once.
+#include "output/sinks/drawing_figures.h"
+
+#include <bit>
+#include <functional>
+#include <utility>
+
+namespace brak {
+
+void OnceSink::place(const Placement& p) {
+    seen_.clear();
+    skipped_ = false;
+    to_.place(p);
+}
+
+size_t OnceSink::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<int>()(int(k.type));
+    for (float v : {k.x1, k.y1, k.x2, k.y2})
+        h = h * 1000003u ^ std::hash<uint32_t>()(std::bit_cast<uint32_t>(v + 0.0f));
+    return h;
+}
+
+void OnceSink::segment(double X1, double Y1, double X2, double Y2, bool chained) {
+    // Segments compare as the Single values the plot draws them at.
+    const float x1 = float(X1), y1 = float(Y1), x2 = float(X2), y2 = float(Y2);
+    // The key takes the ends in one order, so a line drawn back the other way is the same.
+    Key k{x1, y1, x2, y2, type_};
+    if (std::pair{x2, y2} < std::pair{x1, y1}) k = {x2, y2, x1, y1, type_};
+    if (!seen_.insert(k).second) {
+        skipped_ = true;
+        return;
+    }
+    to_.segment(x1, y1, x2, y2, chained && !skipped_);
+    skipped_ = false;
+}
+
+}  // namespace brak

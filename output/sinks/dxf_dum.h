@@ -1,0 +1,178 @@
+// The intermediate records of the DXF and SXF export (DXF.DUM): one primitive a line, in
+// 1/100 mm of paper from the centre of the sheet's drawing area. The generators append them
+// through DxfDumWriter; the conversion reads them back and hands them to the file writers,
+// which take plain DxfDumRecord lists so that every export that reads its own records can use
+// them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/large_buffer.h"
+#include "output/sinks/number_forms.h"
+
+namespace brak {
+
+// The number of characters of a record's text (UTF-8), as the writers count them.
+int textLength(std::string_view utf8);
+// The single character (UTF-8) of a Shift_JIS code: one byte up to 255, else two.
+std::string sjisCharacter(uint16_t code);
+
+// Record kinds.
+enum DxfDumKind : int {
+    kDumLine = 1,       // solid line x1, y1, x2, y2
+    kDumDotted = 2,     // dotted line
+    kDumDashDot = 3,    // dash-dot line
+    kDumCircle = 4,     // circle cx, cy, r
+    kDumArc = 5,        // arc cx, cy, r, a1, a2 (degrees, a2 ≥ a1, up to 720)
+    kDumTextAngle = 6,  // text x, y, angle, height, text
+    kDumTextLevel = 7,  // text x, y, height, text
+    kDumLine2 = 8,      // solid line on the second line layer
+    kDumCircle2 = 9,    // circle on the second line layer
+};
+
+constexpr const char* kDxfDumFileName = "DXF.DUM";
+
+// A number's print form in DXF.DUM: its first byte and its length.
+struct DumPrinted {
+    uint32_t at = 0;
+    uint8_t length = 0;
+};
+
+struct DxfDumRecord {
+    int kind = 0;
+    // The numeric slots as the reader fills them: x1, y1, x2, y2 of a line; cx, cy, r, a1, a2
+    // of an arc; x, y, angle (or direction code), height of a kind-6 text; x, y, height of a
+    // kind-7 text.
+    std::array<double, 5> v{};
+    std::string text;  // UTF-8
+    // Where each slot's number stands in the DXF.DUM bytes the records were made with, in the
+    // print form the DXF prints that value with (sign place, digits, trailing blank); length 0
+    // where that is not known.
+    std::array<DumPrinted, 5> printed{};
+};
+
+// What the third slot of a kind-6 text holds: its angle in degrees (the standard drawings'
+// export) or a direction code, 1 horizontal and 0 vertical (the detailed plans' export).
+enum class TextSlot { Angle, DirectionCode };
+constexpr int kTextCodeVertical = 0;
+constexpr int kTextCodeHorizontal = 1;
+
+// Whether `r` repeats `prev`: the same kind and the same five numeric slots (texts are not
+// compared).
+bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r);
+
+// The print form of slot `i` of `r` as it stands in `dum`, the DXF.DUM bytes the record was made
+// with; empty when it is not known there.
+std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view dum);
+
+// The standard reading of record after record, as readStandardDxfDum does it: each record's
+// slots start as the previous record's, a record that repeats the previous one is dropped, a
+// record cut short ends it.
+class DxfDumReading {
+  public:
+    std::vector<DxfDumRecord> out;
+
+    DxfDumReading();
+    // Reads one record from `c` (a cursor over one line's fields); false when the record was
+    // cut short: nothing after it is read.
+    template <class Cursor>
+    bool add(Cursor& c);
+
+  private:
+    // The kind and the numeric slots of the record before (its text is never compared).
+    DxfDumRecord prev_;
+};
+
+// Appends record lines (CP932, CR LF) to a buffer.
+class DxfDumWriter {
+  public:
+    // A line of the generators' line writer: the kind as a printed number (kind 0 is 1).
+    void line(int kind, double x1, double y1, double x2, double y2);
+    // A line written with the kind literal "1,".
+    void literalLine(double x1, double y1, double x2, double y2);
+    void circle(bool secondLayer, double cx, double cy, double r);
+    void arc(double cx, double cy, double r, double a1, double a2);
+    void textWithAngle(double x, double y, double angle, double height, const std::string& text);
+    void levelText(double x, double y, double height, const std::string& text);
+
+    // Room for `bytes` in all, so that a long export is not copied as it grows.
+    void reserve(size_t bytes);
+    const std::string& bytes() const { return bytes_; }
+    // The bytes, moved out of the writer.
+    std::string take() { return std::move(bytes_); }
+    long long records() const { return records_; }
+
+    // The records as readStandardDxfDum reads bytes() back, made from the values of the
+    // numbers' texts as they were written, without reading the text again, each slot with
+    // where its text stands in bytes(). A text that holds a line end, or a line whose fields
+    // its kind reads otherwise than they were written, is read back from the bytes.
+    std::vector<DxfDumRecord> standardRecords() const;
+    // The same records, moved out of the writer (which then hands on none).
+    std::vector<DxfDumRecord> takeStandardRecords();
+
+    // A written line: its numbers' values as their texts read back (NaN for a text too large
+    // for a double) and, when it ends in a text, the text's bytes.
+    struct Written {
+        std::array<double, 6> numbers{};
+        // Where each number's print form stands in bytes() (none for a kind written literally).
+        std::array<DumPrinted, 6> printed{};
+        uint8_t count = 0;
+        bool hasText = false;
+        std::string text;  // CP932
+    };
+
+  private:
+    // The most numbers a line has.
+    static constexpr size_t kMaxNumbers = 6;
+    // Starts the next line, its kind written literally when `kind` is not 0.
+    void begin(int kind = 0);
+    // Reads the line just written into the records, as the reading of the bytes would.
+    void end();
+    // Whether the records are to be read from the bytes; throws what reading a line threw.
+    bool readFromBytes() const;
+    // The print form of v at `at` in the piece `line` that goes at the end of the bytes, kept
+    // in the written line; returns its end.
+    char* number(char* line, char* at, double v);
+    void numbers(std::initializer_list<double> values, bool lastEndsLine);
+    void text(const std::string& utf8);
+    std::string bytes_;
+    // The line being written, read into reading_ as soon as it ends.
+    Written line_;
+    DxfDumReading reading_;
+    // Set when a line was read otherwise than written, or cut short: no later line is read.
+    bool strange_ = false;
+    bool cutShort_ = false;
+    // What reading a line threw (a number too large for a double), thrown again when the
+    // records are asked for.
+    std::exception_ptr failed_;
+    numfmt::RecentNumbers recent_;
+    bool lineEndInText_ = false;
+    long long records_ = 0;
+};
+
+// Reads the records of the standard drawings' export, where the third slot of a kind-6 text
+// is its angle in degrees. A number field ends at its comma (blanks around it ignored); a text
+// is the rest of its line, leading blanks dropped; a record cut short ends the reading; a
+// record whose kind and five numeric slots equal the previous record's is dropped (slots a kind
+// does not read keep the previous record's values). A number too large for a double is
+// VbError(6).
+std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes);
+
+}  // namespace brak
+
+namespace brak {
+
+// The half extents of the sheet's drawing area in 1/100 mm for a paper code (A1 to A4; any
+// other code as A1).
+struct ExportSheet {
+    int hx, hy;
+};
+ExportSheet exportSheet(int paperCode);
+
+}  // namespace brak

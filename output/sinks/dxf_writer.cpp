@@ -1,0 +1,380 @@
+// The DXF file writer: header, the fixed tables and the entities.
+#include "output/sinks/dxf_writer.h"
+#include "common/large_buffer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <utility>
+
+#include "common/cp932.h"
+#include "common/vb_text.h"
+#include "output/sinks/number_forms.h"
+
+namespace brak {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+// The line of each group code from 0 to 999: the code right-aligned in three places and the
+// line end.
+constexpr auto kGroupCodeLines = [] {
+    std::array<std::array<char, 5>, 1000> lines{};
+    for (int code = 0; code < 1000; ++code) {
+        std::array<char, 5>& l = lines[size_t(code)];
+        l[0] = code >= 100 ? char('0' + code / 100) : ' ';
+        l[1] = code >= 10 ? char('0' + code / 10 % 10) : ' ';
+        l[2] = char('0' + code % 10);
+        l[3] = '\r';
+        l[4] = '\n';
+    }
+    return lines;
+}();
+
+// The file's text, encoded to CP932 as it is written: group codes and numbers go in as they
+// are, the values through the encoder.
+class DxfOut {
+  public:
+    explicit DxfOut(size_t expected) : w_(expected) {}
+    // One group: the code right-aligned in three places, then the value line.
+    void group(int code, std::string_view value) {
+        groupCode(code);
+        w_.text(value);
+        w_.ascii("\r\n"sv);
+    }
+    void number(int code, double v) {
+        groupCode(code);
+        std::string text;
+        numfmt::appendPlotNumber(text, v, numfmt::Precision::Double);
+        w_.ascii(text);
+        w_.ascii("\r\n"sv);
+    }
+    // Slot `i` of `r`: its print form copied from DXF.DUM where it stands there, else the
+    // value formatted.
+    void slot(int code, const DxfDumRecord& r, size_t i, std::string_view dum) {
+        const std::string_view printed = printedSlot(r, i, dum);
+        if (printed.empty()) return number(code, r.v[i]);
+        groupCode(code);
+        // A print form is short: where DXF.DUM goes on for 32 bytes after it, those are
+        // copied at once and the excess overwritten or left beyond the end.
+        if (printed.size() <= 32 && size_t(dum.data() + dum.size() - printed.data()) >= 32) {
+            char* p = w_.room(34);
+            std::memcpy(p, printed.data(), 32);
+            p += printed.size();
+            *p++ = '\r';
+            *p++ = '\n';
+            return w_.commit(p);
+        }
+        w_.ascii(printed);
+        w_.ascii("\r\n"sv);
+    }
+    void variable(const char* name) { group(9, name); }
+    std::string bytes() && { return std::move(w_).bytes(); }
+
+  private:
+    // The code's line, blanks before its digits.
+    void groupCode(int code) {
+        if (code >= 0 && code < 1000) return w_.ascii({kGroupCodeLines[size_t(code)].data(), 5});
+        char line[16];
+        char* end = std::to_chars(line, line + 14, code).ptr;
+        *end++ = '\r';
+        *end++ = '\n';
+        w_.ascii({line, size_t(end - line)});
+    }
+    vb::Cp932Writer w_;
+};
+
+void DxfTables(DxfOut& o) {
+    struct Var {
+        const char* name;
+        int code;
+        const char* value;
+    };
+    static const Var vars[] = {
+        {"$GRIDMODE", 70, "0"},       {"$GRIDUNIT", 10, "0."},       {"", 20, "0."},
+        {"$ORTHOMODE", 70, "     0"}, {"$REGENMODE", 70, "     1"},  {"$LTSCALE", 40, " 2000"},
+        {"$OSMODE", 70, "     0"},    {"$ATTMODE", 70, "     1"},    {"$TEXTSIZE", 40, " 100."},
+        {"$TEXTSTYLE", 7, "MONOTXT"}, {"$CELTYPE", 6, "CONTINUOUS"}, {"$CECOLOR", 62, "     4"},
+        {"$USERR1", 40, " 581200"},   {"$USERR2", 40, "-32050"},     {"$USERR3", 40, "-32050"},
+        {"$USERR4", 40, " 32050"},    {"$USERR5", 40, " 32050"},
+    };
+    for (const Var& v : vars) {
+        if (*v.name) o.variable(v.name);
+        o.group(v.code, v.value);
+    }
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "TABLES");
+
+    struct LineType {
+        const char* name;
+        const char* description;
+        const char* count;
+        const char* length;
+        std::vector<const char*> elements;
+    };
+    const LineType types[] = {
+        {"CONTINUOUS", "実線 (Solid line)", "     0", "0.0", {}},
+        {"HIDDEN", "破線 ( _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ _ )", "     2", "5.0", {"3.75", "-1.25"}},
+        {"DOT", "点線 (.................................)", "     2", "2.5", {"1.25", "-1.25"}},
+        {"DASHDOT",
+         "一点鎖線 (__ . __ . __ . __ . __ . __ .)",
+         "     4",
+         "10.0",
+         {"6.25", "-1.25", "1.25", "-1.25"}},
+    };
+    o.group(0, "TABLE");
+    o.group(2, "LTYPE");
+    o.group(70, "     4");
+    for (const LineType& t : types) {
+        o.group(0, "LTYPE");
+        o.group(2, t.name);
+        o.group(70, "    64");
+        o.group(3, t.description);
+        o.group(72, "    65");
+        o.group(73, t.count);
+        o.group(40, t.length);
+        for (const char* e : t.elements) o.group(49, e);
+    }
+    o.group(0, "ENDTAB");
+
+    struct Layer {
+        const char* name;
+        const char* flags;
+        const char* colour;
+        const char* type;
+    };
+    static const Layer layers[] = {
+        {"0", "     0", "     7", "CONTINUOUS"},   {"1", "    64", "     7", "CONTINUOUS"},
+        {"2", "    64", "     7", "HIDDEN"},       {"5", "    64", "     7", "CONTINUOUS"},
+        {"6", "    64", "     7", "HIDDEN"},       {"90", "    64", "     7", "CONTINUOUS"},
+        {"120", "    64", "     7", "CONTINUOUS"}, {"20", "    64", "     7", "CONTINUOUS"},
+        {"25", "    64", "     7", "CONTINUOUS"},  {"40", "    64", "     1", "DASHDOT"},
+        {"50", "    64", "     1", "CONTINUOUS"},  {"60", "    64", "     3", "CONTINUOUS"},
+        {"70", "    64", "     3", "CONTINUOUS"},  {"80", "    64", "     3", "CONTINUOUS"},
+        {"85", "    64", "     3", "CONTINUOUS"},  {"100", "    64", "     7", "CONTINUOUS"},
+    };
+    o.group(0, "TABLE");
+    o.group(2, "LAYER");
+    o.group(70, "     16");
+    for (const Layer& l : layers) {
+        o.group(0, "LAYER");
+        o.group(2, l.name);
+        o.group(70, l.flags);
+        o.group(62, l.colour);
+        o.group(6, l.type);
+    }
+    o.group(0, "ENDTAB");
+
+    o.group(0, "TABLE");
+    o.group(2, "STYLE");
+    o.group(70, "     2");
+    for (const char* name : {"MONOTXT", "BIGFONT"}) {
+        const bool big = std::string(name) == "BIGFONT";
+        o.group(0, "STYLE");
+        o.group(2, name);
+        o.group(70, "    64");
+        o.group(40, "0.");
+        o.group(41, "0.");
+        o.group(50, "0.");
+        o.group(71, "     0");
+        o.group(42, big ? "300." : "100.");
+        o.group(3, "txt");
+        o.group(4, big ? "BIGFONT" : "");
+    }
+    o.group(0, "ENDTAB");
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "BLOCKS");
+    o.group(0, "ENDSEC");
+    o.group(0, "SECTION");
+    o.group(2, "ENTITIES");
+}
+
+void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
+            std::string_view dum) {
+    const auto& v = r.v;
+    auto slot = [&](int code, size_t i) { o.slot(code, r, i, dum); };
+    switch (r.kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumLine2:
+            o.group(0, "LINE");
+            o.group(8, dxfLayerOf(r.kind));
+            if (r.kind == kDumDotted) o.group(6, "DOT");
+            if (r.kind == kDumDashDot) o.group(6, "DASHDOT");
+            slot(10, 0);
+            slot(20, 1);
+            slot(11, 2);
+            slot(21, 3);
+            return;
+        case kDumCircle:
+        case kDumCircle2:
+            o.group(0, "CIRCLE");
+            o.group(8, dxfLayerOf(r.kind));
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
+            return;
+        case kDumArc:
+            o.group(0, "ARC");
+            o.group(8, "1");
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
+            slot(50, 3);
+            slot(51, 4);
+            return;
+        case kDumTextAngle: {
+            o.group(0, "TEXT");
+            o.group(8, "90");
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 3);
+            o.group(1, r.text);
+            // The fit point lies one millimetre a character along the text.
+            bool alongX, alongY;
+            if (options.textSlot == TextSlot::DirectionCode) {
+                alongX = v[2] == kTextCodeHorizontal;
+                alongY = v[2] == kTextCodeVertical;
+                if (alongY) o.group(50, "90.");
+            } else {
+                alongX = v[2] == 0;
+                alongY = !alongX;
+                if (v[2] > 0) slot(50, 2);
+            }
+            o.group(41, ".727272");
+            o.group(7, "MONOTXT");
+            o.group(72, "     5");
+            const double run = 100.0 * textLength(r.text);
+            if (alongX)
+                o.number(11, v[0] + run);
+            else
+                slot(11, 0);
+            if (alongY)
+                o.number(21, v[1] + run);
+            else
+                slot(21, 1);
+            return;
+        }
+        case kDumTextLevel:
+            o.group(0, "TEXT");
+            o.group(8, "90");
+            slot(10, 0);
+            slot(20, 1);
+            slot(40, 2);
+            o.group(1, r.text);
+            o.group(7, "BIGFONT");
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
+std::string dxfLayerOf(int kind) {
+    switch (kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumCircle:
+        case kDumArc:
+            return "1";
+        case kDumLine2:
+        case kDumCircle2:
+            return "120";
+        case kDumTextAngle:
+        case kDumTextLevel:
+            return "90";
+        default:
+            return {};
+    }
+}
+
+DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, TextSlot slot) {
+    DumExtent e{double(-hx), double(-hy), double(hx), double(hy)};
+    auto take = [&](double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        e.x0 = std::min(e.x0, x), e.y0 = std::min(e.y0, y);
+        e.x1 = std::max(e.x1, x), e.y1 = std::max(e.y1, y);
+    };
+    for (const DxfDumRecord& r : records) {
+        const auto& v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                take(v[0], v[1]);
+                take(v[2], v[3]);
+                break;
+            case kDumCircle:
+            case kDumCircle2:
+            case kDumArc:
+                take(v[0] - std::abs(v[2]), v[1] - std::abs(v[2]));
+                take(v[0] + std::abs(v[2]), v[1] + std::abs(v[2]));
+                break;
+            case kDumTextAngle: {
+                // Fitted to one millimetre a character along its direction, its height across.
+                const double run = 100.0 * textLength(r.text), h = std::abs(v[3]);
+                const double deg =
+                    slot == TextSlot::DirectionCode ? (v[2] == kTextCodeVertical ? 90 : 0) : v[2];
+                const double a = deg * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+                for (auto [u, w] : {std::pair{0.0, 0.0}, {run, 0.0}, {0.0, h}, {run, h}})
+                    take(v[0] + u * c - w * s, v[1] + u * s + w * c);
+                break;
+            }
+            case kDumTextLevel: {
+                const double h = std::abs(v[2]);
+                take(v[0], v[1]);
+                take(v[0] + h * textLength(r.text), v[1] + h);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return e;
+}
+
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                         const DxfWriteOptions& options, std::string_view dum) {
+    // Room for the usual entity of a record (about 100 bytes) and the tables.
+    DxfOut o(records.size() * 140 + 16384);
+    o.group(0, "SECTION");
+    o.group(2, "HEADER");
+    o.group(999, "DXFOUT for MORVANE");
+    // The texts are CP932: a reader on another system takes them so only when told.
+    o.variable("$DWGCODEPAGE");
+    o.group(3, "ANSI_932");
+    o.variable("$INSBASE");
+    o.group(10, "0.");
+    o.group(20, "0.");
+    // The extent holds every entity, the limits are the sheet.
+    const DumExtent e = dumExtent(records, hx, hy, options.textSlot);
+    const std::array<std::array<double, 3>, 4> limits = {{
+        {0, std::floor(e.x0), std::floor(e.y0)},
+        {1, std::ceil(e.x1), std::ceil(e.y1)},
+        {2, double(-hx), double(-hy)},
+        {3, double(hx), double(hy)},
+    }};
+    static const char* const names[] = {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"};
+    for (const auto& l : limits) {
+        o.variable(names[int(l[0])]);
+        o.number(10, l[1]);
+        o.number(20, l[2]);
+    }
+    DxfTables(o);
+    for (const DxfDumRecord& r : records) entity(o, r, options, dum);
+    o.group(0, "ENDSEC");
+    o.group(0, "EOF");
+    return std::move(o).bytes();
+}
+
+}  // namespace brak

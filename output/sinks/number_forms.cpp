@@ -1,0 +1,99 @@
+// The number forms of the output files.
+#include "output/sinks/number_forms.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "common/vb_format.h"
+
+namespace brak::numfmt {
+
+char* putPlotNumber(char* at, long long v) {
+    *at = ' ';
+    at += v >= 0 ? 1 : 0;
+    at = std::to_chars(at, at + 20, v).ptr;
+    *at++ = ' ';
+    return at;
+}
+
+void appendPlotNumber(std::string& out, long long v) {
+    char text[kPlotNumberRoom];
+    out.append(text, size_t(putPlotNumber(text, v) - text));
+}
+
+namespace {
+
+// The signed form of v at `at`: Str's form, a blank before a value that is not written with a
+// minus. Needs vb::kNumberTextRoom + 1 bytes of room.
+char* putSignedNumber(char* at, double v, Precision p, double& back) {
+    *at = ' ';
+    at += v < 0 && std::isfinite(v) ? 0 : 1;
+    return vb::putNumberText(at, v, p == Precision::Single, back);
+}
+
+}  // namespace
+
+double appendPlotNumber(std::string& out, double v, Precision p) {
+    char text[vb::kNumberTextRoom + 2];
+    double back = 0;
+    char* end = putSignedNumber(text, v, p, back);
+    *end++ = ' ';
+    out.append(text, size_t(end - text));
+    return back;
+}
+
+void appendSignedNumber(std::string& out, double v) {
+    char text[vb::kNumberTextRoom + 1];
+    double back = 0;
+    out.append(text, size_t(putSignedNumber(text, v, Precision::Double, back) - text));
+}
+
+char* RecentNumbers::putSigned(char* at, double v, double& back) {
+    const auto bits = std::bit_cast<uint64_t>(v);
+    // Every entry compared without a branch, so that where in the list the value stands
+    // costs no mispredicted jump: one branch for found or not.
+    unsigned found = kKept;
+    for (unsigned i = 0; i < kKept; ++i) found = bits_[i] == bits ? i : found;
+    if (found != kKept) {
+        const Entry& e = entries_[found];
+        std::memcpy(at, e.text, 32);
+        back = e.back;
+        return at + e.length;
+    }
+    // A new value is written in its place first and kept from there, so that the writer's
+    // next bytes wait for no copy.
+    char* const end = putSignedNumber(at, v, Precision::Double, back);
+    const size_t i = next_++ % kKept;
+    bits_[i] = bits;
+    Entry& e = entries_[i];
+    e.back = back;
+    e.length = int(end - at);
+    std::memcpy(e.text, at, 32);
+    return end;
+}
+
+std::string plotNumber(long long v) {
+    std::string t;
+    appendPlotNumber(t, v);
+    return t;
+}
+
+std::string plotNumber(double v, Precision p) {
+    std::string t;
+    appendPlotNumber(t, v, p);
+    return t;
+}
+
+std::string printNumber(double v) {
+    return plotNumber(v, Precision::Double);
+}
+
+std::string signedNumber(double v) {
+    std::string t;
+    appendSignedNumber(t, v);
+    return t;
+}
+
+}  // namespace brak::numfmt

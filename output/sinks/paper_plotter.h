@@ -1,0 +1,53 @@
+// The plot file as a figure sink: the sheet transform of the placed drawing, the plotter
+// operations of the run's language, characters traced from the glyph raster and figures as
+// plotter labels. Both the plan and the elevation renderer write through it.
+#pragma once
+
+#include <functional>
+
+#include "output/sinks/drawing_figures.h"
+#include "output/sinks/glyph_raster.h"
+#include "output/sinks/plot_emitter.h"
+#include "output/sinks/plot_placement.h"
+
+namespace brak {
+
+class PaperPlotter : public DrawingFigureSink {
+  public:
+    PaperPlotter(PlotEmitter& emitter, GlyphCache& glyphs) : e_(emitter), glyphs_(glyphs) {}
+
+    void place(const Placement& p) override { p_ = p; }
+    const Placement& placement() const { return p_; }
+    PlotEmitter& emitter() { return e_; }
+    // The elevation form of arcs: whole-number centre and radius, HP-GL centre move first.
+    void setIntegerArcs(bool on) { integerArcs_ = on; }
+    // Called once per traced character (the run lets pending window events through).
+    std::function<void()> onCharacter;
+
+    // The plot takes every coordinate in Single, as its plotter numbers are.
+    void segment(double x1, double y1, double x2, double y2, bool chained) override;
+    void filledQuad(const std::array<double, 8>& q, double dx, double dy) override;
+    void arc(double cx, double cy, double r, int from, int to, bool angleSteps) override;
+    void character(double x, double y, uint16_t code) override;
+    void figure(int x, int y, int value, bool vertical) override;
+    void lineType(LineType t) override { e_.lineType(t); }
+    void PlPen1() override { e_.PlPen1(); }
+
+    // Size divisor of labels (the placement's).
+    double textScale() const;
+
+  private:
+    void glyphStrokes(const std::vector<GlyphRun>& runs, double ax, double ay, double cell);
+
+    PlotEmitter& e_;
+    GlyphCache& glyphs_;
+    Placement p_;
+    bool integerArcs_ = false;
+};
+
+// The direction angle 0 … 2π of a vector in the plan's axes.
+double VecAngle(double dx, double dy);
+// The hatch angle on paper, tenths of a degree, of a direction in the plan's axes.
+int FillAngle(double dx, double dy, int rot);
+
+}  // namespace brak

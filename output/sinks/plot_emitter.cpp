@@ -1,0 +1,249 @@
+// The HP-GL and single-letter emitters.
+#include "output/sinks/plot_emitter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/vb_types.h"
+#include "output/sinks/number_forms.h"
+#include "output/sinks/plot_placement.h"
+
+namespace brak {
+
+void PlotEmitter::numbers(std::initializer_list<long long> values) {
+    command({}, values, {});
+}
+
+void PlotEmitter::command(std::string_view head, std::initializer_list<long long> values,
+                          std::string_view tail) {
+    // Pen moves and draws are most of a plot: each is laid out in a buffer of its own and
+    // appended in one piece.
+    constexpr size_t kMost = 8;
+    char buffer[16 + kMost * (numfmt::kPlotNumberRoom + 1) + 16];
+    if (head.size() > 16 || tail.size() > 16 || values.size() > kMost) {
+        text_ += head;
+        bool first = true;
+        for (long long v : values) {
+            if (!first) text_ += ',';
+            first = false;
+            numfmt::appendPlotNumber(text_, v);
+        }
+        text_ += tail;
+        return;
+    }
+    char* at = buffer;
+    std::memcpy(at, head.data(), head.size());
+    at += head.size();
+    bool first = true;
+    for (long long v : values) {
+        *at = ',';
+        at += first ? 0 : 1;
+        first = false;
+        at = numfmt::putPlotNumber(at, v);
+    }
+    std::memcpy(at, tail.data(), tail.size());
+    at += tail.size();
+    text_.append(buffer, size_t(at - buffer));
+}
+
+namespace {
+
+using numfmt::plotNumber;
+using numfmt::Precision;
+
+std::string n(long long v) {
+    return plotNumber(v);
+}
+std::string nd(double v) {
+    return plotNumber(v, Precision::Double);
+}
+std::string ns(float v) {
+    return plotNumber(static_cast<double>(v), Precision::Single);
+}
+
+class HpglEmitter : public PlotEmitter {
+  public:
+    using PlotEmitter::PlotEmitter;
+    bool isHpgl() const override { return true; }
+
+    void header(int paper, int origin) override {
+        struct Size {
+            const char *corner, *centre;
+        };
+        // The A4 lines carry no ";": the line end separates them from the next command.
+        static const Size a4{"IP0,0,10720,7500", "IP-5360,-3750,5360,3750"};
+        static const Size a3{"IP0,0,15840,10720;", "IP-7920,-5360,7920,5360;"};
+        static const Size a2{"IP0,0,22640,15840;", "IP-11320,-7920,11320,7920;"};
+        static const Size a1{"IP0,0,32480,22640;", "IP-16240,-11320,16240,11320;"};
+        const Size& s = paper == 4 ? a4 : paper == 3 ? a3 : paper == 2 ? a2 : a1;
+        const PlotWindow w = plotWindow(paper);
+        line("DF;");
+        line(origin == 2 ? s.corner : s.centre);
+        line("SC0," + std::to_string(w.width) + ",0," + std::to_string(w.height) +
+             (paper == 4 ? "" : ";"));
+        line("PA;");
+    }
+    void runPen() override { line("SP1;"); }
+    void PlPen1() override { line("SP1;"); }
+    void PenMove(int x, int y) override { command("PU", {x, y}, ";\r\n"); }
+    void PenDraw(int x1, int y1, int x2, int y2) override {
+        command("PD", {x1, y1, x2, y2}, ";\r\n");
+    }
+    void arc(const PlotArc& a) override {
+        const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
+        if (a.integerCentre || a.detailForm) PenMove(cx, cy);
+        const double start = a.from / 10.0 * kPlotPi / 180;
+        const int sweep = vb::CInt((a.to - a.from) / 10.0);
+        const double sx = cx + r * std::cos(start), sy = cy + r * std::sin(start);
+        text_ += "PU";
+        numfmt::appendPlotNumber(text_, a.detailForm ? sx : vb::Int(sx), Precision::Double);
+        text_ += ',';
+        numfmt::appendPlotNumber(text_, a.detailForm ? sy : vb::Int(sy), Precision::Double);
+        text_ += ";\r\nPD;AA";
+        numbers({cx, cy, sweep});
+        text_ += ";\r\n";
+    }
+    void fill(const std::array<float, 8>& q, int) override {
+        PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        line("PM0;");
+        std::string pd = "PD";
+        for (int i = 0; i < 10; ++i) {
+            if (i) pd += ",";
+            pd += ns(static_cast<float>(vb::Int(q[static_cast<size_t>(i % 8)])));
+        }
+        line(pd + ";");
+        line("PU;PM2;");
+        std::string end = "FT3,1,45;FP;EP;";
+        end += kEtx;
+        line(end);
+    }
+    void TextSize(double textScale, LetterSize size) override {
+        const double w = size.hpgl / textScale;
+        line("SI" + nd(w) + "," + nd(w) + ";");
+        line("ES0;");
+    }
+    void LabelOut(const std::string& text) override { line("LB" + text + kEtx); }
+    void lineType(LineType t) override {
+        switch (t) {
+            case LineType::Solid:
+                return line("LT;");
+            case LineType::Dash:
+                return line("LT4,0.8;");
+            case LineType::Short:
+                return line("LT2,0.2;");
+            case LineType::Dash25:
+                return line("LT2,0.25;");
+            case LineType::Dash30:
+                return line("LT3,0.3;");
+            case LineType::Type5:
+                return line("LT5;");
+        }
+    }
+    void direction(LabelDirection d) override {
+        line(d == LabelDirection::Up ? "DI0,1;" : d == LabelDirection::Down ? "DI-1,0;" : "DI;");
+    }
+    void PlEnd() override { line("PU0,0;SP0;PG;"); }
+};
+
+class GpglEmitter : public PlotEmitter {
+  public:
+    GpglEmitter(std::string& text, int step) : PlotEmitter(text), s_(step) {}
+    bool isHpgl() const override { return false; }
+
+    void header(int, int) override {}
+    void runPen() override { line(std::string("J1") + kEtx); }
+    void PlPen1() override { line("J1,"); }
+    static constexpr char kEnd[] = {kEtx, '\r', '\n'};
+    void PenMove(int x, int y) override { command("M", {step(x), step(y)}, {kEnd, sizeof kEnd}); }
+    void PenDraw(int x1, int y1, int x2, int y2) override {
+        command("D", {step(x1), step(y1), step(x2), step(y2)}, {kEnd, sizeof kEnd});
+    }
+    void arc(const PlotArc& a) override {
+        const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);
+        PenMove(cx, cy);
+        std::string w = "W";
+        if (a.integerCentre) {
+            const int r = vb::CInt(a.r);
+            w += m(cx) + "," + m(cy) + "," + m(r) + "," + m(r);
+        } else {
+            const float fs = static_cast<float>(s_);
+            const float x = static_cast<float>(a.cx) * fs, y = static_cast<float>(a.cy) * fs;
+            const float r = static_cast<float>(a.r) * fs;
+            w += ns(x) + "," + ns(y) + "," + ns(r) + "," + ns(r);
+        }
+        line(w + "," + n(a.from) + "," + n(a.to) + kEtx);
+    }
+    void fill(const std::array<float, 8>& q, int hatchAngle) override {
+        PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
+        text_ += "%23,1,";
+        numfmt::appendPlotNumber(text_, hatchAngle);
+        for (float v : q) {
+            text_ += ',';
+            numfmt::appendPlotNumber(text_, static_cast<double>(v * static_cast<float>(s_)),
+                                     Precision::Single);
+        }
+        text_ += kEtx;
+        text_ += "\r\n";
+    }
+    void TextSize(double textScale, LetterSize size) override {
+        const double v = size.gpgl / textScale * s_;
+        // Appended rather than inserted before the number, which GCC 12 misreads as a copy of
+        // no bounded size.
+        const std::string n = nd(v);
+        line(std::string("S").append(n));
+        line(std::string("Q").append(n));
+    }
+    void LabelOut(const std::string& text) override { line("P" + text + kEtx); }
+    void lineType(LineType t) override {
+        switch (t) {
+            case LineType::Solid:
+                line("B100");
+                return line("L0");
+            case LineType::Dash:
+                return line("L6");
+            case LineType::Short:
+                line("B20");
+                return line("L3");
+            case LineType::Dash25:
+                line("B25");
+                return line("L3");
+            case LineType::Dash30:
+                line("B30");
+                return line("L4");
+            case LineType::Type5:
+                return line("L6");
+        }
+    }
+    void direction(LabelDirection d) override {
+        line(d == LabelDirection::Up ? "R900" : d == LabelDirection::Down ? "R1800" : "A");
+    }
+    void PlEnd() override { line("H"); }
+
+  private:
+    // A coordinate times the step factor: a 16-bit product, overflow beyond it.
+    int step(int v) const { return vb::CInt(static_cast<double>(v) * s_); }
+    std::string m(int v) const { return n(step(v)); }
+    int s_;
+};
+
+}  // namespace
+
+PlotWindow plotWindow(int paperCode) {
+    switch (paperCode) {
+        case 4:
+            return {2680, 1870};
+        case 3:
+            return {3960, 2680};
+        case 2:
+            return {5660, 3960};
+        default:
+            return {8120, 5660};
+    }
+}
+
+std::unique_ptr<PlotEmitter> makePlotEmitter(int language, int stepFactor, std::string& text) {
+    if (language == 2) return std::make_unique<HpglEmitter>(text);
+    return std::make_unique<GpglEmitter>(text, stepFactor);
+}
+
+}  // namespace brak

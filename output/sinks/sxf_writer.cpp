@@ -1,0 +1,318 @@
+// The SXF file writer: header, definition features, record features and closing features.
+#include "output/sinks/sxf_writer.h"
+#include "common/large_buffer.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "common/cp932.h"
+#include "output/sinks/number_forms.h"
+
+namespace brak {
+
+namespace {
+
+// The file's text, encoded to CP932 as it is written: numbers and the fixed ASCII of the
+// feature frames go in as they are, every other text through the encoder.
+class SxfOut {
+  public:
+    explicit SxfOut(size_t expected) : w_(expected) {}
+    void line(std::string_view utf8) {
+        w_.text(utf8);
+        w_.ascii("\r\n");
+    }
+    // One feature block with the next instance number, written argument by argument:
+    // begin(name), the arguments, end().
+    void begin(std::string_view name) {
+        instance();
+        w_.ascii(name);
+        w_.ascii("(");
+        first_ = true;
+    }
+    // A feature whose name and first arguments are `head`, made by headOf.
+    void beginWith(std::string_view head) {
+        instance();
+        w_.ascii(head);
+        first_ = false;
+    }
+    // The name and first codes of a feature as one text, where the codes are ASCII and so go
+    // into the file as they are; else empty.
+    static std::string headOf(std::string_view name,
+                              std::initializer_list<std::string_view> codes) {
+        std::string head(name);
+        head += '(';
+        for (std::string_view c : codes) {
+            if (!std::all_of(c.begin(), c.end(), [](char ch) { return (unsigned char)ch < 0x80; }))
+                return {};
+            if (head.back() != '(') head += ',';
+            head += '\'';
+            head += c;
+            head += '\'';
+        }
+        return head;
+    }
+    // Arguments: a number or code between plain apostrophes, a string between \' pairs.
+    void code(std::string_view v) {
+        separate();
+        w_.ascii("'");
+        w_.text(v);
+        w_.ascii("'");
+    }
+    void codes(std::initializer_list<std::string_view> vs) {
+        for (std::string_view v : vs) code(v);
+    }
+    void number(double v) {
+        separate();
+        char* p = w_.room(numfmt::RecentNumbers::kRoom + 2);
+        *p++ = '\'';
+        double back = 0;
+        p = recent_.putSigned(p, v, back);
+        *p++ = '\'';
+        w_.commit(p);
+    }
+    void string(std::string_view v) {
+        separate();
+        w_.ascii("\\'");
+        w_.text(v);
+        w_.ascii("\\'");
+    }
+    void end() {
+        w_.ascii(")\r\nSXF*/\r\n");
+        next_ += 10;
+    }
+    std::string bytes() && { return std::move(w_).bytes(); }
+
+  private:
+    // "/*SXF" and the instance line "#10 = " of the next feature.
+    void instance() {
+        char* p = w_.room(20);
+        p = std::copy_n("/*SXF\r\n#", 8, p);
+        p = std::to_chars(p, p + 11, next_).ptr;
+        w_.commit(std::copy_n(" = ", 3, p));
+    }
+    void separate() {
+        if (!first_) w_.ascii(",");
+        first_ = false;
+    }
+
+    vb::Cp932Writer w_;
+    numfmt::RecentNumbers recent_;
+    int next_ = 10;
+    bool first_ = true;
+};
+
+void definitions(SxfOut& o) {
+    auto named = [&o](const char* feature, const char* name) {
+        o.begin(feature);
+        o.string(name);
+        o.end();
+    };
+    for (const char* c : {"black", "red", "green", "yellow", "magenta", "cyan", "white"})
+        named("pre_defined_colour_feature", c);
+    for (const char* f : {"continuous", "dashed", "dashed spaced", "long dashed dotted",
+                          "long dashed double-dotted", "long dashed triplicate-dotted", "dotted",
+                          "chain", "chain double dash", "dashed dotted", "double-dashed dotted",
+                          "dashed double-dotted", "double-dashed double-dotted",
+                          "dashed triplicate-dotted", "double-dashed triplicate-dotted"})
+        named("pre_defined_font_feature", f);
+    struct UserFont {
+        const char *name, *segments, *pitch;
+    };
+    for (const UserFont& f : {UserFont{"dashed_17", "2", "(1.000000,0.250000)"},
+                              UserFont{"dotted_18", "2", "(0.500000,0.500000)"},
+                              UserFont{"chain_19", "4", "(1.500000,0.250000,0.250000,0.250000)"}}) {
+        o.begin("user_defined_font_feature");
+        o.string(f.name);
+        o.codes({f.segments, f.pitch});
+        o.end();
+    }
+    for (const char* w : {"0.130000", "0.180000", "0.250000", "0.350000", "0.500000", "0.700000",
+                          "1.000000", "1.400000", "2.000000"}) {
+        o.begin("width_feature");
+        o.code(w);
+        o.end();
+    }
+    named("text_font_feature", "ＭＳ ゴシック");
+}
+
+}  // namespace
+
+SxfRules detailSxfRules() {
+    SxfRules r;
+    r.textSlot = TextSlot::DirectionCode;
+    r.patternLayer = "1";
+    r.shiftHorizontalNumbers = true;
+    r.skipRepeats = true;
+    r.sheetCodeLastDigit = true;
+    r.fourPlacements = true;
+    return r;
+}
+
+std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p) {
+    // Room for the usual feature of a record (about 120 bytes) and the fixed features.
+    SxfOut o(records.size() * 160 + 16384);
+    char stamp[80];
+    const std::tm& t = p.written;
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900,
+                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    for (const std::string& l :
+         {std::string("ISO-10303-21;"), std::string("HEADER;"),
+          std::string("FILE_DESCRIPTION(('SCADEC level2 feature_mode'),"),
+          std::string("    '2;1');"), "FILE_NAME('" + p.fileName + "',",
+          "    '" + std::string(stamp) + "',", std::string("    (''),"), std::string("    (''),"),
+          std::string("    'SCADEC_API_Ver2.01',"), std::string("    'SXF_SFC_V2_02',"),
+          std::string("    '');"), "FILE_SCHEMA(('" + std::string(kSxfSchema) + "'));",
+          std::string("ENDSEC;"), std::string("DATA;")})
+        o.line(l);
+    definitions(o);
+
+    const std::string C = p.format == 2 ? "8" : "1";
+    const std::string W = std::to_string(p.lineWidth);
+    auto X = [&](double x) { o.number((x + p.hx) / 100); };
+    auto Y = [&](double y) { o.number((y + p.hy) / 100); };
+    const SxfRules& rules = p.rules;
+    // The line features of the four kinds begin alike: their heads are made once.
+    const std::string lineHeads[] = {
+        SxfOut::headOf("line_feature", {"1", C, "1", W}),
+        SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
+        SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
+        SxfOut::headOf("line_feature", {"2", "7", "1", W})};
+    const DxfDumRecord* prev = nullptr;
+    for (const DxfDumRecord& r : records) {
+        const bool repeat = rules.skipRepeats && prev && dumRepeats(*prev, r);
+        prev = &r;
+        if (repeat) continue;
+        const auto& v = r.v;
+        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type,
+                        const std::string& head) {
+            if (!head.empty()) {
+                o.beginWith(head);
+            } else {
+                o.begin("line_feature");
+                o.codes({layer, colour, type, W});
+            }
+            X(v[0]);
+            Y(v[1]);
+            X(v[2]);
+            Y(v[3]);
+            o.end();
+        };
+        switch (r.kind) {
+            case kDumLine:
+                line("1", C, "1", lineHeads[0]);
+                break;
+            case kDumDotted:
+                line(rules.patternLayer, "6", "18", lineHeads[1]);
+                break;
+            case kDumDashDot:
+                line(rules.patternLayer, "7", "19", lineHeads[2]);
+                break;
+            case kDumLine2:
+                line("2", "7", "1", lineHeads[3]);
+                break;
+            case kDumCircle:
+                o.begin("circle_feature");
+                o.codes({rules.patternLayer, "7", "1", W});
+                X(v[0]);
+                Y(v[1]);
+                o.number(v[2] / 100);
+                o.end();
+                break;
+            case kDumArc: {
+                const double e = v[4] >= 360 ? v[4] - 360 : v[4];
+                o.begin("arc_feature");
+                o.codes({"1", C, "1", W});
+                X(v[0]);
+                Y(v[1]);
+                o.number(v[2] / 100);
+                o.code("0");
+                o.number(v[3]);
+                o.number(e);
+                o.end();
+                break;
+            }
+            case kDumTextAngle: {
+                const int length = textLength(r.text);
+                const bool horizontal = rules.textSlot == TextSlot::DirectionCode
+                                            ? v[2] == kTextCodeHorizontal
+                                            : v[2] == 0;
+                const double x =
+                    horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
+                o.begin("text_string_feature");
+                o.codes({"3", C, "1"});
+                o.string(r.text);
+                X(x);
+                Y(v[1]);
+                o.code("2.5000000");
+                o.number(length * 1.25);
+                o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
+                o.end();
+                break;
+            }
+            case kDumTextLevel:
+                o.begin("text_string_feature");
+                o.codes({"4", "6", "1"});
+                o.string(r.text);
+                X(v[0]);
+                Y(v[1]);
+                o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
+                o.end();
+                break;
+            default:
+                break;
+        }
+    }
+    const std::string sheetCode = rules.sheetCodeLastDigit
+                                      ? std::to_string(std::abs(p.paperCode) % 10)
+                                      : std::to_string(p.paperCode);
+    o.begin("drawing_sheet_feature");
+    o.string("sheet");
+    if (p.freeWidthMm > 0) {
+        // A free size (9) that holds everything drawn.
+        const std::string w = std::to_string(p.freeWidthMm), h = std::to_string(p.freeHeightMm);
+        o.codes({"9", "1", w, h});
+    } else {
+        o.codes({sheetCode, "1", "0", "0"});
+    }
+    o.end();
+    for (const char* l : {"layer1", "layer2", "layer3", "layer4"}) {
+        o.begin("layer_feature");
+        o.string(l);
+        o.code("1");
+        o.end();
+    }
+    struct Placement {
+        const char* name;
+        std::array<const char*, 5> codes;  // x, y, angle, x scale, y scale
+    };
+    static const Placement one100 = {
+        "縮尺１／１００", {"0.000000", "0.000000", "0.00000000000000", "0.010000", "0.010000"}};
+    static const Placement four[] = {
+        {"縮尺１／２０", {"0.000000", "0.000000", "0.00000000000000", "0.050000", "0.050000"}},
+        {"縮尺１／１", {"0.000000", "0.000000", "0.00000000000000", "1.000000", "1.000000"}},
+        one100,
+        {"縮尺１／２００，３０度",
+         {"210.000000", "145.000000", "30.0000000000000", "0.005000", "0.005000"}},
+    };
+    for (const Placement& pl : rules.fourPlacements ? std::span<const Placement>(four)
+                                                    : std::span<const Placement>(&one100, 1)) {
+        o.begin("sfig_locate_feature");
+        o.code("0");
+        o.string(pl.name);
+        for (const char* c : pl.codes) o.code(c);
+        o.end();
+    }
+    o.line("ENDSEC;");
+    o.line("END-ISO-10303-21;");
+    return std::move(o).bytes();
+}
+
+}  // namespace brak
