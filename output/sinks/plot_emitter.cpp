@@ -1,6 +1,7 @@
 // The HP-GL and single-letter emitters.
 #include "output/sinks/plot_emitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,8 +33,7 @@ void PlotEmitter::command(std::string_view head, std::initializer_list<long long
         return;
     }
     char* at = buffer;
-    std::memcpy(at, head.data(), head.size());
-    at += head.size();
+    at = std::copy(head.begin(), head.end(), at);  // an empty part may hold no pointer at all
     bool first = true;
     for (long long v : values) {
         *at = ',';
@@ -41,8 +41,7 @@ void PlotEmitter::command(std::string_view head, std::initializer_list<long long
         first = false;
         at = numfmt::putPlotNumber(at, v);
     }
-    std::memcpy(at, tail.data(), tail.size());
-    at += tail.size();
+    at = std::copy(tail.begin(), tail.end(), at);
     text_.append(buffer, size_t(at - buffer));
 }
 
