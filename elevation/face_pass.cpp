@@ -158,6 +158,7 @@ void MakePass::facePipeline() {
         }
     }
     RoofSegEnd = SegNext;
+    RituFarEndMarks();
 
     // The polygons of the new-elevation pass.
     for (int p = 1; p <= PolyNext - 1; ++p) {
@@ -186,6 +187,45 @@ void MakePass::facePipeline() {
     RituWallPolys();
     TopZ = kTopZ;
     RituFaceOut();
+}
+
+void MakePass::RituFarEndMarks() {
+    // A ridge seen end-on shows the mark of its nearer end, which stands in front of the one at
+    // its far end. Where the nearer end has none, as where a wing's ridge dies into the main
+    // roof, the far one is no end of what is seen there: it is left out, and so is the post at
+    // the far end of the ridge's tiles. (The ridge itself is too short on the face to be a
+    // segment of it.)
+    std::vector<std::array<double, 4>> ridges;  // x, z, nearer and farther depth
+    const int rows = std::min<int>(s.YaneCount(1, 1, 1), s.YaneLine.UBound(3));
+    for (int r = 1; r <= rows; ++r) {
+        if (s.YaneLine(1, 7, r) != 1 || !s.YaneLine.inBounds(1, 8, r) || s.YaneLine(1, 8, r) != 3)
+            continue;
+        const auto [x1, y1] = faceFrame<double>(FaceNo, s.YaneLine(1, 1, r), s.YaneLine(1, 2, r));
+        const auto [x2, y2] = faceFrame<double>(FaceNo, s.YaneLine(1, 4, r), s.YaneLine(1, 5, r));
+        if (std::abs(x1 - x2) > 2 || s.YaneLine(1, 3, r) != s.YaneLine(1, 6, r)) continue;
+        ridges.push_back({x1, double(s.YaneLine(1, 3, r)), std::min(y1, y2), std::max(y1, y2)});
+    }
+    for (int m = 1; m < RoofSegEnd; ++m) {
+        hidden::Segment& g = SegTbl[size_t(m)];
+        // The mark's line, and the post standing at the end of the ridge's tiles.
+        const bool markLine = g.kind == 2 && std::abs(g.x1 - g.x2) < std::abs(g.y1 - g.y2);
+        const bool post = g.kind == 1 && g.edge == int(FaceLine::RidgeTiles) &&
+                          std::abs(g.x1 - g.x2) <= 1 && std::abs(g.y1 - g.y2) <= 1;
+        if (!markLine && !post) continue;
+        const double depth = (g.y1 + g.y2) / 2.0;
+        for (const auto& [x, z, nearEnd, farEnd] : ridges) {
+            const bool above = markLine ? std::abs(z - (g.z1 + kRidgeEndRise)) <= 3
+                                        : std::max<double>(g.z1, g.z2) <= z &&
+                                              std::min<double>(g.z1, g.z2) >= z - 200;
+            if (std::abs(x - g.x1) > 3 || !above || depth < nearEnd - 60 || depth > farEnd + 60 ||
+                farEnd - nearEnd <= 60)
+                continue;
+            if (std::abs(depth - farEnd) < std::abs(depth - nearEnd)) {
+                g.kind = 0;
+                break;
+            }
+        }
+    }
 }
 
 void MakePass::RituOutlineDel(int polyNo) {

@@ -87,6 +87,7 @@ struct MakePass {
 
     // Planes and the face pass.
     void RituPolyPrep();
+    void RituFarEndMarks();
     void RituOutlineDel(int polyNo);
     void RituFaceOut();
     void RituEdgeMark(int segNo);

@@ -296,6 +296,16 @@ TEST(CorpusRoad, AStemsRoofRunningIntoTheMainBlockDrawsNothingOnItsWall) {
     }
 }
 
+TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
+    // C06 face 2 and C10 face 3: a wing's ridge lies in the main roof's face and dies into it;
+    // seen end-on from that side, the mark and post of its far end stood where the ridge
+    // leaves the main roof, which is no end of it. The reference finds no mark off an end.
+    for (auto [number, face] : {std::pair{6, 2}, std::pair{10, 3}}) {
+        const Generated g(tools::corpusHouse(number), true);
+        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+    }
+}
+
 TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     // C14 face 1 as generated: every wall edge, eave, verge, ridge and hip lies on an outline of
     // the reference. Then a wall edge drawn in the middle of the largest flat stretch of wall.

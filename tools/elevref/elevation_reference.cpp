@@ -495,6 +495,41 @@ struct Builder {
 
 }  // namespace
 
+// Whether a point lies in the plane of a surface and inside its outline, at least `margin`
+// from it, in the face's three coordinates (a surface seen edge-on too).
+bool withinSurface(const Surface& s, const P3& p, double margin) {
+    double nx = 0, nz = 0, nd = 0;
+    const size_t n = s.v.size();
+    for (size_t i = 0; i < n; ++i) {
+        const P3 &a = s.v[i], &b = s.v[(i + 1) % n];
+        nx += (a.z - b.z) * (a.d + b.d);
+        nz += (a.d - b.d) * (a.x + b.x);
+        nd += (a.x - b.x) * (a.z + b.z);
+    }
+    const double len = std::sqrt(nx * nx + nz * nz + nd * nd);
+    if (len < 1e-9) return false;
+    if (std::abs((p.x - s.v[0].x) * nx + (p.z - s.v[0].z) * nz + (p.d - s.v[0].d) * nd) / len > 6)
+        return false;
+    // Drop the coordinate the plane faces most.
+    auto uv = [&](const P3& q) {
+        if (std::abs(nd) >= std::abs(nx) && std::abs(nd) >= std::abs(nz))
+            return std::pair<double, double>{q.x, q.z};
+        if (std::abs(nz) >= std::abs(nx)) return std::pair<double, double>{q.x, q.d};
+        return std::pair<double, double>{q.z, q.d};
+    };
+    const auto [px, py] = uv(p);
+    bool in = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const auto [ax, ay] = uv(s.v[i]);
+        const auto [bx, by] = uv(s.v[j]);
+        const double ex = bx - ax, ey = by - ay, l2 = ex * ex + ey * ey;
+        const double u = l2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(px - ax - u * ex, py - ay - u * ey) < margin) return false;
+        if ((ay > py) != (by > py) && px < ax + (py - ay) / (by - ay) * ex) in = !in;
+    }
+    return in;
+}
+
 Scene buildScene(const brak::AppState& set, int face) {
     // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
     brak::AppState drawn = set;
@@ -504,6 +539,30 @@ Scene buildScene(const brak::AppState& set, int face) {
     b.scene.moduleMm = b.module();
     b.roofFaces();
     b.ridges();
+    // A ridge's or hip's end inside another roof face of its plane is where it dies into that
+    // roof: no end of it.
+    // Seen end-on, a ridge shows the mark of its nearer end only. The other roof edges meeting a
+    // ridge's end have no end of their own for a mark there.
+    std::vector<P3> noEnd;
+    for (Edge& e : b.scene.edges) {
+        if (!e.ridge) continue;
+        for (const Surface& r : b.scene.surfaces) {
+            if (!r.roof) continue;
+            if (withinSurface(r, e.a, 20)) e.endA = false;
+            if (withinSurface(r, e.b, 20)) e.endB = false;
+        }
+        if (std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) < 30)
+            (e.a.d <= e.b.d ? e.endB : e.endA) = false;
+        if (!e.endA) noEnd.push_back(e.a);
+        if (!e.endB) noEnd.push_back(e.b);
+    }
+    auto at = [&](const P3& p) {
+        return std::any_of(noEnd.begin(), noEnd.end(), [&](const P3& q) {
+            return std::abs(p.x - q.x) < 30 && std::abs(p.z - q.z) < 30 && std::abs(p.d - q.d) < 30;
+        });
+    };
+    for (Edge& e : b.scene.edges)
+        if (e.roof) e.endA = e.endA && !at(e.a), e.endB = e.endB && !at(e.b);
     b.walls();
     Scene& sc = b.scene;
     bool first = true;
@@ -1034,6 +1093,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     const Ornaments stacks = ornaments(scene, im, drawn, c.shiftX, c.shiftZ);
     const double eps = kNearer;
     c.judged.assign(drawn.size(), Judged::Unplaced);
+    // Strokes of marks standing near the end of a ridge or hip where it has no end: seen end-on
+    // from where it dies into another roof, or where it runs on into the house.
+    std::vector<Difference> markOff;
     for (size_t n = 0; n < drawn.size(); ++n) {
         const Drawn& dr = drawn[n];
         const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
@@ -1100,15 +1162,19 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             for (const Edge& e : scene.edges)
                 if (e.roof && (!tiles || e.ridge) && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1)
                     band.push_back(&e);
+        bool nearAnEnd = false;  // a mark near an end of a ridge or hip, whether it stands there
         auto inBand = [&](const Edge& e, double px, double pz, double& d) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
             const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
             const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
             const double across = std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             d = e.a.d + (e.b.d - e.a.d) * std::clamp(u / el, 0.0, 1.0);
-            if (mark)
-                return std::min(std::hypot(px - e.a.x, pz - e.a.z),
-                                std::hypot(px - e.b.x, pz - e.b.z)) <= 220;
+            if (mark) {
+                const double da = std::hypot(px - e.a.x, pz - e.a.z);
+                const double db = std::hypot(px - e.b.x, pz - e.b.z);
+                if (std::min(da, db) <= 220) nearAnEnd = true;
+                return (e.endA && da <= 220) || (e.endB && db <= 220);
+            }
             const double reach = board ? kBoardDrop + 15 : kStackRise + 15;
             return u >= -60 && u <= el + 60 && across <= reach;
         };
@@ -1192,6 +1258,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             }
         }
         closeRun();
+        if (mark && !inABand && nearAnEnd) markOff.push_back({ax, az, bx, bz, len / mm});
         if (inABox)
             c.judged[n] = Judged::OpeningBox;
         else if (inABand)
@@ -1235,6 +1302,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                                      std::max(w, h) / mm});
         }
     c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
+    c.offEdge.insert(c.offEdge.end(), markOff.begin(), markOff.end());
     for (const Difference& d :
          roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, missingMm))
         c.missing.push_back(d);

@@ -37,6 +37,9 @@ struct Edge {
     bool roof = false;
     bool ridge = false;  // a ridge or hip: an edge two roof faces share
     int surface = -1;    // the surface it bounds
+    // Whether a ridge-end or hip-end mark may stand at each end: not where the ridge dies into
+    // another roof face of its plane, or runs on into the house.
+    bool endA = true, endB = true;
 };
 
 // The place of an opening on its wall, from the plan: its width along the wall and its height
