@@ -1,9 +1,6 @@
 // Whole-file reads, safe saves, the case-insensitive resolver and the program folder.
 #include "common/files.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -745,20 +742,6 @@ bool isValidSetName(std::string_view utf8Name) {
     }
     if (b.front() == '.' || b.front() == ' ' || b.back() == ' ') return false;
     return true;
-}
-
-std::string programFolder(const char* envVar, const char* appName) {
-    std::string dir;
-    if (const char* env = std::getenv(envVar); env && *env) {
-        dir = env;
-    } else {
-        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-        if (dir.empty()) dir = QDir::homePath().toStdString() + "/.local/share";
-        dir = withTrailingSlash(dir) + appName;
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    return withTrailingSlash(dir);
 }
 
 void ensureRuntimeFolder() {
