@@ -4,6 +4,8 @@
 // with their accessory figures, doors, fixed windows, shutters and hanging walls.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/element_attributes.h"
 #include "core/opening_accessory.h"
@@ -113,6 +115,7 @@ void HsPass::prepareElement(int i) {
         if (!skipTreatments) {
             if (!skipA) TreatA = endTreatment(true);
             if (!skipB) TreatB = endTreatment(false);
+            if (kind != 18) jambLines(swapped);
             const float L0 = Lmm();
             if (TreatA == 1) {
                 mmLine(t, -t, t + 45, -t);
@@ -135,6 +138,45 @@ void HsPass::prepareElement(int i) {
     HsDirection();
     dispatch(kind);
     s.PlanElem(9, floor, i) = jamb;
+}
+
+void HsPass::jambLines(bool swapped) {
+    if (!Ends || !Ends->banded(CurElem)) return;
+    const int kind = code % 100;
+    const float Lm = Lmm(), module = float(s.ModuleMm);
+    // An outer sliding door with a 和室 on its room side stands out of the wall: its frame
+    // meets the outer face 30 mm short of the jamb's half thickness.
+    const bool outerSash = kind == 2 && attr2 > 0;
+    const bool mirrored =
+        outerSash && accessoryPlace(s, s.CurFloor, CurElem).outsideRight(x1, y1, x2, y2);
+    const int roomClass = mirrored ? LeftClass : RightClass;
+    const float outerSide = mirrored ? 1.0f : -1.0f;
+    const int sx = pe(1, CurElem), sy = pe(2, CurElem), ex = pe(3, CurElem), ey = pe(4, CurElem);
+    for (int w = 0; w < 2; ++w) {
+        const int end = (w == 0) != swapped ? 0 : 1;
+        const bool post = (w == 0 ? TreatA : TreatB) == 1;
+        for (const float side : {-1.0f, 1.0f}) {
+            const float v = swapped ? -side : side;
+            const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
+            const float reach =
+                outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
+            if (!wall || reach <= 0) continue;
+            // The wall's lines on this side: its face and the finish inside it of a 和室 or a
+            // closet side.
+            const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);
+            const int cls = pe(sameWay == (v > 0) ? 7 : 6, *wall);
+            std::vector<float> at = {h};
+            if (cls == 2) at = {h, h - 2112 / module, h - 2880 / module};
+            if (cls == 3) at = {h, h - 1824 / module};
+            for (const float m : at) {
+                const float b = side * m / u;
+                if (w == 0)
+                    mmLine(0, b, reach, b);
+                else
+                    mmLine(Lm - reach, b, Lm, b);
+            }
+        }
+    }
 }
 
 void HsPass::dispatch(int kind) {

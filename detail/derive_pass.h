@@ -165,6 +165,11 @@ struct HsPass {
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);
+    // At each working end where a wall goes on in line, its faces and its inner lines, which
+    // end at the end point, run on to where the opening's figure starts on them (its frame,
+    // post or faces, half a wall thickness in); `swapped` where the working ends are the
+    // stored ones exchanged.
+    void jambLines(bool swapped);
     void HsEndClass(int self);
     int endTreatment(bool atA);
     int EndA = 0, EndB = 0, LeftClass = 0, RightClass = 0, TreatA = 0, TreatB = 0;

@@ -405,6 +405,19 @@ bool WallEnds::openingAt(int i, int end) const {
     return false;
 }
 
+std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b || b->wall) return std::nullopt;
+    const End& e = b->ends[end];
+    if (e.column || e.rays.empty()) return std::nullopt;
+    const bool ccw = (end == 0 ? v : -v) > 0;
+    if (!inLine(ccw ? e.gapCcw : e.gapCw)) return std::nullopt;
+    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    const Band& o = bands_[size_t(n.band)];
+    if (!o.wall || o.waist || n.through) return std::nullopt;
+    return o.element;
+}
+
 bool WallEnds::columnsAtBothEnds(int i) const {
     const Band* b = bandOf(i);
     return !b || (b->ends[0].column && b->ends[1].column);

@@ -80,6 +80,9 @@ class WallEnds {
     std::vector<std::pair<Point, Point>> breaks(int i, double v) const;
     // Whether an opening meets end `end` of element i.
     bool openingAt(int i, int end) const;
+    // The wall (not a waist wall) that goes on in line on the side of offset v from end `end`
+    // of opening i, no column standing there: the wall whose lines end at the jamb.
+    std::optional<int> jambWall(int i, int end, double v) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
 

@@ -223,4 +223,60 @@ TEST(DetailClickHouse, AFinishEndsClosedWhereItsWallGoesOnInLineWithoutIt) {
             << "floor " << j.floor << " at (" << j.i << ", " << j.j << ")";
 }
 
+// At every jamb, of windows, shutters, doors and sliding doors alike, with walls 壁のみ and
+// 柱+壁+柱, the wall's two faces run on from the end point to meet the opening's frame, post or
+// faces where its figure starts, instead of stopping at the point and leaving both faces open,
+// and no line along a face runs on over another there.
+TEST(DetailClickHouse, WallFacesMeetTheOpeningsAtTheirJambs) {
+    const DetailHouse h(2, tools::enterJambHouse, false);
+    ASSERT_TRUE(h.saved && h.made);
+    struct Jamb {
+        int i, j;
+        bool level;  // the wall runs along x
+    } jambs[] = {{1, 0, true},   {3, 0, true}, {7, 0, true},  {10, 0, true}, {12, 2, false},
+                 {12, 6, false}, {8, 8, true}, {10, 8, true}, {5, 3, false}, {5, 5, false}};
+    const double face = 48.0 * 105 / 1820 * 10;  // the faces' offset from the axis
+    for (int f : {1, 2}) {
+        const std::vector<HsElem> lines = solidLines(h, f);
+        for (const Jamb& jb : jambs) {
+            const double cx = tools::storedX(20 + jb.i), cy = tools::storedY(10 + jb.j);
+            // The lines along the wall on its faces that end near the jamb, as their offset
+            // from its axis and where they run along it from the jamb.
+            struct Along {
+                double at, from, to;
+                size_t k;
+            };
+            std::vector<Along> faces;
+            for (size_t k = 0; k < lines.size(); ++k) {
+                const HsElem& l = lines[k];
+                const bool along = jb.level ? l.f2 == l.f4 : l.f1 == l.f3;
+                const double at = jb.level ? l.f2 - cy : l.f1 - cx;
+                const double a = jb.level ? l.f1 - cx : l.f2 - cy,
+                             c = jb.level ? l.f3 - cx : l.f4 - cy;
+                if (along && std::abs(std::abs(at) - face) < 1.5 &&
+                    std::min(std::abs(a), std::abs(c)) < 120)
+                    faces.push_back({at, std::min(a, c), std::max(a, c), k});
+            }
+            int open = 0;
+            double over = 0;
+            for (const Along& p : faces) {
+                for (const double e : {p.from, p.to}) {
+                    if (std::abs(e) > 120) continue;
+                    const double px = jb.level ? cx + e : cx + p.at,
+                                 py = jb.level ? cy + p.at : cy + e;
+                    bool met = false;
+                    for (size_t m = 0; m < lines.size() && !met; ++m)
+                        met = m != p.k && toLine(px, py, lines[m]) < 1.5;
+                    open += !met;
+                }
+                for (const Along& q : faces)
+                    if (q.k > p.k && std::abs(q.at - p.at) < 1)
+                        over = std::max(over, std::min(p.to, q.to) - std::max(p.from, q.from));
+            }
+            EXPECT_EQ(open, 0) << "floor " << f << " at (" << jb.i << ", " << jb.j << ")";
+            EXPECT_LE(over, 1.0) << "floor " << f << " at (" << jb.i << ", " << jb.j << ")";
+        }
+    }
+}
+
 }  // namespace

@@ -80,4 +80,30 @@ inline void enterCourtyardHouse(HouseBuilder& b) {
     b.leaveMode();
 }
 
+// A house of 6 × 4 modules at 1820, its walls drawn from corner to corner, 壁のみ on floor 1 and
+// 柱+壁+柱 on floor 2, a 和室 on the west behind a partition and a 洋室 on the east, with openings
+// laid on the walls away from the corners: a window with its fitting in each room's north wall,
+// a shutter in the east wall, a door in the south wall and a sliding door in the partition.
+inline void enterJambHouse(HouseBuilder& b) {
+    const int ox = 20, oy = 10;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    for (int f : {1, 2}) {
+        b.planMode(f);
+        b.wallRing(f == 1 ? 0 : 1, {P(0, 0), P(12, 0), P(12, 8), P(0, 8)});
+        b.wall(0, P(5, 0), P(5, 8));
+        b.slidingDoor(0, P(1, 0), P(3, 0));
+        b.slidingDoor(0, P(7, 0), P(10, 0));
+        b.opening(5, P(12, 2), P(12, 6), P(11, 3));  // シャッター
+        b.opening(2, P(8, 8), P(10, 8), P(9, 7));    // ドア
+        b.slidingDoor(0, P(5, 3), P(5, 5));
+        b.fittingMode(f);
+        b.external(P(1, 0), P(3, 0), {1100, 1800, {brak::kInsectScreen}});
+        b.external(P(7, 0), P(10, 0), {1800, 1800, {brak::kInsectScreen}});
+        b.roomMode(f);
+        b.room(0, P(0, 0), P(5, 8));  // 和室
+        b.room(1, P(5, 0), P(12, 8));
+    }
+    b.leaveMode();
+}
+
 }  // namespace tools

@@ -18,7 +18,8 @@
 // (the pitch 1/2), a hip roof over floor 2; its stored set is tests/data/house.
 // testhouses --corners FOLDER builds CORNER, a house of walls without columns meeting in L and T
 // junctions and at 45°, on floor 1 without columns and on floor 2 with them, and COURT, a
-// courtyard house of such walls on the metre module with a balcony of waist walls upstairs.
+// courtyard house of such walls on the metre module with a balcony of waist walls upstairs, and
+// JAMB, a house with windows, a shutter, a door and a sliding door laid on its walls.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -276,7 +277,13 @@ bool buildCorners(const std::string& program, const std::string& folder) {
                                                      tools::enterCourtyardHouse);
     for (const std::string& m : courtSvc.messages.lines)
         std::fprintf(stderr, "testhouses: COURT: %s\n", m.c_str());
-    return saved && courtSaved;
+    tools::BuilderServices jambSvc;
+    brak::App jamb(jambSvc.services());
+    const bool jambSaved =
+        tools::enterAndSaveHouse(jamb, program, folder, "JAMB", 2, 1820, tools::enterJambHouse);
+    for (const std::string& m : jambSvc.messages.lines)
+        std::fprintf(stderr, "testhouses: JAMB: %s\n", m.c_str());
+    return saved && courtSaved && jambSaved;
 }
 
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
