@@ -14,12 +14,12 @@
 #include "common/vb_types.h"
 #include "core/element_attributes.h"
 #include "output/renderers/dxf_dum_plan.h"
+#include "output/renderers/plan_shapes.h"
+#include "output/renderers/wall_geometry.h"
+#include "output/runs/sheet_layout.h"
 #include "output/sinks/dxf_dum_sink.h"
 #include "output/sinks/paper_plotter.h"
-#include "output/renderers/plan_shapes.h"
 #include "output/sinks/plot_placement.h"
-#include "output/runs/sheet_layout.h"
-#include "output/renderers/wall_geometry.h"
 
 namespace brak {
 
@@ -683,12 +683,9 @@ class PlanRenderer {
     // ---- drafting elements, stairs, roof lines -------------------------------------------
 
     void kigoPass(int floor) {
-        for (int i = 1; i < d_.KigoElemNext(1, floor); ++i)
-            steps_([&] {
-                sink_.drafting(true);
-                kigoElement(floor, i);
-                sink_.drafting(false);
-            });
+        sink_.drafting(true);
+        for (int i = 1; i < d_.KigoElemNext(1, floor); ++i) steps_([&] { kigoElement(floor, i); });
+        sink_.drafting(false);
     }
 
     void kigoElement(int floor, int i) {
@@ -698,14 +695,19 @@ class PlanRenderer {
         if (code >= 1000) {
             const double cx = tenth(f(1) - p_.extMinX), cy = tenth(f(2) - p_.extMinY);
             const double r = tenth(f(3));
+            const bool full = code % 10 == 4;
+            const int from = full ? 0 : vb::CInt(f(4) * (180 / kPlotPi) / 100);
+            const int to = full ? 3600 : vb::CInt((code - 1005) * (180 / kPlotPi) / 100);
             // A drafting circle of the marker's radius stays on the main layer.
-            sink_.drafting(f(3) != 20);
-            if (code % 10 == 4) {
-                sink_.arc(cx, cy, r, 0, 3600, false);
-            } else {
-                sink_.arc(cx, cy, r, vb::CInt(f(4) * (180 / kPlotPi) / 100),
-                          vb::CInt((code - 1005) * (180 / kPlotPi) / 100), true);
-            }
+            struct MainLayer {
+                DrawingFigureSink& s;
+                bool on;
+                ~MainLayer() {
+                    if (on) s.drafting(true);
+                }
+            } mainLayer{sink_, f(3) == 20};
+            if (mainLayer.on) sink_.drafting(false);
+            sink_.arc(cx, cy, r, from, to, !full);
             return;
         }
         const double x1 = S(f(1) - p_.extMinX), y1 = S(f(2) - p_.extMinY);

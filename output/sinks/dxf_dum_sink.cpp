@@ -42,7 +42,7 @@ int DxfDumSink::kind() const {
 void DxfDumSink::segment(double x1, double y1, double x2, double y2, bool) {
     const double a = 10 * sheetX(x1), b = 10 * sheetY(y1), c = 10 * sheetX(x2), d = 10 * sheetY(y2);
     if (dropsPointLines_ && a == c && b == d) return;
-    out_.line(kind(), a - hx_, b - hy_, c - hx_, d - hy_);
+    out_.line(kind_, a - hx_, b - hy_, c - hx_, d - hy_);
 }
 
 void DxfDumSink::fileLine(double x1, double y1, double x2, double y2) {

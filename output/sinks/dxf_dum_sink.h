@@ -21,9 +21,15 @@ class DxfDumSink : public DrawingFigureSink {
     void arc(double cx, double cy, double r, int from, int to, bool angleSteps) override;
     void character(double x, double y, uint16_t code) override;
     void figure(int x, int y, int value, bool vertical) override;
-    void lineType(LineType t) override { type_ = t; }
+    void lineType(LineType t) override {
+        type_ = t;
+        kind_ = kind();
+    }
     void PlPen1() override {}
-    void drafting(bool on) override { drafting_ = on; }
+    void drafting(bool on) override {
+        drafting_ = on;
+        kind_ = kind();
+    }
     void hatchSegment(double x1, double y1, double x2, double y2) override;
     FigureRules rules() const override;
     // Whether a line whose ends meet on the sheet is written (the elevation faces write none).
@@ -44,6 +50,7 @@ class DxfDumSink : public DrawingFigureSink {
     Placement p_;
     LineType type_ = LineType::Solid;
     bool drafting_ = false;
+    int kind_ = kDumLine;  // of the next segment
     bool dropsPointLines_ = false;
 };
 
