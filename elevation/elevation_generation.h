@@ -32,6 +32,10 @@ enum class PassEnd {
     Left,       // a run-time error was reported and the pass left
 };
 
+// The mark the new-elevation pass leaves in KigoElemNext(0, n) on the side of a hip's ridge-tile
+// stack, which the creation pass stands nearer for the wall edges behind it.
+constexpr int kHipStackPolygon = 1;
+
 // RituNew without its window: reloads the plan set of the open drawing into `work`, refuses a
 // roof plan of fewer than four roof lines, asks the ridge-tile question and leaves the
 // hand-over in `work`: the elevation line list in YaneLine, the polygon table in KigoElem and

@@ -127,6 +127,7 @@ void MakePass::run() {
 void MakePass::facePipeline() {
     SegTbl.assign(kSegments + 1, hidden::Segment{});
     Poly.assign(kFacePolygons + 1, hidden::Polygon{});
+    HipStack.assign(kFacePolygons + 1, 0);
     SegNext = 1;
     PolyEnd = 1;
     ShortSegCount = 1;
@@ -177,6 +178,8 @@ void MakePass::facePipeline() {
         poly.number = p;
         poly.nearY = nearY;
         poly.count = n;
+        HipStack[size_t(p)] =
+            s.KigoElemNext.inBounds(0, p) && s.KigoElemNext(0, p) == kHipStackPolygon;
     }
     PolyEnd = PolyNext;
     PolyFrom = 1;
@@ -310,10 +313,32 @@ void MakePass::RituMarkPolys() {
     }
 }
 
+void MakePass::RituNearStacks() {
+    // The stack is 200 mm wide; a damaged module takes no nearer stacks.
+    const int half =
+        s.ModuleMm >= 100 && s.ModuleMm <= 2000 ? int(std::lround(100.0 / s.ModuleMm * 960)) : 0;
+    HipStack.resize(kFacePolygons + 1, 0);
+    NearStack.assign(kFacePolygons + 1, hidden::Polygon{});
+    for (int n = 1; n <= std::min({PolyNext - 1, kFacePolygons, int(Poly.size()) - 1}); ++n) {
+        hidden::Polygon& near = NearStack[size_t(n)];
+        const hidden::Polygon& p = Poly[size_t(n)];
+        if (!HipStack[size_t(n)] || p.count == 0 || half == 0) continue;
+        if (p.nearY - half < -32000) continue;
+        near = p;
+        for (int k = 1; k <= p.count; ++k) near.v[size_t(k)].y = int(near.v[size_t(k)].y) - half;
+        near.nearY = p.nearY - half;
+        hidden::RituPolyPlane(near);
+        // A plane through the origin switches a polygon off; its outline is still tested, as
+        // the polygon's own is.
+        near.count = p.count;
+    }
+}
+
 void MakePass::RituFaceOut() {
     PolyFrom = PolyNext - 1;
     RituPolyPrep();
     RituMarkPolys();
+    RituNearStacks();
 
     // Hidden lines: every segment, appended pieces included, against every polygon; a ridge-end
     // line or hip-end mark is not tested against the marks.
@@ -324,16 +349,23 @@ void MakePass::RituFaceOut() {
         if (seg.kind != 0) {
             if (seg.kind > 108) seg.kind = 102;
             const bool mark = seg.kind == 2 || seg.kind == 3;
+            const bool wallEdge = seg.edge == int(FaceLine::WallEdge) && seg.x1 == seg.x2;
             for (int polyNo = 1; polyNo <= (mark ? MarkPolyFrom : polyEnd) - 1; ++polyNo) {
                 hidden::Polygon& p = Poly[size_t(polyNo)];
                 const int vertCount = p.count;
                 if (vertCount == 0) continue;
                 if (p.D == hidden::kPlaneUnset) hidden::RituPolyPlane(p);
+                const bool nearStack =
+                    wallEdge && polyNo < PolyNext && NearStack[size_t(polyNo)].count > 0;
                 // Most pairs lie apart: they are passed over before the outcome of a test,
                 // with room for its pieces, is made.
-                if (hidden::leavesAlone(seg, p)) continue;
+                if (hidden::leavesAlone(seg, nearStack ? NearStack[size_t(polyNo)] : p)) continue;
                 hidden::HideOutcome o;
-                if (p.count != vertCount) {
+                if (nearStack) {
+                    o = hidden::RituSegHide(seg, NearStack[size_t(polyNo)]);
+                    // Seen edge-on, the stack's side leaves the wall's edge as it is.
+                    if (o.result == hidden::HideResult::EdgeOn) continue;
+                } else if (p.count != vertCount) {
                     // The plane was just computed and switched the polygon off: this test still
                     // sees its outline.
                     hidden::Polygon tested = p;

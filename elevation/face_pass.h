@@ -84,6 +84,12 @@ struct MakePass {
     // Work tables of a face (1-based).
     std::vector<hidden::Segment> SegTbl;
     std::vector<hidden::Polygon> Poly;
+    // The sides of the hips' ridge-tile stacks among the polygons, and each one stood half the
+    // stack's width nearer (count 0 where there is none): a wall's vertical edge is tested
+    // against that, since the stack's near half stands in front of a corner it runs past.
+    std::vector<char> HipStack;
+    std::vector<hidden::Polygon> NearStack;
+    void RituNearStacks();
 
     // Planes and the face pass.
     void RituPolyPrep();

@@ -75,10 +75,12 @@ struct NewPass {
     bool CutEnd1 = false, CutEnd2 = false;  // the ends of the stretch being detailed
     // For each ridge, whether its line goes on wall-side at its first and second end: a piece
     // that a split along a wall left of a longer line, ending where that line runs on along the
-    // wall. Its tiles run up to the wall there, with no end mark.
+    // wall. Its tiles run up to the wall there, with no end mark. For each hip, whether its end
+    // lies on an end of a line where the roof meets a wall.
     void RituRidgeWallEnds();
     std::vector<std::array<bool, 2>> RidgeWallEnd;
     bool WallEnd1 = false, WallEnd2 = false;  // … and of the stretch being detailed
+    bool HipAtWall = false;                   // the line being detailed is a hip rising into a wall
     std::vector<WorkLine> Wk = std::vector<WorkLine>(kWorkLines + 1);
     int WkNext = 1;
     int RowI = 0, RowJ = 0, KindNo = 0;

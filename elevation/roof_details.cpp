@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "elevation/elevation_generation.h"
 #include "elevation/new_pass.h"
 
 namespace brak::elev {
@@ -226,8 +227,12 @@ void NewPass::RituHipDraw() {
 // the offset line 40 above the hip: it hides what lies behind the stack.
 void NewPass::RituHipSide() {
     if (NoshiOmit != 0) return;
+    const int n = PolyNext;
     addQuad({RfX1, RfY1, RfZ1, RfX2, RfY2, RfZ2, RfX2 + EndX, RfY2 + EndY, RfZ2 - EndZ - 60,
              RfX1 + NrmX, RfY1 + NrmY, RfZ1 - NrmZ - 60});
+    // A hip rising into a wall ends against it, and the wall's corner closes its stack there,
+    // as a ridge's that runs along a wall: that stack is not stood nearer.
+    if (PolyNext > n && !HipAtWall) s.KigoElemNext(0, n) = kHipStackPolygon;
 }
 
 // Main ridge: two cap lines and the body face always; with ridge tiles five courses and two

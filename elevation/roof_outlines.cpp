@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kChainReach = 30;  // a line's end this near the tip continues the outline
 constexpr int kSameLine = 40;    // both ends this near make a line a duplicate
+constexpr int kWallReach = 4;    // a hip's end this near a wall line's end meets the wall
 
 bool near3(int ax, int ay, int az, int bx, int by, int bz, int reach) {
     return std::abs(ax - bx) < reach && std::abs(ay - by) < reach && std::abs(az - bz) < reach;
@@ -96,6 +97,22 @@ void NewPass::RituRidgeWallEnds() {
                          s.YaneLine(1, first + 2, j)};
     };
     for (int j = 1; j <= lines; ++j) {
+        // A hip whose end lies on an end of a line where the roof meets a wall rises into
+        // the wall there.
+        if (s.YaneLine(1, 7, j) % 100 == 4) {
+            for (int m = 1; m <= lines; ++m) {
+                if (m == j || s.YaneLine(1, 7, m) % 100 != 6) continue;
+                for (int e = 0; e < 2; ++e) {
+                    const RoofPoint p = end(j, e == 0 ? 1 : 4);
+                    for (int first : {1, 4}) {
+                        const RoofPoint w = end(m, first);
+                        if (near3(p.x, p.y, p.z, w.x, w.y, w.z, kWallReach))
+                            RidgeWallEnd[size_t(j)][size_t(e)] = true;
+                    }
+                }
+            }
+            continue;
+        }
         if (s.YaneLine(1, 7, j) % 100 != 3) continue;
         const RoofPoint p = end(j, 1), q = end(j, 4);
         const double length = std::hypot(q.x - p.x, q.y - p.y);
@@ -147,6 +164,7 @@ void NewPass::RituRoofLines() {
             WallEnd2 =
                 (wallEnds[1] && !span.cut2 && span.x2 == f(4, RowI) && span.y2 == f(5, RowI)) ||
                 span.house2;
+            HipAtWall = KindNo == 4 && (wallEnds[0] || wallEnds[1]);
             // A line arriving at a full list is not stored.
             if (WkNext <= kWorkLines) {
                 Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),

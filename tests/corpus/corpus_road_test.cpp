@@ -368,6 +368,27 @@ TEST(CorpusReference, FindsAWallLineDrawnThroughRidgeTiles) {
     }
 }
 
+TEST(CorpusReference, AWallCornerStopsAtTheHipTilesInFrontOfIt) {
+    // C17 face 1 with ridge tiles: floor 2's south-east corner (x 7035) stands on the wing's
+    // hip, whose stack runs on past it on both sides; the stack's near half stands in front of
+    // the corner, which ends at the stack's top instead of running on down to the hip. C14's
+    // lower roof has hips that rise into floor 2's walls past its corners (x 3200): there the
+    // corner closes the stack's end and is drawn on down to the hip.
+    auto cornerOver = [](const std::vector<elevref::Drawn>& drawn, double x, double z0, double z1) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const elevref::Drawn& d) {
+            return d.line == FaceLine::WallEdge && d.x1 == x && d.x2 == x &&
+                   std::min(d.z1, d.z2) <= z0 && std::max(d.z1, d.z2) >= z1;
+        });
+    };
+    const Generated c17(tools::corpusHouse(17), true);
+    const std::vector<elevref::Drawn> drawn = c17.drawn(1);
+    EXPECT_TRUE(c17.compare(1, drawn).through.empty());
+    EXPECT_TRUE(cornerOver(drawn, 7035, 3115, 4289));
+    EXPECT_FALSE(cornerOver(drawn, 7035, 4300, 4380));
+    const Generated c14(tools::corpusHouse(14), true);
+    EXPECT_TRUE(cornerOver(c14.drawn(1), 3200, 3115, 4391));
+}
+
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     // C03 holds round RC porch columns, C05 porch columns standing out past the eave line in
     // its side faces, C07 a round RC porch column in front of the wall's foundation line, C37 a
