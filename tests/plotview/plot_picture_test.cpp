@@ -136,7 +136,8 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
 // Only the extent of what a plot draws is rasterised; the rest of the sheet is written white
 // without being drawn. The pictures are those of the whole sheet drawn, on plots that draw
 // nothing, a dot, at the sheet's edges and corners with wide pens, past them, with hostile
-// numbers, and in one, two, four and eight bits a pixel; and the PNG holds the same pixels.
+// numbers, with white rows between its lines, and in one, two, four and eight bits a pixel; and
+// the PNG holds the same pixels.
 TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
     // One pen given forty colours in turn.
     std::string manyColours = "\x1b%1BIN;SP1;";
@@ -144,8 +145,14 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         manyColours += "PC1," + std::to_string(i * 6) + "," + std::to_string(i * 37 % 256) + "," +
                        std::to_string(i * 91 % 256) + ";PA" + std::to_string(i * 200 - 4000) +
                        ",-3000;PD" + std::to_string(i * 200 - 4000) + ",3000;";
+    // Level lines ever farther apart: white rows between ink of every count from one up, a few
+    // and many bytes, ending anywhere in a run of the file's repeats.
+    std::string gaps = "IN;SP1;";
+    for (int k = 1, y = -3000; k < 60; y += k * 9, ++k)
+        gaps += "PU-2000," + std::to_string(y) + ";PD2000," + std::to_string(y) + ";";
     const std::pair<const char*, std::string> plots[] = {
         {"nothing", "IN;"},
+        {"white gaps", gaps},
         {"a dot", "IN;SP1;PU10,10;PD10,10;"},
         {"edges",
          "IN;SP1;PU-30000,-30000;PD30000,30000;PU-5430,-3850;PD6230,-3850,6230,4450,"
