@@ -137,6 +137,8 @@ void MakePass::facePipeline() {
     for (int r = 1; r <= rows; ++r) {
         const int kind = s.YaneLine(1, 7, r);
         if (kind == 0) continue;
+        // A line behind the verge of a roof seen edge-on in this face.
+        if (s.YaneLine.inBounds(1, 9, r) && (s.YaneLine(1, 9, r) >> FaceNo & 1)) continue;
         float x1 = s.YaneLine(1, 1, r), y1 = s.YaneLine(1, 2, r), z1 = s.YaneLine(1, 3, r);
         float x2 = s.YaneLine(1, 4, r), y2 = s.YaneLine(1, 5, r), z2 = s.YaneLine(1, 6, r);
         std::tie(x1, y1) = faceFrame(FaceNo, x1, y1);
@@ -165,6 +167,9 @@ void MakePass::facePipeline() {
     for (int p = 1; p <= PolyNext - 1; ++p) {
         const int n = std::min<int>(s.KigoElemNext(2, p), hidden::kVertexSlots);
         if (n < 1) continue;
+        if (p >= RoofFaceCount + 1 && s.KigoElem.inBounds(4, p, 1) &&
+            (s.KigoElem(4, p, 1) >> FaceNo & 1))
+            continue;
         hidden::Polygon& poly = Poly[size_t(p)];
         int nearY = 30000;
         for (int k = 1; k <= n; ++k) {

@@ -22,7 +22,8 @@ using vb::Integer;
 constexpr int kWorkLines = 1500;      // work line list entries 1 … 1500
 constexpr int kLineAddLast = 1499;    // RituLineAdd stops after this entry
 constexpr int kElevLineRows = 1500;   // rows of the rebuilt roof-line table
-constexpr int kElevLineFields = 8;    // its fields: the ends, the kind and the roof-line kind
+constexpr int kElevLineFields = 9;    // its fields: the ends, the kind, the roof-line kind and
+                                      // the faces that do not show it
 constexpr int kPolygons = 400;        // polygon table
 constexpr int kPolygonVertices = 10;  // vertex slots of a polygon
 constexpr int kRoofLineFaces = 600;   // LineFace, LineKind
@@ -32,6 +33,7 @@ constexpr int kRoofLineFaces = 600;   // LineFace, LineKind
 struct WorkLine {
     Integer x1, y1, z1, x2, y2, z2, kind;
     int roofLine = 0;
+    int hidden = 0;  // bit f set: face f does not show it (see RituEdgeOnHides)
 };
 
 // A stretch of a roof line that is drawn: its ends, and whether each is a cut (where the line
@@ -72,6 +74,13 @@ struct NewPass {
     // The stretches of each roof line drawn where roofs overlap in one plane (roof_overlaps).
     void RituCoplanarSpans();
     std::vector<std::vector<LineSpan>> LineSpans;
+    // The faces (bit f for face f) in which the point lies in the plane of a roof face seen
+    // edge-on that reaches nearer the viewer: that roof's verge stands in front of it.
+    // A roof face does not hide its own edge: one through (ax, ay) and (bx, by) on its outline
+    // (for a point, give the point again).
+    int RituEdgeOnHides(double x, double y, double z, double ax, double ay, double bx,
+                        double by) const;
+    int HideMask = 0;  // the faces that do not show the lines and polygons being stored
     bool CutEnd1 = false, CutEnd2 = false;  // the ends of the stretch being detailed
     // For each ridge, whether its line goes on wall-side at its first and second end: a piece
     // that a split along a wall left of a longer line, ending where that line runs on along the

@@ -37,8 +37,9 @@ void NewPass::RituLineAdd() {
     WorkLine& w = Wk[static_cast<size_t>(WkNext)];
     // A detail line says which roof-line kind's detail it is (a fascia's, a barge board's, a
     // ridge's or a hip's): 10 above the kind, apart from the roof lines themselves.
-    w = {AddP1, AddP2, AddP3, AddP4,
-         AddP5, AddP6, AddP7, KindNo >= 1 && KindNo <= 4 ? 10 + int(KindNo) : 0};
+    w = {AddP1,   AddP2, AddP3, AddP4,
+         AddP5,   AddP6, AddP7, KindNo >= 1 && KindNo <= 4 ? 10 + int(KindNo) : 0,
+         HideMask};
     if (w.x1 > w.x2) {
         std::swap(w.x1, w.x2);
         std::swap(w.y1, w.y2);
@@ -59,6 +60,8 @@ void NewPass::RituQuadAdd() {
         for (int c = 1; c <= 3; ++c) s.KigoElem(c, n, k) = rounded[3 * (k - 1) + (c - 1)];
     s.KigoElemNext(2, n) = 4;
     s.KigoElemNext(1, n) = n;
+    // The faces that do not show it, in a row the polygon table does not use.
+    s.KigoElem(4, n, 1) = HideMask;
     PolyNext = n + 1;
 }
 
@@ -288,18 +291,23 @@ void NewPass::RituRidgeDraw() {
             std::sqrt((OrgX2 - OrgX1) * (OrgX2 - OrgX1) + (OrgY2 - OrgY1) * (OrgY2 - OrgY1));
         const double halfX = Divide(std::abs(OrgY2 - OrgY1) * StepLen, l0);
         const double halfY = Divide(std::abs(OrgX2 - OrgX1) * StepLen, l0);
+        // An end mark standing where a roof seen edge-on reaches nearer is behind its verge.
+        const int lineMask = HideMask;
         if (NoshiOmit == 0 && !cut1) {
             AddP7 = 2;
+            HideMask = lineMask | RituEdgeOnHides(RfX1, RfY1, RfZ1, RfX1, RfY1, RfX1, RfY1);
             addLine(RfX1 - StepX, RfY1 - StepY, RfZ1 - 130, RfX1, RfY1, RfZ1 - 130);
             addQuad({RfX1 + halfX, RfY1 - halfY, RfZ1, RfX1 + halfX, RfY1 - halfY, RfZ1 - 20,
                      RfX1 + halfX, RfY1 + halfY, RfZ1 - 20, RfX1 + halfX, RfY1 + halfY, RfZ1});
         }
         if (NoshiOmit == 0 && !cut2) {
             AddP7 = 2;
+            HideMask = lineMask | RituEdgeOnHides(RfX2, RfY2, RfZ2, RfX2, RfY2, RfX2, RfY2);
             addLine(RfX2, RfY2, RfZ2 - 130, RfX2 + StepX, RfY2 - StepY, RfZ2 - 130);
             addQuad({RfX2 - halfX, RfY2 - halfY, RfZ2, RfX2 - halfX, RfY2 - halfY, RfZ2 - 20,
                      RfX2 + halfX, RfY2 + halfY, RfZ2 - 20, RfX2 + halfX, RfY2 + halfY, RfZ2});
         }
+        HideMask = lineMask;
     }
     addQuad({OrgX1, OrgY1, RfZ1 + 20, OrgX2, OrgY2, RfZ2 + 20, OrgX2, OrgY2, RfZ2 - stackBase,
              OrgX1, OrgY1, RfZ1 - stackBase});

@@ -165,6 +165,14 @@ void NewPass::RituRoofLines() {
                 (wallEnds[1] && !span.cut2 && span.x2 == f(4, RowI) && span.y2 == f(5, RowI)) ||
                 span.house2;
             HipAtWall = KindNo == 4 && (wallEnds[0] || wallEnds[1]);
+            // A ridge or hip lying whole in the plane of a roof face seen edge-on that reaches
+            // nearer the viewer is behind that roof's verge in that view, with its tiles and marks.
+            auto hides = [&](double t) {
+                return RituEdgeOnHides(RfX1 + (RfX2 - RfX1) * t, RfY1 + (RfY2 - RfY1) * t,
+                                       RfZ1 + (RfZ2 - RfZ1) * t, RfX1, RfY1, RfX2, RfY2);
+            };
+            // Only ridges and hips: a verge or eave there lies on the nearer roof's own board.
+            HideMask = KindNo == 3 || KindNo == 4 ? hides(0) & hides(0.5) & hides(1) : 0;
             // A line arriving at a full list is not stored.
             if (WkNext <= kWorkLines) {
                 Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),
@@ -174,7 +182,8 @@ void NewPass::RituRoofLines() {
                                                    Integer(RfY2),
                                                    Integer(RfZ2),
                                                    1,
-                                                   KindNo};
+                                                   KindNo,
+                                                   HideMask};
                 ++WkNext;
             }
             if (KindNo >= 1 && KindNo <= 4) RituRoofDetail();
@@ -184,16 +193,18 @@ void NewPass::RituRoofLines() {
 
     s.YaneLine.ReDim({{1, 1}, {1, kElevLineFields}, {1, kElevLineRows}});
     RowJ = 1;
-    auto put = [&](const std::array<int, 7>& v, int roofLine) {
+    auto put = [&](const std::array<int, 7>& v, int roofLine, int hidden) {
         if (RowJ > kElevLineRows) return;
         for (int fl = 1; fl <= 7; ++fl) s.YaneLine(1, fl, RowJ) = v[static_cast<size_t>(fl - 1)];
         s.YaneLine(1, 8, RowJ) = roofLine;
+        s.YaneLine(1, 9, RowJ) = hidden;
         ++RowJ;
     };
     for (int e = 1; e < WkNext; ++e) {
         const WorkLine& w = Wk[static_cast<size_t>(e)];
-        if (w.kind > 0) put({w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.kind}, w.roofLine);
+        if (w.kind > 0) put({w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.kind}, w.roofLine, w.hidden);
     }
+    HideMask = 0;
     RoofOutlineStart = RowJ;
     for (int r = 1; r <= s.YaneCount(1, 1, 2) - 1 && s.YaneFace.inBounds(1, 7, r); ++r) {
         const int code = s.YaneFace(1, 7, r);
@@ -201,7 +212,7 @@ void NewPass::RituRoofLines() {
         Integer kind = code * 100 + 9;
         put({s.YaneFace(1, 1, r), s.YaneFace(1, 2, r), s.YaneFace(1, 3, r), s.YaneFace(1, 4, r),
              s.YaneFace(1, 5, r), s.YaneFace(1, 6, r), kind},
-            0);
+            0, 0);
     }
     s.YaneCount(1, 1, 1) = RowJ;
 }

@@ -17,9 +17,12 @@ namespace {
 constexpr double kPlaneTol = 6;   // a point this near a face's plane (in z) lies in it
 constexpr double kInsideTol = 4;  // … and this far inside its outline lies inside it
 constexpr double kPieceMin = 10;  // shorter stretches are not drawn
+// How far into its face a line on a room's outline looks.
 constexpr double kIntoFace = 30;
-constexpr double kGround =
-    6150;  // the height of the ground  // how far into its face a line on a room's outline looks
+constexpr double kGround = 6150;  // the height of the ground
+// A roof seen edge-on stands in front of a point in its plane where it reaches this much nearer
+// (more than a ridge's tiles are shortened at its end).
+constexpr double kNearer = 60;
 
 struct Point3 {
     double x = 0, y = 0, z = 0;
@@ -387,6 +390,45 @@ void NewPass::RituCoplanarSpans() {
                 span.cut2 = span.cut2 || onTheMiddleOf({span.x2, span.y2, span.z2}, m);
             }
     }
+}
+
+int NewPass::RituEdgeOnHides(double x, double y, double z, double ax, double ay, double bx,
+                             double by) const {
+    // Whether a plan point lies on the face's outline: a face does not hide its own edges.
+    auto onOutline = [](const Face& f, double px, double py) {
+        const size_t n = f.v.size();
+        for (size_t i = 0; i < n; ++i) {
+            const Point3 &a = f.v[i], &b = f.v[(i + 1) % n];
+            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+            const double t =
+                len2 == 0 ? 0 : std::clamp(((px - a.x) * ex + (py - a.y) * ey) / len2, 0.0, 1.0);
+            if (std::hypot(px - a.x - t * ex, py - a.y - t * ey) <= kInsideTol) return true;
+        }
+        return false;
+    };
+    int mask = 0;
+    for (int g = 1; g <= s.YaneCount(1, 1, 3) - 1 && g <= kPolygons; ++g) {
+        const Face f = faceOf(s, g);
+        if (!f.sloped || std::abs(f.zAt(x, y) - z) >= kPlaneTol) continue;
+        if (onOutline(f, x, y) && onOutline(f, ax, ay) && onOutline(f, bx, by)) continue;
+        // Seen along y (faces 1 and 3) a face sloping only across x is edge-on, and seen along
+        // x (faces 2 and 4) one sloping only across y. Where it reaches along the line of sight
+        // through the point:
+        for (bool alongY : {true, false}) {
+            if (std::abs(alongY ? f.gy : f.gx) > 1e-6) continue;
+            const Point3 a = alongY ? Point3{x, -30000, 0} : Point3{-30000, y, 0};
+            const Point3 b = alongY ? Point3{x, 30000, 0} : Point3{30000, y, 0};
+            const std::vector<double> ts = crossings(f, a, b);
+            if (ts.empty()) continue;
+            const auto [lo, hi] = std::minmax_element(ts.begin(), ts.end());
+            const double from = -30000 + 60000 * *lo, to = -30000 + 60000 * *hi;
+            const double at = alongY ? y : x;
+            // Face 1 is seen from larger y, 3 from smaller y, 2 from smaller x, 4 from larger x.
+            if (alongY ? to > at + kNearer : from < at - kNearer) mask |= 1 << (alongY ? 1 : 2);
+            if (alongY ? from < at - kNearer : to > at + kNearer) mask |= 1 << (alongY ? 3 : 4);
+        }
+    }
+    return mask;
 }
 
 }  // namespace brak::elev

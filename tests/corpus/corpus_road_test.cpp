@@ -306,6 +306,17 @@ TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
     }
 }
 
+TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
+    // C05 face 2 and C11 face 3: the wing's roof face lies in the plane of the main gable's
+    // slope, which is seen edge-on there; the wing's hip on that plane stood on the gable's
+    // barge board with its tile stack and hip-end mark. The reference finds no tiles or mark
+    // behind the verge.
+    for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}}) {
+        const Generated g(tools::corpusHouse(number), true);
+        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+    }
+}
+
 TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     // C14 face 1 as generated: every wall edge, eave, verge, ridge and hip lies on an outline of
     // the reference. Then a wall edge drawn in the middle of the largest flat stretch of wall.

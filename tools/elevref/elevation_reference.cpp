@@ -563,6 +563,48 @@ Scene buildScene(const brak::AppState& set, int face) {
     };
     for (Edge& e : b.scene.edges)
         if (e.roof) e.endA = e.endA && !at(e.a), e.endB = e.endB && !at(e.b);
+    for (Edge& e : b.scene.edges) {
+        if (!e.ridge) continue;
+        for (const Surface& r : b.scene.surfaces) {
+            if (!r.roof || r.v.size() < 3) continue;
+            // Seen edge-on: its outline has no area on the face.
+            double area = 0, lo = 1e9, xMin = 1e9, xMax = -1e9;
+            for (size_t i = 0; i < r.v.size(); ++i) {
+                const P3 &p = r.v[i], &q = r.v[(i + 1) % r.v.size()];
+                area += p.x * q.z - q.x * p.z;
+                lo = std::min(lo, p.d), xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+            }
+            if (std::abs(area) > 2000) continue;
+            auto inPlane = [&](const P3& p) {
+                double nx = 0, nz = 0, nd = 0;
+                for (size_t i = 0; i < r.v.size(); ++i) {
+                    const P3 &a = r.v[i], &c = r.v[(i + 1) % r.v.size()];
+                    nx += (a.z - c.z) * (a.d + c.d);
+                    nz += (a.d - c.d) * (a.x + c.x);
+                    nd += (a.x - c.x) * (a.z + c.z);
+                }
+                const double len = std::sqrt(nx * nx + nz * nz + nd * nd);
+                return len > 0 && std::abs((p.x - r.v[0].x) * nx + (p.z - r.v[0].z) * nz +
+                                           (p.d - r.v[0].d) * nd) /
+                                          len <
+                                      6;
+            };
+            if (!inPlane(e.a) || !inPlane(e.b) || std::min(e.a.x, e.b.x) < xMin - 5 ||
+                std::max(e.a.x, e.b.x) > xMax + 5 || lo > std::min(e.a.d, e.b.d) - 60)
+                continue;
+            // Not its own face: the edge does not lie on that roof's outline.
+            bool own = false;
+            for (size_t i = 0; i < r.v.size() && !own; ++i) {
+                const P3 &p = r.v[i], &q = r.v[(i + 1) % r.v.size()];
+                auto near = [&](const P3& a, const P3& c) {
+                    return std::abs(a.x - c.x) < 5 && std::abs(a.z - c.z) < 5 &&
+                           std::abs(a.d - c.d) < 5;
+                };
+                own = (near(p, e.a) && near(q, e.b)) || (near(p, e.b) && near(q, e.a));
+            }
+            if (!own) e.behindVerge = true;
+        }
+    }
     b.walls();
     Scene& sc = b.scene;
     bool first = true;
@@ -1157,11 +1199,11 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         const bool board = dr.line == brak::FaceLine::Board;
         const bool tiles = dr.line == brak::FaceLine::RidgeTiles;
         const bool mark = dr.line == brak::FaceLine::Mark;
-        std::vector<const Edge*> band;
+        std::vector<const Edge*> band, behind;
         if (on.empty() && (board || tiles || mark))
             for (const Edge& e : scene.edges)
                 if (e.roof && (!tiles || e.ridge) && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1)
-                    band.push_back(&e);
+                    (e.behindVerge && (tiles || mark) ? behind : band).push_back(&e);
         bool nearAnEnd = false;  // a mark near an end of a ridge or hip, whether it stands there
         auto inBand = [&](const Edge& e, double px, double pz, double& d) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
@@ -1259,6 +1301,15 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         }
         closeRun();
         if (mark && !inABand && nearAnEnd) markOff.push_back({ax, az, bx, bz, len / mm});
+        // Tiles and marks on a ridge or hip behind a verge seen edge-on, and on nothing else.
+        if ((tiles || mark) && !inABand && !behind.empty()) {
+            bool onBehind = false;
+            for (const Edge* e : behind) {
+                double d;
+                onBehind = onBehind || (inBand(*e, ax, az, d) && inBand(*e, bx, bz, d));
+            }
+            if (onBehind) markOff.push_back({ax, az, bx, bz, len / mm});
+        }
         if (inABox)
             c.judged[n] = Judged::OpeningBox;
         else if (inABand)

@@ -40,6 +40,9 @@ struct Edge {
     // Whether a ridge-end or hip-end mark may stand at each end: not where the ridge dies into
     // another roof face of its plane, or runs on into the house.
     bool endA = true, endB = true;
+    // A ridge or hip lying in the plane of another roof seen edge-on that reaches nearer the
+    // viewer: that roof's verge stands in front of its tiles and marks.
+    bool behindVerge = false;
 };
 
 // The place of an opening on its wall, from the plan: its width along the wall and its height
