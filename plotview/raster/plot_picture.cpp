@@ -9,8 +9,12 @@ namespace garvine {
 
 namespace {
 
-// Pixels a band holds at most: a few MiB, whatever the picture's size.
+// Pixels a band holds at most: a few MiB, whatever the picture's size; and at least, on a plot
+// of few segments, where a smaller band costs fewer fresh pages than it costs going over the
+// segments once more.
 constexpr size_t kBandPixels = size_t(8) << 20;
+constexpr size_t kLeastBandPixels = size_t(256) << 10;
+constexpr size_t kBandPixelsASegment = 256;
 constexpr size_t kSegBlock = size_t(1) << 16;  // segments a block of the list holds
 
 }  // namespace
@@ -228,7 +232,9 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     for (int y = 0; y < int(y0); ++y) row(y, &white, 0, 0);
     if (y0 <= y1) {
         const int width = to - from;
-        const int rows = int(std::clamp<size_t>(kBandPixels / size_t(width), 1, size_t(h_)));
+        const size_t bandPixels =
+            std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
+        const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
         std::vector<uint8_t> pixels;
         for (int top = int(y0); top <= int(y1); top += rows) {
             const int n = std::min(rows, int(y1) + 1 - top);
