@@ -95,7 +95,7 @@ void saveExportPicture(World& w, const QString& path) {
             if ((sheet.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
     const QImage cropped = sheet.copy(ink.adjusted(-8, -8, 8, 8));
-    EXPECT_TRUE(cropped.convertToFormat(QImage::Format_Indexed8).save(path, "PNG", 9))
+    EXPECT_TRUE(cropped.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(path, "PNG", 9))
         << path.toStdString();
 }
 
