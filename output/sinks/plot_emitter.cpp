@@ -50,9 +50,6 @@ namespace {
 using numfmt::plotNumber;
 using numfmt::Precision;
 
-std::string n(long long v) {
-    return plotNumber(v);
-}
 std::string nd(double v) {
     return plotNumber(v, Precision::Double);
 }
@@ -160,17 +157,21 @@ class GpglEmitter : public PlotEmitter {
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);
         PenMove(cx, cy);
-        std::string w = "W";
         if (a.integerCentre) {
-            const int r = vb::CInt(a.r);
-            w += m(cx) + "," + m(cy) + "," + m(r) + "," + m(r);
-        } else {
-            const float fs = static_cast<float>(s_);
-            const float x = static_cast<float>(a.cx) * fs, y = static_cast<float>(a.cy) * fs;
-            const float r = static_cast<float>(a.r) * fs;
-            w += ns(x) + "," + ns(y) + "," + ns(r) + "," + ns(r);
+            // Every number is worked out before the line is begun, so that an overflow leaves
+            // no part of it.
+            const int r = step(vb::CInt(a.r)), x = step(cx), y = step(cy);
+            return command("W", {x, y, r, r, a.from, a.to}, {kEnd, sizeof kEnd});
         }
-        line(w + "," + n(a.from) + "," + n(a.to) + kEtx);
+        const float fs = static_cast<float>(s_);
+        const float x = static_cast<float>(a.cx) * fs, y = static_cast<float>(a.cy) * fs;
+        const float r = static_cast<float>(a.r) * fs;
+        text_ += 'W';
+        for (float v : {x, y, r, r}) {
+            numfmt::appendPlotNumber(text_, static_cast<double>(v), Precision::Single);
+            text_ += ',';
+        }
+        command({}, {a.from, a.to}, {kEnd, sizeof kEnd});
     }
     void fill(const std::array<float, 8>& q, int hatchAngle) override {
         PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
@@ -189,8 +190,8 @@ class GpglEmitter : public PlotEmitter {
         // Appended rather than inserted before the number, which GCC 12 misreads as a copy of
         // no bounded size.
         const std::string n = nd(v);
-        line(std::string("S").append(n));
-        line(std::string("Q").append(n));
+        text_.append("S").append(n).append("\r\n");
+        text_.append("Q").append(n).append("\r\n");
     }
     void LabelOut(const std::string& text) override { line("P" + text + kEtx); }
     void lineType(LineType t) override {
@@ -219,9 +220,9 @@ class GpglEmitter : public PlotEmitter {
     void PlEnd() override { line("H"); }
 
   private:
-    // A coordinate times the step factor: a 16-bit product, overflow beyond it.
-    int step(int v) const { return vb::CInt(static_cast<double>(v) * s_); }
-    std::string m(int v) const { return n(step(v)); }
+    // A coordinate times the step factor: a 16-bit product, overflow beyond it. The product
+    // of two whole numbers is whole, so it is checked as one without rounding.
+    int step(int v) const { return vb::checkedStore<int16_t>(static_cast<long long>(v) * s_); }
     int s_;
 };
 

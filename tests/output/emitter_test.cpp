@@ -63,6 +63,11 @@ TEST(Emitters, MovesAndSegmentsInBothLanguages) {
     EXPECT_EQ(gp([](PlotEmitter& e) { e.PenDraw(1, -2, 3, 4); }, 4), "D 4 ,-8 , 12 , 16 \x03\r\n");
     // A single-letter coordinate times the step factor is a 16-bit product.
     EXPECT_THROW(gp([](PlotEmitter& e) { e.PenMove(9000, 0); }, 4), vb::VbError);
+    // An arc whose radius overflows so leaves its centre move and no part of its own line.
+    std::string text;
+    auto e = makePlotEmitter(1, 4, text);
+    EXPECT_THROW(e->arc({100, 200, 9000, 0, 3600, true}), vb::VbError);
+    EXPECT_EQ(text, "M 400 , 800 \x03\r\n");
 }
 
 TEST(Emitters, HeadersByPaperAndOrigin) {
