@@ -160,13 +160,10 @@ struct FaceCount {
     int through, missing, offEdge;
 };
 // The differences the reference finds on the CI houses' faces today, with or without ridge
-// tiles (faces not listed have none). A face may come to differ less, never more. C05's face 4
-// has its gable whole behind the wing's roof, as the wall between the main block and the wing
-// rises into the gable it closes, and C37's face 1 its wall whole between the stem's hip and
-// the lean-to's verge. C37's face 2 lacks a piece of an eave line over its fascia, 480 units
-// long beside the stem.
+// tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
+// more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{{"C37 2", {0, 1, 0}}};
+    static const std::map<std::string, FaceCount> known{};
     return known;
 }
 
@@ -253,6 +250,49 @@ TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
         if (drawn[k].z1 != drawn[eave].z1 || drawn[k].z2 != drawn[eave].z1)
             boardsOnly.push_back(drawn[k]);
     EXPECT_GT(g.compare(1, boardsOnly).missing.size(), clean.missing.size());
+}
+
+TEST(CorpusReference, AnEaveJustAboveTheFootOfANearerBalconyIsHidden) {
+    // Face 2 of C37 and C46: a balcony over the porch stands in front of a lower roof's eave
+    // farther back, whose line (z 4496) lies 8 units above the foot of the balcony's waist
+    // walls (z 4504); only the fascia's lines under it show below the balcony. The eave is
+    // hidden there, though within the few pixels round it the depth image is open under the
+    // foot. In C37 the eave runs on, seen, beside the balcony: left out there it is missing.
+    for (auto [number, seenBeside] : {std::pair{37, true}, std::pair{46, false}}) {
+        const Generated g(tools::corpusHouse(number), true);
+        const std::vector<elevref::Drawn> drawn = g.drawn(2);
+        const elevref::FaceComparison c = g.compare(2, drawn);
+        EXPECT_EQ(c.missing.size(), 0u) << "C" << number;
+        // The eave seen beside the balcony: a drawn eave line at 4496 whose end is the
+        // balcony's edge, the foot line at 4504 running up to it.
+        std::vector<elevref::Drawn> leftOut;
+        double edge = -1;
+        for (const elevref::Drawn& d : drawn) {
+            const bool beside = d.line == FaceLine::Eave && d.z1 == 4496 && d.z2 == 4496 &&
+                                std::any_of(drawn.begin(), drawn.end(), [&](const auto& f) {
+                                    return f.z1 == 4504 && f.z2 == 4504 &&
+                                           std::max(f.x1, f.x2) == std::min(d.x1, d.x2);
+                                });
+            if (beside)
+                edge = std::min(d.x1, d.x2);
+            else
+                leftOut.push_back(d);
+        }
+        ASSERT_EQ(edge > 0, seenBeside) << "C" << number;
+        if (!seenBeside) continue;
+        const elevref::FaceComparison without = g.compare(2, leftOut);
+        // The eaves projected on that line are found
+        // missing from the balcony's edge on.
+        ASSERT_FALSE(without.missing.empty()) << "C" << number;
+        bool fromTheEdge = false;
+        for (const elevref::Difference& m : without.missing) {
+            EXPECT_EQ(m.z1, 4496 - without.shiftZ);
+            EXPECT_EQ(m.z2, 4496 - without.shiftZ);
+            fromTheEdge =
+                fromTheEdge || std::abs(std::min(m.x1, m.x2) + without.shiftX - edge) < 20;
+        }
+        EXPECT_TRUE(fromTheEdge) << "C" << number;
+    }
 }
 
 TEST(CorpusRoad, AnEaveUnderAnotherRoofsOverhangIsDrawnAndMeetsTheFasciaItEndsAgainst) {

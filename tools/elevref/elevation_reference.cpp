@@ -911,6 +911,7 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                                          const std::vector<Drawn>& drawn, double sx, double sz,
                                          double unitsPerMm, double longerMm) {
     constexpr double kOnIt = 6;  // a drawn line this near the edge lies on it
+    constexpr double kIn = 3;    // a point this far inside a surface's outline lies in it
     std::vector<Difference> out;
     for (const Edge& e : scene.edges) {
         if (!e.roof || e.ridge) continue;
@@ -966,7 +967,17 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 if (!w.roof && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
                     seen = false;
             }
-            if (seen && !shown(px, pz)) {
+            // The neighbourhood lets an edge on a nearer surface's border be seen; one lying
+            // inside a nearer surface's outline, though near its border (an eave a few units
+            // above the foot of a balcony's waist wall in front of it), is hidden.
+            const bool left = seen && !shown(px, pz);
+            bool covered = false;
+            for (size_t k = 0; k < scene.surfaces.size() && left && !covered; ++k) {
+                double sd;
+                covered = int(k) != e.surface && insideFace(scene.surfaces[k], px, pz, sd) &&
+                          sd < d - kNearer && insideFaceBy(scene.surfaces[k], px, pz, kIn);
+            }
+            if (left && !covered) {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
             } else {
