@@ -158,11 +158,23 @@ const std::vector<std::string>& builtInPaperLines() {
     return lines;
 }
 
+namespace {
+
+// The built-in records as the file holds them.
+const std::string& builtInPaperText() {
+    static const std::string text = [] {
+        std::string t;
+        for (const auto& l : builtInPaperLines()) t += l + "\n";
+        return t;
+    }();
+    return text;
+}
+
+}  // namespace
+
 bool BuildPaperDb(const std::string& path) {
-    std::string text;
-    for (const auto& l : builtInPaperLines()) text += l + "\n";
     try {
-        vb::safeSave(path, text);
+        vb::safeSave(path, builtInPaperText());
         return true;
     } catch (const vb::VbError&) {
         return false;
@@ -237,6 +249,8 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
 
 PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
+    if (folder.empty())
+        return lookUpPaper(builtInPaperText(), modelCode, paperCode, expand, previous);
     const std::string path = vb::pathInFolder(folder, "$ppaper.kq");
     // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
     auto read = [&](std::string& text) {

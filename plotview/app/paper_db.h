@@ -27,6 +27,8 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
                         const std::array<double, 12>& previous);
 
 // The whole road: open "$ppaper.kq" in `folder`, build it when missing, look the record up.
+// With no folder (an empty one) the built-in records are looked up, and no file is read or
+// written.
 PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous);
 

@@ -61,6 +61,7 @@ struct PatternSlot {
 
 class Interpreter {
   public:
+    // `settingsFolder` holds the paper database; with none (empty) the built-in records serve.
     Interpreter(PlotHost& host, DrawingSink& sink, std::string settingsFolder);
 
     // The parameter-file road: splits the file into words and runs every plot it names.

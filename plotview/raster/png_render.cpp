@@ -10,13 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <utility>
-
-#include <stdlib.h>
 
 #include "plotview/interp/interpreter.h"
 
@@ -41,39 +38,18 @@ class NullSink : public DrawingSink {
     void segment(int, int, int, int, int, int, Rgb) override {}
 };
 
-// An empty folder of its own for the time of a render, removed with what is in it: where the
-// interpreter looks for its settings files, so that a render never reads or changes a user's.
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            (tmp && *tmp ? std::string(tmp) : std::string("/tmp")) + "/plotrender-XXXXXX";
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 }  // namespace
 
 std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
                                          const std::vector<std::string>& words, RenderResult& r) {
-    TemporaryFolder settings;
     CollectingHost host(&r.messages);
     std::vector<std::string> w = words;
     w.insert(w.end(), {"-RE", std::to_string(dpi), "-COLOR"});
     // The hard-clip area of the chosen model and paper sizes the picture.
     NullSink none;
-    Interpreter probe(host, none, settings.path());
+    // No settings folder: the built-in paper records, so that a render neither reads nor changes
+    // a user's settings, nor writes a file of them first.
+    Interpreter probe(host, none, std::string());
     try {
         probe.runString("", w);
     } catch (const PlotFatal&) {
@@ -84,7 +60,7 @@ std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
     r.width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
     r.height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
     std::optional<PlotPicture> picture(std::in_place, r.width, r.height);
-    Interpreter in(host, *picture, settings.path());
+    Interpreter in(host, *picture, std::string());
     w.insert(w.begin(), {"-CC", "ESC/P"});
     try {
         in.runString(data, w);

@@ -1,5 +1,8 @@
 // The interpreter against the recording sink: lexer, PE decoding, scaling, resets, clipping,
 // line types, fills, labels and arcs.
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <cmath>
 
 #include "plot_fixture.h"
@@ -320,6 +323,32 @@ TEST(PaperDb, BuiltInRecordsAndLookups) {
               "SYSTEM:plotter paper data base file desttroyed !!!");
     EXPECT_EQ(LoadPaperDb("/nonexistent/folder", 8194, 0, 0, prev).fatal,
               "セットアップ失敗!，プロッタＤＢを書き込めません");
+}
+
+// Without a settings folder the interpreter takes the built-in records as a freshly built file
+// holds them, and writes no file anywhere, not even in the folder it runs in.
+TEST(PaperDb, NoFolderTakesTheBuiltInRecordsAndWritesNothing) {
+    QTemporaryDir dir, cwd;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    const std::vector<std::vector<std::string>> cases = {{"-PT", "HP7585", "-PP", "A1"},
+                                                         {"-PT", "HP7475", "-PP", "A3"},
+                                                         {"-PT", "HP7550", "-PP", "A4"}};
+    for (const auto& words : cases) {
+        ScriptedHost host;
+        RecordingSink sink;
+        Interpreter fromFile(host, sink, dir.path().toStdString()), builtIn(host, sink, "");
+        fromFile.runString("", words);
+        builtIn.runString("", words);
+        EXPECT_EQ(builtIn.clipXMin(), fromFile.clipXMin()) << words[1];
+        EXPECT_EQ(builtIn.clipXMax(), fromFile.clipXMax()) << words[1];
+        EXPECT_EQ(builtIn.clipYMin(), fromFile.clipYMin()) << words[1];
+        EXPECT_EQ(builtIn.clipYMax(), fromFile.clipYMax()) << words[1];
+    }
+    EXPECT_TRUE(
+        QDir(cwd.path())
+            .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QDir::setCurrent(before);
 }
 
 // ---- clipping and lines
