@@ -32,7 +32,7 @@ struct ViewGeometry {
     ScrollBarModel h, v;
 };
 
-// What the window does for the views: the hourglass and a disabled window while a view
+// What the window does for the views: the hourglass and a window that takes no input while a view
 // changes, and showing a changed geometry.
 class DrawingWindowHost {
   public:
@@ -71,7 +71,7 @@ struct DrawingWindowState {
 
 DrawingWindowState& drawingWindowState(App& app);
 
-// The hourglass and a disabled drawing window for the length of a view change or a long
+// The hourglass and a drawing window that takes no input for the length of a view change or a long
 // drawing; restored on every way out, also when the error reporter ends the procedure.
 class WaitScope {
   public:

@@ -170,17 +170,40 @@ void FormSakuz::mousePressed(int button) {
     guarded([&] { SakuzPick(app_, button); });
 }
 
+// While the window waits, the user's input to it is dropped on its way, as to a disabled
+// window; its controls keep their look, so that a wait that shows nothing in between (a redraw
+// runs without the event loop) does not leave every button and scroll bar to be painted anew.
+bool FormSakuz::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride: {
+            auto* w = qobject_cast<QWidget*>(watched);
+            return w && (w == this || isAncestorOf(w));
+        }
+        default:
+            return false;
+    }
+}
+
 void FormSakuz::beginWait() {
     if (waitDepth_++ == 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        setEnabled(false);
+        qApp->installEventFilter(this);
     }
 }
 
 void FormSakuz::endWait() {
     if (waitDepth_ > 0 && --waitDepth_ == 0) {
+        qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
-        setEnabled(true);
     }
 }
 

@@ -59,6 +59,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     friend class CanvasView;

@@ -9,6 +9,7 @@
 
 #include "common/vb_types.h"
 #include "core/ui/drawing_window.h"
+#include "mainwin_qt_app.h"
 #include "support/test_app.h"
 
 using namespace brak;
@@ -153,6 +154,35 @@ TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
     EXPECT_EQ(w.app.s.ViewScale, 0.0f);
     EXPECT_EQ(w.picture()->size(), whole);
     EXPECT_EQ(w.redraws, redraws + 1);
+    QTest::mouseClick(w.form.redisplayButton(), Qt::LeftButton);
+    EXPECT_EQ(w.redraws, redraws + 2);
+}
+
+TEST(DrawingWindow, WaitingDropsInputAndRepaintsNoControl) {
+    WindowWorld w;
+    QCoreApplication::processEvents();
+    mainwin_test::PaintCounter controls;
+    for (QWidget* c : std::initializer_list<QWidget*>{w.form.wholeButton(), w.form.zoomButton(),
+                                                      w.form.horizontalBar(), w.form.verticalBar()})
+        c->installEventFilter(&controls);
+    // A redisplay waits while it redraws; the picture is painted again, the controls are not.
+    const int redraws = w.redraws;
+    w.form.redisplay();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.redraws, redraws + 1);
+    EXPECT_EQ(controls.paints, 0);
+
+    const QPoint p = w.middle();
+    {
+        WaitScope wait(w.app);
+        QTest::mouseClick(w.picture(), Qt::LeftButton, {}, p);
+        QTest::mouseClick(w.form.wholeButton(), Qt::LeftButton);
+        EXPECT_TRUE(w.handled.empty());
+        EXPECT_EQ(w.redraws, redraws + 1);
+    }
+    QTest::mouseClick(w.picture(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(w.handled.size(), 1u);
+    // The toolbar takes clicks again: 全体 of the whole view does nothing, 再表示 redraws.
     QTest::mouseClick(w.form.redisplayButton(), Qt::LeftButton);
     EXPECT_EQ(w.redraws, redraws + 2);
 }

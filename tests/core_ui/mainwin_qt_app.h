@@ -1,8 +1,9 @@
-// The one QApplication of a window test program, made on first use; and a way to act on the
-// modal dialog a call is about to open.
+// The one QApplication of a window test program, made on first use; a way to act on the
+// modal dialog a call is about to open; and a counter of the paints a widget gets.
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <functional>
 
@@ -25,5 +26,14 @@ inline void whenModal(std::function<void(QWidget*)> act, int tries = 200) {
         }
     });
 }
+
+// Counts the paint events of the widgets it is installed on.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 }  // namespace mainwin_test

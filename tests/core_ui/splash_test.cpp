@@ -12,17 +12,7 @@
 
 using namespace brak;
 
-namespace {
-
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
-}  // namespace
+using mainwin_test::PaintCounter;
 
 TEST(Splash, PaintsWheneverItIsAskedToDuringTheWait) {
     mainwin_test::ensureQtApp();
