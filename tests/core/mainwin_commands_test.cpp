@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "common/files.h"
 #include "core/commands.h"
 #include "core/menu_states.h"
 #include "core/view.h"
