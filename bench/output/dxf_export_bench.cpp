@@ -2,7 +2,8 @@
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
 // run does), DXF.DUM written as the run writes its work file and its records handed on in
 // memory, and the DXF or SFC file made from them and written as the run writes it; in the
-// standard and the hollow wall style; at the limits and at a tenth of every table.
+// standard and the hollow wall style; at the limits and at a tenth of every table. The CPU time
+// is the whole process's: the later floors are drawn on a thread beside.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -59,6 +60,7 @@ void BM_Export(benchmark::State& state) {
 BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
     ->ArgNames({"dxf", "hollow", "tenths"})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 // The host's speed beside the figures.
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);

@@ -10,16 +10,18 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "common/beside.h"
 #include "common/files.h"
 #include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_elevation.h"
 #include "output/renderers/dxf_dum_plan.h"
-#include "output/sinks/dxf_writer.h"
 #include "output/runs/export_dialogs.h"
 #include "output/runs/output_window.h"
 #include "output/runs/plot_run.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/dxf_writer.h"
 #include "output/sinks/sxf_writer.h"
 #include "project/drawing_load.h"
 
@@ -150,13 +152,69 @@ void runExport(OutputWindow& w) {
 
 }  // namespace
 
+namespace {
+
+// The placed floor plans, the later floors drawn on a thread beside, on a copy of the drawing
+// and into a writer of their own, while the earlier ones are drawn here; the records are those
+// of drawing every floor in turn. A run-time error there, where no report can ask the user,
+// has those floors drawn again here in turn.
+void placedPlans(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+                 const DxfPlanParams& params, DxfDumWriter& out) {
+    // The placed floors, each with what it holds to draw.
+    std::vector<std::pair<int, size_t>> floors;
+    size_t total = 0;
+    for (int f = 1; f <= std::min<int>(kFloors, drawing.PlanSetting(9)); ++f) {
+        if (sheet(f, kSheetPlaced) != 1) continue;
+        const size_t weight = size_t(std::max(0, drawing.PlanElemNext(1, f) - 1)) +
+                              size_t(std::max(0, drawing.KigoElemNext(1, f) - 1)) +
+                              size_t(std::max(0, drawing.RoomElemNext(f) - 1)) + 1;
+        floors.push_back({f, weight});
+        total += weight;
+    }
+    if (floors.size() < 2 || drawing.PlanSetting(9) > kFloors) {
+        const SteadyPlanTables steady(drawing);  // the plans only read the tables
+        DxfDumMake(drawing, sheet, params, out, app.reporter());
+        return;
+    }
+    // The last floors up to half of the work go beside, at least one.
+    size_t split = floors.size() - 1, besideWeight = floors.back().second;
+    while (split > 1 && besideWeight + floors[split - 1].second <= total / 2)
+        besideWeight += floors[--split].second;
+    VbArray<Integer> here = sheet, there = sheet;
+    for (size_t k = 0; k < floors.size(); ++k)
+        (k < split ? there : here)(floors[k].first, kSheetPlaced) = 0;
+    AppState copy = drawing;
+    DxfDumWriter later;
+    later.reserve(placedPlansOutputGuess(copy, there));
+    bool reported = false;
+    vb::Beside beside([&] {
+        const SteadyPlanTables steady(copy);
+        DxfDumMake(copy, there, params, later, [&reported](int16_t) {
+            reported = true;
+            return 0;  // leave
+        });
+    });
+    bool left = false;
+    {
+        const SteadyPlanTables steady(drawing);
+        left = !DxfDumMake(drawing, here, params, out, app.reporter());
+    }
+    beside.join();
+    // A generator that was left draws no later floor.
+    if (left) return;
+    if (!reported) return out.append(std::move(later));
+    const SteadyPlanTables steady(drawing);
+    DxfDumMake(drawing, there, params, out, app.reporter());
+}
+
+}  // namespace
+
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
     if (anyExportPlaced(sheet, 1, 5)) {
         out.reserve(placedPlansOutputGuess(drawing, sheet));
         drawing.ReqCode = 8;
-        const SteadyPlanTables steady(drawing);  // the plans only read the tables
-        DxfDumMake(drawing, sheet, {params.planStyle, params.paperCode}, out, app.reporter());
+        placedPlans(app, drawing, sheet, {params.planStyle, params.paperCode}, out);
     }
     struct Source {
         const char* ext;

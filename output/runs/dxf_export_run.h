@@ -10,8 +10,8 @@
 
 #include "common/steps.h"
 #include "core/app.h"
-#include "output/sinks/dxf_dum.h"
 #include "output/runs/output_window.h"
+#include "output/sinks/dxf_dum.h"
 
 namespace brak {
 
@@ -23,7 +23,9 @@ struct StandardExportParams {
 // The records of every placed drawing of `sheet`, appended to `out`: the plans of floors 1 to
 // 5 generated on `drawing` (the run's copy), then the placed faces of the set's elevation file
 // and of its further elevation-type file, each loaded into the copy. A plan generator that was
-// left keeps its records and the faces still follow. False when an error report left the run.
+// left keeps its records and the faces still follow. The later floors are drawn on a thread
+// beside the earlier ones, with the records of drawing them in turn. False when an error report
+// left the run.
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 

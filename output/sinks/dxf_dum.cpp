@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -246,6 +247,64 @@ bool DxfDumReading::add(Cursor& c) {
     return true;
 }
 
+namespace {
+
+// How many numeric slots a record of `kind` reads; the slots after them keep the values of the
+// record before.
+size_t slotsRead(int kind) {
+    switch (kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumLine2:
+        case kDumTextAngle:
+            return 4;
+        case kDumArc:
+            return 5;
+        default:
+            return 3;
+    }
+}
+
+}  // namespace
+
+void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
+    if (later.out.empty()) return;  // it read no line
+    auto rebase = [placeBase](DxfDumRecord& r) {
+        for (DumPrinted& p : r.printed) {
+            if (p.length == 0) continue;
+            const size_t place = p.at + placeBase;
+            p = place <= UINT32_MAX ? DumPrinted{uint32_t(place), p.length} : DumPrinted{};
+        }
+    };
+    // The slots that no record of `later` has read so far hold its reading's first values;
+    // read on from here they hold those of this reading's last record.
+    const DxfDumRecord before = prev_;
+    size_t carriedFrom = 0;
+    auto carry = [&](DxfDumRecord& r) {
+        for (size_t i = carriedFrom; i < r.v.size(); ++i) {
+            r.v[i] = before.v[i];
+            r.printed[i] = before.printed[i];
+        }
+    };
+    for (DxfDumRecord& r : later.out) {
+        rebase(r);
+        if (carriedFrom == r.v.size()) continue;
+        carriedFrom = std::max(carriedFrom, slotsRead(r.kind));
+        carry(r);
+    }
+    rebase(later.prev_);
+    carry(later.prev_);
+    // The first record of `later` follows this reading's last, which it may repeat.
+    const bool repeat = dumRepeats(before, later.out.front());
+    out.insert(out.end(), std::make_move_iterator(later.out.begin() + (repeat ? 1 : 0)),
+               std::make_move_iterator(later.out.end()));
+    later.out.clear();
+    prev_.kind = later.prev_.kind;
+    prev_.v = later.prev_.v;
+    prev_.printed = later.prev_.printed;
+}
+
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
     DxfDumReading reading;
     vb::reserveLarge(reading.out, size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
@@ -260,6 +319,19 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
         if (!reading.add(c)) break;
     }
     return std::move(reading.out);
+}
+
+void DxfDumWriter::append(DxfDumWriter&& later) {
+    const size_t base = bytes_.size();
+    bytes_ += later.bytes_;
+    records_ += later.records_;
+    lineEndInText_ = lineEndInText_ || later.lineEndInText_;
+    // The lines here were read up to one that stopped the reading: no line after it is read.
+    if (strange_ || cutShort_ || failed_) return;
+    reading_.append(std::move(later.reading_), base);
+    strange_ = later.strange_;
+    cutShort_ = later.cutShort_;
+    failed_ = later.failed_;
 }
 
 void DxfDumWriter::end() {

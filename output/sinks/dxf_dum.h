@@ -84,6 +84,10 @@ class DxfDumReading {
     template <class Cursor>
     bool add(Cursor& c);
 
+    // The records of `later`, another reading's, as this reading goes on with them, each
+    // slot's place moved on by `placeBase`; the records of `later` are moved out.
+    void append(DxfDumReading&& later, size_t placeBase);
+
   private:
     // The kind and the numeric slots of the record before (its text is never compared).
     DxfDumRecord prev_;
@@ -103,6 +107,10 @@ class DxfDumWriter {
 
     // Room for `bytes` in all, so that a long export is not copied as it grows.
     void reserve(size_t bytes);
+    // The lines of `later`, written on a writer of their own, as if they had been written here:
+    // the bytes and the records follow these, the records as reading on from these lines
+    // would read them.
+    void append(DxfDumWriter&& later);
     const std::string& bytes() const { return bytes_; }
     // The bytes, moved out of the writer.
     std::string take() { return std::move(bytes_); }

@@ -11,9 +11,9 @@
 #include "common/cp932.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
+#include "output/runs/export_dialogs.h"
 #include "output/sinks/dxf_dum.h"
 #include "output/sinks/dxf_writer.h"
-#include "output/runs/export_dialogs.h"
 #include "output/sinks/number_forms.h"
 #include "output/sinks/sxf_writer.h"
 #include "sfc_checker.h"
@@ -253,6 +253,72 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
     // Read in their order: a line of a text's kind after the number too large is never read.
     huge.line(7, 1, 2, 3, 4);
     EXPECT_EQ(errorOf([&] { huge.takeStandardRecords(); }), vb::kErrOverflow);
+}
+
+// Lines written on two writers and the second appended to the first are the lines written on
+// one in turn, whatever line the second starts at: the same bytes, and the same records with
+// the same places of their numbers, or the same error. A record at the start of the second
+// writer may repeat the last one of the first, and takes the slots its kind does not read
+// from it.
+TEST(DxfDumRecords, LinesWrittenApartAndAppendedAreLinesWrittenInTurn) {
+    using Write = std::function<void(DxfDumWriter&)>;
+    const double huge = std::numeric_limits<double>::max();
+    const std::vector<std::pair<const char*, std::vector<Write>>> scripts = {
+        {"repeats and kept slots",
+         {[](DxfDumWriter& w) { w.arc(1, 2, 3, 40, 50); },
+          [](DxfDumWriter& w) { w.circle(false, 1, 2, 3); },
+          [](DxfDumWriter& w) { w.circle(false, 1, 2, 3); },
+          [](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.literalLine(1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.levelText(1, 2, 3, "間"); },
+          [](DxfDumWriter& w) { w.circle(true, 1, 2, 3); },
+          [](DxfDumWriter& w) { w.textWithAngle(-0.0, 2.5, 90, 275, "12"); },
+          [](DxfDumWriter& w) { w.line(2, 0.1, 1e-7, 123456.789, -4); },
+          [](DxfDumWriter& w) { w.line(2, 0.1, 1e-7, 123456.789, -4); }}},
+        {"a line of a text's kind",
+         {[](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.line(6, 5, 6, 7, 8); },
+          [](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); }}},
+        {"a line end in a text",
+         {[](DxfDumWriter& w) { w.line(3, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.levelText(3, 4, 200, "a\n7,1,2,3,x"); },
+          [](DxfDumWriter& w) { w.line(3, 1, 2, 3, 4); }}},
+        {"a record cut short",
+         {[](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.line(5, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.line(1, 5, 6, 7, 8); }}},
+        {"a number too large",
+         {[](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); },
+          [huge](DxfDumWriter& w) { w.line(1, huge, 0, 0, 0); },
+          [](DxfDumWriter& w) { w.line(7, 1, 2, 3, 4); }}},
+    };
+    // The records, or the error they give.
+    auto recordsOf = [](DxfDumWriter& w) {
+        std::vector<DxfDumRecord> records;
+        const int error = errorOf([&] { records = w.standardRecords(); });
+        return std::pair{error, records};
+    };
+    for (const auto& [what, writes] : scripts) {
+        DxfDumWriter inTurn;
+        for (const Write& write : writes) write(inTurn);
+        const auto [error, records] = recordsOf(inTurn);
+        for (size_t start = 0; start <= writes.size(); ++start) {
+            SCOPED_TRACE(std::string(what) + ", the second from line " + std::to_string(start));
+            DxfDumWriter first, second;
+            for (size_t i = 0; i < writes.size(); ++i) writes[i](i < start ? first : second);
+            first.append(std::move(second));
+            EXPECT_EQ(first.bytes(), inTurn.bytes());
+            EXPECT_EQ(first.records(), inTurn.records());
+            const auto [appendedError, appended] = recordsOf(first);
+            EXPECT_EQ(appendedError, error);
+            expectSameRecords(appended, records);
+            for (size_t i = 0; i < std::min(appended.size(), records.size()); ++i)
+                for (size_t k = 0; k < 5; ++k)
+                    EXPECT_TRUE(appended[i].printed[k].at == records[i].printed[k].at &&
+                                appended[i].printed[k].length == records[i].printed[k].length)
+                        << i << " " << k;
+        }
+    }
 }
 
 TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output/renderers/dxf_dum_plan.h"
 #include "output/runs/dxf_export_run.h"
 #include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
@@ -219,4 +220,97 @@ TEST(ExportGolden, EachRepeatedFigureIsWrittenOnce) {
         EXPECT_EQ(standardExportFile(all, format, 3, 3, "ONCE.DXF", fixedTime()),
                   standardExportFile(kept, format, 3, 3, "ONCE.DXF", fixedTime()))
             << "format " << format;
+}
+
+namespace {
+
+// The records and bytes of the placed plans of the window's drawing, through the run's
+// generation and through the plan generator drawing every floor in turn, and the error boxes
+// each showed.
+struct TwoWays {
+    std::string bytes, inTurnBytes;
+    std::vector<DxfDumRecord> records, inTurn;
+    size_t boxes = 0, inTurnBoxes = 0;
+};
+
+TwoWays twoWays(World& w, const AppState& drawing, int planStyle) {
+    TwoWays t;
+    auto& shown = w.t.fakes.messages.shown;
+    {
+        AppState copy = drawing;
+        DxfDumWriter out;
+        vb::Steps step(w.app.reporter());
+        const size_t before = shown.size();
+        EXPECT_TRUE(standardExportRecords(w.app, copy, w.s.SheetLayout, {planStyle, 3}, out, step));
+        t.boxes = shown.size() - before;
+        t.bytes = out.bytes();
+        t.records = out.takeStandardRecords();
+    }
+    AppState copy = drawing;
+    copy.ReqCode = 8;
+    DxfDumWriter out;
+    const size_t before = shown.size();
+    DxfDumMake(copy, w.s.SheetLayout, {planStyle, 3}, out, w.app.reporter());
+    t.inTurnBoxes = shown.size() - before;
+    t.inTurnBytes = out.bytes();
+    t.inTurn = out.takeStandardRecords();
+    return t;
+}
+
+void expectSame(const TwoWays& t) {
+    EXPECT_EQ(t.bytes, t.inTurnBytes);
+    EXPECT_EQ(t.boxes, t.inTurnBoxes);
+    ASSERT_EQ(t.records.size(), t.inTurn.size());
+    for (size_t i = 0; i < t.records.size(); ++i) {
+        const DxfDumRecord &a = t.records[i], &b = t.inTurn[i];
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+        for (size_t k = 0; k < 5; ++k)
+            EXPECT_TRUE(a.v[k] == b.v[k] && a.printed[k].at == b.printed[k].at &&
+                        a.printed[k].length == b.printed[k].length)
+                << i << " " << k;
+    }
+}
+
+}  // namespace
+
+// Plans of several floors are drawn side by side, the later floors on a thread of their own:
+// the records and their bytes are those of every floor drawn in turn, in every wall style,
+// floors of unlike size and unplaced floors between them included. A data fault on a floor
+// drawn beside is reported once, as in turn, and its floor's records are those of in turn.
+TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
+    World w;
+    w.saveHouse(false);
+    Window win(w, kModeDxfStandard);
+    AppState& d = win.ow->drawing;
+    d.PlanSetting(9) = 5;
+    // Floors 3 to 5 hold the first floor's plan, moved along a little further each.
+    for (int f = 3; f <= 5; ++f) {
+        for (int i = 1; i < d.PlanElemNext(1, 1); ++i)
+            for (int k = 1; k <= 9; ++k)
+                d.PlanElem(k, f, i) =
+                    d.PlanElem(k, 1, i) + (k <= 4 && d.PlanElem(k, 1, i) != 0 ? 48 * f : 0);
+        d.PlanElemNext(1, f) = d.PlanElemNext(1, 1);
+        for (int r = 1; r < d.RoomElemNext(1); ++r)
+            for (int k = 1; k <= 8; ++k) d.RoomElem(k, f, r) = d.RoomElem(k, 1, r);
+        d.RoomElemNext(f) = d.RoomElemNext(1);
+    }
+    win.place(1, 100, 180);
+    win.place(2, 160, 180);
+    // The window offers the floors the set held when it opened: the later ones are placed
+    // as the second is, further along.
+    VbArray<Integer>& sheet = w.s.SheetLayout;
+    for (int row : {4, 5}) {
+        for (int k = sheet.LBound(2); k <= sheet.UBound(2); ++k) sheet(row, k) = sheet(2, k);
+        sheet(row, kSheetX) = sheet(2, kSheetX) + 60 * row;
+    }
+    for (int style : {11, 12, 13}) {
+        SCOPED_TRACE("style " + std::to_string(style));
+        expectSame(twoWays(w, d, style));
+    }
+    // A figure too large for its number, on the last floor.
+    setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
+    const TwoWays faulty = twoWays(w, d, 11);
+    EXPECT_GT(faulty.inTurnBoxes, 0u);
+    expectSame(faulty);
 }
