@@ -8,7 +8,7 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 #include "output/sinks/plot_emitter.h"
 #include "output/sinks/plot_placement.h"
@@ -119,13 +119,30 @@ class OnceSink : public DrawingFigureSink {
         LineType type;
         bool operator==(const Key&) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const;
+    // The segments handed on since the last clear: one flat table probed in place, cleared by
+    // a new generation rather than by going over it, since a drawing hands on tens of
+    // thousands of segments and each is looked up once.
+    class Seen {
+      public:
+        // Whether k was not in the table; it is afterwards.
+        bool insert(const Key& k);
+        void clear();
+
+      private:
+        struct Slot {
+            Key key;
+            uint32_t generation = 0;  // in the table while it is the table's own
+        };
+        size_t home(const Key& k) const;
+        void grow();
+        std::vector<Slot> slots_;
+        size_t count_ = 0;
+        uint32_t generation_ = 1;
     };
     DrawingFigureSink& to_;
     LineType type_ = LineType::Solid;
     bool skipped_ = false;  // the last segment was left out
-    std::unordered_set<Key, KeyHash> seen_;
+    Seen seen_;
 };
 
 // Closed outline 1-2-3-4-1 through a sink: one pen-up move, four chained segments.
