@@ -37,10 +37,10 @@ BandKind bandKind(int code5) {
 constexpr double kTwoPi = 2 * 3.14159265358979323846;
 constexpr double kAngleTol = 1e-9;
 
-// The angle from ray a to ray b counter-clockwise (in plan axes), in (0, 2π]: a ray the same
-// way as a lies a whole turn round.
-double turn(double ax, double ay, double bx, double by) {
-    double d = std::atan2(by, bx) - std::atan2(ay, ax);
+// The angle from a ray at angle a to one at angle b counter-clockwise (in plan axes), in
+// (0, 2π]: a ray the same way lies a whole turn round.
+double turn(double a, double b) {
+    double d = b - a;
     while (d < 0) d += kTwoPi;
     while (d >= kTwoPi) d -= kTwoPi;
     return d < kAngleTol ? kTwoPi : d;
@@ -81,6 +81,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         b.sx = f(1) / 10.0, b.sy = f(2) / 10.0, b.ex = f(3) / 10.0, b.ey = f(4) / 10.0;
         b.len = std::hypot(b.ex - b.sx, b.ey - b.sy);
         b.ux = (b.ex - b.sx) / b.len, b.uy = (b.ey - b.sy) / b.len;
+        b.angle[0] = std::atan2(b.uy, b.ux), b.angle[1] = std::atan2(-b.uy, -b.ux);
         bandAt_[size_t(i)] = int(bands_.size());
         bands_.push_back(b);
     }
@@ -101,35 +102,52 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     // The faced bands by the line their axis lies on: an end point lies on the axis of a level
     // band only at the band's stored y, of an upright one only at its stored x; the slanted
     // ones are tried at every point.
-    // Each with the range along its line that a point must lie in (the box test below), so
-    // that the bands of a line are passed by in one sweep of a small array.
+    // Each with the range along its line that a point must lie in (the box test below). A
+    // line keeps its ranges by where they start and the length of its longest, so that a
+    // point looks only at those that start at most that far before it.
     struct LineRange {
         double from, to;
         int band;
     };
-    std::unordered_map<int, std::vector<LineRange>> level, upright;
+    struct Line {
+        std::vector<LineRange> ranges;
+        double longest = 0;
+    };
+    std::unordered_map<int, Line> level, upright;
     std::vector<int> slanted;
     for (size_t j = 0; j < bands_.size(); ++j) {
         const Band& o = bands_[j];
         if (!o.faces) continue;
         const int e = o.element;
         if (o.sy == o.ey)
-            level[d.PlanElem(2, floor, e)].push_back(
+            level[d.PlanElem(2, floor, e)].ranges.push_back(
                 {std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)});
         else if (o.sx == o.ex)
-            upright[d.PlanElem(1, floor, e)].push_back(
+            upright[d.PlanElem(1, floor, e)].ranges.push_back(
                 {std::min(o.sy, o.ey) - 0.05, std::max(o.sy, o.ey) + 0.05, int(j)});
         else
             slanted.push_back(int(j));
     }
+    for (auto* lines : {&level, &upright})
+        for (auto& [key, line] : *lines) {
+            std::sort(line.ranges.begin(), line.ranges.end(),
+                      [](const LineRange& a, const LineRange& b) { return a.from < b.from; });
+            for (const LineRange& sp : line.ranges)
+                line.longest = std::max(line.longest, sp.to - sp.from);
+        }
     // The bands of a line whose range holds v (a level band's y, an upright one's x is the
     // point's own there), added to `into`.
-    auto spanning = [](const std::unordered_map<int, std::vector<LineRange>>& m, int key, double v,
+    auto spanning = [](const std::unordered_map<int, Line>& m, int key, double v,
                        std::vector<int>& into) {
         const auto it = m.find(key);
         if (it == m.end()) return;
-        for (const LineRange& sp : it->second)
-            if (!(v < sp.from || v > sp.to)) into.push_back(sp.band);
+        const std::vector<LineRange>& ranges = it->second.ranges;
+        // A unit more than the longest, for the rounding of the lengths.
+        const double earliest = v - it->second.longest - 1;
+        auto sp = std::lower_bound(ranges.begin(), ranges.end(), earliest,
+                                   [](const LineRange& r, double from) { return r.from < from; });
+        for (; sp != ranges.end() && !(sp->from > v); ++sp)
+            if (!(v > sp->to)) into.push_back(sp->band);
     };
     standing_.resize(bands_.size());
     std::vector<int> near;
@@ -150,16 +168,15 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             // A shutter leaves the wall's faces to the other bands at the point; in line with
             // the band alone it is an opening there.
             if (!other.faces) {
-                const double rx = at.end == 0 ? b.ux : -b.ux, ry = at.end == 0 ? b.uy : -b.uy;
                 end.shutterInLine =
-                    end.shutterInLine || inLine(turn(rx, ry, s * other.ux, s * other.uy));
+                    end.shutterInLine || inLine(turn(b.angle[at.end], other.angle[o->end]));
                 continue;
             }
             if (hollow && !b.wall && other.wall) end.column = true;
             // Nor do the outlines know waist walls: one that meets a wall's end stops where
             // that wall's outline closes it.
             if (hollow && b.waist && other.wall && !other.waist) end.column = true;
-            end.rays.push_back({s * other.ux, s * other.uy, o->band, false});
+            end.rays.push_back({s * other.ux, s * other.uy, other.angle[o->end], o->band, false});
         }
         // Bands whose axis runs on through the point, in band order.
         near.clear();
@@ -177,8 +194,8 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             const double along = (px - o.sx) * o.ux + (py - o.sy) * o.uy;
             const double across = -(px - o.sx) * o.uy + (py - o.sy) * o.ux;
             if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
-            end.rays.push_back({o.ux, o.uy, int(j), true});
-            end.rays.push_back({-o.ux, -o.uy, int(j), true});
+            end.rays.push_back({o.ux, o.uy, o.angle[0], int(j), true});
+            end.rays.push_back({-o.ux, -o.uy, o.angle[1], int(j), true});
             standing_[j].push_back({at.band, at.end});
         }
         // At a column the lines within the band stop at its square, and the finish lines
@@ -186,10 +203,9 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         // close keeps nothing.
         if (end.column && !atColumn) end.rays.clear();
         if (end.rays.empty()) continue;
-        const double rx = at.end == 0 ? b.ux : -b.ux, ry = at.end == 0 ? b.uy : -b.uy;
         double least = kTwoPi + 1, most = -1;
         for (size_t r = 0; r < end.rays.size(); ++r) {
-            const double g = turn(rx, ry, end.rays[r].dx, end.rays[r].dy);
+            const double g = turn(b.angle[at.end], end.rays[r].angle);
             if (g < least) least = g, end.ccw = int(r);
             if (g > most) most = g, end.cw = int(r);
         }

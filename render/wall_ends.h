@@ -89,6 +89,7 @@ class WallEnds {
   private:
     struct Ray {
         double dx, dy;  // away from the end point, unit
+        double angle;   // of (dx, dy)
         int band;       // index into bands_
         bool through;   // the band runs on past the point
     };
@@ -106,6 +107,8 @@ class WallEnds {
         bool wall, faces;
         bool waist = false;  // a waist wall: a wall band without inner lines
         double sx, sy, ex, ey, ux, uy, len;
+        // The angles of the band's way from its start, (ux, uy), and from its end, back.
+        double angle[2];
         // A wall's inner offsets, asked for when a neighbour first needs them.
         mutable std::optional<std::pair<double, double>> inner;
         End ends[2];
