@@ -2,6 +2,8 @@
 #include "plotview/raster/png_render.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <utility>
 
 #include "plotview/interp/interpreter.h"
+#include "plotview/raster/run_deflate.h"
 
 namespace garvine {
 
@@ -103,16 +106,13 @@ int paletteBits(size_t colours) {
 }
 
 // A palette PNG written a row at a time, with the fewest bits a pixel that its palette needs,
-// without row filters. The rows with ink are deflated by zlib at its fastest level, looking only
-// for runs of a byte (the pictures are mostly white, so the runs are nearly all there is to
-// find). A run of white rows, all zero bytes in the file, is written as a block of its own: a
-// zero and repeats of it, a few bits for every 258 bytes, with no byte of it handed to zlib or
-// summed; its check value is combined from its length alone.
+// without row filters, its pixel data deflated as runs (RunDeflate): the pictures are mostly
+// white, so the runs are nearly all there is to find. The white outside a row's pixels, and a
+// white row, go in as counts of zero bytes, never read or summed byte by byte.
 class PngRows {
   public:
-    explicit PngRows(const std::string& path) : f_(std::fopen(path.c_str(), "wb")) {}
+    explicit PngRows(const std::string& path) : f_(create(path)) {}
     ~PngRows() {
-        if (zlib_) deflateEnd(&z_);
         if (f_) std::fclose(f_);
     }
     PngRows(const PngRows&) = delete;
@@ -120,15 +120,8 @@ class PngRows {
 
     bool begin(int width, int height, const std::vector<Rgb>& palette) {
         if (!f_ || palette.empty() || palette.size() > 256) return false;
-        std::memset(&z_, 0, sizeof z_);
-        // A raw deflate stream inside the zlib wrapper written here, so that the white blocks
-        // can stand between zlib's own.
-        if (deflateInit2(&z_, 1, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK) return false;
-        zlib_ = true;
         bits_ = paletteBits(palette.size());
-        width_ = width;
         out_.assign(bits_ < 8 ? (size_t(width) * size_t(bits_) + 7) / 8 : size_t(width), 0);
-        rowBytes_ = out_.size() + 1;
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         ok_ = std::fwrite(signature, 1, 8, f_) == 8;
         uint8_t head[13];
@@ -146,11 +139,6 @@ class PngRows {
     // Row pixels [from, to) from pixels[0], the rest white; `from` is a multiple of eight, as
     // is `to` unless it is the row's end.
     bool row(const uint8_t* pixels, int from, int to) {
-        if (from != from_ || to != to_) {
-            // What the last rows held outside this row's pixels is white again.
-            std::fill(out_.begin() + byteAt(from_), out_.begin() + byteAt(to_ + 7), 0);
-            from_ = from, to_ = to;
-        }
         uint8_t* const start = out_.data() + byteAt(from);
         uint8_t* out = start;
         int x = 0;
@@ -177,35 +165,40 @@ class PngRows {
                 *out++ = uint8_t(v);
             }
         }
-        // Outside [start, out) the row is white already.
-        if (std::all_of(start, out, [](uint8_t b) { return b == 0; })) {
-            white_ += rowBytes_;
-            return ok_;
-        }
-        endWhite();
-        const uint8_t filter = 0;
-        deflateBytes(&filter, 1);
-        deflateBytes(out_.data(), out_.size());
+        // The filter byte, the white before the pixels, the pixels, the white after them.
+        const size_t before = size_t(start - out_.data()),
+                     after = out_.size() - size_t(out - out_.data());
+        zeros(1 + before);
+        const size_t inked = size_t(out - start);
+        adler_ = uint32_t(adler32(adler_, start, uInt(inked)));
+        deflate_.bytes(start, inked);
+        zeros(after);
+        flush();
         return ok_;
     }
     bool end() {
         if (!ok_) return false;
-        endWhite();
-        z_.avail_in = 0;
-        ok_ = ok_ && deflateOut(Z_FINISH) == Z_STREAM_END;
+        deflate_.finish();
         uint8_t check[4];
         put32(check, adler_);
         idat_.insert(idat_.end(), check, check + 4);
-        flushIdat();
+        chunk("IDAT", idat_.data(), idat_.size());
         chunk("IEND", nullptr, 0);
         return ok_ && std::fflush(f_) == 0 && !std::ferror(f_);
     }
 
   private:
+    // The file created new. A plain file of that name is removed first rather than emptied:
+    // the file system frees the old blocks later, where emptying them took longer than writing
+    // a small picture. A link, or a file of several names, is written through as it is.
+    static std::FILE* create(const std::string& path) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+            ::unlink(path.c_str());
+        return std::fopen(path.c_str(), "wb");
+    }
+
     static constexpr size_t kIdat = size_t(256) << 10;  // the bytes of an IDAT chunk
-    // Below this many white bytes in a row, zlib's run of them costs less than the start of a
-    // new zlib block after them.
-    static constexpr size_t kWhiteBlock = 4096;
 
     static void put32(uint8_t* p, uint32_t v) {
         p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
@@ -221,111 +214,27 @@ class PngRows {
         ok_ = ok_ && std::fwrite(head, 1, 8, f_) == 8 && (!n || std::fwrite(data, 1, n, f_) == n) &&
               std::fwrite(tail, 1, 4, f_) == 4;
     }
-    void flushIdat() {
-        if (!idat_.empty()) chunk("IDAT", idat_.data(), idat_.size());
-        idat_.clear();
+    // A full chunk's bytes written out, the rest kept for the next.
+    void flush() {
+        if (idat_.size() < kIdat) return;
+        chunk("IDAT", idat_.data(), kIdat);
+        idat_.erase(idat_.begin(), idat_.begin() + std::ptrdiff_t(kIdat));
     }
-    // Runs deflate on what it holds; its output goes to the chunk's bytes.
-    int deflateOut(int flush) {
-        int status;
-        do {
-            uint8_t buffer[16384];
-            z_.next_out = buffer;
-            z_.avail_out = sizeof buffer;
-            status = deflate(&z_, flush);
-            if (status == Z_STREAM_ERROR) return status;
-            idat_.insert(idat_.end(), buffer, buffer + (sizeof buffer - z_.avail_out));
-            if (idat_.size() >= kIdat) flushIdat();
-        } while (z_.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-        return status;
-    }
-    void deflateBytes(const uint8_t* bytes, size_t n) {
-        adler_ = uint32_t(adler32(adler_, bytes, uInt(n)));
-        z_.next_in = const_cast<uint8_t*>(bytes);
-        z_.avail_in = uInt(n);
-        if (deflateOut(Z_NO_FLUSH) == Z_STREAM_ERROR) ok_ = false;
-        fed_ = true;
-    }
-    // The white bytes held back, as zlib's own when they are few, else as a block of their own.
-    void endWhite() {
-        if (white_ == 0) return;
-        const size_t n = std::exchange(white_, 0);
-        if (n < kWhiteBlock && fed_) {
-            static const uint8_t zeros[kWhiteBlock] = {};
-            deflateBytes(zeros, n);
-            return;
-        }
-        if (fed_) {
-            // zlib's blocks end, on a byte, and its stream starts again, so that nothing it
-            // writes after this block looks back past it.
-            z_.avail_in = 0;
-            if (deflateOut(Z_SYNC_FLUSH) == Z_STREAM_ERROR || deflateReset(&z_) != Z_OK)
-                ok_ = false;
-            fed_ = false;
-        }
-        // A block of fixed codes, not the last: a literal zero, then repeats of length 258 at
-        // distance 1 (code 285, five bits of distance code 0), the rest as one shorter repeat
-        // or literals, and the block's end; then an empty stored block to end on a byte.
-        bit(0, 1), bit(1, 2);  // BFINAL 0, BTYPE 01
-        literalZero();
-        size_t left = n - 1;
-        for (; left >= 258; left -= 258) code(0xC5, 8), bit(0, 5);  // 285 = 11000101
-        if (left >= 3) {
-            repeat(int(left));
-        } else {
-            for (; left; --left) literalZero();
-        }
-        code(0, 7);            // end of block (256)
-        bit(0, 1), bit(0, 2);  // BFINAL 0, BTYPE 00
-        if (nbits_) bit(0, 8 - nbits_);
-        for (uint8_t b : {0x00, 0x00, 0xFF, 0xFF}) idat_.push_back(b);
-        if (idat_.size() >= kIdat) flushIdat();
+    // n zero bytes of pixel data; their check value is combined from their count alone.
+    void zeros(size_t n) {
+        if (n == 0) return;
+        deflate_.zeros(n);
         adler_ = uint32_t(adler32_combine(adler_, (uLong(n % 65521) << 16) | 1u, z_off_t(n)));
-    }
-    void literalZero() { code(0x30, 8); }  // literal 0 = 00110000
-    // A repeat of 3..257 bytes at distance 1, in fixed codes.
-    void repeat(int len) {
-        static const int base[] = {3,  4,  5,  6,  7,  8,  9,  10, 11, 13,  15,  17,  19,  23,
-                                   27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227};
-        static const int extra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2,
-                                    2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5};
-        int i = 27;
-        while (base[i] > len) --i;
-        const int sym = 257 + i;
-        if (sym < 280)
-            code(unsigned(sym - 256), 7);  // 256..279: 0000000..0010111
-        else
-            code(unsigned(sym - 280 + 0xC0), 8);  // 280..287: 11000000..11000111
-        bit(unsigned(len - base[i]), extra[i]);
-        bit(0, 5);  // distance 1
-    }
-    // A Huffman code, its first bit the highest, into the stream's bits, which fill each byte
-    // from its lowest bit.
-    void code(unsigned c, int n) {
-        for (int i = n - 1; i >= 0; --i) bit((c >> i) & 1u, 1);
-    }
-    // A value of n bits, lowest bit first.
-    void bit(unsigned v, int n) {
-        for (int i = 0; i < n; ++i) {
-            acc_ |= ((v >> i) & 1u) << nbits_;
-            if (++nbits_ == 8) idat_.push_back(uint8_t(acc_)), acc_ = 0, nbits_ = 0;
-        }
     }
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 
     std::FILE* f_;
-    z_stream z_{};
-    bool zlib_ = false, ok_ = false;
-    bool fed_ = false;  // zlib holds bytes since its stream last started
-    int bits_ = 8, width_ = 0;
-    int from_ = 0, to_ = 0;     // the pixels the last row held
+    bool ok_ = false;
+    int bits_ = 8;
     std::vector<uint8_t> out_;  // the row as written
-    size_t rowBytes_ = 0;       // with its filter byte
-    size_t white_ = 0;          // white bytes held back
     uint32_t adler_ = 1;
     std::vector<uint8_t> idat_;  // the next IDAT chunk's bytes
-    unsigned acc_ = 0;
-    int nbits_ = 0;
+    RunDeflate deflate_{idat_};
 };
 
 }  // namespace

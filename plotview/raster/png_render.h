@@ -28,10 +28,9 @@ std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
 // The whole plot file, or nothing (said in the messages) when it cannot be read.
 std::optional<std::string> readPlotFile(const std::string& path, RenderResult& r);
 
-// The picture written as a palette PNG, its rows with ink deflated at zlib's fastest level and
-// its runs of white rows as repeats, a band of rows at a time, so that a whole large sheet never
-// has to be held in memory. A file that cannot be written is
-// said in the messages and removed.
+// The picture written as a palette PNG, its pixel data deflated as runs of bytes, a band of rows
+// at a time, so that a whole large sheet never has to be held in memory. A plain file of that
+// name is replaced; a file that cannot be written is said in the messages and removed.
 RenderResult renderPlotFileToPng(const std::string& path, int dpi,
                                  const std::vector<std::string>& words, const std::string& pngPath);
 

@@ -1,7 +1,7 @@
 // Stroke-font labels: the built-in font of codes 0 to 127, the glyph transform and the layout
 // of a label (origin, advance, back-step, carriage return and line feed).
 #include <cmath>
-#include <sstream>
+#include <cstdlib>
 
 #include "plotview/interp/interpreter.h"
 
@@ -112,13 +112,17 @@ const char* const kPrintable[95] = {
 
 std::vector<GlyphPoint> parseGlyph(const std::string& text) {
     std::vector<GlyphPoint> g;
-    std::istringstream in(text);
-    std::string w;
-    while (in >> w) {
-        bool up = w[0] == '/';
-        if (up) w.erase(0, 1);
-        auto comma = w.find(',');
-        g.push_back({std::stoi(w.substr(0, comma)), std::stoi(w.substr(comma + 1)), up ? 1 : 0});
+    for (const char* p = text.c_str(); *p;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        const bool up = *p == '/';
+        char* end = const_cast<char*>(p + up);
+        const int x = int(std::strtol(end, &end, 10));
+        const int y = int(std::strtol(end + 1, &end, 10));  // after the comma
+        g.push_back({x, y, up ? 1 : 0});
+        p = end;
     }
     if (g.empty()) return {{0, 0, 3}};
     g.back().flag |= 2;

@@ -2,6 +2,8 @@
 // across bands, and the PNG written a band at a time against the picture held whole.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -131,6 +133,30 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     EXPECT_FALSE(failed.written);
     ASSERT_FALSE(failed.messages.empty());
     EXPECT_EQ(failed.messages.back(), "cannot write " + nowhere);
+}
+
+// A PNG written where a file is already replaces it; where a link is, the file it names is
+// written and the link stays.
+TEST(ImageRender, ThePngReplacesAFileAndWritesThroughALink) {
+    QTemporaryDir dir;
+    const std::string plot = dir.filePath("p.plt").toStdString(),
+                      png = dir.filePath("p.png").toStdString(),
+                      target = dir.filePath("target.png").toStdString(),
+                      link = dir.filePath("link.png").toStdString();
+    std::ofstream(plot) << "IN;SP1;PU1000,1000;PD4000,2500;";
+    const std::vector<std::string> words{"-PT", "HP7475", "-PP", "A4"};
+    std::ofstream(png) << std::string(100000, 'x');
+    std::ofstream(target) << "old";
+    ASSERT_TRUE(QFile::link(QString::fromStdString(target), QString::fromStdString(link)));
+    for (const std::string& out : {png, link}) {
+        SCOPED_TRACE(out);
+        ASSERT_TRUE(renderPlotFileToPng(plot, 100, words, out).written);
+        const QImage back(QString::fromStdString(out));
+        ASSERT_FALSE(back.isNull());
+        EXPECT_GT(inkCount(back), 100);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
+    EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
 }
 
 // Only the extent of what a plot draws is rasterised; the rest of the sheet is written white

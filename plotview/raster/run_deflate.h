@@ -1,0 +1,109 @@
+// A deflate stream (raw, without a zlib wrapper) made of runs, for the render tool's PNG.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace garvine {
+
+// A deflate stream of runs: a run of three or more equal bytes is the byte and repeats of it at
+// distance 1, any other byte a literal; each block's Huffman codes are built from its own counts.
+// This is what zlib's run strategy finds in a picture, without keeping the window and the hash
+// chains that it brings up to date at every byte; a run of zero bytes the caller knows of
+// costs a few steps for every 258 bytes, whatever its length.
+class RunDeflate {
+  public:
+    explicit RunDeflate(std::vector<uint8_t>& out) : out_(out) { syms_.reserve(kBlock); }
+
+    void bytes(const uint8_t* p, size_t n) {
+        const uint8_t* const end = p + n;
+        while (p < end) {
+            if (have_ && *p == last_) {
+                // How far the run goes on, eight bytes at a time where it can.
+                const uint8_t* q = p;
+                const uint64_t word = 0x0101010101010101ull * last_;
+                uint64_t v;
+                while (end - q >= 8 && (std::memcpy(&v, q, 8), v == word)) q += 8;
+                while (q < end && *q == last_) ++q;
+                extend(size_t(q - p));
+                p = q;
+            } else {
+                endRun();
+                literal(*p++);
+            }
+        }
+    }
+    void zeros(size_t n) {
+        if (n == 0) return;
+        if (!have_ || last_ != 0) endRun(), literal(0), --n;
+        extend(n);
+    }
+    // The last block, and the stream's end on a byte.
+    void finish() {
+        endRun();
+        block(true);
+        if (nbits_) put(0, 8 - nbits_);
+    }
+
+  private:
+    static constexpr size_t kBlock = size_t(16) << 10;  // symbols a block holds at most
+    struct Sym {
+        uint16_t code;   // 0..255 a literal, 257..285 a length
+        uint16_t extra;  // a length's extra bits
+    };
+
+    void literal(uint8_t b) {
+        last_ = b, have_ = true;
+        add({b, 0});
+    }
+    // The run of the last byte goes on for n more bytes.
+    void extend(size_t n) {
+        run_ += n;
+        for (; run_ >= 258; run_ -= 258) add({285, 0});
+    }
+    void endRun() {
+        if (run_ >= 3) {
+            int i = 27;
+            while (kLengthBase[i] > int(run_)) --i;
+            add({uint16_t(257 + i), uint16_t(run_ - size_t(kLengthBase[i]))});
+        } else {
+            for (; run_; --run_) add({last_, 0});
+        }
+        run_ = 0;
+    }
+    void add(Sym s) {
+        syms_.push_back(s);
+        if (syms_.size() == kBlock) block(false);
+    }
+
+    // Code lengths of at most `limit` bits for the counts, the most frequent shortest.
+    static void lengths(const uint32_t* count, int n, int limit, uint8_t* len);
+    // The canonical codes of the lengths, each reversed to go out first bit first.
+    static void codes(const uint8_t* len, int n, uint16_t* code);
+    // The symbols held, as one block with its own codes.
+    void block(bool last);
+    // A value of n bits (at most 32), lowest bit first, into the stream's bits, which fill each
+    // byte from its lowest bit.
+    void put(unsigned v, int n) {
+        acc_ |= uint64_t(v) << nbits_;
+        for (nbits_ += n; nbits_ >= 8; nbits_ -= 8, acc_ >>= 8) out_.push_back(uint8_t(acc_));
+    }
+
+    static constexpr int kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                            15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                            67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                             2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+    std::vector<uint8_t>& out_;
+    std::vector<Sym> syms_;
+    uint8_t last_ = 0;  // the last byte of the stream, when there is one
+    bool have_ = false;
+    size_t run_ = 0;  // the bytes of its run not yet given as symbols
+    uint64_t acc_ = 0;
+    int nbits_ = 0;
+};
+
+}  // namespace garvine
