@@ -1,6 +1,7 @@
 // The number forms of the output files.
 #include "output/sinks/number_forms.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -10,12 +11,44 @@
 
 namespace brak::numfmt {
 
+namespace {
+
+// "00" to "99": the digits of a plot number are written two at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[size_t(2 * i)] = char('0' + i / 10);
+        pairs[size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+}();
+
+}  // namespace
+
 char* putPlotNumber(char* at, long long v) {
     *at = ' ';
     at += v >= 0 ? 1 : 0;
-    at = std::to_chars(at, at + 20, v).ptr;
-    *at++ = ' ';
-    return at;
+    // Nearly every number of a plot is a coordinate of at most five digits: those are laid
+    // out here, from the last pair of digits back; longer ones by the library.
+    if (v <= -100000 || v >= 100000) {
+        at = std::to_chars(at, at + 20, v).ptr;
+        *at++ = ' ';
+        return at;
+    }
+    if (v < 0) *at++ = '-';
+    unsigned u = unsigned(v < 0 ? -v : v);
+    char* const end = at + (u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : u < 10000 ? 4 : 5);
+    char* p = end;
+    for (; u >= 100; u /= 100) {
+        p -= 2;
+        std::memcpy(p, &kDigitPairs[2 * (u % 100)], 2);
+    }
+    if (u >= 10)
+        std::memcpy(p - 2, &kDigitPairs[2 * u], 2);
+    else
+        p[-1] = char('0' + u);
+    *end = ' ';
+    return end + 1;
 }
 
 void appendPlotNumber(std::string& out, long long v) {

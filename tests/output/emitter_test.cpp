@@ -50,6 +50,14 @@ TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
     EXPECT_EQ(plotNumber(-40LL), "-40 ");
     EXPECT_EQ(plotNumber(32767LL), " 32767 ");
     EXPECT_EQ(plotNumber(0LL), " 0 ");
+    // Each count of digits, either side of where short numbers give way to long ones.
+    const std::pair<long long, const char*> whole[] = {
+        {9, " 9 "},          {10, " 10 "},         {99, " 99 "},          {100, " 100 "},
+        {909, " 909 "},      {1000, " 1000 "},     {9999, " 9999 "},      {10000, " 10000 "},
+        {-9, "-9 "},         {-10, "-10 "},        {-1005, "-1005 "},     {99999, " 99999 "},
+        {-99999, "-99999 "}, {100000, " 100000 "}, {-100000, "-100000 "}, {1234567, " 1234567 "},
+    };
+    for (const auto& [v, text] : whole) EXPECT_EQ(plotNumber(v), text) << v;
     EXPECT_EQ(plotNumber(std::numeric_limits<long long>::min()), "-9223372036854775808 ");
     EXPECT_EQ(plotNumber(std::numeric_limits<long long>::max()), " 9223372036854775807 ");
 }
