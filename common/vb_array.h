@@ -117,6 +117,31 @@ class VbArray {
         return {data_.data() + at, static_cast<std::size_t>(len_[0])};
     }
 
+    // Entries of a rank-3 array at the middle index `mid`, with the last index from `from` up to
+    // `to` or the array's end, found with one check for them all: entries(mid, from, to)[k] is
+    // entry(mid, from + k). Empty where `mid` or `from` lies outside the bounds.
+    class Entries {
+      public:
+        std::size_t size() const { return count_; }
+        std::span<const T> operator[](std::size_t k) const {
+            return {first_ + k * stride_, fields_};
+        }
+
+      private:
+        friend class VbArray;
+        const T* first_ = nullptr;
+        std::size_t count_ = 0, stride_ = 0, fields_ = 0;
+    };
+    Entries entries(int mid, int from, int to) const {
+        Entries e;
+        if (!inBounds(lo_[0], mid, from) || to < from) return e;
+        e.first_ = data_.data() + offset(lo_[0], mid, from);
+        e.count_ = static_cast<std::size_t>(std::min(to, lo_[2] + len_[2] - 1) - from + 1);
+        e.stride_ = static_cast<std::size_t>(len_[0]) * static_cast<std::size_t>(len_[1]);
+        e.fields_ = static_cast<std::size_t>(len_[0]);
+        return e;
+    }
+
     // Raw storage, first index fastest. Writable storage counts as used whole.
     const std::vector<T>& raw() const { return data_; }
     std::vector<T>& raw() {

@@ -74,6 +74,34 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 
 }  // namespace
 
+const char* readPlainNumber(const char* first, const char* last, double& v) {
+    const char* p = first;
+    const bool minus = p != last && *p == '-';
+    if (p != last && (*p == '-' || *p == '+')) ++p;
+    uint64_t whole = 0;
+    int count = 0, after = 0;
+    bool seenPoint = false;
+    for (; p != last; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 15) return nullptr;
+            whole = whole * 10 + uint64_t(c - '0');
+            if (seenPoint) ++after;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return nullptr;
+    // The digits and the power of ten are exact doubles, so one division gives the correctly
+    // rounded value, as the general road of Val does for such a number.
+    const double exact =
+        after == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / kPow10[after];
+    v = minus ? -exact : exact;
+    return p;
+}
+
 double Val(std::string_view t, bool* overflow) {
     if (overflow) *overflow = false;
     size_t i = 0;
@@ -83,33 +111,13 @@ double Val(std::string_view t, bool* overflow) {
         if (p == 'H' || p == 'h') return radixValue(t, i + 2, 16);
         if (p == 'O' || p == 'o') return radixValue(t, i + 2, 8);
     }
-    // The common field first: a sign, up to 15 digits and a point, and only blanks after them. The
-    // digits and the power of ten are exact doubles, so one division gives the correctly
-    // rounded value, as the general road below does for such a number.
+    // The common field first: a plain number with only blanks after it.
     {
-        size_t j = i;
-        const bool minus = j < t.size() && t[j] == '-';
-        if (j < t.size() && (t[j] == '-' || t[j] == '+')) ++j;
-        uint64_t whole = 0;
-        int count = 0, after = 0;
-        bool seenPoint = false;
-        for (; j < t.size(); ++j) {
-            const char c = t[j];
-            if (c >= '0' && c <= '9') {
-                whole = whole * 10 + uint64_t(c - '0');
-                ++count;
-                if (seenPoint) ++after;
-            } else if (c == '.' && !seenPoint) {
-                seenPoint = true;
-            } else {
-                break;
-            }
-        }
-        while (j < t.size() && isSkippable(t[j])) ++j;
-        if (j == t.size() && count > 0 && count <= 15) {
-            const double v = after == 0 ? static_cast<double>(whole)
-                                        : static_cast<double>(whole) / kPow10[after];
-            return minus ? -v : v;
+        double v = 0;
+        if (const char* e = readPlainNumber(t.data() + i, t.data() + t.size(), v)) {
+            const char* const end = t.data() + t.size();
+            while (e != end && isSkippable(*e)) ++e;
+            if (e == end) return v;
         }
     }
     // The number's characters, cleaned of blanks, in a buffer on the stack (at most 401 of

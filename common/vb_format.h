@@ -12,6 +12,11 @@ namespace vb {
 // reading stops at the first other character. No number gives 0, and so does a number too
 // large for a double; `overflow`, when given, tells the latter apart.
 double Val(std::string_view text, bool* overflow = nullptr);
+// The common number text at the start of [first, last): an optional sign, then 1 to 15 digits
+// with at most one point among them. Returns where that text ends, with `v` set to the value
+// Val reads from it when nothing but blanks follows; nullptr when the text starts otherwise (no
+// digit, more than 15 of them), for Val's general reading.
+const char* readPlainNumber(const char* first, const char* last, double& v);
 
 // Number text without the sign blank: ".5", "-.25", "1.2E+07", "3". `single` uses the seven
 // significant digits of a Single, otherwise fifteen as for a Double.

@@ -139,6 +139,20 @@ std::string_view TextReader::rawField() {
     return field;
 }
 
+bool TextReader::plainNumberField(double& v) {
+    size_t p = pos_;
+    if (p < in_.size() && in_[p] == '\r') ++p;
+    if (p < in_.size() && in_[p] == '\n') ++p;
+    while (p < in_.size() && (in_[p] == ' ' || in_[p] == '\t')) ++p;
+    const char* const end = in_.data() + in_.size();
+    const char* e = readPlainNumber(in_.data() + p, end, v);
+    if (!e || (e != end && *e != ',' && *e != '\r' && *e != '\n')) return false;
+    pos_ = size_t(e - in_.data());
+    if (e != end && *e == ',') ++pos_;
+    quoteCut_ = false;
+    return true;
+}
+
 bool TextReader::nextFieldQuoted() const {
     size_t p = pos_;
     if (p < in_.size() && in_[p] == '\r') ++p;
@@ -163,12 +177,16 @@ void TextReader::inputString(std::string& into) {
 }
 
 double TextReader::inputNumber() {
+    double v;
+    if (plainNumberField(v)) return v;
     return Val(rawField());
 }
 
 float TextReader::inputSingle() {
+    double v;
+    if (plainNumberField(v)) return static_cast<float>(v);  // at most 15 digits: in range
     bool overflow = false;
-    double v = Val(rawField(), &overflow);
+    v = Val(rawField(), &overflow);
     if (overflow || std::fabs(v) > std::numeric_limits<float>::max()) throwError(kErrOverflow);
     return static_cast<float>(v);
 }

@@ -73,6 +73,10 @@ class TextReader {
     // The next field as it stands in the file; valid until the reader goes.
     TextReader(std::string_view bytes, std::nullptr_t) : in_(bytes) {}
     std::string_view rawField();
+    // Reads the next field when it is a plain number (see readPlainNumber) closed at once by a
+    // comma, a line end or the end of the bytes, giving the value Val reads from it: the common
+    // field of a list, read where it lies. False, with nothing read, for any other field.
+    bool plainNumberField(double& v);
     void skipBlanks();
     std::shared_ptr<const std::string> own_;  // the bytes when the reader holds them
     std::string_view in_;

@@ -182,9 +182,9 @@ bool isKigoPointCode(int code) {
 
 ExtentBox planExtent(const AppState& s, int floor) {
     ExtentBox box;
-    for (int i = 1; i <= s.PlanElemNext(1, floor) - 1; ++i) {
-        if (!s.PlanElem.inBounds(1, floor, i)) break;
-        const auto e = s.PlanElem.entry(floor, i);
+    const auto plan = s.PlanElem.entries(floor, 1, s.PlanElemNext(1, floor) - 1);
+    for (size_t i = 0; i < plan.size(); ++i) {
+        const auto e = plan[i];
         int kind = e[4] % 100;
         if (kind < 1 || kind > 18) continue;
         int x1 = e[0], y1 = e[1];
@@ -193,9 +193,9 @@ ExtentBox planExtent(const AppState& s, int floor) {
         else
             box.add(x1, y1, e[2], e[3]);
     }
-    for (int i = 1; i <= s.KigoElemNext(1, floor) - 1; ++i) {
-        if (!s.KigoElem.inBounds(1, floor, i)) break;
-        const auto e = s.KigoElem.entry(floor, i);
+    const auto kigo = s.KigoElem.entries(floor, 1, s.KigoElemNext(1, floor) - 1);
+    for (size_t i = 0; i < kigo.size(); ++i) {
+        const auto e = kigo[i];
         int code = e[4];
         if (code < 1 || code > 16) continue;
         int x1 = e[0], y1 = e[1];

@@ -289,28 +289,30 @@ bool onlyBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\x1a") == std::string_view::npos;
 }
 
-// One line of the panel list as read, before it is taken into the tables.
+// One line of the panel list as read, before it is taken into the tables. Its path is one of
+// its part's paths: lines after lines hold the same one, which is kept once.
 struct PanelLine {
     double floor = 0, kind = 0;
     float p[9] = {};
-    std::string path;
+    size_t path = 0;
 };
 
-// Reads the fields of one line; a field that cannot be read throws VbError.
-void readPanelFields(vb::TextReader& in, PanelLine& l) {
+// Reads the fields of one line, its path into `path`; a field that cannot be read throws
+// VbError.
+void readPanelFields(vb::TextReader& in, PanelLine& l, std::string& path) {
     l.floor = in.inputNumber();
     // The packed kind and the panel's fields are Singles: a number beyond their range is a
     // read error, as a line that cannot be read is.
     l.kind = in.inputSingle();
     for (int k = 1; k <= 8; ++k) l.p[k] = in.inputSingle();
-    in.inputString(l.path);
+    in.inputString(path);
     // A list cut inside the last line's path would load the panel with its path cut short.
     if (in.quoteCutAtEnd()) throw vb::VbError(vb::kErrPastEnd);
 }
 
 // Takes one line into the tables; false when the list ends at it. A floor number beyond an
 // Integer throws VbError(6), as its reading would.
-bool takePanelLine(AppState& s, PanelLine& l) {
+bool takePanelLine(AppState& s, PanelLine& l, const std::string& path) {
     int fl = vb::checkedStore<int16_t>(l.floor);
     if (fl == 0 || l.kind == 0) return true;
     if (fl < 1 || fl > kFloors) return false;
@@ -323,7 +325,7 @@ bool takePanelLine(AppState& s, PanelLine& l) {
     for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
     s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
     s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
-    loadPanelPath(s.CgPanelFile(fl, at), l.path, m, s.AppDir);
+    loadPanelPath(s.CgPanelFile(fl, at), path, m, s.AppDir);
     s.CgPanelNext(fl) = at;
     return true;
 }
@@ -333,6 +335,7 @@ bool takePanelLine(AppState& s, PanelLine& l) {
 // end, or exactly at the first line of a later part (handover, that part's index).
 struct PanelPart {
     std::vector<PanelLine> lines;
+    std::vector<std::string> paths;
     std::vector<size_t> starts;
     size_t stop = 0;
     bool failed = false;
@@ -344,6 +347,7 @@ struct PanelPart {
 void readPanelPart(std::string_view rest, const std::vector<size_t>& from, size_t k,
                    PanelPart& part) {
     vb::TextReader in = vb::TextReader::over(rest);
+    std::string path;  // the path of the line being read, its room reused
     size_t later = k + 1;
     while (!in.eof()) {
         const size_t at = from[k] + in.position();
@@ -356,12 +360,14 @@ void readPanelPart(std::string_view rest, const std::vector<size_t>& from, size_
         part.stop = at;
         PanelLine l;
         try {
-            readPanelFields(in, l);
+            readPanelFields(in, l, path);
         } catch (const vb::VbError&) {
             part.failed = true;
             return;
         }
-        part.lines.push_back(std::move(l));
+        if (part.paths.empty() || part.paths.back() != path) part.paths.push_back(path);
+        l.path = part.paths.size() - 1;
+        part.lines.push_back(l);
         part.starts.push_back(at);
     }
     part.stop = from[k] + in.position();
@@ -407,7 +413,7 @@ void readPanelList(AppState& s, LoadNotes& notes) {
         for (size_t i = 0; whole && i < part.lines.size(); ++i) {
             lineStart = part.starts[i];
             try {
-                whole = takePanelLine(s, part.lines[i]);
+                whole = takePanelLine(s, part.lines[i], part.paths[part.lines[i].path]);
             } catch (const vb::VbError&) {
                 whole = false;
             }

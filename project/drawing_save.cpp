@@ -33,9 +33,9 @@ vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) 
     return vb::RecordFile(std::vector<uint8_t>(b, b + old.size()), kRecordBytes);
 }
 
-// Copied as one block: a copy through the vector's iterators goes byte by byte.
-std::string asString(const vb::RecordFile& f) {
-    return std::string(reinterpret_cast<const char*>(f.bytes().data()), f.bytes().size());
+// The bytes of a file built, written where they lie.
+std::string_view bytesOf(const vb::RecordFile& f) {
+    return {reinterpret_cast<const char*>(f.bytes().data()), f.bytes().size()};
 }
 
 void putExtent(vb::RecordFile& f, int first, const ExtentBox& b) {
@@ -62,8 +62,20 @@ std::vector<StoredElem> collect(int count, Get&& get) {
     return out;
 }
 
+// The first `fields` fields of the entries of one floor of a plan table that `stored` takes.
+template <class Stored>
+std::vector<StoredElem> collectFloor(const VbArray<Integer>::Entries& entries, size_t fields,
+                                     Stored&& stored) {
+    return collect(int(entries.size()), [&](int i, StoredElem& e) {
+        const auto entry = entries[size_t(i - 1)];
+        if (!stored(entry)) return false;
+        for (size_t k = 0; k < fields; ++k) e[k] = entry[k].value();
+        return true;
+    });
+}
+
 // .M1: plan elements, drafting elements and rooms of floors 1 to N, then the header.
-std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
+vb::RecordFile buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     const int n = std::min<int>(s.PlanSetting(9), kFloors);
     vb::RecordFile f = openForRewrite(setFilePath(s, ".M1"), ".M1");
     if (f.recordCount() < 1) f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
@@ -71,33 +83,18 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     int ends[3][6] = {};
     int base = 1;
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.PlanElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.PlanElem.inBounds(1, fl, i)) return false;
-            const auto stored = std::as_const(s.PlanElem).entry(fl, i);
-            if (stored[4] % 100 <= 0) return false;
-            for (size_t k = 0; k < 9; ++k) e[k] = stored[k].value();
-            return true;
-        });
+        auto elems = collectFloor(s.PlanElem.entries(fl, 1, s.PlanElemNext(1, fl) - 1), 9,
+                                  [](auto e) { return e[4] % 100 > 0; });
         base = ends[0][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.KigoElemNext(1, fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.KigoElem.inBounds(1, fl, i)) return false;
-            const auto stored = std::as_const(s.KigoElem).entry(fl, i);
-            if (stored[4] <= 0) return false;
-            for (size_t k = 0; k < 8; ++k) e[k] = stored[k].value();
-            return true;
-        });
+        auto elems = collectFloor(s.KigoElem.entries(fl, 1, s.KigoElemNext(1, fl) - 1), 8,
+                                  [](auto e) { return e[4] > 0; });
         base = ends[1][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int fl = 1; fl <= n; ++fl) {
-        auto elems = collect(s.RoomElemNext(fl) - 1, [&](int i, StoredElem& e) {
-            if (!s.RoomElem.inBounds(1, fl, i)) return false;
-            const auto stored = std::as_const(s.RoomElem).entry(fl, i);
-            if (stored[4] == 0) return false;
-            for (size_t k = 0; k < 8; ++k) e[k] = stored[k].value();
-            return true;
-        });
+        auto elems = collectFloor(s.RoomElem.entries(fl, 1, s.RoomElemNext(fl) - 1), 8,
+                                  [](auto e) { return e[4] != 0; });
         base = ends[2][fl - 1] = writeRun(f, base, kSlotsA, kFieldsA, elems);
     }
     for (int sec = 0; sec < 3; ++sec)
@@ -117,11 +114,11 @@ std::string buildPlanFile(AppState& s, std::array<int, 20>& ext) {
         ExtentBox box{b[0], b[1], b[2], b[3], true};
         putExtent(f, 73 + 9 * (fl - 1), box);
     }
-    return asString(f);
+    return f;
 }
 
 // .M2: roof lines and roof faces, then the header.
-std::string buildRoofFile(const AppState& s) {
+vb::RecordFile buildRoofFile(const AppState& s) {
     vb::RecordFile f = openForRewrite(setFilePath(s, ".M2"), ".M2");
     if (f.recordCount() < 1) {
         f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
@@ -143,7 +140,7 @@ std::string buildRoofFile(const AppState& s) {
     f.setValue(1, 3, static_cast<int16_t>(faceEnd));
     f.setValue(1, 4, vb::CInt(static_cast<double>(s.YaneParam) * 10.0));
     f.setValue(1, 5, s.YaneCount(1, 1, 3).value());
-    return asString(f);
+    return f;
 }
 
 }  // namespace
@@ -215,7 +212,7 @@ std::string buildFloorPanels(const AppState& s, int fl) {
 // a thread of its own, and joined in the order of the floors; a floor that cannot be written
 // throws as it would have in turn.
 std::string buildPanelList(const AppState& s) {
-    std::array<std::string, kFloors> floors;
+    std::array<const std::string*, kFloors> floors{};  // the kept lines of each floor
     auto& held = s.WorkedOut.panelText;
     if (!held) held = std::make_shared<PanelTextCache>();
     PanelTextCache& cache = *held;
@@ -230,21 +227,23 @@ std::string buildPanelList(const AppState& s) {
                         kept.text = buildFloorPanels(s, fl);
                         keepInput(s, fl, kept);
                     }
-                    floors[size_t(fl - 1)] = kept.text;
+                    floors[size_t(fl - 1)] = &kept.text;
                 }));
         for (auto& b : building) b->join();
     }
     size_t size = 0;
-    for (const std::string& f : floors) size += f.size();
+    for (const std::string* f : floors)
+        if (f) size += f->size();
     std::string list;
     list.reserve(size);
-    for (const std::string& f : floors) list += f;
+    for (const std::string* f : floors)
+        if (f) list += *f;
     return list;
 }
 
 // .M3 (faces 1-4) or .HS (floors 1-5).
-std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail,
-                          std::array<int, 20>& extents) {
+vb::RecordFile buildDrawFile(const AppState& s, const std::string& ext, bool detail,
+                             std::array<int, 20>& extents) {
     const int count = detail ? kFloors : kFaces;
     vb::RecordFile f = openForRewrite(setFilePath(s, ext), ext);
     for (int k = 1; k <= count; ++k) recordExtent(extents, k, drawExtent(s, k));
@@ -273,7 +272,7 @@ std::string buildDrawFile(const AppState& s, const std::string& ext, bool detail
         const int* b = &extents[static_cast<size_t>(4 * (k - 1))];
         putExtent(f, 11 + 5 * (k - 1), ExtentBox{b[0], b[1], b[2], b[3], true});
     }
-    return asString(f);
+    return f;
 }
 
 }  // namespace
@@ -317,11 +316,11 @@ bool ZumenSave(App& app, const SaveOptions& options) {
                 WallSplit(s, floors);
                 clearChangeFlag = true;
             }
-            group->write(0, buildPlanFile(s, ext));
+            group->write(0, bytesOf(buildPlanFile(s, ext)));
             std::string date = todayYymmdd(app);
             updateIndexList(index, s, 1, ext, date);
             index = indexListFromBytes(indexListBytes(index));
-            group->write(1, buildRoofFile(s));
+            group->write(1, bytesOf(buildRoofFile(s)));
             panels.join();
             updateIndexList(index, s, 2, ext, date);
             group->write(3, indexListBytes(index));
@@ -331,7 +330,7 @@ bool ZumenSave(App& app, const SaveOptions& options) {
                 saveRecordPath(s),
                 std::vector<vb::fs::path>{setFilePath(s, detail ? ".HS" : ".M3"), indexFile},
                 options.beforeStep);
-            group->write(0, buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext));
+            group->write(0, bytesOf(buildDrawFile(s, detail ? ".HS" : ".M3", detail, ext)));
             updateIndexList(index, s, kind, ext, todayYymmdd(app));
             group->write(1, indexListBytes(index));
         }

@@ -43,9 +43,10 @@ void RoomSort(AppState& s) {
         std::vector<Room> rooms;
         rooms.reserve(size_t(n));
         bool labelled = false;
-        for (int i = 1; i <= n && s.RoomElem.inBounds(1, fl, i); ++i) {
+        const auto stored = s.RoomElem.entries(fl, 1, n);
+        for (size_t i = 0; i < stored.size(); ++i) {
             Room r;
-            for (int k = 0; k < 8; ++k) r.f[static_cast<size_t>(k)] = s.RoomElem(k + 1, fl, i);
+            std::copy_n(stored[i].begin(), 8, r.f.begin());
             const int kind = r.f[4];
             const std::string key = roomLabelKey(kind, r.f[7]);
             const uint32_t group = (kind >= 1 && kind <= 21) ? uint32_t(kind) : 22;
@@ -53,9 +54,10 @@ void RoomSort(AppState& s) {
             labelled = labelled || key != "00";
             rooms.push_back(r);
         }
-        if (!labelled) continue;
-        std::stable_sort(rooms.begin(), rooms.end(),
-                         [](const Room& a, const Room& b) { return a.rank < b.rank; });
+        const auto byRank = [](const Room& a, const Room& b) { return a.rank < b.rank; };
+        // Rooms already in order (as every save after the first finds them) stay as they are.
+        if (!labelled || std::is_sorted(rooms.begin(), rooms.end(), byRank)) continue;
+        std::stable_sort(rooms.begin(), rooms.end(), byRank);
         for (size_t i = 0; i < rooms.size(); ++i)
             for (int k = 0; k < 8; ++k)
                 s.RoomElem(k + 1, fl, static_cast<int>(i) + 1) = rooms[i].f[static_cast<size_t>(k)];

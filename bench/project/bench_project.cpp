@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "../calibration.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
@@ -113,6 +114,9 @@ struct FullSet {
         fs::remove_all(dir, ec);
     }
 };
+
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFullSet(benchmark::State& state) {
     FullSet set;

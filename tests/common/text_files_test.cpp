@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <clocale>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 #include "common/cp932.h"
 #include "common/record_file.h"
@@ -260,4 +264,88 @@ TEST(TextFiles, NumbersDoNotFollowTheLocale) {
     EXPECT_EQ(w.bytes(), ".5,1.25\r\n");
     EXPECT_EQ(a, 1.5);
     EXPECT_EQ(b, 2.25);
+}
+
+// Number fields read as the classic run time reads them, whatever closes them (a comma, a line
+// end of either kind, the end of the bytes), with the field after them read where it starts.
+// The texts run from the plain ones of a list through blanks, signs, exponents, the edges of
+// fifteen digits and of the Single range to junk and CP932 bytes. No single: error 6.
+TEST(TextFiles, NumberFieldsReadTheirClassicValues) {
+    struct Case {
+        const char* field;
+        double number;
+        std::optional<float> single;
+    } cases[] = {
+        {"12", 12, 12.0f},
+        {"-0", -0.0, -0.0f},
+        {"+5", 5, 5.0f},
+        {"1.5", 1.5, 1.5f},
+        {".5", .5, .5f},
+        {"-.25", -.25, -.25f},
+        {"5.", 5, 5.0f},
+        {"0.1", 0.1, 0.1f},
+        {"-2984.75", -2984.75, -2984.75f},
+        {"123456789012345", 123456789012345.0, float(123456789012345.0)},
+        {"1234567890123456", 1234567890123456.0, float(1234567890123456.0)},
+        {"99999999999999.9", 99999999999999.9, float(99999999999999.9)},
+        {"999999999999999.9", 999999999999999.9, float(999999999999999.9)},  // past 2^53
+        {"0.000000000000001", 1e-15, float(1e-15)},
+        {"0.1234567890123456789", 0.1234567890123456789, float(0.1234567890123456789)},
+        {"  7  ", 7, 7.0f},
+        {"\t8", 8, 8.0f},
+        {"1 2", 12, 12.0f},
+        {"- 3", -3, -3.0f},
+        {"1E3", 1000, 1000.0f},
+        {"2.5e-3", 2.5e-3, float(2.5e-3)},
+        {"1D2", 100, 100.0f},
+        {"1E", 1, 1.0f},
+        {"1E+", 1, 1.0f},
+        {"3.4E38", 3.4e38, 3.4e38f},
+        {"1E39", 1e39, std::nullopt},
+        {"-1E39", -1e39, std::nullopt},
+        {"1E-400", 0, 0.0f},
+        {"&H10", 16, 16.0f},
+        {"&HFFFF", -1, -1.0f},
+        {"&O17", 15, 15.0f},
+        {"12abc", 12, 12.0f},
+        {"1.2.3", 1.2, 1.2f},
+        {"5-", 5, 5.0f},
+        {"abc", 0, 0.0f},
+        {"", 0, 0.0f},
+        {"-", 0, 0.0f},
+        {".", 0, 0.0f},
+        {"--5", 0, 0.0f},
+        {"\x82\x50", 0, 0.0f},  // a full-width digit is no digit
+        {"12\x82\x50", 12, 12.0f},
+        {"\"12\"", 12, 12.0f},
+        {"\"1\"2", 1, 1.0f},
+        {"12\"3\"", 12, 12.0f},
+    };
+    auto bits = [](auto v) {
+        using Bits = std::conditional_t<sizeof(decltype(v)) == 8, uint64_t, uint32_t>;
+        return std::bit_cast<Bits>(v);
+    };
+    for (const Case& c : cases)
+        for (const char* close : {",", "\r\n", "\n", ""}) {
+            // An empty field is one only before a comma: the reading moves over a line end
+            // at its start, and the end of the bytes is past the last field.
+            if (!*c.field && *close != ',') continue;
+            const std::string text = std::string(c.field) + close + (*close ? "7" : "");
+            const std::string what = "\"" + text + "\"";
+            TextReader number(text);
+            EXPECT_EQ(bits(number.inputNumber()), bits(c.number)) << what;
+            TextReader single(text);
+            if (c.single) {
+                EXPECT_EQ(bits(single.inputSingle()), bits(*c.single)) << what;
+            } else {
+                EXPECT_EQ(errorOf([&] { single.inputSingle(); }), kErrOverflow) << what;
+                continue;
+            }
+            for (TextReader* r : {&number, &single}) {
+                if (*close) {
+                    EXPECT_EQ(r->inputNumber(), 7) << what << ": the next field";
+                }
+                EXPECT_TRUE(r->eof()) << what;
+            }
+        }
 }

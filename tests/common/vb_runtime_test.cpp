@@ -126,6 +126,32 @@ TEST(VbArray, FirstIndexIsFastest) {
     EXPECT_EQ(errorOf([&] { a.entry(1, 1); }), 9);  // wrong rank
 }
 
+// A run of entries of one middle index is what entry() gives for each of them, cut at the
+// array's end, and nothing where the middle or first index lies outside the bounds.
+TEST(VbArray, EntriesOfOneFloorAreItsEntriesInTurn) {
+    VbArray<Integer> a({{1, 3}, {1, 2}, {0, 4}});
+    for (int i = 0; i <= 4; ++i)
+        for (int f = 1; f <= 3; ++f) {
+            a(f, 1, i) = 10 * i + f;
+            a(f, 2, i) = -(10 * i + f);
+        }
+    const auto run = std::as_const(a).entries(2, 1, 9);
+    ASSERT_EQ(run.size(), 4u);
+    for (size_t k = 0; k < run.size(); ++k) {
+        ASSERT_EQ(run[k].size(), 3u);
+        for (size_t f = 0; f < 3; ++f)
+            EXPECT_EQ(run[k][f], std::as_const(a).entry(2, int(k) + 1)[f]) << k << " " << f;
+    }
+    EXPECT_EQ(a.entries(1, 0, 0).size(), 1u);
+    EXPECT_EQ(a.entries(1, 0, 0)[0][2], 3);
+    EXPECT_EQ(a.entries(1, 3, 2).size(), 0u);
+    EXPECT_EQ(a.entries(3, 1, 4).size(), 0u);   // no such floor
+    EXPECT_EQ(a.entries(1, 5, 9).size(), 0u);   // past the end
+    EXPECT_EQ(a.entries(1, -1, 2).size(), 0u);  // before the start
+    VbArray<Integer> flat({{1, 3}, {1, 2}});
+    EXPECT_EQ(flat.entries(1, 1, 2).size(), 0u);  // not of rank 3
+}
+
 // The rounding of every store is nearbyint's, at the halves, near and past 2^52, at the signed
 // zeros and beyond the finite values.
 TEST(Integer, TheRoundingIsNearbyintsToTheBitAndTheSign) {

@@ -501,11 +501,18 @@ TEST(DrawingFiles, PanelPathsAreWrittenBackAsStored) {
     const std::string list =
         "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n"
         "1,13,0,0,0,0,0,0,0,0,\"\\TEX/a/b.BMP\"\r\n"
-        "1,15,0,0,0,0,0,0,0,0,\"C:\\X\\Y.DXF\"\r\n";
+        "1,15,0,0,0,0,0,0,0,0,\"C:\\X\\Y.DXF\"\r\n"
+        "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n"
+        "1,11,0,0,0,0,0,0,0,0,\"\\TEX\\WOOD.BMP\"\r\n";
     spit(w.file(".CGK"), list);
     w.s.ReqCode = 0;
     ASSERT_TRUE(ZumenRead(w.app));
     EXPECT_EQ(w.s.CgPanelFile(1, 1), w.appDir + "TEX\\WOOD.BMP");
+    EXPECT_EQ(w.s.CgPanelFile(1, 2), w.appDir + "TEX/a/b.BMP");
+    EXPECT_EQ(w.s.CgPanelFile(1, 3), "C:\\X\\Y.DXF");
+    EXPECT_EQ(w.s.CgPanelFile(1, 4), w.appDir + "TEX\\WOOD.BMP");  // a path met before
+    EXPECT_EQ(w.s.CgPanelFile(1, 5), w.appDir + "TEX\\WOOD.BMP");
+    EXPECT_EQ(w.s.CgPanelNext(1), 5);
     EXPECT_EQ(vb::fromStoredPath(w.s.CgPanelFile(1, 1)), w.appDir + "TEX/WOOD.BMP");
     w.s.ReqCode = 100;
     ASSERT_TRUE(ZumenSave(w.app));
