@@ -75,11 +75,11 @@ struct NewPass {
     void RituCoplanarSpans();
     std::vector<std::vector<LineSpan>> LineSpans;
     // The faces (bit f for face f) in which the point lies in the plane of a roof face seen
-    // edge-on that reaches nearer the viewer: that roof's verge stands in front of it.
-    // A roof face does not hide its own edge: one through (ax, ay) and (bx, by) on its outline
-    // (for a point, give the point again).
-    int RituEdgeOnHides(double x, double y, double z, double ax, double ay, double bx,
-                        double by) const;
+    // edge-on that reaches nearer the viewer (or under that plane, `orUnder`): that roof's
+    // verge stands in front of it. A roof face does not hide its own edge: one through
+    // (ax, ay) and (bx, by) on its outline (for a point, give the point again).
+    int RituEdgeOnHides(double x, double y, double z, double ax, double ay, double bx, double by,
+                        bool orUnder = false) const;
     int HideMask = 0;  // the faces that do not show the lines and polygons being stored
     bool CutEnd1 = false, CutEnd2 = false;  // the ends of the stretch being detailed
     // For each ridge, whether its line goes on wall-side at its first and second end: a piece

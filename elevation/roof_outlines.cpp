@@ -166,13 +166,22 @@ void NewPass::RituRoofLines() {
                 span.house2;
             HipAtWall = KindNo == 4 && (wallEnds[0] || wallEnds[1]);
             // A ridge or hip lying whole in the plane of a roof face seen edge-on that reaches
-            // nearer the viewer is behind that roof's verge in that view, with its tiles and marks.
-            auto hides = [&](double t) {
+            // nearer the viewer is behind that roof's verge in that view, with its tiles and
+            // marks; so is one that meets such a plane at an end and lies in or under such
+            // planes elsewhere (a wing's ridge ending where its hips run on in the main roof's
+            // slope): what stands under the verge hides its line, and its tiles would stand
+            // over the verge as a piece of a stack cut off by the slope.
+            auto hides = [&](double t, bool orUnder) {
                 return RituEdgeOnHides(RfX1 + (RfX2 - RfX1) * t, RfY1 + (RfY2 - RfY1) * t,
-                                       RfZ1 + (RfZ2 - RfZ1) * t, RfX1, RfY1, RfX2, RfY2);
+                                       RfZ1 + (RfZ2 - RfZ1) * t, RfX1, RfY1, RfX2, RfY2, orUnder);
             };
             // Only ridges and hips: a verge or eave there lies on the nearer roof's own board.
-            HideMask = KindNo == 3 || KindNo == 4 ? hides(0) & hides(0.5) & hides(1) : 0;
+            HideMask = 0;
+            if (KindNo == 3 || KindNo == 4) {
+                const int in = hides(0, false) & hides(0.5, false) & hides(1, false);
+                const int under = hides(0, true) & hides(0.5, true) & hides(1, true);
+                HideMask = in | (under & (hides(0, false) | hides(1, false)));
+            }
             // A line arriving at a full list is not stored.
             if (WkNext <= kWorkLines) {
                 Wk[static_cast<size_t>(WkNext)] = {Integer(RfX1),

@@ -393,7 +393,7 @@ void NewPass::RituCoplanarSpans() {
 }
 
 int NewPass::RituEdgeOnHides(double x, double y, double z, double ax, double ay, double bx,
-                             double by) const {
+                             double by, bool orUnder) const {
     // Whether a plan point lies on the face's outline: a face does not hide its own edges.
     auto onOutline = [](const Face& f, double px, double py) {
         const size_t n = f.v.size();
@@ -409,7 +409,9 @@ int NewPass::RituEdgeOnHides(double x, double y, double z, double ax, double ay,
     int mask = 0;
     for (int g = 1; g <= s.YaneCount(1, 1, 3) - 1 && g <= kPolygons; ++g) {
         const Face f = faceOf(s, g);
-        if (!f.sloped || std::abs(f.zAt(x, y) - z) >= kPlaneTol) continue;
+        // Height codes grow downward: a point under the plane has the greater one.
+        const double above = f.zAt(x, y) - z;
+        if (!f.sloped || (orUnder ? above >= kPlaneTol : std::abs(above) >= kPlaneTol)) continue;
         if (onOutline(f, x, y) && onOutline(f, ax, ay) && onOutline(f, bx, by)) continue;
         // Seen along y (faces 1 and 3) a face sloping only across x is edge-on, and seen along
         // x (faces 2 and 4) one sloping only across y. Where it reaches along the line of sight

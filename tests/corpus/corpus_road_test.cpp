@@ -349,9 +349,12 @@ TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
 TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     // C05 face 2 and C11 face 3: the wing's roof face lies in the plane of the main gable's
     // slope, which is seen edge-on there; the wing's hip on that plane stood on the gable's
-    // barge board with its tile stack and hip-end mark. The reference finds no tiles or mark
-    // behind the verge.
-    for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}}) {
+    // barge board with its tile stack and hip-end mark. C05's wing ridge, which ends where the
+    // hips run on in that plane and lies under it, stood over the barge board as a piece of
+    // its stack with a post at its end. C22 face 1: the main hip roof's north-west hip lies in
+    // the plane of the west wing's slope up to the floor above, and its stack and hip-end mark
+    // rode over the wing gable's verge. The reference finds no tiles or mark behind the verge.
+    for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}, std::pair{22, 1}}) {
         const Generated g(tools::corpusHouse(number), true);
         EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
     }

@@ -563,47 +563,84 @@ Scene buildScene(const brak::AppState& set, int face) {
     };
     for (Edge& e : b.scene.edges)
         if (e.roof) e.endA = e.endA && !at(e.a), e.endB = e.endB && !at(e.b);
-    for (Edge& e : b.scene.edges) {
-        if (!e.ridge) continue;
-        for (const Surface& r : b.scene.surfaces) {
-            if (!r.roof || r.v.size() < 3) continue;
-            // Seen edge-on: its outline has no area on the face.
-            double area = 0, lo = 1e9, xMin = 1e9, xMax = -1e9;
-            for (size_t i = 0; i < r.v.size(); ++i) {
-                const P3 &p = r.v[i], &q = r.v[(i + 1) % r.v.size()];
-                area += p.x * q.z - q.x * p.z;
-                lo = std::min(lo, p.d), xMin = std::min(xMin, p.x), xMax = std::max(xMax, p.x);
+    // The roofs seen edge-on: their outline has no area on the face. Where a point lies to
+    // such a roof's plane (in it, or the height of how far under it), and whether that roof
+    // reaches across the point and nearer the viewer.
+    struct EdgeOn {
+        const Surface* r;
+        double nx = 0, nz = 0, nd = 0, lo = 1e9, xMin = 1e9, xMax = -1e9;
+        double under(const P3& p) const {  // > 0 under the plane, < 0 over it
+            const double len = std::sqrt(nx * nx + nz * nz + nd * nd);
+            const double off =
+                (p.x - r->v[0].x) * nx + (p.z - r->v[0].z) * nz + (p.d - r->v[0].d) * nd;
+            // Height codes grow downward: under the plane lies towards greater z.
+            return len > 0 ? off / len * (nz < 0 ? -1 : 1) : 1e9;
+        }
+        bool inFront(const P3& p) const {
+            return p.x >= xMin - 5 && p.x <= xMax + 5 && lo <= p.d - 60;
+        }
+        // Whether the roof reaches nearer than the point on the line of sight through it, the
+        // point's face x: a roof's corner is not in front of itself.
+        bool inFrontThere(const P3& p) const {
+            double nearest = 1e9;
+            for (size_t i = 0; i < r->v.size(); ++i) {
+                const P3 &a = r->v[i], &c = r->v[(i + 1) % r->v.size()];
+                if ((a.x < p.x) == (c.x < p.x) && a.x != p.x) continue;
+                const double t = c.x != a.x ? (p.x - a.x) / (c.x - a.x) : 0;
+                if (t < 0 || t > 1) continue;
+                nearest = std::min({nearest, a.d + (c.d - a.d) * t, c.x == a.x ? c.d : 1e9});
             }
-            if (std::abs(area) > 2000) continue;
-            auto inPlane = [&](const P3& p) {
-                double nx = 0, nz = 0, nd = 0;
-                for (size_t i = 0; i < r.v.size(); ++i) {
-                    const P3 &a = r.v[i], &c = r.v[(i + 1) % r.v.size()];
-                    nx += (a.z - c.z) * (a.d + c.d);
-                    nz += (a.d - c.d) * (a.x + c.x);
-                    nd += (a.x - c.x) * (a.z + c.z);
-                }
-                const double len = std::sqrt(nx * nx + nz * nz + nd * nd);
-                return len > 0 && std::abs((p.x - r.v[0].x) * nx + (p.z - r.v[0].z) * nz +
-                                           (p.d - r.v[0].d) * nd) /
-                                          len <
-                                      6;
-            };
-            if (!inPlane(e.a) || !inPlane(e.b) || std::min(e.a.x, e.b.x) < xMin - 5 ||
-                std::max(e.a.x, e.b.x) > xMax + 5 || lo > std::min(e.a.d, e.b.d) - 60)
-                continue;
-            // Not its own face: the edge does not lie on that roof's outline.
-            bool own = false;
-            for (size_t i = 0; i < r.v.size() && !own; ++i) {
-                const P3 &p = r.v[i], &q = r.v[(i + 1) % r.v.size()];
+            return nearest <= p.d - 60;
+        }
+        // Whether the edge lies on this roof's outline: a roof does not hide its own edges.
+        bool owns(const Edge& e) const {
+            for (size_t i = 0; i < r->v.size(); ++i) {
+                const P3 &p = r->v[i], &q = r->v[(i + 1) % r->v.size()];
                 auto near = [&](const P3& a, const P3& c) {
                     return std::abs(a.x - c.x) < 5 && std::abs(a.z - c.z) < 5 &&
                            std::abs(a.d - c.d) < 5;
                 };
-                own = (near(p, e.a) && near(q, e.b)) || (near(p, e.b) && near(q, e.a));
+                if ((near(p, e.a) && near(q, e.b)) || (near(p, e.b) && near(q, e.a))) return true;
             }
-            if (!own) e.behindVerge = true;
+            return false;
         }
+    };
+    std::vector<EdgeOn> edgeOn;
+    for (const Surface& r : b.scene.surfaces) {
+        if (!r.roof || r.v.size() < 3) continue;
+        EdgeOn o{&r};
+        double area = 0;
+        for (size_t i = 0; i < r.v.size(); ++i) {
+            const P3 &p = r.v[i], &q = r.v[(i + 1) % r.v.size()];
+            area += p.x * q.z - q.x * p.z;
+            o.lo = std::min(o.lo, p.d), o.xMin = std::min(o.xMin, p.x);
+            o.xMax = std::max(o.xMax, p.x);
+            o.nx += (p.z - q.z) * (p.d + q.d);
+            o.nz += (p.d - q.d) * (p.x + q.x);
+            o.nd += (p.x - q.x) * (p.z + q.z);
+        }
+        if (std::abs(area) <= 2000) edgeOn.push_back(o);
+    }
+    // A ridge or hip lying in the plane of a roof seen edge-on that reaches nearer stands
+    // behind that roof's verge; so does one that meets such a plane at an end and lies in or
+    // under such planes elsewhere (a wing's ridge ending where its hips run on in the main
+    // roof's slope): its tiles and marks are hidden with it.
+    for (Edge& e : b.scene.edges) {
+        if (!e.ridge) continue;
+        for (const EdgeOn& o : edgeOn)
+            if (std::abs(o.under(e.a)) < 6 && std::abs(o.under(e.b)) < 6 && o.inFront(e.a) &&
+                o.inFront(e.b) && !o.owns(e))
+                e.behindVerge = true;
+        if (e.behindVerge) continue;
+        auto lies = [&](const P3& p, bool orUnder) {
+            return std::any_of(edgeOn.begin(), edgeOn.end(), [&](const EdgeOn& o) {
+                const double u = o.under(p);
+                return (orUnder ? u > -6 : std::abs(u) < 6) && o.inFrontThere(p) && !o.owns(e);
+            });
+        };
+        const P3 mid{(e.a.x + e.b.x) / 2, (e.a.z + e.b.z) / 2, (e.a.d + e.b.d) / 2};
+        e.behindVerge = (lies(e.a, false) || lies(e.b, false)) && lies(e.a, true) &&
+                        lies(mid, true) && lies(e.b, true);
     }
     b.walls();
     Scene& sc = b.scene;
