@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace brak {
 
@@ -64,6 +65,8 @@ class Print {
             static_assert(std::has_unique_object_representations_v<T> ||
                           std::is_floating_point_v<T>);
             bytes(a.raw().data(), a.raw().size() * sizeof(T));
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            texts(a.raw());
         } else {
             for (const T& v : a.raw()) value(v);
         }
@@ -72,6 +75,27 @@ class Print {
 
   private:
     static constexpr std::uint64_t kOdd = 0xff51afd7ed558ccdull;
+    // Texts as their lengths and bytes, gathered into one buffer for each pass of bytes(): a
+    // table of texts holds thousands of short ones (the panels' paths).
+    void texts(const std::vector<std::string>& all) {
+        char buf[16384];
+        std::size_t used = 0;
+        for (const std::string& v : all) {
+            const std::uint64_t n = v.size();
+            if (used + sizeof n + n > sizeof buf) {
+                bytes(buf, used);
+                used = 0;
+            }
+            if (sizeof n + n > sizeof buf) {
+                value(v);
+                continue;
+            }
+            std::memcpy(buf + used, &n, sizeof n);
+            std::memcpy(buf + used + sizeof n, v.data(), n);
+            used += sizeof n + n;
+        }
+        if (used > 0) bytes(buf, used);
+    }
     void number(std::size_t n) { h_ = (h_ ^ n) * kOdd; }
     std::uint64_t h_ = 14695981039346656037ull;
 };

@@ -36,6 +36,12 @@ TEST(DrawingChanges, AnyValueOfTheSetCountsAndPuttingItBackDoesNot) {
          [](AppState& a) { a.CgPanel(4, 3, 2999) = 0; }},
         {"a panel's picture", [](AppState& a) { a.CgPanelFile(1, 1) += "x"; },
          [](AppState& a) { a.CgPanelFile(1, 1).pop_back(); }},
+        {"the last panel's picture",
+         [](AppState& a) { a.CgPanelFile(5, a.CgPanelFile.UBound(2)) = "x"; },
+         [](AppState& a) { a.CgPanelFile(5, a.CgPanelFile.UBound(2)).clear(); }},
+        {"a letter of a picture's path longer than a page",
+         [](AppState& a) { a.CgPanelFile(2, 7) = std::string(20000, 'a') + "b"; },
+         [](AppState& a) { a.CgPanelFile(2, 7).clear(); }},
         {"a floor's next entry",
          [](AppState& a) { a.PlanElemNext(1, 2) = a.PlanElemNext(1, 2) + 1; },
          [](AppState& a) { a.PlanElemNext(1, 2) = a.PlanElemNext(1, 2) - 1; }},
@@ -44,6 +50,14 @@ TEST(DrawingChanges, AnyValueOfTheSetCountsAndPuttingItBackDoesNot) {
         {"the module", [](AppState& a) { a.ModuleMm = a.ModuleMm + 90; },
          [](AppState& a) { a.ModuleMm = a.ModuleMm - 90; }},
     };
+    // A letter moved from one picture's path to the next changes the print too.
+    AppState moved = s;
+    moved.CgPanelFile(1, 1) = "CG部品/外壁/壁08-1.bm";
+    moved.CgPanelFile(1, 2) = "p";
+    AppState movedOn = s;
+    movedOn.CgPanelFile(1, 1) = "CG部品/外壁/壁08-1.b";
+    movedOn.CgPanelFile(1, 2) = "mp";
+    EXPECT_NE(planPrint(moved), planPrint(movedOn));
     for (const Edit& e : edits) {
         AppState a = s;
         e.change(a);
