@@ -274,6 +274,21 @@ void flushTemporary(Temporary& t, const fs::path& target) {
     if (::fsync(t.fd.get()) != 0) throwError(errorFromErrno(errno), target.string());
 }
 
+// Closes the last reference to a file that a save replaced: a large one on a thread of its own
+// that is left to run on, since the file system frees the file's blocks then, and waits for
+// it; a small one, or where no thread is to be had, here.
+void closeBeside(Descriptor replaced) {
+    struct stat st {};
+    if (replaced.get() < 0 || ::fstat(replaced.get(), &st) != 0 || st.st_size < (off_t(1) << 20))
+        return;
+    try {
+        std::thread closing([fd = replaced.get()] { ::close(fd); });
+        replaced.release();
+        closing.detach();
+    } catch (const std::system_error&) {
+    }
+}
+
 void renameOver(const fs::path& from, const fs::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) throwError(errorFromErrno(errno), to.string());
 }
@@ -347,10 +362,10 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
                               {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
-        // A large file's pages go to the disk while the rest is made: every 8 MiB written
+        // A large file's pages go to the disk while the rest is made: every MiB written
         // start their write-back, so that the flush before the rename waits for the last
         // pieces only, not for the whole file.
-        constexpr off_t kWriteBackStep = off_t(8) << 20;
+        constexpr off_t kWriteBackStep = off_t(1) << 20;
         off_t written = 0, started = 0;
         produce([&](std::string_view piece) {
             writeAll(t, piece, path);
@@ -362,8 +377,12 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
         });
         flushTemporary(t, path);
         if (hook) hook();
+        // A large file replaced is let go of beside: the file system frees its blocks when its
+        // last reference goes, which the rename would otherwise wait for.
+        Descriptor replaced(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         renameOver(t.path, path);
         t.fd.close();
+        closeBeside(std::move(replaced));
     } catch (...) {
         t.fd.close();
         removeQuietly(t.path);

@@ -83,6 +83,31 @@ TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
     EXPECT_EQ(errorOf([&] { safeSave(d.path / "missing" / "A.M1", "x"); }), 76);
 }
 
+// A save over a large file, which is let go of beside, and over what is no regular file (a
+// fifo, which opening for reading would wait on, and a link, which is replaced itself) leaves
+// the new content there and nothing else.
+TEST(SafeSave, ReplacesALargeFileAFifoAndALink) {
+    TempDir d;
+    const fs::path p = d.path / "A.DXF";
+    writeFile(p, std::string(3 << 20, 'o'));
+    safeSave(p, std::string(2 << 20, 'n'));
+    EXPECT_EQ(readWholeFile(p), std::string(2 << 20, 'n'));
+    fs::remove(p);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+    safeSave(p, "after a fifo");
+    EXPECT_EQ(readWholeFile(p), "after a fifo");
+    writeFile(d.path / "B.DXF", std::string(2 << 20, 'b'));
+    fs::remove(p);
+    fs::create_symlink(d.path / "B.DXF", p);
+    safeSave(p, "after a link");
+    EXPECT_FALSE(fs::is_symlink(p));
+    EXPECT_EQ(readWholeFile(p), "after a link");
+    EXPECT_EQ(readWholeFile(d.path / "B.DXF"), std::string(2 << 20, 'b'));
+    int entries = 0;
+    for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
+    EXPECT_EQ(entries, 2);
+}
+
 // A save killed between writing its temporary file and renaming it leaves the temporary behind;
 // the next save of the same file removes it, and leaves those of other files alone.
 TEST(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSave) {
