@@ -175,6 +175,15 @@ Cp932Writer::Cp932Writer(size_t expected) {
     reserveLarge(e_.bytes, expected);
 }
 
+Cp932Writer::Cp932Writer(Sink sink) : sink_(std::move(sink)) {
+    e_.bytes.reserve(kPiece + 2 * kRoom);
+}
+
+void Cp932Writer::finish() {
+    flush();
+    sink_(encodedBytes(std::move(e_)));
+}
+
 void Cp932Writer::encode(std::string_view utf8) {
     flush();
     encodeAppend(utf8, e_.bytes, e_.unencodable);
@@ -188,6 +197,10 @@ std::string Cp932Writer::bytes() && {
 void Cp932Writer::flush() {
     e_.bytes.append(pending_, used_);
     used_ = 0;
+    if (sink_ && e_.bytes.size() >= kPiece) {
+        sink_(e_.bytes);
+        e_.bytes.clear();
+    }
 }
 
 void Cp932Writer::asciiAtOnce(std::string_view s) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,11 @@ class Cp932Writer {
     static constexpr size_t kRoom = 1024;
     // `expected`: the room taken for the bytes at once.
     explicit Cp932Writer(size_t expected);
+    // A writer that hands its bytes on to `sink` as they are made, in pieces of some kPiece
+    // bytes, so that a large file goes to its place while the rest is made.
+    using Sink = std::function<void(std::string_view)>;
+    static constexpr size_t kPiece = size_t(1) << 20;
+    explicit Cp932Writer(Sink sink);
     // The place for the next `n` (at most kRoom) bytes, all ASCII, written there directly;
     // commit() takes the end of what was written.
     char* room(size_t n) {
@@ -62,6 +68,9 @@ class Cp932Writer {
     // The bytes; throws VbError(52) naming the characters that could not be encoded, as
     // encodedBytes does.
     std::string bytes() &&;
+    // Hands on the last piece of a writer with a sink; throws as bytes() does, the last piece
+    // then kept back.
+    void finish();
 
   private:
     static constexpr size_t kShort = 16;
@@ -69,6 +78,7 @@ class Cp932Writer {
     void asciiAtOnce(std::string_view s);
     void encode(std::string_view utf8);
     Cp932Encoded e_;
+    Sink sink_;
     char pending_[kRoom];
     size_t used_ = 0;
 };

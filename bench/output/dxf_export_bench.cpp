@@ -1,9 +1,9 @@
 // The DXF and SXF export of the full sheet: the records of five floor plans at their table
 // limits and four elevation faces of 1500 elements (the faces read from the set's file as a
 // run does), DXF.DUM written as the run writes its work file and its records handed on in
-// memory, and the DXF or SFC file made from them and written as the run writes it; in the
-// standard and the hollow wall style; at the limits and at a tenth of every table. The CPU time
-// is the whole process's: the later floors are drawn on a thread beside.
+// memory, the DXF or SFC file made from them and written as the run writes it, and DXF.DUM
+// removed; in the standard and the hollow wall style; at the limits and at a tenth of every
+// table. The CPU time is the whole process's: the later floors are drawn on a thread beside.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ void BM_Export(benchmark::State& state) {
         std::filesystem::path(f.t.s().AppDir) / (format == 1 ? "BENCH1M.DXF" : "BENCH1M.SFC");
     std::string written, dumWritten;
     long long records = 0;
-    size_t dumBytes = 0;
+    size_t dumBytes = 0, fileBytes = 0;
     for (auto _ : state) {
         AppState copy = f.drawing;
         DxfDumWriter out;
@@ -36,13 +36,21 @@ void BM_Export(benchmark::State& state) {
         if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
             state.SkipWithError("the run was left");
         vb::saveWorkFile(dum, out.bytes());
-        std::string file = standardExportFile(out.takeStandardRecords(), format, 3, 1,
-                                              "BENCH1M.DXF", std::tm{}, out.bytes());
-        vb::safeSave(target, file);
+        std::vector<DxfDumRecord> kept = out.takeStandardRecords();
+        fileBytes = 0;
+        written.clear();
+        vb::safeSave(target, [&](const vb::ContentWriter& write) {
+            writeStandardExportFile(kept, format, 3, 1, "BENCH1M.DXF", std::tm{}, out.bytes(),
+                                    [&](std::string_view piece) {
+                                        fileBytes += piece.size();
+                                        if (bench_dump::wanted()) written += piece;
+                                        write(piece);
+                                    });
+        });
+        // The run removes its work file once the export is written.
+        std::filesystem::remove(dum);
         records = out.records();
         dumBytes = out.bytes().size();
-        benchmark::DoNotOptimize(file);
-        written = std::move(file);
         if (bench_dump::wanted()) dumWritten = out.bytes();
     }
     bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
@@ -52,7 +60,7 @@ void BM_Export(benchmark::State& state) {
                           (format == 1 ? "_DXF.DUM" : "_SFC.DUM"),
                       dumWritten);
     state.counters["records"] = double(records);
-    state.counters["MiB"] = double(written.size()) / (1 << 20);
+    state.counters["MiB"] = double(fileBytes) / (1 << 20);
     state.counters["dum_MiB"] = double(dumBytes) / (1 << 20);
     state.counters["records_per_s"] =
         benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);

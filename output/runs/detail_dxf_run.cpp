@@ -32,9 +32,9 @@ void runDetailExport(OutputWindow& w) {
         return !step.left();
     };
     run.file = [&](std::string_view dum, int format, const std::string& name,
-                   const std::tm& written) {
-        return detailExportFile(readDetailDxfDum(dum), format, s.SxfLineWidth, s.DwgParam(1, 2),
-                                name, written);
+                   const std::tm& written, const vb::ContentWriter& write) {
+        write(detailExportFile(readDetailDxfDum(dum), format, s.SxfLineWidth, s.DwgParam(1, 2),
+                               name, written));
     };
     runDxfSxfExport(w, run);
 }

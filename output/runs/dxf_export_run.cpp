@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,15 +67,15 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view du
         app.setMsg(format == 1 ? "※　　ＤＸＦファイル書き込み中　　※"
                                : "※　　ＳＸＦファイル書き込み中　　※");
         s.PromptText.clear();
-        std::string bytes;
-        bool built = false;
-        step([&] {
-            bytes = run.file(dumBytes, format, name, localTime(app.svc.clock.now()));
-            built = true;
+        // The file goes to its place piece by piece as it is made; one that could not be made
+        // whole is never there, not even when the user goes on.
+        const std::tm written = localTime(app.svc.clock.now());
+        const bool saved = step([&] {
+            vb::safeSave(vb::fromStoredPath(path), [&](const vb::ContentWriter& write) {
+                run.file(dumBytes, format, name, written, write);
+            });
         });
-        // A file that could not be built is never written, not even when the user goes on.
-        if (built) step([&] { vb::safeSave(vb::fromStoredPath(path), bytes); });
-        if (step.left() || !built) return;
+        if (step.left() || !saved) return;
         removeQuietly(dum);
     }
     vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
@@ -143,9 +142,9 @@ void runExport(OutputWindow& w) {
         return true;
     };
     run.file = [&](std::string_view dum, int format, const std::string& name,
-                   const std::tm& written) {
-        return standardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written,
-                                  dum);
+                   const std::tm& written, const vb::ContentWriter& write) {
+        writeStandardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written,
+                                dum, write);
     };
     runDxfSxfExport(w, run);
 }
@@ -238,10 +237,10 @@ bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& 
 
 namespace {
 
-// The records with every line, circle and arc that repeats an earlier one of its kind (a line
-// either way round) left out; none when nothing repeats. The records seen are kept in a table of
-// their own, open addressed by a hash of their values: a sheet holds over a hundred thousand.
-std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDumRecord>& records) {
+// Leaves out every line, circle and arc that repeats an earlier one of its kind (a line either
+// way round), in place. The records seen are kept in a table of their own, open addressed by a
+// hash of their values: a sheet holds over a hundred thousand.
+void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
     struct Key {
         int kind;
         std::array<double, 5> v;
@@ -307,24 +306,25 @@ std::optional<std::vector<DxfDumRecord>> withoutRepeats(const std::vector<DxfDum
             }
         }
     }
-    if (!any) return std::nullopt;
-    std::vector<DxfDumRecord> kept;
-    kept.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i)
-        if (!repeat[i]) kept.push_back(records[i]);
-    return kept;
+    if (!any) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (repeat[i]) continue;
+        if (kept != i) records[kept] = std::move(records[i]);
+        ++kept;
+    }
+    records.erase(records.begin() + std::ptrdiff_t(kept), records.end());
 }
 
 }  // namespace
 
-std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format, int lineWidth,
-                               int paperCode, const std::string& fileName, const std::tm& written,
-                               std::string_view dum) {
+void writeStandardExportFile(std::vector<DxfDumRecord>& records, int format, int lineWidth,
+                             int paperCode, const std::string& fileName, const std::tm& written,
+                             std::string_view dum, const vb::ContentWriter& write) {
     // Every line of the sheet is written once.
-    const std::optional<std::vector<DxfDumRecord>> once = withoutRepeats(all);
-    const std::vector<DxfDumRecord>& records = once ? *once : all;
+    leaveOutRepeats(records);
     const ExportSheet e = exportSheet(paperCode);
-    if (format == 1) return dxfFileBytes(records, e.hx, e.hy, {}, dum);
+    if (format == 1) return writeDxfFile(records, e.hx, e.hy, {}, dum, write);
     SxfParams p;
     p.format = format;
     p.lineWidth = lineWidth;
@@ -347,7 +347,16 @@ std::string standardExportFile(const std::vector<DxfDumRecord>& all, int format,
     p.paperCode = paperCode;
     p.fileName = fileName;
     p.written = written;
-    return sxfFileBytes(records, p);
+    writeSxfFile(records, p, write);
+}
+
+std::string standardExportFile(std::vector<DxfDumRecord> records, int format, int lineWidth,
+                               int paperCode, const std::string& fileName, const std::tm& written,
+                               std::string_view dum) {
+    std::string bytes;
+    writeStandardExportFile(records, format, lineWidth, paperCode, fileName, written, dum,
+                            [&bytes](std::string_view piece) { bytes += piece; });
+    return bytes;
 }
 
 void DxfSxfOut(OutputWindow& w) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/files.h"
 #include "common/steps.h"
 #include "core/app.h"
 #include "output/runs/output_window.h"
@@ -29,10 +30,16 @@ struct StandardExportParams {
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
-// The output file's bytes from the records of DXF.DUM: DXF for format 1, else SXF with the
-// suggested `fileName`, the line width and the local time `written`. `dum` is the DXF.DUM the
-// records were made with, whose number texts the DXF copies.
-std::string standardExportFile(const std::vector<DxfDumRecord>& records, int format, int lineWidth,
+// The output file from the records of DXF.DUM, handed to `write` piece by piece as it is made:
+// DXF for format 1, else SXF with the suggested `fileName`, the line width and the local time
+// `written`. `dum` is the DXF.DUM the records were made with, whose number texts the DXF
+// copies. Every line, circle and arc that repeats an earlier one is first left out of
+// `records`, which a second call then writes the same.
+void writeStandardExportFile(std::vector<DxfDumRecord>& records, int format, int lineWidth,
+                             int paperCode, const std::string& fileName, const std::tm& written,
+                             std::string_view dum, const vb::ContentWriter& write);
+// The same file's bytes.
+std::string standardExportFile(std::vector<DxfDumRecord> records, int format, int lineWidth,
                                int paperCode, const std::string& fileName, const std::tm& written,
                                std::string_view dum = {});
 
@@ -44,10 +51,11 @@ struct ExportRunSteps {
     std::function<bool()> anythingPlaced;
     // The DXF.DUM bytes of the placed drawings; false when an error report left the run.
     std::function<bool(vb::Steps& step, std::string& dum)> records;
-    // The output file's bytes from the DXF.DUM bytes the run saved (in memory, not read back
-    // from the file), for the format, the suggested name and the local time of the header.
-    std::function<std::string(std::string_view dum, int format, const std::string& name,
-                              const std::tm& written)>
+    // The output file from the DXF.DUM bytes the run saved (in memory, not read back from the
+    // file), for the format, the suggested name and the local time of the header, handed to
+    // `write` piece by piece.
+    std::function<void(std::string_view dum, int format, const std::string& name,
+                       const std::tm& written, const vb::ContentWriter& write)>
         file;
 };
 

@@ -40,6 +40,7 @@ constexpr auto kGroupCodeLines = [] {
 class DxfOut {
   public:
     explicit DxfOut(size_t expected) : w_(expected) {}
+    explicit DxfOut(vb::Cp932Writer::Sink sink) : w_(std::move(sink)) {}
     // One group: the code right-aligned in three places, then the value line.
     void group(int code, std::string_view value) {
         groupCode(code);
@@ -74,6 +75,7 @@ class DxfOut {
     }
     void variable(const char* name) { group(9, name); }
     std::string bytes() && { return std::move(w_).bytes(); }
+    void finish() { w_.finish(); }
 
   private:
     // The code's line, blanks before its digits.
@@ -343,10 +345,10 @@ DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, Te
     return e;
 }
 
-std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
-                         const DxfWriteOptions& options, std::string_view dum) {
-    // Room for the usual entity of a record (about 100 bytes) and the tables.
-    DxfOut o(records.size() * 140 + 16384);
+namespace {
+
+void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, int hx, int hy,
+              const DxfWriteOptions& options, std::string_view dum) {
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
@@ -374,7 +376,24 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
     for (const DxfDumRecord& r : records) entity(o, r, options, dum);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
+}
+
+}  // namespace
+
+std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                         const DxfWriteOptions& options, std::string_view dum) {
+    // Room for the usual entity of a record (about 100 bytes) and the tables.
+    DxfOut o(records.size() * 140 + 16384);
+    writeDxf(o, records, hx, hy, options, dum);
     return std::move(o).bytes();
+}
+
+void writeDxfFile(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                  const DxfWriteOptions& options, std::string_view dum,
+                  const vb::Cp932Writer::Sink& write) {
+    DxfOut o(write);
+    writeDxf(o, records, hx, hy, options, dum);
+    o.finish();
 }
 
 }  // namespace brak

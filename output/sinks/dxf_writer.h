@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/cp932.h"
 #include "output/sinks/dxf_dum.h"
 
 namespace brak {
@@ -34,6 +35,11 @@ DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, Te
 // formatted again.
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
                          const DxfWriteOptions& options = {}, std::string_view dum = {});
+// The same bytes handed to `write` piece by piece as they are made; what cannot be written in
+// CP932 throws at the end, the last piece kept back.
+void writeDxfFile(const std::vector<DxfDumRecord>& records, int hx, int hy,
+                  const DxfWriteOptions& options, std::string_view dum,
+                  const vb::Cp932Writer::Sink& write);
 
 // The layer a record kind's entity goes on ("1", "90", "120"), empty for no entity.
 std::string dxfLayerOf(int kind);

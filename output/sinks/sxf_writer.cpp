@@ -25,6 +25,7 @@ namespace {
 class SxfOut {
   public:
     explicit SxfOut(size_t expected) : w_(expected) {}
+    explicit SxfOut(vb::Cp932Writer::Sink sink) : w_(std::move(sink)) {}
     void line(std::string_view utf8) {
         w_.text(utf8);
         w_.ascii("\r\n");
@@ -89,6 +90,7 @@ class SxfOut {
         next_ += 10;
     }
     std::string bytes() && { return std::move(w_).bytes(); }
+    void finish() { w_.finish(); }
 
   private:
     // "/*SXF" and the instance line "#10 = " of the next feature.
@@ -156,9 +158,9 @@ SxfRules detailSxfRules() {
     return r;
 }
 
-std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p) {
-    // Room for the usual feature of a record (about 120 bytes) and the fixed features.
-    SxfOut o(records.size() * 160 + 16384);
+namespace {
+
+void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfParams& p) {
     char stamp[80];
     const std::tm& t = p.written;
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d", t.tm_year + 1900,
@@ -312,7 +314,22 @@ std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfPara
     }
     o.line("ENDSEC;");
     o.line("END-ISO-10303-21;");
+}
+
+}  // namespace
+
+std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p) {
+    // Room for the usual feature of a record (about 120 bytes) and the fixed features.
+    SxfOut o(records.size() * 160 + 16384);
+    writeSxf(o, records, p);
     return std::move(o).bytes();
+}
+
+void writeSxfFile(const std::vector<DxfDumRecord>& records, const SxfParams& p,
+                  const vb::Cp932Writer::Sink& write) {
+    SxfOut o(write);
+    writeSxf(o, records, p);
+    o.finish();
 }
 
 }  // namespace brak

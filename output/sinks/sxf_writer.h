@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp932.h"
 #include "output/sinks/dxf_dum.h"
 
 namespace brak {
@@ -45,6 +46,10 @@ struct SxfParams {
 };
 
 std::string sxfFileBytes(const std::vector<DxfDumRecord>& records, const SxfParams& p);
+// The same bytes handed to `write` piece by piece as they are made; what cannot be written in
+// CP932 throws at the end, the last piece kept back.
+void writeSxfFile(const std::vector<DxfDumRecord>& records, const SxfParams& p,
+                  const vb::Cp932Writer::Sink& write);
 
 // The SXF schema name written in FILE_SCHEMA.
 constexpr const char* kSxfSchema = "ASSOCIATIVE_DRAUGHTING";

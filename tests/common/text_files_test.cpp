@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/cp932.h"
 #include "common/record_file.h"
@@ -77,6 +78,47 @@ TEST(Cp932, PieceWriterGivesTheBytesOfTheWholeText) {
     bad.text("😀");
     bad.ascii("b");
     EXPECT_EQ(errorOf([&] { (void)std::move(bad).bytes(); }), 52);
+}
+
+// A writer with a sink hands on the bytes the writer without one gives, in order, in pieces of
+// at least kPiece bytes but the last, as they are made; a character CP932 cannot hold throws
+// at the end, and the last piece is then kept back.
+TEST(Cp932, AWriterWithASinkHandsOnTheSameBytesPieceByPiece) {
+    auto writeAll = [](Cp932Writer& w, std::string_view last) {
+        const std::string longAscii(Cp932Writer::kRoom + 7, 'x');
+        for (int i = 0; i < 300000; ++i) {
+            w.ascii(" 10\r\n");
+            w.text("和室");
+            if (i % 1000 == 0) w.ascii(longAscii);
+        }
+        w.text(last);
+    };
+    Cp932Writer whole(0);
+    writeAll(whole, "end");
+    const std::string bytes = std::move(whole).bytes();
+    ASSERT_GT(bytes.size(), 2 * Cp932Writer::kPiece);
+    std::vector<std::string> pieces;
+    Cp932Writer sunk([&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    writeAll(sunk, "end");
+    const size_t before = pieces.size();
+    EXPECT_GE(before, 2u);  // handed on while it was written
+    sunk.finish();
+    ASSERT_EQ(pieces.size(), before + 1);
+    std::string joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i + 1 < pieces.size()) {
+            EXPECT_GE(pieces[i].size(), Cp932Writer::kPiece) << i;
+        }
+        joined += pieces[i];
+    }
+    EXPECT_EQ(joined, bytes);
+
+    pieces.clear();
+    Cp932Writer bad([&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+    writeAll(bad, "😀");
+    const size_t handedOn = pieces.size();
+    EXPECT_EQ(errorOf([&] { bad.finish(); }), 52);
+    EXPECT_EQ(pieces.size(), handedOn);
 }
 
 // Text read from bytes that were not CP932 can be written back: the mark of each damaged

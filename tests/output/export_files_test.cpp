@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 
 #include "common/cp932.h"
+#include "common/files.h"
 #include "common/vb_error.h"
 #include "common/vb_format.h"
+#include "output/runs/dxf_export_run.h"
 #include "output/runs/export_dialogs.h"
 #include "output/sinks/dxf_dum.h"
 #include "output/sinks/dxf_writer.h"
@@ -402,6 +408,40 @@ TEST(DxfDum, ATextCp932CannotHoldLeavesBothFilesUnwrittenAndIsNamed) {
             EXPECT_NE(std::string(e.what()).find("😀"), std::string::npos) << e.what();
         }
     }
+}
+
+// The export's file goes to its place as it is made; one whose last text CP932 cannot hold is
+// never there, after megabytes of it were written: the file it was to replace stays as it was
+// and nothing is left beside it.
+TEST(DxfDum, AFileThatCannotBeMadeWholeLeavesTheOldOne) {
+    char tmpl[] = "/tmp/export-files-test-XXXXXX";
+    const fs::path folder = mkdtemp(tmpl);
+    const fs::path target = folder / "HOUSE1M.DXF";
+    for (int format : {1, 3}) {
+        SCOPED_TRACE(format);
+        std::ofstream(target, std::ios::binary) << "old";
+        DxfDumWriter w;
+        for (int i = 0; i < 40000; ++i) w.line(1, i, -i, 2 * i, 0.5);
+        std::vector<DxfDumRecord> records = w.takeStandardRecords();
+        DxfDumRecord& text = records.emplace_back();
+        text.kind = kDumTextLevel;
+        text.text = "a😀b";
+        size_t handedOn = 0;
+        EXPECT_EQ(errorOf([&] {
+                      vb::safeSave(target, [&](const vb::ContentWriter& write) {
+                          writeStandardExportFile(records, format, 3, 1, "HOUSE1M.DXF", {},
+                                                  w.bytes(), [&](std::string_view piece) {
+                                                      handedOn += piece.size();
+                                                      write(piece);
+                                                  });
+                      });
+                  }),
+                  52);
+        EXPECT_GT(handedOn, 2 * vb::Cp932Writer::kPiece);
+        EXPECT_EQ(vb::readWholeFile(target), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    fs::remove_all(folder);
 }
 
 TEST(SxfWriter, AKatakanaSetNameIsWholeInTheHeader) {
