@@ -307,4 +307,38 @@ TEST(CanvasFigures, EveryFigureKeepsItsPixels) {
     }
 }
 
+// The same figures over a picture as wide as the drawing window's, each case twice at other
+// offsets, so that they reach across many rows of the wide picture as a whole; the last case,
+// which sets a scale of its own and clears the picture, is left out.
+QImage drawWide() {
+    QImageCanvas c(1600, 200);
+    c.cls();
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i + 1 < cases().size(); ++i) {
+            const double ox = double(i) * 100 + pass * 50, oy = pass == 0 ? 18 : 117;
+            // The case's own units from (0, 0) at (ox, oy), one a pixel.
+            c.setScale({-ox, -oy, 1600, 200});
+            c.setDrawWidth(1);
+            c.setDrawStyle(DrawStyle::Solid);
+            c.setDrawMode(DrawMode::Copy);
+            c.setFillStyle(FillStyle::Transparent);
+            SCOPED_TRACE(cases()[i].what);
+            cases()[i].draw(c);
+        }
+    return c.image().copy();
+}
+
+TEST(CanvasFigures, FiguresOverAWidePictureKeepTheirPixels) {
+    const std::string file = std::string(SUITE_TEST_DATA) + "/golden/canvas/wide.png";
+    const QImage wide = drawWide();
+    if (const char* g = std::getenv("SUITE_REGENERATE_GOLDEN"); g && std::string(g) == "1") {
+        ASSERT_TRUE(wide.save(QString::fromStdString(file)));
+    }
+    const QImage golden = QImage(QString::fromStdString(file)).convertToFormat(wide.format());
+    ASSERT_EQ(golden.size(), wide.size());
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            ASSERT_EQ(wide.pixel(x, y), golden.pixel(x, y)) << x << ", " << y;
+}
+
 }  // namespace canvas_figures
