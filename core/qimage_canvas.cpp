@@ -129,10 +129,10 @@ QImage newPicture(int width, int height) {
         data);
 }
 
-// Writes n >= 1 copies of v from p on, four pixels a store; the last four are stored at n - 4,
-// over pixels already written if need be, so a run of any length needs no loop for its tail. A
-// run of one to three pixels is its first, middle and last pixel, stored without a branch on
-// its length (text and short steps are mostly such runs).
+// Writes n >= 1 copies of v from p on, four pixels a store and two stores a step; the last four
+// are stored at n - 4, over pixels already written if need be, so a run of any length needs no
+// loop for its tail. A run of one to three pixels is its first, middle and last pixel, stored
+// without a branch on its length (text and short steps are mostly such runs).
 inline void fillPixels(QRgb* p, int n, QRgb v) {
     if (n < 4) {
         p[0] = v;
@@ -142,7 +142,12 @@ inline void fillPixels(QRgb* p, int n, QRgb v) {
     }
     using Quad = uint32_t __attribute__((vector_size(16)));
     const Quad q = {v, v, v, v};
-    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, &q, sizeof q);
+    int i = 0;
+    for (; i + 8 < n; i += 8) {
+        std::memcpy(p + i, &q, sizeof q);
+        std::memcpy(p + i + 4, &q, sizeof q);
+    }
+    if (i + 4 < n) std::memcpy(p + i, &q, sizeof q);
     std::memcpy(p + n - 4, &q, sizeof q);
 }
 
@@ -241,7 +246,14 @@ class QImageCanvas::Figure {
             QRgb* p = address(x, y0);
             const QRgb v = value_;
             const size_t stride = stride_;
-            for (int y = y0; y <= y1; ++y, p += stride) *p = v;
+            int y = y0;
+            for (; y + 3 <= y1; y += 4, p += 4 * stride) {
+                p[0] = v;
+                p[stride] = v;
+                p[2 * stride] = v;
+                p[3 * stride] = v;
+            }
+            for (; y <= y1; ++y, p += stride) *p = v;
         } else {
             for (int y = y0; y <= y1; ++y) put(x, y);
         }
