@@ -17,7 +17,7 @@ namespace brak {
 
 void PlanElemDraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
-    PlanElemDraw(app, wallsAsDrawn(app.s, app.s.CurFloor));
+    PlanElemDraw(app, *sharedWallsAsDrawn(app.s, app.s.CurFloor));
 }
 
 void PlanElemDraw(App& app, const DrawnWalls& walls) {

@@ -27,7 +27,9 @@ void drawRooms(App& app) {
 
 void drawPlanElems(App& app) {
     const int last = app.s.PlanElemNext(1, app.s.CurFloor) - 1;
-    const DrawnWalls walls = wallsAsDrawn(app.s, app.s.CurFloor);
+    // The walls the state keeps, without a copy of them.
+    const auto keptWalls = sharedWallsAsDrawn(app.s, app.s.CurFloor);
+    const DrawnWalls& walls = *keptWalls;
     for (int i = 1; i <= last; ++i) {
         app.s.PickPhase = i;
         PlanElemDraw(app, walls);
@@ -132,7 +134,8 @@ void TateguView(App& app) {
     int number = 1;
     drawRooms(app);
     const int lastElem = s.PlanElemNext(1, fl) - 1;
-    const DrawnWalls walls = wallsAsDrawn(s, fl);
+    const auto keptWalls = sharedWallsAsDrawn(s, fl);
+    const DrawnWalls& walls = *keptWalls;
     for (int i = 1; i <= lastElem; ++i) {
         s.PickPhase = i;
         const double w = WallHalfWidth(s);
@@ -168,7 +171,8 @@ void GhostFloorDraw(App& app) {
     const Integer kept = s.PickPhase;
     const int fl = s.CurFloor, last = s.PlanElemNext(1, fl) - 1;
     const ShapeColours ghost{9, 9, 9, 9, 9, 9, 9, 9};
-    const DrawnWalls walls = wallsAsDrawn(s, fl);
+    const auto keptWalls = sharedWallsAsDrawn(s, fl);
+    const DrawnWalls& walls = *keptWalls;
     for (int i = 1; i <= last; ++i) {
         s.PickPhase = i;
         const int a = s.PlanElem(6, fl, i), b = s.PlanElem(7, fl, i);
@@ -255,7 +259,8 @@ void YaneView(App& app) {
 
     const int lastElem = s.PlanElemNext(1, fl) - 1;
     const ShapeColours roof{1, 1, 1, 1, 9, 6, 9, 9};
-    const DrawnWalls walls = wallsAsDrawn(s, fl);
+    const auto keptWalls = sharedWallsAsDrawn(s, fl);
+    const DrawnWalls& walls = *keptWalls;
     for (int i = 1; i <= lastElem; ++i) {
         s.PickPhase = i;
         const double w = WallHalfWidth(s);
