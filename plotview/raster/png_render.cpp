@@ -170,14 +170,18 @@ class PngRows {
                      after = out_.size() - size_t(out - out_.data());
         zeros(1 + before);
         const size_t inked = size_t(out - start);
-        adler_ = uint32_t(adler32(adler_, start, uInt(inked)));
-        deflate_.bytes(start, inked);
+        if (inked) {
+            endZeros();
+            adler_ = uint32_t(adler32(adler_, start, uInt(inked)));
+            deflate_.bytes(start, inked);
+            flush();
+        }
         zeros(after);
-        flush();
         return ok_;
     }
     bool end() {
         if (!ok_) return false;
+        endZeros();
         deflate_.finish();
         uint8_t check[4];
         put32(check, adler_);
@@ -220,11 +224,15 @@ class PngRows {
         chunk("IDAT", idat_.data(), kIdat);
         idat_.erase(idat_.begin(), idat_.begin() + std::ptrdiff_t(kIdat));
     }
-    // n zero bytes of pixel data; their check value is combined from their count alone.
-    void zeros(size_t n) {
-        if (n == 0) return;
-        deflate_.zeros(n);
-        adler_ = uint32_t(adler32_combine(adler_, (uLong(n % 65521) << 16) | 1u, z_off_t(n)));
+    // n zero bytes of pixel data, held back and given at once before the next bytes that are
+    // not: their check value is combined from their count alone.
+    void zeros(size_t n) { zeros_ += n; }
+    void endZeros() {
+        if (zeros_ == 0) return;
+        deflate_.zeros(zeros_);
+        adler_ =
+            uint32_t(adler32_combine(adler_, (uLong(zeros_ % 65521) << 16) | 1u, z_off_t(zeros_)));
+        zeros_ = 0;
     }
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 
@@ -233,6 +241,7 @@ class PngRows {
     int bits_ = 8;
     std::vector<uint8_t> out_;  // the row as written
     uint32_t adler_ = 1;
+    size_t zeros_ = 0;           // zero bytes held back
     std::vector<uint8_t> idat_;  // the next IDAT chunk's bytes
     RunDeflate deflate_{idat_};
 };
