@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "common/files.h"
@@ -249,8 +250,21 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
 
 PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
-    if (folder.empty())
-        return lookUpPaper(builtInPaperText(), modelCode, paperCode, expand, previous);
+    if (folder.empty()) {
+        // The records never change: the last lookup is kept, for the interpreters of a render
+        // that each look the same paper up.
+        struct Lookup {
+            int model, paper, expand;
+            std::array<double, 12> previous;
+            PaperLookup result;
+        };
+        thread_local std::optional<Lookup> last;
+        if (!last || last->model != modelCode || last->paper != paperCode ||
+            last->expand != expand || last->previous != previous)
+            last = Lookup{modelCode, paperCode, expand, previous,
+                          lookUpPaper(builtInPaperText(), modelCode, paperCode, expand, previous)};
+        return last->result;
+    }
     const std::string path = vb::pathInFolder(folder, "$ppaper.kq");
     // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
     auto read = [&](std::string& text) {

@@ -13,8 +13,8 @@ namespace {
 // of few segments, where a smaller band costs fewer fresh pages than it costs going over the
 // segments once more.
 constexpr size_t kBandPixels = size_t(8) << 20;
-constexpr size_t kLeastBandPixels = size_t(256) << 10;
-constexpr size_t kBandPixelsASegment = 256;
+constexpr size_t kLeastBandPixels = size_t(64) << 10;
+constexpr size_t kBandPixelsASegment = 64;
 constexpr size_t kSegBlock = size_t(1) << 16;  // segments a block of the list holds
 
 }  // namespace

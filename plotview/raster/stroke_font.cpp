@@ -1,7 +1,7 @@
 // Stroke-font labels: the built-in font of codes 0 to 127, the glyph transform and the layout
 // of a label (origin, advance, back-step, carriage return and line feed).
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "plotview/interp/interpreter.h"
 
@@ -118,11 +118,11 @@ std::vector<GlyphPoint> parseGlyph(const std::string& text) {
             continue;
         }
         const bool up = *p == '/';
-        char* end = const_cast<char*>(p + up);
-        const int x = int(std::strtol(end, &end, 10));
-        const int y = int(std::strtol(end + 1, &end, 10));  // after the comma
+        const char* const end = text.c_str() + text.size();
+        int x = 0, y = 0;
+        const char* const comma = std::from_chars(p + up, end, x).ptr;
+        p = std::from_chars(comma + 1, end, y).ptr;
         g.push_back({x, y, up ? 1 : 0});
-        p = end;
     }
     if (g.empty()) return {{0, 0, 3}};
     g.back().flag |= 2;
