@@ -6,7 +6,10 @@
 // table. The CPU time is the whole process's: the later floors are drawn on a thread beside.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
@@ -29,6 +32,14 @@ void BM_Export(benchmark::State& state) {
     std::string written, dumWritten;
     long long records = 0;
     size_t dumBytes = 0, fileBytes = 0;
+    // The CPU time of the run's own thread, which waits for the thread beside: on a host whose
+    // second core is free the wall time is this and the waits for the disk.
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double threadStart = threadSeconds();
     for (auto _ : state) {
         AppState copy = f.drawing;
         DxfDumWriter out;
@@ -59,6 +70,9 @@ void BM_Export(benchmark::State& state) {
     bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
                           (format == 1 ? "_DXF.DUM" : "_SFC.DUM"),
                       dumWritten);
+    state.counters["run_thread_ms"] =
+        (threadSeconds() - threadStart) * 1e3 /
+        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["records"] = double(records);
     state.counters["MiB"] = double(fileBytes) / (1 << 20);
     state.counters["dum_MiB"] = double(dumBytes) / (1 << 20);

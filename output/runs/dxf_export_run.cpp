@@ -260,7 +260,8 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
     };
     std::vector<Key> keys;
     keys.reserve(records.size());
-    std::vector<std::uint32_t> keyOf(records.size(), ~0u);
+    std::vector<std::uint32_t> recordOf;  // by key
+    recordOf.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) {
         const DxfDumRecord& r = records[i];
         std::array<double, 5> v = r.v;
@@ -284,24 +285,29 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
             default:
                 continue;  // texts
         }
-        keyOf[i] = std::uint32_t(keys.size());
+        recordOf.push_back(std::uint32_t(i));
         keys.push_back({r.kind, v});
     }
     size_t width = 16;
     while (width < keys.size() * 2) width *= 2;
+    // Each key's first place in the table, worked out beforehand so that the place a few keys
+    // on can be fetched from memory while this one is looked up.
+    std::vector<std::uint32_t> placeOf(keys.size());
+    for (size_t k = 0; k < keys.size(); ++k)
+        placeOf[k] = std::uint32_t(hash(keys[k]) & (width - 1));
+    constexpr size_t kAhead = 16;
     std::vector<std::uint32_t> table(width, ~0u);
     std::vector<bool> repeat(records.size(), false);
     bool any = false;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (keyOf[i] == ~0u) continue;
-        const Key& k = keys[keyOf[i]];
-        for (size_t at = hash(k) & (width - 1);; at = (at + 1) & (width - 1)) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+        if (k + kAhead < keys.size()) __builtin_prefetch(&table[placeOf[k + kAhead]]);
+        for (size_t at = placeOf[k];; at = (at + 1) & (width - 1)) {
             if (table[at] == ~0u) {
-                table[at] = keyOf[i];
+                table[at] = std::uint32_t(k);
                 break;
             }
-            if (keys[table[at]] == k) {
-                repeat[i] = any = true;
+            if (keys[table[at]] == keys[k]) {
+                repeat[recordOf[k]] = any = true;
                 break;
             }
         }
