@@ -310,7 +310,12 @@ void NewPass::RituCoplanarSpans() {
         // line's own face runs on into them (a stem's eave along the main block's end wall).
         if (kind(j) >= 1 && kind(j) <= 7) {
             const Face& own = face(j);
+            // Split where the line leaves a room and where it passes out from under a roof,
+            // so that each piece lies under the same roofs and its middle tells for all of it
+            // (a wing's hip running out of the main roof's slope past its verge).
             std::vector<double> ts = roomCrossings(rooms, a, b);
+            for (size_t g = 1; g < faces.size(); ++g)
+                for (double c : crossings(faces[g], a, b)) ts.push_back(c);
             ts.push_back(0);
             ts.push_back(1);
             std::sort(ts.begin(), ts.end());

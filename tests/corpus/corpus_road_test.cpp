@@ -346,6 +346,33 @@ TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
     }
 }
 
+TEST(CorpusRoad, AHipRunningOutFromUnderTheMainRoofIsDrawnFromTheApex) {
+    // C11 face 4 and C37 face 2: a wing's or stem's pyramid roof meets a roof of the main
+    // block, one of its hips running from the apex in under that roof past its verge. The
+    // piece of that hip between the apex and the verge was judged with the part under the
+    // roof and left out, the tile lines of the pyramid's face ending in the air under it. Both
+    // hips go down from the apex (face x, z as drawn).
+    struct Case {
+        int number, face;
+        double x, z;
+    };
+    for (const Case& c : {Case{11, 4, 3685, 4103}, Case{37, 2, 7280, 4016}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        bool left = false, right = false;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            if (d.line != FaceLine::Hip) continue;
+            for (auto [ax, az, bx, bz] :
+                 {std::array{d.x1, d.z1, d.x2, d.z2}, std::array{d.x2, d.z2, d.x1, d.z1}}) {
+                if (std::abs(ax - c.x) > 2 || std::abs(az - c.z) > 2 || bz <= az) continue;
+                left = left || bx < ax;
+                right = right || bx > ax;
+            }
+        }
+        EXPECT_TRUE(left && right)
+            << "C" << c.number << " face " << c.face << ": " << left << right;
+    }
+}
+
 TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     // C05 face 2 and C11 face 3: the wing's roof face lies in the plane of the main gable's
     // slope, which is seen edge-on there; the wing's hip on that plane stood on the gable's
