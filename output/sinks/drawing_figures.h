@@ -119,9 +119,10 @@ class OnceSink : public DrawingFigureSink {
         LineType type;
         bool operator==(const Key&) const = default;
     };
-    // The segments handed on since the last clear: one flat table probed in place, cleared by
-    // a new generation rather than by going over it, since a drawing hands on tens of
-    // thousands of segments and each is looked up once.
+    // The segments handed on since the last clear, in the order they came, and a small table
+    // of their hashes probed in place: eight bytes a slot, so that the table of a drawing of
+    // tens of thousands of segments stays in the cache, and a segment's own values are read
+    // only where its hash matches.
     class Seen {
       public:
         // Whether k was not in the table; it is afterwards.
@@ -130,14 +131,13 @@ class OnceSink : public DrawingFigureSink {
 
       private:
         struct Slot {
-            Key key;
-            uint32_t generation = 0;  // in the table while it is the table's own
+            uint32_t tag = 0;    // the hash's low half
+            uint32_t entry = 0;  // 1 + the segment's index in keys_, 0 for a free slot
         };
-        size_t home(const Key& k) const;
+        static uint64_t hash(const Key& k);
         void grow();
+        std::vector<Key> keys_;
         std::vector<Slot> slots_;
-        size_t count_ = 0;
-        uint32_t generation_ = 1;
     };
     DrawingFigureSink& to_;
     LineType type_ = LineType::Solid;
