@@ -160,6 +160,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
         end.column = end.square = atColumn;
         const double px = at.x / 10.0, py = at.y / 10.0;
+        end.firstRay = uint32_t(rays_.size());
         for (auto o = std::lower_bound(ends.begin(), ends.end(), At{at.x, at.y, 0, 0});
              o != ends.end() && o->x == at.x && o->y == at.y; ++o) {
             if (o->band == at.band) continue;
@@ -176,7 +177,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             // Nor do the outlines know waist walls: one that meets a wall's end stops where
             // that wall's outline closes it.
             if (hollow && b.waist && other.wall && !other.waist) end.column = true;
-            end.rays.push_back({s * other.ux, s * other.uy, other.angle[o->end], o->band, false});
+            rays_.push_back({s * other.ux, s * other.uy, other.angle[o->end], o->band, false});
         }
         // Bands whose axis runs on through the point, in band order.
         near.clear();
@@ -194,18 +195,19 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             const double along = (px - o.sx) * o.ux + (py - o.sy) * o.uy;
             const double across = -(px - o.sx) * o.uy + (py - o.sy) * o.ux;
             if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
-            end.rays.push_back({o.ux, o.uy, o.angle[0], int(j), true});
-            end.rays.push_back({-o.ux, -o.uy, o.angle[1], int(j), true});
+            rays_.push_back({o.ux, o.uy, o.angle[0], int(j), true});
+            rays_.push_back({-o.ux, -o.uy, o.angle[1], int(j), true});
             standing_[j].push_back({at.band, at.end});
         }
         // At a column the lines within the band stop at its square, and the finish lines
         // beyond the faces meet round it as where none stands; an end the hollow outlines
         // close keeps nothing.
-        if (end.column && !atColumn) end.rays.clear();
-        if (end.rays.empty()) continue;
+        if (end.column && !atColumn) rays_.resize(end.firstRay);
+        end.rayCount = uint32_t(rays_.size() - end.firstRay);
+        if (end.rayCount == 0) continue;
         double least = kTwoPi + 1, most = -1;
-        for (size_t r = 0; r < end.rays.size(); ++r) {
-            const double g = turn(b.angle[at.end], end.rays[r].angle);
+        for (size_t r = 0; r < end.rayCount; ++r) {
+            const double g = turn(b.angle[at.end], rays_[end.firstRay + r].angle);
             if (g < least) least = g, end.ccw = int(r);
             if (g > most) most = g, end.cw = int(r);
         }
@@ -239,12 +241,12 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
     if (e.column && !beyondFaces) return -squareExit(e, rx, ry, lambda);
     // A free end: the faces reach half a thickness beyond the point, where the end is closed,
     // and a line beyond a face as far beyond it as it lies from the axis, round that close.
-    if (e.rays.empty()) return b.wall && !e.shutterInLine ? std::max(h_, std::abs(v)) : 0;
+    if (rays(e).empty()) return b.wall && !e.shutterInLine ? std::max(h_, std::abs(v)) : 0;
     if (filled && b.wall && squareAt(e)) return -h_;
     if (lambda == 0) return inLine(e.gapCcw) || inLine(e.gapCw) ? 0 : -h_;
     const bool ccw = lambda > 0;
     if (inLine(ccw ? e.gapCcw : e.gapCw)) return 0;
-    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
     const Band& nb = bands_[size_t(n.band)];
     // The facing line of the neighbour, as an offset μ to the left of its ray.
     const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
@@ -321,9 +323,9 @@ std::optional<double> WallEnds::closing(int i, int end) const {
     if (!b) return std::nullopt;
     const End& e = b->ends[end];
     if (e.column || !b->faces) return std::nullopt;
-    if (e.rays.empty()) return b->wall && !e.shutterInLine ? h_ : 0;
-    if (e.rays.size() != 1 || e.rays[0].through || !inLine(e.gapCcw)) return std::nullopt;
-    const Band& o = bands_[size_t(e.rays[0].band)];
+    if (rays(e).empty()) return b->wall && !e.shutterInLine ? h_ : 0;
+    if (rays(e).size() != 1 || rays(e)[0].through || !inLine(e.gapCcw)) return std::nullopt;
+    const Band& o = bands_[size_t(rays(e)[0].band)];
     // The wall closes the jamb of an opening in line; of two openings in line, the first.
     if (b->wall && !o.wall) return 0;
     // A waist wall ends across its line where it goes on as a full wall.
@@ -334,8 +336,8 @@ std::optional<double> WallEnds::closing(int i, int end) const {
 
 // A junction of three or more bands, none running on through it, with a wall among them.
 bool WallEnds::squareAt(const End& e) const {
-    if (e.column || e.rays.size() < 2) return false;
-    for (const Ray& r : e.rays)
+    if (e.column || rays(e).size() < 2) return false;
+    for (const Ray& r : rays(e))
         if (r.through) return false;
     return true;
 }
@@ -343,7 +345,7 @@ bool WallEnds::squareAt(const End& e) const {
 bool WallEnds::fillsJunction(int i, int end) const {
     const Band* b = bandOf(i);
     if (!b || !b->wall || !squareAt(b->ends[end])) return false;
-    for (const Ray& r : b->ends[end].rays) {
+    for (const Ray& r : rays(b->ends[end])) {
         const Band& o = bands_[size_t(r.band)];
         if (o.wall && o.element < b->element) return false;
     }
@@ -352,7 +354,7 @@ bool WallEnds::fillsJunction(int i, int end) const {
 
 bool WallEnds::freeEnd(int i, int end) const {
     const Band* b = bandOf(i);
-    return b && b->ends[end].rays.empty();
+    return b && rays(b->ends[end]).empty();
 }
 
 bool WallEnds::endsInLine(int i, int end, double v) const {
@@ -363,8 +365,8 @@ bool WallEnds::endsInLine(int i, int end, double v) const {
     if (e.column && (!e.square || std::abs(v) <= h_ + 1e-6)) return false;
     const double lambda = end == 0 ? v : -v;
     const bool ccw = lambda > 0;
-    if (e.rays.empty() || !inLine(ccw ? e.gapCcw : e.gapCw)) return false;
-    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    if (rays(e).empty() || !inLine(ccw ? e.gapCcw : e.gapCw)) return false;
+    const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
     const Band& nb = bands_[size_t(n.band)];
     if (!nb.wall) return false;
     // The side of the band in line that continues λ's side, to the right of its ray as a
@@ -416,7 +418,7 @@ bool WallEnds::openingAt(int i, int end) const {
     if (!b) return false;
     const End& e = b->ends[end];
     if (e.shutterInLine) return true;
-    for (const Ray& r : e.rays)
+    for (const Ray& r : rays(e))
         if (!bands_[size_t(r.band)].wall) return true;
     return false;
 }
@@ -425,10 +427,10 @@ std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
     const Band* b = bandOf(i);
     if (!b || b->wall) return std::nullopt;
     const End& e = b->ends[end];
-    if (e.column || e.rays.empty()) return std::nullopt;
+    if (e.column || rays(e).empty()) return std::nullopt;
     const bool ccw = (end == 0 ? v : -v) > 0;
     if (!inLine(ccw ? e.gapCcw : e.gapCw)) return std::nullopt;
-    const Ray& n = e.rays[size_t(ccw ? e.ccw : e.cw)];
+    const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
     const Band& o = bands_[size_t(n.band)];
     if (!o.wall || o.waist || n.through) return std::nullopt;
     return o.element;

@@ -2,8 +2,10 @@
 // as the plan plot, the DXF/SXF export and the detailed plan draw them.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -98,8 +100,9 @@ class WallEnds {
         bool square = false;  // a column's square stands there
         double colAx = 1, colAy = 0;  // the direction of the column's square's sides
         bool shutterInLine = false;   // a shutter continues the band
-        std::vector<Ray> rays;        // the other bands at the point
-        int ccw = -1, cw = -1;        // rays_ of the next band round on the λ > 0 and λ < 0 sides
+        // The other bands at the point: rays_ from firstRay on.
+        uint32_t firstRay = 0, rayCount = 0;
+        int ccw = -1, cw = -1;  // rays_ of the next band round on the λ > 0 and λ < 0 sides
         double gapCcw = 0, gapCw = 0;
     };
     struct Band {
@@ -114,6 +117,9 @@ class WallEnds {
         End ends[2];
     };
     const Band* bandOf(int element) const;
+    std::span<const Ray> rays(const End& e) const {
+        return {rays_.data() + e.firstRay, e.rayCount};
+    }
     double reach(const Band& b, int end, double v, int rank, bool filled) const;
     std::pair<double, double> innerOf(const Band& b) const;
     bool squareAt(const End& e) const;
@@ -123,6 +129,7 @@ class WallEnds {
     InnerOffsets innerOffsets_;
     InnerLines innerLines_;
     std::vector<Band> bands_;
+    std::vector<Ray> rays_;    // the rays of every end, end after end
     std::vector<int> bandAt_;  // element index → bands_ index, −1 for none
     // By band, the band ends that lie on its middle (band index, end).
     std::vector<std::vector<std::pair<int, int>>> standing_;
