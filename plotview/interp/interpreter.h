@@ -72,6 +72,8 @@ class Interpreter {
     void RasterMain(const std::vector<std::string>& words);
     // Tests and tools: interpret `plot` with the option words `words` (no "-IN").
     void runString(const std::string& plot, const std::vector<std::string>& words);
+    // The same for a plot read from `in` in blocks, so that its file is never held whole.
+    void runStream(std::unique_ptr<std::istream> in, const std::vector<std::string>& words);
 
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
@@ -157,6 +159,12 @@ class Interpreter {
     void ParseOptions(const std::vector<std::string>& words);
     void RunOnePlot(const std::vector<std::string>& words);
     void openInput(const std::string& path);
+    // The plot is read from `f`, from its start.
+    void useInput(std::unique_ptr<std::istream> f);
+    // A run of runString or runStream: the options read from the words, then (runPlot) the plot
+    // from the input set between the two.
+    void prepareRun(const std::vector<std::string>& words);
+    void runPlot();
 
     // ---- lexer and reports
     int GlReadChar() {

@@ -220,6 +220,10 @@ void Interpreter::openInput(const std::string& path) {
     } catch (const vb::VbError&) {
         FatalError(format1(" input file %s not found !", path));
     }
+    useInput(std::move(f));
+}
+
+void Interpreter::useInput(std::unique_ptr<std::istream> f) {
     f->seekg(0, std::ios::end);
     auto size = f->tellg();
     f->seekg(0, std::ios::beg);
@@ -408,20 +412,35 @@ void Interpreter::RunOnePlot(const std::vector<std::string>& words) {
     RunPlotFile();
 }
 
-void Interpreter::runString(const std::string& plot, const std::vector<std::string>& words) {
+void Interpreter::prepareRun(const std::vector<std::string>& words) {
     std::vector<std::string> w{"Dummy.EXE"};
     w.insert(w.end(), words.begin(), words.end());
     ResetOptions();
     BindViewSize();
     ParseOptions(w);
-    // The plot is read where it lies.
-    in_.reset();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(plot.data());
-    startInput(bytes, bytes + plot.size(), long(plot.size()));
+}
+
+void Interpreter::runPlot() {
     level_ = 1;
     pclText_ = false;
     InitInterpreter();
     RunPlotFile();
+}
+
+void Interpreter::runString(const std::string& plot, const std::vector<std::string>& words) {
+    prepareRun(words);
+    // The plot is read where it lies.
+    in_.reset();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(plot.data());
+    startInput(bytes, bytes + plot.size(), long(plot.size()));
+    runPlot();
+}
+
+void Interpreter::runStream(std::unique_ptr<std::istream> in,
+                            const std::vector<std::string>& words) {
+    prepareRun(words);
+    useInput(std::move(in));
+    runPlot();
 }
 
 }  // namespace garvine

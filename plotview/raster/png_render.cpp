@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <utility>
 
+#include "common/files.h"
+#include "common/vb_error.h"
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/run_deflate.h"
 
@@ -43,8 +46,13 @@ class NullSink : public DrawingSink {
 
 }  // namespace
 
-std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
-                                         const std::vector<std::string>& words, RenderResult& r) {
+namespace {
+
+// The plot run into the picture of the hard-clip area at `dpi`, by `run` on the interpreter
+// with the words it is to take.
+std::optional<PlotPicture> interpret(
+    int dpi, const std::vector<std::string>& words, RenderResult& r,
+    const std::function<void(Interpreter&, const std::vector<std::string>&)>& run) {
     CollectingHost host(&r.messages);
     std::vector<std::string> w = words;
     w.insert(w.end(), {"-RE", std::to_string(dpi), "-COLOR"});
@@ -66,12 +74,37 @@ std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
     Interpreter in(host, *picture, std::string());
     w.insert(w.begin(), {"-CC", "ESC/P"});
     try {
-        in.runString(data, w);
+        run(in, w);
     } catch (const PlotFatal&) {
         r.fatal = true;
     }
     r.segments = picture->segmentCount();
     return picture;
+}
+
+}  // namespace
+
+std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
+                                         const std::vector<std::string>& words, RenderResult& r) {
+    return interpret(dpi, words, r, [&](Interpreter& in, const std::vector<std::string>& w) {
+        in.runString(data, w);
+    });
+}
+
+std::optional<PlotPicture> interpretPlotFile(const std::string& path, int dpi,
+                                             const std::vector<std::string>& words,
+                                             RenderResult& r) {
+    std::unique_ptr<std::istream> file;
+    try {
+        file = vb::openReadStream(path);
+    } catch (const vb::VbError&) {
+        r.fatal = true;
+        r.messages.push_back(" input file " + path + " not found !");
+        return std::nullopt;
+    }
+    return interpret(dpi, words, r, [&](Interpreter& in, const std::vector<std::string>& w) {
+        in.runStream(std::move(file), w);
+    });
 }
 
 std::optional<std::string> readPlotFile(const std::string& path, RenderResult& r) {
@@ -252,10 +285,7 @@ RenderResult renderPlotFileToPng(const std::string& path, int dpi,
                                  const std::vector<std::string>& words,
                                  const std::string& pngPath) {
     RenderResult r;
-    std::optional<std::string> data = readPlotFile(path, r);
-    if (!data) return r;
-    std::optional<PlotPicture> picture = interpretPlot(*data, dpi, words, r);
-    data.reset();
+    std::optional<PlotPicture> picture = interpretPlotFile(path, dpi, words, r);
     if (!picture) return r;
     {
         PngRows png(pngPath);

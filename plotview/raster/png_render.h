@@ -25,6 +25,12 @@ struct RenderResult {
 std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
                                          const std::vector<std::string>& words, RenderResult& r);
 
+// The same for the plot file at `path`, read in blocks; nothing (said in the messages) when it
+// cannot be opened.
+std::optional<PlotPicture> interpretPlotFile(const std::string& path, int dpi,
+                                             const std::vector<std::string>& words,
+                                             RenderResult& r);
+
 // The whole plot file, or nothing (said in the messages) when it cannot be read.
 std::optional<std::string> readPlotFile(const std::string& path, RenderResult& r);
 

@@ -133,6 +133,18 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     EXPECT_FALSE(failed.written);
     ASSERT_FALSE(failed.messages.empty());
     EXPECT_EQ(failed.messages.back(), "cannot write " + nowhere);
+
+    // A plot that is missing, or a folder, is reported and no PNG is written.
+    for (const std::string& input :
+         {dir.filePath("none.plt").toStdString(), dir.path().toStdString()}) {
+        const std::string out = dir.filePath("unread.png").toStdString();
+        auto unread = renderPlotFileToPng(input, 100, words, out);
+        EXPECT_TRUE(unread.fatal);
+        EXPECT_FALSE(unread.written);
+        ASSERT_FALSE(unread.messages.empty());
+        EXPECT_EQ(unread.messages.back(), " input file " + input + " not found !");
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out)));
+    }
 }
 
 // A PNG written where a file is already replaces it; where a link is, the file it names is
