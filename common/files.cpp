@@ -199,9 +199,10 @@ std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
     return data;
 }
 
-std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes) {
+std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes, std::uintmax_t* size) {
     struct stat st {};
     Descriptor fd = openRegular(path, st);
+    if (size) *size = static_cast<std::uintmax_t>(st.st_size);
     bool more = false;
     return readUpTo(fd, path, maxBytes, more);
 }

@@ -24,8 +24,10 @@ namespace fs = std::filesystem;
 
 // Reads a whole file. A file larger than `maxBytes` is refused with VbError(31037).
 std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes = 64u << 20);
-// Reads at most the first `maxBytes` bytes of a file; the rest is never read.
-std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes);
+// Reads at most the first `maxBytes` bytes of a file; the rest is never read. `size`, when
+// given, is set to the file's size as it was opened.
+std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes,
+                         std::uintmax_t* size = nullptr);
 // An input stream over a file, for readers that go through a large file piece by piece.
 std::unique_ptr<std::istream> openReadStream(const fs::path& path);
 // The descriptor of a file opened for reading with the same checks, for a reader that needs

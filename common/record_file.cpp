@@ -66,4 +66,8 @@ void RecordFile::setBytes(int rec, int offset, std::string_view data) {
     if (!data.empty()) std::memcpy(bytes_.data() + pos, data.data(), data.size());
 }
 
+void RecordFile::append(std::string_view data) {
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+}
+
 }  // namespace vb

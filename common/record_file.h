@@ -34,6 +34,8 @@ class RecordFile {
     // Bytes [offset, offset+count) of record `rec`, offset from 0.
     std::string bytesAt(int rec, int offset, int count) const;
     void setBytes(int rec, int offset, std::string_view data);
+    // Appends bytes after the last one; a partial record among them stays one.
+    void append(std::string_view data);
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 

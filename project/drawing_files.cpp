@@ -88,13 +88,30 @@ std::map<std::string, vb::fs::path> takeLoadTurn(std::optional<DataFolderLock>& 
     return {};
 }
 
-std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {
+namespace {
+
+// Whether a file of the data folder exists; a missing folder is error 76.
+bool presentInFolder(const vb::fs::path& path) {
     std::error_code ec;
-    if (!vb::fs::exists(path, ec)) {
-        if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
-        return std::nullopt;
-    }
+    if (vb::fs::exists(path, ec)) return true;
+    if (!vb::fs::is_directory(path.parent_path(), ec)) vb::throwError(vb::kErrPathNotFound);
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes) {
+    if (!presentInFolder(path)) return std::nullopt;
     return vb::readWholeFile(path, maxBytes);
+}
+
+std::optional<std::string> readHeadIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes,
+                                             std::uintmax_t headBytes, std::uintmax_t& size) {
+    size = 0;
+    if (!presentInFolder(path)) return std::nullopt;
+    std::string head = vb::readFileHead(path, headBytes, &size);
+    if (size > maxBytes) vb::throwError(vb::kErrLoadFromFile, path.string());
+    return head;
 }
 
 std::string keepDamagedCopy(const vb::fs::path& path, const std::string& bytes) {

@@ -73,6 +73,10 @@ std::map<std::string, vb::fs::path> takeLoadTurn(std::optional<DataFolderLock>& 
 // The bytes of a file of the data folder, or nothing when it does not exist. A missing
 // folder is error 76; a file larger than maxBytes is refused (error 31037).
 std::optional<std::string> readIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes);
+// The same for the first `headBytes` of the file, the rest unread; `size` is set to the file's
+// size (0 for none).
+std::optional<std::string> readHeadIfPresent(const vb::fs::path& path, std::uintmax_t maxBytes,
+                                             std::uintmax_t headBytes, std::uintmax_t& size);
 
 // Keeps `bytes`, the content a damaged file of the set had, in a copy beside it named after it
 // with ".damaged" (then ".damaged2" …; a copy already holding these bytes is reused). Returns

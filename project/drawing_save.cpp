@@ -26,12 +26,35 @@ namespace brak {
 
 namespace {
 
-vb::RecordFile openForRewrite(const vb::fs::path& path, const std::string& ext) {
-    std::string old =
-        readIfPresent(path, maxFileBytes(ext) + 64u * kRecordBytes * 1024u).value_or("");
-    const auto* b = reinterpret_cast<const uint8_t*>(old.data());
-    return vb::RecordFile(std::vector<uint8_t>(b, b + old.size()), kRecordBytes);
-}
+// A file rebuilt on its old bytes. Every record up to the new last one is written whole, so
+// only what the new file keeps is read: the first record at the start, for the header values
+// that stay as they were, and at the end whatever lay past the new last byte (the records of a
+// larger drawing, a record cut short).
+class Rewrite {
+  public:
+    Rewrite(const vb::fs::path& path, const std::string& ext)
+        : path_(path), maxBytes_(maxFileBytes(ext) + 64u * kRecordBytes * 1024u) {
+        const std::string head =
+            readHeadIfPresent(path_, maxBytes_, kRecordBytes, oldSize_).value_or("");
+        const auto* b = reinterpret_cast<const uint8_t*>(head.data());
+        file_ = vb::RecordFile(std::vector<uint8_t>(b, b + head.size()), kRecordBytes);
+    }
+    vb::RecordFile& file() { return file_; }
+    // The new file, with the old bytes past its end after it.
+    vb::RecordFile done() && {
+        const size_t end = file_.bytes().size();
+        if (oldSize_ > end) {
+            const std::string old = readIfPresent(path_, maxBytes_).value_or("");
+            if (old.size() > end) file_.append(std::string_view(old).substr(end));
+        }
+        return std::move(file_);
+    }
+
+  private:
+    vb::fs::path path_;
+    std::uintmax_t maxBytes_, oldSize_ = 0;
+    vb::RecordFile file_{kRecordBytes};
+};
 
 // The bytes of a file built, written where they lie.
 std::string_view bytesOf(const vb::RecordFile& f) {
@@ -77,7 +100,8 @@ std::vector<StoredElem> collectFloor(const VbArray<Integer>::Entries& entries, s
 // .M1: plan elements, drafting elements and rooms of floors 1 to N, then the header.
 vb::RecordFile buildPlanFile(AppState& s, std::array<int, 20>& ext) {
     const int n = std::min<int>(s.PlanSetting(9), kFloors);
-    vb::RecordFile f = openForRewrite(setFilePath(s, ".M1"), ".M1");
+    Rewrite rewrite(setFilePath(s, ".M1"), ".M1");
+    vb::RecordFile& f = rewrite.file();
     if (f.recordCount() < 1) f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
     for (int fl = 1; fl <= n; ++fl) recordExtent(ext, fl, planExtent(s, fl));
     int ends[3][6] = {};
@@ -114,12 +138,13 @@ vb::RecordFile buildPlanFile(AppState& s, std::array<int, 20>& ext) {
         ExtentBox box{b[0], b[1], b[2], b[3], true};
         putExtent(f, 73 + 9 * (fl - 1), box);
     }
-    return f;
+    return std::move(rewrite).done();
 }
 
 // .M2: roof lines and roof faces, then the header.
 vb::RecordFile buildRoofFile(const AppState& s) {
-    vb::RecordFile f = openForRewrite(setFilePath(s, ".M2"), ".M2");
+    Rewrite rewrite(setFilePath(s, ".M2"), ".M2");
+    vb::RecordFile& f = rewrite.file();
     if (f.recordCount() < 1) {
         f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
         f.setValue(1, 1, 1);
@@ -140,7 +165,7 @@ vb::RecordFile buildRoofFile(const AppState& s) {
     f.setValue(1, 3, static_cast<int16_t>(faceEnd));
     f.setValue(1, 4, vb::CInt(static_cast<double>(s.YaneParam) * 10.0));
     f.setValue(1, 5, s.YaneCount(1, 1, 3).value());
-    return f;
+    return std::move(rewrite).done();
 }
 
 }  // namespace
@@ -245,7 +270,8 @@ std::string buildPanelList(const AppState& s) {
 vb::RecordFile buildDrawFile(const AppState& s, const std::string& ext, bool detail,
                              std::array<int, 20>& extents) {
     const int count = detail ? kFloors : kFaces;
-    vb::RecordFile f = openForRewrite(setFilePath(s, ext), ext);
+    Rewrite rewrite(setFilePath(s, ext), ext);
+    vb::RecordFile& f = rewrite.file();
     for (int k = 1; k <= count; ++k) recordExtent(extents, k, drawExtent(s, k));
     if (f.recordCount() < 1) {
         f.setBytes(1, 0, std::string(kRecordBytes, '\0'));
@@ -272,7 +298,7 @@ vb::RecordFile buildDrawFile(const AppState& s, const std::string& ext, bool det
         const int* b = &extents[static_cast<size_t>(4 * (k - 1))];
         putExtent(f, 11 + 5 * (k - 1), ExtentBox{b[0], b[1], b[2], b[3], true});
     }
-    return f;
+    return std::move(rewrite).done();
 }
 
 }  // namespace

@@ -220,6 +220,34 @@ std::string withHeaderValue(std::string bytes, int value, int v) {
     return bytes;
 }
 
+// A rewrite keeps of the old file what the new one does not write: the header values it leaves
+// alone and every byte past its end, a record cut short among them; of a file shorter than its
+// header it keeps nothing.
+TEST(DrawingFiles, RewritesKeepTheOldBytesTheyDoNotWrite) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::string tail = std::string(3 * 256, '\x5a') + "cut";
+    for (const char* ext : {".M1", ".M2"}) {
+        const std::string saved = slurp(w.file(ext));
+        struct Case {
+            std::string old, saved;
+        } cases[] = {
+            {withHeaderValue(saved, 128, 0x1234) + tail,
+             withHeaderValue(saved, 128, 0x1234) + tail},
+            {saved + "cut", saved + "cut"},
+            {"abc", saved},
+        };
+        for (const Case& c : cases) {
+            spit(w.file(ext), c.old);
+            w.s.ReqCode = 100;
+            ASSERT_TRUE(ZumenSave(w.app)) << ext;
+            EXPECT_EQ(slurp(w.file(ext)), c.saved) << ext << " over " << c.old.size() << " bytes";
+        }
+    }
+}
+
 // A file that cannot be loaded at all gives a message, changes no table, keeps the file.
 TEST(DrawingFiles, PlanFilesBeyondTheFormatLoadNothing) {
     World w;
