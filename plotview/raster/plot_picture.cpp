@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/large_buffer.h"
+
 namespace garvine {
 
 namespace {
@@ -15,7 +17,9 @@ namespace {
 constexpr size_t kBandPixels = size_t(8) << 20;
 constexpr size_t kLeastBandPixels = size_t(64) << 10;
 constexpr size_t kBandPixelsASegment = 64;
-constexpr size_t kSegBlock = size_t(1) << 16;  // segments a block of the list holds
+// Segments the list's first block holds, and each later one: a large plot's blocks are large
+// enough for huge pages, which take a page fault every 2 MiB instead of every 4 KiB.
+constexpr size_t kFirstSegBlock = size_t(1) << 16, kSegBlock = size_t(1) << 18;
 
 }  // namespace
 
@@ -186,9 +190,12 @@ void PlotPicture::finish() {
 }
 
 void PlotPicture::push(const Seg& s) {
-    if (segs_.empty() || segs_.back().size() == kSegBlock) {
+    if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) {
         segs_.emplace_back();
-        segs_.back().reserve(kSegBlock);
+        if (segs_.size() == 1)
+            segs_.back().reserve(kFirstSegBlock);
+        else
+            vb::reserveLarge(segs_.back(), kSegBlock);
     }
     segs_.back().push_back(s);
 }
@@ -236,6 +243,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
             std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
         const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
         std::vector<uint8_t> pixels;
+        vb::reserveLarge(pixels, size_t(width) * size_t(rows));
         for (int top = int(y0); top <= int(y1); top += rows) {
             const int n = std::min(rows, int(y1) + 1 - top);
             Band band(from, to, top, n, pixels);
