@@ -3,9 +3,11 @@
 // file cut short loads up to its last whole record; a copy of it is kept beside it first.
 #include "project/drawing_load.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/beside.h"
@@ -322,9 +324,10 @@ bool takePanelLine(AppState& s, PanelLine& l, const std::string& path) {
     if (p[6] == 0 && (m == 2 || m == 4 || m == 8)) p[6] = 25;
     int at = s.CgPanelNext(fl) + 1;
     if (at > kCgPanelMax) return false;
-    for (int k = 1; k <= 8; ++k) s.CgPanel(k, fl, at) = p[k];
-    s.CgPanel(9, fl, at) = static_cast<float>(pk.kind);
-    s.CgPanel(10, fl, at) = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
+    const std::span<float> panel = s.CgPanel.entry(fl, at);  // fields 1 to 10
+    std::copy_n(p + 1, 8, panel.begin());
+    panel[8] = static_cast<float>(pk.kind);
+    panel[9] = static_cast<float>((m != 7 && pk.field10 == 0) ? 25 : pk.field10);
     loadPanelPath(s.CgPanelFile(fl, at), path, m, s.AppDir);
     s.CgPanelNext(fl) = at;
     return true;
