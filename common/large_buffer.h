@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,5 +45,35 @@ void reserveLarge(std::vector<T>& v, size_t count) {
     v.reserve(count);
     adviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
+
+// An allocator whose large allocations (kLargeBuffer and more) start on a 2 MiB page and fill
+// whole ones, all advised, so that every page of them can be a huge page; smaller ones are the
+// heap's as usual.
+template <class T>
+struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() = default;
+    template <class U>
+    LargeAllocator(const LargeAllocator<U>&) {}
+    static constexpr size_t kHuge = size_t(2) << 20;
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kLargeBuffer) return std::allocator<T>().allocate(n);
+        void* p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+        if (!p) throw std::bad_alloc();
+        adviseHugePages(p, (bytes + kHuge - 1) / kHuge * kHuge);
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) {
+        if (n * sizeof(T) < kLargeBuffer)
+            std::allocator<T>().deallocate(p, n);
+        else
+            std::free(p);
+    }
+    template <class U>
+    bool operator==(const LargeAllocator<U>&) const {
+        return true;
+    }
+};
 
 }  // namespace vb

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/large_buffer.h"
-
 namespace garvine {
 
 namespace {
@@ -17,8 +15,9 @@ namespace {
 constexpr size_t kBandPixels = size_t(8) << 20;
 constexpr size_t kLeastBandPixels = size_t(64) << 10;
 constexpr size_t kBandPixelsASegment = 64;
-// Segments the list's first block holds, and each later one: a large plot's blocks are large
-// enough for huge pages, which take a page fault every 2 MiB instead of every 4 KiB.
+// Segments the list's first block holds, and each later one: a large plot's blocks, and its bands
+// of pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault every
+// 2 MiB instead of every 4 KiB.
 constexpr size_t kFirstSegBlock = size_t(1) << 16, kSegBlock = size_t(1) << 18;
 
 }  // namespace
@@ -30,7 +29,7 @@ class PlotPicture::Band {
   public:
     // The band's pixels of columns [left, right) lie in `px`, emptied here: one buffer serves
     // every band in turn.
-    Band(int left, int right, int top, int rows, std::vector<uint8_t>& px)
+    Band(int left, int right, int top, int rows, Pixels& px)
         : left_(left), w_(right - left), top_(top), rows_(rows), px_(px) {
         px_.assign(size_t(w_) * size_t(rows), 0);
     }
@@ -147,7 +146,7 @@ class PlotPicture::Band {
     }
 
     int left_, w_, top_, rows_;
-    std::vector<uint8_t>& px_;
+    Pixels& px_;
 };
 
 PlotPicture::PlotPicture(int width, int height)
@@ -192,10 +191,7 @@ void PlotPicture::finish() {
 void PlotPicture::push(const Seg& s) {
     if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) {
         segs_.emplace_back();
-        if (segs_.size() == 1)
-            segs_.back().reserve(kFirstSegBlock);
-        else
-            vb::reserveLarge(segs_.back(), kSegBlock);
+        segs_.back().reserve(segs_.size() == 1 ? kFirstSegBlock : kSegBlock);
     }
     segs_.back().push_back(s);
 }
@@ -220,7 +216,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     if (wholeSheet) {
         x0 = y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
     } else {
-        for (const std::vector<Seg>& block : segs_)
+        for (const auto& block : segs_)
             for (const Seg& s : block) {
                 const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
                 x0 = std::min(x0, std::min<int64_t>(s.x1, s.x2) - reach);
@@ -242,12 +238,11 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         const size_t bandPixels =
             std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
         const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
-        std::vector<uint8_t> pixels;
-        vb::reserveLarge(pixels, size_t(width) * size_t(rows));
+        Pixels pixels;
         for (int top = int(y0); top <= int(y1); top += rows) {
             const int n = std::min(rows, int(y1) + 1 - top);
             Band band(from, to, top, n, pixels);
-            for (const std::vector<Seg>& block : segs_)
+            for (const auto& block : segs_)
                 for (const Seg& s : block) band.draw(s);
             for (int y = top; y < top + n; ++y) row(y, band.row(y), from, to);
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/large_buffer.h"
 #include "plotview/raster/sink.h"
 
 namespace garvine {
@@ -48,6 +49,7 @@ class PlotPicture : public DrawingSink {
         uint8_t colour;
     };
     class Band;
+    using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t>>;
     uint8_t colourIndex(Rgb c);
 
     void push(const Seg& s);
@@ -55,7 +57,7 @@ class PlotPicture : public DrawingSink {
     int w_, h_;
     // The segments in order, in blocks of a fixed size: a large plot's list grows without being
     // copied, so it never needs twice its memory.
-    std::vector<std::vector<Seg>> segs_;
+    std::vector<std::vector<Seg, vb::LargeAllocator<Seg>>> segs_;
     long count_ = 0;
     PrinterStrokes strokes_;
     std::vector<Rgb> palette_;

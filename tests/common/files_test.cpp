@@ -19,6 +19,7 @@
 #include "common/files.h"
 #include "common/folder_lock.h"
 #include "common/folder_path.h"
+#include "common/large_buffer.h"
 #include "common/vb_error.h"
 #include "support/error_of.h"
 
@@ -317,4 +318,21 @@ TEST(SafeSave, AWorkFileReplacesTheOldWholeWithoutATemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 1);
     EXPECT_EQ(errorOf([&] { saveWorkFile(d.path / "gone" / "DXF.DUM", "x"); }), 76);
     EXPECT_FALSE(fs::exists(d.path / "gone"));
+}
+
+// Large room from the large allocator starts on a 2 MiB page, so that all of it can be huge
+// pages; small room is the heap's. Both hold what is put in them as the growth copies it.
+TEST(LargeBuffer, LargeRoomStartsOnAHugePage) {
+    for (const size_t n : {size_t(100), size_t(5) << 20, (size_t(9) << 20) + 3}) {
+        std::vector<uint32_t, vb::LargeAllocator<uint32_t>> v;
+        v.reserve(n / 4);
+        if (n >= vb::kLargeBuffer) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(v.data()) % (size_t(2) << 20), 0u) << n;
+        }
+        v.assign(v.capacity(), 7u);
+        v.push_back(9u);  // grows past the room
+        ASSERT_EQ(v.size(), n / 4 + 1);
+        EXPECT_EQ(v[n / 4 - 1], 7u);
+        EXPECT_EQ(v.back(), 9u);
+    }
 }
