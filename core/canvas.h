@@ -92,6 +92,12 @@ class Canvas {
     virtual std::optional<Rgb> point(double x, double y) const = 0;
     // Draws a picture stretched over the box (x, y, w, h) in user units.
     virtual void drawImage(const QImage& image, double x, double y, double w, double h) = 0;
+    // Whether nothing drawn inside the box (user units) would show: the canvas draws only a part
+    // of its picture, or none, and the box lies outside it. A drawer may then leave out a figure
+    // whose pixels it cannot bound otherwise, a fill inside an outline of its own.
+    virtual bool clipsAway(double /*x1*/, double /*y1*/, double /*x2*/, double /*y2*/) {
+        return false;
+    }
 };
 
 // The drawing state every canvas keeps alike: the user scale, the fore and fill colours, the fill

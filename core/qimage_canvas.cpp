@@ -161,7 +161,10 @@ class QImageCanvas::Figure {
     Figure(QImageCanvas& canvas, Rgb colour)
         : c_(canvas),
           w_(canvas.pw_),
-          h_(canvas.ph_),
+          x0_(canvas.part_.x0),
+          y0_(canvas.part_.y0),
+          x1_(canvas.part_.x1),
+          y1_(canvas.part_.y1),
           bits_(reinterpret_cast<QRgb*>(canvas.image_.bits())),
           stride_(size_t(canvas.image_.bytesPerLine()) / sizeof(QRgb)),
           copy_(canvas.mode_ == DrawMode::Copy),
@@ -171,31 +174,29 @@ class QImageCanvas::Figure {
     ~Figure() {
         for (uint32_t k : c_.marked_) c_.marks_[k] = 0;
         c_.marked_.clear();
-        if (drawn_) c_.changed(box_);
+        if (!drawn_) return;
+        if (copy_) ++c_.drawings_;
+        c_.changed(box_);
     }
     // The figure lies within (x0, y0)-(x1, y1) in fractional pixels, `margin` pixels around
-    // them for its pen. Only a canvas whose area is watched keeps it.
-    void bound(double x0, double y0, double x1, double y1, double margin) {
-        if (!c_.onDirty) return;
-        // Whole pixels outward by truncation and one more, limited so that they stay ints.
-        auto lo = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) - 1); };
-        auto hi = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) + 1); };
-        const double ax = std::min(x0, x1) - margin, ay = std::min(y0, y1) - margin;
-        const double bx = std::max(x0, x1) + margin, by = std::max(y0, y1) + margin;
-        if (!(ax == ax && ay == ay && bx == bx && by == by)) return;  // not a number
-        box_ = {lo(ax), lo(ay), hi(bx), hi(by)};
+    // them for its pen: false when it is not to be drawn. Only a canvas whose area is watched,
+    // or that draws a part or measures, keeps the box.
+    bool bound(double x0, double y0, double x1, double y1, double margin) {
+        if (!c_.onDirty && !c_.measuring_ && !c_.partSet()) return true;
+        box_ = reach(x0, y0, x1, y1, margin);
+        return c_.draws(box_);
     }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
 
     void pixel(int x, int y) {
-        if (unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_)) put(x, y);
+        if (inside(x, y)) put(x, y);
     }
-    // The pixels x0 to x1 of row y, as far as they lie in the picture.
+    // The pixels x0 to x1 of row y, as far as they lie in the part drawn.
     void span(int y, int x0, int x1) {
-        if (unsigned(y) >= unsigned(h_)) return;
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, w_ - 1);
+        if (y < y0_ || y > y1_) return;
+        x0 = std::max(x0, x0_);
+        x1 = std::min(x1, x1_);
         if (x0 > x1) return;
         if (copy_) {
             fillPixels(bits_ + size_t(y) * stride_ + size_t(x0), x1 - x0 + 1, value_);
@@ -204,12 +205,12 @@ class QImageCanvas::Figure {
             for (int x = x0; x <= x1; ++x) put(x, y);
         }
     }
-    // The rectangle of rows y0 to y1 and columns x0 to x1, as far as it lies in the picture.
+    // The rectangle of rows y0 to y1 and columns x0 to x1, as far as it lies in the part drawn.
     void rect(int x0, int y0, int x1, int y1) {
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, w_ - 1);
-        y0 = std::max(y0, 0);
-        y1 = std::min(y1, h_ - 1);
+        x0 = std::max(x0, x0_);
+        x1 = std::min(x1, x1_);
+        y0 = std::max(y0, y0_);
+        y1 = std::min(y1, y1_);
         if (x0 > x1 || y0 > y1) return;
         if (!copy_) {
             for (int y = y0; y <= y1; ++y)
@@ -220,14 +221,18 @@ class QImageCanvas::Figure {
         for (int y = y0; y <= y1; ++y, p += stride_) fillPixels(p, x1 - x0 + 1, value_);
     }
     bool inside(int x, int y) const {
-        return unsigned(x) < unsigned(w_) && unsigned(y) < unsigned(h_);
+        return unsigned(x - x0_) <= unsigned(x1_ - x0_) && unsigned(y - y0_) <= unsigned(y1_ - y0_);
     }
-    // With the copy pen and both points in the picture, a thin walk between them may write
-    // straight at the pixel addresses.
+    // With the copy pen and both points in the part drawn, a thin walk between them, or
+    // anything within the box they span, may write straight at the pixel addresses.
     bool direct(int x0, int y0, int x1, int y1) const {
-        return copy_ && unsigned(x0) < unsigned(w_) && unsigned(x1) < unsigned(w_) &&
-               unsigned(y0) < unsigned(h_) && unsigned(y1) < unsigned(h_);
+        return copy_ && inside(x0, y0) && inside(x1, y1);
     }
+    // The part drawn: columns left() to right(), rows top() to bottom().
+    int left() const { return x0_; }
+    int top() const { return y0_; }
+    int right() const { return x1_; }
+    int bottom() const { return y1_; }
     QRgb* address(int x, int y) {
         drawn_ = true;
         return bits_ + size_t(y) * stride_ + size_t(x);
@@ -235,11 +240,11 @@ class QImageCanvas::Figure {
     ptrdiff_t stride() const { return ptrdiff_t(stride_); }
     bool copies() const { return copy_; }
     QRgb value() const { return value_; }
-    // The pixels y0 to y1 of column x, as far as they lie in the picture.
+    // The pixels y0 to y1 of column x, as far as they lie in the part drawn.
     void column(int x, int y0, int y1) {
-        if (unsigned(x) >= unsigned(w_)) return;
-        y0 = std::max(y0, 0);
-        y1 = std::min(y1, h_ - 1);
+        if (x < x0_ || x > x1_) return;
+        y0 = std::max(y0, y0_);
+        y1 = std::min(y1, y1_);
         if (y0 > y1) return;
         if (copy_) {
             // The colour and the stride in locals: a store through p could alias the members.
@@ -279,7 +284,8 @@ class QImageCanvas::Figure {
     }
 
     QImageCanvas& c_;
-    const int w_, h_;
+    const int w_;
+    const int x0_, y0_, x1_, y1_;  // the part drawn
     // The pixels first: bits() gives a picture that is shared (a window holds a copy) a copy
     // of its own, whose rows may lie another distance apart, and the stride is read after it.
     QRgb* const bits_;
@@ -287,12 +293,88 @@ class QImageCanvas::Figure {
     const bool copy_;
     const QRgb value_;
     bool drawn_ = false;
-    PixelBox box_{0, 0, w_ - 1, h_ - 1};
+    PixelBox box_{x0_, y0_, x1_, y1_};
 };
+
+QImageCanvas::PixelBox QImageCanvas::reach(double x0, double y0, double x1, double y1,
+                                           double margin) {
+    // Whole pixels outward by truncation and one more, limited so that they stay ints.
+    auto lo = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) - 1); };
+    auto hi = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) + 1); };
+    const double ax = std::min(x0, x1) - margin, ay = std::min(y0, y1) - margin;
+    const double bx = std::max(x0, x1) + margin, by = std::max(y0, y1) + margin;
+    if (!(ax == ax && ay == ay && bx == bx && by == by)) return {-1, -1, int(1e8), int(1e8)};
+    return {lo(ax), lo(ay), hi(bx), hi(by)};
+}
+
+namespace {
+
+QRect toRect(int x0, int y0, int x1, int y1) {
+    return x0 > x1 || y0 > y1 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+}  // namespace
+
+bool QImageCanvas::draws(const PixelBox& b) {
+    if (measuring_) {
+        measured_ = measured_.x0 > measured_.x1
+                        ? b
+                        : PixelBox{std::min(measured_.x0, b.x0), std::min(measured_.y0, b.y0),
+                                   std::max(measured_.x1, b.x1), std::max(measured_.y1, b.y1)};
+        return false;
+    }
+    return b.x1 >= part_.x0 && b.x0 <= part_.x1 && b.y1 >= part_.y0 && b.y0 <= part_.y1;
+}
+
+void QImageCanvas::drawOnly(const QRect& part) {
+    const QRect r = part & QRect(0, 0, pw_, ph_);
+    part_ = r.isEmpty() ? PixelBox{} : PixelBox{r.left(), r.top(), r.right(), r.bottom()};
+    exact_ = true;
+    wanted_ = QRect();
+}
+
+void QImageCanvas::drawWhole() {
+    part_ = {0, 0, pw_ - 1, ph_ - 1};
+    exact_ = true;
+    wanted_ = QRect();
+}
+
+void QImageCanvas::startMeasuring() {
+    measuring_ = true;
+    measured_ = {};
+    kept_ = {scale_, fore_, fill_, fillStyle_, width_, style_, mode_, font_, cx_, cy_};
+}
+
+QRect QImageCanvas::stopMeasuring() {
+    measuring_ = false;
+    scale_ = kept_.scale;
+    fore_ = kept_.fore;
+    fill_ = kept_.fill;
+    fillStyle_ = kept_.fillStyle;
+    width_ = kept_.width;
+    style_ = kept_.style;
+    mode_ = kept_.mode;
+    font_ = kept_.font;
+    cx_ = kept_.cx;
+    cy_ = kept_.cy;
+    return toRect(measured_.x0, measured_.y0, measured_.x1, measured_.y1) & QRect(0, 0, pw_, ph_);
+}
+
+bool QImageCanvas::clipsAway(double x1, double y1, double x2, double y2) {
+    if (!measuring_ && !partSet()) return false;
+    const PixelBox b = reach(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2), width_ + 2);
+    if (!draws(b)) return true;
+    // Within the part, the figure is drawn as in the whole picture; across its edge, the part
+    // that holds it is wanted.
+    if (b.x0 < part_.x0 || b.y0 < part_.y0 || b.x1 > part_.x1 || b.y1 > part_.y1)
+        wanted_ |= toRect(b.x0, b.y0, b.x1, b.y1) & QRect(0, 0, pw_, ph_);
+    return false;
+}
 
 QImageCanvas::QImageCanvas(int width, int height)
     : image_(newPicture(width, height)), pw_(image_.width()), ph_(image_.height()) {
     scale_ = {0, 0, double(pw_), double(ph_)};
+    part_ = {0, 0, pw_ - 1, ph_ - 1};
 }
 
 QImageCanvas::~QImageCanvas() = default;
@@ -309,7 +391,9 @@ void QImageCanvas::setPixelSize(int width, int height) {
     image_ = std::move(next);
     pw_ = image_.width();
     ph_ = image_.height();
+    part_ = {0, 0, pw_ - 1, ph_ - 1};
     marks_.clear();
+    ++drawings_;
     changed();
 }
 
@@ -337,8 +421,8 @@ void QImageCanvas::changed(const PixelBox& box) {
     // Most figures of a redraw lie in what was reported already.
     if (box.x0 >= dirty_.x0 && box.y0 >= dirty_.y0 && box.x1 <= dirty_.x1 && box.y1 <= dirty_.y1)
         return;
-    const PixelBox r{std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, pw_ - 1),
-                     std::min(box.y1, ph_ - 1)};
+    const PixelBox r{std::max(box.x0, part_.x0), std::max(box.y0, part_.y0),
+                     std::min(box.x1, part_.x1), std::min(box.y1, part_.y1)};
     if (r.x0 > r.x1 || r.y0 > r.y1) return;
     if (dirty_.x0 > dirty_.x1) {
         dirty_ = r;
@@ -423,18 +507,19 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         // visited, each with the pattern position of its distance from the start.
         const int ux = dy == 0 ? sx : 0, uy = dy == 0 ? 0 : sy;
         int lo = 0, hi = n - 1;
-        auto limit = [&](int start, int u, int size) {
+        auto limit = [&](int start, int u, int first, int last) {
             if (u == 0) {
-                if (start < 0 || start >= size) hi = -1;
+                if (start < first || start > last) hi = -1;
                 return;
             }
-            // start + u * k within [0, size - 1]
-            const int a = u > 0 ? -start : start - (size - 1), b = u > 0 ? size - 1 - start : start;
+            // start + u * k within [first, last]
+            const int a = u > 0 ? first - start : start - last,
+                      b = u > 0 ? last - start : start - first;
             lo = std::max(lo, a);
             hi = std::min(hi, b);
         };
-        limit(ax, ux, pw_);
-        limit(ay, uy, ph_);
+        limit(ax, ux, f.left(), f.right());
+        limit(ay, uy, f.top(), f.bottom());
         if (lo <= hi) {
             int step = (patternStep + lo % kPatternPeriod) % kPatternPeriod;
             const int x = ax + ux * lo, y = ay + uy * lo;
@@ -622,9 +707,9 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     double px, py;
     at(0, px, py);
     int pxi = pixelIndex(px), pyi = pixelIndex(py);
-    if (thin && f.copies() && pixelIndex(pcx - rx) >= 0 && pixelIndex(pcx + rx) < pw_ &&
-        pixelIndex(pcy - ry) >= 0 && pixelIndex(pcy + ry) < ph_) {
-        // Every point of the curve lies in the picture and the copy pen writes: a step to a
+    if (thin && f.direct(pixelIndex(pcx - rx), pixelIndex(pcy - ry), pixelIndex(pcx + rx),
+                         pixelIndex(pcy + ry))) {
+        // Every point of the curve lies in the part drawn and the copy pen writes: a step to a
         // neighbouring pixel writes its start straight at its address, and a step that stays
         // on its pixel writes into a spare word, so the loop has no branch to guess wrong.
         // The pixels of all the points are found first, in a loop of their own that the
@@ -723,14 +808,23 @@ void QImageCanvas::cls() {
     // of a picture leaves it out of the processor's caches, so that every figure after it
     // fetched its pixels from memory (a full redraw of the plan was 10 to 15 % slower).
     static_assert(kWhite == 0xFFFFFFFFu);
-    // The pixels before their size: bits() may give a shared picture a copy of another size.
-    uchar* const bits = image_.bits();
-    constexpr size_t kPiece = size_t(64) << 10;
-    const size_t total = size_t(image_.sizeInBytes());
-    for (size_t start = 0; start < total; start += kPiece)
-        std::memset(bits + start, 0xFF, std::min(kPiece, total - start));
     cx_ = scale_.left;
     cy_ = scale_.top;
+    if (!draws({0, 0, pw_ - 1, ph_ - 1})) return;
+    // The pixels before their size: bits() may give a shared picture a copy of another size.
+    uchar* const bits = image_.bits();
+    if (partSet()) {
+        const size_t stride = size_t(image_.bytesPerLine());
+        for (int y = part_.y0; y <= part_.y1; ++y)
+            std::memset(bits + size_t(y) * stride + size_t(part_.x0) * sizeof(QRgb), 0xFF,
+                        size_t(part_.x1 - part_.x0 + 1) * sizeof(QRgb));
+    } else {
+        constexpr size_t kPiece = size_t(64) << 10;
+        const size_t total = size_t(image_.sizeInBytes());
+        for (size_t start = 0; start < total; start += kPiece)
+            std::memset(bits + start, 0xFF, std::min(kPiece, total - start));
+    }
+    ++drawings_;
     changed();
 }
 
@@ -739,8 +833,8 @@ void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
         Figure f(*this, c);
         int step = 0;
         const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
-        f.bound(ax, ay, bx, by, width_ + 2);
-        rasterLine(f, ax, ay, bx, by, style_ != DrawStyle::Solid && width_ == 1, step);
+        if (f.bound(ax, ay, bx, by, width_ + 2))
+            rasterLine(f, ax, ay, bx, by, style_ != DrawStyle::Solid && width_ == 1, step);
     }
     cx_ = x2;
     cy_ = y2;
@@ -754,30 +848,30 @@ void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
     double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
     if (fillStyle_ == FillStyle::Solid) {
         Figure inside(*this, fill_);
-        inside.bound(ax, ay, bx, by, 2);
-        fillRect(inside, ax, ay, bx, by);
+        if (inside.bound(ax, ay, bx, by, 2)) fillRect(inside, ax, ay, bx, by);
     }
     {
         Figure f(*this, c);
-        f.bound(ax, ay, bx, by, width_ + 2);
-        int step = 0;
-        bool styled = style_ != DrawStyle::Solid && width_ == 1;
-        const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
-        if (!styled && width_ <= 1 && ax >= -m && ax <= hiX && bx >= -m && bx <= hiX && ay >= -m &&
-            ay <= hiY && by >= -m && by <= hiY) {
-            // A solid one-pixel outline near the picture: its sides are the rows and columns
-            // between its corner pixels, the runs the four walks along them give.
-            const int ix = nearPixelIndex(ax), iy = nearPixelIndex(ay), jx = nearPixelIndex(bx),
-                      jy = nearPixelIndex(by);
-            f.span(iy, std::min(ix, jx), std::max(ix, jx));
-            f.column(jx, std::min(iy, jy), std::max(iy, jy));
-            f.span(jy, std::min(ix, jx), std::max(ix, jx));
-            f.column(ix, std::min(iy, jy), std::max(iy, jy));
-        } else {
-            rasterLine(f, ax, ay, bx, ay, styled, step);
-            rasterLine(f, bx, ay, bx, by, styled, step);
-            rasterLine(f, bx, by, ax, by, styled, step);
-            rasterLine(f, ax, by, ax, ay, styled, step);
+        if (f.bound(ax, ay, bx, by, width_ + 2)) {
+            int step = 0;
+            bool styled = style_ != DrawStyle::Solid && width_ == 1;
+            const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+            if (!styled && width_ <= 1 && ax >= -m && ax <= hiX && bx >= -m && bx <= hiX &&
+                ay >= -m && ay <= hiY && by >= -m && by <= hiY) {
+                // A solid one-pixel outline near the picture: its sides are the rows and columns
+                // between its corner pixels, the runs the four walks along them give.
+                const int ix = nearPixelIndex(ax), iy = nearPixelIndex(ay), jx = nearPixelIndex(bx),
+                          jy = nearPixelIndex(by);
+                f.span(iy, std::min(ix, jx), std::max(ix, jx));
+                f.column(jx, std::min(iy, jy), std::max(iy, jy));
+                f.span(jy, std::min(ix, jx), std::max(ix, jx));
+                f.column(ix, std::min(iy, jy), std::max(iy, jy));
+            } else {
+                rasterLine(f, ax, ay, bx, ay, styled, step);
+                rasterLine(f, bx, ay, bx, by, styled, step);
+                rasterLine(f, bx, by, ax, by, styled, step);
+                rasterLine(f, ax, by, ax, ay, styled, step);
+            }
         }
     }
     cx_ = x2;
@@ -788,8 +882,7 @@ void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) 
     {
         Figure f(*this, c);
         const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
-        f.bound(ax, ay, bx, by, 2);
-        fillRect(f, ax, ay, bx, by);
+        if (f.bound(ax, ay, bx, by, 2)) fillRect(f, ax, ay, bx, by);
     }
     cx_ = x2;
     cy_ = y2;
@@ -812,12 +905,10 @@ void QImageCanvas::circle(double cx, double cy, double r, Rgb c, std::optional<d
     const bool whole = full || a0 == a1 || (a0 == 0 && a1 == kTwoPi);
     if (whole && fillStyle_ == FillStyle::Solid) {
         Figure inside(*this, fill_);
-        inside.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, 2);
-        fillEllipse(inside, pcx, pcy, rx, ry);
+        if (inside.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, 2))
+            fillEllipse(inside, pcx, pcy, rx, ry);
     }
-    {
-        Figure f(*this, c);
-        f.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, width_ + 2);
+    if (Figure f(*this, c); f.bound(pcx - rx, pcy - ry, pcx + rx, pcy + ry, width_ + 2)) {
         int step = 0;
         rasterEllipse(f, pcx, pcy, rx, ry, whole ? 0 : a0, whole ? kTwoPi : a1, whole, step);
         bool styled = style_ != DrawStyle::Solid && width_ == 1;
@@ -842,8 +933,8 @@ void QImageCanvas::pset(double x, double y, Rgb c) {
     {
         Figure f(*this, c);
         double pxx = toPixelX(x), pyy = toPixelY(y);
-        f.bound(pxx, pyy, pxx, pyy, width_ + 2);
-        if (finite({pxx, pyy}) && std::fabs(pxx) < 1e9 && std::fabs(pyy) < 1e9)
+        if (f.bound(pxx, pyy, pxx, pyy, width_ + 2) && finite({pxx, pyy}) && std::fabs(pxx) < 1e9 &&
+            std::fabs(pyy) < 1e9)
             stamp(f, pixelIndex(pxx), pixelIndex(pyy));
     }
     cx_ = x;
@@ -943,9 +1034,10 @@ void QImageCanvas::print(const QString& text) {
     if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
         Figure fig(*this, fore_);
         const int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
-        fig.bound(x0, y0, x0 + s.maskWidth, y0 + s.maskHeight, 1);
-        if (fig.direct(x0, y0, x0 + s.maskWidth - 1, y0 + s.maskHeight - 1)) {
-            // The whole cell lies in the picture: each run straight at its address.
+        if (!fig.bound(x0, y0, x0 + s.maskWidth, y0 + s.maskHeight, 1)) {
+            // outside the part drawn
+        } else if (fig.direct(x0, y0, x0 + s.maskWidth - 1, y0 + s.maskHeight - 1)) {
+            // The whole cell lies in the part drawn: each run straight at its address.
             QRgb* const cell = fig.address(x0, y0);
             const ptrdiff_t stride = fig.stride();
             const QRgb v = fig.value();
@@ -973,6 +1065,15 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     const int w = pw_, h = ph_;
     int sx = pixelIndex(fx), sy = pixelIndex(fy);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
+    // Measured, a fill may reach anywhere.
+    if (!draws({0, 0, pw_ - 1, ph_ - 1})) return;
+    // In a part, the fill is found from the part's pixels alone only when it starts there and
+    // never reaches the part's edge inside the picture.
+    const bool part = partSet();
+    if (part && !(sx >= part_.x0 && sx <= part_.x1 && sy >= part_.y0 && sy <= part_.y1)) {
+        exact_ = false;
+        return;
+    }
     const QRgb stop = border.argb() & 0xFFFFFFu;
     const QRgb* bits = reinterpret_cast<const QRgb*>(image_.constBits());
     const size_t stride = size_t(image_.bytesPerLine()) / sizeof(QRgb);
@@ -986,6 +1087,9 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
             y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
         }
         f.bound(x0, y0, x1, y1, 1);
+        if (part && ((x0 <= part_.x0 && part_.x0 > 0) || (x1 >= part_.x1 && part_.x1 < w - 1) ||
+                     (y0 <= part_.y0 && part_.y0 > 0) || (y1 >= part_.y1 && part_.y1 < h - 1)))
+            exact_ = false;
     }
     for (const Span& s : fillSpans_) f.span(s.y, s.x0, s.x1);
 }
@@ -1112,6 +1216,7 @@ std::optional<Rgb> QImageCanvas::point(double x, double y) const {
     if (!finite({fx, fy})) return std::nullopt;
     int px = pixelIndex(fx), py = pixelIndex(fy);
     if (px < 0 || py < 0 || px >= pw_ || py >= ph_) return std::nullopt;
+    if (px < part_.x0 || px > part_.x1 || py < part_.y0 || py > part_.y1) exact_ = false;
     QRgb v = reinterpret_cast<const QRgb*>(image_.constScanLine(py))[px];
     return Rgb{uint8_t(qRed(v)), uint8_t(qGreen(v)), uint8_t(qBlue(v))};
 }
@@ -1119,6 +1224,10 @@ std::optional<Rgb> QImageCanvas::point(double x, double y) const {
 void QImageCanvas::drawImage(const QImage& image, double x, double y, double w, double h) {
     double x0 = toPixelX(x), y0 = toPixelY(y), x1 = toPixelX(x + w), y1 = toPixelY(y + h);
     if (!finite({x0, y0, x1, y1}) || image.isNull()) return;
+    if (!draws(reach(x0, y0, x1, y1, 1))) return;
+    // Scaled pictures are drawn whole: a part is not known to give the same pixels.
+    if (partSet()) exact_ = false;
+    ++drawings_;
     {
         QPainter p(&image_);
         p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), image);

@@ -40,6 +40,27 @@ class QImageCanvas : public CanvasState {
         return r;
     }
 
+    // Drawing a part of the picture: while a part is set, only the pixels inside it are written
+    // (cls() clears the part) and a figure that lies wholly outside it is left out. exactInPart()
+    // tells whether every pixel of the part is what drawing the whole picture would have made
+    // of it; a fill that reaches the part's edge, a fill or read from outside it, or a picture
+    // drawn over it depend on pixels left as they were. wantedPart() is the least part that
+    // holds the fills' outlines that reached out of it (clipsAway).
+    void drawOnly(const QRect& part);
+    void drawWhole();
+    bool exactInPart() const { return exact_; }
+    QRect wantedPart() const { return wanted_; }
+    // Measuring: from startMeasuring() on, nothing is drawn; stopMeasuring() gives the pixels
+    // the figures since then would have reached, and the drawing state (colours, pen, font,
+    // current point) as it was at the start.
+    void startMeasuring();
+    QRect stopMeasuring();
+    bool clipsAway(double x1, double y1, double x2, double y2) override;
+    // How many times pixels were written with the copy pen (figures, fills, clears, pictures
+    // and a new size), not counting the not-XOR pen: a picture whose count stayed the same
+    // shows what it showed then, apart from not-XOR figures.
+    uint64_t drawings() const { return drawings_; }
+
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
     void setPixelSize(int width, int height) override;
@@ -138,8 +159,35 @@ class QImageCanvas : public CanvasState {
     void changed(const PixelBox& box);
     void changed() { changed(PixelBox{0, 0, pw_ - 1, ph_ - 1}); }
 
+    // The pixels a figure at (x0, y0)-(x1, y1) in fractional pixels, with `margin` around
+    // them, may reach.
+    static PixelBox reach(double x0, double y0, double x1, double y1, double margin);
+    // Whether the figure of these pixels is drawn: not while measuring (it is summed up), nor
+    // wholly outside the part drawn.
+    bool draws(const PixelBox& box);
+    bool partSet() const {
+        return part_.x0 > 0 || part_.y0 > 0 || part_.x1 < pw_ - 1 || part_.y1 < ph_ - 1;
+    }
+
     QImage image_;
     PixelBox dirty_;
+    PixelBox part_;  // the pixels drawn
+    uint64_t drawings_ = 0;
+    bool measuring_ = false;
+    PixelBox measured_;
+    // The drawing state when measuring started, given back when it stops.
+    struct KeptState {
+        UserScale scale;
+        Rgb fore, fill;
+        FillStyle fillStyle;
+        int width;
+        DrawStyle style;
+        DrawMode mode;
+        FontSpec font;
+        double cx, cy;
+    } kept_{};
+    mutable bool exact_ = true;
+    QRect wanted_;
     int pw_, ph_;  // the picture's size, asked for by every figure
     // One byte a pixel, all zero between figures: the pixels a not-XOR figure has inverted, and
     // the pixels a fill has reached.

@@ -67,6 +67,9 @@ struct DrawingWindowState {
     // List position of the symbols tool window's "画像ｻｲｽﾞ" box, which that window writes
     // (it opens on 1, "1000 X 707").
     int bitmapSizeIndex = 1;
+    // What the picture showed after the plan's last redraw of the whole floor, kept by the
+    // plan's redraws (render/plan_part_redraw.h) to know when a part of it may be drawn anew.
+    std::shared_ptr<void> planPicture;
 };
 
 DrawingWindowState& drawingWindowState(App& app);

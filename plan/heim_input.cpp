@@ -15,6 +15,7 @@
 #include "plan/room_click.h"
 #include "plan/symbol_placement.h"
 #include "render/element_draw.h"
+#include "render/plan_part_redraw.h"
 #include "render/primitives.h"
 #include "render/shapes.h"
 #include "render/views.h"
@@ -61,6 +62,12 @@ std::optional<int> columnSize(const std::string& text) {
     return static_cast<int>(v);
 }
 
+// The box of an element to be stored: its ends, or its point for a column.
+PlanBox boxOf(const WorkingElement& e) {
+    if (isColumnKind(e.code)) return {e.x1, e.y1, e.x1, e.y1};
+    return {e.x1, e.y1, e.x2, e.y2};
+}
+
 // One click. Every statement that can fail is a step of its own, so that the error reporter's
 // retry repeats that statement alone and its continue goes on with the next: a retried draw
 // never stores its element twice.
@@ -80,6 +87,7 @@ struct Click {
     // or the call was left).
     bool add() {
         AddOutcome out{AddResult::Duplicate};
+        PlanElemChange change(app, {boxOf(e)});
         if (!steps([&] { out = addPlanElement(s, e); })) return goesOn();
         if (out.result == AddResult::Full) {
             steps([&] { showPlanFullMessage(app); });
@@ -92,8 +100,9 @@ struct Click {
             return goesOn();
         }
         s.PickPhase = out.index;
-        // An element that cuts a wall as drawn, or a wall drawn cut, is drawn with the whole floor.
-        steps([&] { out.wallsCut ? PlanRedraw(app) : PlanElemDraw(app); });
+        // An element that cuts a wall as drawn, or a wall drawn cut, is drawn with the floor
+        // around it.
+        steps([&] { out.wallsCut ? change.redraw() : PlanElemDraw(app); });
         return goesOn();
     }
 
@@ -201,6 +210,7 @@ struct Click {
             steps([&] { showPlanFullMessage(app); });
             return false;
         }
+        PlanElemChange change(app, {boxOf(door), boxOf(shoji)});
         int a = yes ? 1 : 2, b = yes ? 2 : 1;
         steps([&] {
             s.PlanElem(6, f, i) = s.PlanElem(6, f, i) % 10000 + a * 10000;
@@ -210,7 +220,7 @@ struct Click {
         AddOutcome out{AddResult::Duplicate};
         if (steps([&] { out = addPlanElement(s, e); }) && out.result == AddResult::Duplicate)
             steps([&] { app.beep(); });
-        if (out.wallsCut) steps([&] { PlanRedraw(app); });
+        if (out.wallsCut) steps([&] { change.redraw(); });
         if (Canvas* c = canvas())
             steps([&] {
                 ElemShape2(*c, e.x1 / 10.0, e.y1 / 10.0, e.x2 / 10.0, e.y2 / 10.0, e.attr, e.attr2,
@@ -239,12 +249,16 @@ struct Click {
             cutsWalls =
                 std::any_of(hits.begin(), hits.end(), [&](int i) { return drawn.involves(i); });
         });
+        std::vector<PlanBox> boxes;
+        for (int i : hits) boxes.push_back(planElemBox(s, f, i));
+        PlanElemChange change(app, cutsWalls ? boxes : std::vector<PlanBox>{});
         const ShapeColours white{15, 15, 15, 15, 15, 15, 15, 15};
         // Erasing, the beep and the deletion are steps of their own: an erase that fails and is
-        // continued after still deletes the element.
+        // continued after still deletes the element. Where the floor is drawn anew after, the
+        // erase would be drawn over.
         for (int i : hits) {
             steps([&] {
-                if (Canvas* c = canvas()) {
+                if (Canvas* c = canvas(); c && !cutsWalls) {
                     c->setDrawMode(DrawMode::Copy);
                     ShapeCorners k = shapeCorners(s, f, i);
                     drawElementShape(*c, planElemKind(s.PlanElem(5, f, i)), k, s.PlanElem(6, f, i),
@@ -255,7 +269,7 @@ struct Click {
             steps([&] { app.beep(); });
             steps([&] { s.PlanElem(5, f, i) = 0; });
         }
-        if (cutsWalls) steps([&] { PlanRedraw(app); });
+        if (cutsWalls) steps([&] { change.redraw(); });
     }
 
     // The area of a closed outline (item 42), added to the floor's total.

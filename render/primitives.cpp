@@ -1,6 +1,7 @@
 // The plan's canvas primitives and the redraw's canvas set-up.
 #include "render/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brak {
@@ -85,7 +86,10 @@ void fillTriangle(Canvas& c, const double (&px)[3], const double (&py)[3], doubl
     }
     c.setFillStyle(FillStyle::Solid);
     c.setFillColor(fill);
-    c.floodFill(sx, sy, border);
+    // The fill stays inside the triangle's outline, drawn in the border colour before it.
+    if (!c.clipsAway(std::min({px[0], px[1], px[2]}), std::min({py[0], py[1], py[2]}),
+                     std::max({px[0], px[1], px[2]}), std::max({py[0], py[1], py[2]})))
+        c.floodFill(sx, sy, border);
     c.setFillColor(Rgb{0, 0, 0});
     c.setFillStyle(FillStyle::Transparent);
 }

@@ -9,6 +9,7 @@
 #include "core/menu_states.h"
 #include "core/wall_openings.h"
 #include "render/element_draw.h"
+#include "render/plan_part_redraw.h"
 #include "render/primitives.h"
 #include "render/room_draw.h"
 #include "render/shapes.h"
@@ -83,6 +84,7 @@ void PlanRedraw(App& app) {
             PlanView(app);
             break;
     }
+    keepPlanPicture(app);
 }
 
 void PlanView(App& app) {

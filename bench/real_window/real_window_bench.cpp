@@ -94,12 +94,13 @@ void BM_StoreOpeningIntoFullFloor(benchmark::State& state) {
     user.planMode(1);
     const auto entered = s.PlanElem;
     const auto next = s.PlanElemNext;
-    w.form.redisplayButton()->click();
-    QCoreApplication::processEvents();
     for (auto _ : state) {
+        // The floor as entered, and the picture showing it as after 再表示.
         state.PauseTiming();
         s.PlanElem = entered;
         s.PlanElemNext = next;
+        w.form.redisplayButton()->click();
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         user.slidingDoor(0, {2, 0}, {4, 0});
         QCoreApplication::processEvents();

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/qimage_canvas.h"
 #include "core/recording_canvas.h"
@@ -456,12 +458,16 @@ TEST(Canvas, TextShapesFollowTheFont) {
 
 }  // namespace
 
-TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
-    struct Case {
-        const char* what;
-        std::function<void(Pixels&)> draw;
-    };
-    const Case cases[] = {
+namespace {
+
+// One figure of every kind the canvas draws, each drawn on its own.
+struct FigureCase {
+    const char* what;
+    std::function<void(Pixels&)> draw;
+};
+
+std::vector<FigureCase> figureCases() {
+    return {
         {"thin line", [](Pixels& c) { c.line(10, 10, 150, 70, kBlack); }},
         {"wide line",
          [](Pixels& c) {
@@ -511,7 +517,13 @@ TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
              c.line(0, 0, 199, 99, kBlack);
          }},
     };
-    for (const Case& k : cases) {
+}
+
+}  // namespace
+
+TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
+    const std::vector<FigureCase> cases = figureCases();
+    for (const FigureCase& k : cases) {
         Pixels c;
         int reports = 0;
         QRect reported;
@@ -545,4 +557,95 @@ TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
     // A clear reports the whole picture.
     c.cls();
     EXPECT_EQ(c.takeDirty(), QRect(0, 0, 200, 100));
+}
+
+namespace {
+
+// Figures under the one a case draws, so that a part drawn alone shows what it keeps around it.
+void underlay(Pixels& c) {
+    c.setFillStyle(FillStyle::Solid);
+    c.setFillColor(kMaroon);
+    c.box(150, 60, 190, 95, kMaroon);
+    c.setFillStyle(FillStyle::Transparent);
+    for (int x = 0; x < 200; x += 9) c.line(x, 0, 199 - x, 99, Rgb{128, 128, 128});
+    c.setFillColor(kBlack);
+}
+
+}  // namespace
+
+TEST(Canvas, APartIsDrawnAsTheWholePictureDrawsItAndMeasuringHoldsEveryPixel) {
+    std::vector<FigureCase> cases = figureCases();
+    cases.push_back({"clear", [](Pixels& c) { c.cls(); }});
+    const QRect parts[] = {QRect(30, 15, 70, 40), QRect(95, 45, 12, 9), QRect(0, 0, 200, 100),
+                           QRect(150, 0, 50, 100), QRect(50, 10, 100, 80)};
+    for (const FigureCase& k : cases) {
+        Pixels whole;
+        underlay(whole);
+        const QImage under = whole.image().copy();
+        k.draw(whole);
+        for (const QRect& part : parts) {
+            Pixels p;
+            underlay(p);
+            p.drawOnly(part);
+            k.draw(p);
+            const bool exact = p.exactInPart();
+            p.drawWhole();
+            // Only the fill, whose border box runs from (60, 20) to (140, 80), reaches out of a
+            // part that does not hold it.
+            const bool fill = std::string(k.what) == "flood fill";
+            EXPECT_EQ(exact, !fill || part.contains(QRect(QPoint(60, 20), QPoint(140, 80))))
+                << k.what << " in " << part.x() << ", " << part.y();
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    const QRgb want = part.contains(x, y) ? (exact ? whole.image().pixel(x, y)
+                                                                   : p.image().pixel(x, y))
+                                                          : under.pixel(x, y);
+                    ASSERT_EQ(p.image().pixel(x, y), want) << k.what << " in " << part.x() << ", "
+                                                           << part.y() << " at " << x << ", " << y;
+                }
+        }
+        // Measured, nothing is drawn, the pen is as before, and every pixel the figure changes
+        // lies in what was measured.
+        Pixels m;
+        underlay(m);
+        m.startMeasuring();
+        k.draw(m);
+        const QRect measured = m.stopMeasuring();
+        EXPECT_EQ(m.image(), under) << k.what;
+        EXPECT_EQ(m.drawWidth(), 1) << k.what;
+        EXPECT_EQ(m.drawStyle(), DrawStyle::Solid) << k.what;
+        EXPECT_EQ(m.drawMode(), DrawMode::Copy) << k.what;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (whole.image().pixel(x, y) != under.pixel(x, y)) {
+                    ASSERT_TRUE(measured.contains(x, y)) << k.what << " at " << x << ", " << y;
+                }
+    }
+}
+
+TEST(Canvas, AFigureOutsideThePartIsLeftOutAndOneAcrossItsEdgeWantsMore) {
+    Pixels c;
+    EXPECT_FALSE(c.clipsAway(10, 10, 20, 20));  // the whole picture is drawn
+    c.drawOnly(QRect(50, 20, 40, 30));
+    const uint64_t drawn = c.drawings();
+    c.line(0, 0, 40, 10, kBlack);
+    EXPECT_EQ(c.drawings(), drawn);
+    EXPECT_TRUE(c.clipsAway(0, 0, 30, 10));
+    EXPECT_FALSE(c.clipsAway(60, 30, 70, 40));
+    EXPECT_TRUE(c.wantedPart().isNull());
+    EXPECT_FALSE(c.clipsAway(80, 30, 120, 40));
+    EXPECT_TRUE(c.wantedPart().contains(QRect(QPoint(80, 30), QPoint(120, 40))));
+    // A read outside the part depends on what it kept.
+    EXPECT_TRUE(c.exactInPart());
+    (void)c.point(10, 10);
+    EXPECT_FALSE(c.exactInPart());
+    // Not-XOR figures are not counted as drawings: they come off as they went on.
+    c.drawWhole();
+    const uint64_t before = c.drawings();
+    c.setDrawMode(DrawMode::NotXor);
+    c.line(0, 0, 199, 99, kBlack);
+    EXPECT_EQ(c.drawings(), before);
+    c.setDrawMode(DrawMode::Copy);
+    c.line(0, 0, 199, 99, kBlack);
+    EXPECT_EQ(c.drawings(), before + 1);
 }

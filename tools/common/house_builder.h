@@ -269,6 +269,13 @@ class HouseBuilder {
         if (s_.PickStyle == brak::kPickThreePoint) click(side);
     }
 
+    // Every element wholly inside the rectangle of a and b deleted with 削除（範囲）.
+    void deleteWithin(GridPoint a, GridPoint b) {
+        brak::heimOptionClick(app_, heim_, 7);
+        click(a);
+        click(b);
+    }
+
     // ---- 部屋割付設定 ----
     void roomMode(int floor) {
         enter(brak::kModeRooms, floor);

@@ -1,0 +1,50 @@
+// A change of plan elements of the current floor redrawn in the part of the picture it may
+// change, pixel for pixel as the redraw of the whole floor draws that part.
+#pragma once
+
+#include <QRect>
+
+#include <vector>
+
+#include "core/app.h"
+
+namespace brak {
+
+class QImageCanvas;
+
+// A box of the plan in stored units, corners in any order.
+struct PlanBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// The box of entry `i` of the floor's plan table: its two ends, or its point for a column.
+PlanBox planElemBox(const AppState& s, int floor, int i);
+
+// Made before the change with the boxes of the plan elements that change (stored, deleted or
+// given other attributes), it measures where the plan elements whose drawing may follow from
+// them are drawn: the elements near them, as far as an opening's accessories look along the
+// walls. redraw() after the change measures them again and redraws the floor in the part of the
+// picture the two measures give. The whole floor is redrawn instead where the picture may show
+// anything else than the plan's redraw of the tables as they were (anything drawn on it since,
+// another view, a table changed without a redraw), on a canvas that is not a picture, and where
+// the part cannot be drawn alone (a fill reaching out of it).
+class PlanElemChange {
+  public:
+    PlanElemChange(App& app, std::vector<PlanBox> changing);
+    void redraw();
+
+  private:
+    QRect measure() const;
+
+    App& app_;
+    QImageCanvas* picture_ = nullptr;  // none: the whole floor is redrawn
+    int lastBefore_ = 0;               // the floor's last entry before the change
+    std::vector<int> near_;            // the entries measured
+    QRect before_;
+};
+
+// Called by the plan's redraw after it drew the whole floor: the picture shows the tables as
+// they are now.
+void keepPlanPicture(App& app);
+
+}  // namespace brak
