@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "core/opening_accessory.h"
 #include "core/qimage_canvas.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int kFollowsWithin = kPocketReach + 3 + 20 + 10;
 
 // What the plan's view of the floor is drawn from, and the picture it was drawn on.
+static_assert(std::is_trivially_copyable_v<Integer>);
+
 struct PlanPicture {
     const QImageCanvas* picture = nullptr;
     uint64_t drawings = 0;
@@ -74,7 +78,8 @@ bool showsThePlan(App& app, const QImageCanvas& c) {
     size_t k = 0;
     bool same = true;
     forEachTable(app.s, [&](const std::vector<Integer>& t) {
-        same = same && k < kept->tables.size() && kept->tables[k] == t;
+        same = same && k < kept->tables.size() && kept->tables[k].size() == t.size() &&
+               std::memcmp(kept->tables[k].data(), t.data(), t.size() * sizeof(Integer)) == 0;
         ++k;
     });
     return same;
