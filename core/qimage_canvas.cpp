@@ -321,7 +321,7 @@ bool QImageCanvas::draws(const PixelBox& b) {
                         ? b
                         : PixelBox{std::min(measured_.x0, b.x0), std::min(measured_.y0, b.y0),
                                    std::max(measured_.x1, b.x1), std::max(measured_.y1, b.y1)};
-        return false;
+        if (!measuresDrawn_) return false;
     }
     return b.x1 >= part_.x0 && b.x0 <= part_.x1 && b.y1 >= part_.y0 && b.y0 <= part_.y1;
 }
@@ -339,14 +339,23 @@ void QImageCanvas::drawWhole() {
     wanted_ = QRect();
 }
 
-void QImageCanvas::startMeasuring() {
+void QImageCanvas::startMeasuring(bool drawn) {
     measuring_ = true;
+    measuresDrawn_ = drawn;
     measured_ = {};
     kept_ = {scale_, fore_, fill_, fillStyle_, width_, style_, mode_, font_, cx_, cy_};
 }
 
+QRect QImageCanvas::takeMeasure() {
+    const QRect r =
+        toRect(measured_.x0, measured_.y0, measured_.x1, measured_.y1) & QRect(0, 0, pw_, ph_);
+    measured_ = {};
+    return r;
+}
+
 QRect QImageCanvas::stopMeasuring() {
     measuring_ = false;
+    if (measuresDrawn_) return takeMeasure();
     scale_ = kept_.scale;
     fore_ = kept_.fore;
     fill_ = kept_.fill;
@@ -357,7 +366,7 @@ QRect QImageCanvas::stopMeasuring() {
     font_ = kept_.font;
     cx_ = kept_.cx;
     cy_ = kept_.cy;
-    return toRect(measured_.x0, measured_.y0, measured_.x1, measured_.y1) & QRect(0, 0, pw_, ph_);
+    return takeMeasure();
 }
 
 bool QImageCanvas::clipsAway(double x1, double y1, double x2, double y2) {
@@ -1065,8 +1074,11 @@ void QImageCanvas::floodFill(double x, double y, Rgb border) {
     const int w = pw_, h = ph_;
     int sx = pixelIndex(fx), sy = pixelIndex(fy);
     if (sx < 0 || sy < 0 || sx >= w || sy >= h) return;
-    // Measured, a fill may reach anywhere.
-    if (!draws({0, 0, pw_ - 1, ph_ - 1})) return;
+    // Measured alone, a fill may reach anywhere; drawn, it gives its box.
+    if (measuring_ && !measuresDrawn_) {
+        draws({0, 0, pw_ - 1, ph_ - 1});
+        return;
+    }
     // In a part, the fill is found from the part's pixels alone only when it starts there and
     // never reaches the part's edge inside the picture.
     const bool part = partSet();

@@ -48,12 +48,21 @@ class QImageCanvas : public CanvasState {
     // holds the fills' outlines that reached out of it (clipsAway).
     void drawOnly(const QRect& part);
     void drawWhole();
+    bool partDrawn() const { return partSet(); }
+    QRect part() const {
+        return part_.x0 > part_.x1 || part_.y0 > part_.y1
+                   ? QRect()
+                   : QRect(QPoint(part_.x0, part_.y0), QPoint(part_.x1, part_.y1));
+    }
     bool exactInPart() const { return exact_; }
     QRect wantedPart() const { return wanted_; }
-    // Measuring: from startMeasuring() on, nothing is drawn; stopMeasuring() gives the pixels
-    // the figures since then would have reached, and the drawing state (colours, pen, font,
-    // current point) as it was at the start.
-    void startMeasuring();
+    // Measuring: from startMeasuring() on, the pixels the figures reach are summed up, and
+    // takeMeasure() gives them since the start or the last take. Measuring alone draws nothing,
+    // and stopMeasuring() gives back the drawing state (colours, pen, font, current point) as it
+    // was at the start and what was measured since the last take; measuring what is drawn
+    // (`drawn`) leaves the state as the figures set it.
+    void startMeasuring(bool drawn = false);
+    QRect takeMeasure();
     QRect stopMeasuring();
     bool clipsAway(double x1, double y1, double x2, double y2) override;
     // How many times pixels were written with the copy pen (figures, fills, clears, pictures
@@ -173,7 +182,7 @@ class QImageCanvas : public CanvasState {
     PixelBox dirty_;
     PixelBox part_;  // the pixels drawn
     uint64_t drawings_ = 0;
-    bool measuring_ = false;
+    bool measuring_ = false, measuresDrawn_ = false;
     PixelBox measured_;
     // The drawing state when measuring started, given back when it stops.
     struct KeptState {

@@ -18,13 +18,6 @@
 
 namespace brak {
 
-namespace {
-
-// How far (stored units) the drawing of an element may follow from another element: an
-// opening's rain-shutter pocket looks along the walls as far as kPocketReach beyond its ends,
-// and a stretch of a wall shorter than 20 units beside an element lying on it is not drawn.
-constexpr int kFollowsWithin = kPocketReach + 3 + 20 + 10;
-
 // What the plan's view of the floor is drawn from, and the picture it was drawn on.
 static_assert(std::is_trivially_copyable_v<Integer>);
 
@@ -35,7 +28,28 @@ struct PlanPicture {
     std::array<double, 4> scale{};
     std::array<double, 9> values{};
     std::vector<std::vector<Integer>> tables;
+    // What each plan element drew, by entry (none for an element that drew nothing): whole
+    // when the last redraw of the whole floor summed it up and every change since kept it.
+    std::vector<QRect> elemBoxes;
+    bool boxesWhole = false, boxesSummed = false;
 };
+
+namespace {
+
+// How far (stored units) the drawing of an element may follow from another element: an
+// opening's rain-shutter pocket looks along the walls as far as kPocketReach beyond its ends,
+// and a stretch of a wall shorter than 20 units beside an element lying on it is not drawn.
+constexpr int kFollowsWithin = kPocketReach + 3 + 20 + 10;
+
+PlanPicture* keptPicture(App& app) {
+    return static_cast<PlanPicture*>(drawingWindowState(app).planPicture.get());
+}
+
+PlanPicture& keptPictureMade(App& app) {
+    auto& kept = drawingWindowState(app).planPicture;
+    if (!kept) kept = std::make_shared<PlanPicture>();
+    return *static_cast<PlanPicture*>(kept.get());
+}
 
 template <class F>
 void forEachTable(const AppState& s, F&& f) {
@@ -70,7 +84,7 @@ std::array<double, 4> scaleOf(const QImageCanvas& c) {
 // Whether the picture shows the plan's redraw of the tables as they are, and nothing else but
 // figures that follow the pointer.
 bool showsThePlan(App& app, const QImageCanvas& c) {
-    const auto* kept = static_cast<const PlanPicture*>(drawingWindowState(app).planPicture.get());
+    const PlanPicture* kept = keptPicture(app);
     if (!kept || kept->picture != &c || kept->drawings != c.drawings() ||
         kept->width != c.pixelWidth() || kept->height != c.pixelHeight() ||
         kept->scale != scaleOf(c) || kept->values != valuesOf(app.s))
@@ -105,9 +119,9 @@ PlanBox planElemBox(const AppState& s, int floor, int i) {
 void keepPlanPicture(App& app) {
     auto* c = dynamic_cast<const QImageCanvas*>(app.canvas);
     if (!c) return;
-    auto& kept = drawingWindowState(app).planPicture;
-    if (!kept) kept = std::make_shared<PlanPicture>();
-    auto& p = *static_cast<PlanPicture*>(kept.get());
+    PlanPicture& p = keptPictureMade(app);
+    p.boxesWhole = p.boxesSummed;
+    p.boxesSummed = false;
     p.picture = c;
     p.drawings = c->drawings();
     p.width = c->pixelWidth();
@@ -138,20 +152,26 @@ PlanElemChange::PlanElemChange(App& app, std::vector<PlanBox> changing) : app_(a
                         [&](const PlanBox& k) { return within(b, k, kFollowsWithin); }))
             near_.push_back(i);
     }
-    before_ = measure();
+    boxes_ = keptPicture(app)->boxesWhole;
+    before_ = measure(nullptr);
 }
 
-QRect PlanElemChange::measure() const {
+QRect PlanElemChange::measure(std::vector<QRect>* each) const {
     AppState& s = app_.s;
     const std::shared_ptr<const DrawnWalls> walls = sharedWallsAsDrawn(s, s.CurFloor);
     const Integer kept = s.PickPhase;
+    QRect all;
     picture_->startMeasuring();
     for (int i : near_) {
         s.PickPhase = i;
         PlanElemDraw(app_, *walls);
+        const QRect r = picture_->takeMeasure();
+        all |= r;
+        if (each) each->push_back(r);
     }
     s.PickPhase = kept;
-    return picture_->stopMeasuring();
+    picture_->stopMeasuring();
+    return all;
 }
 
 void PlanElemChange::redraw() {
@@ -162,12 +182,20 @@ void PlanElemChange::redraw() {
     // What the change stored is measured with the elements near it.
     const int last = app_.s.PlanElemNext(1, app_.s.CurFloor) - 1;
     for (int i = lastBefore_ + 1; i <= last; ++i) near_.push_back(i);
-    QRect part = before_ | measure();
+    std::vector<QRect> each;
+    QRect part = before_ | measure(&each);
+    // Every other element draws what it drew before.
+    PlanPicture& kept = *keptPicture(app_);
+    if (boxes_) {
+        kept.elemBoxes.resize(size_t(last) + 1);
+        for (size_t k = 0; k < near_.size(); ++k) kept.elemBoxes[size_t(near_[k])] = each[k];
+    }
     // The figures that follow the pointer come off as they went on; the redraw forgets them.
     erasePointerFigures(app_);
     // A fill that reached out of the part is drawn again in a part that holds its outline.
     for (int tries = 0; tries < 4; ++tries) {
         picture_->drawOnly(part);
+        kept.boxesSummed = boxes_;
         PlanRedraw(app_);
         const bool exact = picture_->exactInPart();
         const QRect wanted = picture_->wantedPart();
@@ -177,6 +205,39 @@ void PlanElemChange::redraw() {
         part |= wanted;
     }
     PlanRedraw(app_);
+}
+
+PlanElemBoxes::PlanElemBoxes(App& app) {
+    if (app.s.EditMode != kModePlan) return;
+    picture_ = dynamic_cast<QImageCanvas*>(app.canvas);
+    if (!picture_) return;
+    kept_ = &keptPictureMade(app);
+    if (picture_->partDrawn()) {
+        // A part: the boxes are those of the floor as it is, or none are known.
+        if (!kept_->boxesSummed) picture_ = nullptr;
+        part_ = picture_ ? picture_->part() : QRect();
+        return;
+    }
+    summing_ = true;
+    boxes_.assign(size_t(app.s.PlanElemNext(1, app.s.CurFloor)), QRect());
+    picture_->startMeasuring(true);
+}
+
+PlanElemBoxes::~PlanElemBoxes() {
+    if (!summing_) return;
+    picture_->stopMeasuring();
+    kept_->elemBoxes = std::move(boxes_);
+    kept_->boxesSummed = true;
+}
+
+bool PlanElemBoxes::leavesOut(int i) const {
+    if (!picture_ || summing_) return false;
+    const std::vector<QRect>& b = kept_->elemBoxes;
+    return size_t(i) < b.size() && !b[size_t(i)].intersects(part_);
+}
+
+void PlanElemBoxes::drawn(int i) {
+    if (summing_ && size_t(i) < boxes_.size()) boxes_[size_t(i)] = picture_->takeMeasure();
 }
 
 }  // namespace brak

@@ -11,6 +11,7 @@
 namespace brak {
 
 class QImageCanvas;
+struct PlanPicture;
 
 // A box of the plan in stored units, corners in any order.
 struct PlanBox {
@@ -34,10 +35,12 @@ class PlanElemChange {
     void redraw();
 
   private:
-    QRect measure() const;
+    // The union of what the elements near the change draw, and what each of them draws.
+    QRect measure(std::vector<QRect>* each) const;
 
     App& app_;
     QImageCanvas* picture_ = nullptr;  // none: the whole floor is redrawn
+    bool boxes_ = false;               // whether what every element drew is known
     int lastBefore_ = 0;               // the floor's last entry before the change
     std::vector<int> near_;            // the entries measured
     QRect before_;
@@ -46,5 +49,27 @@ class PlanElemChange {
 // Called by the plan's redraw after it drew the whole floor: the picture shows the tables as
 // they are now.
 void keepPlanPicture(App& app);
+
+// What each plan element of the plan view draws on the picture: summed up while the whole
+// floor is drawn, so that a part drawn after a change leaves out the elements that draw
+// nothing in it. Made by the plan view's walk over its elements.
+class PlanElemBoxes {
+  public:
+    explicit PlanElemBoxes(App& app);
+    ~PlanElemBoxes();
+    PlanElemBoxes(const PlanElemBoxes&) = delete;
+    PlanElemBoxes& operator=(const PlanElemBoxes&) = delete;
+    // Whether element i draws nothing in the part of the picture being drawn.
+    bool leavesOut(int i) const;
+    // After element i was drawn.
+    void drawn(int i);
+
+  private:
+    QImageCanvas* picture_ = nullptr;  // none: nothing is summed up or left out
+    PlanPicture* kept_ = nullptr;
+    QRect part_;
+    bool summing_ = false;
+    std::vector<QRect> boxes_;
+};
 
 }  // namespace brak

@@ -31,9 +31,12 @@ void drawPlanElems(App& app) {
     // The walls the state keeps, without a copy of them.
     const auto keptWalls = sharedWallsAsDrawn(app.s, app.s.CurFloor);
     const DrawnWalls& walls = *keptWalls;
+    PlanElemBoxes boxes(app);
     for (int i = 1; i <= last; ++i) {
+        if (boxes.leavesOut(i)) continue;
         app.s.PickPhase = i;
         PlanElemDraw(app, walls);
+        boxes.drawn(i);
     }
 }
 
