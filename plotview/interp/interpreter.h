@@ -407,7 +407,7 @@ class Interpreter {
     // The plot's characters: a plot in memory is read where it lies; a file is read in blocks
     // into chunk_, which keeps the last characters of the block before for pushing back.
     std::unique_ptr<std::istream> in_;
-    std::vector<unsigned char> chunk_;
+    std::unique_ptr<unsigned char[]> chunk_;
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;
     long fileSize_ = 0, charsRead_ = 0;

@@ -40,15 +40,16 @@ void Interpreter::startInput(const unsigned char* begin, const unsigned char* en
 // reader can push back what it read across the blocks' border.
 bool Interpreter::refillInput() {
     if (!in_) return false;
-    if (chunk_.empty()) chunk_.resize(kPushBack + kInputBlock);
+    // Left unwritten until read into: a small file touches only the pages it fills.
+    if (!chunk_) chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kPushBack + kInputBlock);
     size_t keep = 0;
-    if (cur_ && cur_ > chunk_.data()) {
-        keep = std::min<size_t>(kPushBack, size_t(cur_ - chunk_.data()));
-        std::memmove(chunk_.data(), cur_ - keep, keep);
+    if (cur_ && cur_ > chunk_.get()) {
+        keep = std::min<size_t>(kPushBack, size_t(cur_ - chunk_.get()));
+        std::memmove(chunk_.get(), cur_ - keep, keep);
     }
-    const std::streamsize n = in_->rdbuf()->sgetn(reinterpret_cast<char*>(chunk_.data() + keep),
+    const std::streamsize n = in_->rdbuf()->sgetn(reinterpret_cast<char*>(chunk_.get() + keep),
                                                   std::streamsize(kInputBlock));
-    cur_ = chunk_.data() + keep;
+    cur_ = chunk_.get() + keep;
     end_ = cur_ + std::max<std::streamsize>(n, 0);
     return cur_ != end_;
 }
