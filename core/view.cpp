@@ -333,6 +333,7 @@ void drawingWindowLoad(App& app) {
     w.view = ViewGeometry{};
     w.figures.clear();
     w.figuresCanvas = nullptr;
+    w.planPicture.reset();  // a new picture shows nothing of the plan yet
     app.s.CloseOk = 0;
     app.s.CanvasOpen = 1;
 }

@@ -110,6 +110,7 @@ FormSakuz::FormSakuz(App& app, QWidget* parent) : QWidget(parent), app_(app) {
 FormSakuz::~FormSakuz() {
     canvas_.onDirty = nullptr;
     if (app_.canvas == &canvas_) app_.canvas = nullptr;
+    if (app_.drawingWindow) app_.drawingWindow->planPicture.reset();
     if (app_.drawingWindow && app_.drawingWindow->host == this) app_.drawingWindow->host = nullptr;
     while (waitDepth_ > 0) endWait();
 }
