@@ -10,6 +10,7 @@
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 #include "plan/tategu_palette.h"
+#include "render/primitives.h"
 #include "render/views.h"
 #include "tools/common/house_builder.h"
 
@@ -190,6 +191,33 @@ TEST(PlanPartRedraw, ChangesCuttingWallsShowWhatARedrawOfTheFloorShows) {
     EXPECT_LT(s.PlanElemNext(1, 1), kPlanElemLimit);
     // Each change drew at most a tenth of the figures of a redraw of the floor.
     EXPECT_LT(most, 0.1);
+}
+
+// Where the picture shows more or other than the floor's last redraw, a change that cuts walls
+// redraws the whole floor, as it always did: nothing of before stays anywhere.
+TEST(PlanPartRedraw, APictureShowingMoreThanTheFloorIsRedrawnWhole) {
+    FullFloor f;
+    AppState& s = f.app.s;
+    Canvas& c = f.picture;
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"a guide drawn over the floor", [&] { BoxDraw(c, -9000, -4000, 9000, 4000, 6); }},
+        {"the floor above shown over it", [&] { GhostFloorDraw(f.app); }},
+        {"a drafting line moved without a redraw",
+         [&] { s.KigoElem(1, 1, 1) = s.KigoElem(1, 1, 1) + 2000; }},
+        {"the wall width changed without a redraw", [&] { s.PlanSetting(8) = 150; }},
+        {"a wall removed from the table without a redraw", [&] { s.PlanElem(5, 1, 1) = 0; }},
+    };
+    int k = 0;
+    for (const auto& t : cases) {
+        t.before();
+        const P a{2 + k, 4}, b{3 + k, 4};
+        ++k;
+        const double drawn = f.changed(t.what, [&] { f.user.slidingDoor(0, a, b); });
+        EXPECT_GE(drawn, 0.5) << t.what;
+    }
 }
 
 }  // namespace
