@@ -69,38 +69,9 @@ bool tooLarge(std::string_view clean) {
     return magnitude + exponent > 0;
 }
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+using number_detail::kPow10;
 
 }  // namespace
-
-const char* readPlainNumber(const char* first, const char* last, double& v) {
-    const char* p = first;
-    const bool minus = p != last && *p == '-';
-    if (p != last && (*p == '-' || *p == '+')) ++p;
-    uint64_t whole = 0;
-    int count = 0, after = 0;
-    bool seenPoint = false;
-    for (; p != last; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            if (++count > 15) return nullptr;
-            whole = whole * 10 + uint64_t(c - '0');
-            if (seenPoint) ++after;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
-    if (count == 0) return nullptr;
-    // The digits and the power of ten are exact doubles, so one division gives the correctly
-    // rounded value, as the general road of Val does for such a number.
-    const double exact =
-        after == 0 ? static_cast<double>(whole) : static_cast<double>(whole) / kPow10[after];
-    v = minus ? -exact : exact;
-    return p;
-}
 
 double Val(std::string_view t, bool* overflow) {
     if (overflow) *overflow = false;
