@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/vb_error.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "output/sinks/number_forms.h"
@@ -38,8 +39,16 @@ void PaperPlotter::segment(double X1_, double Y1_, double X2_, double Y2_, bool 
     p_.turn(x2, y2);
     const double X1 = p_.paperX(x1), Y1 = p_.paperY(y1);
     const double X2 = p_.paperX(x2), Y2 = p_.paperY(y2);
-    if (!chained) e_.PenMove(vb::CInt(X1), vb::CInt(Y1));
-    e_.PenDraw(vb::CInt(X1), vb::CInt(Y1), vb::CInt(X2), vb::CInt(Y2));
+    const int a = vb::CInt(X1), b = vb::CInt(Y1);
+    if (chained) return e_.PenDraw(a, b, vb::CInt(X2), vb::CInt(Y2));
+    int c, d;
+    try {
+        c = vb::CInt(X2), d = vb::CInt(Y2);
+    } catch (const vb::VbError&) {
+        e_.PenMove(a, b);  // written before the end's overflow, as by a move of its own
+        throw;
+    }
+    e_.stroke(a, b, c, d);
 }
 
 void PaperPlotter::filledQuad(const std::array<double, 8>& q, double dx, double dy) {
@@ -99,8 +108,7 @@ void PaperPlotter::glyphStrokes(const std::vector<GlyphRun>& runs, double ax, do
     for (const GlyphRun& g : runs) {
         auto [x1, y1] = point(g.c1, g.r1);
         auto [x2, y2] = point(g.c2, g.r2);
-        e_.PenMove(x1, y1);
-        e_.PenDraw(x1, y1, x2, y2);
+        e_.stroke(x1, y1, x2, y2);
     }
 }
 

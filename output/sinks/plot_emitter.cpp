@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/vb_error.h"
 #include "common/vb_types.h"
 #include "output/sinks/number_forms.h"
 #include "output/sinks/plot_placement.h"
@@ -41,6 +42,26 @@ void PlotEmitter::command(std::string_view head, std::initializer_list<long long
         first = false;
         at = numfmt::putPlotNumber(at, v);
     }
+    at = std::copy(tail.begin(), tail.end(), at);
+    text_.append(buffer, size_t(at - buffer));
+}
+
+void PlotEmitter::moveAndDraw(std::string_view move, std::string_view draw, std::string_view tail,
+                              long long x1, long long y1, long long x2, long long y2) {
+    char buffer[4 * 8 + 4 * (numfmt::kPlotNumberRoom + 1)];
+    char* at = std::copy(move.begin(), move.end(), buffer);
+    char* const point = at;
+    at = numfmt::putPlotNumber(at, x1);
+    *at++ = ',';
+    at = numfmt::putPlotNumber(at, y1);
+    const std::string_view first(point, size_t(at - point));
+    at = std::copy(tail.begin(), tail.end(), at);
+    at = std::copy(draw.begin(), draw.end(), at);
+    at = std::copy(first.begin(), first.end(), at);
+    *at++ = ',';
+    at = numfmt::putPlotNumber(at, x2);
+    *at++ = ',';
+    at = numfmt::putPlotNumber(at, y2);
     at = std::copy(tail.begin(), tail.end(), at);
     text_.append(buffer, size_t(at - buffer));
 }
@@ -84,6 +105,9 @@ class HpglEmitter : public PlotEmitter {
     void PenMove(int x, int y) override { command("PU", {x, y}, ";\r\n"); }
     void PenDraw(int x1, int y1, int x2, int y2) override {
         command("PD", {x1, y1, x2, y2}, ";\r\n");
+    }
+    void stroke(int x1, int y1, int x2, int y2) override {
+        moveAndDraw("PU", "PD", ";\r\n", x1, y1, x2, y2);
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy), r = vb::CInt(a.r);
@@ -153,6 +177,17 @@ class GpglEmitter : public PlotEmitter {
     void PenMove(int x, int y) override { command("M", {step(x), step(y)}, {kEnd, sizeof kEnd}); }
     void PenDraw(int x1, int y1, int x2, int y2) override {
         command("D", {step(x1), step(y1), step(x2), step(y2)}, {kEnd, sizeof kEnd});
+    }
+    void stroke(int x1, int y1, int x2, int y2) override {
+        const int a = step(x1), b = step(y1);
+        int c, d;
+        try {
+            c = step(x2), d = step(y2);
+        } catch (const vb::VbError&) {
+            PenMove(x1, y1);  // written before the end's overflow, as by a move of its own
+            throw;
+        }
+        moveAndDraw("M", "D", {kEnd, sizeof kEnd}, a, b, c, d);
     }
     void arc(const PlotArc& a) override {
         const int cx = vb::CInt(a.cx), cy = vb::CInt(a.cy);

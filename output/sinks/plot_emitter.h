@@ -52,6 +52,12 @@ class PlotEmitter {
     virtual void PlPen1() = 0;
     virtual void PenMove(int x, int y) = 0;
     virtual void PenDraw(int x1, int y1, int x2, int y2) = 0;
+    // PenMove to (x1, y1) and PenDraw from there to (x2, y2); the languages write the same
+    // lines in one piece.
+    virtual void stroke(int x1, int y1, int x2, int y2) {
+        PenMove(x1, y1);
+        PenDraw(x1, y1, x2, y2);
+    }
     virtual void arc(const PlotArc& a) = 0;
     // A filled quadrilateral with corners (q[0], q[1]) … (q[6], q[7]) in plot units and the
     // hatch angle in tenths of a degree (used by the single-letter language only).
@@ -73,6 +79,10 @@ class PlotEmitter {
     // `head`, the numbers as numbers() writes them and `tail`, appended to the text at once.
     void command(std::string_view head, std::initializer_list<long long> values,
                  std::string_view tail);
+    // `move` x1, y1 `tail`, then `draw` x1, y1, x2, y2 `tail`, the first point written once
+    // and copied (each part at most 8 characters).
+    void moveAndDraw(std::string_view move, std::string_view draw, std::string_view tail,
+                     long long x1, long long y1, long long x2, long long y2);
     std::string& text_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "common/vb_error.h"
 #include "output/sinks/number_forms.h"
+#include "output/sinks/paper_plotter.h"
 #include "output/sinks/plot_emitter.h"
 
 using namespace brak;
@@ -76,6 +77,36 @@ TEST(Emitters, MovesAndSegmentsInBothLanguages) {
     auto e = makePlotEmitter(1, 4, text);
     EXPECT_THROW(e->arc({100, 200, 9000, 0, 3600, true}), vb::VbError);
     EXPECT_EQ(text, "M 400 , 800 \x03\r\n");
+}
+
+// A stroke is the move to its start and the draw from there, in one piece.
+TEST(Emitters, AStrokeIsAMoveAndADraw) {
+    const std::array<int, 4> strokes[] = {{250, 100, 282, 2609}, {-40, 20, 0, -7}, {5, 5, 5, 5}};
+    for (const auto& [x1, y1, x2, y2] : strokes) {
+        auto apart = [&](PlotEmitter& e) {
+            e.PenMove(x1, y1);
+            e.PenDraw(x1, y1, x2, y2);
+        };
+        auto whole = [&](PlotEmitter& e) { e.stroke(x1, y1, x2, y2); };
+        EXPECT_EQ(hp(whole), hp(apart)) << x1;
+        EXPECT_EQ(gp(whole, 4), gp(apart, 4)) << x1;
+    }
+    EXPECT_EQ(gp([](PlotEmitter& e) { e.stroke(1, -2, 3, 4); }, 4),
+              "M 4 ,-8 \x03\r\nD 4 ,-8 , 12 , 16 \x03\r\n");
+    // An end whose product overflows leaves the move written, as the two operations do.
+    std::string text;
+    auto e = makePlotEmitter(1, 4, text);
+    EXPECT_THROW(e->stroke(10, 20, 9000, 0), vb::VbError);
+    EXPECT_EQ(text, "M 40 , 80 \x03\r\n");
+    // So does a segment whose end lies beyond the plotter's numbers.
+    text.clear();
+    GlyphCache glyphs;
+    PaperPlotter plotter(*e, glyphs);
+    Placement p;
+    p.plotK = 1;
+    plotter.place(p);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+    EXPECT_EQ(text, "M 12 , 0 \x03\r\n");
 }
 
 TEST(Emitters, HeadersByPaperAndOrigin) {
