@@ -296,7 +296,7 @@ class QImageCanvas::Figure {
     PixelBox box_{x0_, y0_, x1_, y1_};
 };
 
-QImageCanvas::PixelBox QImageCanvas::reach(double x0, double y0, double x1, double y1,
+inline QImageCanvas::PixelBox QImageCanvas::reach(double x0, double y0, double x1, double y1,
                                            double margin) {
     // Whole pixels outward by truncation and one more, limited so that they stay ints.
     auto lo = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) - 1); };
