@@ -36,6 +36,8 @@ class RecordFile {
     void setBytes(int rec, int offset, std::string_view data);
     // Appends bytes after the last one; a partial record among them stays one.
     void append(std::string_view data);
+    // Room for a file of `bytes` bytes, so that writing it record by record moves nothing.
+    void reserve(size_t bytes) { bytes_.reserve(bytes); }
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }
 

@@ -38,6 +38,8 @@ class Rewrite {
             readHeadIfPresent(path_, maxBytes_, kRecordBytes, oldSize_).value_or("");
         const auto* b = reinterpret_cast<const uint8_t*>(head.data());
         file_ = vb::RecordFile(std::vector<uint8_t>(b, b + head.size()), kRecordBytes);
+        // The new file is mostly as large as the old one.
+        file_.reserve(size_t(std::min(oldSize_, maxBytes_)));
     }
     vb::RecordFile& file() { return file_; }
     // The new file, with the old bytes past its end after it.
