@@ -203,6 +203,21 @@ void Cp932Writer::flush() {
     }
 }
 
+void Cp932Writer::append(Cp932Writer&& later) {
+    later.flush();
+    e_.unencodable += later.e_.unencodable;
+    if (!sink_) {
+        flush();
+        e_.bytes += later.e_.bytes;
+        return;
+    }
+    // Handed on as they are, after what is here: no copy of a large piece.
+    flush();
+    if (!e_.bytes.empty()) sink_(e_.bytes);
+    e_.bytes.clear();
+    if (!later.e_.bytes.empty()) sink_(later.e_.bytes);
+}
+
 void Cp932Writer::asciiAtOnce(std::string_view s) {
     flush();
     e_.bytes += s;

@@ -65,6 +65,9 @@ class Cp932Writer {
         }
         encode(utf8);
     }
+    // The bytes of `later`, a writer without a sink made on its own, as if they had been
+    // written here: its characters that could not be encoded come after these.
+    void append(Cp932Writer&& later);
     // The bytes; throws VbError(52) naming the characters that could not be encoded, as
     // encodedBytes does.
     std::string bytes() &&;

@@ -38,6 +38,10 @@ enum DxfDumKind : int {
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 
+// From this many records on, the DXF and SXF writers make the later half of the entities on a
+// thread beside while the earlier half is made and written.
+constexpr size_t kRecordsSplit = 4096;
+
 // A number's print form in DXF.DUM: its first byte and its length.
 struct DumPrinted {
     uint32_t at = 0;

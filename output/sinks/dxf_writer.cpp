@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/beside.h"
 #include "common/cp932.h"
 #include "common/vb_text.h"
 #include "output/sinks/number_forms.h"
@@ -76,6 +77,8 @@ class DxfOut {
     void variable(const char* name) { group(9, name); }
     std::string bytes() && { return std::move(w_).bytes(); }
     void finish() { w_.finish(); }
+    // The text of `later`, made on its own, as if it had been written here.
+    void append(DxfOut&& later) { w_.append(std::move(later.w_)); }
 
   private:
     // The code's line, blanks before its digits.
@@ -373,7 +376,17 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, int hx, int h
         o.number(20, l[2]);
     }
     DxfTables(o);
-    for (const DxfDumRecord& r : records) entity(o, r, options, dum);
+    // A large sheet's later entities are made on a thread beside while the earlier ones are
+    // made and written here.
+    auto entities = [&](DxfOut& into, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
+    };
+    const size_t half = records.size() >= kRecordsSplit ? records.size() / 2 : records.size();
+    DxfOut later((records.size() - half) * 140);
+    vb::Beside beside([&] { entities(later, half, records.size()); }, half < records.size());
+    entities(o, 0, half);
+    beside.join();
+    o.append(std::move(later));
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
 }

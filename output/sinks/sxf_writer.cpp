@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/beside.h"
 #include "common/cp932.h"
 #include "output/sinks/number_forms.h"
 
@@ -91,6 +92,14 @@ class SxfOut {
     }
     std::string bytes() && { return std::move(w_).bytes(); }
     void finish() { w_.finish(); }
+    // The instance number of the next feature, and the features of `later`, made on its own
+    // from that number on, as if they had been written here.
+    int next() const { return next_; }
+    void startAt(int next) { next_ = next; }
+    void append(SxfOut&& later) {
+        w_.append(std::move(later.w_));
+        next_ = later.next_;
+    }
 
   private:
     // "/*SXF" and the instance line "#10 = " of the next feature.
@@ -178,8 +187,8 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
 
     const std::string C = p.format == 2 ? "8" : "1";
     const std::string W = std::to_string(p.lineWidth);
-    auto X = [&](double x) { o.number((x + p.hx) / 100); };
-    auto Y = [&](double y) { o.number((y + p.hy) / 100); };
+    auto X = [&](SxfOut& o, double x) { o.number((x + p.hx) / 100); };
+    auto Y = [&](SxfOut& o, double y) { o.number((y + p.hy) / 100); };
     const SxfRules& rules = p.rules;
     // The line features of the four kinds begin alike: their heads are made once.
     const std::string lineHeads[] = {
@@ -187,11 +196,11 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
         SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
         SxfOut::headOf("line_feature", {"2", "7", "1", W})};
-    const DxfDumRecord* prev = nullptr;
-    for (const DxfDumRecord& r : records) {
-        const bool repeat = rules.skipRepeats && prev && dumRepeats(*prev, r);
-        prev = &r;
-        if (repeat) continue;
+    // Whether record i is left out as a repeat of the one before.
+    auto repeat = [&](size_t i) {
+        return rules.skipRepeats && i > 0 && dumRepeats(records[i - 1], records[i]);
+    };
+    auto feature = [&](SxfOut& o, const DxfDumRecord& r) {
         const auto& v = r.v;
         auto line = [&](std::string_view layer, std::string_view colour, std::string_view type,
                         const std::string& head) {
@@ -201,10 +210,10 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("line_feature");
                 o.codes({layer, colour, type, W});
             }
-            X(v[0]);
-            Y(v[1]);
-            X(v[2]);
-            Y(v[3]);
+            X(o, v[0]);
+            Y(o, v[1]);
+            X(o, v[2]);
+            Y(o, v[3]);
             o.end();
         };
         switch (r.kind) {
@@ -223,8 +232,8 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
             case kDumCircle:
                 o.begin("circle_feature");
                 o.codes({rules.patternLayer, "7", "1", W});
-                X(v[0]);
-                Y(v[1]);
+                X(o, v[0]);
+                Y(o, v[1]);
                 o.number(v[2] / 100);
                 o.end();
                 break;
@@ -232,8 +241,8 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
                 o.begin("arc_feature");
                 o.codes({"1", C, "1", W});
-                X(v[0]);
-                Y(v[1]);
+                X(o, v[0]);
+                Y(o, v[1]);
                 o.number(v[2] / 100);
                 o.code("0");
                 o.number(v[3]);
@@ -251,8 +260,8 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("text_string_feature");
                 o.codes({"3", C, "1"});
                 o.string(r.text);
-                X(x);
-                Y(v[1]);
+                X(o, x);
+                Y(o, v[1]);
                 o.code("2.5000000");
                 o.number(length * 1.25);
                 o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
@@ -263,15 +272,31 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("text_string_feature");
                 o.codes({"4", "6", "1"});
                 o.string(r.text);
-                X(v[0]);
-                Y(v[1]);
+                X(o, v[0]);
+                Y(o, v[1]);
                 o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
                 o.end();
                 break;
             default:
                 break;
         }
-    }
+    };
+    auto features = [&](SxfOut& o, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!repeat(i)) feature(o, records[i]);
+    };
+    // A large sheet's later features are made on a thread beside, numbered on from the
+    // earlier ones, while those are made and written here.
+    const size_t half = records.size() >= kRecordsSplit ? records.size() / 2 : records.size();
+    int made = 0;  // every kind up to the second layer's line makes a feature
+    for (size_t i = 0; i < half; ++i)
+        made += !repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2;
+    SxfOut later((records.size() - half) * 160);
+    later.startAt(o.next() + 10 * made);
+    vb::Beside beside([&] { features(later, half, records.size()); }, half < records.size());
+    features(o, 0, half);
+    beside.join();
+    o.append(std::move(later));
     const std::string sheetCode = rules.sheetCodeLastDigit
                                       ? std::to_string(std::abs(p.paperCode) % 10)
                                       : std::to_string(p.paperCode);

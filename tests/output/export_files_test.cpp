@@ -509,6 +509,89 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
     }
 }
 
+// A sheet large enough that the writers make its later half apart: every kind, repeats and a
+// second layer's circle (no feature) in both halves and a repeat just after the middle, and a
+// character CP932 cannot hold in each half. The entities follow the records in order, the
+// features are numbered on across the middle, the file handed on in pieces is the file made
+// whole, and the error names both characters in their order.
+TEST(ExportWriters, ALargeSheetMadeInTwoHalvesIsTheSheetInTurn) {
+    std::vector<DxfDumRecord> records;
+    auto add = [&](int kind, double a, double b, double c, std::string text = {}) {
+        DxfDumRecord& r = records.emplace_back();
+        r.kind = kind;
+        r.v = {a, b, c, c + 1, 400};
+        r.text = std::move(text);
+    };
+    const size_t n = kRecordsSplit + 7;
+    for (size_t i = 0; records.size() < n; ++i) {
+        const double x = double(i) - 2000;
+        switch (i % 7) {
+            case 0:
+                add(kDumLine, x, -x, 2 * x);
+                break;
+            case 1:
+                add(kDumCircle2, x, 1, 10);
+                break;
+            case 2:
+                add(kDumArc, x, 2, 30);
+                break;
+            case 3:
+                add(kDumTextAngle, x, 3, 90, "和" + std::to_string(i));
+                break;
+            case 4:
+                add(kDumLine2, x, 4, 5);
+                break;
+            case 5:
+                records.push_back(records.back());
+                break;  // a repeat
+            default:
+                add(kDumTextLevel, x, 5, 275, "洋");
+                break;
+        }
+    }
+    // The first record of the later half repeats the last of the earlier one.
+    records[n / 2] = records[n / 2 - 1];
+    ASSERT_GE(records.size(), kRecordsSplit);
+
+    for (const bool detail : {false, true}) {
+        SCOPED_TRACE(detail);
+        SxfParams p = sxfParams();
+        if (detail) p.rules = detailSxfRules();
+        const std::string sfc = sxfFileBytes(records, p);
+        const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);
+        EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+        EXPECT_EQ(sfc_test::matchesRecords(
+                      c, records, 40100, 28450,
+                      detail ? sfc_test::detailRecordRules() : sfc_test::RecordRules{}),
+                  std::vector<std::string>{});
+        std::string pieces;
+        writeSxfFile(records, p, [&](std::string_view piece) { pieces += piece; });
+        EXPECT_TRUE(pieces == sfc);
+    }
+
+    const std::string dxf = dxfFileBytes(records, 40100, 28450);
+    std::vector<std::string> xs;
+    for (const DxfDumRecord& r : records) xs.push_back(numfmt::printNumber(r.v[0]));
+    const std::string entities = dxf.substr(dxf.find("ENTITIES"));
+    EXPECT_EQ(groupValues(entities, " 10"), xs);
+    std::string pieces;
+    writeDxfFile(records, 40100, 28450, {}, {}, [&](std::string_view piece) { pieces += piece; });
+    EXPECT_TRUE(pieces == dxf);
+
+    records[10].text = "a😀b";
+    records[n - 5].text = "c🍣d";
+    for (int format : {1, 2}) {
+        try {
+            const std::string file = format == 1 ? dxfFileBytes(records, 40100, 28450)
+                                                 : sxfFileBytes(records, sxfParams());
+            ADD_FAILURE() << "written: " << file.size() << " bytes";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.number(), 52);
+            EXPECT_NE(std::string(e.what()).find("😀🍣"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(SfcChecker, FindsTheFaultsItLooksFor) {
     DxfDumWriter w;
     w.line(1, 0, 0, 100, 100);
