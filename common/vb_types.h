@@ -25,20 +25,28 @@ inline double roundHalfEven(double v) {
     return std::copysign((a + kWhole) - kWhole, v);
 }
 
+// The overflow error of a checked store. Kept out of line and cold, so that a store in range is
+// a handful of instructions the compiler places inline at every call.
+[[noreturn, gnu::cold, gnu::noinline]] inline void throwOverflow() {
+    throwError(kErrOverflow);
+}
+
+// A value not a number fails both bounds, and an infinity rounds to itself and fails one, so the
+// one range test also refuses every value that is not finite. Always inline: the plot and the
+// exports store several numbers for every line they write.
 template <class Target>
-Target checkedStore(double v) {
-    if (!std::isfinite(v)) throwError(kErrOverflow);
-    double r = roundHalfEven(v);
-    if (r < static_cast<double>(std::numeric_limits<Target>::min()) ||
-        r > static_cast<double>(std::numeric_limits<Target>::max()))
-        throwError(kErrOverflow);
+[[gnu::always_inline]] inline Target checkedStore(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= static_cast<double>(std::numeric_limits<Target>::min()) &&
+          r <= static_cast<double>(std::numeric_limits<Target>::max())))
+        throwOverflow();
     return static_cast<Target>(r);
 }
 
 template <class Target>
 Target checkedStore(long long v) {
     if (v < std::numeric_limits<Target>::min() || v > std::numeric_limits<Target>::max())
-        throwError(kErrOverflow);
+        throwOverflow();
     return static_cast<Target>(v);
 }
 
@@ -77,7 +85,7 @@ class CheckedInt {
     static Rep checkedIntegral(T v) {
         if constexpr (std::is_unsigned_v<T>) {
             if (v > static_cast<unsigned long long>(std::numeric_limits<Rep>::max()))
-                throwError(kErrOverflow);
+                throwOverflow();
             return static_cast<Rep>(v);
         } else {
             return checkedStore<Rep>(static_cast<long long>(v));

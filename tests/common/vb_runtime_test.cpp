@@ -233,6 +233,46 @@ TEST(Integer, StoresAreCheckedAndRoundHalfToEven) {
     EXPECT_EQ(errorOf([] { CLng(3e9); }), 6);
 }
 
+TEST(Integer, ConversionsRefuseWhatRoundsOutOfRange) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Each value with what CInt and CLng give for it, or kError for error 6.
+    constexpr long long kError = std::numeric_limits<long long>::min();
+    struct Case {
+        double in;
+        long long cint, clng;
+    };
+    for (Case c : {Case{-32768.5, -32768, -32768},  // half to even stays in range
+                   {32766.5, 32766, 32766},
+                   {-32768.500001, kError, -32769},
+                   {32767.5, kError, 32768},
+                   {-2147483648.5, kError, -2147483648LL},
+                   {2147483647.5, kError, kError},
+                   {-0.0, 0, 0},
+                   {1e300, kError, kError},
+                   {kInf, kError, kError},
+                   {-kInf, kError, kError},
+                   {nan, kError, kError}}) {
+        if (c.cint == kError) {
+            EXPECT_EQ(errorOf([&] { (void)CInt(c.in); }), 6) << c.in;
+        } else {
+            EXPECT_EQ(CInt(c.in), c.cint) << c.in;
+        }
+        if (c.clng == kError) {
+            EXPECT_EQ(errorOf([&] { (void)CLng(c.in); }), 6) << c.in;
+        } else {
+            EXPECT_EQ(CLng(c.in), c.clng) << c.in;
+        }
+    }
+    try {
+        (void)CInt(nan);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::VbError& e) {
+        EXPECT_EQ(e.number(), 6);
+        EXPECT_STREQ(e.what(), "run-time error 6");
+    }
+}
+
 TEST(Integer, BitPatternStores) {
     Integer sjis = Integer::fromBits(0x82A0);
     EXPECT_EQ(sjis, static_cast<int16_t>(0x82A0));
