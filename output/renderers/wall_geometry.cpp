@@ -596,6 +596,50 @@ std::array<Seg, 4> wallBox(const CollectedWall& w, int t, const Geometry& g) {
             Seg{k4.x, k4.y, k1.x, k1.y}};
 }
 
+// The cell column of an x (or row of a y) in the side grid; a value beyond the grid is in its
+// edge cell, so that a box and a side box that meet always share a cell.
+int gridAlong(const FloorWalls::Grid& g, long long v, long long origin) {
+    return int(std::clamp<long long>((v - origin) / g.cell, 0, g.cells - 1));
+}
+
+FloorWalls::Grid sideGridOf(const FloorWalls& f) {
+    constexpr int kCells = 32;
+    FloorWalls::Grid g;
+    long long xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    bool any = false;
+    for (size_t i = 0; i < f.walls.size(); ++i) {
+        if (f.walls[i].index == 0) continue;
+        const IntSegment& b = f.sideBounds[i];
+        xmin = any ? std::min<long long>(xmin, b.x1) : b.x1;
+        ymin = any ? std::min<long long>(ymin, b.y1) : b.y1;
+        xmax = any ? std::max<long long>(xmax, b.x2) : b.x2;
+        ymax = any ? std::max<long long>(ymax, b.y2) : b.y2;
+        any = true;
+    }
+    if (!any) return g;
+    g.x0 = xmin;
+    g.y0 = ymin;
+    g.cell = std::max(xmax - xmin, ymax - ymin) / kCells + 1;
+    g.cells = kCells;
+    g.starts.assign(size_t(kCells * kCells + 1), 0);
+    // Counted first, then placed: each cell's walls in wall order.
+    auto eachCell = [&](size_t i, auto&& use) {
+        const IntSegment& b = f.sideBounds[i];
+        for (int r = gridAlong(g, b.y1, g.y0); r <= gridAlong(g, b.y2, g.y0); ++r)
+            for (int c = gridAlong(g, b.x1, g.x0); c <= gridAlong(g, b.x2, g.x0); ++c)
+                use(size_t(r * kCells + c));
+    };
+    for (size_t i = 0; i < f.walls.size(); ++i)
+        if (f.walls[i].index != 0) eachCell(i, [&](size_t c) { ++g.starts[c + 1]; });
+    for (size_t c = 1; c < g.starts.size(); ++c) g.starts[c] += g.starts[c - 1];
+    g.walls.resize(size_t(g.starts.back()));
+    std::vector<int> at(g.starts.begin(), g.starts.end() - 1);
+    for (size_t i = 0; i < f.walls.size(); ++i)
+        if (f.walls[i].index != 0)
+            eachCell(i, [&](size_t c) { g.walls[size_t(at[c]++)] = int(i); });
+    return g;
+}
+
 // The long sides (edges 2 and 4) of the box of every wall of the floor at half width t, made
 // once for all of the floor's RC columns; walls of no element have none.
 const std::vector<std::array<IntSegment, 2>>& longSides(const FloorWalls& f, int t,
@@ -619,8 +663,32 @@ const std::vector<std::array<IntSegment, 2>>& longSides(const FloorWalls& f, int
     }
     f.sides = std::move(sides);
     f.sideBounds = std::move(bounds);
+    f.sideGrid = sideGridOf(f);
     f.sidesWidth = t;
     return f.sides;
+}
+
+// The walls whose side box may reach the box with corners (x1, y1) and (x2, y2), in wall
+// order: those of every cell the box reaches, each once. Only the callers' own bounds test
+// decides which of them meet the box.
+std::vector<size_t> wallsNear(const FloorWalls& f, long long x1, long long y1, long long x2,
+                              long long y2) {
+    const FloorWalls::Grid& g = f.sideGrid;
+    std::vector<size_t> near;
+    if (g.cells == 0) return near;
+    const int c1 = gridAlong(g, std::min(x1, x2), g.x0), c2 = gridAlong(g, std::max(x1, x2), g.x0);
+    const int r1 = gridAlong(g, std::min(y1, y2), g.y0), r2 = gridAlong(g, std::max(y1, y2), g.y0);
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c) {
+            const size_t cell = size_t(r * g.cells + c);
+            for (int i = g.starts[cell]; i < g.starts[cell + 1]; ++i)
+                near.push_back(size_t(g.walls[size_t(i)]));
+        }
+    if (r1 != r2 || c1 != c2) {
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+    }
+    return near;
 }
 
 }  // namespace
@@ -708,8 +776,7 @@ std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double 
                           vb::CInt(cy + 10 * c));
     std::vector<IntSegment> edges = box.edges();
     const std::vector<std::array<IntSegment, 2>>& sides = longSides(f, t, g);
-    for (size_t w = 0; w < f.walls.size(); ++w) {
-        if (f.walls[w].index == 0) continue;
+    for (size_t w : wallsNear(f, box.xmin, box.ymin, box.xmax, box.ymax)) {
         // Only a side with an end in the column's box cuts its edges.
         const IntSegment& around = f.sideBounds[w];
         if (around.x2 < box.xmin || around.x1 > box.xmax || around.y2 < box.ymin ||
@@ -785,8 +852,8 @@ std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double 
         }
     };
     const std::vector<std::array<IntSegment, 2>>& sides = longSides(f, t, g);
-    for (size_t w = 0; w < f.walls.size(); ++w) {
-        if (f.walls[w].index == 0) continue;
+    const long long x = cx, y = cy;
+    for (size_t w : wallsNear(f, x - R, y - R, x + R, y + R)) {
         // A side cuts the circle only with an end within R of the centre.
         const IntSegment& around = f.sideBounds[w];
         if (cx < around.x1 - R || cx > around.x2 + R || cy < around.y1 - R || cy > around.y2 + R)

@@ -44,6 +44,16 @@ struct FloorWalls {
     // The box (x1, y1)-(x2, y2) around the four end points of each wall's two sides, made
     // with them, so that a column far from a wall passes it by at once.
     mutable std::vector<IntSegment> sideBounds;
+    // The walls by where their side boxes lie, made with them: a grid of cells over the
+    // floor's side boxes, cell c listing in wall order the walls at
+    // nearWalls[nearStarts[c]] up to nearWalls[nearStarts[c + 1]], so that an RC column looks
+    // only at the walls of the cells its own box reaches.
+    struct Grid {
+        long long x0 = 0, y0 = 0, cell = 1;
+        int cells = 0;  // per side; none without walls
+        std::vector<int> starts, walls;
+    };
+    mutable Grid sideGrid;
     mutable int sidesWidth = -1;
 };
 

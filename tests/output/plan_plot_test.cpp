@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "output/renderers/plan_plot.h"
+#include "output/renderers/wall_geometry.h"
+#include "output/runs/sheet_layout.h"
 #include "output/sinks/glyph_raster.h"
 #include "output/sinks/paper_plotter.h"
-#include "output/renderers/plan_plot.h"
 #include "output/sinks/plot_emitter.h"
-#include "output/runs/sheet_layout.h"
-#include "output/renderers/wall_geometry.h"
 #include "output_fixture.h"
 #include "recording_sink.h"
 
@@ -448,4 +448,51 @@ TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
         // In the standard style a full circle.
         EXPECT_EQ(p.draw(1).count("arc 96 96"), 1);
     }
+}
+
+TEST(PlanPlot, RcColumnCutsDependOnlyOnTheWallsNearThem) {
+    // A floor spread wide by walls in two far corners, so that a column looks only at the walls
+    // of a few cells: a long wall crosses many of them, with no end near its middle.
+    const CollectedWall longWall{960, 960, 960 + 20 * 960, 960, 1};
+    const CollectedWall west{-20000, -20000, -19040, -20000, 2},
+        east{30000, 30000, 30960, 30000, 3};
+    const CollectedWall stub{5760, 960, 5760, 1920, 4};  // meets the long wall from the south
+    FloorWalls floor;
+    floor.walls = {west, longWall, {0, 0, 0, 0, 0}, stub, east};
+    const double b = 300 * 48.0 / 1820;
+    auto only = [](std::vector<CollectedWall> walls) {
+        FloorWalls f;
+        f.walls = std::move(walls);
+        return f;
+    };
+    auto arcs = [](const std::vector<ArcInterval>& a) {
+        std::vector<std::pair<double, double>> kept;
+        for (const ArcInterval& i : a)
+            if (i.from != i.to) kept.emplace_back(i.from, i.to);
+        return kept;
+    };
+    const std::vector<std::pair<double, double>> whole{{0, 2 * kPlotPi}};
+    struct Case {
+        int x, y;
+        std::vector<CollectedWall> near;
+        bool cut;  // whether a side ends in the column, so that it is cut
+    };
+    for (const Case& c : {Case{960 + 10 * 960, 960, {longWall}, false},  // the long wall's middle
+                          Case{960 + 20 * 960, 960, {longWall}, true},   // its east end
+                          Case{5760, 1920, {stub}, true}, Case{5760, 960, {longWall, stub}, true},
+                          Case{-20000, -20000, {west}, true},  // reaching past the floor's corner
+                          Case{30960, 30000, {east}, true}}) {
+        const auto square = RcSquareCut(floor, c.x, c.y, b, b, hw());
+        EXPECT_EQ(square, RcSquareCut(only(c.near), c.x, c.y, b, b, hw())) << c.x << "," << c.y;
+        EXPECT_EQ(square != RcSquareCut({}, c.x, c.y, b, b, hw()), c.cut) << c.x << "," << c.y;
+        const auto round = arcs(RcRoundCut(floor, c.x, c.y, b, hw()));
+        EXPECT_EQ(round, arcs(RcRoundCut(only(c.near), c.x, c.y, b, hw()))) << c.x << "," << c.y;
+        EXPECT_EQ(round != whole, c.cut) << c.x << "," << c.y;
+    }
+    // A column of a negative size meets the same walls; one far from every wall is left whole.
+    EXPECT_EQ(arcs(RcRoundCut(floor, 5760, 1920, -b, hw())),
+              arcs(RcRoundCut(only({stub}), 5760, 1920, -b, hw())));
+    EXPECT_EQ(arcs(RcRoundCut(floor, 20000, -10000, b, hw())), whole);
+    EXPECT_EQ(RcSquareCut(floor, 20000, -10000, b, b, hw()),
+              RcSquareCut({}, 20000, -10000, b, b, hw()));
 }
