@@ -457,8 +457,9 @@ TEST(PlanPlot, RcColumnCutsDependOnlyOnTheWallsNearThem) {
     const CollectedWall west{-20000, -20000, -19040, -20000, 2},
         east{30000, 30000, 30960, 30000, 3};
     const CollectedWall stub{5760, 960, 5760, 1920, 4};  // meets the long wall from the south
+    const CollectedWall corner{960 + 20 * 960, 960, 960 + 20 * 960, 1920, 5};  // at its east end
     FloorWalls floor;
-    floor.walls = {west, longWall, {0, 0, 0, 0, 0}, stub, east};
+    floor.walls = {west, longWall, {0, 0, 0, 0, 0}, stub, east, corner};
     const double b = 300 * 48.0 / 1820;
     auto only = [](std::vector<CollectedWall> walls) {
         FloorWalls f;
@@ -478,7 +479,7 @@ TEST(PlanPlot, RcColumnCutsDependOnlyOnTheWallsNearThem) {
         bool cut;  // whether a side ends in the column, so that it is cut
     };
     for (const Case& c : {Case{960 + 10 * 960, 960, {longWall}, false},  // the long wall's middle
-                          Case{960 + 20 * 960, 960, {longWall}, true},   // its east end
+                          Case{960 + 20 * 960, 960, {longWall, corner}, true},  // its east end
                           Case{5760, 1920, {stub}, true}, Case{5760, 960, {longWall, stub}, true},
                           Case{-20000, -20000, {west}, true},  // reaching past the floor's corner
                           Case{30960, 30000, {east}, true}}) {
