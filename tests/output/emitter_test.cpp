@@ -82,7 +82,8 @@ TEST(Emitters, MovesAndSegmentsInBothLanguages) {
 // A stroke is the move to its start and the draw from there, in one piece.
 TEST(Emitters, AStrokeIsAMoveAndADraw) {
     const std::array<int, 4> strokes[] = {{250, 100, 282, 2609}, {-40, 20, 0, -7}, {5, 5, 5, 5}};
-    for (const auto& [x1, y1, x2, y2] : strokes) {
+    for (const auto& s : strokes) {
+        const int x1 = s[0], y1 = s[1], x2 = s[2], y2 = s[3];
         auto apart = [&](PlotEmitter& e) {
             e.PenMove(x1, y1);
             e.PenDraw(x1, y1, x2, y2);
