@@ -28,6 +28,21 @@ struct Point3 {
     double x = 0, y = 0, z = 0;
 };
 
+// Whether a plan point lies inside outline `v` and farther than `clear` from every edge of it.
+bool insideClear(const std::vector<Point3>& v, double x, double y, double clear) {
+    bool in = false;
+    const size_t n = v.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Point3 &a = v[i], &b = v[j];
+        const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+        const double t =
+            len2 == 0 ? 0 : std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0);
+        if (std::hypot(x - a.x - t * ex, y - a.y - t * ey) <= clear) return false;
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
+    }
+    return in;
+}
+
 // A roof face: its outline in plan and its plane, z = z0 − (gx (x − x0) + gy (y − y0)).
 struct Face {
     std::vector<Point3> v;
@@ -49,19 +64,7 @@ struct Face {
     // overhang at the wing's eave level is seen there.
     bool hides(const Point3& p) const { return holds(p) || p.z < eaveZ - kPlaneTol; }
     // Whether a plan point lies inside the outline and not within kInsideTol of it.
-    bool inside(double x, double y) const {
-        bool in = false;
-        const size_t n = v.size();
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            const Point3 &a = v[i], &b = v[j];
-            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
-            const double t =
-                len2 == 0 ? 0 : std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0);
-            if (std::hypot(x - a.x - t * ex, y - a.y - t * ey) <= kInsideTol) return false;
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
-        }
-        return in;
-    }
+    bool inside(double x, double y) const { return insideClear(v, x, y, kInsideTol); }
 };
 
 Face faceOf(const AppState& s, int g) {
@@ -125,18 +128,9 @@ struct Rooms {
     std::array<double, kFloors + 1> eave{}, base{};
     std::array<std::vector<const Face*>, kFloors + 1> roofs;  // the roof faces of each floor
 
+    // Inside a room's outline and a unit or more from its edges.
     static bool within(const std::vector<Point3>& v, double x, double y) {
-        bool in = false, on = false;
-        const size_t n = v.size();
-        for (size_t i = 0, j = n - 1; i < n; j = i++) {
-            const Point3 &a = v[i], &b = v[j];
-            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
-            const double t =
-                len2 == 0 ? 0 : std::clamp(((x - a.x) * ex + (y - a.y) * ey) / len2, 0.0, 1.0);
-            if (std::hypot(x - a.x - t * ex, y - a.y - t * ey) < 1) on = true;
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) in = !in;
-        }
-        return in && !on;
+        return insideClear(v, x, y, std::nextafter(1.0, 0.0));
     }
     // Whether the point lies inside the rooms' solids, clear of their tops and bottoms. The roof
     // face `own` of the line looked at is no top: it may run on into the house.
