@@ -4,11 +4,11 @@
 #include "common/files.h"
 #include "common/steps.h"
 #include "output/renderers/elevation_plot.h"
+#include "output/runs/plot_handoff.h"
+#include "output/runs/sheet_layout.h"
 #include "output/sinks/paper_plotter.h"
 #include "output/sinks/plot_emitter.h"
-#include "output/runs/plot_handoff.h"
 #include "output/sinks/plot_placement.h"
-#include "output/runs/sheet_layout.h"
 #include "project/drawing_load.h"
 
 namespace brak {
@@ -59,12 +59,7 @@ void placeDetailFloor(OutputWindow& w, int turn) {
     if (row >= 1 && row <= kFloors)
         placeRow(s.SheetLayout, row, turn, w.c.scaleIndex + 1, s.CursorX, s.CursorY, s.PickY(1));
     // With no floor chosen nothing is stored, but placing still ends.
-    w.Croff();
-    s.InputItem = 0;
-    s.PickStyle = 0;
-    w.c.placeSelected = false;
-    HSSheetDsp(w);
-    w.app.beep();
+    w.endPlacing(HSSheetDsp);
 }
 
 void removeDetailFloors(OutputWindow& w) {
@@ -104,14 +99,7 @@ std::optional<std::string> detailPlotFileText(App& app, const AppState& drawing,
 void HSOutPrep(OutputWindow& w) {
     App& app = w.app;
     vb::Steps step(app.reporter());
-    bool loaded = false;
-    step([&] {
-        App reader(app.svc);
-        reader.s = app.s;
-        reader.s.ReqCode = kReqPlanSet;
-        loaded = ZumenRead(reader);
-        if (loaded) w.drawing = std::move(reader.s);
-    });
+    const bool loaded = w.readDrawingCopy(step);
     step([&] {
         if (loaded)
             prepareDetailSheet(app.s.SheetLayout, w.drawing);

@@ -9,8 +9,8 @@
 #include "output/runs/line_end_adjust.h"
 #include "output/runs/plot_handoff.h"
 #include "output/runs/plot_run.h"
-#include "output/sinks/sheet_extent.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/sheet_extent.h"
 #include "project/drawing_load.h"
 #include "project/env_settings.h"
 
@@ -151,6 +151,27 @@ void OutputWindow::Croff() {
     preview.setDrawMode(DrawMode::Copy);
 }
 
+void OutputWindow::endPlacing(void (*show)(OutputWindow&)) {
+    Croff();
+    app.s.InputItem = 0;
+    app.s.PickStyle = 0;
+    c.placeSelected = false;
+    show(*this);
+    app.beep();
+}
+
+bool OutputWindow::readDrawingCopy(vb::Steps& step) {
+    bool loaded = false;
+    step([&] {
+        App reader(app.svc);
+        reader.s = app.s;
+        reader.s.ReqCode = kReqPlanSet;
+        loaded = ZumenRead(reader);
+        if (loaded) drawing = std::move(reader.s);
+    });
+    return loaded;
+}
+
 void OutputWindow::MENUX() {
     AppState& s = app.s;
     const int index = c.drawingIndex;
@@ -166,7 +187,7 @@ void OutputWindow::MENUX() {
     s.SheetLayout(row, kSheetTurn) = isPaperMode() ? c.orientationIndex + 1 : 1;
     s.SheetLayout(row, kSheetScale) = c.scaleIndex + 1;
     const SheetFrame f = isStandardMode() ? standardFrame(s.SheetLayout, row, paperFactor())
-                                         : detailFrame(s.SheetLayout, row, paperFactor());
+                                          : detailFrame(s.SheetLayout, row, paperFactor());
     s.PickX(1) = 0;
     s.PickY(1) = static_cast<float>(f.height);
     s.PickX(2) = static_cast<float>(f.width);
@@ -329,14 +350,7 @@ void SheetDsp(OutputWindow& w) {
 void PlotList(OutputWindow& w) {
     App& app = w.app;
     vb::Steps step(app.reporter());
-    bool loaded = false;
-    step([&] {
-        App reader(app.svc);
-        reader.s = app.s;
-        reader.s.ReqCode = kReqPlanSet;
-        loaded = ZumenRead(reader);
-        if (loaded) w.drawing = std::move(reader.s);
-    });
+    const bool loaded = w.readDrawingCopy(step);
     step([&] {
         // The plot and the exports draw the walls as drawn, stopping at their openings.
         if (!loaded) return;

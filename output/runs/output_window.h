@@ -14,9 +14,13 @@
 
 #include "core/app.h"
 #include "core/canvas.h"
-#include "output/sinks/glyph_raster.h"
 #include "output/runs/output_host.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/glyph_raster.h"
+
+namespace vb {
+class Steps;
+}
 
 namespace brak {
 
@@ -88,6 +92,12 @@ class OutputWindow {
     // Public members.
     void Prset();
     void Croff();
+    // Placing a drawing on the sheet ends: the cursor put away, the sheet shown again by `show`,
+    // a beep.
+    void endPlacing(void (*show)(OutputWindow&));
+    // The plan set read afresh into `drawing`, the window's copy, as one step of `step`; whether
+    // it was read (the copy is left as it was when not).
+    bool readDrawingCopy(vb::Steps& step);
     void MENUX();
     void PlotMsg();
     // The list preparation, the run procedure and the preview drawer of the mode.

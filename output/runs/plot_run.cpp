@@ -6,12 +6,12 @@
 #include "common/steps.h"
 #include "core/wall_openings.h"
 #include "output/renderers/elevation_plot.h"
-#include "output/runs/output_window.h"
-#include "output/sinks/paper_plotter.h"
 #include "output/renderers/plan_plot.h"
-#include "output/sinks/plot_emitter.h"
+#include "output/runs/output_window.h"
 #include "output/runs/plot_handoff.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/paper_plotter.h"
+#include "output/sinks/plot_emitter.h"
 #include "project/drawing_load.h"
 
 namespace brak {
@@ -55,12 +55,7 @@ void placeChosenDrawing(OutputWindow& w, int row, int orientation, int scale) {
     AppState& s = w.app.s;
     if (row < 1 || row > kStandardRows) return;
     placeRow(s.SheetLayout, row, orientation, scale, s.CursorX, s.CursorY, s.PickY(1));
-    w.Croff();
-    s.InputItem = 0;
-    s.PickStyle = 0;
-    w.c.placeSelected = false;
-    SheetDsp(w);
-    w.app.beep();
+    w.endPlacing(SheetDsp);
 }
 
 void removeDrawingsAtCursor(OutputWindow& w) {
