@@ -25,11 +25,7 @@ void runDetailPlot(OutputWindow& w) {
     std::optional<std::string> text;
     {
         BusyScope busy(w.host);
-        PlotFileParams p;
-        p.language = s.DwgParam(1, 3);
-        p.stepFactor = s.DwgParam(1, 5);
-        p.paperCode = s.DwgParam(1, 2);
-        p.originCode = s.DwgParam(1, 4);
+        const PlotFileParams p = plotterParams(s);
         // The plan read for the sheet gives the module; the floors come from the .HS file.
         AppState drawing = w.drawing;
         bool loaded = true;

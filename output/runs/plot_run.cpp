@@ -34,11 +34,7 @@ void runPlot(OutputWindow& w) {
     if (a != vb::Answer::Yes) return;
     PlottingMessage plotting(app);
     BusyScope busy(w.host);
-    PlotFileParams p;
-    p.language = s.DwgParam(1, 3);
-    p.stepFactor = s.DwgParam(1, 5);
-    p.paperCode = s.DwgParam(1, 2);
-    p.originCode = s.DwgParam(1, 4);
+    PlotFileParams p = plotterParams(s);
     p.planStyle = planStyle;
     std::optional<std::string> text =
         plotFileText(app, w.drawing, s.SheetLayout, p, w.glyphs, [&w] { w.host.pumpEvents(); });
@@ -63,6 +59,15 @@ void removeDrawingsAtCursor(OutputWindow& w) {
     const int removed = removeRowsAt(s.SheetLayout, s.CursorX, s.CursorY, w.paperFactor());
     for (int i = 0; i < removed; ++i) w.app.beep();
     SheetDsp(w);
+}
+
+PlotFileParams plotterParams(const AppState& s) {
+    PlotFileParams p;
+    p.language = s.DwgParam(1, 3);
+    p.stepFactor = s.DwgParam(1, 5);
+    p.paperCode = s.DwgParam(1, 2);
+    p.originCode = s.DwgParam(1, 4);
+    return p;
 }
 
 int planStyleOf(int wallStyleIndex, int roofIndex, int structureKind) {

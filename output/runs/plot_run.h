@@ -17,6 +17,8 @@ struct PlotFileParams {
     int originCode = 2;  // DwgParam(1,4)
     int planStyle = 1;   // wall style + 10 with roof lines
 };
+// The plotter settings of the environment (language, step, paper and origin), plan style 1.
+PlotFileParams plotterParams(const AppState& s);
 
 // The text of PLOTOUT.GL for the sheet table `sheet` over `drawing` (the output's copy; its
 // elevation faces are loaded from the set's file when a face is placed). Nothing when the run
