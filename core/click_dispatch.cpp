@@ -25,44 +25,44 @@ bool cursorIsPick(const AppState& s, int k) {
     return pickIs(s, k, s.CursorX, s.CursorY);
 }
 
-// Draws one figure with the not-XOR pen (solid, one pixel, whatever the modes left) and keeps
-// the record: a figure drawn where the same figure is already shown removes it.
-void xorDraw(Canvas& c, const PointerFigure& f) {
-    const DrawStyle style = c.drawStyle();
-    const int width = c.drawWidth();
-    const double cx = c.currentX(), cy = c.currentY();
-    c.setDrawMode(DrawMode::NotXor);
-    c.setDrawStyle(DrawStyle::Solid);
-    c.setDrawWidth(1);
-    switch (f.kind) {
-        case PointerFigure::Line:
-            c.line(f.x1, f.y1, f.x2, f.y2, f.color);
-            break;
-        case PointerFigure::Box:
-            c.box(f.x1, f.y1, f.x2, f.y2, f.color);
-            break;
-        case PointerFigure::Circle:
-            c.circle(f.x1, f.y1, f.x2, f.color, std::nullopt, std::nullopt, 1.0);
-            break;
+// The window that paints the pointer figures over the canvas as it shows it, or none: they are
+// then drawn into the canvas.
+DrawingWindowHost* paintingHost(App& app) {
+    DrawingWindowHost* h = drawingWindowState(app).host;
+    return h && app.canvas && h->paintsPointerFigures(app.canvas) ? h : nullptr;
+}
+
+// A figure comes on or goes off: into the picture with the not-XOR pen, or over it where the
+// window paints it. Either way the canvas is left with the not-XOR pen, as the figures' callers
+// expect.
+void toggleFigure(App& app, const PointerFigure& f) {
+    if (DrawingWindowHost* h = paintingHost(app)) {
+        app.canvas->setDrawMode(DrawMode::NotXor);
+        h->pointerFigureChanged(f);
+    } else {
+        drawPointerFigure(*app.canvas, f);
     }
-    c.setDrawStyle(style);
-    c.setDrawWidth(width);
-    c.setCurrent(cx, cy);
 }
 
 std::vector<PointerFigure>& figuresOn(App& app) {
     DrawingWindowState& w = drawingWindowState(app);
     if (w.figuresCanvas != app.canvas) {
+        // Figures the window paints over another canvas go with the list.
+        DrawingWindowHost* h = w.host;
+        if (h && w.figuresCanvas && h->paintsPointerFigures(w.figuresCanvas))
+            for (const PointerFigure& f : w.figures) h->pointerFigureChanged(f);
         w.figures.clear();
         w.figuresCanvas = app.canvas;
     }
     return w.figures;
 }
 
+// Draws the figure and keeps the record: a figure drawn where the same figure is already shown
+// removes it.
 void drawFigure(App& app, PointerFigure f) {
     if (!app.canvas) return;
     std::vector<PointerFigure>& figs = figuresOn(app);
-    xorDraw(*app.canvas, f);
+    toggleFigure(app, f);
     for (auto it = figs.begin(); it != figs.end(); ++it)
         if (it->sameShape(f)) {
             figs.erase(it);
@@ -78,7 +78,7 @@ void eraseFigures(App& app, Pred pred) {
     // Newest first, so overlapping figures come off in the order they went on.
     for (size_t i = figs.size(); i-- > 0;)
         if (pred(figs[i])) {
-            xorDraw(*app.canvas, figs[i]);
+            toggleFigure(app, figs[i]);
             figs.erase(figs.begin() + static_cast<std::ptrdiff_t>(i));
         }
 }
@@ -175,13 +175,40 @@ void setPitchIndex(App& app, int index) {
 
 }  // namespace
 
+void drawPointerFigure(Canvas& c, const PointerFigure& f) {
+    const DrawStyle style = c.drawStyle();
+    const int width = c.drawWidth();
+    const double cx = c.currentX(), cy = c.currentY();
+    c.setDrawMode(DrawMode::NotXor);
+    c.setDrawStyle(DrawStyle::Solid);
+    c.setDrawWidth(1);
+    switch (f.kind) {
+        case PointerFigure::Line:
+            c.line(f.x1, f.y1, f.x2, f.y2, f.color);
+            break;
+        case PointerFigure::Box:
+            c.box(f.x1, f.y1, f.x2, f.y2, f.color);
+            break;
+        case PointerFigure::Circle:
+            c.circle(f.x1, f.y1, f.x2, f.color, std::nullopt, std::nullopt, 1.0);
+            break;
+    }
+    c.setDrawStyle(style);
+    c.setDrawWidth(width);
+    c.setCurrent(cx, cy);
+}
+
 void erasePointerFigures(App& app) {
     eraseFigures(app, [](const PointerFigure&) { return true; });
 }
 
 void forgetPointerFigures(App& app) {
     DrawingWindowState& w = drawingWindowState(app);
-    if (w.figuresCanvas == app.canvas) w.figures.clear();
+    if (w.figuresCanvas != app.canvas) return;
+    // The window shows the picture without the figures it painted over it.
+    if (DrawingWindowHost* h = paintingHost(app))
+        for (const PointerFigure& f : w.figures) h->pointerFigureChanged(f);
+    w.figures.clear();
 }
 
 std::optional<int> snapPitch(int pitchIndex) {
@@ -258,8 +285,9 @@ void Croff(App& app) {
     if (app.canvas && s.PickStyle == kPickRoof && s.PickPhase > 2) {
         int n = std::min<int>(s.PickPhase, kMaxPicks);
         for (int i = 1; i < n; ++i)
-            xorDraw(*app.canvas, lineFig(s.PickX(i), s.PickY(i), s.PickX(i + 1), s.PickY(i + 1),
-                                         kRubberColor, PointerFigure::Fixed));
+            drawPointerFigure(*app.canvas,
+                              lineFig(s.PickX(i), s.PickY(i), s.PickX(i + 1), s.PickY(i + 1),
+                                      kRubberColor, PointerFigure::Fixed));
     }
     if (s.PickStyle != kPickPolyline && s.PickStyle != kPickRoof) s.PickPhase = 0;
     if (app.canvas) app.canvas->setDrawMode(DrawMode::Copy);

@@ -32,16 +32,6 @@ struct ViewGeometry {
     ScrollBarModel h, v;
 };
 
-// What the window does for the views: the hourglass and a window that takes no input while a view
-// changes, and showing a changed geometry.
-class DrawingWindowHost {
-  public:
-    virtual ~DrawingWindowHost() = default;
-    virtual void beginWait() = 0;
-    virtual void endWait() = 0;
-    virtual void viewChanged() = 0;
-};
-
 // A figure that follows the pointer, drawn with the not-XOR pen and still on the canvas.
 struct PointerFigure {
     enum Kind { Line, Box, Circle } kind;
@@ -53,6 +43,25 @@ struct PointerFigure {
                color == o.color;
     }
 };
+
+// What the window does for the views: the hourglass and a window that takes no input while a view
+// changes, and showing a changed geometry.
+class DrawingWindowHost {
+  public:
+    virtual ~DrawingWindowHost() = default;
+    virtual void beginWait() = 0;
+    virtual void endWait() = 0;
+    virtual void viewChanged() = 0;
+    // Whether the window paints the pointer figures over this canvas as it shows it: they are
+    // then kept as a list and never drawn into the picture, which holds only the drawing.
+    virtual bool paintsPointerFigures(const Canvas* /*canvas*/) const { return false; }
+    // A pointer figure came on or went off such a canvas: its pixels are to be shown anew.
+    virtual void pointerFigureChanged(const PointerFigure& /*f*/) {}
+};
+
+// Draws a pointer figure with the not-XOR pen (solid, one pixel, whatever the modes left), the
+// drawing state apart from the mode as it was: drawn twice, it leaves the picture as it was.
+void drawPointerFigure(Canvas& c, const PointerFigure& f);
 
 // The drawing window's state that is not in AppState, one per App.
 struct DrawingWindowState {

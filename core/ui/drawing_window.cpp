@@ -9,10 +9,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "common/steps.h"
 #include "core/drawing_bitmap.h"
@@ -41,11 +44,8 @@ class CanvasView : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* e) override {
-        // What was drawn until now is painted here: the next figure reports its area afresh.
-        form_->canvas_.takeDirty();
         QPainter p(this);
-        const QRect r = e->rect();
-        p.drawImage(r.topLeft(), form_->canvas_.image(), r);
+        form_->paintPicture(p, e->rect());
     }
     void mouseMoveEvent(QMouseEvent* e) override {
         form_->mouseMoved(e->position().x(), e->position().y());
@@ -205,6 +205,67 @@ void FormSakuz::endWait() {
     if (waitDepth_ > 0 && --waitDepth_ == 0) {
         qApp->removeEventFilter(this);
         QApplication::restoreOverrideCursor();
+    }
+}
+
+// The figures that follow the pointer are painted over the picture with the not-XOR pen, each
+// pixel of a figure inverted once, as they would be drawn into it: they are drawn into the
+// picture inside the area painted alone, the area is painted, and drawing them again there gives
+// the picture back bit for bit.
+void FormSakuz::paintPicture(QPainter& p, const QRect& area) {
+    // What was drawn until now is painted here: the next figure reports its area afresh.
+    canvas_.takeDirty();
+    const DrawingWindowState& w = drawingWindowState(app_);
+    // While a part of the picture is being drawn (a message box of its redraw is up), the
+    // figures are off the picture, as the part redraw took them away.
+    const bool figures = w.figuresCanvas == &canvas_ && !w.figures.empty() && !canvas_.partDrawn();
+    if (!figures) {
+        p.drawImage(area.topLeft(), canvas_.image(), area);
+        return;
+    }
+    auto toggle = [&] {
+        for (const PointerFigure& f : w.figures) drawPointerFigure(canvas_, f);
+    };
+    // The figures' own drawing is not a change to be painted.
+    const std::function<void(const QRect&)> onDirty = std::move(canvas_.onDirty);
+    canvas_.onDirty = nullptr;
+    const DrawMode mode = canvas_.drawMode();
+    canvas_.drawOnly(area);
+    toggle();
+    p.drawImage(area.topLeft(), canvas_.image(), area);
+    toggle();
+    canvas_.drawWhole();
+    canvas_.setDrawMode(mode);
+    canvas_.takeDirty();
+    canvas_.onDirty = onDirty;
+}
+
+// The pixels a figure may reach, two more around them.
+void FormSakuz::pointerFigureChanged(const PointerFigure& f) {
+    auto at = [&](double x, double y) { return QPointF(canvas_.toPixelX(x), canvas_.toPixelY(y)); };
+    auto spanned = [&](QPointF a, QPointF b) {
+        auto bound = [](double v) { return int(std::clamp(v, -1e6, 1e6)); };
+        return QRect(QPoint(bound(std::min(a.x(), b.x())) - 2, bound(std::min(a.y(), b.y())) - 2),
+                     QPoint(bound(std::max(a.x(), b.x())) + 2, bound(std::max(a.y(), b.y())) + 2));
+    };
+    switch (f.kind) {
+        case PointerFigure::Line:
+            pictureView_->update(spanned(at(f.x1, f.y1), at(f.x2, f.y2)));
+            break;
+        case PointerFigure::Box: {
+            const QPointF a = at(f.x1, f.y1), b = at(f.x2, f.y1), c = at(f.x2, f.y2),
+                          d = at(f.x1, f.y2);
+            QRegion sides;
+            for (auto [u, v] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) sides += spanned(u, v);
+            pictureView_->update(sides);
+            break;
+        }
+        case PointerFigure::Circle: {
+            const double r = std::fabs(f.x2 * canvas_.pixelWidth() / canvas_.scale().width);
+            const QPointF c = at(f.x1, f.y1), d(r, r);
+            pictureView_->update(spanned(c - d, c + d));
+            break;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "core/qimage_canvas.h"
 #include "core/view.h"
 
+class QPainter;
 class QPushButton;
 class QScrollBar;
 
@@ -66,6 +67,10 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void beginWait() override;
     void endWait() override;
     void viewChanged() override;
+    bool paintsPointerFigures(const Canvas* canvas) const override { return canvas == &canvas_; }
+    void pointerFigureChanged(const PointerFigure& f) override;
+    // Paints the picture's pixels in `area`, with the pointer figures over them.
+    void paintPicture(QPainter& p, const QRect& area);
     void layoutBars();
     void syncFormSize();
     void mouseMoved(double px, double py);

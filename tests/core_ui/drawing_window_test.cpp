@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 
@@ -88,7 +90,9 @@ TEST(DrawingWindow, MovesAndClicksReachTheModeHandlerWithTheSnappedPoint) {
     QPoint a = w.middle(-60, -40), b = w.middle(70, 50);
     QTest::mouseMove(w.picture(), a);
     EXPECT_EQ(w.app.s.CrossShown, 1);
-    EXPECT_TRUE(hasColour(w.form.picture().image(), 0xFFFF0000u));  // the red cross-hair
+    // The red cross-hair is shown over the picture, which holds only the drawing.
+    EXPECT_TRUE(hasColour(w.picture()->grab().toImage(), 0xFFFF0000u));
+    EXPECT_EQ(w.form.picture().image(), drawn);
     QTest::mouseClick(w.picture(), Qt::LeftButton, {}, a);
     EXPECT_EQ(w.app.s.PickPhase, 1);
     QTest::mouseMove(w.picture(), b);
@@ -105,6 +109,82 @@ TEST(DrawingWindow, MovesAndClicksReachTheModeHandlerWithTheSnappedPoint) {
     EXPECT_EQ(w.app.s.PickPhase, 0);
     // Cross-hair and rubber band are gone again, bit for bit.
     EXPECT_EQ(w.form.picture().image(), drawn);
+}
+
+// The pixels the picture widget shows, painted afresh.
+QImage shown(QWidget* picture) {
+    return picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the picture looks like with the pointer figures drawn into it with the not-XOR pen.
+QImage withFigures(WindowWorld& w) {
+    QImageCanvas& c = w.form.picture();
+    const DrawMode mode = c.drawMode();
+    const auto& figures = drawingWindowState(w.app).figures;
+    for (const PointerFigure& f : figures) drawPointerFigure(c, f);
+    QImage image = c.image().copy();
+    for (const PointerFigure& f : figures) drawPointerFigure(c, f);
+    c.setDrawMode(mode);
+    return image;
+}
+
+// The union of the areas the widget paints.
+struct PaintedArea : QObject {
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) area += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+TEST(DrawingWindow, PointerFiguresArePaintedOverThePictureAsTheNotXorPenDrawsThem) {
+    WindowWorld w;
+    QImageCanvas& c = w.form.picture();
+    // A picture of more than white: the grid, a filled box, a black diagonal, so that every
+    // figure inverts pixels of several colours and crosses the others.
+    c.setDrawMode(DrawMode::Copy);
+    c.filledBox(-200, -100, 600, 500, Rgb{0, 128, 128});
+    c.line(-900, -400, 1500, 1200, Rgb{0, 0, 0});
+    const QImage drawn = c.image().copy();
+    w.app.s.InputItem = 0;
+    for (int style : {kPickLine, kPickRect, kPickCircle, kPickThreePoint}) {
+        SCOPED_TRACE(style);
+        Croff(w.app);
+        w.app.s.PickStyle = style;
+        const QPoint a = w.middle(-50, -30), b = w.middle(40, 35), d = w.middle(-20, 60);
+        QTest::mouseMove(w.picture(), a);
+        QTest::mouseClick(w.picture(), Qt::LeftButton, {}, a);
+        if (style == kPickThreePoint) {
+            QTest::mouseMove(w.picture(), d);
+            QTest::mouseClick(w.picture(), Qt::LeftButton, {}, d);
+        }
+        QTest::mouseMove(w.picture(), b);
+        QCoreApplication::processEvents();
+        ASSERT_GE(drawingWindowState(w.app).figures.size(), 3u);
+        EXPECT_EQ(c.image(), drawn);
+        const QImage atB = shown(w.picture());
+        EXPECT_EQ(atB, withFigures(w));
+        EXPECT_NE(atB, drawn);
+        EXPECT_EQ(c.image(), drawn);  // painting left the picture as it was
+        // A move repaints at least every pixel whose look changes where the picture is seen
+        // (the toolbar covers its top rows).
+        const QRegion seen = w.picture()->visibleRegion();
+        PaintedArea painted;
+        w.picture()->installEventFilter(&painted);
+        QTest::mouseMove(w.picture(), w.middle(25, -45));
+        QCoreApplication::processEvents();
+        w.picture()->removeEventFilter(&painted);
+        const QImage moved = withFigures(w);
+        for (int y = 0; y < moved.height(); ++y)
+            for (int x = 0; x < moved.width(); ++x)
+                if (moved.pixel(x, y) != atB.pixel(x, y) && seen.contains(QPoint(x, y))) {
+                    ASSERT_TRUE(painted.area.contains(QPoint(x, y))) << x << "," << y;
+                }
+        EXPECT_EQ(shown(w.picture()), moved);
+    }
+    Croff(w.app);
+    EXPECT_TRUE(drawingWindowState(w.app).figures.empty());
+    EXPECT_EQ(shown(w.picture()), drawn);
 }
 
 TEST(DrawingWindow, ToolbarZoomsAndReturnsToTheWholeView) {
