@@ -2,6 +2,7 @@
 // tessellation routine every curve goes through.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "plotview/interp/interpreter.h"
 
@@ -35,22 +36,37 @@ void Interpreter::minimumStep(double r, double& step) const {
     if (std::fabs(step) < minStep) step = step < 0 ? -minStep : minStep;
 }
 
+void Interpreter::cosSin(double radians, double& c, double& s) {
+    uint64_t bits;
+    std::memcpy(&bits, &radians, sizeof bits);
+    Turn& t = turns_[(bits ^ (bits >> 29) ^ (bits >> 47)) % turns_.size()];
+    if (t.bits != bits || !t.filled) {
+        t = {bits, true, std::cos(radians), std::sin(radians)};
+    }
+    c = t.c, s = t.s;
+}
+
 void Interpreter::tessellateArc(double r, double step, double a0, double a1, double& ex, double& ey,
                                 int mode) {
-    double cx = penUX_, cy = penUY_;
-    ex = cx + r * std::cos(a1 * kDeg);
-    ey = cy + r * std::sin(a1 * kDeg);
+    double cx = penUX_, cy = penUY_, c, s;
+    cosSin(a1 * kDeg, c, s);
+    ex = cx + r * c;
+    ey = cy + r * s;
     if (!std::isfinite(r) || !std::isfinite(a0) || !std::isfinite(a1)) return;
     if ((mode == 0 || mode == 1) && !penDown_) return;
-    double sx = cx + r * std::cos(a0 * kDeg), sy = cy + r * std::sin(a0 * kDeg);
+    cosSin(a0 * kDeg, c, s);
+    const double sx = cx + r * c, sy = cy + r * s;
     auto hand = [&](double x, double y) {
         if (mode == 1)
             setVertexUp(x, y, 0, 3);
         else
             addUserVertex(x, y);
     };
-    double prevX = sx, prevY = sy;
-    if (mode != 0) hand(sx, sy);
+    PathPoint prev{};
+    if (mode == 0)
+        prev = pathPoint(sx, sy);
+    else
+        hand(sx, sy);
     if (!std::isfinite(step) || step == 0) step = 5;
     step = a0 <= a1 ? std::fabs(step) : -std::fabs(step);
     minimumStep(r, step);
@@ -62,16 +78,18 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
     for (double a = a0 + step;
          (step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1)) && n < kMaxCurveSegments;
          a += step, ++n) {
-        double px = cx + r * std::cos(a * kDeg), py = cy + r * std::sin(a * kDeg);
+        cosSin(a * kDeg, c, s);
+        const double px = cx + r * c, py = cy + r * s;
         if (mode == 0) {
-            plotUserLine(prevX, prevY, px, py);
-            prevX = px, prevY = py;
+            const PathPoint p = pathPoint(px, py);
+            pathLine(prev, p);
+            prev = p;
         } else {
             hand(px, py);
         }
     }
     if (mode == 0)
-        plotUserLine(prevX, prevY, ex, ey);
+        pathLine(prev, pathPoint(ex, ey));
     else
         hand(ex, ey);
 }

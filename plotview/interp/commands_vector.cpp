@@ -33,6 +33,9 @@ int Interpreter::coordinateLoop(int action) {
         plotUserLine(penUX_, penUY_, penUX_, penUY_);
         return r;
     }
+    // The pen's point on the path, once converted: the start of the next line.
+    PathPoint at;
+    bool haveAt = false;
     for (;;) {
         if (lastEmpty_) return r;
         if (paramCount_ != 2) {
@@ -46,15 +49,18 @@ int Interpreter::coordinateLoop(int action) {
             addUserVertex(x, y);
             MovePen(x, y);
         } else {
-            bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
-            if (draw)
-                DrawTo(x, y);
-            else
-                MovePen(x, y);
+            const PathPoint to = pathPoint(x, y);
+            if (action == kAlwaysDraw || (action == kDrawIfDown && penDown_)) {
+                if (!haveAt) at = pathPoint(penUX_, penUY_);
+                pathLine(at, to);
+            }
+            placePen(x, y, to);
+            at = to, haveAt = true;
         }
         if (symbolMode_ && !polygonMode_) {
             DrawSymbolAtPen(symbolChar_);
             MovePen(x, y);
+            haveAt = false;
         }
         if (lastEnd_ < 0) return -1;
         r = GlReadRealsUpTo(2);

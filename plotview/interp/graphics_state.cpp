@@ -48,14 +48,6 @@ void Interpreter::SetUserScaling(double xmin, double xmax, double ymin, double y
     if (p1y_ > p2y_) scaleFy_ = -scaleFy_;
 }
 
-void Interpreter::UserToPlotter(double& x, double& y) const {
-    if (!scalingOn_) return;
-    double u = scaleFx_ != 0 ? (x - uwXMin_) / scaleFx_ : 0;
-    x = p1x_ < p2x_ ? p1x_ + u : p1x_ - u;
-    double v = scaleFy_ != 0 ? (y - uwYMin_) / scaleFy_ : 0;
-    y = p1y_ < p2y_ ? p1y_ + v : p1y_ - v;
-}
-
 void Interpreter::ScalingOff() {
     if (!scalingOn_) return;
     if (iwOn_ && iwUnits_ == 2) {
@@ -94,14 +86,13 @@ void Interpreter::MovePen(double x, double y) {
 }
 
 void Interpreter::DrawTo(double x, double y) {
-    plotUserLine(penUX_, penUY_, x, y);
-    MovePen(x, y);
+    const PathPoint to = pathPoint(x, y);
+    pathLine(pathPoint(penUX_, penUY_), to);
+    placePen(x, y, to);
 }
 
 void Interpreter::plotUserLine(double x0, double y0, double x1, double y1) {
-    UserToPlotter(x0, y0);
-    UserToPlotter(x1, y1);
-    PlotLine(x0, y0, x1, y1);
+    pathLine(pathPoint(x0, y0), pathPoint(x1, y1));
 }
 
 double Interpreter::P1P2Length() const {

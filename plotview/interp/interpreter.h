@@ -2,6 +2,7 @@
 // lexer through the graphics state and command handlers to the rasteriser that feeds a sink.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -132,7 +133,7 @@ class Interpreter {
     // Library helpers exposed for tests.
     // Halves away from zero (floor(v + 0.5) at and above 0, ceil(v - 0.5) below), saturated to
     // plus or minus 2e9; not a number and the infinities give 0.
-    static int roundHalfAway(double v) {
+    [[gnu::always_inline]] static int roundHalfAway(double v) {
         if (v >= 0) return v <= 2e9 ? int(v + 0.5) : (v == HUGE_VAL ? 0 : 2000000000);
         if (v < 0) return v >= -2e9 ? int(v - 0.5) : (v == -HUGE_VAL ? 0 : -2000000000);
         return 0;
@@ -184,11 +185,18 @@ class Interpreter {
     int skipSeparators();
     int GlReadToken(std::string& buf);
     int readTokenByCharacters(std::string& buf);
-    // The quick road of GlReadToken; with `value`, a whole number's value, else NaN.
-    bool readPlainToken(std::string& buf, double* value);
-    // The next token into token_ and, when it is one, its number (tokenReal); `result` is what
-    // GlReadToken returns.
-    bool readRealToken(int& result, double& v);
+    // A token read where it lies in the block, the quick road of GlReadToken: None when it is
+    // left to the reader by characters, Ended for a list's terminator (read).
+    struct PlainToken {
+        enum Kind { None, Whole, Other, Ended } kind = None;
+        const char* start = "";
+        size_t size = 0;
+        double value = 0;  // Whole: the number
+    };
+    PlainToken scanPlainToken();
+    // The next token of a list: 1 a number (v), 0 a token that is no number, -1 none, the
+    // list's end (`result` is then what GlReadToken returns).
+    int readRealToken(int& result, double& v);
     int GlReadRealList(int max);
     int GlReadRealsUpTo(int max);
     int GlReadIntsUpTo(int max);
@@ -224,6 +232,23 @@ class Interpreter {
     void ScalingOff();
     void MovePen(double x, double y);
     void DrawTo(double x, double y);
+    // A point of the pen's path: its plotter units and, when it lies within the hard-clip area
+    // (after the rotation, with no input window), its device pixel. A path's lines take each
+    // point's conversions once, however many lines meet at it.
+    struct PathPoint {
+        double x, y;  // plotter units, before the rotation
+        int dx = 0, dy = 0;
+        bool inside = false;
+    };
+    PathPoint pathPoint(double ux, double uy) const;
+    // The line between two points of the path, as PlotLine draws it between their plotter units.
+    void pathLine(const PathPoint& a, const PathPoint& b);
+    // The pen moved to the user point (x, y), which is `p`.
+    void placePen(double x, double y, const PathPoint& p) {
+        penUX_ = x, penUY_ = y;
+        penPX_ = carX_ = p.x;
+        penPY_ = carY_ = p.y;
+    }
     double P1P2Length() const;
     double P1P2DeviceLength() const;
     int PenMillimetresToPixels(double mm) const;
@@ -247,6 +272,13 @@ class Interpreter {
     void PlotLine(double x1, double y1, double x2, double y2);
     void plotSolidLine(double x1, double y1, double x2, double y2);
     void traceLine(double x1, double y1, double x2, double y2, bool typed);
+    // The end of traceLine: the line between two device pixels, in the line type when `typed`.
+    void deviceLine(int x1, int y1, int x2, int y2, bool typed) {
+        if (!typed || pat_.lineType == 9)
+            outSegment(x1, y1, x2, y2, curPen_);
+        else
+            patternSegment(x1, y1, x2, y2);
+    }
     bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
     void inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const;
     void rotatePoint(double& x, double& y) const;
@@ -362,6 +394,9 @@ class Interpreter {
     void tessellateArc(double r, double step, double a0, double a1, double& ex, double& ey,
                        int mode);
     void minimumStep(double r, double& step) const;
+    // The cosine and sine of an angle, kept for the angles met last: a plot's curves mostly
+    // step through the same angles from the same starts.
+    void cosSin(double radians, double& c, double& s);
     long radiusToDevice(long length) const;
     int hFT();
     int hAC();
@@ -509,6 +544,67 @@ class Interpreter {
     std::string labelBuffer_;
     std::array<std::vector<GlyphPoint>, 128> dl_;
     std::array<GlyphPoint, 20> ucTable_{};
+
+    // ---- curves
+    struct Turn {
+        uint64_t bits;  // the angle's
+        bool filled;
+        double c, s;
+    };
+    std::array<Turn, 256> turns_{};
 };
+
+// The conversions of every point of a path, defined here so that the path's loops take them
+// inline.
+
+[[gnu::always_inline]] inline void Interpreter::UserToPlotter(double& x, double& y) const {
+    if (!scalingOn_) return;
+    double u = scaleFx_ != 0 ? (x - uwXMin_) / scaleFx_ : 0;
+    x = p1x_ < p2x_ ? p1x_ + u : p1x_ - u;
+    double v = scaleFy_ != 0 ? (y - uwYMin_) / scaleFy_ : 0;
+    y = p1y_ < p2y_ ? p1y_ + v : p1y_ - v;
+}
+
+[[gnu::always_inline]] inline void Interpreter::PlotterToDevice(int& x, int& y) const {
+    if (opt_.outputMode == 2) return;
+    long long dx = (long long)x + frameX_ - devX0_, dy = (long long)y + frameY_ - devY0_;
+    long long X, Y;
+    int W = opt_.dispW, H = opt_.dispH, DW = opt_.deviceW, DH = opt_.deviceH;
+    if (W == -1 && H == -1) {
+        if (opt_.resX != 0) {
+            x = roundHalfAway(double(dx) * devSx_);
+            y = roundHalfAway(double(dy) * devSy_);
+            return;
+        }
+        X = dx * DW / (devDx_ + 1LL);
+        Y = dy * DH / (devDy_ + 1LL);
+    } else {
+        X = dx * W / (devDx_ + 1LL);
+        Y = dy * H / (devDy_ + 1LL);
+    }
+    if (X >= DW) X = DW - 1;
+    if (Y >= DH) Y = DH - 1;
+    x = int(std::clamp<long long>(X, -2000000000LL, 2000000000LL));
+    y = int(std::clamp<long long>(Y, -2000000000LL, 2000000000LL));
+}
+
+// The coordinate system turns counterclockwise: after RO 90 its origin lies at the lower right
+// and +X points up, after RO 270 at the upper left with +X pointing down.
+[[gnu::always_inline]] inline void Interpreter::rotatePoint(double& x, double& y) const {
+    double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
+    switch (rotation_) {
+        case 1:
+            x = rx - oy, y = ox;
+            break;
+        case 2:
+            x = rx - ox, y = ry - oy;
+            break;
+        case 3:
+            x = oy, y = ry - ox;
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace garvine

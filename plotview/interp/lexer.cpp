@@ -90,8 +90,10 @@ int Interpreter::skipSeparators() {
 // The token most lists are made of, read straight from the block: separators, then a sign,
 // digits and points, ended by a separator, a terminator, a letter that is no exponent or an
 // escape. The same token and the same characters read as the reader below takes one by one;
-// anything else, a block's end or the next progress report close ahead is left to it.
-bool Interpreter::readPlainToken(std::string& buf, double* value) {
+// anything else, a block's end or the next progress report close ahead is left to it. A list's
+// terminator after its separators is read too, as the end of the list (an empty token).
+// Inline in the lists' readers, whose loops then keep the token in registers.
+[[gnu::always_inline]] inline Interpreter::PlainToken Interpreter::scanPlainToken() {
     // What each character is to such a token: a separator before it (1), a part of it (2),
     // a character that ends it and is read with it (4), or one that ends it and is left (8).
     static constexpr auto kClass = [] {
@@ -104,42 +106,52 @@ bool Interpreter::readPlainToken(std::string& buf, double* value) {
         t['e'] = t['E'] = 0;  // perhaps an exponent: left to the reader below
         return t;
     }();
-    if (opt_.modelCode == 514) return false;  // its label terminator may end a token
+    PlainToken t;
+    if (opt_.modelCode == 514) return t;  // its label terminator may end a token
     const long room = std::min<long>(end_ - cur_, nextReport_ - charsRead_ - 1);
-    if (room <= 0) return false;
+    if (room <= 0) return t;
     const unsigned char *p = cur_, *const limit = cur_ + room;
     while (p < limit && (kClass[*p] & 1)) ++p;
     const unsigned char* const start = p;
-    if (p < limit && (*p == '+' || *p == '-')) ++p;
-    // The digits' value on the way, for a whole number (wrapping past twenty digits, where it
-    // is not used).
-    const unsigned char* const digits = p;
-    unsigned long n = 0;
-    while (p < limit && unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
-    bool whole = p > digits;
-    for (; p < limit && kClass[*p] == 2; ++p) whole = false;
-    if (p == start || p >= limit || p - start >= kTokenMax) return false;
-    const int c = *p;
-    if (!(kClass[c] & (4 | 8))) return false;
-    buf.assign(reinterpret_cast<const char*>(start), size_t(p - start));
-    if (value) {
+    if (p < limit && *p == ';') {
+        t.kind = PlainToken::Ended;
+        lastEnd_ = ';';
+    } else {
+        if (p < limit && (*p == '+' || *p == '-')) ++p;
+        // The digits' value on the way, for a whole number (wrapping past twenty digits, where
+        // it is not used).
+        const unsigned char* const digits = p;
+        unsigned long n = 0;
+        while (p < limit && unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+        bool whole = p > digits;
+        for (; p < limit && kClass[*p] == 2; ++p) whole = false;
+        if (p == start || p >= limit || p - start >= kTokenMax) return t;
+        const int c = *p;
+        if (!(kClass[c] & (4 | 8))) return t;
+        t.start = reinterpret_cast<const char*>(start);
+        t.size = size_t(p - start);
         // A whole number of at most ten characters, as tokenReal reads it at once.
-        if (whole && p - start <= 10) {
+        if (whole && t.size <= 10) {
             const double v = std::min(double(n), kValueLimit);
-            *value = *start == '-' ? -v : v;
+            t.kind = PlainToken::Whole;
+            t.value = *start == '-' ? -v : v;
         } else {
-            *value = std::nan("");  // for tokenReal to read
+            t.kind = PlainToken::Other;
         }
+        lastEnd_ = c;
+        if (!(kClass[c] & 4)) --p;  // the end is left for the next read
     }
-    lastEnd_ = c;
-    const unsigned char* next = kClass[c] & 4 ? p + 1 : p;
+    const unsigned char* const next = p + 1;
     charsRead_ += next - cur_;
     cur_ = next;
-    return true;
+    return t;
 }
 
 int Interpreter::GlReadToken(std::string& buf) {
-    return readPlainToken(buf, nullptr) ? 0 : readTokenByCharacters(buf);
+    const PlainToken t = scanPlainToken();
+    if (t.kind == PlainToken::None) return readTokenByCharacters(buf);
+    buf.assign(t.start, t.size);
+    return t.kind == PlainToken::Ended ? ';' : 0;
 }
 
 int Interpreter::readTokenByCharacters(std::string& buf) {
@@ -284,13 +296,25 @@ bool Interpreter::tokenInt(const std::string& t, long& v) const {
 
 // ---- parameter lists
 
-bool Interpreter::readRealToken(int& result, double& v) {
-    if (readPlainToken(token_, &v)) {
-        result = 0;
-        return !std::isnan(v) || tokenReal(token_, v);
+[[gnu::always_inline]] inline int Interpreter::readRealToken(int& result, double& v) {
+    const PlainToken t = scanPlainToken();
+    result = 0;
+    switch (t.kind) {
+        case PlainToken::Whole:
+            v = t.value;
+            return 1;
+        case PlainToken::Other:
+            token_.assign(t.start, t.size);
+            return tokenReal(token_, v) ? 1 : 0;
+        case PlainToken::Ended:
+            result = ';';
+            return -1;
+        case PlainToken::None:
+            break;
     }
     result = readTokenByCharacters(token_);
-    return !token_.empty() && tokenReal(token_, v);
+    if (token_.empty()) return -1;
+    return tokenReal(token_, v) ? 1 : 0;
 }
 
 int Interpreter::GlReadRealList(int max) {
@@ -298,13 +322,13 @@ int Interpreter::GlReadRealList(int max) {
     for (;;) {
         int r;
         double v;
-        const bool real = readRealToken(r, v);
-        if (token_.empty()) {
+        const int kind = readRealToken(r, v);
+        if (kind < 0) {
             paramCount_ = count;
             for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
             return r;
         }
-        if (!real || count > max || count >= int(realParams_.size())) {
+        if (kind == 0 || count > max || count >= int(realParams_.size())) {
             paramCount_ = -1;
             return 0;
         }
@@ -318,14 +342,14 @@ int Interpreter::GlReadRealsUpTo(int max) {
     while (count < max) {
         int r;
         double v;
-        const bool real = readRealToken(r, v);
-        if (token_.empty()) {
+        const int kind = readRealToken(r, v);
+        if (kind < 0) {
             lastEmpty_ = true;
             paramCount_ = count;
             for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
             return r;
         }
-        if (!real) {
+        if (kind == 0) {
             paramCount_ = -1;
             return 0;
         }
@@ -473,7 +497,8 @@ int Interpreter::parseGl(int c) {
             row = &r;
             break;
         }
-    cmdName_ = std::string(1, first) + (c2 < 0 ? std::string(1, ' ') : std::string(1, second));
+    const char name[2] = {first, c2 < 0 ? ' ' : second};
+    cmdName_.assign(name, 2);
     if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
     if (!row) {
         if (ReportCommandError("Invalid command.")) return -1;

@@ -74,10 +74,6 @@ bool clipEndpoint(double& x, double& y, double x1, double y1, double x2, double 
     return false;
 }
 
-int saturate(long long v) {
-    return int(std::clamp<long long>(v, -2000000000LL, 2000000000LL));
-}
-
 }  // namespace
 
 int Interpreter::clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,
@@ -106,29 +102,6 @@ void Interpreter::setDeviceScale() {
     }
 }
 
-void Interpreter::PlotterToDevice(int& x, int& y) const {
-    if (opt_.outputMode == 2) return;
-    long long dx = (long long)x + frameX_ - devX0_, dy = (long long)y + frameY_ - devY0_;
-    long long X, Y;
-    int W = opt_.dispW, H = opt_.dispH, DW = opt_.deviceW, DH = opt_.deviceH;
-    if (W == -1 && H == -1) {
-        if (opt_.resX != 0) {
-            x = roundHalfAway(double(dx) * devSx_);
-            y = roundHalfAway(double(dy) * devSy_);
-            return;
-        }
-        X = dx * DW / (devDx_ + 1LL);
-        Y = dy * DH / (devDy_ + 1LL);
-    } else {
-        X = dx * W / (devDx_ + 1LL);
-        Y = dy * H / (devDy_ + 1LL);
-    }
-    if (X >= DW) X = DW - 1;
-    if (Y >= DH) Y = DH - 1;
-    x = saturate(X);
-    y = saturate(Y);
-}
-
 void Interpreter::inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const {
     x1 = iwX1_, y1 = iwY1_, x2 = iwX2_, y2 = iwY2_;
     if (iwUnits_ == 2) {
@@ -142,25 +115,6 @@ bool Interpreter::clipToInputWindow(double& x1, double& y1, double& x2, double& 
     double a, b, c, d;
     inputWindowPlotter(a, b, c, d);
     return clipLine(x1, y1, x2, y2, a, b, c, d) == 1;
-}
-
-// The coordinate system turns counterclockwise: after RO 90 its origin lies at the lower right
-// and +X points up, after RO 270 at the upper left with +X pointing down.
-void Interpreter::rotatePoint(double& x, double& y) const {
-    double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
-    switch (rotation_) {
-        case 1:
-            x = rx - oy, y = ox;
-            break;
-        case 2:
-            x = rx - ox, y = ry - oy;
-            break;
-        case 3:
-            x = oy, y = ry - ox;
-            break;
-        default:
-            break;
-    }
 }
 
 void Interpreter::PlotLine(double x1, double y1, double x2, double y2) {
@@ -182,10 +136,30 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
     PlotterToDevice(bx, by);
-    if (!typed || pat_.lineType == 9)
-        outSegment(ax, ay, bx, by, curPen_);
+    deviceLine(ax, ay, bx, by, typed);
+}
+
+Interpreter::PathPoint Interpreter::pathPoint(double ux, double uy) const {
+    PathPoint p{ux, uy};
+    UserToPlotter(p.x, p.y);
+    if (iwOn_) return p;
+    double x = p.x, y = p.y;
+    rotatePoint(x, y);
+    // Where clipLine leaves a line whose two ends lie so, and traceLine then takes them.
+    if (x >= std::min(hcXMin_, hcXMax_) && x <= std::max(hcXMin_, hcXMax_) &&
+        y >= std::min(hcYMin_, hcYMax_) && y <= std::max(hcYMin_, hcYMax_)) {
+        p.dx = roundHalfAway(x), p.dy = roundHalfAway(y);
+        PlotterToDevice(p.dx, p.dy);
+        p.inside = true;
+    }
+    return p;
+}
+
+void Interpreter::pathLine(const PathPoint& a, const PathPoint& b) {
+    if (a.inside && b.inside)
+        deviceLine(a.dx, a.dy, b.dx, b.dy, true);
     else
-        patternSegment(ax, ay, bx, by);
+        traceLine(a.x, a.y, b.x, b.y, true);
 }
 
 Rgb Interpreter::segmentColour(int pen) const {

@@ -152,8 +152,7 @@ class PlotPicture::Band {
 PlotPicture::PlotPicture(int width, int height)
     : w_(std::max(width, 1)), h_(std::max(height, 1)), palette_{Rgb{255, 255, 255}} {}
 
-uint8_t PlotPicture::colourIndex(Rgb c) {
-    if (c == lastColour_) return lastIndex_;
+uint8_t PlotPicture::paletteIndex(Rgb c) {
     size_t best = 0;
     int bestDistance = 1 << 30;
     for (size_t i = 0; i < palette_.size() && bestDistance > 0; ++i) {
@@ -188,12 +187,9 @@ void PlotPicture::finish() {
         push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, lastIndex_});
 }
 
-void PlotPicture::push(const Seg& s) {
-    if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) {
-        segs_.emplace_back();
-        segs_.back().reserve(segs_.size() == 1 ? kFirstSegBlock : kSegBlock);
-    }
-    segs_.back().push_back(s);
+void PlotPicture::addBlock() {
+    segs_.emplace_back();
+    segs_.back().reserve(segs_.size() == 1 ? kFirstSegBlock : kSegBlock);
 }
 
 void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) const {

@@ -50,9 +50,14 @@ class PlotPicture : public DrawingSink {
     };
     class Band;
     using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t>>;
-    uint8_t colourIndex(Rgb c);
+    uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
+    uint8_t paletteIndex(Rgb c);
 
-    void push(const Seg& s);
+    void push(const Seg& s) {
+        if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) addBlock();
+        segs_.back().push_back(s);
+    }
+    void addBlock();
 
     int w_, h_;
     // The segments in order, in blocks of a fixed size: a large plot's list grows without being

@@ -388,6 +388,31 @@ TEST_F(PlotFixture, LinesAreClippedToHardClipAndInputWindow) {
     EXPECT_TRUE(sink.segs.empty());  // no pen selected
 }
 
+// A line whose two ends lie within the hard-clip area is drawn between their device pixels at
+// once; an input window as large as that area sends every line through the clipping road
+// instead, which must draw the same, at the edges, under a mirrored scaling, rotated and dashed.
+TEST_F(PlotFixture, LinesWithinTheHardClipAreaDrawAsClippedLinesDo) {
+    const char* plots[] = {
+        "PU0,0;PD16240,0,16240,11320,-16240,11320,-16240,-11320,16240,-11320;",
+        "PU16239,100;PD16241,100,16240,-11321,0,11321,0,0;PR10,0,0,10,-10,0,0,0;",
+        "PA;PU16240.4,11319.6;PD-16240.5,-11320.4;PU-16240.6,0;PD0,0,16240.49,1;",
+        "SC0,1000,1000,0;PU1,1;PD999,999,500,1200,500,500;PU;SC;",
+        "IP0,0,4000,3000;SC0,3,0,7;PU1,1;PD2,5,0,0,3,7;",
+        "LT2,1;PU-16000,0;PD16240,0,16300,200;LT;",
+        "RO90;PU100,100;PD2000,100,2000,1500,-9000,-5000;RO270;PU300,300;PD500,600;",
+        "PU100,100;AA100,11000,90;CI300;PU15000,0;CI2000;",
+    };
+    for (const char* p : plots) {
+        sink.segs.clear();
+        run(p);
+        const std::vector<std::string> direct = sink.lines();
+        sink.segs.clear();
+        run(std::string("IW-16240,-11320,16240,11320;") + p);
+        EXPECT_EQ(sink.lines(), direct) << p;
+        EXPECT_GE(direct.size(), 3u) << p;
+    }
+}
+
 TEST_F(PlotFixture, DashedLinesKeepTheirPhaseAcrossSegments) {
     // 4 mm pattern = 157 pixels at one pixel a plotter unit: type 2 is 78 down, 78 up.
     run("LT2,4,1;PU0,0;PD100,0,200,0;");
