@@ -13,6 +13,7 @@
 
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
+#include "common/beside.h"
 #include "full_sheet.h"
 #include "output/runs/dxf_export_run.h"
 
@@ -46,12 +47,18 @@ void BM_Export(benchmark::State& state) {
         vb::Steps step(f.t.app.reporter());
         if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
             state.SkipWithError("the run was left");
-        vb::saveWorkFile(dum, out.bytes());
-        std::vector<DxfDumRecord> kept = out.takeStandardRecords();
+        // The work file is saved beside while the file stage prepares the records, as the run
+        // does.
+        SheetRecords kept;
+        {
+            vb::Beside save([&] { vb::saveWorkFile(dum, out.bytes()); });
+            kept = sheetRecords(out.takeStandardRecords(), 1);
+            save.join();
+        }
         fileBytes = 0;
         written.clear();
         vb::safeSave(target, [&](const vb::ContentWriter& write) {
-            writeStandardExportFile(kept, format, 3, 1, "BENCH1M.DXF", std::tm{}, out.bytes(),
+            writeStandardExportFile(kept, format, 3, "BENCH1M.DXF", std::tm{}, out.bytes(),
                                     [&](std::string_view piece) {
                                         fileBytes += piece.size();
                                         if (bench_dump::wanted()) written += piece;

@@ -107,8 +107,14 @@ void runDxfSxfExport(OutputWindow& w, const ExportRunSteps& run) {
         s.PromptText.clear();
         if (!run.records(step, dum)) return;
         // A work file: the run keeps its bytes in memory and removes it once the export is
-        // written, so its save does not wait for the disk.
-        step([&] { vb::saveWorkFile(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
+        // written, so its save does not wait for the disk; it is saved on a thread beside
+        // while the file stage prepares what it can.
+        step([&] {
+            vb::Beside save(
+                [&] { vb::saveWorkFile(vb::filePath(s.AppDir, kDxfDumFileName), dum); });
+            if (run.prepare) run.prepare();
+            save.join();
+        });
         if (step.left()) return;
     }
     outputPhase(w, run, dum, step);
@@ -129,6 +135,7 @@ void runExport(OutputWindow& w) {
     run.nameLetter = 'M';
     // The records as the file stage reads them, kept beside the bytes of DXF.DUM.
     std::vector<DxfDumRecord> records;
+    SheetRecords sheet;
     run.records = [&](vb::Steps& step, std::string& bytes) {
         // The run's own copy: the generators' work never reaches the window's copy or the
         // open set.
@@ -141,10 +148,10 @@ void runExport(OutputWindow& w) {
         bytes = dum.take();
         return true;
     };
+    run.prepare = [&] { sheet = sheetRecords(std::move(records), s.DwgParam(1, 2)); };
     run.file = [&](std::string_view dum, int format, const std::string& name,
                    const std::tm& written, const vb::ContentWriter& write) {
-        writeStandardExportFile(records, format, s.SxfLineWidth, s.DwgParam(1, 2), name, written,
-                                dum, write);
+        writeStandardExportFile(sheet, format, s.SxfLineWidth, name, written, dum, write);
     };
     runDxfSxfExport(w, run);
 }
@@ -324,13 +331,24 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
 
 }  // namespace
 
-void writeStandardExportFile(std::vector<DxfDumRecord>& records, int format, int lineWidth,
-                             int paperCode, const std::string& fileName, const std::tm& written,
-                             std::string_view dum, const vb::ContentWriter& write) {
+SheetRecords sheetRecords(std::vector<DxfDumRecord> records, int paperCode) {
+    SheetRecords sheet;
+    sheet.records = std::move(records);
+    sheet.paperCode = paperCode;
     // Every line of the sheet is written once.
-    leaveOutRepeats(records);
+    leaveOutRepeats(sheet.records);
     const ExportSheet e = exportSheet(paperCode);
-    if (format == 1) return writeDxfFile(records, e.hx, e.hy, {}, dum, write);
+    sheet.extent = dumExtent(sheet.records, e.hx, e.hy, TextSlot::Angle);
+    return sheet;
+}
+
+void writeStandardExportFile(const SheetRecords& sheet, int format, int lineWidth,
+                             const std::string& fileName, const std::tm& written,
+                             std::string_view dum, const vb::ContentWriter& write) {
+    const std::vector<DxfDumRecord>& records = sheet.records;
+    const int paperCode = sheet.paperCode;
+    const ExportSheet e = exportSheet(paperCode);
+    if (format == 1) return writeDxfFile(records, sheet.extent, e.hx, e.hy, {}, dum, write);
     SxfParams p;
     p.format = format;
     p.lineWidth = lineWidth;
@@ -338,7 +356,7 @@ void writeStandardExportFile(std::vector<DxfDumRecord>& records, int format, int
     p.hy = e.hy;
     // A drawing reaching past the paper gets a free-size sheet that holds it, its corner moved
     // out to the drawing's.
-    const DumExtent x = dumExtent(records, e.hx, e.hy, TextSlot::Angle);
+    const DumExtent& x = sheet.extent;
     if (x.beyond(e.hx, e.hy)) {
         // A work file's values may lie anywhere: the sheet stays within what its numbers hold
         // (a kilometre of paper).
@@ -360,7 +378,8 @@ std::string standardExportFile(std::vector<DxfDumRecord> records, int format, in
                                int paperCode, const std::string& fileName, const std::tm& written,
                                std::string_view dum) {
     std::string bytes;
-    writeStandardExportFile(records, format, lineWidth, paperCode, fileName, written, dum,
+    writeStandardExportFile(sheetRecords(std::move(records), paperCode), format, lineWidth,
+                            fileName, written, dum,
                             [&bytes](std::string_view piece) { bytes += piece; });
     return bytes;
 }

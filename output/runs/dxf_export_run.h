@@ -13,6 +13,7 @@
 #include "core/app.h"
 #include "output/runs/output_window.h"
 #include "output/sinks/dxf_dum.h"
+#include "output/sinks/dxf_writer.h"
 
 namespace brak {
 
@@ -30,15 +31,24 @@ struct StandardExportParams {
 bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
-// The output file from the records of DXF.DUM, handed to `write` piece by piece as it is made:
-// DXF for format 1, else SXF with the suggested `fileName`, the line width and the local time
+// The records of DXF.DUM as the file is made from them: every line, circle and arc that
+// repeats an earlier one of its kind left out, and the box of the paper's sheet and everything
+// drawn (dumExtent).
+struct SheetRecords {
+    std::vector<DxfDumRecord> records;
+    int paperCode = 1;
+    DumExtent extent{};
+};
+SheetRecords sheetRecords(std::vector<DxfDumRecord> records, int paperCode);
+
+// The output file of the sheet, handed to `write` piece by piece as it is made: DXF for
+// format 1, else SXF with the suggested `fileName`, the line width and the local time
 // `written`. `dum` is the DXF.DUM the records were made with, whose number texts the DXF
-// copies. Every line, circle and arc that repeats an earlier one is first left out of
-// `records`, which a second call then writes the same.
-void writeStandardExportFile(std::vector<DxfDumRecord>& records, int format, int lineWidth,
-                             int paperCode, const std::string& fileName, const std::tm& written,
+// copies.
+void writeStandardExportFile(const SheetRecords& sheet, int format, int lineWidth,
+                             const std::string& fileName, const std::tm& written,
                              std::string_view dum, const vb::ContentWriter& write);
-// The same file's bytes.
+// The file's bytes from the records of DXF.DUM.
 std::string standardExportFile(std::vector<DxfDumRecord> records, int format, int lineWidth,
                                int paperCode, const std::string& fileName, const std::tm& written,
                                std::string_view dum = {});
@@ -51,6 +61,9 @@ struct ExportRunSteps {
     std::function<bool()> anythingPlaced;
     // The DXF.DUM bytes of the placed drawings; false when an error report left the run.
     std::function<bool(vb::Steps& step, std::string& dum)> records;
+    // What the file stage makes of the records alone, done while DXF.DUM is saved (none when
+    // unset).
+    std::function<void()> prepare;
     // The output file from the DXF.DUM bytes the run saved (in memory, not read back from the
     // file), for the format, the suggested name and the local time of the header, handed to
     // `write` piece by piece.

@@ -350,8 +350,8 @@ DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, Te
 
 namespace {
 
-void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, int hx, int hy,
-              const DxfWriteOptions& options, std::string_view dum) {
+void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExtent& e, int hx,
+              int hy, const DxfWriteOptions& options, std::string_view dum) {
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
@@ -362,7 +362,6 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, int hx, int h
     o.group(10, "0.");
     o.group(20, "0.");
     // The extent holds every entity, the limits are the sheet.
-    const DumExtent e = dumExtent(records, hx, hy, options.textSlot);
     const std::array<std::array<double, 3>, 4> limits = {{
         {0, std::floor(e.x0), std::floor(e.y0)},
         {1, std::ceil(e.x1), std::ceil(e.y1)},
@@ -397,15 +396,15 @@ std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int h
                          const DxfWriteOptions& options, std::string_view dum) {
     // Room for the usual entity of a record (about 100 bytes) and the tables.
     DxfOut o(records.size() * 140 + 16384);
-    writeDxf(o, records, hx, hy, options, dum);
+    writeDxf(o, records, dumExtent(records, hx, hy, options.textSlot), hx, hy, options, dum);
     return std::move(o).bytes();
 }
 
-void writeDxfFile(const std::vector<DxfDumRecord>& records, int hx, int hy,
+void writeDxfFile(const std::vector<DxfDumRecord>& records, const DumExtent& extent, int hx, int hy,
                   const DxfWriteOptions& options, std::string_view dum,
                   const vb::Cp932Writer::Sink& write) {
     DxfOut o(write);
-    writeDxf(o, records, hx, hy, options, dum);
+    writeDxf(o, records, extent, hx, hy, options, dum);
     o.finish();
 }
 

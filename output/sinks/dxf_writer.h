@@ -35,9 +35,10 @@ DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, Te
 // formatted again.
 std::string dxfFileBytes(const std::vector<DxfDumRecord>& records, int hx, int hy,
                          const DxfWriteOptions& options = {}, std::string_view dum = {});
-// The same bytes handed to `write` piece by piece as they are made; what cannot be written in
-// CP932 throws at the end, the last piece kept back.
-void writeDxfFile(const std::vector<DxfDumRecord>& records, int hx, int hy,
+// The same bytes handed to `write` piece by piece as they are made, for the records' extent
+// on that sheet made beforehand (dumExtent); what cannot be written in CP932 throws at the
+// end, the last piece kept back.
+void writeDxfFile(const std::vector<DxfDumRecord>& records, const DumExtent& extent, int hx, int hy,
                   const DxfWriteOptions& options, std::string_view dum,
                   const vb::Cp932Writer::Sink& write);
 

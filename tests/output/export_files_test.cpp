@@ -429,8 +429,9 @@ TEST(DxfDum, AFileThatCannotBeMadeWholeLeavesTheOldOne) {
         size_t handedOn = 0;
         EXPECT_EQ(errorOf([&] {
                       vb::safeSave(target, [&](const vb::ContentWriter& write) {
-                          writeStandardExportFile(records, format, 3, 1, "HOUSE1M.DXF", {},
-                                                  w.bytes(), [&](std::string_view piece) {
+                          writeStandardExportFile(sheetRecords(records, 1), format, 3,
+                                                  "HOUSE1M.DXF", {}, w.bytes(),
+                                                  [&](std::string_view piece) {
                                                       handedOn += piece.size();
                                                       write(piece);
                                                   });
@@ -575,7 +576,8 @@ TEST(ExportWriters, ALargeSheetMadeInTwoHalvesIsTheSheetInTurn) {
     const std::string entities = dxf.substr(dxf.find("ENTITIES"));
     EXPECT_EQ(groupValues(entities, " 10"), xs);
     std::string pieces;
-    writeDxfFile(records, 40100, 28450, {}, {}, [&](std::string_view piece) { pieces += piece; });
+    writeDxfFile(records, dumExtent(records, 40100, 28450, TextSlot::Angle), 40100, 28450, {}, {},
+                 [&](std::string_view piece) { pieces += piece; });
     EXPECT_TRUE(pieces == dxf);
 
     records[10].text = "a😀b";
