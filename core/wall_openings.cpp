@@ -6,9 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "common/vb_types.h"
@@ -21,10 +24,6 @@ namespace {
 constexpr double kOnLine = 1.0;
 // A piece of wall shorter than this is not drawn.
 constexpr double kNearEnd = 20.0;
-
-int kindOf(int code) {
-    return code % 100;
-}
 
 // A wall's line: its first end and its unit direction, in stored units.
 struct Line {
@@ -114,26 +113,6 @@ struct LineGroup {
 
 }  // namespace
 
-bool isFullWall(int code) {
-    return kindOf(code) == 1;
-}
-
-bool takesWallPlace(int code) {
-    switch (kindOf(code)) {
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 7:
-        case 8:
-        case 11:
-        case 18:
-            return true;
-        default:
-            return false;
-    }
-}
-
 const std::vector<WallPiece>* DrawnWalls::piecesOf(int i) const& {
     if (i < 0 || size_t(i) >= cutAt_.size() || cutAt_[size_t(i)] == 0) return nullptr;
     return &cuts_[size_t(cutAt_[size_t(i)] - 1)].pieces;
@@ -144,55 +123,91 @@ bool DrawnWalls::involves(int i) const {
 }
 
 namespace {
-constexpr int kCell = 1024;  // stored units a side of the piece grid's cells
+constexpr int kCell = 1024;  // stored units a side of the wall grid's cells
 }
 
-void DrawnWalls::indexPieces(std::vector<WallPiece> pieces) {
-    pieces_ = std::move(pieces);
-    if (pieces_.empty()) return;
-    int right = left_ = pieces_[0].a.x, bottom = top_ = pieces_[0].a.y;
-    for (const WallPiece& p : pieces_) {
-        left_ = std::min({left_, p.a.x, p.b.x}), right = std::max({right, p.a.x, p.b.x});
-        top_ = std::min({top_, p.a.y, p.b.y}), bottom = std::max({bottom, p.a.y, p.b.y});
-    }
-    columns_ = (right - left_) / kCell + 1, rows_ = (bottom - top_) / kCell + 1;
-    // Each piece's cells, counted first and then filled in, so the grid is two flat arrays.
-    auto forCells = [&](const WallPiece& p, auto&& visit) {
-        const int c0 = (std::min(p.a.x, p.b.x) - left_) / kCell,
-                  c1 = (std::max(p.a.x, p.b.x) - left_) / kCell;
-        const int r0 = (std::min(p.a.y, p.b.y) - top_) / kCell,
-                  r1 = (std::max(p.a.y, p.b.y) - top_) / kCell;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) visit(size_t(r) * size_t(columns_) + size_t(c));
-    };
-    cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-    for (const WallPiece& p : pieces_) forCells(p, [&](size_t cell) { ++cellStart_[cell + 1]; });
-    std::partial_sum(cellStart_.begin(), cellStart_.end(), cellStart_.begin());
-    cellPieces_.resize(size_t(cellStart_.back()));
-    std::vector<int> filled(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < pieces_.size(); ++i)
-        forCells(pieces_[i], [&](size_t cell) { cellPieces_[size_t(filled[cell]++)] = int(i); });
-}
+// The floor's full walls, and a grid of square cells over their boxes: the same for every
+// table with the same full walls, whatever lies on them.
+struct DrawnWalls::Grid {
+    std::vector<int> entries;     // the full walls' entries, ascending
+    std::vector<WallPiece> ends;  // and their ends
+    std::vector<int> cellStart;   // row by row, where each cell's walls begin in cellWalls
+    std::vector<int> cellWalls;   // places in entries
+    int left = 0, top = 0, columns = 0, rows = 0;
+    bool operator==(const Grid&) const = default;
+    void index();
+    // Calls visit(place in entries) for the walls in the cells the box [x0, x1] × [y0, y1]
+    // meets: every wall whose box meets it, some more than once, some more.
+    template <class Visit>
+    void forWallsNear(double x0, double y0, double x1, double y1, Visit&& visit) const;
+};
 
-void DrawnWalls::piecesNear(double x, double y, double reach, std::vector<WallPiece>& out) const {
-    if (pieces_.empty()) return;
+template <class Visit>
+void DrawnWalls::Grid::forWallsNear(double x0, double y0, double x1, double y1,
+                                    Visit&& visit) const {
+    if (ends.empty() || x1 < left || y1 < top || x0 > left + double(columns) * kCell ||
+        y0 > top + double(rows) * kCell)
+        return;
     auto cell = [](double v, int from, int count) {
         return int(std::clamp(std::floor((v - from) / kCell), 0.0, double(count - 1)));
     };
+    for (int r = cell(y0, top, rows); r <= cell(y1, top, rows); ++r)
+        for (int c = cell(x0, left, columns); c <= cell(x1, left, columns); ++c)
+            for (int k = cellStart[size_t(r) * size_t(columns) + size_t(c)],
+                     end = cellStart[size_t(r) * size_t(columns) + size_t(c) + 1];
+                 k < end; ++k)
+                visit(size_t(cellWalls[size_t(k)]));
+}
+
+void DrawnWalls::Grid::index() {
+    if (ends.empty()) return;
+    int right = left = ends[0].a.x, bottom = top = ends[0].a.y;
+    for (const WallPiece& p : ends) {
+        left = std::min({left, p.a.x, p.b.x}), right = std::max({right, p.a.x, p.b.x});
+        top = std::min({top, p.a.y, p.b.y}), bottom = std::max({bottom, p.a.y, p.b.y});
+    }
+    columns = (right - left) / kCell + 1, rows = (bottom - top) / kCell + 1;
+    // Each wall's cells, counted first and then filled in, so the grid is two flat arrays.
+    auto forCells = [&](const WallPiece& p, auto&& visit) {
+        const int c0 = (std::min(p.a.x, p.b.x) - left) / kCell,
+                  c1 = (std::max(p.a.x, p.b.x) - left) / kCell;
+        const int r0 = (std::min(p.a.y, p.b.y) - top) / kCell,
+                  r1 = (std::max(p.a.y, p.b.y) - top) / kCell;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) visit(size_t(r) * size_t(columns) + size_t(c));
+    };
+    cellStart.assign(size_t(columns) * size_t(rows) + 1, 0);
+    for (const WallPiece& p : ends) forCells(p, [&](size_t cell) { ++cellStart[cell + 1]; });
+    std::partial_sum(cellStart.begin(), cellStart.end(), cellStart.begin());
+    cellWalls.resize(size_t(cellStart.back()));
+    std::vector<int> filled(cellStart.begin(), cellStart.end() - 1);
+    for (size_t i = 0; i < ends.size(); ++i)
+        forCells(ends[i], [&](size_t cell) { cellWalls[size_t(filled[cell]++)] = int(i); });
+}
+
+bool DrawnWalls::operator==(const DrawnWalls& o) const {
+    return cuts_ == o.cuts_ && cutBy_ == o.cutBy_ && cutAt_ == o.cutAt_ && cutters_ == o.cutters_ &&
+           (grid_ == o.grid_ || (grid_ && o.grid_ && *grid_ == *o.grid_));
+}
+
+void DrawnWalls::piecesNear(double x, double y, double reach, std::vector<WallPiece>& out) const {
+    if (!grid_) return;
+    const Grid& g = *grid_;
     const double x0 = x - reach, x1 = x + reach, y0 = y - reach, y1 = y + reach;
-    if (x1 < left_ || y1 < top_ || x0 > left_ + double(columns_) * kCell ||
-        y0 > top_ + double(rows_) * kCell)
-        return;
-    for (int r = cell(y0, top_, rows_); r <= cell(y1, top_, rows_); ++r)
-        for (int c = cell(x0, left_, columns_); c <= cell(x1, left_, columns_); ++c)
-            for (int k = cellStart_[size_t(r) * size_t(columns_) + size_t(c)],
-                     end = cellStart_[size_t(r) * size_t(columns_) + size_t(c) + 1];
-                 k < end; ++k) {
-                const WallPiece& p = pieces_[size_t(cellPieces_[size_t(k)])];
-                if (std::max(p.a.x, p.b.x) >= x0 && std::min(p.a.x, p.b.x) <= x1 &&
-                    std::max(p.a.y, p.b.y) >= y0 && std::min(p.a.y, p.b.y) <= y1)
-                    out.push_back(p);
-            }
+    auto meets = [&](const WallPiece& p) {
+        return std::max(p.a.x, p.b.x) >= x0 && std::min(p.a.x, p.b.x) <= x1 &&
+               std::max(p.a.y, p.b.y) >= y0 && std::min(p.a.y, p.b.y) <= y1;
+    };
+    // A cut wall's pieces lie in the wall's box.
+    g.forWallsNear(x0, y0, x1, y1, [&](size_t w) {
+        if (!meets(g.ends[w])) return;
+        if (const std::vector<WallPiece>* cut = piecesOf(g.entries[w])) {
+            for (const WallPiece& p : *cut)
+                if (meets(p)) out.push_back(p);
+        } else {
+            out.push_back(g.ends[w]);
+        }
+    });
 }
 
 bool liesOnWall(const AppState& s, int floor, int wall, int element) {
@@ -204,116 +219,271 @@ bool liesOnWall(const AppState& s, int floor, int wall, int element) {
                            {s.PlanElem(3, f, element), s.PlanElem(4, f, element)});
 }
 
-DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
-    DrawnWalls drawn;
-    const int f = floor;
-    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+namespace {
+
+// The floor's last entry that the walls as drawn read.
+int lastEntry(const AppState& s, int f) {
+    return std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+}
+
+// The floor's full walls and the elements that take a wall's place, in table order.
+struct FloorEntries {
     std::vector<Wall> walls;
     std::vector<Entry> takers;
-    for (int i = 1; i <= last; ++i) {
-        const auto v = s.PlanElem.entry(f, i);
+};
+
+FloorEntries floorEntries(const AppState& s, int f, int last) {
+    FloorEntries out;
+    const auto table = s.PlanElem.entries(f, 1, last);
+    for (size_t k = 0; k < table.size(); ++k) {
+        const auto v = table[k];
         const int code = v[4];
-        const Entry e{i, {v[0], v[1]}, {v[2], v[3]}};
+        const Entry e{int(k) + 1, {v[0], v[1]}, {v[2], v[3]}};
         if (e.a == e.b) continue;
         if (isFullWall(code))
-            walls.push_back({e, *Line::of(e.a, e.b)});
+            out.walls.push_back({e, *Line::of(e.a, e.b)});
         else if (code != 0 && takesWallPlace(code))
-            takers.push_back(e);
+            out.takers.push_back(e);
     }
-    // Every full wall's pieces as drawn, for piecesNear.
-    auto indexed = [&](DrawnWalls& d) {
-        std::vector<WallPiece> pieces;
-        for (const Wall& w : walls) {
-            if (const std::vector<WallPiece>* cut = d.piecesOf(w.e.index))
-                pieces.insert(pieces.end(), cut->begin(), cut->end());
-            else
-                pieces.push_back({w.e.a, w.e.b});
+    return out;
+}
+
+// The stretches of a wall that elements take, each with the element's entry.
+using Taken = std::vector<std::pair<Stretch, int>>;
+
+// What the taken stretches leave of the wall; nothing when they leave it drawn as stored.
+std::optional<std::vector<WallPiece>> cutOf(const Wall& w, const Taken& taken) {
+    if (taken.empty()) return std::nullopt;
+    std::vector<Stretch> stretches;
+    for (const auto& [st, by] : taken) stretches.push_back(st);
+    std::vector<WallPiece> pieces = piecesOutside(w.line, std::move(stretches));
+    if (pieces.size() == 1 && pieces[0] == WallPiece{w.e.a, w.e.b}) return std::nullopt;
+    return pieces;
+}
+
+std::vector<int> takersOf(const Taken& taken) {
+    std::vector<int> by;
+    for (const auto& [st, i] : taken) by.push_back(i);
+    std::sort(by.begin(), by.end());
+    return by;
+}
+
+}  // namespace
+
+void DrawnWalls::addCut(int wall, std::vector<WallPiece> pieces, std::vector<int> by) {
+    cuts_.push_back({wall, std::move(pieces)});
+    cutBy_.push_back(std::move(by));
+}
+
+void DrawnWalls::finish(int last, std::shared_ptr<const Grid> grid) {
+    if (!cuts_.empty()) {
+        cutAt_.assign(size_t(last) + 1, 0);
+        for (size_t k = 0; k < cuts_.size(); ++k) cutAt_[size_t(cuts_[k].wall)] = int(k) + 1;
+    }
+    for (const std::vector<int>& by : cutBy_) cutters_.insert(cutters_.end(), by.begin(), by.end());
+    std::sort(cutters_.begin(), cutters_.end());
+    cutters_.erase(std::unique(cutters_.begin(), cutters_.end()), cutters_.end());
+    grid_ = std::move(grid);
+}
+
+std::shared_ptr<const DrawnWalls::Grid> DrawnWalls::gridOf(const std::vector<int>& entries,
+                                                           const std::vector<WallPiece>& ends) {
+    auto grid = std::make_shared<Grid>();
+    grid->entries = entries;
+    grid->ends = ends;
+    grid->index();
+    return grid;
+}
+
+DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
+    DrawnWalls drawn;
+    const int last = lastEntry(s, floor);
+    const FloorEntries entries = floorEntries(s, floor, last);
+    const std::vector<Wall>& walls = entries.walls;
+    if (!walls.empty() && !entries.takers.empty()) {
+        std::map<Direction, LineGroup> groups;
+        for (size_t w = 0; w < walls.size(); ++w) {
+            const Direction d = Direction::of(walls[w].e.a, walls[w].e.b);
+            groups[d].walls.push_back({d.across(walls[w].e.a), int(w)});
         }
-        d.indexPieces(std::move(pieces));
-        return std::move(d);
-    };
-    if (walls.empty() || takers.empty()) return indexed(drawn);
+        for (auto& [d, g] : groups) std::sort(g.walls.begin(), g.walls.end());
 
-    std::map<Direction, LineGroup> groups;
-    for (size_t w = 0; w < walls.size(); ++w) {
-        const Direction d = Direction::of(walls[w].e.a, walls[w].e.b);
-        groups[d].walls.push_back({d.across(walls[w].e.a), int(w)});
-    }
-    for (auto& [d, g] : groups) std::sort(g.walls.begin(), g.walls.end());
-
-    // The stretches each wall loses and the elements that take them.
-    std::vector<std::vector<std::pair<Stretch, int>>> taken(walls.size());
-    for (const Entry& t : takers) {
-        for (const auto& [d, g] : groups) {
-            const double reach = kOnLine * std::hypot(double(d.p), double(d.q)) + 1;
-            const std::int64_t u = d.across(t.a), v = d.across(t.b);
-            const double lo = double(std::max(u, v)) - reach, hi = double(std::min(u, v)) + reach;
-            if (lo > hi) continue;
-            auto from = std::lower_bound(g.walls.begin(), g.walls.end(), lo,
-                                         [](const std::pair<std::int64_t, int>& e, double x) {
-                                             return double(e.first) < x;
-                                         });
-            for (auto it = from; it != g.walls.end() && double(it->first) <= hi; ++it) {
-                const Wall& w = walls[size_t(it->second)];
-                if (!w.e.boxMeets(t)) continue;
-                if (const auto st = takenOf(w.line, t.a, t.b))
-                    taken[size_t(it->second)].push_back({*st, t.index});
+        // The stretches each wall loses and the elements that take them.
+        std::vector<Taken> taken(walls.size());
+        for (const Entry& t : entries.takers) {
+            for (const auto& [d, g] : groups) {
+                const double reach = kOnLine * std::hypot(double(d.p), double(d.q)) + 1;
+                const std::int64_t u = d.across(t.a), v = d.across(t.b);
+                const double lo = double(std::max(u, v)) - reach,
+                             hi = double(std::min(u, v)) + reach;
+                if (lo > hi) continue;
+                auto from = std::lower_bound(g.walls.begin(), g.walls.end(), lo,
+                                             [](const std::pair<std::int64_t, int>& e, double x) {
+                                                 return double(e.first) < x;
+                                             });
+                for (auto it = from; it != g.walls.end() && double(it->first) <= hi; ++it) {
+                    const Wall& w = walls[size_t(it->second)];
+                    if (!w.e.boxMeets(t)) continue;
+                    if (const auto st = takenOf(w.line, t.a, t.b))
+                        taken[size_t(it->second)].push_back({*st, t.index});
+                }
             }
         }
+        for (size_t w = 0; w < walls.size(); ++w)
+            if (auto pieces = cutOf(walls[w], taken[w]))
+                drawn.addCut(walls[w].e.index, std::move(*pieces), takersOf(taken[w]));
     }
+    std::vector<int> wallEntries;
+    std::vector<WallPiece> wallEnds;
+    for (const Wall& w : walls)
+        wallEntries.push_back(w.e.index), wallEnds.push_back({w.e.a, w.e.b});
+    drawn.finish(last, gridOf(wallEntries, wallEnds));
+    return drawn;
+}
 
-    for (size_t w = 0; w < walls.size(); ++w) {
-        if (taken[w].empty()) continue;
-        std::vector<Stretch> stretches;
-        for (const auto& [st, by] : taken[w]) stretches.push_back(st);
-        std::vector<WallPiece> pieces = piecesOutside(walls[w].line, std::move(stretches));
-        if (pieces.size() == 1 && pieces[0] == WallPiece{walls[w].e.a, walls[w].e.b}) continue;
-        drawn.cuts_.push_back({walls[w].e.index, std::move(pieces)});
-        if (drawn.cutAt_.empty()) drawn.cutAt_.assign(size_t(last) + 1, 0);
-        drawn.cutAt_[size_t(walls[w].e.index)] = int(drawn.cuts_.size());
-        for (const auto& [st, by] : taken[w]) drawn.cutters_.push_back(by);
+DrawnWalls DrawnWalls::updated(DrawnWalls before, const AppState& s, int floor,
+                               const std::vector<int>& changed,
+                               const std::vector<std::int16_t>& was) {
+    const int last = lastEntry(s, floor);
+    const auto table = s.PlanElem.entries(floor, 1, last);
+    // The walls among the changed entries, before and after, and the changed entries that take
+    // a wall's place.
+    std::vector<int> touched;
+    std::vector<Entry> movedTakers;
+    auto note = [&](const Entry& e, int code) {
+        if (e.a == e.b) return;
+        if (isFullWall(code))
+            touched.push_back(e.index);
+        else if (code != 0 && takesWallPlace(code))
+            movedTakers.push_back(e);
+    };
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int i = changed[k];
+        const std::int16_t* v = &was[5 * k];
+        note({i, {v[0], v[1]}, {v[2], v[3]}}, v[4]);
+        if (i <= last) {
+            const auto e = table[size_t(i - 1)];
+            note({i, {e[0], e[1]}, {e[2], e[3]}}, e[4]);
+        }
     }
-    std::sort(drawn.cutters_.begin(), drawn.cutters_.end());
-    drawn.cutters_.erase(std::unique(drawn.cutters_.begin(), drawn.cutters_.end()),
-                         drawn.cutters_.end());
-    return indexed(drawn);
+    // The full walls: those before, unless walls were stored or deleted.
+    std::shared_ptr<const Grid> grid = before.grid_;
+    if (!touched.empty() || !grid) {
+        std::vector<int> entries;
+        std::vector<WallPiece> ends;
+        for (const Wall& w : floorEntries(s, floor, last).walls)
+            entries.push_back(w.e.index), ends.push_back({w.e.a, w.e.b});
+        grid = gridOf(entries, ends);
+    }
+    const std::vector<int>& wallEntries = grid->entries;
+    const std::vector<WallPiece>& wallEnds = grid->ends;
+    auto wallAt = [&](size_t w) {
+        const Entry e{wallEntries[w], wallEnds[w].a, wallEnds[w].b};
+        return Wall{e, *Line::of(e.a, e.b)};
+    };
+    // The walls the changed elements lay or lie on: an unchanged wall keeps its line, so it is
+    // tested as it is now.
+    for (const Entry& t : movedTakers)
+        grid->forWallsNear(t.x0(), t.y0(), t.x1(), t.y1(), [&](size_t w) {
+            const Entry e{wallEntries[w], wallEnds[w].a, wallEnds[w].b};
+            if (e.boxMeets(t) && takenOf(wallAt(w).line, t.a, t.b)) touched.push_back(e.index);
+        });
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+
+    // What lies on each touched wall now.
+    std::vector<Wall> redo;  // ascending
+    for (int i : touched) {
+        const auto at = std::lower_bound(wallEntries.begin(), wallEntries.end(), i);
+        if (at != wallEntries.end() && *at == i)
+            redo.push_back(wallAt(size_t(at - wallEntries.begin())));
+    }
+    std::vector<Taken> taken(redo.size());
+    if (!redo.empty())
+        for (size_t k = 0; k < table.size(); ++k) {
+            const auto v = table[k];
+            if (!takesWallPlace(v[4]) || v[4] == 0) continue;
+            const Entry t{int(k) + 1, {v[0], v[1]}, {v[2], v[3]}};
+            if (t.a == t.b) continue;
+            for (size_t r = 0; r < redo.size(); ++r) {
+                const Wall& w = redo[r];
+                if (!w.e.boxMeets(t)) continue;
+                if (const auto st = takenOf(w.line, t.a, t.b)) taken[r].push_back({*st, t.index});
+            }
+        }
+
+    // Every other cut wall is the same entry as before with the same elements on it.
+    DrawnWalls drawn;
+    size_t r = 0;
+    auto redoUpTo = [&](int wall) {
+        for (; r < redo.size() && redo[r].e.index < wall; ++r)
+            if (auto pieces = cutOf(redo[r], taken[r]))
+                drawn.addCut(redo[r].e.index, std::move(*pieces), takersOf(taken[r]));
+    };
+    for (size_t k = 0; k < before.cuts_.size(); ++k) {
+        const int i = before.cuts_[k].wall;
+        if (std::binary_search(touched.begin(), touched.end(), i)) continue;
+        redoUpTo(i);
+        drawn.addCut(i, std::move(before.cuts_[k].pieces), std::move(before.cutBy_[k]));
+    }
+    redoUpTo(std::numeric_limits<int>::max());
+    drawn.finish(last, std::move(grid));
+    return drawn;
 }
 
 // The walls as drawn of each floor, with the values they were worked out from.
 struct WallsAsDrawnCache {
     struct Floor {
-        std::vector<std::int16_t> from;  // fields 1 to 5 of the floor's entries
-        std::shared_ptr<const DrawnWalls> walls;
+        std::vector<std::int16_t> from;     // fields 1 to 5 of the floor's entries
+        std::shared_ptr<DrawnWalls> walls;  // handed out as const only
     };
     std::array<Floor, kFloors + 1> floors;
+    int workedOut = 0;  // how many times a floor's were worked out from the whole table
 };
 
 namespace {
 
-// Fields 1 to 5 of the floor's entries: all that the walls as drawn depend on.
+// Fields 1 to 5 of entries 1 to last (all that the walls as drawn depend on) against `from`.
+template <class Visit>
+bool eachEntry(const AppState& s, int f, int last, Visit&& visit) {
+    const auto table = s.PlanElem.entries(f, 1, last);
+    for (size_t k = 0; k < table.size(); ++k)
+        if (!visit(int(k) + 1, table[k].data())) return false;
+    return true;
+}
+
+// A table value is a 16-bit integer as it lies in memory.
+static_assert(sizeof(Integer) == sizeof(std::int16_t) && std::is_trivially_copyable_v<Integer>);
+
+void putValues(const Integer* e, std::int16_t* to) {
+    std::memcpy(to, e, 5 * sizeof(Integer));
+}
+
+bool holdsValuesAt(const Integer* e, const std::int16_t* v) {
+    return std::memcmp(v, e, 5 * sizeof(Integer)) == 0;
+}
+
 std::vector<std::int16_t> wallValues(const AppState& s, int f) {
-    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
-    std::vector<std::int16_t> v;
-    v.reserve(size_t(std::max(0, last)) * 5);
-    for (int i = 1; i <= last; ++i) {
-        const auto e = s.PlanElem.entry(f, i);
-        for (size_t k = 0; k < 5; ++k) v.push_back(std::int16_t(int(e[k])));
-    }
+    const int last = lastEntry(s, f);
+    std::vector<std::int16_t> v(size_t(std::max(0, last)) * 5);
+    eachEntry(s, f, last, [&](int i, const Integer* e) {
+        putValues(e, &v[size_t(i - 1) * 5]);
+        return true;
+    });
     return v;
 }
 
 // Whether the floor's entries still hold `from`, compared in place.
 bool holdsValues(const AppState& s, int f, const std::vector<std::int16_t>& from) {
-    const int last = std::min<int>(s.PlanElemNext(1, f) - 1, s.PlanElem.UBound(3));
+    const int last = lastEntry(s, f);
     if (from.size() != size_t(std::max(0, last)) * 5) return false;
-    const std::int16_t* v = from.data();
-    for (int i = 1; i <= last; ++i) {
-        const auto e = s.PlanElem.entry(f, i);
-        for (size_t k = 0; k < 5; ++k)
-            if (*v++ != std::int16_t(int(e[k]))) return false;
-    }
-    return true;
+    return eachEntry(s, f, last, [&](int i, const Integer* e) {
+        return holdsValuesAt(e, &from[size_t(i - 1) * 5]);
+    });
 }
+
+// The stores and deletes that change more entries at once have the floor's walls worked out anew.
+constexpr size_t kFewEntries = 32;
 
 }  // namespace
 
@@ -326,11 +496,55 @@ std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floo
     const std::uint32_t bit = std::uint32_t(1) << floor;
     if (kept.walls && (s.WorkedOut.steadyChecked & bit)) return kept.walls;
     if (!kept.walls || !holdsValues(s, floor, kept.from)) {
-        kept.walls = std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
+        kept.walls = std::make_shared<DrawnWalls>(DrawnWalls::of(s, floor));
         kept.from = wallValues(s, floor);
+        ++cache->workedOut;
     }
     if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= bit;
     return kept.walls;
+}
+
+std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int floor,
+                                                        std::vector<int> changed) {
+    const auto& cache = s.WorkedOut.wallsAsDrawn;
+    if (floor < 1 || floor > kFloors || !cache) return sharedWallsAsDrawn(s, floor);
+    WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
+    const int last = lastEntry(s, floor);
+    const size_t before = kept.from.size() / 5;
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::erase_if(changed, [&](int i) { return i < 1 || i > last; });
+    if (!kept.walls || size_t(std::max(0, last)) < before || changed.size() > kFewEntries)
+        return sharedWallsAsDrawn(s, floor);
+    // Everywhere else the table holds what the kept walls were worked out from.
+    auto said = changed.begin();
+    const bool holds = eachEntry(s, floor, last, [&](int i, const Integer* e) {
+        if (said != changed.end() && *said == i) {
+            ++said;
+            return true;
+        }
+        return size_t(i) <= before && holdsValuesAt(e, &kept.from[size_t(i - 1) * 5]);
+    });
+    if (!holds) return sharedWallsAsDrawn(s, floor);
+    std::vector<std::int16_t> was(changed.size() * 5, 0);
+    for (size_t k = 0; k < changed.size(); ++k)
+        if (size_t(changed[k]) <= before)
+            std::copy_n(&kept.from[size_t(changed[k] - 1) * 5], 5, &was[k * 5]);
+    // Walls no one else holds are taken over, not copied.
+    const std::shared_ptr<DrawnWalls> held = std::move(kept.walls);
+    DrawnWalls drawn = held.use_count() == 1 ? std::move(*held) : *held;
+    kept.walls =
+        std::make_shared<DrawnWalls>(DrawnWalls::updated(std::move(drawn), s, floor, changed, was));
+    kept.from.resize(size_t(last) * 5);
+    const auto table = s.PlanElem.entries(floor, 1, last);
+    for (int i : changed) putValues(table[size_t(i - 1)].data(), &kept.from[size_t(i - 1) * 5]);
+    if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= std::uint32_t(1) << floor;
+    return kept.walls;
+}
+
+int wallsAsDrawnWorkedOut(const AppState& s) {
+    const auto& cache = s.WorkedOut.wallsAsDrawn;
+    return cache ? cache->workedOut : 0;
 }
 
 DrawnWalls wallsAsDrawn(const AppState& s, int floor) {

@@ -5,6 +5,7 @@
 // here, in one place, and every view, output, derived drawing and list reads walls through it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,27 @@
 namespace brak {
 
 // A full wall: kind 1, the bay-window variant too.
-bool isFullWall(int code);
+inline bool isFullWall(int code) {
+    return code % 100 == 1;
+}
 // The kinds that take a wall's place where they lie on it: sliding doors, doors, single sliding
 // doors, fixes, shutters and folding doors, hanging walls (and the corrected outer wall) and
 // waist walls, the bay-window variants too.
-bool takesWallPlace(int code);
+inline bool takesWallPlace(int code) {
+    switch (code % 100) {
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 11:
+        case 18:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Two plan points (stored units).
 struct PlanPoint {
@@ -36,6 +53,7 @@ struct WallPiece {
 struct WallCut {
     int wall = 0;  // the wall's entry in the floor's table
     std::vector<WallPiece> pieces;
+    bool operator==(const WallCut&) const = default;
 };
 
 // The full walls of one floor as drawn.
@@ -59,18 +77,31 @@ class DrawnWalls {
 
     // Works them out from the table (wallsAsDrawn keeps what this answers).
     static DrawnWalls of(const AppState& s, int floor);
+    // `before`, the walls of the floor as drawn before a change of its entries `changed`
+    // (ascending), brought up to date: `was` holds fields 1 to 5 of each changed entry before the
+    // change (zeros for one stored past the floor's last entry). Only the walls the changed
+    // entries were or lay on, before or after, are worked out anew; the answer equals of() of
+    // the table after the change.
+    static DrawnWalls updated(DrawnWalls before, const AppState& s, int floor,
+                              const std::vector<int>& changed,
+                              const std::vector<std::int16_t>& was);
+
+    bool operator==(const DrawnWalls& o) const;
 
   private:
-    void indexPieces(std::vector<WallPiece> pieces);
+    struct Grid;
+    static std::shared_ptr<const Grid> gridOf(const std::vector<int>& entries,
+                                              const std::vector<WallPiece>& ends);
+    void addCut(int wall, std::vector<WallPiece> pieces, std::vector<int> by);
+    void finish(int last, std::shared_ptr<const Grid> grid);
 
-    std::vector<WallCut> cuts_;  // ascending by wall
-    std::vector<int> cutAt_;     // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
-    std::vector<int> cutters_;   // ascending
-    // Every full wall's pieces as drawn, and a grid of square cells over their boxes.
-    std::vector<WallPiece> pieces_;
-    std::vector<int> cellStart_;  // row by row, where each cell's pieces begin in cellPieces_
-    std::vector<int> cellPieces_;
-    int left_ = 0, top_ = 0, columns_ = 0, rows_ = 0;
+    std::vector<WallCut> cuts_;            // ascending by wall
+    std::vector<std::vector<int>> cutBy_;  // by cut: the entries taking stretches of it, ascending
+    std::vector<int> cutAt_;    // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
+    std::vector<int> cutters_;  // ascending
+    // The full walls in a grid of cells over their boxes, for piecesNear: shared by the walls as
+    // drawn of tables with the same full walls.
+    std::shared_ptr<const Grid> grid_;
 };
 
 // The walls of `floor` as drawn: every full wall without the stretches where an opening, a
@@ -83,6 +114,16 @@ DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 // The same answer without a copy, for a caller that asks many times over: the walls the state
 // keeps, shared with the caller for as long as it holds them.
 std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor);
+
+// Said by a store or a delete after it wrote the floor's entries `changed` (any order; a stored
+// entry lies past the floor's last entry before): brings the walls as drawn the state keeps up
+// to date for the walls those entries touch, where they were those of the table before the
+// change. Where they were not (the table changed another way too, or nothing is kept for the
+// floor), they are worked out anew, as after any other change. Gives the walls as drawn now.
+std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int floor,
+                                                        std::vector<int> changed);
+// How many times the walls as drawn the state keeps were worked out from the whole table.
+int wallsAsDrawnWorkedOut(const AppState& s);
 
 // For a reader that draws or writes a whole floor or sheet without changing the plan tables
 // (a redraw, the plot's and the export's plans): while one lives, what the state keeps worked

@@ -245,9 +245,9 @@ struct Click {
         // the floor is drawn anew after the delete.
         bool cutsWalls = false;
         steps([&] {
-            const DrawnWalls drawn = wallsAsDrawn(s, f);
+            const auto drawn = sharedWallsAsDrawn(s, f);
             cutsWalls =
-                std::any_of(hits.begin(), hits.end(), [&](int i) { return drawn.involves(i); });
+                std::any_of(hits.begin(), hits.end(), [&](int i) { return drawn->involves(i); });
         });
         std::vector<PlanBox> boxes;
         for (int i : hits) boxes.push_back(planElemBox(s, f, i));
@@ -269,6 +269,7 @@ struct Click {
             steps([&] { app.beep(); });
             steps([&] { s.PlanElem(5, f, i) = 0; });
         }
+        keepWallsAsDrawnAfter(s, f, hits);
         if (cutsWalls) steps([&] { change.redraw(); });
     }
 

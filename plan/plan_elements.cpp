@@ -91,7 +91,7 @@ AddOutcome addPlanElement(AppState& s, const WorkingElement& e) {
     for (int field = 1; field <= 7; ++field) s.PlanElem(field, f, n) = values[field - 1];
     s.PlanElemNext(1, f) = n + 1;
     s.DwgParam(1, 15) = 1;
-    return {AddResult::Added, n, wallsAsDrawn(s, f).involves(n)};
+    return {AddResult::Added, n, keepWallsAsDrawnAfter(s, f, {n})->involves(n)};
 }
 
 }  // namespace brak

@@ -88,9 +88,35 @@ void BM_WallsAsDrawnKept(benchmark::State& state) {
     }
 }
 
+// An opening stored on a wall of the floor and deleted again, each followed by the update of the
+// kept walls for the walls it touches, as the plan input makes them.
+void BM_WallsAsDrawnAfterAStore(benchmark::State& state) {
+    FullFloor f(state.range(0) != 0);
+    AppState& s = f.s;
+    const int n = s.PlanElemNext(1, 1) - 1;  // a column's entry, the floor being full
+    const int door[] = {10, 0, 200, 0, 4};
+    for (int k = 0; k < 5; ++k) s.PlanElem(k + 1, 1, n) = door[k];
+    sharedWallsAsDrawn(s, 1);
+    const int workedOut = wallsAsDrawnWorkedOut(s);
+    for (auto _ : state) {
+        s.PlanElem(5, 1, n) = 0;
+        keepWallsAsDrawnAfter(s, 1, {n});
+        benchmark::DoNotOptimize(sharedWallsAsDrawn(s, 1)->involves(n));
+        s.PlanElem(5, 1, n) = door[4];
+        keepWallsAsDrawnAfter(s, 1, {n});
+        benchmark::DoNotOptimize(sharedWallsAsDrawn(s, 1)->involves(n));
+    }
+    if (wallsAsDrawnWorkedOut(s) != workedOut) state.SkipWithError("worked out anew");
+}
+
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallsAsDrawn)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallsAsDrawnKept)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallsAsDrawnAfterAStore)
+    ->ArgName("through")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -269,6 +269,11 @@ class HouseBuilder {
         if (s_.PickStyle == brak::kPickThreePoint) click(side);
     }
 
+    // The elements under the middle of the segment between two grid nodes deleted with 削除（点）.
+    void deleteAt(GridPoint a, GridPoint b) {
+        brak::heimOptionClick(app_, heim_, 6);
+        clickBetween(a, b);
+    }
     // Every element wholly inside the rectangle of a and b deleted with 削除（範囲）.
     void deleteWithin(GridPoint a, GridPoint b) {
         brak::heimOptionClick(app_, heim_, 7);
