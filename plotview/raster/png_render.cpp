@@ -172,44 +172,58 @@ class PngRows {
     // Row pixels [from, to) from pixels[0], the rest white; `from` is a multiple of eight, as
     // is `to` unless it is the row's end.
     bool row(const uint8_t* pixels, int from, int to) {
-        uint8_t* const start = out_.data() + byteAt(from);
+        // The pixels between the white at their two ends, in whole groups of eight: the white
+        // goes in as counts with the white around them.
+        int lo = 0, hi = to - from;
+        while (lo + 32 <= hi && white(pixels + lo, 32)) lo += 32;
+        while (lo + 8 <= hi && white(pixels + lo, 8)) lo += 8;
+        if (const int tail = hi % 8; white(pixels + hi - tail, tail)) {
+            hi -= tail;
+            while (hi - 32 >= lo && white(pixels + hi - 32, 32)) hi -= 32;
+            while (hi - 8 >= lo && white(pixels + hi - 8, 8)) hi -= 8;
+        }
+        uint8_t* const start = out_.data() + byteAt(from + lo);
         uint8_t* out = start;
-        int x = 0;
-        const int n = to - from;
+        int x = lo;
         if (bits_ == 8) {
-            std::memcpy(out, pixels, size_t(n));
-            out += n, x = n;
+            std::memcpy(out, pixels + lo, size_t(hi - lo));
+            out += hi - lo, x = hi;
         } else if (bits_ == 1) {
             // Eight pixels of index 0 or 1 make a byte: the first pixel's byte is the lowest of
             // the word read, and the product gathers bit 0 of every byte into the top byte,
             // first pixel highest.
-            for (; x + 8 <= n; x += 8) {
+            for (; x + 8 <= hi; x += 8) {
+                if (x + 32 <= hi && white(pixels + x, 32)) {
+                    std::memset(out, 0, 4);
+                    out += 4, x += 24;
+                    continue;
+                }
                 uint64_t v;
                 std::memcpy(&v, pixels + x, 8);
                 *out++ = uint8_t((v * 0x8040201008040201ull) >> 56);
             }
         }
-        if (x < n) {
+        if (x < hi) {
             const int perByte = 8 / bits_;
-            for (; x < n; x += perByte) {
+            for (; x < hi; x += perByte) {
                 unsigned v = 0;
                 for (int k = 0; k < perByte; ++k)
-                    v = (v << bits_) | (x + k < n ? pixels[x + k] : 0u);
+                    v = (v << bits_) | (x + k < hi ? pixels[x + k] : 0u);
                 *out++ = uint8_t(v);
             }
         }
-        // The filter byte, the white before the pixels, the pixels, the white after them.
-        const size_t before = size_t(start - out_.data()),
-                     after = out_.size() - size_t(out - out_.data());
-        zeros(1 + before);
-        const size_t inked = size_t(out - start);
-        if (inked) {
+        // The filter byte, the white before the pixels, the pixels, the white after them. The
+        // deflate is given all bytes up to the end of the row's pixels before a full chunk is
+        // written, so that the chunks hold the same bytes however the white is counted.
+        const size_t pixelsEnd = byteAt(from) + (size_t(to - from) * size_t(bits_) + 7) / 8;
+        zeros(1 + size_t(start - out_.data()));
+        if (to > from) {
+            inkedBytes(start, out);
+            zeros(pixelsEnd - size_t(out - out_.data()));
             endZeros();
-            adler_ = uint32_t(adler32(adler_, start, uInt(inked)));
-            deflate_.bytes(start, inked);
             flush();
         }
-        zeros(after);
+        zeros(out_.size() - pixelsEnd);
         return ok_;
     }
     bool end() {
@@ -266,6 +280,41 @@ class PngRows {
         adler_ =
             uint32_t(adler32_combine(adler_, (uLong(zeros_ % 65521) << 16) | 1u, z_off_t(zeros_)));
         zeros_ = 0;
+    }
+    // The bytes [p, end) of a row, a run of 16 or more white bytes among them as a count.
+    void inkedBytes(const uint8_t* p, const uint8_t* end) {
+        const uint8_t* from = p;
+        while (p + 16 <= end) {
+            if (!white(p, 16)) {
+                p += 8;
+                continue;
+            }
+            const uint8_t* q = p + 16;
+            while (q + 8 <= end && white(q, 8)) q += 8;
+            while (q < end && *q == 0) ++q;
+            someBytes(from, p);
+            zeros(size_t(q - p));
+            from = p = q;
+        }
+        someBytes(from, end);
+    }
+    void someBytes(const uint8_t* p, const uint8_t* end) {
+        if (p == end) return;
+        endZeros();
+        adler_ = uint32_t(adler32(adler_, p, uInt(end - p)));
+        deflate_.bytes(p, size_t(end - p));
+    }
+    // Whether the n pixels at p are all white, read a word of eight at a time.
+    static bool white(const uint8_t* p, int n) {
+        uint64_t any = 0;
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            any |= v;
+        }
+        for (; i < n; ++i) any |= p[i];
+        return any == 0;
     }
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 

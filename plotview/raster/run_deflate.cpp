@@ -8,6 +8,16 @@
 
 namespace garvine {
 
+const std::array<uint8_t, 258> RunDeflate::kLengthCode = [] {
+    std::array<uint8_t, 258> t{};
+    for (int n = 3; n < 258; ++n) {
+        int i = 27;
+        while (kLengthBase[i] > n) --i;
+        t[size_t(n)] = uint8_t(i);
+    }
+    return t;
+}();
+
 // Code lengths of at most `limit` bits for the counts, the most frequent shortest: a Huffman
 // tree's depths, its deepest leaves then moved up as JPEG's tables do, which keeps the code
 // complete. A lone symbol is given a second, unused one beside it, so that its one-bit code is

@@ -1,6 +1,7 @@
 // A deflate stream (raw, without a zlib wrapper) made of runs, for the render tool's PNG.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,8 +66,7 @@ class RunDeflate {
     }
     void endRun() {
         if (run_ >= 3) {
-            int i = 27;
-            while (kLengthBase[i] > int(run_)) --i;
+            const int i = kLengthCode[run_];
             add({uint16_t(257 + i), uint16_t(run_ - size_t(kLengthBase[i]))});
         } else {
             for (; run_; --run_) add({last_, 0});
@@ -96,6 +96,9 @@ class RunDeflate {
                                             67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                              2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+
+    // The length code of each run left over (3..257 bytes), less 257.
+    static const std::array<uint8_t, 258> kLengthCode;
 
     std::vector<uint8_t>& out_;
     std::vector<Sym> syms_;
