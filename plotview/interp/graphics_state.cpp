@@ -46,6 +46,17 @@ void Interpreter::SetUserScaling(double xmin, double xmax, double ymin, double y
     uwXMin_ = xmin, uwXMax_ = xmax, uwYMin_ = ymin, uwYMax_ = ymax;
     if (p1x_ > p2x_) scaleFx_ = -scaleFx_;
     if (p1y_ > p2y_) scaleFy_ = -scaleFy_;
+    // A power of two, and its inverse, are exact: multiplying by the one rounds as dividing by
+    // the other does.
+    auto exactInverse = [](double f) {
+        int e;
+        const double inverse = 1.0 / f;
+        return std::fabs(std::frexp(f, &e)) == 0.5 && std::isnormal(f) && std::isnormal(inverse)
+                   ? inverse
+                   : 0.0;
+    };
+    perFx_ = exactInverse(scaleFx_);
+    perFy_ = exactInverse(scaleFy_);
 }
 
 void Interpreter::ScalingOff() {

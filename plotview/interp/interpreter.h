@@ -478,6 +478,9 @@ class Interpreter {
     bool scalingOn_ = false;
     double uwXMin_ = 0, uwXMax_ = 1, uwYMin_ = 0, uwYMax_ = 1;
     double scaleFx_ = 1, scaleFy_ = 1;
+    // Their inverses where a factor is a power of two (the common quarter of a unit), whose
+    // product gives the quotient exactly; else 0.
+    double perFx_ = 1, perFy_ = 1;
     bool iwOn_ = false;
     int iwUnits_ = 1;
     double iwX1_ = 0, iwY1_ = 0, iwX2_ = 0, iwY2_ = 0;
@@ -559,9 +562,9 @@ class Interpreter {
 
 [[gnu::always_inline]] inline void Interpreter::UserToPlotter(double& x, double& y) const {
     if (!scalingOn_) return;
-    double u = scaleFx_ != 0 ? (x - uwXMin_) / scaleFx_ : 0;
+    double u = perFx_ != 0 ? (x - uwXMin_) * perFx_ : scaleFx_ != 0 ? (x - uwXMin_) / scaleFx_ : 0;
     x = p1x_ < p2x_ ? p1x_ + u : p1x_ - u;
-    double v = scaleFy_ != 0 ? (y - uwYMin_) / scaleFy_ : 0;
+    double v = perFy_ != 0 ? (y - uwYMin_) * perFy_ : scaleFy_ != 0 ? (y - uwYMin_) / scaleFy_ : 0;
     y = p1y_ < p2y_ ? p1y_ + v : p1y_ - v;
 }
 

@@ -178,7 +178,8 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     const uint8_t c = colourIndex(colour);
     if (step.completeEnd)
         push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, c});
-    if (step.line) push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, std::max(width, 1), c});
+    if (step.line)
+        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c});
 }
 
 void PlotPicture::finish() {

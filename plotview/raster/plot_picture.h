@@ -45,7 +45,7 @@ class PlotPicture : public DrawingSink {
     // of width 0, the one pixel completing the previous line.
     struct Seg {
         int32_t x1, y1, x2, y2;  // picture pixels, y downward
-        int32_t width;
+        uint16_t width;          // pens are at most 1000 pixels wide
         uint8_t colour;
     };
     class Band;

@@ -193,6 +193,21 @@ TEST_F(PlotFixture, UserScalingMapsAndMirrors) {
     run("IR0,0,100,100;");
     EXPECT_DOUBLE_EQ(in->p1x(), -16240);
     EXPECT_DOUBLE_EQ(in->p2y(), 11320);
+    // A user unit is its quotient by the factor to the last bit, whatever the factor: a third
+    // (where multiplying by the inverse is a bit off), a quarter and four, mirrored or not.
+    struct Case {
+        const char* plot;
+        double x, y, px, py;
+    };
+    for (const Case& c : {Case{"IP0,0,10,10;SC0,30,0,2.5;", 5, 7, 5 / 3.0, 7 / 0.25},
+                          Case{"IP10,10,0,0;SC0,30,0,40;", 7, 10, 10 - 7 / 3.0, 10 - 10 / 4.0},
+                          Case{"IP0,0,40,40;SC0,10,0,10;", 5, 7, 5 / 0.25, 7 / 0.25}}) {
+        run(c.plot);
+        double x = c.x, y = c.y;
+        in->UserToPlotter(x, y);
+        EXPECT_EQ(x, c.px) << c.plot;
+        EXPECT_EQ(y, c.py) << c.plot;
+    }
 }
 
 TEST_F(PlotFixture, ScaleCommandErrors) {
