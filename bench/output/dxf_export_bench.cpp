@@ -42,10 +42,10 @@ void BM_Export(benchmark::State& state) {
     };
     const double threadStart = threadSeconds();
     for (auto _ : state) {
-        AppState copy = f.drawing;
         DxfDumWriter out;
         vb::Steps step(f.t.app.reporter());
-        if (!standardExportRecords(f.t.app, copy, f.t.s().SheetLayout, {planStyle, 1}, out, step))
+        if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {planStyle, 1}, out,
+                                   step))
             state.SkipWithError("the run was left");
         // The work file is saved beside while the file stage prepares the records, as the run
         // does.

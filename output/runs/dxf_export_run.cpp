@@ -137,11 +137,11 @@ void runExport(OutputWindow& w) {
     std::vector<DxfDumRecord> records;
     SheetRecords sheet;
     run.records = [&](vb::Steps& step, std::string& bytes) {
-        // The run's own copy: the generators' work never reaches the window's copy or the
-        // open set.
-        AppState d = w.drawing;
+        // The generators work on copies of their own: their work never reaches the window's
+        // copy or the open set.
         DxfDumWriter dum;
-        if (!standardExportRecords(app, d, s.SheetLayout, {planStyle, s.DwgParam(1, 2)}, dum, step))
+        if (!standardExportRecords(app, w.drawing, s.SheetLayout, {planStyle, s.DwgParam(1, 2)},
+                                   dum, step))
             return false;
         step([&] { records = dum.takeStandardRecords(); });
         if (step.left()) return false;
@@ -160,26 +160,32 @@ void runExport(OutputWindow& w) {
 
 namespace {
 
-// The placed floor plans, the later floors drawn on a thread beside, on a copy of the drawing
-// and into a writer of their own, while the earlier ones are drawn here; the records are those
-// of drawing every floor in turn. A run-time error there, where no report can ask the user,
-// has those floors drawn again here in turn.
-void placedPlans(App& app, AppState& drawing, const VbArray<Integer>& sheet,
-                 const DxfPlanParams& params, DxfDumWriter& out) {
+// The placed floor plans, drawn on `drawing`, the run's copy of `source` made here (with the
+// request code of the plans' export), the later floors on a thread beside, on a copy of their
+// own made there meanwhile and into a writer of their own; the records are those of drawing
+// every floor in turn. A run-time error there, where no report can ask the user, has those
+// floors drawn again here in turn.
+void placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
+                 const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out) {
+    auto copyOfSource = [&source](std::optional<AppState>& into) {
+        into.emplace(source);
+        into->ReqCode = 8;
+    };
     // The placed floors, each with what it holds to draw.
     std::vector<std::pair<int, size_t>> floors;
     size_t total = 0;
-    for (int f = 1; f <= std::min<int>(kFloors, drawing.PlanSetting(9)); ++f) {
+    for (int f = 1; f <= std::min<int>(kFloors, source.PlanSetting(9)); ++f) {
         if (sheet(f, kSheetPlaced) != 1) continue;
-        const size_t weight = size_t(std::max(0, drawing.PlanElemNext(1, f) - 1)) +
-                              size_t(std::max(0, drawing.KigoElemNext(1, f) - 1)) +
-                              size_t(std::max(0, drawing.RoomElemNext(f) - 1)) + 1;
+        const size_t weight = size_t(std::max(0, source.PlanElemNext(1, f) - 1)) +
+                              size_t(std::max(0, source.KigoElemNext(1, f) - 1)) +
+                              size_t(std::max(0, source.RoomElemNext(f) - 1)) + 1;
         floors.push_back({f, weight});
         total += weight;
     }
-    if (floors.size() < 2 || drawing.PlanSetting(9) > kFloors) {
-        const SteadyPlanTables steady(drawing);  // the plans only read the tables
-        DxfDumMake(drawing, sheet, params, out, app.reporter());
+    if (floors.size() < 2 || source.PlanSetting(9) > kFloors) {
+        copyOfSource(drawing);
+        const SteadyPlanTables steady(*drawing);  // the plans only read the tables
+        DxfDumMake(*drawing, sheet, params, out, app.reporter());
         return;
     }
     // The last floors up to half of the work go beside, at least one.
@@ -189,39 +195,45 @@ void placedPlans(App& app, AppState& drawing, const VbArray<Integer>& sheet,
     VbArray<Integer> here = sheet, there = sheet;
     for (size_t k = 0; k < floors.size(); ++k)
         (k < split ? there : here)(floors[k].first, kSheetPlaced) = 0;
-    AppState copy = drawing;
     DxfDumWriter later;
-    later.reserve(placedPlansOutputGuess(copy, there));
     bool reported = false;
     vb::Beside beside([&] {
-        const SteadyPlanTables steady(copy);
-        DxfDumMake(copy, there, params, later, [&reported](int16_t) {
+        std::optional<AppState> copy;
+        copyOfSource(copy);
+        later.reserve(placedPlansOutputGuess(*copy, there));
+        const SteadyPlanTables steady(*copy);
+        DxfDumMake(*copy, there, params, later, [&reported](int16_t) {
             reported = true;
             return 0;  // leave
         });
     });
+    copyOfSource(drawing);
     bool left = false;
     {
-        const SteadyPlanTables steady(drawing);
-        left = !DxfDumMake(drawing, here, params, out, app.reporter());
+        const SteadyPlanTables steady(*drawing);
+        left = !DxfDumMake(*drawing, here, params, out, app.reporter());
     }
     beside.join();
     // A generator that was left draws no later floor.
     if (left) return;
     if (!reported) return out.append(std::move(later));
-    const SteadyPlanTables steady(drawing);
-    DxfDumMake(drawing, there, params, out, app.reporter());
+    const SteadyPlanTables steady(*drawing);
+    DxfDumMake(*drawing, there, params, out, app.reporter());
 }
 
 }  // namespace
 
-bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+bool standardExportRecords(App& app, const AppState& source, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
+    // The run's own copy: the generators' work never reaches `source`.
+    std::optional<AppState> copy;
     if (anyExportPlaced(sheet, 1, 5)) {
-        out.reserve(placedPlansOutputGuess(drawing, sheet));
-        drawing.ReqCode = 8;
-        placedPlans(app, drawing, sheet, {params.planStyle, params.paperCode}, out);
+        out.reserve(placedPlansOutputGuess(source, sheet));
+        placedPlans(app, source, copy, sheet, {params.planStyle, params.paperCode}, out);
+    } else {
+        copy.emplace(source);
     }
+    AppState& drawing = *copy;
     struct Source {
         const char* ext;
         int firstRow;

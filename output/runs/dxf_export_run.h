@@ -23,12 +23,12 @@ struct StandardExportParams {
 };
 
 // The records of every placed drawing of `sheet`, appended to `out`: the plans of floors 1 to
-// 5 generated on `drawing` (the run's copy), then the placed faces of the set's elevation file
-// and of its further elevation-type file, each loaded into the copy. A plan generator that was
-// left keeps its records and the faces still follow. The later floors are drawn on a thread
-// beside the earlier ones, with the records of drawing them in turn. False when an error report
-// left the run.
-bool standardExportRecords(App& app, AppState& drawing, const VbArray<Integer>& sheet,
+// 5 generated on the run's own copy of `source`, then the placed faces of the set's elevation
+// file and of its further elevation-type file, each loaded into that copy. A plan generator
+// that was left keeps its records and the faces still follow. The later floors are drawn on a
+// thread beside the earlier ones, on a copy of their own, with the records of drawing them in
+// turn. False when an error report left the run.
+bool standardExportRecords(App& app, const AppState& source, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
 // The records of DXF.DUM as the file is made from them: every line, circle and arc that
