@@ -62,6 +62,7 @@ class QImageCanvas : public CanvasState {
     // was at the start and what was measured since the last take; measuring what is drawn
     // (`drawn`) leaves the state as the figures set it.
     void startMeasuring(bool drawn = false);
+    bool measuring() const { return measuring_; }
     QRect takeMeasure();
     QRect stopMeasuring();
     bool clipsAway(double x1, double y1, double x2, double y2) override;

@@ -4,6 +4,8 @@
 // what these leave; tests run them without one.
 #pragma once
 
+#include <QRect>
+
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,9 @@ class DrawingWindowHost {
     virtual bool paintsPointerFigures(const Canvas* /*canvas*/) const { return false; }
     // A pointer figure came on or went off such a canvas: its pixels are to be shown anew.
     virtual void pointerFigureChanged(const PointerFigure& /*f*/) {}
+    // The pixels of this canvas the window shows, with a margin around them; none where the
+    // window does not show the canvas in part (the whole picture is drawn).
+    virtual QRect seenPart(const Canvas* /*canvas*/) const { return {}; }
 };
 
 // Draws a pointer figure with the not-XOR pen (solid, one pixel, whatever the modes left), the

@@ -2,6 +2,8 @@
 // picture showed after the last redraw of the whole floor.
 #include "render/plan_part_redraw.h"
 
+#include <QMargins>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "core/opening_accessory.h"
 #include "core/qimage_canvas.h"
+#include "core/seen_picture.h"
 #include "core/view.h"
 #include "core/wall_openings.h"
 #include "render/element_draw.h"
@@ -32,6 +35,15 @@ struct PlanPicture {
     // when the last redraw of the whole floor summed it up and every change since kept it.
     std::vector<QRect> elemBoxes;
     bool boxesWhole = false, boxesSummed = false;
+    // While a redraw of the whole floor draws only where the window shows the picture: every
+    // element is walked and what it draws summed up.
+    bool walksAll = false;
+    // While the rest is drawn: the picture is kept as the redraw left it.
+    bool keepsAsIs = false;
+    Integer inputItem = 0;  // the item the values were taken with
+    // How far the part the last redraw drew where the picture was seen reached out of what was
+    // seen (fills that went on beyond it), on a picture of the same size and scale.
+    QMargins seenGrowth;
 };
 
 namespace {
@@ -61,7 +73,7 @@ void forEachTable(const AppState& s, F&& f) {
 // The items the views draw otherwise than the rest: the bitmap drawing, and the rooms view's
 // names and numbers.
 int itemDrawnAs(int item) {
-    return item == kItemBitmapDrawing || item == 27 || item == 88 ? item : -1;
+    return item == kItemBitmapDrawing || item == 27 || item == 88 || item == 61 ? item : -1;
 }
 
 std::array<double, 9> valuesOf(const AppState& s) {
@@ -74,6 +86,23 @@ std::array<double, 9> valuesOf(const AppState& s) {
             double(s.KigoRoomColourCheck),
             double(s.HeyaRoomNumberOption),
             double(s.CgPanelMode)};
+}
+
+// The values of the state the picture was drawn with, given back to it; the item only where it
+// draws otherwise.
+void setValues(AppState& s, const std::array<double, 9>& v, Integer item) {
+    auto put = [](auto& field, double value) {
+        field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+    };
+    put(s.CurFloor, v[0]);
+    put(s.EditMode, v[1]);
+    if (itemDrawnAs(s.InputItem) != v[2]) s.InputItem = item;
+    put(s.ModuleMm, v[3]);
+    put(s.ViewScale, v[4]);
+    put(s.KigoGridCheck, v[5]);
+    put(s.KigoRoomColourCheck, v[6]);
+    put(s.HeyaRoomNumberOption, v[7]);
+    put(s.CgPanelMode, v[8]);
 }
 
 std::array<double, 4> scaleOf(const QImageCanvas& c) {
@@ -120,6 +149,7 @@ void keepPlanPicture(App& app) {
     auto* c = dynamic_cast<const QImageCanvas*>(app.canvas);
     if (!c) return;
     PlanPicture& p = keptPictureMade(app);
+    if (p.keepsAsIs) return;
     p.boxesWhole = p.boxesSummed;
     p.boxesSummed = false;
     p.picture = c;
@@ -128,6 +158,7 @@ void keepPlanPicture(App& app) {
     p.height = c->pixelHeight();
     p.scale = scaleOf(*c);
     p.values = valuesOf(app.s);
+    p.inputItem = app.s.InputItem;
     size_t k = 0;
     forEachTable(app.s, [&](const std::vector<Integer>& t) {
         if (k == p.tables.size()) p.tables.emplace_back();
@@ -183,7 +214,7 @@ void PlanElemChange::redraw() {
     const int last = app_.s.PlanElemNext(1, app_.s.CurFloor) - 1;
     for (int i = lastBefore_ + 1; i <= last; ++i) near_.push_back(i);
     std::vector<QRect> each;
-    QRect part = before_ | measure(&each);
+    const QRect part = before_ | measure(&each);
     // Every other element draws what it drew before.
     PlanPicture& kept = *keptPicture(app_);
     if (boxes_) {
@@ -192,19 +223,120 @@ void PlanElemChange::redraw() {
     }
     // The figures that follow the pointer come off as they went on; the redraw forgets them.
     erasePointerFigures(app_);
+    if (!drawPlanPart(app_, *picture_, part, boxes_)) PlanRedraw(app_);
+}
+
+std::optional<QRect> drawPlanPart(App& app, QImageCanvas& c, QRect part, bool boxesKnown) {
+    PlanPicture& kept = keptPictureMade(app);
     // A fill that reached out of the part is drawn again in a part that holds its outline.
     for (int tries = 0; tries < 4; ++tries) {
-        picture_->drawOnly(part);
-        kept.boxesSummed = boxes_;
-        PlanRedraw(app_);
-        const bool exact = picture_->exactInPart();
-        const QRect wanted = picture_->wantedPart();
-        picture_->drawWhole();
-        if (exact) return;
+        c.drawOnly(part);
+        kept.boxesSummed = boxesKnown;
+        PlanRedraw(app);
+        kept.boxesSummed = false;
+        const bool exact = c.exactInPart();
+        const QRect wanted = c.wantedPart();
+        c.drawWhole();
+        if (exact) return part;
         if (wanted.isNull() || part.contains(wanted)) break;
-        part |= wanted;
+        // Fills that reach out of the part may go on in a row (rooms side by side): the part
+        // grows as far as the picture's edges where they reached out.
+        QRect grown = part | wanted;
+        if (wanted.top() < part.top()) grown.setTop(0);
+        if (wanted.left() < part.left()) grown.setLeft(0);
+        if (wanted.bottom() > part.bottom()) grown.setBottom(c.pixelHeight() - 1);
+        if (wanted.right() > part.right()) grown.setRight(c.pixelWidth() - 1);
+        part = grown;
     }
-    PlanRedraw(app_);
+    return std::nullopt;
+}
+
+namespace {
+
+// A flag set for the length of a scope.
+struct While {
+    bool& flag;
+    explicit While(bool& f) : flag(f) { flag = true; }
+    ~While() { flag = false; }
+};
+
+// Draws `band` of the picture as the last redraw of the whole floor would have drawn it: with
+// the values of the state it was drawn with, what the pointer and the editors keep of the state
+// as it is now. The tables are those of now: what changed since without a redraw was drawn
+// where it changed (a stored wall, an erased element), which is where the picture was drawn.
+QRect drawPlanRest(App& app, SeenPicture& c, const QRect& band) {
+    AppState& s = app.s;
+    DrawingWindowState& w = drawingWindowState(app);
+    PlanPicture& kept = keptPictureMade(app);
+    struct Kept {
+        App& app;
+        AppState& s;
+        DrawingWindowState& w;
+        Canvas* canvas = app.canvas;
+        std::array<double, 9> values = valuesOf(s);
+        Integer item = s.InputItem, pickPhase = s.PickPhase, crossShown = s.CrossShown;
+        std::string floorLabel = app.main.Label2_5;
+        std::vector<PointerFigure> figures = w.figures;
+        const Canvas* figuresCanvas = w.figuresCanvas;
+        VbArray<Integer> roofSnaps = s.Roof.DrawElem, roofSnapsNext = s.Roof.DrawElemNext;
+        ~Kept() {
+            app.canvas = canvas;
+            setValues(s, values, item);
+            s.PickPhase = pickPhase;
+            s.CrossShown = crossShown;
+            app.main.Label2_5 = floorLabel;
+            w.figures = figures;
+            w.figuresCanvas = figuresCanvas;
+            s.Roof.DrawElem = roofSnaps;
+            s.Roof.DrawElemNext = roofSnapsNext;
+        }
+    } keptState{app, s, w};
+    // The picture's drawing state is given back by the picture.
+    app.canvas = &c;
+    setValues(s, kept.values, kept.inputItem);
+    c.setScale(UserScale{kept.scale[0], kept.scale[1], kept.scale[2], kept.scale[3]});
+    const bool shows = showsThePlan(app, c);
+    std::optional<QRect> drawn;
+    {
+        While keeping(kept.keepsAsIs);
+        drawn = drawPlanPart(app, c, band, shows && kept.boxesWhole);
+        if (!drawn) {
+            PlanRedraw(app);
+            drawn = QRect(0, 0, c.pixelWidth(), c.pixelHeight());
+        }
+    }
+    // The picture shows the plan as it did.
+    if (shows) kept.drawings = c.drawings();
+    return *drawn;
+}
+
+}  // namespace
+
+bool redrawWhereSeen(App& app) {
+    auto* c = dynamic_cast<SeenPicture*>(app.canvas);
+    DrawingWindowHost* host = drawingWindowState(app).host;
+    if (!c || !host || c->partDrawn() || c->measuring() || c->drawingRest() ||
+        keptPictureMade(app).walksAll)
+        return false;
+    const QRect whole(0, 0, c->pixelWidth(), c->pixelHeight());
+    const QRect seen = host->seenPart(c) & whole;
+    if (seen.isEmpty() || seen.contains(whole)) return false;
+    // A redraw starts as far out of the seen part as the last one had to reach, where the
+    // picture is as it was.
+    PlanPicture& kept = keptPictureMade(app);
+    const bool samePicture = kept.picture == c && kept.width == c->pixelWidth() &&
+                             kept.height == c->pixelHeight() && kept.scale == scaleOf(*c);
+    const QRect start = samePicture ? seen.marginsAdded(kept.seenGrowth) & whole : seen;
+    std::optional<QRect> drawn;
+    {
+        While walking(kept.walksAll);
+        drawn = drawPlanPart(app, *c, start, false);
+    }
+    if (!drawn) return false;
+    kept.seenGrowth = QMargins(seen.left() - drawn->left(), seen.top() - drawn->top(),
+                               drawn->right() - seen.right(), drawn->bottom() - seen.bottom());
+    c->leaveUndrawn(*drawn, [&app, c](const QRect& band) { return drawPlanRest(app, *c, band); });
+    return true;
 }
 
 PlanElemBoxes::PlanElemBoxes(App& app) {
@@ -212,7 +344,7 @@ PlanElemBoxes::PlanElemBoxes(App& app) {
     picture_ = dynamic_cast<QImageCanvas*>(app.canvas);
     if (!picture_) return;
     kept_ = &keptPictureMade(app);
-    if (picture_->partDrawn()) {
+    if (picture_->partDrawn() && !kept_->walksAll) {
         // A part: the boxes are those of the floor as it is, or none are known.
         if (!kept_->boxesSummed) picture_ = nullptr;
         part_ = picture_ ? picture_->part() : QRect();

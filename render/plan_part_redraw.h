@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 #include "core/app.h"
@@ -49,6 +50,18 @@ class PlanElemChange {
 // Called by the plan's redraw after it drew the whole floor: the picture shows the tables as
 // they are now.
 void keepPlanPicture(App& app);
+
+// Draws the plan in `part` of the picture, pixel for pixel as the redraw of the whole floor
+// draws it there; a fill that reaches out of the part grows it, up to three times. Gives the
+// part drawn, or nothing where it could not be drawn alone (the caller draws the whole).
+// `boxesKnown`: what each element draws is known, and those drawing nothing in it are left out.
+std::optional<QRect> drawPlanPart(App& app, QImageCanvas& c, QRect part, bool boxesKnown);
+
+// The redraw of the whole floor in the drawing window's picture: drawn only where the window
+// shows it, and the rest when it is wanted (shown by scrolling, a resize or another view, or
+// reached by a figure or read). False where the whole picture is to be drawn now: another
+// canvas, a window that shows it whole, a part being drawn.
+bool redrawWhereSeen(App& app);
 
 // What each plan element of the plan view draws on the picture: summed up while the whole
 // floor is drawn, so that a part drawn after a change leaves out the elements that draw

@@ -56,6 +56,7 @@ int g(int v) {
 
 void PlanRedraw(App& app) {
     if (!app.canvas) return;  // the drawing window is closed
+    if (redrawWhereSeen(app)) return;
     AppState& s = app.s;
     const SteadyPlanTables steady(s);  // a redraw only reads the tables
     Canvas& c = *app.canvas;

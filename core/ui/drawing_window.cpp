@@ -213,31 +213,41 @@ void FormSakuz::endWait() {
 // picture inside the area painted alone, the area is painted, and drawing them again there gives
 // the picture back bit for bit.
 void FormSakuz::paintPicture(QPainter& p, const QRect& area) {
-    // What was drawn until now is painted here: the next figure reports its area afresh.
-    canvas_.takeDirty();
+    // What a redraw left undrawn is drawn where it is painted; the figures drawn for the
+    // painting are not a change to be painted again.
+    const std::function<void(const QRect&)> onDirty = std::move(canvas_.onDirty);
+    canvas_.onDirty = nullptr;
+    guarded([&] { canvas_.drawIn(area); });
     const DrawingWindowState& w = drawingWindowState(app_);
     // While a part of the picture is being drawn (a message box of its redraw is up), the
     // figures are off the picture, as the part redraw took them away.
     const bool figures = w.figuresCanvas == &canvas_ && !w.figures.empty() && !canvas_.partDrawn();
-    if (!figures) {
-        p.drawImage(area.topLeft(), canvas_.image(), area);
-        return;
+    if (figures) {
+        auto toggle = [&] {
+            for (const PointerFigure& f : w.figures) drawPointerFigure(canvas_, f);
+        };
+        const DrawMode mode = canvas_.drawMode();
+        canvas_.drawOnly(area);
+        toggle();
+        p.drawImage(area.topLeft(), canvas_.imageAsDrawn(), area);
+        toggle();
+        canvas_.drawWhole();
+        canvas_.setDrawMode(mode);
+    } else {
+        p.drawImage(area.topLeft(), canvas_.imageAsDrawn(), area);
     }
-    auto toggle = [&] {
-        for (const PointerFigure& f : w.figures) drawPointerFigure(canvas_, f);
-    };
-    // The figures' own drawing is not a change to be painted.
-    const std::function<void(const QRect&)> onDirty = std::move(canvas_.onDirty);
-    canvas_.onDirty = nullptr;
-    const DrawMode mode = canvas_.drawMode();
-    canvas_.drawOnly(area);
-    toggle();
-    p.drawImage(area.topLeft(), canvas_.image(), area);
-    toggle();
-    canvas_.drawWhole();
-    canvas_.setDrawMode(mode);
+    // What was drawn until now is painted: the next figure reports its area afresh.
     canvas_.takeDirty();
     canvas_.onDirty = onDirty;
+}
+
+// The part of the picture inside the window (the toolbar and the vertical bar lie over its
+// edges), and a margin around it.
+QRect FormSakuz::seenPart(const Canvas* canvas) const {
+    if (canvas != &canvas_) return {};
+    constexpr int kMargin = 16;
+    const QRect shown = (rect() & pictureView_->geometry()).translated(-pictureView_->pos());
+    return shown.isEmpty() ? QRect() : shown.adjusted(-kMargin, -kMargin, kMargin, kMargin);
 }
 
 // The pixels a figure may reach, two more around them.

@@ -11,7 +11,7 @@
 #include "core/app.h"
 #include "core/click_dispatch.h"
 #include "core/drawing_window_commands.h"
-#include "core/qimage_canvas.h"
+#include "core/seen_picture.h"
 #include "core/view.h"
 
 class QPainter;
@@ -47,7 +47,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
 
     // The per-mode click handlers, prompt writers and redraws (the App's dispatcher).
     ClickDispatcher& dispatcher() { return brak::dispatcher(app_); }
-    QImageCanvas& picture() { return canvas_; }
+    SeenPicture& picture() { return canvas_; }
     // The controls, for the main window and tests.
     QWidget* canvasWidget() const { return pictureView_; }
     QPushButton* wholeButton() const { return command1_; }
@@ -69,6 +69,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void viewChanged() override;
     bool paintsPointerFigures(const Canvas* canvas) const override { return canvas == &canvas_; }
     void pointerFigureChanged(const PointerFigure& f) override;
+    QRect seenPart(const Canvas* canvas) const override;
     // Paints the picture's pixels in `area`, with the pointer figures over them.
     void paintPicture(QPainter& p, const QRect& area);
     void layoutBars();
@@ -79,7 +80,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void guarded(F&& f);
 
     App& app_;
-    QImageCanvas canvas_;
+    SeenPicture canvas_;
     QWidget* toolbar_ = nullptr;      // Picture2
     QWidget* barHolder_ = nullptr;    // Picture4
     QWidget* pictureView_ = nullptr;  // Picture3
