@@ -71,6 +71,13 @@ class Canvas {
     virtual void line(double x1, double y1, double x2, double y2, Rgb c) = 0;
     // Line from the current point.
     virtual void lineTo(double x, double y, Rgb c) = 0;
+    // Lines from each of `count` points to the next, the points as x, y pairs in `xy`: the same
+    // as a line() for each, the current point becoming the last point. A canvas may draw them
+    // as one figure where that gives the same pixels.
+    virtual void polyline(const double* xy, int count, Rgb c) {
+        for (int k = 1; k < count; ++k)
+            line(xy[2 * k - 2], xy[2 * k - 1], xy[2 * k], xy[2 * k + 1], c);
+    }
     // Outline of the axis-parallel box with opposite corners; current point = second corner.
     virtual void box(double x1, double y1, double x2, double y2, Rgb c) = 0;
     // The same box filled, outline included, in one colour.

@@ -297,7 +297,7 @@ class QImageCanvas::Figure {
 };
 
 inline QImageCanvas::PixelBox QImageCanvas::reach(double x0, double y0, double x1, double y1,
-                                           double margin) {
+                                                  double margin) {
     // Whole pixels outward by truncation and one more, limited so that they stay ints.
     auto lo = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) - 1); };
     auto hi = [](double v) { return int(std::max(-1e8, std::min(1e8, v)) + 1); };
@@ -851,6 +851,39 @@ void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
 
 void QImageCanvas::lineTo(double x, double y, Rgb c) {
     line(cx_, cy_, x, y, c);
+}
+
+void QImageCanvas::polyline(const double* xy, int count, Rgb c) {
+    // With the not-XOR pen each line is a figure of its own: a pixel two of them share is
+    // inverted by each.
+    if (mode_ != DrawMode::Copy || count < 2) {
+        Canvas::polyline(xy, count, c);
+        return;
+    }
+    {
+        // One figure: the lines are walked as line() walks each of them, each with its style
+        // from the start, and the figure's box is the box of all the points.
+        Figure f(*this, c);
+        double ax = toPixelX(xy[0]), ay = toPixelY(xy[1]);
+        double x0 = ax, y0 = ay, x1 = ax, y1 = ay;
+        for (int k = 1; k < count; ++k) {
+            const double px = toPixelX(xy[2 * k]), py = toPixelY(xy[2 * k + 1]);
+            x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px),
+            y1 = std::max(y1, py);
+        }
+        if (f.bound(x0, y0, x1, y1, width_ + 2)) {
+            const bool styled = style_ != DrawStyle::Solid && width_ == 1;
+            for (int k = 1; k < count; ++k) {
+                const double bx = toPixelX(xy[2 * k]), by = toPixelY(xy[2 * k + 1]);
+                int step = 0;
+                rasterLine(f, ax, ay, bx, by, styled, step);
+                ax = bx;
+                ay = by;
+            }
+        }
+    }
+    cx_ = xy[2 * count - 2];
+    cy_ = xy[2 * count - 1];
 }
 
 void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {

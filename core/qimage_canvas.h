@@ -78,6 +78,7 @@ class QImageCanvas : public CanvasState {
     void cls() override;
     void line(double x1, double y1, double x2, double y2, Rgb c) override;
     void lineTo(double x, double y, Rgb c) override;
+    void polyline(const double* xy, int count, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
     void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,

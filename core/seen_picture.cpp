@@ -126,6 +126,18 @@ void SeenPicture::line(double x1, double y1, double x2, double y2, Rgb c) {
     QImageCanvas::line(x1, y1, x2, y2, c);
 }
 
+void SeenPicture::polyline(const double* xy, int count, Rgb c) {
+    if (restWanted() && count > 0) {
+        double x0 = xy[0], y0 = xy[1], x1 = x0, y1 = y0;
+        for (int k = 1; k < count; ++k) {
+            x0 = std::min(x0, xy[2 * k]), x1 = std::max(x1, xy[2 * k]);
+            y0 = std::min(y0, xy[2 * k + 1]), y1 = std::max(y1, xy[2 * k + 1]);
+        }
+        drawFor(x0, y0, x1, y1, width_ + 2);
+    }
+    QImageCanvas::polyline(xy, count, c);
+}
+
 void SeenPicture::box(double x1, double y1, double x2, double y2, Rgb c) {
     drawFor(x1, y1, x2, y2, width_ + 2);
     QImageCanvas::box(x1, y1, x2, y2, c);

@@ -35,6 +35,7 @@ class SeenPicture : public QImageCanvas {
     // A clear of the whole picture leaves nothing undrawn.
     void cls() override;
     void line(double x1, double y1, double x2, double y2, Rgb c) override;
+    void polyline(const double* xy, int count, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
     void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,

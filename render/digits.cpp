@@ -1,6 +1,7 @@
 // The stroke-digit glyphs.
 #include "render/digits.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct GridPt {
 };
 using Polyline = std::vector<GridPt>;
 using Glyph = std::vector<Polyline>;
+// The most points of one stroke (the 8).
+constexpr size_t kMostPoints = 16;
 
 // Upright glyphs on the 4 × 6 grid, a to the right and b downward.
 const std::array<Glyph, 10>& glyphs() {
@@ -72,15 +75,12 @@ void DigitDraw(Canvas& c, int dir, int x, int y, int digit, int size) {
         px = static_cast<float>(x + a * u);
         py = static_cast<float>(y + b * u);
     };
+    // Each stroke is drawn as one polyline: the picture's canvas takes it as one figure.
+    std::array<double, 2 * kMostPoints> xy;
     for (const Polyline& line : glyphs()[static_cast<size_t>(digit)]) {
-        double px, py, qx, qy;
-        at(line[0], px, py);
-        for (size_t k = 1; k < line.size(); ++k) {
-            at(line[k], qx, qy);
-            c.line(px, py, qx, qy, black);
-            px = qx;
-            py = qy;
-        }
+        const size_t n = std::min(line.size(), kMostPoints);
+        for (size_t k = 0; k < n; ++k) at(line[k], xy[2 * k], xy[2 * k + 1]);
+        c.polyline(xy.data(), static_cast<int>(n), black);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/qimage_canvas.h"
 #include "core/recording_canvas.h"
+#include "core/seen_picture.h"
 
 using namespace brak;
 
@@ -516,10 +517,44 @@ std::vector<FigureCase> figureCases() {
              c.setDrawMode(DrawMode::NotXor);
              c.line(0, 0, 199, 99, kBlack);
          }},
+        {"polyline",
+         [](Pixels& c) {
+             const double xy[] = {10, 90, 60, 10, 61.4, 12.2, 120, 80, 260, 40};
+             c.polyline(xy, 5, kBlack);
+         }},
     };
 }
 
 }  // namespace
+
+// The drawing window's picture with its rest left undrawn draws the rest before a polyline
+// reaches it, so that the rest drawn later cannot cover the polyline.
+TEST(Canvas, APolylineOverWhatIsLeftUndrawnFindsItDrawn) {
+    auto scene = [](QImageCanvas& c) {
+        c.setFillStyle(FillStyle::Solid);
+        c.setFillColor(kMaroon);
+        c.box(10, 10, 190, 90, kRed);
+        c.setFillStyle(FillStyle::Transparent);
+    };
+    const double xy[] = {20, 20, 150, 80, 180, 30};
+    Pixels whole;
+    scene(whole);
+    whole.polyline(xy, 3, kBlue);
+    SeenPicture seen(200, 100);
+    seen.setScale({0, 0, 200, 100});
+    seen.cls();
+    seen.drawOnly(QRect(0, 0, 60, 100));
+    scene(seen);
+    seen.drawWhole();
+    seen.leaveUndrawn(QRect(0, 0, 60, 100), [&](const QRect& part) {
+        seen.drawOnly(part);
+        scene(seen);
+        seen.drawWhole();
+        return part;
+    });
+    seen.polyline(xy, 3, kBlue);
+    EXPECT_EQ(seen.image(), whole.image());
+}
 
 TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
     const std::vector<FigureCase> cases = figureCases();
@@ -572,6 +607,41 @@ void underlay(Pixels& c) {
 }
 
 }  // namespace
+
+// A polyline is drawn as its lines one by one would draw it, whatever the pen: in one figure
+// with the copy pen, and with the not-XOR pen as lines of their own, so that a corner two lines
+// share is inverted by each of them.
+TEST(Canvas, APolylineDrawsThePixelsOfItsLines) {
+    const std::vector<std::vector<double>> paths = {
+        {20, 20, 21, 21, 22, 21, 22, 23, 24, 22, 24, 22, 20, 20},  // steps of a pixel or two
+        {-30, 50, 40.5, 10.3, 90.7, 88.1, 150, -20, 230, 60},      // through every edge
+        {100, 50, 100, 50},                                        // a point
+        {5.5, 5.5},                                                // no line at all
+    };
+    const std::vector<FigureCase> pens = {
+        {"solid", [](Pixels&) {}},
+        {"dot", [](Pixels& c) { c.setDrawStyle(DrawStyle::Dot); }},
+        {"dash-dot", [](Pixels& c) { c.setDrawStyle(DrawStyle::DashDot); }},
+        {"wide", [](Pixels& c) { c.setDrawWidth(3); }},
+        {"not-XOR", [](Pixels& c) { c.setDrawMode(DrawMode::NotXor); }},
+    };
+    for (const FigureCase& pen : pens)
+        for (const std::vector<double>& path : paths) {
+            const int count = int(path.size() / 2);
+            Pixels lines, polyline;
+            for (Pixels* c : {&lines, &polyline}) {
+                underlay(*c);
+                c->setCurrent(7, 3);
+                pen.draw(*c);
+            }
+            for (int k = 1; k < count; ++k)
+                lines.line(path[2 * k - 2], path[2 * k - 1], path[2 * k], path[2 * k + 1], kBlue);
+            polyline.polyline(path.data(), count, kBlue);
+            EXPECT_EQ(polyline.image(), lines.image()) << pen.what << ", " << count << " points";
+            EXPECT_EQ(polyline.currentX(), lines.currentX()) << pen.what;
+            EXPECT_EQ(polyline.currentY(), lines.currentY()) << pen.what;
+        }
+}
 
 TEST(Canvas, APartIsDrawnAsTheWholePictureDrawsItAndMeasuringHoldsEveryPixel) {
     std::vector<FigureCase> cases = figureCases();
