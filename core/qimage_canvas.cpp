@@ -165,8 +165,8 @@ class QImageCanvas::Figure {
           y0_(canvas.part_.y0),
           x1_(canvas.part_.x1),
           y1_(canvas.part_.y1),
-          bits_(reinterpret_cast<QRgb*>(canvas.image_.bits())),
-          stride_(size_t(canvas.image_.bytesPerLine()) / sizeof(QRgb)),
+          bits_(canvas.pixels()),
+          stride_(canvas.rowPixels_),
           copy_(canvas.mode_ == DrawMode::Copy),
           value_(copy_ ? colour.argb() : colour.argb() & 0xFFFFFFu) {
         if (!copy_) canvas.ensureMarks();
@@ -286,8 +286,7 @@ class QImageCanvas::Figure {
     QImageCanvas& c_;
     const int w_;
     const int x0_, y0_, x1_, y1_;  // the part drawn
-    // The pixels first: bits() gives a picture that is shared (a window holds a copy) a copy
-    // of its own, whose rows may lie another distance apart, and the stride is read after it.
+    // The pixels first: they may be a new copy whose rows lie another distance apart.
     QRgb* const bits_;
     const size_t stride_;
     const bool copy_;
@@ -398,12 +397,24 @@ void QImageCanvas::setPixelSize(int width, int height) {
         std::copy_n(reinterpret_cast<const QRgb*>(image_.constScanLine(y)), w,
                     reinterpret_cast<QRgb*>(next.scanLine(y)));
     image_ = std::move(next);
+    pixels_ = nullptr;
     pw_ = image_.width();
     ph_ = image_.height();
     part_ = {0, 0, pw_ - 1, ph_ - 1};
     marks_.clear();
     ++drawings_;
     changed();
+}
+
+QRgb* QImageCanvas::pixels() {
+    // bits() gives a picture that someone else holds a copy of (a window painting it) a copy of
+    // its own, whose rows may lie another distance apart; a picture held by nobody else keeps
+    // its pixels where they were.
+    if (!pixels_ || !image_.isDetached()) {
+        pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+        rowPixels_ = size_t(image_.bytesPerLine()) / sizeof(QRgb);
+    }
+    return pixels_;
 }
 
 void QImageCanvas::ensureMarks() {
@@ -424,9 +435,7 @@ int QImageCanvas::drawnPixelY(double y) const {
     return pixelIndex(toPixelY(y));
 }
 
-void QImageCanvas::changed(const PixelBox& box) {
-    if (onChanged) onChanged();
-    if (!onDirty) return;
+void QImageCanvas::noteDirty(const PixelBox& box) {
     // Most figures of a redraw lie in what was reported already.
     if (box.x0 >= dirty_.x0 && box.y0 >= dirty_.y0 && box.x1 <= dirty_.x1 && box.y1 <= dirty_.y1)
         return;
@@ -627,7 +636,6 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
 
 void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double y2, bool styled,
                               int& patternStep) const {
-    if (!finite({x1, y1, x2, y2})) return;
     // The same segment gives the same pixels whichever end it is drawn from.
     if (x1 > x2 || (x1 == x2 && y1 > y2)) {
         std::swap(x1, x2);
@@ -636,10 +644,12 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
     const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
     if (x1 >= -m && x1 <= hiX && x2 >= -m && x2 <= hiX && y1 >= -m && y1 <= hiY && y2 >= -m &&
         y2 <= hiY) {
-        // Inside: the clip keeps the whole segment; its end is the one the clip computes.
+        // Inside (and so finite): the clip keeps the whole segment; its end is the one the
+        // clip computes.
         x2 = x1 + (x2 - x1);
         y2 = y1 + (y2 - y1);
     } else {
+        if (!finite({x1, y1, x2, y2})) return;
         double ox = x1, oy = y1;
         if (!clipSegment(x1, y1, x2, y2, -m, -m, hiX, hiY)) return;
         advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
@@ -820,10 +830,10 @@ void QImageCanvas::cls() {
     cx_ = scale_.left;
     cy_ = scale_.top;
     if (!draws({0, 0, pw_ - 1, ph_ - 1})) return;
-    // The pixels before their size: bits() may give a shared picture a copy of another size.
-    uchar* const bits = image_.bits();
+    // The pixels before their size: a shared picture may be given a copy of another size.
+    uchar* const bits = reinterpret_cast<uchar*>(pixels());
     if (partSet()) {
-        const size_t stride = size_t(image_.bytesPerLine());
+        const size_t stride = rowPixels_ * sizeof(QRgb);
         for (int y = part_.y0; y <= part_.y1; ++y)
             std::memset(bits + size_t(y) * stride + size_t(part_.x0) * sizeof(QRgb), 0xFF,
                         size_t(part_.x1 - part_.x0 + 1) * sizeof(QRgb));
@@ -1277,6 +1287,7 @@ void QImageCanvas::drawImage(const QImage& image, double x, double y, double w, 
         QPainter p(&image_);
         p.drawImage(QRectF(QPointF(x0, y0), QPointF(x1, y1)).normalized(), image);
     }
+    pixels_ = nullptr;  // the painter may have given a shared picture pixels of its own
     changed();
 }
 

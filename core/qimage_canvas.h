@@ -167,8 +167,14 @@ class QImageCanvas : public CanvasState {
                    : QRect(QPoint(dirty_.x0, dirty_.y0), QPoint(dirty_.x1, dirty_.y1));
     }
     // `box`: the pixels the figure may have reached (the whole picture when not given).
-    void changed(const PixelBox& box);
+    void changed(const PixelBox& box) {
+        if (onChanged) onChanged();
+        if (onDirty) noteDirty(box);
+    }
     void changed() { changed(PixelBox{0, 0, pw_ - 1, ph_ - 1}); }
+    void noteDirty(const PixelBox& box);
+    // The pixels to write, rowPixels_ apart.
+    QRgb* pixels();
 
     // The pixels a figure at (x0, y0)-(x1, y1) in fractional pixels, with `margin` around
     // them, may reach.
@@ -181,6 +187,8 @@ class QImageCanvas : public CanvasState {
     }
 
     QImage image_;
+    QRgb* pixels_ = nullptr;
+    size_t rowPixels_ = 0;
     PixelBox dirty_;
     PixelBox part_;  // the pixels drawn
     uint64_t drawings_ = 0;

@@ -436,6 +436,17 @@ TEST(Canvas, ACopyOfThePictureIsNotChangedByLaterFigures) {
     EXPECT_EQ(before.pixel(100, 50) & 0xFFFFFF, 0xFF0000u);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 200; ++x) ASSERT_EQ(c.at(x, y), kWhite) << x << "," << y;
+    // A picture drawn over the canvas while a copy is held, and the figures after it, land in
+    // the canvas's own pixels too.
+    const QImage held = c.image();
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    c.drawImage(red, 50, 50, 10, 10);
+    c.line(0, 5, 199, 5, kBlue);
+    EXPECT_EQ(c.at(55, 55), kRed);
+    EXPECT_EQ(c.at(100, 5), kBlue);
+    EXPECT_EQ(held.pixel(55, 55) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(held.pixel(100, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 // Texts keep their shapes per font: the same text in another size or weight is measured and
