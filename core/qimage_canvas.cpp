@@ -752,27 +752,33 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
                 ys[i] = nearPixelIndex(qy);
             }
         }
-        QRgb* const bits = f.address(0, 0);
-        const ptrdiff_t stride = f.stride();
-        const QRgb v = f.value();
-        QRgb spare;
-        int moved = 0;
+        // There are more steps than pixels along the curve, so each step is to a neighbouring
+        // pixel or none: its moves plus one lie in 0 to 2, and a move outside sets the sign of
+        // `longer` (v or 2 - v is negative). A curve where rounding made a step longer is
+        // walked below, step by step.
+        int longer = 0;
         for (int i = 1; i <= n; ++i) {
-            const int qxi = xs[i], qyi = ys[i];
-            const int ddx = qxi - pxi, ddy = qyi - pyi;
-            if (unsigned(ddx + 1) <= 2u && unsigned(ddy + 1) <= 2u) {
-                const bool moves = (ddx | ddy) != 0;
-                *(moves ? bits + pyi * stride + pxi : &spare) = v;
-                moved += moves;
-            } else {
-                walkPixels(f, pxi, pyi, qxi, qyi, false, false, patternStep);
-            }
-            pxi = qxi;
-            pyi = qyi;
+            const int vx = xs[i] - xs[i - 1] + 1, vy = ys[i] - ys[i - 1] + 1;
+            longer |= vx | (2 - vx) | vy | (2 - vy);
         }
-        patternStep = (patternStep + moved) % kPatternPeriod;
-        if (!full) stamp(f, pxi, pyi);
-        return;
+        if (longer >= 0) {
+            QRgb* const bits = f.address(0, 0);
+            const ptrdiff_t stride = f.stride();
+            const QRgb v = f.value();
+            QRgb spare;
+            int moved = 0;
+            ptrdiff_t from = ys[0] * stride + xs[0];
+            for (int i = 1; i <= n; ++i) {
+                const ptrdiff_t to = ys[i] * stride + xs[i];
+                const bool moves = to != from;
+                *(moves ? bits + from : &spare) = v;
+                moved += moves;
+                from = to;
+            }
+            patternStep = (patternStep + moved) % kPatternPeriod;
+            if (!full) stamp(f, xs[n], ys[n]);
+            return;
+        }
     }
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
