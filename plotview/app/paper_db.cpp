@@ -5,7 +5,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <optional>
 #include <sstream>
 
 #include "common/files.h"
@@ -94,9 +93,10 @@ std::string recordLine(const Rec& r) {
     return s;
 }
 
-std::vector<std::string> buildLines() {
-    // Papers whose axes the initialisation exchanges are stored with the short side along x.
-    std::vector<Block> blocks = {
+// The built-in blocks, in file order. Papers whose axes the initialisation exchanges are stored
+// with the short side along x.
+const std::vector<Block>& builtInBlocks() {
+    static const std::vector<Block> blocks = {
         {{"!hp7470:normal", "!hp7440:normal"},
          "12346789",
          1,
@@ -133,6 +133,11 @@ std::vector<std::string> buildLines() {
          1,
          [](int p) { return centred(p, 600, 560, p == 0 || p == 2 || p == 5 || p == 7); }},
     };
+    return blocks;
+}
+
+std::vector<std::string> buildLines() {
+    const std::vector<Block>& blocks = builtInBlocks();
     std::vector<std::string> lines;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const Block& blk = blocks[b];
@@ -151,6 +156,41 @@ std::vector<std::string> buildLines() {
 }
 
 const char* kDestroyed = "SYSTEM:plotter paper data base file desttroyed !!!";
+const char* kInvalidModel = "paperter error: invalid plotter type !!!";
+
+// The name a model's block header starts with, or null for a code of no model.
+const char* modelName(int modelCode) {
+    static const std::pair<int, const char*> models[] = {
+        {257, "!HP7440"},  {513, "!HP7470"},  {514, "!HP7475"},  {1025, "!HP7550"},
+        {2049, "!HP7570"}, {8193, "!HP7580"}, {8194, "!HP7585"}, {8195, "!HP7586"},
+        {4097, "!HP7595"}, {4098, "!HP7596"}};
+    for (const auto& m : models)
+        if (m.first == modelCode) return m.second;
+    return nullptr;
+}
+
+// The built-in record, taken from the blocks the file's lines are made of, as lookUpPaper finds
+// it in their text: the record of the first block with the model's header, then four zeros.
+PaperLookup lookUpBuiltIn(int modelCode, int paperCode, int expand,
+                          const std::array<double, 12>& previous) {
+    PaperLookup out;
+    out.values = previous;
+    const char* model = modelName(modelCode);
+    if (!model || paperCode < 0 || paperCode > 9 || (expand != 0 && expand != 1)) {
+        out.fatal = kInvalidModel;
+        return out;
+    }
+    const std::string header = std::string(model) + (expand ? ":EXPAND" : ":NORMAL");
+    for (const Block& b : builtInBlocks())
+        for (const std::string& h : b.headers)
+            if (upper(h) == header) {
+                const Rec r = b.record(paperCode);
+                for (size_t i = 0; i < 12; ++i) out.values[i] = i < r.size() ? double(r[i]) : 0;
+                return out;
+            }
+    out.fatal = kDestroyed;
+    return out;
+}
 
 }  // namespace
 
@@ -186,15 +226,9 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
                         const std::array<double, 12>& previous) {
     PaperLookup out;
     out.values = previous;
-    static const std::pair<int, const char*> models[] = {
-        {257, "!HP7440"},  {513, "!HP7470"},  {514, "!HP7475"},  {1025, "!HP7550"},
-        {2049, "!HP7570"}, {8193, "!HP7580"}, {8194, "!HP7585"}, {8195, "!HP7586"},
-        {4097, "!HP7595"}, {4098, "!HP7596"}};
-    const char* model = nullptr;
-    for (auto& m : models)
-        if (m.first == modelCode) model = m.second;
+    const char* model = modelName(modelCode);
     if (!model || paperCode < 0 || paperCode > 9 || (expand != 0 && expand != 1)) {
-        out.fatal = "paperter error: invalid plotter type !!!";
+        out.fatal = kInvalidModel;
         return out;
     }
     std::string paper = std::string("$") + kPaperNames[paperCode];
@@ -250,21 +284,7 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
 
 PaperLookup LoadPaperDb(const std::string& folder, int modelCode, int paperCode, int expand,
                         const std::array<double, 12>& previous) {
-    if (folder.empty()) {
-        // The records never change: the last lookup is kept, for the interpreters of a render
-        // that each look the same paper up.
-        struct Lookup {
-            int model, paper, expand;
-            std::array<double, 12> previous;
-            PaperLookup result;
-        };
-        thread_local std::optional<Lookup> last;
-        if (!last || last->model != modelCode || last->paper != paperCode ||
-            last->expand != expand || last->previous != previous)
-            last = Lookup{modelCode, paperCode, expand, previous,
-                          lookUpPaper(builtInPaperText(), modelCode, paperCode, expand, previous)};
-        return last->result;
-    }
+    if (folder.empty()) return lookUpBuiltIn(modelCode, paperCode, expand, previous);
     const std::string path = vb::pathInFolder(folder, "$ppaper.kq");
     // Only a regular file is read, at most 1 MiB of it; a missing one is built first.
     auto read = [&](std::string& text) {

@@ -284,7 +284,10 @@ class Interpreter {
     void rotatePoint(double& x, double& y) const;
     void outSegment(int x1, int y1, int x2, int y2, int pen);
     // The colour a segment of the pen is drawn in: the pen's, or a shaded fill's level of it.
-    Rgb segmentColour(int pen) const;
+    Rgb segmentColour(int pen) const {
+        return shading_ < 100 ? shadedColour(pen) : colours_.pen[size_t(pen)];
+    }
+    Rgb shadedColour(int pen) const;
     // A solid fill's scan lines, handed to the sink at once.
     void outFill(const std::vector<FillRun>& runs, int pen);
     void patternSegment(int x1, int y1, int x2, int y2);

@@ -162,16 +162,13 @@ void Interpreter::pathLine(const PathPoint& a, const PathPoint& b) {
         traceLine(a.x, a.y, b.x, b.y, true);
 }
 
-Rgb Interpreter::segmentColour(int pen) const {
-    Rgb c = colours_.pen[pen];
-    if (shading_ < 100) {
-        // A shaded fill: the pen's colour at the level, the rest white.
-        auto level = [this](std::uint8_t v) {
-            return std::uint8_t(255 - roundHalfAway((255 - v) * shading_ / 100.0));
-        };
-        c = Rgb{level(c.r), level(c.g), level(c.b)};
-    }
-    return c;
+// A shaded fill: the pen's colour at the level, the rest white.
+Rgb Interpreter::shadedColour(int pen) const {
+    const Rgb c = colours_.pen[pen];
+    auto level = [this](std::uint8_t v) {
+        return std::uint8_t(255 - roundHalfAway((255 - v) * shading_ / 100.0));
+    };
+    return Rgb{level(c.r), level(c.g), level(c.b)};
 }
 
 void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {

@@ -19,6 +19,8 @@ constexpr size_t kBandPixelsASegment = 64;
 // of pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault every
 // 2 MiB instead of every 4 KiB.
 constexpr size_t kFirstSegBlock = size_t(1) << 16, kSegBlock = size_t(1) << 18;
+// Segments a band takes or leaves together.
+constexpr size_t kChunk = 256;
 
 }  // namespace
 
@@ -235,12 +237,36 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         const size_t bandPixels =
             std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
         const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
+        // The segments in chunks, and which chunks have any segment a band draws: a band goes
+        // over those alone, in order, and a plot drawn part by part over its sheet is gone over
+        // about once in all instead of once a band.
+        struct Chunk {
+            const Seg *begin, *end;
+        };
+        std::vector<Chunk> chunks;
+        for (const auto& block : segs_)
+            for (size_t i = 0; i < block.size(); i += kChunk)
+                chunks.push_back(
+                    {block.data() + i, block.data() + std::min(block.size(), i + kChunk)});
+        const size_t bands = size_t((y1 - y0) / rows + 1);
+        std::vector<uint8_t> drawn(bands > 1 ? bands * chunks.size() : 0);
+        if (bands > 1)
+            for (size_t c = 0; c < chunks.size(); ++c)
+                for (const Seg* s = chunks[c].begin; s != chunks[c].end; ++s) {
+                    // The rows Band::draw takes the segment to reach, within the extent.
+                    const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
+                    const int64_t lo = std::max<int64_t>(std::min(s->y1, s->y2) - reach, y0),
+                                  hi = std::min<int64_t>(std::max(s->y1, s->y2) + reach, y1);
+                    for (int64_t b = (lo - y0) / rows; lo <= hi && b <= (hi - y0) / rows; ++b)
+                        drawn[size_t(b) * chunks.size() + c] = 1;
+                }
         Pixels pixels;
-        for (int top = int(y0); top <= int(y1); top += rows) {
+        for (int top = int(y0), b = 0; top <= int(y1); top += rows, ++b) {
             const int n = std::min(rows, int(y1) + 1 - top);
             Band band(from, to, top, n, pixels);
-            for (const auto& block : segs_)
-                for (const Seg& s : block) band.draw(s);
+            for (size_t c = 0; c < chunks.size(); ++c)
+                if (bands == 1 || drawn[size_t(b) * chunks.size() + c])
+                    for (const Seg* s = chunks[c].begin; s != chunks[c].end; ++s) band.draw(*s);
             for (int y = top; y < top + n; ++y) row(y, band.row(y), from, to);
         }
     }

@@ -172,6 +172,10 @@ class PngRows {
     // Row pixels [from, to) from pixels[0], the rest white; `from` is a multiple of eight, as
     // is `to` unless it is the row's end.
     bool row(const uint8_t* pixels, int from, int to) {
+        if (from == to) {  // a white row: its filter byte and its bytes
+            zeros(1 + out_.size());
+            return ok_;
+        }
         // The pixels between the white at their two ends, in whole groups of eight: the white
         // goes in as counts with the white around them.
         int lo = 0, hi = to - from;

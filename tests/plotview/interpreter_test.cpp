@@ -329,6 +329,18 @@ TEST(PaperDb, BuiltInRecordsAndLookups) {
               "SYSTEM:plotter paper data base file desttroyed !!!");
     EXPECT_EQ(lookUpPaper(text, 1234, 0, 0, none).fatal,
               "paperter error: invalid plotter type !!!");
+    // Without a folder the records are taken where the lines are made from, as the lines' text
+    // gives them: every model, paper and mode, and the codes of none.
+    std::array<double, 12> before{};
+    before.fill(-1);
+    for (int model : {257, 513, 514, 1025, 2049, 8193, 8194, 8195, 4097, 4098, 1234})
+        for (int paper = -1; paper <= 10; ++paper)
+            for (int expand : {0, 1, 2}) {
+                const PaperLookup fromText = lookUpPaper(text, model, paper, expand, before),
+                                  builtIn = LoadPaperDb("", model, paper, expand, before);
+                EXPECT_EQ(builtIn.values, fromText.values) << model << " " << paper << expand;
+                EXPECT_EQ(builtIn.fatal, fromText.fatal) << model << " " << paper << expand;
+            }
     std::array<double, 12> prev{};
     prev[9] = 7;
     r = lookUpPaper("!HP7585:NORMAL\n$A4\n1 2 3\n!end\n", 8194, 0, 0, prev);

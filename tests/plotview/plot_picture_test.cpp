@@ -103,6 +103,22 @@ TEST(PlotPicture, LaterSegmentsCoverEarlierOnesInEveryBand) {
 
 // The tool's PNG is the picture held whole, written row by row as a palette image of the
 // fewest bits a pixel its pens need.
+// A band goes over only the segments that reach it, a wide pen's rows past its line included,
+// among many that lie elsewhere: a wide level line at each row around a band's border.
+TEST(PlotPicture, AWideLineAmongFarSegmentsDrawsInEveryBandItsPenReaches) {
+    for (int y = 40; y <= 90; ++y) {
+        PlotPicture p(1024, 600);
+        p.segment(1000, 599, 1001, 599, 1, 1, kBlack);  // the top row: bands from row 0
+        for (int i = 0; i < 300; ++i) p.segment(i * 3, 0, i * 3 + 1, 0, 1, 1, kBlack);
+        p.segment(100, 599 - y, 900, 599 - y, 2, 9, kRed);  // picture row y, rows y-4..y+4
+        for (int i = 0; i < 300; ++i) p.segment(i * 3, 1, i * 3 + 1, 1, 1, 1, kBlack);
+        const auto rows = rowsOf(p);
+        for (int r = y - 4; r <= y + 4; ++r) EXPECT_EQ(rows[size_t(r)][500], 2) << y << " " << r;
+        EXPECT_EQ(rows[size_t(y - 5)][500], 0) << y;
+        EXPECT_EQ(rows[size_t(y + 5)][500], 0) << y;
+    }
+}
+
 TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     QTemporaryDir dir;
     const std::string plot = dir.filePath("p.plt").toStdString();
