@@ -196,6 +196,46 @@ TEST(DrawnWhereSeenRoad, TheWindowShowsWhatAWholePictureShowsAlongEveryRoad) {
     h->setValue(0);
     expectSame("thinner walls, scrolled");
     EXPECT_TRUE(w.picture().image() == whole.picture.image());
+
+    // The zoom over a dragged rectangle, scrolled, and back to the whole view: each redrawn.
+    QTest::mouseClick(w.form->zoomButton(), Qt::LeftButton);
+    const QPoint a = w.seenMiddle() - QPoint(120, 80), b = w.seenMiddle() + QPoint(40, 30);
+    QTest::mouseMove(w.form->canvasWidget(), a);
+    QTest::mouseClick(w.form->canvasWidget(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(w.form->canvasWidget(), b);
+    QTest::mouseClick(w.form->canvasWidget(), Qt::LeftButton, {}, b);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.picture().drawnPart().contains(w.whole()));
+    w.expectShownAsWhole("zoomed");
+    v->setValue(100);
+    w.expectShownAsWhole("zoomed, scrolled");
+    QTest::mouseClick(w.form->wholeButton(), Qt::LeftButton);
+    w.expectShownAsWhole("the whole view");
+}
+
+// A drawer that reaches the part left undrawn in the middle of its work, with the state turned
+// to another floor for it (the floor above shown over the plan), finds the plan drawn there
+// first as the floor's redraw draws it.
+TEST(DrawnWhereSeenRoad, AFigureReachingTheRestFindsItDrawnAsTheFloorsRedraw) {
+    SeenWindow w;
+    WholePicture whole(w);
+    // Walls on floor 2 from corner to corner of the whole area and along its middle.
+    for (App* a : {&w.app, &whole.app})
+        tools::putElements(
+            a->s, 2,
+            {{tools::storedX(0), tools::storedY(0), tools::storedX(54), tools::storedY(38), 1, 105},
+             {tools::storedX(0), tools::storedY(19), tools::storedX(54), tools::storedY(19), 1,
+              105}});
+    QTest::mouseClick(w.form->redisplayButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const QRect drawn = w.picture().drawnPart();
+    ASSERT_FALSE(drawn.contains(w.whole()));
+    ShowFloorAbove(w.app);
+    PlanRedraw(whole.app);
+    ShowFloorAbove(whole.app);
+    EXPECT_EQ(w.app.s.CurFloor, 1);
+    EXPECT_NE(w.picture().drawnPart(), drawn);  // the floor above reached the rest
+    EXPECT_TRUE(w.picture().image() == whole.picture.image());
 }
 
 TEST(DrawnWhereSeenRoad, WhatWasNeverSeenIsNotDrawnUntilItIsSeenOrRead) {
