@@ -221,6 +221,47 @@ void placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     DxfDumMake(*drawing, there, params, out, app.reporter());
 }
 
+// The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at
+// `firstRow`: the later half drawn on a thread beside into a writer of its own while the earlier
+// ones are drawn here, the records as drawing every face in turn gives them. A fault there,
+// where no report can ask the user, has those faces drawn again here in turn. False when an
+// error report left the run.
+bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int firstRow,
+                 int paperCode, DxfDumWriter& out, vb::Steps& step) {
+    std::vector<int> faces;
+    for (int face = 1; face <= kFaces; ++face)
+        if (sheet(firstRow + face - 1, kSheetPlaced) == 1) faces.push_back(face);
+    auto draw = [&](int face, DxfDumWriter& into) {
+        DxfRituMen(drawing, sheet, firstRow + face - 1, face, paperCode, into);
+    };
+    const size_t split = faces.size() - faces.size() / 2;
+    DxfDumWriter later;
+    bool faulted = false;
+    vb::Beside beside(
+        [&] {
+            try {
+                for (size_t k = split; k < faces.size(); ++k) draw(faces[k], later);
+            } catch (...) {
+                faulted = true;
+            }
+        },
+        split < faces.size());
+    for (size_t k = 0; k < split; ++k) {
+        step([&] { draw(faces[k], out); });
+        if (step.left()) return false;
+    }
+    beside.join();
+    if (!faulted) {
+        out.append(std::move(later));
+        return true;
+    }
+    for (size_t k = split; k < faces.size(); ++k) {
+        step([&] { draw(faces[k], out); });
+        if (step.left()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool standardExportRecords(App& app, const AppState& source, const VbArray<Integer>& sheet,
@@ -244,12 +285,7 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
         step([&] { loaded = ElevLoad(app, drawing, src.ext); });
         if (step.left()) return false;
         if (!loaded) continue;
-        for (int face = 1; face <= kFaces; ++face) {
-            const int row = src.firstRow + face - 1;
-            if (sheet(row, kSheetPlaced) == 1)
-                step([&] { DxfRituMen(drawing, sheet, row, face, params.paperCode, out); });
-            if (step.left()) return false;
-        }
+        if (!placedFaces(drawing, sheet, src.firstRow, params.paperCode, out, step)) return false;
     }
     return true;
 }

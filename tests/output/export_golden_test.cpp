@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output/renderers/dxf_dum_elevation.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/runs/dxf_export_run.h"
 #include "output/runs/sheet_layout.h"
@@ -313,4 +314,60 @@ TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
     const TwoWays faulty = twoWays(w, d, 11);
     EXPECT_GT(faulty.inTurnBoxes, 0u);
     expectSame(faulty);
+}
+
+// The faces of an elevation file are drawn side by side, the later half on a thread of its own:
+// the records and their bytes are those of every face drawn in turn. A data fault on a face
+// drawn beside (a tile pattern too low for one course) is reported once, as in turn, and the
+// records are those of in turn.
+TEST(ExportRecords, FacesDrawnSideBySideAreTheFacesDrawnInTurn) {
+    World w;
+    w.saveHouse(false);
+    auto saveFaces = [&w](bool faultOnTheLast) {
+        buildElevation(w.s);
+        for (int face = 3; face <= 4; ++face) {
+            setFace(w.s, face, 1, {0, 0, 2880, 1500, 6});
+            setFace(w.s, face, 2, {0, 600, 2880, 600, 3});
+            setFace(w.s, face, 3, {0, 1380, 480, 1500, 7});
+        }
+        if (faultOnTheLast) setFace(w.s, 4, 4, {0, 1380, 480, 1385, 7});
+        w.s.ReqCode = kReqSaveElevation;
+        ASSERT_TRUE(ZumenSave(w.app));
+    };
+    // The window offers the faces the set held when it opened; the run reads the file anew.
+    saveFaces(false);
+    Window win(w, kModeDxfStandard);
+    for (int row = 6; row <= 9; ++row) win.place(row, 100 + 60 * (row - 6), 180);
+    auto& shown = w.t.fakes.messages.shown;
+    for (const bool fault : {false, true}) {
+        SCOPED_TRACE(fault ? "a fault on the last face" : "no fault");
+        saveFaces(fault);
+        TwoWays t;
+        bool done = false;
+        {
+            DxfDumWriter out;
+            vb::Steps step(w.app.reporter());
+            const size_t before = shown.size();
+            done =
+                standardExportRecords(w.app, win.ow->drawing, w.s.SheetLayout, {11, 3}, out, step);
+            t.boxes = shown.size() - before;
+            t.bytes = out.bytes();
+            t.records = out.takeStandardRecords();
+        }
+        AppState copy = win.ow->drawing;
+        ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
+        DxfDumWriter out;
+        vb::Steps step(w.app.reporter());
+        const size_t before = shown.size();
+        for (int face = 1; face <= 4; ++face)
+            step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
+        t.inTurnBoxes = shown.size() - before;
+        t.inTurnBytes = out.bytes();
+        t.inTurn = out.takeStandardRecords();
+        // A box that leaves the run leaves it either way.
+        EXPECT_EQ(done, !step.left());
+        EXPECT_EQ(t.inTurnBoxes, fault ? 1u : 0u);
+        EXPECT_GT(t.inTurn.size(), 20u);
+        expectSame(t);
+    }
 }
