@@ -90,6 +90,25 @@ const std::vector<Case>& cases() {
                  c.line(90 - s * 2, -33, 95 - s, 40, kBlack);
              }
          }},
+        {"styled rows and columns from beyond the edges, and a huge dotted circle's flat top",
+         [](Canvas& c) {
+             for (int s = 1; s < 5; ++s) {
+                 c.setDrawStyle(static_cast<DrawStyle>(s));
+                 c.line(-37.4 - s * 5, 2 + s * 3, 60 + s * 9, 2 + s * 3, kBlack);
+                 c.line(20 + s * 4, 24 + s * 2, 140, 24 + s * 2,
+                        kBlue);  // to beyond the right edge
+                 c.line(2 + s * 3, -41.6 - s * 7, 2 + s * 3, 40 + s * 5, kRed);
+                 c.line(50 + s * 3, 20, 50 + s * 3, 99 + s, kGreen);  // to beyond the bottom
+                 c.line(70 + s * 5, 50, 70 + s * 5, 50 + s, kBlack);  // a few pixels long
+             }
+             // Its steps of tens of pixels run along the rows leftward and rightward across the
+             // picture, and up a column.
+             c.setDrawStyle(DrawStyle::Dot);
+             c.circle(48, 1e6 + 58, 1e6, kGrey);
+             c.circle(-1e6 + 90, 32, 1e6, kRed);  // and its right side upward
+             c.setDrawStyle(DrawStyle::DashDot);
+             c.circle(48, -1e6 + 44, 1e6, kBlue, M_PI, 2 * M_PI);
+         }},
         {"wide lines and wide points, some across the edges",
          [](Canvas& c) {
              const int widths[] = {2, 3, 4, 5, 7};
