@@ -42,6 +42,28 @@ constexpr PatternTable kPatternOn = [] {
     return table;
 }();
 
+// The on runs of each style within one period: first position and length.
+struct PatternRun {
+    int start = 0, length = 0;
+};
+struct PatternRuns {
+    std::array<PatternRun, kPatternPeriod / 2> runs{};
+    size_t count = 0;
+};
+constexpr std::array<PatternRuns, 5> kPatternRuns = [] {
+    std::array<PatternRuns, 5> table{};
+    for (size_t s = 0; s < 5; ++s)
+        for (int t = 0; t < kPatternPeriod; ++t) {
+            if (!kPatternOn[s][size_t(t)]) continue;
+            PatternRuns& r = table[s];
+            if (t > 0 && kPatternOn[s][size_t(t - 1)])
+                ++r.runs[r.count - 1].length;
+            else
+                r.runs[r.count++] = {t, 1};
+        }
+    return table;
+}();
+
 bool finite(std::initializer_list<double> values) {
     for (double v : values)
         if (!std::isfinite(v)) return false;
@@ -542,17 +564,25 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
             int step = (patternStep + lo % kPatternPeriod) % kPatternPeriod;
             const int x = ax + ux * lo, y = ay + uy * lo;
             if (f.copies()) {
-                // Pixel by pixel along the line: an off pixel of the pattern writes into a
-                // spare word, so the loop has no branch on the pattern.
+                // The pattern's on runs, period by period from the one holding the first pixel
+                // (k - lo + step is the pattern position of pixel k): a run along a row is one
+                // span, down a column a store a row, and the off runs are not visited.
                 QRgb* const first = f.address(x, y);
                 const ptrdiff_t along = ux + uy * f.stride();
                 const QRgb v = f.value();
-                QRgb spare;
-                ptrdiff_t at = 0;
-                for (int k = lo; k <= hi; ++k, at += along) {
-                    *(on[size_t(step)] ? first + at : &spare) = v;
-                    if (++step == kPatternPeriod) step = 0;
-                }
+                const PatternRuns& runs = kPatternRuns[static_cast<size_t>(style_)];
+                for (int period = lo - step; period <= hi; period += kPatternPeriod)
+                    for (size_t i = 0; i < runs.count; ++i) {
+                        const int a = std::max(lo, period + runs.runs[i].start),
+                                  b = std::min(
+                                      hi, period + runs.runs[i].start + runs.runs[i].length - 1);
+                        if (a > b) continue;
+                        QRgb* const p = first + ptrdiff_t(a - lo) * along;
+                        if (uy == 0)
+                            fillPixels(ux > 0 ? p : p - (b - a), b - a + 1, v);
+                        else
+                            for (int k = 0; k <= b - a; ++k) p[ptrdiff_t(k) * along] = v;
+                    }
             } else {
                 for (int k = lo, px = x, py = y; k <= hi; ++k, px += ux, py += uy) {
                     if (on[size_t(step)]) f.put(px, py);
