@@ -1,6 +1,8 @@
 // Vector and polygon commands: PA PR PU PD PE SM PM EP FP LT UL LA PW WU TL XT YT.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "plotview/interp/interpreter.h"
 
@@ -49,11 +51,14 @@ int Interpreter::coordinateLoop(int action) {
             addUserVertex(x, y);
             MovePen(x, y);
         } else {
-            const PathPoint to = pathPoint(x, y);
-            if (action == kAlwaysDraw || (action == kDrawIfDown && penDown_)) {
-                if (!haveAt) at = pathPoint(penUX_, penUY_);
-                pathLine(at, to);
-            }
+            const bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
+            if (draw && !haveAt) at = pathPoint(penUX_, penUY_), haveAt = true;
+            // A point where the pen is (a list that starts from the pen) is converted once.
+            const bool atPen = haveAt &&
+                               std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(penUX_) &&
+                               std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(penUY_);
+            const PathPoint to = atPen ? at : pathPoint(x, y);
+            if (draw) pathLine(at, to);
             placePen(x, y, to);
             at = to, haveAt = true;
         }

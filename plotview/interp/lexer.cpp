@@ -497,8 +497,8 @@ int Interpreter::parseGl(int c) {
             row = &r;
             break;
         }
-    const char name[2] = {first, c2 < 0 ? ' ' : second};
-    cmdName_.assign(name, 2);
+    cmdName_[0] = first;  // the name is always two characters
+    cmdName_[1] = c2 < 0 ? ' ' : second;
     if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
     if (!row) {
         if (ReportCommandError("Invalid command.")) return -1;
