@@ -42,8 +42,10 @@ struct PlanPicture {
     bool keepsAsIs = false;
     Integer inputItem = 0;  // the item the values were taken with
     // How far the part the last redraw drew where the picture was seen reached out of what was
-    // seen (fills that went on beyond it), on a picture of the same size and scale.
+    // seen (fills that went on beyond it), on a picture of the same size and scale; and whether
+    // it could not be drawn so (a picture drawn over it).
     QMargins seenGrowth;
+    bool seenFailed = false;
 };
 
 namespace {
@@ -110,13 +112,13 @@ std::array<double, 4> scaleOf(const QImageCanvas& c) {
     return {u.left, u.top, u.width, u.height};
 }
 
-// Whether the picture shows the plan's redraw of the tables as they are, and nothing else but
-// figures that follow the pointer.
-bool showsThePlan(App& app, const QImageCanvas& c) {
+// Whether the last redraw kept was drawn on this picture, at its size and scale, from the tables
+// and values as they are.
+bool drawnFromTheState(App& app, const QImageCanvas& c) {
     const PlanPicture* kept = keptPicture(app);
-    if (!kept || kept->picture != &c || kept->drawings != c.drawings() ||
-        kept->width != c.pixelWidth() || kept->height != c.pixelHeight() ||
-        kept->scale != scaleOf(c) || kept->values != valuesOf(app.s))
+    if (!kept || kept->picture != &c || kept->width != c.pixelWidth() ||
+        kept->height != c.pixelHeight() || kept->scale != scaleOf(c) ||
+        kept->values != valuesOf(app.s))
         return false;
     size_t k = 0;
     bool same = true;
@@ -126,6 +128,13 @@ bool showsThePlan(App& app, const QImageCanvas& c) {
         ++k;
     });
     return same;
+}
+
+// Whether the picture shows the plan's redraw of the tables as they are, and nothing else but
+// figures that follow the pointer.
+bool showsThePlan(App& app, const QImageCanvas& c) {
+    const PlanPicture* kept = keptPicture(app);
+    return kept && kept->drawings == c.drawings() && drawnFromTheState(app, c);
 }
 
 PlanBox ordered(PlanBox b) {
@@ -327,11 +336,14 @@ bool redrawWhereSeen(App& app) {
     const bool samePicture = kept.picture == c && kept.width == c->pixelWidth() &&
                              kept.height == c->pixelHeight() && kept.scale == scaleOf(*c);
     const QRect start = samePicture ? seen.marginsAdded(kept.seenGrowth) & whole : seen;
+    // A floor that could not be drawn so is drawn whole again while it stays as it was.
+    if (kept.seenFailed && drawnFromTheState(app, *c)) return false;
     std::optional<QRect> drawn;
     {
         While walking(kept.walksAll);
         drawn = drawPlanPart(app, *c, start, false);
     }
+    kept.seenFailed = !drawn;
     if (!drawn) return false;
     kept.seenGrowth = QMargins(seen.left() - drawn->left(), seen.top() - drawn->top(),
                                drawn->right() - seen.right(), drawn->bottom() - seen.bottom());
