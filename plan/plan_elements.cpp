@@ -81,10 +81,10 @@ AddOutcome addPlanElement(AppState& s, const WorkingElement& e) {
     int f = s.CurFloor;
     int n = s.PlanElemNext(1, f);
     if (n > kPlanElemLimit || n > s.PlanElem.UBound(3)) return {AddResult::Full};
-    for (int i = 1; i < n; ++i) {
-        if (s.PlanElem(5, f, i) % 100 == e.code && s.PlanElem(1, f, i) == e.x1 &&
-            s.PlanElem(2, f, i) == e.y1 && s.PlanElem(3, f, i) == e.x2 &&
-            s.PlanElem(4, f, i) == e.y2)
+    const auto table = s.PlanElem.entries(f, 1, n - 1);
+    for (size_t k = 0; k < table.size(); ++k) {
+        const auto v = table[k];
+        if (v[4] % 100 == e.code && v[0] == e.x1 && v[1] == e.y1 && v[2] == e.x2 && v[3] == e.y2)
             return {AddResult::Duplicate};
     }
     const int values[7] = {e.x1, e.y1, e.x2, e.y2, e.code + (e.bay ? 300 : 0), e.attr, e.attr2};

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 #include "core/opening_accessory.h"
@@ -146,12 +147,15 @@ bool within(const PlanBox& a, const PlanBox& b, int distance) {
            b.y1 <= a.y2 + distance;
 }
 
+PlanBox boxOfEntry(std::span<const Integer> v) {
+    if (isColumnKind(planElemKind(v[4]))) return {v[0], v[1], v[0], v[1]};
+    return ordered({v[0], v[1], v[2], v[3]});
+}
+
 }  // namespace
 
 PlanBox planElemBox(const AppState& s, int floor, int i) {
-    const int x1 = s.PlanElem(1, floor, i), y1 = s.PlanElem(2, floor, i);
-    if (isColumnKind(planElemKind(s.PlanElem(5, floor, i)))) return {x1, y1, x1, y1};
-    return ordered({x1, y1, s.PlanElem(3, floor, i), s.PlanElem(4, floor, i)});
+    return boxOfEntry(s.PlanElem.entry(floor, i));
 }
 
 void keepPlanPicture(App& app) {
@@ -185,9 +189,11 @@ PlanElemChange::PlanElemChange(App& app, std::vector<PlanBox> changing) : app_(a
     const int fl = s.CurFloor;
     lastBefore_ = s.PlanElemNext(1, fl) - 1;
     for (PlanBox& b : changing) b = ordered(b);
-    for (int i = 1; i <= lastBefore_; ++i) {
-        if (s.PlanElem(5, fl, i) == 0) continue;
-        const PlanBox b = planElemBox(s, fl, i);
+    const auto table = s.PlanElem.entries(fl, 1, lastBefore_);
+    for (int i = 1; i <= int(table.size()); ++i) {
+        const auto v = table[size_t(i - 1)];
+        if (v[4] == 0) continue;
+        const PlanBox b = boxOfEntry(v);
         if (std::any_of(changing.begin(), changing.end(),
                         [&](const PlanBox& k) { return within(b, k, kFollowsWithin); }))
             near_.push_back(i);
