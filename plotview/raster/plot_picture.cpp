@@ -48,6 +48,7 @@ class PlotPicture::Band {
             thin(s);
         else
             wide(s);
+        if (s.endPixel) put(s.x2, s.y2, s.colour);
     }
 
   private:
@@ -178,16 +179,27 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     // Raster y grows upward: the picture's rows run down from its top.
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     const uint8_t c = colourIndex(colour);
-    if (step.completeEnd)
-        push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, c});
+    if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
-        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c});
+        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
 }
 
 void PlotPicture::finish() {
     const PrinterStrokes::Step step = strokes_.finish();
-    if (step.completeEnd)
-        push({step.endX, h_ - 1 - step.endY, step.endX, h_ - 1 - step.endY, 0, lastIndex_});
+    if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, lastIndex_);
+}
+
+void PlotPicture::pushPixel(int32_t x, int32_t y, uint8_t colour) {
+    // Drawn right after the line, as the pixel's own record would be.
+    if (!segs_.empty() && !segs_.back().empty()) {
+        Seg& last = segs_.back().back();
+        if (last.width > 0 && !last.endPixel && last.x2 == x && last.y2 == y &&
+            last.colour == colour) {
+            last.endPixel = true;
+            return;
+        }
+    }
+    push({x, y, x, y, 0, colour, false});
 }
 
 void PlotPicture::addBlock() {

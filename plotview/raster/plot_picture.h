@@ -42,11 +42,13 @@ class PlotPicture : public DrawingSink {
 
   private:
     // What is left to draw of a segment, in order (PrinterStrokes): a line of `width` pixels or,
-    // of width 0, the one pixel completing the previous line.
+    // of width 0, the one pixel completing the previous line. A line whose end pixel the next
+    // segment completes in the line's own colour draws that pixel itself (`endPixel`).
     struct Seg {
         int32_t x1, y1, x2, y2;  // picture pixels, y downward
         uint16_t width;          // pens are at most 1000 pixels wide
         uint8_t colour;
+        bool endPixel;
     };
     class Band;
     using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t>>;
@@ -58,6 +60,8 @@ class PlotPicture : public DrawingSink {
         segs_.back().push_back(s);
     }
     void addBlock();
+    // The pixel (x, y) of `colour` after what is kept: in the last line, when it is its end.
+    void pushPixel(int32_t x, int32_t y, uint8_t colour);
 
     int w_, h_;
     // The segments in order, in blocks of a fixed size: a large plot's list grows without being

@@ -56,6 +56,31 @@ TEST(PlotPicture, SegmentsDrawTheirPixelsUpwardInPenColours) {
 
 // Level and upright one-pixel lines, either way and past the picture's edges, take the pixels
 // from their start up to their end pixel, within the picture.
+// The pixel completing a line comes right after it, in the colour of the segment that completes
+// it, whether that is the line's own colour or another's, and later lines cover it.
+TEST(PlotPicture, CompletedEndPixelsKeepTheirColourAndOrder) {
+    auto draw = [](bool coverLater) {
+        PlotPicture p(40, 30);
+        p.segment(0, 3, 39, 3, 2, 1, kRed);       // picture row 26
+        p.segment(2, 3, 12, 3, 1, 1, kBlack);     // up to (11, 3)
+        p.segment(20, 10, 20, 10, 1, 1, kBlack);  // elsewhere: (12, 3) black
+        if (coverLater) {
+            p.segment(12, 0, 12, 6, 2, 1, kRed);      // over (12, 3), up to (12, 5)
+            p.segment(30, 25, 35, 25, 1, 1, kBlack);  // elsewhere: (12, 6) black
+        }
+        return rowsOf(p);
+    };
+    const uint8_t red = 1, black = 2;  // in the order of first use
+    const auto first = draw(false);
+    EXPECT_EQ(first[26][11], black);
+    EXPECT_EQ(first[26][12], black);
+    EXPECT_EQ(first[26][13], red);
+    const auto later = draw(true);
+    EXPECT_EQ(later[26][12], red);
+    EXPECT_EQ(later[23][12], black);
+    EXPECT_EQ(later[24][12], red);
+}
+
 TEST(PlotPicture, LevelAndUprightLinesStopBeforeTheirEndPixel) {
     struct Case {
         int x1, y1, x2, y2;  // raster pixels, y upward
