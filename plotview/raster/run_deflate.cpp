@@ -147,8 +147,11 @@ void RunDeflate::block(bool last) {
     uint16_t code[286] = {};
     codes(len, 286, code);
     for (const Sym& s : syms_) {
-        put(code[s.code], len[s.code]);
-        if (s.code > 256) put(s.extra, kLengthExtra[s.code - 257]), put(0, 1);  // distance 1
+        if (s.code > 256)  // the length's code, its extra bits and distance 1's code 0 at once
+            put(code[s.code] | unsigned(s.extra) << len[s.code],
+                len[s.code] + kLengthExtra[s.code - 257] + 1);
+        else
+            put(code[s.code], len[s.code]);
     }
     put(code[256], len[256]);
     syms_.clear();
