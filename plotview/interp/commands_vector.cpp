@@ -29,8 +29,9 @@ int Interpreter::hPD() {
     return coordinateLoop(kAlwaysDraw);
 }
 
+// The points of a PA, PR, PU or PD list (their numbers are not kept rounded: no one reads them so).
 int Interpreter::coordinateLoop(int action) {
-    int r = GlReadRealsUpTo(2);
+    int r = GlReadRealsUpTo(2, false);
     if (lastEmpty_ && paramCount_ == 0 && action == kAlwaysDraw) {
         plotUserLine(penUX_, penUY_, penUX_, penUY_);
         return r;
@@ -68,7 +69,7 @@ int Interpreter::coordinateLoop(int action) {
             haveAt = false;
         }
         if (lastEnd_ < 0) return -1;
-        r = GlReadRealsUpTo(2);
+        r = GlReadRealsUpTo(2, false);
     }
 }
 

@@ -198,7 +198,8 @@ class Interpreter {
     // list's end (`result` is then what GlReadToken returns).
     int readRealToken(int& result, double& v);
     int GlReadRealList(int max);
-    int GlReadRealsUpTo(int max);
+    // Up to `max` numbers into realParams_ and, `wholeToo`, rounded into intParams_.
+    int GlReadRealsUpTo(int max, bool wholeToo = true);
     int GlReadIntsUpTo(int max);
     int GlSkipParameters();
     int GlReadLabelText(std::string& buf);

@@ -336,7 +336,7 @@ int Interpreter::GlReadRealList(int max) {
     }
 }
 
-int Interpreter::GlReadRealsUpTo(int max) {
+int Interpreter::GlReadRealsUpTo(int max, bool wholeToo) {
     int count = 0;
     lastEmpty_ = false;
     while (count < max) {
@@ -346,7 +346,8 @@ int Interpreter::GlReadRealsUpTo(int max) {
         if (kind < 0) {
             lastEmpty_ = true;
             paramCount_ = count;
-            for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
+            if (wholeToo)
+                for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
             return r;
         }
         if (kind == 0) {
@@ -356,7 +357,8 @@ int Interpreter::GlReadRealsUpTo(int max) {
         realParams_[count++] = v;
     }
     paramCount_ = count;
-    for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
+    if (wholeToo)
+        for (int i = 0; i < count; ++i) intParams_[i] = roundHalfAway(realParams_[i]);
     return 0;
 }
 
