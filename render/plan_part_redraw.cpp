@@ -66,11 +66,27 @@ PlanPicture& keptPictureMade(App& app) {
     return *static_cast<PlanPicture*>(kept.get());
 }
 
+// The values of an element table up to the last entry below the next entry of any floor: the
+// views read no entry past their floor's last, and the next entries are compared whole.
+std::span<const Integer> usedEntries(const VbArray<Integer>& t, const VbArray<Integer>& next) {
+    const std::vector<Integer>& raw = t.raw();
+    if (t.rank() != 3) return raw;
+    int to = 0;
+    for (const Integer n : next.raw()) to = std::max<int>(to, n);
+    const size_t perEntry =
+        size_t(t.UBound(1) - t.LBound(1) + 1) * size_t(t.UBound(2) - t.LBound(2) + 1);
+    const size_t entries = size_t(std::max(0, to - t.LBound(3)));
+    return {raw.data(), std::min(raw.size(), entries * perEntry)};
+}
+
 template <class F>
 void forEachTable(const AppState& s, F&& f) {
-    for (const VbArray<Integer>* t : {&s.PlanElem, &s.PlanElemNext, &s.KigoElem, &s.KigoElemNext,
-                                      &s.RoomElem, &s.RoomElemNext, &s.PlanSetting})
-        f(t->raw());
+    f(usedEntries(s.PlanElem, s.PlanElemNext));
+    f(usedEntries(s.KigoElem, s.KigoElemNext));
+    f(usedEntries(s.RoomElem, s.RoomElemNext));
+    for (const VbArray<Integer>* t :
+         {&s.PlanElemNext, &s.KigoElemNext, &s.RoomElemNext, &s.PlanSetting})
+        f(std::span<const Integer>(t->raw()));
 }
 
 // The items the views draw otherwise than the rest: the bitmap drawing, and the rooms view's
@@ -123,7 +139,7 @@ bool drawnFromTheState(App& app, const QImageCanvas& c) {
         return false;
     size_t k = 0;
     bool same = true;
-    forEachTable(app.s, [&](const std::vector<Integer>& t) {
+    forEachTable(app.s, [&](std::span<const Integer> t) {
         same = same && k < kept->tables.size() && kept->tables[k].size() == t.size() &&
                std::memcmp(kept->tables[k].data(), t.data(), t.size() * sizeof(Integer)) == 0;
         ++k;
@@ -173,9 +189,9 @@ void keepPlanPicture(App& app) {
     p.values = valuesOf(app.s);
     p.inputItem = app.s.InputItem;
     size_t k = 0;
-    forEachTable(app.s, [&](const std::vector<Integer>& t) {
+    forEachTable(app.s, [&](std::span<const Integer> t) {
         if (k == p.tables.size()) p.tables.emplace_back();
-        p.tables[k++] = t;
+        p.tables[k++].assign(t.begin(), t.end());
     });
 }
 

@@ -209,6 +209,22 @@ TEST(PlanPartRedraw, APictureShowingMoreThanTheFloorIsRedrawnWhole) {
          [&] { s.KigoElem(1, 1, 1) = s.KigoElem(1, 1, 1) + 2000; }},
         {"the wall width changed without a redraw", [&] { s.PlanSetting(8) = 150; }},
         {"a wall removed from the table without a redraw", [&] { s.PlanElem(5, 1, 1) = 0; }},
+        {"the floor's last element moved without a redraw",
+         [&] {
+             const int last = s.PlanElemNext(1, 1) - 1;
+             s.PlanElem(2, 1, last) = s.PlanElem(2, 1, last) + 480;
+             s.PlanElem(4, 1, last) = s.PlanElem(4, 1, last) + 480;
+         }},
+        {"the floor's last drafting figure moved without a redraw",
+         [&] {
+             const int last = s.KigoElemNext(1, 1) - 1;
+             s.KigoElem(2, 1, last) = s.KigoElem(2, 1, last) + 480;
+         }},
+        {"the floor's last room moved without a redraw",
+         [&] {
+             s.RoomElem(2, 1, s.RoomElemNext(1) - 1) =
+                 s.RoomElem(2, 1, s.RoomElemNext(1) - 1) + 480;
+         }},
     };
     int k = 0;
     for (const auto& t : cases) {
