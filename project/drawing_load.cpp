@@ -436,30 +436,30 @@ void readPanelList(AppState& s, LoadNotes& notes) {
 // Elevation (.M3, faces 1-4) or detailed plan (.HS, floors 1-5). Answers whether a drawing
 // is stored.
 // `headerValues`: the file's two header values go to DwgParam (the editors keep them).
-bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& notes,
-                  bool headerValues = true) {
+// The elements of an elevation or detailed-plan file of the set `s` names, read into `elem` and
+// `next` (emptied first); `header`, when given, takes the file's two drawing values. Answers
+// whether the file is stored.
+bool readDrawElements(const AppState& s, const std::string& ext, bool detail, LoadNotes& notes,
+                      VbArray<Integer>& elem, VbArray<Integer>& next,
+                      VbArray<Integer>* header = nullptr) {
     const int count = detail ? kFloors : kFaces;
     const int bound = detail ? kDetailElemBound : kElevElemBound;
     if (detail) {
-        s.DrawElem.ReDim({{1, 5}, {1, 5}, {1, kDetailElemBound}});
-        s.DrawElemNext.ReDim({{1, kFloors}});
+        elem.ReDim({{1, 5}, {1, 5}, {1, kDetailElemBound}});
+        next.ReDim({{1, kFloors}});
     } else {
-        s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, kElevElemBound}});
+        elem.ReDim({{1, 4}, {1, 5}, {1, kElevElemBound}});
     }
-    s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 2}});
-    s.YaneFace.ReDim({{1, 1}, {1, 9}, {1, 2}});
-    s.YaneCount(1, 1, 1) = 1;
-    s.YaneCount(1, 1, 2) = 1;
-    for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
+    for (int k = 1; k <= kFaces; ++k) next(k) = 1;
     OpenedFile o = openDrawingFile(s, ext, notes);
     if (!o.drawing) return false;
     const vb::RecordFile& f = o.rec;
     const std::string& name = o.name;
     int ends[5] = {f.value(1, 2), f.value(1, 3), f.value(1, 4), f.value(1, 5),
                    detail ? f.value(1, 7) : 0};
-    if (headerValues) {
-        s.DwgParam(1, 1) = f.value(1, 6);
-        s.DwgParam(1, 2) = f.value(1, 8);
+    if (header) {
+        (*header)(1, 1) = f.value(1, 6);
+        (*header)(1, 2) = f.value(1, 8);
     }
     bool exists = false;
     RunReader runs(f, false);
@@ -471,16 +471,26 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
                 if (r(valueB(e, 5)) <= 0) continue;
                 int at = (i - 1) * kSlotsB + e;
                 if (at > bound) throw DamagedFile{name};
-                for (int fl = 1; fl <= 5; ++fl) s.DrawElem(k, fl, at) = r(valueB(e, fl));
-                if (r(valueB(e, 5)) == 11) JisToSjis(s.DrawElem(k, 4, at));
+                for (int fl = 1; fl <= 5; ++fl) elem(k, fl, at) = r(valueB(e, fl));
+                if (r(valueB(e, 5)) == 11) JisToSjis(elem(k, 4, at));
                 ++taken;
             }
         });
         if (reached) exists = true;
-        s.DrawElemNext(k) = taken + 1;
+        next(k) = taken + 1;
     }
     notePartly(runs, o, notes);
     return exists;
+}
+
+// An elevation or detailed plan opened as the drawing to edit: its elements and header values,
+// and roof tables emptied for it.
+bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& notes) {
+    s.YaneLine.ReDim({{1, 1}, {1, 10}, {1, 2}});
+    s.YaneFace.ReDim({{1, 1}, {1, 9}, {1, 2}});
+    s.YaneCount(1, 1, 1) = 1;
+    s.YaneCount(1, 1, 2) = 1;
+    return readDrawElements(s, ext, detail, notes, s.DrawElem, s.DrawElemNext, &s.DwgParam);
 }
 
 // Runs `read`, which loads the files of `set` into a staged copy and notes what it read in
@@ -610,13 +620,16 @@ bool ZumenRead(App& app, std::string* refusedFile) {
 
 namespace {
 
+// Only the element tables are read, beside the drawing's own, and take their place once the
+// file is read whole; the rest of the drawing is not copied.
 bool drawLoad(App& app, AppState& into, const std::string& ext, bool detail) {
-    AppState staged = into;
-    if (!readStaged(app, staged, nullptr,
-                    [&](LoadNotes& notes) { readDrawFile(staged, ext, detail, notes, false); }))
+    VbArray<Integer> elem, next = into.DrawElemNext;
+    if (!readStaged(app, into, nullptr, [&](LoadNotes& notes) {
+            readDrawElements(into, ext, detail, notes, elem, next);
+        }))
         return false;
-    into.DrawElem = std::move(staged.DrawElem);
-    into.DrawElemNext = std::move(staged.DrawElemNext);
+    into.DrawElem = std::move(elem);
+    into.DrawElemNext = std::move(next);
     return true;
 }
 

@@ -371,3 +371,32 @@ TEST(ExportRecords, FacesDrawnSideBySideAreTheFacesDrawnInTurn) {
         expectSame(t);
     }
 }
+
+// A run reads an elevation file's elements into its own copy of the drawing and nothing else of
+// it; a file that cannot be read leaves the copy's elements as they were.
+TEST(ExportRecords, AnElevationFileReadForARunTakesOnlyItsElements) {
+    World w;
+    w.saveHouse(true);
+    AppState copy = w.s;
+    copy.DrawElem(1, 1, 1) = 1234;
+    copy.YaneCount(1, 1, 1) = 7;
+    copy.YaneLine(1, 1, 2) = 55;
+    ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
+    EXPECT_NE(copy.DrawElem(1, 1, 1), 1234);
+    EXPECT_GT(copy.DrawElemNext(1), 1);
+    EXPECT_EQ(copy.YaneCount(1, 1, 1), 7) << "the roof stays the plan set's";
+    EXPECT_EQ(copy.YaneLine(1, 1, 2), 55);
+
+    const VbArray<Integer> read = copy.DrawElem;
+    vb::safeSave(w.dataDir + "HOUSE1.M3", std::string(256 * 2000, '\x7f'));
+    w.t.fakes.messages.answers = {vb::Answer::Ok};
+    EXPECT_FALSE(ElevLoad(w.app, copy, ".M3"));
+    ASSERT_FALSE(w.t.fakes.messages.shown.empty());
+    EXPECT_EQ(w.t.fakes.messages.shown.back().text,
+              "図面ファイル「HOUSE1.M3」が壊れているため読み込めません。");
+    ASSERT_EQ(copy.DrawElem.UBound(3), read.UBound(3));
+    for (int field = 1; field <= 5; ++field)
+        for (int e = 1; e <= read.UBound(3); ++e)
+            ASSERT_TRUE(std::ranges::equal(copy.DrawElem.entry(field, e), read.entry(field, e)))
+                << field << " " << e;
+}
