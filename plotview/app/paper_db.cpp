@@ -169,17 +169,25 @@ const char* modelName(int modelCode) {
     return nullptr;
 }
 
+// The model's name; null, with the lookup refused, when the model, the paper or the mode is not
+// one the records hold.
+const char* modelToLookUp(int modelCode, int paperCode, int expand, PaperLookup& out) {
+    const char* model = modelName(modelCode);
+    if (!model || paperCode < 0 || paperCode > 9 || (expand != 0 && expand != 1)) {
+        out.fatal = kInvalidModel;
+        return nullptr;
+    }
+    return model;
+}
+
 // The built-in record, taken from the blocks the file's lines are made of, as lookUpPaper finds
 // it in their text: the record of the first block with the model's header, then four zeros.
 PaperLookup lookUpBuiltIn(int modelCode, int paperCode, int expand,
                           const std::array<double, 12>& previous) {
     PaperLookup out;
     out.values = previous;
-    const char* model = modelName(modelCode);
-    if (!model || paperCode < 0 || paperCode > 9 || (expand != 0 && expand != 1)) {
-        out.fatal = kInvalidModel;
-        return out;
-    }
+    const char* model = modelToLookUp(modelCode, paperCode, expand, out);
+    if (!model) return out;
     const std::string header = std::string(model) + (expand ? ":EXPAND" : ":NORMAL");
     for (const Block& b : builtInBlocks())
         for (const std::string& h : b.headers)
@@ -226,11 +234,8 @@ PaperLookup lookUpPaper(const std::string& fileText, int modelCode, int paperCod
                         const std::array<double, 12>& previous) {
     PaperLookup out;
     out.values = previous;
-    const char* model = modelName(modelCode);
-    if (!model || paperCode < 0 || paperCode > 9 || (expand != 0 && expand != 1)) {
-        out.fatal = kInvalidModel;
-        return out;
-    }
+    const char* model = modelToLookUp(modelCode, paperCode, expand, out);
+    if (!model) return out;
     std::string paper = std::string("$") + kPaperNames[paperCode];
     std::string mode = expand ? "EXPAND" : "NORMAL";
     std::istringstream in(fileText);
