@@ -399,18 +399,25 @@ DrawnWalls DrawnWalls::updated(DrawnWalls before, const AppState& s, int floor,
             redo.push_back(wallAt(size_t(at - wallEntries.begin())));
     }
     std::vector<Taken> taken(redo.size());
-    if (!redo.empty())
+    if (!redo.empty()) {
+        // The box around the touched walls: an element outside it lies on none of them.
+        int x0 = redo[0].e.x0(), y0 = redo[0].e.y0(), x1 = redo[0].e.x1(), y1 = redo[0].e.y1();
+        for (const Wall& w : redo) {
+            x0 = std::min(x0, w.e.x0()), y0 = std::min(y0, w.e.y0());
+            x1 = std::max(x1, w.e.x1()), y1 = std::max(y1, w.e.y1());
+        }
         for (size_t k = 0; k < table.size(); ++k) {
             const auto v = table[k];
-            if (!takesWallPlace(v[4]) || v[4] == 0) continue;
+            if (!takesWallPlace(v[4])) continue;
             const Entry t{int(k) + 1, {v[0], v[1]}, {v[2], v[3]}};
-            if (t.a == t.b) continue;
+            if (t.x1() < x0 || t.x0() > x1 || t.y1() < y0 || t.y0() > y1 || t.a == t.b) continue;
             for (size_t r = 0; r < redo.size(); ++r) {
                 const Wall& w = redo[r];
                 if (!w.e.boxMeets(t)) continue;
                 if (const auto st = takenOf(w.line, t.a, t.b)) taken[r].push_back({*st, t.index});
             }
         }
+    }
 
     // Every other cut wall is the same entry as before with the same elements on it.
     DrawnWalls drawn;
