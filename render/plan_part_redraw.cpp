@@ -191,7 +191,11 @@ void keepPlanPicture(App& app) {
     size_t k = 0;
     forEachTable(app.s, [&](std::span<const Integer> t) {
         if (k == p.tables.size()) p.tables.emplace_back();
-        p.tables[k++].assign(t.begin(), t.end());
+        // Copied as bytes (Integer is trivially copyable): assigned, a full floor's tables were
+        // copied entry by entry.
+        std::vector<Integer>& copy = p.tables[k++];
+        copy.resize(t.size());
+        if (!t.empty()) std::memcpy(copy.data(), t.data(), t.size_bytes());
     });
 }
 
