@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "common/cp932.h"
 #include "common/fonts.h"
@@ -132,6 +133,9 @@ constexpr size_t kCachedArcs = 64;
 // Fonts kept, and the texts a font keeps the shapes of before it starts afresh.
 constexpr size_t kCachedFaces = 16;
 constexpr size_t kCachedTexts = 4096;
+// The hash table of a font's texts, at most half full.
+constexpr size_t kTextSlots = 2 * kCachedTexts;
+static_assert((kTextSlots & (kTextSlots - 1)) == 0);
 
 // A white picture whose rows are an odd number of cache lines apart. With a stride of a power
 // of two times a line (1600 pixels are 100 lines) the pixels of a column share a few cache
@@ -1068,19 +1072,45 @@ QImageCanvas::Face& QImageCanvas::face() const {
     }
     if (faces_.size() >= kCachedFaces) faces_.pop_back();
     QFont font = qfontFor(font_);
-    faces_.insert(
-        faces_.begin(),
-        std::make_unique<Face>(
-            Face{font_.family, pixels, font_.bold, font_.stretch, font, QFontMetrics(font), {}}));
+    faces_.insert(faces_.begin(), std::make_unique<Face>(Face{font_.family,
+                                                              pixels,
+                                                              font_.bold,
+                                                              font_.stretch,
+                                                              font,
+                                                              QFontMetrics(font),
+                                                              {},
+                                                              {},
+                                                              {},
+                                                              {}}));
     return *faces_[0];
 }
 
-QImageCanvas::TextShape& QImageCanvas::shape(const QString& text) const {
-    Face& f = face();
-    auto it = f.shapes.find(text);
-    if (it != f.shapes.end()) return it->second;
-    if (f.shapes.size() >= kCachedTexts) f.shapes.clear();
-    TextShape& s = f.shapes[text];
+QImageCanvas::TextShape& QImageCanvas::shape(Face& f, const QString& text) const {
+    const uint32_t hash = uint32_t(qHash(text));
+    const uint32_t length = uint32_t(text.size());
+    const char16_t* const chars = reinterpret_cast<const char16_t*>(text.utf16());
+    auto same = [&](const TextShape& s) {
+        return s.hash == hash && s.length == length &&
+               std::equal(chars, chars + length, f.chars.data() + s.first);
+    };
+    if (f.table.empty()) f.table.assign(kTextSlots, 0);
+    size_t k = hash & (kTextSlots - 1);
+    for (; f.table[k] != 0; k = (k + 1) & (kTextSlots - 1))
+        if (TextShape& s = f.shapes[f.table[k] - 1]; same(s)) return s;
+    if (f.shapes.size() >= kCachedTexts) {
+        // The face starts afresh.
+        f.chars.clear();
+        f.shapes.clear();
+        f.rows.clear();
+        std::fill(f.table.begin(), f.table.end(), 0);
+        k = hash & (kTextSlots - 1);
+    }
+    f.table[k] = uint32_t(f.shapes.size()) + 1;
+    TextShape& s = f.shapes.emplace_back();
+    s.hash = hash;
+    s.first = uint32_t(f.chars.size());
+    s.length = length;
+    f.chars.insert(f.chars.end(), chars, chars + length);
     s.advance = f.metrics.horizontalAdvance(text);
     return s;
 }
@@ -1091,10 +1121,10 @@ void QImageCanvas::print(const QString& text) {
         cx_ += textWidth(text);
         return;
     }
-    TextShape& s = shape(text);
+    Face& f = face();
+    TextShape& s = shape(f, text);
     if (!s.masked) {
         // The glyphs are drawn once into a mask; its rows of ink are kept as runs.
-        const Face& f = face();
         int tw = std::max(1, s.advance), th = std::max(1, f.metrics.height());
         QImage glyphs(tw, th, QImage::Format_ARGB32);
         glyphs.fill(Qt::transparent);
@@ -1104,16 +1134,18 @@ void QImageCanvas::print(const QString& text) {
             p.setPen(Qt::black);
             p.drawText(0, f.metrics.ascent(), text);
         }
+        s.firstRow = uint32_t(f.rows.size());
         for (int y = 0; y < th; ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
             for (int x = 0; x < tw; ++x) {
                 if (qAlpha(row[x]) < 128) continue;
                 int x1 = x;
                 while (x1 + 1 < tw && qAlpha(row[x1 + 1]) >= 128) ++x1;
-                s.rows.push_back({y, x, x1});
+                f.rows.push_back({y, x, x1});
                 x = x1;
             }
         }
+        s.rowCount = uint32_t(f.rows.size()) - s.firstRow;
         s.maskWidth = tw;
         s.maskHeight = th;
         s.masked = true;
@@ -1122,6 +1154,7 @@ void QImageCanvas::print(const QString& text) {
     if (finite({ox, oy}) && std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9) {
         Figure fig(*this, fore_);
         const int x0 = pixelIndex(ox), y0 = pixelIndex(oy);
+        const std::span<const Span> rows(f.rows.data() + s.firstRow, s.rowCount);
         if (!fig.bound(x0, y0, x0 + s.maskWidth, y0 + s.maskHeight, 1)) {
             // outside the part drawn
         } else if (fig.direct(x0, y0, x0 + s.maskWidth - 1, y0 + s.maskHeight - 1)) {
@@ -1129,9 +1162,9 @@ void QImageCanvas::print(const QString& text) {
             QRgb* const cell = fig.address(x0, y0);
             const ptrdiff_t stride = fig.stride();
             const QRgb v = fig.value();
-            for (const Span& r : s.rows) fillPixels(cell + r.y * stride + r.x0, r.x1 - r.x0 + 1, v);
+            for (const Span& r : rows) fillPixels(cell + r.y * stride + r.x0, r.x1 - r.x0 + 1, v);
         } else {
-            for (const Span& r : s.rows) fig.span(y0 + r.y, x0 + r.x0, x0 + r.x1);
+            for (const Span& r : rows) fig.span(y0 + r.y, x0 + r.x0, x0 + r.x1);
         }
     }
     cx_ += s.advance * scale_.width / pw_;
@@ -1139,7 +1172,7 @@ void QImageCanvas::print(const QString& text) {
 
 double QImageCanvas::textWidth(const QString& text) const {
     if (!fontsAvailable()) return fallbackWidth(text, font_) * scale_.width / pw_;
-    return shape(text).advance * scale_.width / pw_;
+    return shape(face(), text).advance * scale_.width / pw_;
 }
 
 double QImageCanvas::textHeight(const QString&) const {

@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/canvas.h"
@@ -112,15 +111,20 @@ class QImageCanvas : public CanvasState {
     struct Span {
         int y, x0, x1;
     };
-    // A text in one font: its advance and cell height in pixels and, once drawn, the rows of
-    // its glyph mask relative to the top left of the cell.
+    // A text in one font: where its characters lie in the face's list of them, its advance and
+    // cell height in pixels and, once drawn, where the rows of its glyph mask (relative to the
+    // top left of the cell) lie in the face's list of rows.
     struct TextShape {
+        uint32_t hash = 0, first = 0, length = 0;
         int advance = 0;
         bool masked = false;
         int maskWidth = 0, maskHeight = 0;
-        std::vector<Span> rows;
+        uint32_t firstRow = 0, rowCount = 0;
     };
-    // A font with its metrics and the shapes of the texts drawn in it.
+    // A font with its metrics and the shapes of the texts drawn in it. The texts, their shapes
+    // and their rows each lie in one list in the order they were first drawn, so a redraw that
+    // prints the texts of the last one reads each list front to back; `table` finds a text's
+    // shape by its hash (open addressing: a shape's index plus one, 0 where none is).
     struct Face {
         QString family;
         int pixels;
@@ -128,7 +132,10 @@ class QImageCanvas : public CanvasState {
         int stretch;
         QFont font;
         QFontMetrics metrics;
-        std::unordered_map<QString, TextShape> shapes;
+        std::vector<char16_t> chars;
+        std::vector<TextShape> shapes;
+        std::vector<Span> rows;
+        std::vector<uint32_t> table;
     };
     // The points of the unit circle at the steps of one arc: the same start, span and step
     // count give the same cosines and sines, so they are computed once.
@@ -150,7 +157,8 @@ class QImageCanvas : public CanvasState {
     void fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const;
     const UnitArc& unitArc(double start, double span, int steps) const;
     Face& face() const;
-    TextShape& shape(const QString& text) const;
+    // The shape of a text in the face, measured if it is new.
+    TextShape& shape(Face& face, const QString& text) const;
     // The runs of the open pixels (not of the colour stop) reached from the seed pixel, into
     // fillSpans_: by rows for a figure of one run a row (false, and nothing found, for any
     // other), and the general way.

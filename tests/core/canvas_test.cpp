@@ -468,6 +468,38 @@ TEST(Canvas, TextShapesFollowTheFont) {
     EXPECT_EQ(again.image(), small.image());
 }
 
+// A font keeps the shapes of a few thousand texts and then starts afresh: texts measured before
+// they are drawn, texts that begin alike, and texts drawn again after thousands of others keep
+// their advance and their pixels.
+TEST(Canvas, TextsKeepTheirShapesAfterTheFontStartsAfresh) {
+    const QStringList texts = {QStringLiteral("1"),       QStringLiteral("11"),
+                               QStringLiteral("111"),     QStringLiteral("居間"),
+                               QStringLiteral("居間 12"), QStringLiteral("1 居間")};
+    auto draw = [&](Pixels& c) {
+        std::vector<double> widths;
+        for (int i = 0; i < int(texts.size()); ++i) {
+            widths.push_back(c.textWidth(texts[i]));
+            c.setCurrent(5 + 30 * (i % 3), 5 + 30 * (i / 3));
+            c.print(texts[i]);
+        }
+        return widths;
+    };
+    Pixels fresh;
+    const std::vector<double> widths = draw(fresh);
+    Pixels busy;
+    for (const QString& t : texts) busy.textWidth(t);  // measured first, drawn later
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 2500; ++i) {
+            busy.setCurrent(i % 150, (i / 150) % 90);
+            busy.print(QString::number(round * 2500 + i));
+        }
+        busy.cls();
+        EXPECT_EQ(draw(busy), widths) << round;
+        EXPECT_EQ(busy.image(), fresh.image()) << round;
+        busy.cls();
+    }
+}
+
 }  // namespace
 
 namespace {
