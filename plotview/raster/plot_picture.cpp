@@ -2,25 +2,28 @@
 #include "plotview/raster/plot_picture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 namespace garvine {
 
 namespace {
 
-// Pixels a band holds at most: a few MiB, whatever the picture's size; and at least, on a plot
-// of few segments, where a smaller band costs fewer fresh pages than it costs going over the
-// segments once more.
+// Pixels a band holds at most: a few MiB, whatever the picture's size; and fewer on a plot of
+// fewer segments, down to a few pages: a fresh page costs about as much as drawing a few
+// thousand pixels, and a band goes over only the chunks of segments that reach it.
 constexpr size_t kBandPixels = size_t(8) << 20;
-constexpr size_t kLeastBandPixels = size_t(64) << 10;
-constexpr size_t kBandPixelsASegment = 64;
+constexpr size_t kLeastBandPixels = size_t(32) << 10;
+constexpr size_t kBandPixelsASegment = 4;
 // Segments the list's first block holds, and each later one: a large plot's blocks, and its bands
 // of pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault every
 // 2 MiB instead of every 4 KiB.
 constexpr size_t kFirstSegBlock = size_t(1) << 16, kSegBlock = size_t(1) << 18;
-// Segments a band takes or leaves together.
-constexpr size_t kChunk = 256;
+// Segments a band takes or leaves together: consecutive segments mostly lie close together.
+constexpr size_t kChunk = 32;
 
 }  // namespace
 
@@ -29,14 +32,37 @@ constexpr size_t kChunk = 256;
 // within half its width of the segment (round ends).
 class PlotPicture::Band {
   public:
-    // The band's pixels of columns [left, right) lie in `px`, emptied here: one buffer serves
-    // every band in turn.
-    Band(int left, int right, int top, int rows, Pixels& px)
-        : left_(left), w_(right - left), top_(top), rows_(rows), px_(px) {
-        px_.assign(size_t(w_) * size_t(rows), 0);
-    }
+    // Bands of up to `rows` rows of the columns [left, right), one after another in the same
+    // pixels, which stay white where no band drew: each row is made white again once it is
+    // handed on. Each row marks the groups of 64 pixels it was drawn in, so that only those are
+    // handed on and cleared; with `wholeRows` every group is marked. A row's pixels are padded
+    // with white to whole groups.
+    Band(int left, int right, int rows, bool wholeRows)
+        : left_(left),
+          w_(right - left),
+          stride_((w_ + 63) / 64 * 64),
+          words_((w_ + 4095) / 4096),
+          whole_(wholeRows),
+          px_(size_t(stride_) * size_t(rows), 0),
+          inked_(size_t(words_) * size_t(rows), wholeRows ? ~uint64_t(0) : 0) {}
 
-    const uint8_t* row(int y) const { return px_.data() + size_t(y - top_) * size_t(w_); }
+    // The band of rows [top, top + rows), none of them drawn yet.
+    void moveTo(int top, int rows) { top_ = top, rows_ = rows; }
+
+    // Row y's pixels to `row`, with the groups they were drawn in, which are then made white.
+    void handRow(int y, const ExtentRow& row) {
+        const size_t at = size_t(y - top_);
+        uint8_t* const p = px_.data() + at * size_t(stride_);
+        uint64_t* const inked = inked_.data() + at * size_t(words_);
+        row(y, {p, left_, left_ + w_, inked});
+        if (whole_) {
+            std::memset(p, 0, size_t(w_));
+            return;
+        }
+        for (int i = 0; i < words_; ++i)
+            for (uint64_t bits = std::exchange(inked[i], 0); bits; bits &= bits - 1)
+                std::memset(p + (i * 64 + std::countr_zero(bits)) * 64, 0, 64);
+    }
 
     void draw(const Seg& s) {
         const int reach = s.width > 1 ? s.width / 2 + 1 : 0;
@@ -54,8 +80,21 @@ class PlotPicture::Band {
   private:
     void put(int x, int y, uint8_t c) {
         x -= left_;
-        if (unsigned(x) < unsigned(w_) && unsigned(y - top_) < unsigned(rows_))
-            px_[size_t(y - top_) * size_t(w_) + size_t(x)] = c;
+        if (unsigned(x) < unsigned(w_) && unsigned(y - top_) < unsigned(rows_)) {
+            const size_t at = size_t(y - top_);
+            px_[at * size_t(stride_) + size_t(x)] = c;
+            inked_[at * size_t(words_) + size_t(x >> 12)] |= uint64_t(1) << (x >> 6 & 63);
+        }
+    }
+    // Columns [x0, x1] of row y (within the band) in colour c, their groups marked.
+    void run(int y, int x0, int x1, uint8_t c) {
+        const size_t at = size_t(y - top_);
+        std::fill_n(px_.data() + at * size_t(stride_) + size_t(x0), x1 - x0 + 1, c);
+        uint64_t* const inked = inked_.data() + at * size_t(words_);
+        for (int g = x0 >> 6, last; g <= x1 >> 6; g = last + 1) {
+            last = std::min(x1 >> 6, g | 63);  // the last group of the run in g's word
+            inked[g >> 6] |= (~uint64_t(0) >> (63 - (last & 63))) & (~uint64_t(0) << (g & 63));
+        }
     }
 
     void thin(const Seg& s) {
@@ -66,10 +105,7 @@ class PlotPicture::Band {
             const long from = std::max<long>(s.x1 < s.x2 ? s.x1 : long(s.x2) + 1, left_) - left_,
                        to = std::min<long>(s.x1 < s.x2 ? long(s.x2) - 1 : s.x1, left_ + w_ - 1) -
                             left_;
-            if (from <= to)
-                std::fill_n(
-                    px_.begin() + std::ptrdiff_t(size_t(s.y1 - top_) * size_t(w_) + size_t(from)),
-                    to - from + 1, s.colour);
+            if (from <= to) run(s.y1, int(from), int(to), s.colour);
             return;
         }
         if (s.x1 == s.x2 && s.y1 != s.y2) {
@@ -77,8 +113,12 @@ class PlotPicture::Band {
             const long from = std::max<long>(s.y1 < s.y2 ? s.y1 : long(s.y2) + 1, top_) - top_,
                        to = std::min<long>(s.y1 < s.y2 ? long(s.y2) - 1 : s.y1, top_ + rows_ - 1) -
                             top_;
-            for (long y = from; y <= to; ++y)
-                px_[size_t(y) * size_t(w_) + size_t(s.x1 - left_)] = s.colour;
+            const int x = s.x1 - left_;
+            const uint64_t group = uint64_t(1) << (x >> 6 & 63);
+            for (long y = from; y <= to; ++y) {
+                px_[size_t(y) * size_t(stride_) + size_t(x)] = s.colour;
+                inked_[size_t(y) * size_t(words_) + size_t(x >> 12)] |= group;
+            }
             return;
         }
         int x = s.x1, y = s.y1;
@@ -141,15 +181,14 @@ class PlotPicture::Band {
             if (lo > hi) continue;
             const int x0 = std::max(0, int(std::ceil(lo)) - left_),
                       x1 = std::min(w_ - 1, int(std::floor(hi)) - left_);
-            if (x0 <= x1)
-                std::fill_n(
-                    px_.begin() + std::ptrdiff_t(size_t(y - top_) * size_t(w_) + size_t(x0)),
-                    x1 - x0 + 1, s.colour);
+            if (x0 <= x1) run(y, x0, x1, s.colour);
         }
     }
 
-    int left_, w_, top_, rows_;
-    Pixels& px_;
+    int left_, w_, stride_, words_, top_ = 0, rows_ = 0;
+    bool whole_;
+    Pixels px_;
+    std::vector<uint64_t> inked_;  // each row's words of groups drawn in, lowest bit first
 };
 
 PlotPicture::PlotPicture(int width, int height)
@@ -210,12 +249,12 @@ void PlotPicture::addBlock() {
 void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) const {
     std::vector<uint8_t> whole(size_t(w_), 0);
     int lastFrom = 0, lastTo = 0;
-    drawExtentRows([&](int y, const uint8_t* pixels, int from, int to) {
-        if (from != lastFrom || to != lastTo) {
+    drawExtentRows([&](int y, const ExtentRowPixels& r) {
+        if (r.from != lastFrom || r.to != lastTo) {
             std::fill(whole.begin() + lastFrom, whole.begin() + lastTo, 0);
-            lastFrom = from, lastTo = to;
+            lastFrom = r.from, lastTo = r.to;
         }
-        std::copy(pixels, pixels + (to - from), whole.begin() + from);
+        std::copy(r.pixels, r.pixels + (r.to - r.from), whole.begin() + r.from);
         row(y, whole.data());
     });
 }
@@ -243,46 +282,47 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     // a byte of the extent's own.
     const int from = int(x0 / 8 * 8), to = int(std::min<int64_t>((x1 + 8) / 8 * 8, w_));
     const uint8_t white = 0;
-    for (int y = 0; y < int(y0); ++y) row(y, &white, 0, 0);
+    const ExtentRowPixels outside{&white, 0, 0, nullptr};
+    for (int y = 0; y < int(y0); ++y) row(y, outside);
     if (y0 <= y1) {
         const int width = to - from;
         const size_t bandPixels =
             std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
         const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
-        // The segments in chunks, and which chunks have any segment a band draws: a band goes
-        // over those alone, in order, and a plot drawn part by part over its sheet is gone over
-        // about once in all instead of once a band.
+        // The segments in chunks of a few, each with the first and the last band any of its
+        // segments reaches (the rows Band::draw takes it to reach, within the extent): a band
+        // goes over only the chunks that reach it, in order, and a plot drawn part by part over
+        // its sheet is gone over about once in all instead of once a band.
         struct Chunk {
             const Seg *begin, *end;
+            int64_t firstBand, lastBand;
         };
         std::vector<Chunk> chunks;
         for (const auto& block : segs_)
-            for (size_t i = 0; i < block.size(); i += kChunk)
-                chunks.push_back(
-                    {block.data() + i, block.data() + std::min(block.size(), i + kChunk)});
-        const size_t bands = size_t((y1 - y0) / rows + 1);
-        std::vector<uint8_t> drawn(bands > 1 ? bands * chunks.size() : 0);
-        if (bands > 1)
-            for (size_t c = 0; c < chunks.size(); ++c)
-                for (const Seg* s = chunks[c].begin; s != chunks[c].end; ++s) {
-                    // The rows Band::draw takes the segment to reach, within the extent.
+            for (size_t i = 0; i < block.size(); i += kChunk) {
+                Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk),
+                        INT64_MAX, -1};
+                for (const Seg* s = c.begin; s != c.end; ++s) {
                     const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
                     const int64_t lo = std::max<int64_t>(std::min(s->y1, s->y2) - reach, y0),
                                   hi = std::min<int64_t>(std::max(s->y1, s->y2) + reach, y1);
-                    for (int64_t b = (lo - y0) / rows; lo <= hi && b <= (hi - y0) / rows; ++b)
-                        drawn[size_t(b) * chunks.size() + c] = 1;
+                    if (lo <= hi)
+                        c.firstBand = std::min(c.firstBand, (lo - y0) / rows),
+                        c.lastBand = std::max(c.lastBand, (hi - y0) / rows);
                 }
-        Pixels pixels;
+                chunks.push_back(c);
+            }
+        Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
         for (int top = int(y0), b = 0; top <= int(y1); top += rows, ++b) {
             const int n = std::min(rows, int(y1) + 1 - top);
-            Band band(from, to, top, n, pixels);
-            for (size_t c = 0; c < chunks.size(); ++c)
-                if (bands == 1 || drawn[size_t(b) * chunks.size() + c])
-                    for (const Seg* s = chunks[c].begin; s != chunks[c].end; ++s) band.draw(*s);
-            for (int y = top; y < top + n; ++y) row(y, band.row(y), from, to);
+            band.moveTo(top, n);
+            for (const Chunk& c : chunks)
+                if (c.firstBand <= b && b <= c.lastBand)
+                    for (const Seg* s = c.begin; s != c.end; ++s) band.draw(*s);
+            for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
     }
-    for (int y = int(std::max<int64_t>(y1 + 1, y0)); y < h_; ++y) row(y, &white, 0, 0);
+    for (int y = int(std::max<int64_t>(y1 + 1, y0)); y < h_; ++y) row(y, outside);
 }
 
 }  // namespace garvine

@@ -32,12 +32,19 @@ class PlotPicture : public DrawingSink {
     // Draws the picture from its top row down, handing each finished row (width() palette
     // indexes) to `row`.
     void drawRows(const std::function<void(int y, const uint8_t* pixels)>& row) const;
-    // The same rows, drawn only within the extent of what the plot draws: `row` is handed the
-    // pixels [from, to) of row y, from pixels[0]; every pixel outside them is white. The
-    // extent's columns start and end at multiples of eight pixels (or the picture's edge); a
-    // row outside it comes with from == to. With `wholeSheet` every row is drawn whole, as a
-    // picture without an extent would be.
-    using ExtentRow = std::function<void(int y, const uint8_t* pixels, int from, int to)>;
+    // The same rows, drawn only within the extent of what the plot draws: `row` is handed row
+    // y's pixels [from, to), from pixels[0]; every pixel outside them is white, and so is every
+    // group of 64 of them (from `from` on) whose bit in `inked` is clear: bit g % 64 of
+    // inked[g / 64] for group g, bits past the row's end not read. The extent's columns start
+    // and end at multiples of eight pixels (or the picture's edge); a row outside it comes with
+    // from == to. With `wholeSheet` every row is drawn and handed whole, as a picture without an
+    // extent would be, every group marked.
+    struct ExtentRowPixels {
+        const uint8_t* pixels;
+        int from, to;
+        const uint64_t* inked;
+    };
+    using ExtentRow = std::function<void(int y, const ExtentRowPixels& row)>;
     void drawExtentRows(const ExtentRow& row, bool wholeSheet = false) const;
 
   private:

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -56,20 +57,23 @@ std::optional<PlotPicture> interpret(
     CollectingHost host(&r.messages);
     std::vector<std::string> w = words;
     w.insert(w.end(), {"-RE", std::to_string(dpi), "-COLOR"});
-    // The hard-clip area of the chosen model and paper sizes the picture.
-    NullSink none;
-    // No settings folder: the built-in paper records, so that a render neither reads nor changes
-    // a user's settings, nor writes a file of them first.
-    Interpreter probe(host, none, std::string());
-    try {
-        probe.runString("", w);
-    } catch (const PlotFatal&) {
-        r.fatal = true;
-        return std::nullopt;
+    // The hard-clip area of the chosen model and paper sizes the picture. (The probe's room is
+    // left before the plot's interpreter takes its own, so that both take the same pages.)
+    {
+        NullSink none;
+        // No settings folder: the built-in paper records, so that a render neither reads nor
+        // changes a user's settings, nor writes a file of them first.
+        Interpreter probe(host, none, std::string());
+        try {
+            probe.runString("", w);
+        } catch (const PlotFatal&) {
+            r.fatal = true;
+            return std::nullopt;
+        }
+        double s = dpi * 0.0009842;
+        r.width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
+        r.height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
     }
-    double s = dpi * 0.0009842;
-    r.width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
-    r.height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
     std::optional<PlotPicture> picture(std::in_place, r.width, r.height);
     Interpreter in(host, *picture, std::string());
     w.insert(w.begin(), {"-CC", "ESC/P"});
@@ -169,65 +173,34 @@ class PngRows {
         idat_ = {0x78, 0x01};  // deflate, 32 KiB window, fastest
         return ok_;
     }
-    // Row pixels [from, to) from pixels[0], the rest white; `from` is a multiple of eight, as
-    // is `to` unless it is the row's end.
-    bool row(const uint8_t* pixels, int from, int to) {
-        if (from == to) {  // a white row: its filter byte and its bytes
-            zeros(1 + out_.size());
+    // A row of the picture: the pixels [from, to) of the extent, the rest white, of which only
+    // the groups of 64 marked inked are read (PlotPicture::ExtentRowPixels).
+    bool row(const PlotPicture::ExtentRowPixels& r) {
+        zeros(1);  // the filter byte
+        if (r.from == r.to) {
+            zeros(out_.size());
             return ok_;
         }
-        // The pixels between the white at their two ends, in whole groups of eight: the white
-        // goes in as counts with the white around them.
-        int lo = 0, hi = to - from;
-        while (lo + 32 <= hi && white(pixels + lo, 32)) lo += 32;
-        while (lo + 8 <= hi && white(pixels + lo, 8)) lo += 8;
-        if (const int tail = hi % 8; white(pixels + hi - tail, tail)) {
-            hi -= tail;
-            while (hi - 32 >= lo && white(pixels + hi - 32, 32)) hi -= 32;
-            while (hi - 8 >= lo && white(pixels + hi - 8, 8)) hi -= 8;
-        }
-        uint8_t* const start = out_.data() + byteAt(from + lo);
-        uint8_t* out = start;
-        int x = lo;
-        if (bits_ == 8) {
-            std::memcpy(out, pixels + lo, size_t(hi - lo));
-            out += hi - lo, x = hi;
-        } else if (bits_ == 1) {
-            // Eight pixels of index 0 or 1 make a byte: the first pixel's byte is the lowest of
-            // the word read, and the product gathers bit 0 of every byte into the top byte,
-            // first pixel highest.
-            for (; x + 8 <= hi; x += 8) {
-                if (x + 32 <= hi && white(pixels + x, 32)) {
-                    std::memset(out, 0, 4);
-                    out += 4, x += 24;
-                    continue;
-                }
-                uint64_t v;
-                std::memcpy(&v, pixels + x, 8);
-                *out++ = uint8_t((v * 0x8040201008040201ull) >> 56);
-            }
-        }
-        if (x < hi) {
-            const int perByte = 8 / bits_;
-            for (; x < hi; x += perByte) {
-                unsigned v = 0;
-                for (int k = 0; k < perByte; ++k)
-                    v = (v << bits_) | (x + k < hi ? pixels[x + k] : 0u);
-                *out++ = uint8_t(v);
-            }
-        }
-        // The filter byte, the white before the pixels, the pixels, the white after them. The
-        // deflate is given all bytes up to the end of the row's pixels before a full chunk is
-        // written, so that the chunks hold the same bytes however the white is counted.
-        const size_t pixelsEnd = byteAt(from) + (size_t(to - from) * size_t(bits_) + 7) / 8;
-        zeros(1 + size_t(start - out_.data()));
-        if (to > from) {
+        // Each run of inked groups packed and given, the white between them as counts.
+        const int n = r.to - r.from, groups = (n + 63) / 64;
+        size_t given = 0;  // the row's bytes given so far
+        for (int g = nextGroup(r.inked, 0, groups, true); g < groups;) {
+            const int end = nextGroup(r.inked, g, groups, false);
+            const int x0 = g * 64, x1 = std::min(end * 64, n);
+            uint8_t* const start = out_.data() + byteAt(r.from + x0);
+            uint8_t* const out = pack(r.pixels + x0, x1 - x0, start);
+            zeros(size_t(start - out_.data()) - given);
             inkedBytes(start, out);
-            zeros(pixelsEnd - size_t(out - out_.data()));
-            endZeros();
-            flush();
+            given = size_t(out - out_.data());
+            g = nextGroup(r.inked, end, groups, true);
         }
-        zeros(out_.size() - pixelsEnd);
+        // The deflate is given all bytes up to the end of the extent's pixels before a full
+        // chunk is written, so that the chunks hold the same bytes however the white is counted.
+        const size_t extentEnd = byteAt(r.from) + (size_t(n) * size_t(bits_) + 7) / 8;
+        zeros(extentEnd - given);
+        endZeros();
+        flush();
+        zeros(out_.size() - extentEnd);
         return ok_;
     }
     bool end() {
@@ -276,17 +249,27 @@ class PngRows {
         idat_.erase(idat_.begin(), idat_.begin() + std::ptrdiff_t(kIdat));
     }
     // n zero bytes of pixel data, held back and given at once before the next bytes that are
-    // not: their check value is combined from their count alone.
+    // not.
     void zeros(size_t n) { zeros_ += n; }
     void endZeros() {
         if (zeros_ == 0) return;
         deflate_.zeros(zeros_);
-        adler_ =
-            uint32_t(adler32_combine(adler_, (uLong(zeros_ % 65521) << 16) | 1u, z_off_t(zeros_)));
+        adlerZeros(zeros_);
         zeros_ = 0;
     }
-    // The bytes [p, end) of a row, a run of 16 or more white bytes among them as a count.
+    // The Adler-32 check value after n zero bytes more: the sum of the bytes stays, the sum of
+    // the sums gains it n times.
+    void adlerZeros(size_t n) {
+        constexpr uint64_t kBase = 65521;
+        const uint64_t a = adler_ & 0xffffu, b = adler_ >> 16;
+        adler_ = uint32_t((b + n % kBase * a) % kBase << 16 | a);
+    }
+    // The bytes [p, end) of a row, checked at once, and deflated with a run of 16 or more white
+    // bytes among them as a count.
     void inkedBytes(const uint8_t* p, const uint8_t* end) {
+        if (p == end) return;
+        endZeros();
+        adler_ = uint32_t(adler32(adler_, p, uInt(end - p)));
         const uint8_t* from = p;
         while (p + 16 <= end) {
             if (!white(p, 16)) {
@@ -296,17 +279,11 @@ class PngRows {
             const uint8_t* q = p + 16;
             while (q + 8 <= end && white(q, 8)) q += 8;
             while (q < end && *q == 0) ++q;
-            someBytes(from, p);
-            zeros(size_t(q - p));
+            if (from != p) deflate_.bytes(from, size_t(p - from));
+            deflate_.zeros(size_t(q - p));
             from = p = q;
         }
-        someBytes(from, end);
-    }
-    void someBytes(const uint8_t* p, const uint8_t* end) {
-        if (p == end) return;
-        endZeros();
-        adler_ = uint32_t(adler32(adler_, p, uInt(end - p)));
-        deflate_.bytes(p, size_t(end - p));
+        if (from != end) deflate_.bytes(from, size_t(end - from));
     }
     // Whether the n pixels at p are all white, read a word of eight at a time.
     static bool white(const uint8_t* p, int n) {
@@ -319,6 +296,38 @@ class PngRows {
         }
         for (; i < n; ++i) any |= p[i];
         return any == 0;
+    }
+    // The n pixels at p, at the row's bits a pixel, into the bytes from out; its end.
+    uint8_t* pack(const uint8_t* p, int n, uint8_t* out) const {
+        int x = 0;
+        if (bits_ == 8) {
+            std::memcpy(out, p, size_t(n));
+            return out + n;
+        }
+        if (bits_ == 1) {
+            // Eight pixels of index 0 or 1 make a byte: the first pixel's byte is the lowest of
+            // the word read, and the product gathers bit 0 of every byte into the top byte,
+            // first pixel highest.
+            for (; x + 8 <= n; x += 8) {
+                uint64_t v;
+                std::memcpy(&v, p + x, 8);
+                *out++ = uint8_t((v * 0x8040201008040201ull) >> 56);
+            }
+        }
+        const int perByte = 8 / bits_;
+        for (; x < n; x += perByte) {
+            unsigned v = 0;
+            for (int k = 0; k < perByte; ++k) v = (v << bits_) | (x + k < n ? p[x + k] : 0u);
+            *out++ = uint8_t(v);
+        }
+        return out;
+    }
+    // The first group from g on (below `groups`) whose bit is `set`, or `groups`.
+    static int nextGroup(const uint64_t* inked, int g, int groups, bool set) {
+        for (; g < groups; g = (g | 63) + 1)
+            if (const uint64_t bits = (set ? inked[g >> 6] : ~inked[g >> 6]) >> (g & 63))
+                return std::min(groups, g + std::countr_zero(bits));
+        return groups;
     }
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 
@@ -343,9 +352,8 @@ RenderResult renderPlotFileToPng(const std::string& path, int dpi,
     {
         PngRows png(pngPath);
         bool ok = png.begin(r.width, r.height, picture->palette());
-        picture->drawExtentRows([&](int, const uint8_t* pixels, int from, int to) {
-            ok = ok && png.row(pixels, from, to);
-        });
+        picture->drawExtentRows(
+            [&](int, const PlotPicture::ExtentRowPixels& row) { ok = ok && png.row(row); });
         r.written = ok && png.end();
     }
     if (!r.written) {

@@ -96,8 +96,7 @@ void RunDeflate::codes(const uint8_t* len, int n, uint16_t* code) {
 
 // The symbols held, as one block with its own codes; the one distance code is 1 bit long.
 void RunDeflate::block(bool last) {
-    uint32_t count[286] = {};
-    for (const Sym& s : syms_) ++count[s.code];
+    uint32_t* const count = count_;
     count[256] = 1;         // the block's end
     count[0] += !count[0];  // a second symbol, so that the code is complete
     uint8_t len[287];       // the literal and length codes, then the distance code
@@ -139,21 +138,33 @@ void RunDeflate::block(bool last) {
     static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
     int ncl = 19;
     while (ncl > 4 && clLen[order[ncl - 1]] == 0) --ncl;
+    // Room for the block's bits, as many as the counts and the header say (the symbol 0 added
+    // to complete the code among them), after the bits held, and for put's last four bytes.
+    static const int clExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
+    size_t bits = size_t(nbits_) + 17 + 3 * size_t(ncl);
+    for (const Sym& s : header) bits += size_t(clLen[s.code] + clExtra[s.code]);
+    for (int c = 0; c < 286; ++c)
+        bits += size_t(count[c]) * size_t(len[c] + (c > 256 ? kLengthExtra[c - 257] + 1 : 0));
+    const size_t start = out_.size();
+    out_.resize(start + bits / 8 + 4);
+    at_ = out_.data() + start;
     put(last ? 1 : 0, 1), put(2, 2);  // BFINAL, BTYPE 10: own codes
     put(unsigned(nlit - 257), 5), put(0, 5), put(unsigned(ncl - 4), 4);
     for (int i = 0; i < ncl; ++i) put(clLen[order[i]], 3);
-    static const int clExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
     for (const Sym& s : header) put(clCode[s.code], clLen[s.code]), put(s.extra, clExtra[s.code]);
     uint16_t code[286] = {};
     codes(len, 286, code);
-    for (const Sym& s : syms_) {
-        if (s.code > 256)  // the length's code, its extra bits and distance 1's code 0 at once
-            put(code[s.code] | unsigned(s.extra) << len[s.code],
-                len[s.code] + kLengthExtra[s.code - 257] + 1);
+    for (size_t i = 0; i < held_; ++i) {
+        const unsigned c = syms_[i] & 511u, extra = syms_[i] >> 9;
+        if (c > 256)  // the length's code, its extra bits and distance 1's code 0 at once
+            put(code[c] | extra << len[c], len[c] + kLengthExtra[c - 257] + 1);
         else
-            put(code[s.code], len[s.code]);
+            put(code[c], len[c]);
     }
     put(code[256], len[256]);
-    syms_.clear();
+    for (; nbits_ >= 8; nbits_ -= 8, acc_ >>= 8) *at_++ = uint8_t(acc_);
+    out_.resize(size_t(at_ - out_.data()));
+    held_ = 0;
+    std::fill_n(count_, 286, 0u);
 }
 }  // namespace garvine

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace garvine {
@@ -16,7 +17,7 @@ namespace garvine {
 // costs a few steps for every 258 bytes, whatever its length.
 class RunDeflate {
   public:
-    explicit RunDeflate(std::vector<uint8_t>& out) : out_(out) { syms_.reserve(kBlock); }
+    explicit RunDeflate(std::vector<uint8_t>& out) : out_(out), syms_(new uint16_t[kBlock]) {}
 
     void bytes(const uint8_t* p, size_t n) {
         const uint8_t* const end = p + n;
@@ -45,7 +46,7 @@ class RunDeflate {
     void finish() {
         endRun();
         block(true);
-        if (nbits_) put(0, 8 - nbits_);
+        if (nbits_) out_.push_back(uint8_t(acc_)), acc_ = 0, nbits_ = 0;
     }
 
   private:
@@ -74,8 +75,9 @@ class RunDeflate {
         run_ = 0;
     }
     void add(Sym s) {
-        syms_.push_back(s);
-        if (syms_.size() == kBlock) block(false);
+        syms_[held_++] = uint16_t(s.code | s.extra << 9);
+        ++count_[s.code];
+        if (held_ == kBlock) block(false);
     }
 
     // Code lengths of at most `limit` bits for the counts, the most frequent shortest.
@@ -85,10 +87,15 @@ class RunDeflate {
     // The symbols held, as one block with its own codes.
     void block(bool last);
     // A value of n bits (at most 32), lowest bit first, into the stream's bits, which fill each
-    // byte from its lowest bit.
+    // byte from its lowest bit: four bytes at a time, into room the block made for them at `at_`.
     void put(unsigned v, int n) {
         acc_ |= uint64_t(v) << nbits_;
-        for (nbits_ += n; nbits_ >= 8; nbits_ -= 8, acc_ >>= 8) out_.push_back(uint8_t(acc_));
+        if ((nbits_ += n) >= 32) {
+            const uint8_t bytes[4] = {uint8_t(acc_), uint8_t(acc_ >> 8), uint8_t(acc_ >> 16),
+                                      uint8_t(acc_ >> 24)};
+            std::memcpy(at_, bytes, 4);
+            at_ += 4, acc_ >>= 32, nbits_ -= 32;
+        }
     }
 
     static constexpr int kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
@@ -101,12 +108,18 @@ class RunDeflate {
     static const std::array<uint8_t, 258> kLengthCode;
 
     std::vector<uint8_t>& out_;
-    std::vector<Sym> syms_;
-    uint8_t last_ = 0;  // the last byte of the stream, when there is one
+    // The block's symbols, held_ of them, each a code in its low 9 bits and its extra bits (at
+    // most 5) above them.
+    std::unique_ptr<uint16_t[]> syms_;
+    size_t held_ = 0;
+    uint32_t count_[286] = {};  // how often each literal and length code is held
+    uint8_t last_ = 0;          // the last byte of the stream, when there is one
     bool have_ = false;
     size_t run_ = 0;  // the bytes of its run not yet given as symbols
-    uint64_t acc_ = 0;
+    uint64_t acc_ =
+        0;  // the stream's bits not yet written, nbits_ of them (under 8 between blocks)
     int nbits_ = 0;
+    uint8_t* at_ = nullptr;
 };
 
 }  // namespace garvine

@@ -130,17 +130,69 @@ TEST(PlotPicture, LaterSegmentsCoverEarlierOnesInEveryBand) {
 // fewest bits a pixel its pens need.
 // A band goes over only the segments that reach it, a wide pen's rows past its line included,
 // among many that lie elsewhere: a wide level line at each row around a band's border.
+// The first 32 strokes kept are the top row's, 30 far ones and the pixel the red line's start
+// completes; the wide line and the short ones along its centre row are the next 32, so that
+// where bands go over chunks of up to 32 strokes, none of the far ones takes a band to it.
 TEST(PlotPicture, AWideLineAmongFarSegmentsDrawsInEveryBandItsPenReaches) {
     for (int y = 40; y <= 90; ++y) {
         PlotPicture p(1024, 600);
         p.segment(1000, 599, 1001, 599, 1, 1, kBlack);  // the top row: bands from row 0
-        for (int i = 0; i < 300; ++i) p.segment(i * 3, 0, i * 3 + 1, 0, 1, 1, kBlack);
+        for (int i = 0; i < 30; ++i) p.segment(i * 3, 0, i * 3 + 1, 0, 1, 1, kBlack);
         p.segment(100, 599 - y, 900, 599 - y, 2, 9, kRed);  // picture row y, rows y-4..y+4
+        for (int i = 0; i < 31; ++i) p.segment(950 + i, 599 - y, 951 + i, 599 - y, 1, 1, kBlack);
         for (int i = 0; i < 300; ++i) p.segment(i * 3, 1, i * 3 + 1, 1, 1, 1, kBlack);
         const auto rows = rowsOf(p);
         for (int r = y - 4; r <= y + 4; ++r) EXPECT_EQ(rows[size_t(r)][500], 2) << y << " " << r;
         EXPECT_EQ(rows[size_t(y - 5)][500], 0) << y;
         EXPECT_EQ(rows[size_t(y + 5)][500], 0) << y;
+    }
+}
+
+// The rows as drawExtentRows hands them, each taking of its pixels only the groups of 64 marked
+// inked, the rest white.
+std::vector<std::vector<uint8_t>> inkedRowsOf(const PlotPicture& p, bool wholeSheet) {
+    std::vector<std::vector<uint8_t>> rows(size_t(p.height()));
+    p.drawExtentRows(
+        [&](int y, const PlotPicture::ExtentRowPixels& r) {
+            auto& row = rows[size_t(y)];
+            row.assign(size_t(p.width()), 0);
+            for (int x = 0; x < r.to - r.from; x += 64)
+                if (r.inked[x / 4096] >> (x / 64 % 64) & 1)
+                    std::copy(r.pixels + x, r.pixels + std::min(x + 64, r.to - r.from),
+                              row.begin() + r.from + x);
+        },
+        wholeSheet);
+    return rows;
+}
+
+// A row hands on only the groups of 64 pixels a stroke drew in, and leaves them white for the
+// next band: on a sheet wider than 4096 pixels (a row's marks in several words) and taller than
+// many bands, every kind of stroke across the groups' and the words' borders draws what the
+// whole rows hold.
+TEST(PlotPicture, ARowHandsOnEveryGroupOfPixelsAStrokeDrewIn) {
+    struct Stroke {
+        int x1, y1, x2, y2, width;
+    };
+    const Stroke strokes[] = {
+        {4095, 10, 4095, 10, 1},   {4096, 12, 4160, 12, 1},    {63, 20, 64, 20, 1},
+        {8190, 5, 8193, 5, 1},     {4000, 0, 4200, 299, 1},    {9000, 299, 0, 0, 1},
+        {8191, 3, 8191, 296, 1},   {4159, 290, 4159, 40, 1},   {4090, 150, 8200, 151, 1},
+        {4100, 100, 4100, 100, 9}, {8150, 200, 8250, 180, 25}, {8998, 50, 9000, 250, 3},
+    };
+    for (const Stroke& s : strokes) {
+        SCOPED_TRACE(testing::Message() << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2);
+        PlotPicture p(9001, 300);
+        // Strokes before and after it, far apart, so that it is drawn band by band among them.
+        p.segment(0, 299, 1, 299, 1, 1, kBlack);
+        p.segment(s.x1, s.y1, s.x2, s.y2, 1, s.width, kRed);
+        p.segment(50, 150, 60, 160, 2, 1, kBlack);  // completes the stroke's end pixel
+        p.segment(8900, 0, 8950, 1, 1, 1, kBlack);
+        const auto whole = inkedRowsOf(p, true), inked = inkedRowsOf(p, false);
+        long drawn = 0;
+        for (const auto& row : whole)
+            for (uint8_t px : row) drawn += px != 0;
+        EXPECT_GT(drawn, 4);
+        EXPECT_TRUE(inked == whole);
     }
 }
 
@@ -263,16 +315,21 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         ASSERT_TRUE(picture);
         const int w = picture->width();
         std::vector<std::vector<uint8_t>> extent(size_t(picture->height())), whole = extent;
+        // Of the extent's rows, only the groups marked inked are taken: white around them is
+        // what the whole sheet has there.
         for (bool sheet : {false, true})
             picture->drawExtentRows(
-                [&](int y, const uint8_t* px, int from, int to) {
+                [&](int y, const PlotPicture::ExtentRowPixels& r) {
                     auto& row = (sheet ? whole : extent)[size_t(y)];
                     row.assign(size_t(w), 0);
-                    ASSERT_TRUE(from >= 0 && from <= to && to <= w);
-                    if (to < w) {
-                        ASSERT_EQ((to - from) % 8, 0);
+                    ASSERT_TRUE(r.from >= 0 && r.from <= r.to && r.to <= w);
+                    if (r.to < w) {
+                        ASSERT_EQ((r.to - r.from) % 8, 0);
                     }
-                    std::copy(px, px + (to - from), row.begin() + from);
+                    for (int x = 0; x < r.to - r.from; x += 64)
+                        if (r.inked[x / 4096] >> (x / 64 % 64) & 1)
+                            std::copy(r.pixels + x, r.pixels + std::min(x + 64, r.to - r.from),
+                                      row.begin() + r.from + x);
                 },
                 sheet);
         EXPECT_TRUE(extent == whole);
