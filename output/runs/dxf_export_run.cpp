@@ -293,13 +293,41 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
 namespace {
 
 // Leaves out every line, circle and arc that repeats an earlier one of its kind (a line either
-// way round), in place. The records seen are kept in a table of their own, open addressed by a
-// hash of their values: a sheet holds over a hundred thousand.
-void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
+// way round), in place, in one pass that hands each record kept to `kept` in its new place. The
+// records kept so far are found through a table of their own, open addressed by a hash of their
+// values, whose entries hold a part of the hash beside the record's place, so that a look-up
+// reads the record again only when that part matches: a sheet holds over a hundred thousand.
+template <class Kept>
+void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
     struct Key {
-        int kind;
-        std::array<double, 5> v;
+        int kind = 0;
+        std::array<double, 5> v{};
         bool operator==(const Key& o) const { return kind == o.kind && v == o.v; }
+    };
+    // The values a line, circle or arc is compared by; false for a text, never left out.
+    auto keyOf = [](const DxfDumRecord& r, Key& k) {
+        k.kind = r.kind;
+        k.v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                k.v[4] = 0;
+                if (std::pair{k.v[2], k.v[3]} < std::pair{k.v[0], k.v[1]}) {
+                    std::swap(k.v[0], k.v[2]);
+                    std::swap(k.v[1], k.v[3]);
+                }
+                return true;
+            case kDumCircle:
+            case kDumCircle2:
+                k.v[3] = k.v[4] = 0;
+                return true;
+            case kDumArc:
+                return true;
+            default:
+                return false;
+        }
     };
     // Equal values hash alike: −0 is taken as 0, which it equals.
     auto hash = [](const Key& k) {
@@ -313,68 +341,57 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
         }
         return h;
     };
-    std::vector<Key> keys;
-    keys.reserve(records.size());
-    std::vector<std::uint32_t> recordOf;  // by key
-    recordOf.reserve(records.size());
-    for (size_t i = 0; i < records.size(); ++i) {
-        const DxfDumRecord& r = records[i];
-        std::array<double, 5> v = r.v;
-        switch (r.kind) {
-            case kDumLine:
-            case kDumDotted:
-            case kDumDashDot:
-            case kDumLine2:
-                v[4] = 0;
-                if (std::pair{v[2], v[3]} < std::pair{v[0], v[1]}) {
-                    std::swap(v[0], v[2]);
-                    std::swap(v[1], v[3]);
-                }
-                break;
-            case kDumCircle:
-            case kDumCircle2:
-                v[3] = v[4] = 0;
-                break;
-            case kDumArc:
-                break;
-            default:
-                continue;  // texts
-        }
-        recordOf.push_back(std::uint32_t(i));
-        keys.push_back({r.kind, v});
-    }
+    const size_t n = records.size();
     size_t width = 16;
-    while (width < keys.size() * 2) width *= 2;
-    // Each key's first place in the table, worked out beforehand so that the place a few keys
-    // on can be fetched from memory while this one is looked up.
-    std::vector<std::uint32_t> placeOf(keys.size());
-    for (size_t k = 0; k < keys.size(); ++k)
-        placeOf[k] = std::uint32_t(hash(keys[k]) & (width - 1));
+    while (width < n * 2) width *= 2;
+    const size_t mask = width - 1;
+    // An entry: the high half of the hash and one more than the record's place; 0 is empty.
+    std::vector<std::uint64_t> table(width, 0);
+    // The keys of the records a few places on, made beforehand so that their entries can be
+    // fetched from memory while this one is looked up.
     constexpr size_t kAhead = 16;
-    std::vector<std::uint32_t> table(width, ~0u);
-    std::vector<bool> repeat(records.size(), false);
-    bool any = false;
-    for (size_t k = 0; k < keys.size(); ++k) {
-        if (k + kAhead < keys.size()) __builtin_prefetch(&table[placeOf[k + kAhead]]);
-        for (size_t at = placeOf[k];; at = (at + 1) & (width - 1)) {
-            if (table[at] == ~0u) {
-                table[at] = std::uint32_t(k);
-                break;
-            }
-            if (keys[table[at]] == keys[k]) {
-                repeat[recordOf[k]] = any = true;
-                break;
+    struct Ahead {
+        Key key;
+        std::uint64_t hash = 0;
+        bool keyed = false;
+    };
+    std::array<Ahead, kAhead> ahead;
+    auto prepare = [&](size_t i) {
+        Ahead& a = ahead[i % kAhead];
+        a.keyed = keyOf(records[i], a.key);
+        if (!a.keyed) return;
+        a.hash = hash(a.key);
+        __builtin_prefetch(&table[a.hash & mask]);
+    };
+    for (size_t i = 0; i < std::min(n, kAhead); ++i) prepare(i);
+    size_t placed = 0;
+    Key other;
+    for (size_t i = 0; i < n; ++i) {
+        const Ahead a = ahead[i % kAhead];
+        if (i + kAhead < n) prepare(i + kAhead);
+        bool repeat = false;
+        if (a.keyed) {
+            const auto tag = std::uint32_t(a.hash >> 32);
+            for (size_t at = a.hash & mask;; at = (at + 1) & mask) {
+                const std::uint64_t e = table[at];
+                if (e == 0) {
+                    table[at] = std::uint64_t(tag) << 32 | std::uint32_t(placed + 1);
+                    break;
+                }
+                if (std::uint32_t(e >> 32) != tag) continue;
+                keyOf(records[std::uint32_t(e) - 1], other);
+                if (other == a.key) {
+                    repeat = true;
+                    break;
+                }
             }
         }
+        if (repeat) continue;
+        if (placed != i) records[placed] = std::move(records[i]);
+        kept(records[placed]);
+        ++placed;
     }
-    if (!any) return;
-    size_t kept = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (repeat[i]) continue;
-        if (kept != i) records[kept] = std::move(records[i]);
-        ++kept;
-    }
-    records.erase(records.begin() + std::ptrdiff_t(kept), records.end());
+    records.erase(records.begin() + std::ptrdiff_t(placed), records.end());
 }
 
 }  // namespace
@@ -383,10 +400,11 @@ SheetRecords sheetRecords(std::vector<DxfDumRecord> records, int paperCode) {
     SheetRecords sheet;
     sheet.records = std::move(records);
     sheet.paperCode = paperCode;
-    // Every line of the sheet is written once.
-    leaveOutRepeats(sheet.records);
     const ExportSheet e = exportSheet(paperCode);
-    sheet.extent = dumExtent(sheet.records, e.hx, e.hy, TextSlot::Angle);
+    sheet.extent = DumExtent::ofSheet(e.hx, e.hy);
+    // Every line of the sheet is written once; the extent holds what is written.
+    leaveOutRepeats(sheet.records,
+                    [&sheet](const DxfDumRecord& r) { sheet.extent.take(r, TextSlot::Angle); });
     return sheet;
 }
 

@@ -25,6 +25,12 @@ struct DxfWriteOptions {
 struct DumExtent {
     double x0, y0, x1, y1;
     bool beyond(int hx, int hy) const { return x0 < -hx || y0 < -hy || x1 > hx || y1 > hy; }
+    // The box of the sheet alone.
+    static DumExtent ofSheet(int hx, int hy) {
+        return {double(-hx), double(-hy), double(hx), double(hy)};
+    }
+    // Grown to hold what `r` draws.
+    void take(const DxfDumRecord& r, TextSlot slot);
 };
 DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, TextSlot slot);
 

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "output/renderers/dxf_dum_elevation.h"
@@ -221,6 +224,73 @@ TEST(ExportGolden, EachRepeatedFigureIsWrittenOnce) {
         EXPECT_EQ(standardExportFile(all, format, 3, 3, "ONCE.DXF", fixedTime()),
                   standardExportFile(kept, format, 3, 3, "ONCE.DXF", fixedTime()))
             << "format " << format;
+}
+
+// The sheet's records keep the first of every line, circle and arc of repeated values, in their
+// order, and the texts all, on a sheet where a figure repeats figures already kept, repeats
+// left out and figures whose values hold −0, not-a-number and infinity; its extent is the
+// extent of the records kept. Checked against a plain comparison with every record kept before.
+TEST(ExportRecords, TheSheetKeepsTheFirstOfEveryRepeatedFigure) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::array<double, 8> values = {0, -0.0, 1, 2.5, -40100, 50000, nan, inf};
+    const std::array<int, 9> kinds = {kDumLine,      kDumDotted, kDumDashDot,
+                                      kDumCircle,    kDumArc,    kDumTextAngle,
+                                      kDumTextLevel, kDumLine2,  kDumCircle2};
+    std::vector<DxfDumRecord> records;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        DxfDumRecord r;
+        r.kind = kinds[next(kinds.size())];
+        // Few values, so that most figures repeat one before them.
+        for (double& v : r.v) v = values[next(next(4) == 0 ? values.size() : 3)];
+        if (r.kind == kDumTextAngle || r.kind == kDumTextLevel) r.text = "居間";
+        records.push_back(r);
+    }
+    auto same = [](const DxfDumRecord& a, const DxfDumRecord& b) {
+        if (a.kind != b.kind) return false;
+        const auto& p = a.v;
+        const auto& q = b.v;
+        switch (a.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                return (p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3]) ||
+                       (p[0] == q[2] && p[1] == q[3] && p[2] == q[0] && p[3] == q[1]);
+            case kDumCircle:
+            case kDumCircle2:
+                return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+            case kDumArc:
+                return p == q;
+            default:
+                return false;
+        }
+    };
+    std::vector<DxfDumRecord> expected;
+    for (const DxfDumRecord& r : records)
+        if (std::none_of(expected.begin(), expected.end(),
+                         [&](const DxfDumRecord& k) { return same(k, r); }))
+            expected.push_back(r);
+    ASSERT_LT(expected.size(), records.size() / 2);
+    const SheetRecords sheet = sheetRecords(records, 3);
+    ASSERT_EQ(sheet.records.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(sheet.records[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(sheet.records[i].text, expected[i].text) << i;
+        EXPECT_EQ(
+            std::memcmp(sheet.records[i].v.data(), expected[i].v.data(), sizeof expected[i].v), 0)
+            << i;
+    }
+    const ExportSheet e = exportSheet(3);
+    const DumExtent x = dumExtent(expected, e.hx, e.hy, TextSlot::Angle);
+    EXPECT_EQ(std::tie(sheet.extent.x0, sheet.extent.y0, sheet.extent.x1, sheet.extent.y1),
+              std::tie(x.x0, x.y0, x.x1, x.y1));
+    EXPECT_GT(x.x1, e.hx);  // the sheet's extent grew with what is drawn
 }
 
 namespace {
