@@ -2,12 +2,17 @@
 // had run in turn where the caller waits for it.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vb {
 
@@ -48,5 +53,72 @@ class Beside {
     std::exception_ptr error_;
     std::optional<std::jthread> thread_;  // last: joined before the rest goes
 };
+
+// Pieces 0 to count - 1 of one work, each made by `make` on the caller's thread or on a thread
+// beside, whichever takes it first, and each handed to `use` on the caller's thread in their
+// order as soon as it and those before are made: the caller's thread makes pieces while the one
+// it would use next is still being made beside, so that the two share the making and the caller
+// alone uses them. A piece whose making threw beside is made again here, where what it throws
+// comes out of makeInOrder; the thread beside then takes no further piece. With `threaded`
+// false every piece is made here.
+inline void makeInOrder(size_t count, const std::function<void(size_t)>& make,
+                        const std::function<void(size_t)>& use, bool threaded = true) {
+    enum State { Waiting, Made, Failed };
+    std::vector<State> state(count, Waiting);
+    std::mutex m;
+    std::condition_variable changed;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    auto mark = [&](size_t k, State s) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            state[k] = s;
+        }
+        changed.notify_one();
+    };
+    // Taking no piece after the caller's thread left, so that the thread is joined soon.
+    struct Stop {
+        std::atomic<bool>& stop;
+        ~Stop() { stop = true; }
+    };
+    Beside beside(
+        [&] {
+            for (size_t k; !stop && (k = next++) < count;) {
+                try {
+                    make(k);
+                } catch (...) {
+                    mark(k, Failed);
+                    return;
+                }
+                mark(k, Made);
+            }
+        },
+        threaded && count > 1);
+    const Stop leaving{stop};
+    for (size_t k = 0; k < count; ++k) {
+        for (;;) {
+            State s;
+            {
+                std::lock_guard<std::mutex> lock(m);
+                s = state[k];
+            }
+            if (s == Made) break;
+            if (s == Failed) {
+                make(k);
+                break;
+            }
+            if (const size_t mine = next++; mine < count) {
+                make(mine);
+                mark(mine, Made);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(m);
+            changed.wait(lock, [&] { return state[k] != Waiting; });
+        }
+        use(k);
+    }
+    stop = true;
+    beside.join();
+}
 
 }  // namespace vb

@@ -38,9 +38,20 @@ enum DxfDumKind : int {
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 
-// From this many records on, the DXF and SXF writers make the later half of the entities on a
-// thread beside while the earlier half is made and written.
+// From this many records on, the DXF and SXF writers make the entities in pieces, on their own
+// thread and on a thread beside, and write them in order.
 constexpr size_t kRecordsSplit = 4096;
+
+// The records of a sheet in pieces of about equal count: one below kRecordsSplit records, else
+// kPieces.
+struct Pieces {
+    static constexpr size_t kPieces = 16;
+    size_t records = 0, count = 1;
+    explicit Pieces(size_t n) : records(n), count(n >= kRecordsSplit ? kPieces : 1) {}
+    // The first record of piece k (of piece `count`: the end).
+    size_t from(size_t k) const { return records * k / count; }
+    size_t size(size_t k) const { return from(k + 1) - from(k); }
+};
 
 // A number's print form in DXF.DUM: its first byte and its length.
 struct DumPrinted {

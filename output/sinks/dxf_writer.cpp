@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -377,17 +378,22 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
         o.number(20, l[2]);
     }
     DxfTables(o);
-    // A large sheet's later entities are made on a thread beside while the earlier ones are
-    // made and written here.
-    auto entities = [&](DxfOut& into, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
-    };
-    const size_t half = records.size() >= kRecordsSplit ? records.size() / 2 : records.size();
-    DxfOut later((records.size() - half) * 140);
-    vb::Beside beside([&] { entities(later, half, records.size()); }, half < records.size());
-    entities(o, 0, half);
-    beside.join();
-    o.append(std::move(later));
+    // A large sheet's entities are made in pieces here and on a thread beside, and written here
+    // in order.
+    const Pieces pieces(records.size());
+    std::vector<std::optional<DxfOut>> made(pieces.count);
+    vb::makeInOrder(
+        pieces.count,
+        [&](size_t k) {
+            DxfOut& into = made[k].emplace(pieces.size(k) * 140);
+            for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
+                entity(into, records[i], options, dum);
+        },
+        [&](size_t k) {
+            o.append(std::move(*made[k]));
+            made[k].reset();
+        },
+        pieces.count > 1);
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -281,22 +282,32 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 break;
         }
     };
-    auto features = [&](SxfOut& o, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (!repeat(i)) feature(o, records[i]);
-    };
-    // A large sheet's later features are made on a thread beside, numbered on from the
-    // earlier ones, while those are made and written here.
-    const size_t half = records.size() >= kRecordsSplit ? records.size() / 2 : records.size();
-    int made = 0;  // every kind up to the second layer's line makes a feature
-    for (size_t i = 0; i < half; ++i)
-        made += !repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2;
-    SxfOut later((records.size() - half) * 160);
-    later.startAt(o.next() + 10 * made);
-    vb::Beside beside([&] { features(later, half, records.size()); }, half < records.size());
-    features(o, 0, half);
-    beside.join();
-    o.append(std::move(later));
+    // A large sheet's features are made in pieces here and on a thread beside, each numbered on
+    // from the features before it, and written here in order.
+    const Pieces pieces(records.size());
+    std::vector<int> firstNumber(pieces.count);
+    int number = o.next();
+    for (size_t k = 0; k < pieces.count; ++k) {
+        firstNumber[k] = number;
+        // Every kind up to the second layer's line makes a feature.
+        for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
+            if (!repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2)
+                number += 10;
+    }
+    std::vector<std::optional<SxfOut>> made(pieces.count);
+    vb::makeInOrder(
+        pieces.count,
+        [&](size_t k) {
+            SxfOut& into = made[k].emplace(pieces.size(k) * 160);
+            into.startAt(firstNumber[k]);
+            for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
+                if (!repeat(i)) feature(into, records[i]);
+        },
+        [&](size_t k) {
+            o.append(std::move(*made[k]));
+            made[k].reset();
+        },
+        pieces.count > 1);
     const std::string sheetCode = rules.sheetCodeLastDigit
                                       ? std::to_string(std::abs(p.paperCode) % 10)
                                       : std::to_string(p.paperCode);

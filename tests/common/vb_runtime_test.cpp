@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -586,4 +588,61 @@ TEST(Beside, JoinGivesTheResultOrTheErrorOfTheWork) {
             << threaded;
         EXPECT_EQ(ran, threaded) << threaded;  // in turn, it never ran
     }
+}
+
+// Pieces made on two threads are used in order, each once and only once it is made, with and
+// without the thread beside; a piece whose making failed beside (the first it took, a later
+// one) is made again on the caller's thread and the rest still follow; a piece failing there
+// ends the work with its error.
+TEST(Beside, PiecesMadeOnTwoThreadsAreUsedInOrderEachOnce) {
+    constexpr size_t kCount = 300;
+    const std::thread::id caller = std::this_thread::get_id();
+    for (bool threaded : {true, false})
+        for (const int failingBeside : {-1, 0, 5}) {
+            SCOPED_TRACE(std::to_string(threaded) + " " + std::to_string(failingBeside));
+            std::vector<std::atomic<int>> madeTimes(kCount);
+            std::vector<int> value(kCount, -1);
+            std::vector<size_t> used;
+            std::atomic<int> takenBeside = 0, madeBeside = 0;
+            makeInOrder(
+                kCount,
+                [&](size_t k) {
+                    const bool beside = std::this_thread::get_id() != caller;
+                    if (beside && takenBeside++ == failingBeside) throwError(kErrOutOfMemory);
+                    madeBeside += beside;
+                    // Some pieces take longer, so that the caller waits for one beside.
+                    std::this_thread::sleep_for(std::chrono::microseconds(k % 5 * 20));
+                    value[k] = int(k) * 3;
+                    ++madeTimes[k];
+                },
+                [&](size_t k) {
+                    EXPECT_EQ(value[k], int(k) * 3) << k;  // made before it is used
+                    used.push_back(k);
+                },
+                threaded);
+            if (threaded) {
+                EXPECT_GT(takenBeside, failingBeside);
+                EXPECT_EQ(madeBeside, failingBeside < 0 ? takenBeside.load() : failingBeside);
+            } else {
+                EXPECT_EQ(takenBeside, 0);
+            }
+            std::vector<size_t> inOrder(kCount);
+            for (size_t k = 0; k < kCount; ++k) inOrder[k] = k;
+            EXPECT_EQ(used, inOrder);
+            for (size_t k = 0; k < kCount; ++k) EXPECT_EQ(madeTimes[k], 1) << k;
+        }
+    // A piece failing on the caller's thread: its error comes out, the thread beside is joined.
+    std::atomic<int> made = 0;
+    EXPECT_EQ(errorOf([&] {
+                  makeInOrder(
+                      kCount,
+                      [&](size_t k) {
+                          if (std::this_thread::get_id() == caller && k > 3)
+                              throwError(kErrDeviceIO);
+                          ++made;
+                      },
+                      [](size_t) {});
+              }),
+              57);
+    EXPECT_LT(made, int(kCount));
 }
