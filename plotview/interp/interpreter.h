@@ -9,6 +9,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct GlyphPoint {
 };
 
 // The built-in stroke-font glyph of a code (codes outside 0..127 draw nothing).
-const std::vector<GlyphPoint>& strokeGlyph(int code);
+std::span<const GlyphPoint> strokeGlyph(int code);
 
 struct LineTypeEntry {
     int count = 0;

@@ -300,16 +300,16 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         std::vector<Chunk> chunks;
         for (const auto& block : segs_)
             for (size_t i = 0; i < block.size(); i += kChunk) {
-                Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk),
-                        INT64_MAX, -1};
+                Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk), 0, -1};
+                int64_t top = INT64_MAX, bottom = -1;  // the rows its segments reach
                 for (const Seg* s = c.begin; s != c.end; ++s) {
                     const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
                     const int64_t lo = std::max<int64_t>(std::min(s->y1, s->y2) - reach, y0),
                                   hi = std::min<int64_t>(std::max(s->y1, s->y2) + reach, y1);
-                    if (lo <= hi)
-                        c.firstBand = std::min(c.firstBand, (lo - y0) / rows),
-                        c.lastBand = std::max(c.lastBand, (hi - y0) / rows);
+                    if (lo <= hi) top = std::min(top, lo), bottom = std::max(bottom, hi);
                 }
+                if (top <= bottom)
+                    c.firstBand = (top - y0) / rows, c.lastBand = (bottom - y0) / rows;
                 chunks.push_back(c);
             }
         Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);

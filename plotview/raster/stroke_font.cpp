@@ -1,7 +1,11 @@
 // Stroke-font labels: the built-in font of codes 0 to 127, the glyph transform and the layout
 // of a label (origin, advance, back-step, carriage return and line feed).
-#include <charconv>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <span>
 
 #include "plotview/interp/interpreter.h"
 
@@ -11,7 +15,7 @@ namespace {
 
 // Glyphs in the 64-unit grid (baseline 32, capitals to 96, descenders to 8): points "x,y",
 // a leading "/" lifts the pen before the point.
-const char* const kPrintable[95] = {
+constexpr const char* kPrintable[95] = {
     "",                                                   // ' '
     "/32,96 32,48 /32,36 32,32",                          // !
     "/20,96 20,80 /44,96 44,80",                          // "
@@ -110,56 +114,73 @@ const char* const kPrintable[95] = {
     "/0,64 16,76 48,56 64,68",                                                 // ~
 };
 
-std::vector<GlyphPoint> parseGlyph(const std::string& text) {
-    std::vector<GlyphPoint> g;
-    for (const char* p = text.c_str(); *p;) {
-        if (*p == ' ') {
-            ++p;
-            continue;
-        }
-        const bool up = *p == '/';
-        const char* const end = text.c_str() + text.size();
-        int x = 0, y = 0;
-        const char* const comma = std::from_chars(p + up, end, x).ptr;
-        p = std::from_chars(comma + 1, end, y).ptr;
-        g.push_back({x, y, up ? 1 : 0});
-    }
-    if (g.empty()) return {{0, 0, 3}};
-    g.back().flag |= 2;
-    return g;
+// The points a glyph's text gives, one for each "x,y".
+constexpr size_t pointsIn(const char* text) {
+    size_t n = 0;
+    for (; *text; ++text) n += *text == ',';
+    return n;
 }
 
-// Control codes 1 to 31: a small box with the code's bits as ticks inside.
-std::vector<GlyphPoint> controlGlyph(int code) {
-    std::string s = "/16,40 48,40 48,72 16,72 16,40";
-    for (int b = 0; b < 5; ++b)
-        if (code & (1 << b)) {
-            int x = 20 + 6 * b;
-            s += " /" + std::to_string(x) + ",48 " + std::to_string(x) + ",60";
-        }
-    return parseGlyph(s);
-}
+// Control codes 1 to 31 are drawn as a small box with the code's bits as ticks inside: the box's
+// five points and two for each tick.
+constexpr int kBox[5][2] = {{16, 40}, {48, 40}, {48, 72}, {16, 72}, {16, 40}};
 
-struct Font {
-    std::vector<GlyphPoint> glyph[128];
-    std::vector<GlyphPoint> none{{0, 0, 3}};
-    Font() {
-        glyph[0] = {{0, 0, 3}};
-        for (int c = 1; c < 32; ++c) glyph[c] = controlGlyph(c);
-        for (int c = 32; c < 127; ++c) glyph[c] = parseGlyph(kPrintable[c - 32]);
-        glyph[127] = {{0, 0, 3}};
-    }
+// Every glyph's points, of code c from start[c] to start[c + 1], made while compiling: a glyph
+// of no points is one that draws nothing ({0, 0, 3}), and the last point of any other is marked
+// as the end.
+constexpr size_t kPoints = [] {
+    size_t n = 2;  // codes 0 and 127
+    for (int c = 1; c < 32; ++c) n += 5 + 2 * size_t(std::popcount(unsigned(c)));
+    for (const char* text : kPrintable) n += std::max<size_t>(1, pointsIn(text));
+    return n;
+}();
+struct GlyphTable {
+    std::array<GlyphPoint, kPoints> points;
+    std::array<uint16_t, 129> start;
 };
-
-const Font& font() {
-    static const Font f;
-    return f;
-}
+constexpr GlyphTable kGlyphs = [] {
+    GlyphTable t{};
+    size_t at = 0;
+    auto add = [&](int x, int y, int flag) { t.points[at++] = {x, y, flag}; };
+    auto end = [&](int code) {
+        if (at == t.start[size_t(code)])
+            add(0, 0, 3);
+        else
+            t.points[at - 1].flag |= 2;
+    };
+    for (int c = 0; c < 128; ++c) {
+        t.start[size_t(c)] = uint16_t(at);
+        if (c >= 1 && c < 32) {
+            for (int k = 0; k < 5; ++k) add(kBox[k][0], kBox[k][1], k == 0);
+            for (int b = 0; b < 5; ++b)
+                if (c & (1 << b)) add(20 + 6 * b, 48, 1), add(20 + 6 * b, 60, 0);
+        } else if (c >= 32 && c < 127) {
+            // Points "x,y", a leading "/" lifting the pen before the point.
+            for (const char* p = kPrintable[c - 32]; *p;) {
+                if (*p == ' ') {
+                    ++p;
+                    continue;
+                }
+                const bool up = *p == '/';
+                p += up;
+                int x = 0, y = 0;
+                for (; *p >= '0' && *p <= '9'; ++p) x = x * 10 + (*p - '0');
+                for (++p; *p >= '0' && *p <= '9'; ++p) y = y * 10 + (*p - '0');
+                add(x, y, up ? 1 : 0);
+            }
+        }
+        end(c);
+    }
+    t.start[128] = uint16_t(at);
+    return t;
+}();
 
 }  // namespace
 
-const std::vector<GlyphPoint>& strokeGlyph(int code) {
-    return code >= 0 && code < 128 ? font().glyph[code] : font().none;
+std::span<const GlyphPoint> strokeGlyph(int code) {
+    if (code < 0 || code >= 128) code = 0;  // draws nothing, as code 0
+    return {kGlyphs.points.data() + kGlyphs.start[size_t(code)],
+            size_t(kGlyphs.start[size_t(code) + 1] - kGlyphs.start[size_t(code)])};
 }
 
 void Interpreter::sizeFactors(double& W, double& H) const {
@@ -228,17 +249,11 @@ void Interpreter::drawGlyphs(const std::string& text, double& px, double& py) {
             penPX_ = px, penPY_ = py;
             continue;
         }
-        const std::vector<GlyphPoint>* g;
-        std::vector<GlyphPoint> user;
-        if (cmdName_ == "UC") {
-            user.assign(ucTable_.begin(), ucTable_.end());
-            g = &user;
-        } else {
-            g = &strokeGlyph(code);
-        }
+        const std::span<const GlyphPoint> g =
+            cmdName_ == "UC" ? std::span<const GlyphPoint>(ucTable_) : strokeGlyph(code);
         double lx = px, ly = py;
         size_t n = 0;
-        for (const GlyphPoint& gp : *g) {
+        for (const GlyphPoint& gp : g) {
             if (++n > 100) SystemError(" over font table !!!");
             double x = gp.x + roundHalfAway(tanS * (gp.y + dy)), y = gp.y + dy;
             transformVector(x, y);
