@@ -1,6 +1,7 @@
 // The render tool's road: a plot interpreted into the banded picture, written as a palette PNG.
 #include "plotview/raster/png_render.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,18 +213,31 @@ class PngRows {
         idat_.insert(idat_.end(), check, check + 4);
         chunk("IDAT", idat_.data(), idat_.size());
         chunk("IEND", nullptr, 0);
-        return ok_ && std::fflush(f_) == 0 && !std::ferror(f_);
+        if (!ok_ || std::fflush(f_) != 0 || std::ferror(f_)) return false;
+        // A plain file written over ends where the picture does.
+        const long size = std::ftell(f_);
+        return !cut_ || (size >= 0 && ::ftruncate(fileno(f_), off_t(size)) == 0);
     }
 
   private:
-    // The file created new. A plain file of that name is removed first rather than emptied:
-    // the file system frees the old blocks later, where emptying them took longer than writing
-    // a small picture. A link, or a file of several names, is written through as it is.
-    static std::FILE* create(const std::string& path) {
+    // The file, written from its start. A plain file of that name is written over in place and
+    // cut to the picture's length at the end rather than emptied first: its pages are written
+    // again where emptying them, or a new file, took longer than writing a small picture. A
+    // link, or a file of several names, is written through as it is; a file that cannot be
+    // written (read only) is replaced by a new one.
+    std::FILE* create(const std::string& path) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            struct stat st;
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+                ::unlink(path.c_str());
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        }
         struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
-            ::unlink(path.c_str());
-        return std::fopen(path.c_str(), "wb");
+        cut_ = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+        if (!f && fd >= 0) ::close(fd);
+        return f;
     }
 
     static constexpr size_t kIdat = size_t(256) << 10;  // the bytes of an IDAT chunk
@@ -331,6 +345,7 @@ class PngRows {
     }
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 
+    bool cut_ = false;  // the file is a plain one, cut to its length at the end
     std::FILE* f_;
     bool ok_ = false;
     int bits_ = 8;

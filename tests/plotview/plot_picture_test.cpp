@@ -240,25 +240,39 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     }
 }
 
-// A PNG written where a file is already replaces it; where a link is, the file it names is
+// A PNG written where a file is already replaces it, byte for byte what a new file gets,
+// whether the old one was longer, shorter or read only; where a link is, the file it names is
 // written and the link stays.
 TEST(ImageRender, ThePngReplacesAFileAndWritesThroughALink) {
     QTemporaryDir dir;
     const std::string plot = dir.filePath("p.plt").toStdString(),
+                      fresh = dir.filePath("fresh.png").toStdString(),
                       png = dir.filePath("p.png").toStdString(),
+                      small = dir.filePath("small.png").toStdString(),
+                      locked = dir.filePath("locked.png").toStdString(),
                       target = dir.filePath("target.png").toStdString(),
                       link = dir.filePath("link.png").toStdString();
     std::ofstream(plot) << "IN;SP1;PU1000,1000;PD4000,2500;";
     const std::vector<std::string> words{"-PT", "HP7475", "-PP", "A4"};
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    ASSERT_TRUE(renderPlotFileToPng(plot, 100, words, fresh).written);
+    const std::string wanted = bytesOf(fresh);
     std::ofstream(png) << std::string(100000, 'x');
+    std::ofstream(small) << "old";
+    std::ofstream(locked) << std::string(100000, 'x');
+    ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(locked), QFile::ReadOwner));
     std::ofstream(target) << "old";
     ASSERT_TRUE(QFile::link(QString::fromStdString(target), QString::fromStdString(link)));
-    for (const std::string& out : {png, link}) {
+    for (const std::string& out : {png, small, locked, link}) {
         SCOPED_TRACE(out);
         ASSERT_TRUE(renderPlotFileToPng(plot, 100, words, out).written);
         const QImage back(QString::fromStdString(out));
         ASSERT_FALSE(back.isNull());
         EXPECT_GT(inkCount(back), 100);
+        EXPECT_TRUE(bytesOf(out) == wanted);
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(link)).isSymLink());
     EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
