@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,17 +24,26 @@ class RunDeflate {
         const uint8_t* const end = p + n;
         while (p < end) {
             if (have_ && *p == last_) {
-                // How far the run goes on, eight bytes at a time where it can.
+                // How far the run goes on, eight bytes at a time where it can: the first byte
+                // that differs is the lowest of the word's that differ.
                 const uint8_t* q = p;
                 const uint64_t word = 0x0101010101010101ull * last_;
-                uint64_t v;
-                while (end - q >= 8 && (std::memcpy(&v, q, 8), v == word)) q += 8;
-                while (q < end && *q == last_) ++q;
+                for (uint64_t v; end - q >= 8; q += 8) {
+                    std::memcpy(&v, q, 8);
+                    if (v != word) {
+                        q += std::countr_zero(v ^ word) / 8;
+                        break;
+                    }
+                }
+                if (end - q < 8)
+                    while (q < end && *q == last_) ++q;
                 extend(size_t(q - p));
                 p = q;
             } else {
+                // Literals for as long as each byte differs from the one before it.
                 endRun();
                 literal(*p++);
+                while (p < end && *p != last_) literal(*p++);
             }
         }
     }
