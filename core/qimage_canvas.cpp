@@ -1081,22 +1081,30 @@ QImageCanvas::Face& QImageCanvas::face() const {
                                                               {},
                                                               {},
                                                               {},
-                                                              {}}));
+                                                              {},
+                                                              0}));
     return *faces_[0];
 }
 
 QImageCanvas::TextShape& QImageCanvas::shape(Face& f, const QString& text) const {
-    const uint32_t hash = uint32_t(qHash(text));
     const uint32_t length = uint32_t(text.size());
     const char16_t* const chars = reinterpret_cast<const char16_t*>(text.utf16());
-    auto same = [&](const TextShape& s) {
-        return s.hash == hash && s.length == length &&
-               std::equal(chars, chars + length, f.chars.data() + s.first);
+    auto holds = [&](const TextShape& s) {
+        return s.length == length && std::equal(chars, chars + length, f.chars.data() + s.first);
     };
+    // A redraw asks for the texts of the last one in the same order: the shape after the one
+    // given last is looked at first.
+    if (f.next < f.shapes.size() && holds(f.shapes[f.next])) return f.shapes[f.next++];
+    const uint32_t hash = uint32_t(qHash(text));
     if (f.table.empty()) f.table.assign(kTextSlots, 0);
     size_t k = hash & (kTextSlots - 1);
-    for (; f.table[k] != 0; k = (k + 1) & (kTextSlots - 1))
-        if (TextShape& s = f.shapes[f.table[k] - 1]; same(s)) return s;
+    for (; f.table[k] != 0; k = (k + 1) & (kTextSlots - 1)) {
+        const uint32_t index = f.table[k] - 1;
+        if (f.shapes[index].hash == hash && holds(f.shapes[index])) {
+            f.next = index + 1;
+            return f.shapes[index];
+        }
+    }
     if (f.shapes.size() >= kCachedTexts) {
         // The face starts afresh.
         f.chars.clear();
@@ -1107,6 +1115,7 @@ QImageCanvas::TextShape& QImageCanvas::shape(Face& f, const QString& text) const
     }
     f.table[k] = uint32_t(f.shapes.size()) + 1;
     TextShape& s = f.shapes.emplace_back();
+    f.next = f.shapes.size();
     s.hash = hash;
     s.first = uint32_t(f.chars.size());
     s.length = length;

@@ -124,7 +124,8 @@ class QImageCanvas : public CanvasState {
     // A font with its metrics and the shapes of the texts drawn in it. The texts, their shapes
     // and their rows each lie in one list in the order they were first drawn, so a redraw that
     // prints the texts of the last one reads each list front to back; `table` finds a text's
-    // shape by its hash (open addressing: a shape's index plus one, 0 where none is).
+    // shape by its hash (open addressing: a shape's index plus one, 0 where none is), and
+    // `next` is the index after the shape given last.
     struct Face {
         QString family;
         int pixels;
@@ -136,6 +137,7 @@ class QImageCanvas : public CanvasState {
         std::vector<TextShape> shapes;
         std::vector<Span> rows;
         std::vector<uint32_t> table;
+        size_t next = 0;
     };
     // The points of the unit circle at the steps of one arc: the same start, span and step
     // count give the same cosines and sines, so they are computed once.

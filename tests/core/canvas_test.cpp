@@ -469,32 +469,44 @@ TEST(Canvas, TextShapesFollowTheFont) {
 }
 
 // A font keeps the shapes of a few thousand texts and then starts afresh: texts measured before
-// they are drawn, texts that begin alike, and texts drawn again after thousands of others keep
-// their advance and their pixels.
+// they are drawn, texts that begin alike, texts asked for in another order than they were first
+// drawn in, and texts drawn again after thousands of others keep their advance and their pixels.
 TEST(Canvas, TextsKeepTheirShapesAfterTheFontStartsAfresh) {
     const QStringList texts = {QStringLiteral("1"),       QStringLiteral("11"),
                                QStringLiteral("111"),     QStringLiteral("居間"),
                                QStringLiteral("居間 12"), QStringLiteral("1 居間")};
-    auto draw = [&](Pixels& c) {
+    // Every `step`th text from `first` on, each at its own place.
+    auto draw = [&](Pixels& c, int first, int step) {
         std::vector<double> widths;
-        for (int i = 0; i < int(texts.size()); ++i) {
+        for (int i = first; i >= 0 && i < int(texts.size()); i += step) {
             widths.push_back(c.textWidth(texts[i]));
             c.setCurrent(5 + 30 * (i % 3), 5 + 30 * (i / 3));
             c.print(texts[i]);
         }
         return widths;
     };
-    Pixels fresh;
-    const std::vector<double> widths = draw(fresh);
-    Pixels busy;
-    for (const QString& t : texts) busy.textWidth(t);  // measured first, drawn later
+    struct Order {
+        int first, step;
+    };
+    const Order orders[] = {{0, 1}, {0, 2}, {5, -1}, {1, 3}};
+    for (const Order& order : orders) {
+        Pixels fresh, again;
+        const std::vector<double> widths = draw(fresh, order.first, order.step);
+        for (const QString& t : texts) again.textWidth(t);  // measured first, drawn later
+        draw(again, 0, 1);
+        again.cls();
+        EXPECT_EQ(draw(again, order.first, order.step), widths) << order.first << order.step;
+        EXPECT_EQ(again.image(), fresh.image()) << order.first << order.step;
+    }
+    Pixels fresh, busy;
+    const std::vector<double> widths = draw(fresh, 0, 1);
     for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < 2500; ++i) {
             busy.setCurrent(i % 150, (i / 150) % 90);
             busy.print(QString::number(round * 2500 + i));
         }
         busy.cls();
-        EXPECT_EQ(draw(busy), widths) << round;
+        EXPECT_EQ(draw(busy, 0, 1), widths) << round;
         EXPECT_EQ(busy.image(), fresh.image()) << round;
         busy.cls();
     }
