@@ -172,7 +172,11 @@ std::string encodedBytes(Cp932Encoded&& e) {
 }
 
 Cp932Writer::Cp932Writer(size_t expected) {
-    reserveLarge(e_.bytes, expected);
+    // A piece of a large file is made in the room it takes, not grown into it by copies.
+    if (expected >= kLargeBuffer)
+        reserveLarge(e_.bytes, expected);
+    else
+        e_.bytes.reserve(expected);
 }
 
 Cp932Writer::Cp932Writer(Sink sink) : sink_(std::move(sink)) {
