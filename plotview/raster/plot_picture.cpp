@@ -17,7 +17,7 @@ namespace {
 // thousand pixels, and a band goes over only the chunks of segments that reach it.
 constexpr size_t kBandPixels = size_t(8) << 20;
 constexpr size_t kLeastBandPixels = size_t(32) << 10;
-constexpr size_t kBandPixelsASegment = 4;
+constexpr size_t kBandPixelsASegment = 16;
 // Segments the list's first block holds, and each later one: a large plot's blocks, and its bands
 // of pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault every
 // 2 MiB instead of every 4 KiB.
@@ -288,14 +288,16 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         const int width = to - from;
         const size_t bandPixels =
             std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
-        const int rows = int(std::clamp<size_t>(bandPixels / size_t(width), 1, size_t(h_)));
+        // (Rows padded to whole groups, as the band holds them.)
+        const int rows =
+            int(std::clamp<size_t>(bandPixels / (size_t(width + 63) / 64 * 64), 1, size_t(h_)));
         // The segments in chunks of a few, each with the first and the last band any of its
         // segments reaches (the rows Band::draw takes it to reach, within the extent): a band
         // goes over only the chunks that reach it, in order, and a plot drawn part by part over
         // its sheet is gone over about once in all instead of once a band.
         struct Chunk {
             const Seg *begin, *end;
-            int64_t firstBand, lastBand;
+            int32_t firstBand, lastBand;
         };
         std::vector<Chunk> chunks;
         for (const auto& block : segs_)
@@ -309,7 +311,8 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
                     if (lo <= hi) top = std::min(top, lo), bottom = std::max(bottom, hi);
                 }
                 if (top <= bottom)
-                    c.firstBand = (top - y0) / rows, c.lastBand = (bottom - y0) / rows;
+                    c.firstBand = int32_t((top - y0) / rows),
+                    c.lastBand = int32_t((bottom - y0) / rows);
                 chunks.push_back(c);
             }
         Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
