@@ -510,12 +510,12 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
     }
 }
 
-// A sheet large enough that the writers make its later half apart: every kind, repeats and a
-// second layer's circle (no feature) in both halves and a repeat just after the middle, and a
-// character CP932 cannot hold in each half. The entities follow the records in order, the
-// features are numbered on across the middle, the file handed on in pieces is the file made
-// whole, and the error names both characters in their order.
-TEST(ExportWriters, ALargeSheetMadeInTwoHalvesIsTheSheetInTurn) {
+// A sheet large enough that the writers make it in pieces on two threads: every kind, repeats
+// and a second layer's circle (no feature) in every piece and a repeat just after the middle, a
+// piece's start, and a character CP932 cannot hold in an early and a late piece. The entities
+// follow the records in order, the features are numbered on across the pieces, the file handed
+// on in pieces is the file made whole, and the error names both characters in their order.
+TEST(ExportWriters, ALargeSheetMadeInPiecesIsTheSheetInTurn) {
     std::vector<DxfDumRecord> records;
     auto add = [&](int kind, double a, double b, double c, std::string text = {}) {
         DxfDumRecord& r = records.emplace_back();
@@ -550,7 +550,7 @@ TEST(ExportWriters, ALargeSheetMadeInTwoHalvesIsTheSheetInTurn) {
                 break;
         }
     }
-    // The first record of the later half repeats the last of the earlier one.
+    // The first record of the ninth piece repeats the last of the eighth.
     records[n / 2] = records[n / 2 - 1];
     ASSERT_GE(records.size(), kRecordsSplit);
 
