@@ -85,12 +85,8 @@ void appendSignedNumber(std::string& out, double v) {
 
 char* RecentNumbers::putSigned(char* at, double v, double& back) {
     const auto bits = std::bit_cast<uint64_t>(v);
-    // Every entry compared without a branch, so that where in the list the value stands
-    // costs no mispredicted jump: one branch for found or not.
-    unsigned found = kKept;
-    for (unsigned i = 0; i < kKept; ++i) found = bits_[i] == bits ? i : found;
-    if (found != kKept) {
-        const Entry& e = entries_[found];
+    Entry& e = entries_[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kBits)];
+    if (e.bits == bits) {
         std::memcpy(at, e.text, 32);
         back = e.back;
         return at + e.length;
@@ -98,9 +94,7 @@ char* RecentNumbers::putSigned(char* at, double v, double& back) {
     // A new value is written in its place first and kept from there, so that the writer's
     // next bytes wait for no copy.
     char* const end = putSignedNumber(at, v, Precision::Double, back);
-    const size_t i = next_++ % kKept;
-    bits_[i] = bits;
-    Entry& e = entries_[i];
+    e.bits = bits;
     e.back = back;
     e.length = int(end - at);
     std::memcpy(e.text, at, 32);

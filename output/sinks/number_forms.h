@@ -32,8 +32,9 @@ std::string printNumber(double v);
 std::string signedNumber(double v);
 void appendSignedNumber(std::string& out, double v);
 
-// The signed forms of the last few Doubles a writer printed: the ends of a line share their
-// coordinates with each other and with the line before, so most of them are formatted once.
+// The signed forms of Doubles a writer printed, kept by their values: the ends of a line share
+// their coordinates with each other and with the lines near it, so most of them are formatted
+// once.
 class RecentNumbers {
   public:
     // The room putSigned needs at its place.
@@ -43,16 +44,16 @@ class RecentNumbers {
     char* putSigned(char* at, double v, double& back);
 
   private:
-    static constexpr unsigned kKept = 8;
-    // The values' bit patterns apart from their texts, so that a look-up reads one line.
-    uint64_t bits_[kKept] = {};
+    // Each value has one place, by a hash of its bit pattern; a value found there in place of
+    // another is formatted and takes it. Every place starts with 0.
+    static constexpr unsigned kBits = 8;
     struct Entry {
+        uint64_t bits = 0;
         double back = 0;
         int length = 2;
         char text[kRoom] = " 0";
     };
-    Entry entries_[kKept];
-    unsigned next_ = 0;
+    Entry entries_[1u << kBits];
 };
 
 }  // namespace brak::numfmt

@@ -1,7 +1,10 @@
 // The plot file's number form and the exact text of every plotter operation in both languages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "common/vb_error.h"
 #include "output/sinks/number_forms.h"
@@ -61,6 +64,34 @@ TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
     for (const auto& [v, text] : whole) EXPECT_EQ(plotNumber(v), text) << v;
     EXPECT_EQ(plotNumber(std::numeric_limits<long long>::min()), "-9223372036854775808 ");
     EXPECT_EQ(plotNumber(std::numeric_limits<long long>::max()), " 9223372036854775807 ");
+}
+
+// The forms a writer keeps of the numbers it printed are the forms made afresh, for values that
+// come back after others took their place, values that share a place, and the zeros, infinities
+// and not-a-number, whose bit patterns differ from the values they print like.
+TEST(NumberForm, AKeptSignedFormIsTheFormMadeAfresh) {
+    std::vector<double> pool = {0.0,
+                                -0.0,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                1e300,
+                                -40100,
+                                0.16 / 1.5};
+    for (int i = 0; i < 2000; ++i) pool.push_back((i % 2 ? -1 : 1) * (i * 12.345 + i / 7.0));
+    numfmt::RecentNumbers kept;
+    unsigned seed = 7;
+    for (int n = 0; n < 50000; ++n) {
+        seed = seed * 1103515245u + 12345u;
+        const double v = pool[(seed >> 8) % (n < 25000 ? 40 : pool.size())];
+        char text[numfmt::RecentNumbers::kRoom];
+        double back = 0, freshBack = -1;
+        const std::string form(text, size_t(kept.putSigned(text, v, back) - text));
+        numfmt::RecentNumbers fresh;
+        fresh.putSigned(text, v, freshBack);
+        ASSERT_EQ(form, numfmt::signedNumber(v)) << n << " " << v;
+        ASSERT_TRUE(back == freshBack || (std::isnan(back) && std::isnan(freshBack))) << v;
+    }
 }
 
 TEST(Emitters, MovesAndSegmentsInBothLanguages) {
