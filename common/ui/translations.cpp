@@ -2,13 +2,17 @@
 #include "common/ui/translations.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
+
+#include "common/ui/text_room.h"
 
 namespace vb {
 
@@ -40,16 +44,26 @@ constexpr Supplement kSupplement[] = {
     {"QColorDialog", "&HTML:", "HTML(&H):"},
 };
 
-// Gives a font dialog that is shown the Japanese sample, once, where it shows Qt's Latin one.
-class FontSampleFilter : public QObject {
+// As a dialog is shown: a dialog window narrower than its title bar needs is widened, so that a
+// window manager shows the title whole and not cut short with an ellipsis (a layout sizes the
+// window to its contents alone); a font dialog is given the Japanese sample, once, where it
+// shows Qt's Latin one.
+class DialogShowFilter : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QFontDialog*>(watched))
-                for (auto* edit : dialog->findChildren<QLineEdit*>())
-                    if (edit->text() == QLatin1String("AaBbYyZz"))
-                        edit->setText(japaneseFontSample());
+        if (event->type() != QEvent::Show) return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow()) return false;
+        if (const int needed = titleBarWidth(dialog, dialog->windowTitle());
+            !dialog->windowTitle().isEmpty() && dialog->width() < needed) {
+            // Before the dialog places itself over its parent, which it then does at this width.
+            dialog->setMinimumWidth(std::min(needed, dialog->maximumWidth()));
+            dialog->resize(std::max(dialog->width(), dialog->minimumWidth()), dialog->height());
+        }
+        if (auto* fonts = qobject_cast<QFontDialog*>(dialog))
+            for (auto* edit : fonts->findChildren<QLineEdit*>())
+                if (edit->text() == QLatin1String("AaBbYyZz")) edit->setText(japaneseFontSample());
         return false;
     }
 };
@@ -78,7 +92,7 @@ bool installJapaneseTranslations(QCoreApplication& app) {
     else
         delete qt;
     QCoreApplication::installTranslator(new SupplementTranslator(&app));
-    app.installEventFilter(new FontSampleFilter(&app));
+    app.installEventFilter(new DialogShowFilter(&app));
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     return loaded;
 }

@@ -23,9 +23,10 @@ class SupplementTranslator : public QTranslator {
 // "AaBbYyZz".
 QString japaneseFontSample();
 
-// Loads Qt's Japanese translations into the application, then ours after them, and gives every
-// font dialog the Japanese sample; false when Qt's translations are not installed (ours and
-// the sample are installed all the same).
+// Loads Qt's Japanese translations into the application, then ours after them, gives every
+// font dialog the Japanese sample and every dialog the width its title bar needs to show the
+// title whole; false when Qt's translations are not installed (ours, the sample and the width
+// are installed all the same).
 bool installJapaneseTranslations(QCoreApplication& app);
 
 }  // namespace vb

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "common/ui/qt_services.h"
 #include "common/ui/text_room.h"
@@ -58,6 +60,42 @@ TEST(JapaneseDialogs, AShortBoxIsAsWideAsItsTitle) {
         });
         messages.show({"1", title, vb::Buttons::Ok, vb::Icon::None, 1});
         EXPECT_GE(width, needed) << title;
+    }
+}
+
+// A dialog laid out for its few controls is widened as it is shown to the width its title bar
+// needs and placed over its parent at that width; one whose title fits keeps its width.
+TEST(JapaneseDialogs, ADialogIsAsWideAsItsTitle) {
+    mainwin_test::ensureQtApp();
+    vb::installJapaneseTranslations(*QCoreApplication::instance());
+    struct Case {
+        const char *title, *button;
+    };
+    QWidget parent;
+    parent.setGeometry(100, 100, 800, 600);
+    parent.show();
+    for (const Case c :
+         {Case{"DXF・SXF変換", "開始"},
+          Case{"確認", "保存したファイルを開きますか？保存したファイルを開きますか？"}}) {
+        QDialog dialog(&parent);
+        dialog.setWindowTitle(QString::fromUtf8(c.title));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* start = new QPushButton(QString::fromUtf8(c.button), &dialog);
+        layout->addWidget(start);
+        QObject::connect(start, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.adjustSize();
+        const int laidOut = dialog.width(),
+                  needed = vb::titleBarWidth(&dialog, dialog.windowTitle());
+        int width = 0, middle = 0;
+        mainwin_test::whenModal([&](QWidget* w) {
+            width = w->width();
+            middle = w->geometry().center().x();
+            start->click();
+        });
+        dialog.exec();
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(width, std::max(laidOut, needed));
+        EXPECT_NEAR(middle, parent.geometry().center().x(), 2);
     }
 }
 
