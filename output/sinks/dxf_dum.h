@@ -8,11 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "common/beside.h"
 #include "common/large_buffer.h"
 #include "output/sinks/number_forms.h"
 
@@ -52,6 +54,26 @@ struct Pieces {
     size_t from(size_t k) const { return records * k / count; }
     size_t size(size_t k) const { return from(k + 1) - from(k); }
 };
+
+// Writes the n records of a sheet into `o` in Pieces: `make(into, k, from, to)` makes piece k,
+// records `from` to `to`, into a writer of its own with room for `bytesEach` a record, here or
+// on a thread beside, and each piece is appended to `o` here in order as soon as it is made.
+template <class Out, class Make>
+void writeInPieces(Out& o, size_t n, size_t bytesEach, Make&& make) {
+    const Pieces pieces(n);
+    std::vector<std::optional<Out>> made(pieces.count);
+    vb::makeInOrder(
+        pieces.count,
+        [&](size_t k) {
+            make(made[k].emplace(pieces.size(k) * bytesEach), k, pieces.from(k),
+                 pieces.from(k + 1));
+        },
+        [&](size_t k) {
+            o.append(std::move(*made[k]));
+            made[k].reset();
+        },
+        pieces.count > 1);
+}
 
 // A number's print form in DXF.DUM: its first byte and its length.
 struct DumPrinted {

@@ -7,11 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 
-#include "common/beside.h"
 #include "common/cp932.h"
 #include "common/vb_text.h"
 #include "output/sinks/number_forms.h"
@@ -380,20 +378,9 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
     DxfTables(o);
     // A large sheet's entities are made in pieces here and on a thread beside, and written here
     // in order.
-    const Pieces pieces(records.size());
-    std::vector<std::optional<DxfOut>> made(pieces.count);
-    vb::makeInOrder(
-        pieces.count,
-        [&](size_t k) {
-            DxfOut& into = made[k].emplace(pieces.size(k) * 140);
-            for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
-                entity(into, records[i], options, dum);
-        },
-        [&](size_t k) {
-            o.append(std::move(*made[k]));
-            made[k].reset();
-        },
-        pieces.count > 1);
+    writeInPieces(o, records.size(), 140, [&](DxfOut& into, size_t, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
+    });
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
 }

@@ -9,12 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include "common/beside.h"
 #include "common/cp932.h"
 #include "output/sinks/number_forms.h"
 
@@ -294,20 +292,11 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
             if (!repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2)
                 number += 10;
     }
-    std::vector<std::optional<SxfOut>> made(pieces.count);
-    vb::makeInOrder(
-        pieces.count,
-        [&](size_t k) {
-            SxfOut& into = made[k].emplace(pieces.size(k) * 160);
-            into.startAt(firstNumber[k]);
-            for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
-                if (!repeat(i)) feature(into, records[i]);
-        },
-        [&](size_t k) {
-            o.append(std::move(*made[k]));
-            made[k].reset();
-        },
-        pieces.count > 1);
+    writeInPieces(o, records.size(), 160, [&](SxfOut& into, size_t k, size_t from, size_t to) {
+        into.startAt(firstNumber[k]);
+        for (size_t i = from; i < to; ++i)
+            if (!repeat(i)) feature(into, records[i]);
+    });
     const std::string sheetCode = rules.sheetCodeLastDigit
                                       ? std::to_string(std::abs(p.paperCode) % 10)
                                       : std::to_string(p.paperCode);
