@@ -406,6 +406,13 @@ void saveWorkFile(const fs::path& path, std::string_view content) {
     }
 }
 
+void removeWorkFile(const fs::path& path) {
+    // The descriptor holds the file, so that its blocks are freed when it is closed, beside.
+    Descriptor held(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    removeQuietly(path);
+    closeBeside(std::move(held));
+}
+
 namespace {
 
 // The commit record: a first line, one line per file (temporary name, target name, length,

@@ -53,6 +53,9 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
 // done (the export's DXF.DUM): the new content replaces the old whole, by the rename, but the
 // save does not wait for the disk to hold it.
 void saveWorkFile(const fs::path& path, std::string_view content);
+// Removes such a work file, quietly when it cannot: its name goes at once, and a large one's
+// pages are let go of on a thread beside, which the removal would otherwise wait for.
+void removeWorkFile(const fs::path& path);
 
 // A save of several files of one folder that lands whole or not at all. Every new file is
 // written under a temporary name and flushed to the disk, then a small commit record naming

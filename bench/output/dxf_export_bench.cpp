@@ -66,7 +66,7 @@ void BM_Export(benchmark::State& state) {
                                     });
         });
         // The run removes its work file once the export is written.
-        std::filesystem::remove(dum);
+        vb::removeWorkFile(dum);
         records = out.records();
         dumBytes = out.bytes().size();
         if (bench_dump::wanted()) dumWritten = out.bytes();

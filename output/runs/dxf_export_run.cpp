@@ -34,11 +34,6 @@ bool anyExportPlaced(const VbArray<Integer>& sheet, int first, int last) {
     return false;
 }
 
-void removeQuietly(const std::filesystem::path& p) {
-    std::error_code ec;
-    std::filesystem::remove(p, ec);
-}
-
 std::tm localTime(std::chrono::system_clock::time_point t) {
     const std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm out{};
@@ -58,7 +53,7 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view du
     s.DlgText = exportProposedPath(w.c.summary[0], name);
     s.DlgText = w.host.confirmExportPath(s.DlgText, format);
     if (s.DlgText.empty()) {
-        removeQuietly(dum);
+        vb::removeWorkFile(dum);
         return;
     }
     const std::string path = s.DlgText;
@@ -76,7 +71,7 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view du
             });
         });
         if (step.left() || !saved) return;
-        removeQuietly(dum);
+        vb::removeWorkFile(dum);
     }
     vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
                             vb::Icon::None, 1});

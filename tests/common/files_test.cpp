@@ -320,6 +320,24 @@ TEST(SafeSave, AWorkFileReplacesTheOldWholeWithoutATemporary) {
     EXPECT_FALSE(fs::exists(d.path / "gone"));
 }
 
+// A work file's removal takes its name at once, large or small, and a held one's pages go
+// with its last reference; a missing file is no error.
+TEST(SafeSave, AWorkFileIsRemovedAtOnceLargeOrSmall) {
+    TempDir d;
+    for (const size_t size : {size_t(7), size_t(3) << 20}) {
+        saveWorkFile(d.path / "DXF.DUM", std::string(size, 'x'));
+        removeWorkFile(d.path / "DXF.DUM");
+        EXPECT_FALSE(fs::exists(d.path / "DXF.DUM")) << size;
+        // A new one saved at once is whole.
+        saveWorkFile(d.path / "DXF.DUM", "1,0,0,");
+        EXPECT_EQ(readWholeFile(d.path / "DXF.DUM"), "1,0,0,");
+        removeWorkFile(d.path / "DXF.DUM");
+    }
+    EXPECT_NO_THROW(removeWorkFile(d.path / "DXF.DUM"));
+    EXPECT_NO_THROW(removeWorkFile(d.path / "gone" / "DXF.DUM"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path), fs::directory_iterator()), 0);
+}
+
 // Large room from the large allocator starts on a 2 MiB page, so that all of it can be huge
 // pages; small room is the heap's. Both hold what is put in them as the growth copies it.
 TEST(LargeBuffer, LargeRoomStartsOnAHugePage) {
