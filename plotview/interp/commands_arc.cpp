@@ -39,9 +39,14 @@ void Interpreter::minimumStep(double r, double& step) const {
 void Interpreter::cosSin(double radians, double& c, double& s) {
     uint64_t bits;
     std::memcpy(&bits, &radians, sizeof bits);
+    if (turns_.empty()) turns_.resize(kFewTurns);
     Turn& t = turns_[(bits ^ (bits >> 29) ^ (bits >> 47)) % turns_.size()];
     if (t.bits != bits || !t.filled) {
         t = {bits, true, std::cos(radians), std::sin(radians)};
+        c = t.c, s = t.s;
+        // (The angles kept stay where they are: each is found there or made again.)
+        if (++turnsMade_ == long(4 * kFewTurns)) turns_.resize(kTurns);
+        return;
     }
     c = t.c, s = t.s;
 }

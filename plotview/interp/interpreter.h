@@ -559,7 +559,12 @@ class Interpreter {
         bool filled;
         double c, s;
     };
-    std::array<Turn, 256> turns_{};
+    // The cosines and sines of the angles met, by a hash of the angle: the steps of arcs that
+    // start alike (a plan's door swings and round fittings) meet the same angles again. Made
+    // small at the first curve, and larger once a plot of many curves has filled it a few times.
+    static constexpr size_t kFewTurns = 256, kTurns = 2048;
+    std::vector<Turn> turns_;
+    long turnsMade_ = 0;
 };
 
 // The conversions of every point of a path, defined here so that the path's loops take them
