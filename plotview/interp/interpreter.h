@@ -242,9 +242,15 @@ class Interpreter {
         int dx = 0, dy = 0;
         bool inside = false;
     };
-    PathPoint pathPoint(double ux, double uy) const;
-    // The line between two points of the path, as PlotLine draws it between their plotter units.
-    void pathLine(const PathPoint& a, const PathPoint& b);
+    PathPoint pathPoint(double ux, double uy) const {
+        UserToPlotter(ux, uy);
+        return plotterPoint(ux, uy);
+    }
+    // The same point given in plotter units.
+    PathPoint plotterPoint(double x, double y) const;
+    // The line between two points of the path, as PlotLine draws it between their plotter
+    // units (not `typed`: solid, as a label's strokes are).
+    void pathLine(const PathPoint& a, const PathPoint& b, bool typed = true);
     // The pen moved to the user point (x, y), which is `p`.
     void placePen(double x, double y, const PathPoint& p) {
         penUX_ = x, penUY_ = y;
@@ -272,7 +278,6 @@ class Interpreter {
     // ---- pen lines
     void setDeviceScale();
     void PlotLine(double x1, double y1, double x2, double y2);
-    void plotSolidLine(double x1, double y1, double x2, double y2);
     void traceLine(double x1, double y1, double x2, double y2, bool typed);
     // The end of traceLine: the line between two device pixels, in the line type when `typed`.
     void deviceLine(int x1, int y1, int x2, int y2, bool typed) {
@@ -334,7 +339,22 @@ class Interpreter {
     void drawLabelPiece(const std::string& text, double& px, double& py);
     void drawGlyphs(const std::string& text, double& px, double& py);
     void sizeFactors(double& W, double& H) const;
-    void transformVector(double& x, double& y) const;
+    // The character size and the label direction that glyph-unit vectors are scaled and turned
+    // by, taken once for a whole label.
+    struct GlyphFrame {
+        double w, h;
+        bool turned = false;
+        double c = 1, s = 0;
+        void apply(double& x, double& y) const {
+            x = x * w / 64, y = y * h / 64;
+            if (turned) {
+                const double nx = x * c - y * s, ny = x * s + y * c;
+                x = nx, y = ny;
+            }
+        }
+    };
+    GlyphFrame glyphFrame() const;
+    void transformVector(double& x, double& y) const { glyphFrame().apply(x, y); }
     int ParseUserCharacter();
 
     // ---- handlers

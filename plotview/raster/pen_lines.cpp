@@ -121,10 +121,6 @@ void Interpreter::PlotLine(double x1, double y1, double x2, double y2) {
     traceLine(x1, y1, x2, y2, true);
 }
 
-void Interpreter::plotSolidLine(double x1, double y1, double x2, double y2) {
-    traceLine(x1, y1, x2, y2, false);
-}
-
 void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typed) {
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
@@ -139,9 +135,8 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     deviceLine(ax, ay, bx, by, typed);
 }
 
-Interpreter::PathPoint Interpreter::pathPoint(double ux, double uy) const {
-    PathPoint p{ux, uy};
-    UserToPlotter(p.x, p.y);
+Interpreter::PathPoint Interpreter::plotterPoint(double px, double py) const {
+    PathPoint p{px, py};
     if (iwOn_) return p;
     double x = p.x, y = p.y;
     rotatePoint(x, y);
@@ -155,11 +150,11 @@ Interpreter::PathPoint Interpreter::pathPoint(double ux, double uy) const {
     return p;
 }
 
-void Interpreter::pathLine(const PathPoint& a, const PathPoint& b) {
+void Interpreter::pathLine(const PathPoint& a, const PathPoint& b, bool typed) {
     if (a.inside && b.inside)
-        deviceLine(a.dx, a.dy, b.dx, b.dy, true);
+        deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
     else
-        traceLine(a.x, a.y, b.x, b.y, true);
+        traceLine(a.x, a.y, b.x, b.y, typed);
 }
 
 // A shaded fill: the pen's colour at the level, the rest white.

@@ -203,17 +203,15 @@ void Interpreter::sizeFactors(double& W, double& H) const {
     }
 }
 
-// Scales a glyph-unit vector by the character size and turns it to the label direction.
-void Interpreter::transformVector(double& x, double& y) const {
-    double W, H;
-    sizeFactors(W, H);
-    x = x * W / 64, y = y * H / 64;
-    double th = labelAngle();
+Interpreter::GlyphFrame Interpreter::glyphFrame() const {
+    GlyphFrame f;
+    sizeFactors(f.w, f.h);
+    const double th = labelAngle();
     if (th != 0) {
-        double r = th * M_PI / 180, c = std::cos(r), s = std::sin(r);
-        double nx = x * c - y * s, ny = x * s + y * c;
-        x = nx, y = ny;
+        const double r = th * M_PI / 180;
+        f.turned = true, f.c = std::cos(r), f.s = std::sin(r);
     }
+    return f;
 }
 
 void Interpreter::drawGlyphs(const std::string& text, double& px, double& py) {
@@ -232,7 +230,9 @@ void Interpreter::drawGlyphs(const std::string& text, double& px, double& py) {
             ax = 0, ay = (1 + escX_) * 128;
             break;
     }
-    transformVector(ax, ay);
+    // Nothing a glyph's lines do changes the size or the direction.
+    const GlyphFrame frame = glyphFrame();
+    frame.apply(ax, ay);
     int o = labelOrigin_;
     int m = o % 10;
     double dy = o < 10 ? (m % 3 == 1   ? -32
@@ -251,15 +251,16 @@ void Interpreter::drawGlyphs(const std::string& text, double& px, double& py) {
         }
         const std::span<const GlyphPoint> g =
             cmdName_ == "UC" ? std::span<const GlyphPoint>(ucTable_) : strokeGlyph(code);
-        double lx = px, ly = py;
+        // Each point converted once, for the lines on both sides of it.
+        PathPoint last = plotterPoint(px, py);
         size_t n = 0;
         for (const GlyphPoint& gp : g) {
             if (++n > 100) SystemError(" over font table !!!");
             double x = gp.x + roundHalfAway(tanS * (gp.y + dy)), y = gp.y + dy;
-            transformVector(x, y);
-            x += px, y += py;
-            if (gp.flag == 0 || gp.flag == 2) plotSolidLine(lx, ly, x, y);
-            lx = x, ly = y;
+            frame.apply(x, y);
+            const PathPoint p = plotterPoint(x + px, y + py);
+            if (gp.flag == 0 || gp.flag == 2) pathLine(last, p, false);
+            last = p;
             if (gp.flag == 2 || gp.flag == 3) break;
         }
         px += ax, py += ay;

@@ -603,6 +603,47 @@ TEST_F(PlotFixture, LabelLineFeedsAndOrigins) {
     EXPECT_EQ(in->downloaded(65)[2].flag, 2);
 }
 
+// A label's strokes are the lines between its glyphs' points, as PU and PD draw them between
+// the same plotter units, also where the label crosses the hard-clip edge or an input window.
+// (Characters 100 plotter units a glyph unit: P1 to P2 is 6400 units, the size 100 % of it.)
+TEST_F(PlotFixture, LabelStrokesAreTheLinesBetweenTheirPoints) {
+    struct Case {
+        const char* what;
+        int x, y;
+        std::string window;
+    };
+    const Case cases[] = {
+        {"inside", -5000, 0, ""},
+        {"across the right edge", 16240 - 12000, 0, ""},
+        {"across the top edge", 0, 11320 - 5000, ""},
+        {"outside", 17000, 0, ""},
+        {"across an input window", 0, 0, "IW1000,-2000,12000,3000;"},
+    };
+    const std::string text = "AB8";
+    for (const Case& c : cases) {
+        const std::string head = "IP0,0,6400,6400;" + c.window + "PU" + std::to_string(c.x) + "," +
+                                 std::to_string(c.y) + ";";
+        sink.segs.clear();
+        run(head + "SR100,100;LB" + text + ETX);
+        const std::vector<std::string> label = sink.lines();
+        // The same strokes, from the pen at the lower left of each cell (label origin 1).
+        std::string strokes = head;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const int px = c.x + int(i) * 9600, py = c.y;
+            for (const GlyphPoint& p : strokeGlyph(text[i])) {
+                if (p.flag == 3) break;
+                strokes += std::string(p.flag == 1 ? "PU" : "PD") + std::to_string(px + p.x * 100) +
+                           "," + std::to_string(py + (p.y - 32) * 100) + ";";
+                if (p.flag == 2) break;
+            }
+        }
+        sink.segs.clear();
+        run(strokes);
+        EXPECT_EQ(label, sink.lines()) << c.what;
+        EXPECT_EQ(label.empty(), std::string(c.what) == "outside") << c.what;
+    }
+}
+
 TEST_F(PlotFixture, UserDefinedCharacterTable) {
     auto entry = [&](int i) {
         auto e = in->GetUserCharTable()[i];
