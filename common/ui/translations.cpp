@@ -1,9 +1,12 @@
 // Loading Qt's Japanese translations, and the table of the texts they leave in English.
 #include "common/ui/translations.h"
 
+#include <QAbstractProxyModel>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -47,7 +50,7 @@ constexpr Supplement kSupplement[] = {
 // As a dialog is shown: a dialog window narrower than its title bar needs is widened, so that a
 // window manager shows the title whole and not cut short with an ellipsis (a layout sizes the
 // window to its contents alone); a font dialog is given the Japanese sample, once, where it
-// shows Qt's Latin one.
+// shows Qt's Latin one; a file dialog's list writes its dates in Japanese.
 class DialogShowFilter : public QObject {
   public:
     using QObject::QObject;
@@ -61,6 +64,9 @@ class DialogShowFilter : public QObject {
             dialog->setMinimumWidth(std::min(needed, dialog->maximumWidth()));
             dialog->resize(std::max(dialog->width(), dialog->minimumWidth()), dialog->height());
         }
+        if (auto* files = qobject_cast<QFileDialog*>(dialog);
+            files && !dynamic_cast<FileDateDelegate*>(files->itemDelegate()))
+            files->setItemDelegate(new FileDateDelegate(files));
         if (auto* fonts = qobject_cast<QFontDialog*>(dialog))
             for (auto* edit : fonts->findChildren<QLineEdit*>())
                 if (edit->text() == QLatin1String("AaBbYyZz")) edit->setText(japaneseFontSample());
@@ -69,6 +75,26 @@ class DialogShowFilter : public QObject {
 };
 
 }  // namespace
+
+std::optional<QString> FileDateDelegate::dateText(const QModelIndex& index) const {
+    QModelIndex source = index;
+    const QAbstractItemModel* model = index.model();
+    while (auto* proxy = qobject_cast<const QAbstractProxyModel*>(model)) {
+        source = proxy->mapToSource(source);
+        model = proxy->sourceModel();
+    }
+    constexpr int kDateColumn = 3;
+    auto* files = qobject_cast<const QFileSystemModel*>(model);
+    if (!files || source.column() != kDateColumn) return std::nullopt;
+    const QDateTime time = files->lastModified(source);
+    return time.isValid() ? QLocale().toString(time, QLocale::ShortFormat) : QString();
+}
+
+void FileDateDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                       const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (std::optional<QString> date = dateText(index)) option->text = *date;
+}
 
 QString SupplementTranslator::translate(const char* context, const char* sourceText, const char*,
                                         int) const {

@@ -2,7 +2,9 @@
 // translations, and a small table of our own for the texts they leave in English.
 #pragma once
 
+#include <QStyledItemDelegate>
 #include <QTranslator>
+#include <optional>
 
 class QCoreApplication;
 
@@ -19,14 +21,27 @@ class SupplementTranslator : public QTranslator {
     bool isEmpty() const override { return false; }
 };
 
+// The lists of a file dialog: Qt writes a file's date in the system locale's form, which on a
+// desktop not set to Japanese reads "19 Dec 2026 20:28:00"; the date column is written in
+// Japanese ("2026/12/19 20:28") from the file's own time.
+class FileDateDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The text of a date cell of a file list; none for any other cell.
+    std::optional<QString> dateText(const QModelIndex& index) const;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
 // The sample a font dialog opens with: kana, kanji and Latin letters, in place of Qt's Latin
 // "AaBbYyZz".
 QString japaneseFontSample();
 
 // Loads Qt's Japanese translations into the application, then ours after them, gives every
-// font dialog the Japanese sample and every dialog the width its title bar needs to show the
-// title whole; false when Qt's translations are not installed (ours, the sample and the width
-// are installed all the same).
+// font dialog the Japanese sample, every file dialog Japanese dates and every dialog the width
+// its title bar needs to show the title whole; false when Qt's translations are not installed
+// (ours, the sample and the width are installed all the same).
 bool installJapaneseTranslations(QCoreApplication& app);
 
 }  // namespace vb

@@ -11,8 +11,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -99,25 +101,39 @@ TEST_F(QtDialogTexts, ThePrintDialogAndItsPropertiesReadInJapanese) {
 TEST_F(QtDialogTexts, TheFileDialogReadsInJapaneseAFolderToo) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    const QDateTime made = QFileInfo(dir.filePath(QStringLiteral("sub"))).lastModified();
     QFileDialog dialog(nullptr, QStringLiteral("開く"), dir.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
     EXPECT_EQ(englishTexts(&dialog), "");
-    // The type column of the folder "sub", once the folder's listing has come in.
-    QString type;
+    // The type and date columns of the folder "sub", as the list shows them, once the folder's
+    // listing has come in. The date is Japanese whatever the system locale (on a desktop set to
+    // English Qt writes "19 Dec 2026 20:28:00"); the name column is left as Qt writes it.
+    QString type, date;
+    bool nameLeft = false;
     for (int i = 0; i < 500 && type.isEmpty(); ++i) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
             const QAbstractItemModel* m = view->model();
-            if (!m || m->columnCount() < 3) continue;
+            // The dialog's own lists, not their headings; the name field's completer has a list
+            // window of its own.
+            if (!m || m->columnCount() < 4 || view->window() != &dialog ||
+                qobject_cast<QHeaderView*>(view))
+                continue;
             const QModelIndexList hits =
                 m->match(m->index(0, 0, view->rootIndex()), Qt::DisplayRole, QStringLiteral("sub"));
-            if (!hits.isEmpty())
-                type = m->index(hits[0].row(), 2, hits[0].parent()).data().toString();
+            if (hits.isEmpty()) continue;
+            type = m->index(hits[0].row(), 2, hits[0].parent()).data().toString();
+            auto* shown = dynamic_cast<vb::FileDateDelegate*>(view->itemDelegate());
+            ASSERT_TRUE(shown) << view->metaObject()->className();
+            date = shown->dateText(m->index(hits[0].row(), 3, hits[0].parent())).value_or("none");
+            nameLeft = !shown->dateText(hits[0]).has_value();
         }
     }
     EXPECT_EQ(type.toStdString(), "フォルダ");
+    EXPECT_EQ(date.toStdString(), made.toString(QStringLiteral("yyyy/MM/dd HH:mm")).toStdString());
+    EXPECT_TRUE(nameLeft);
 }
 
 TEST_F(QtDialogTexts, TheFontAndColourDialogsReadInJapanese) {
