@@ -208,6 +208,13 @@ ToolPalette::ToolPalette(PaintState& s, QWidget* parent) : QWidget(parent), s_(s
         Image2[size_t(i)] = l;
     }
 
+    // Three buttons' places reach into the frame laid out below them, which is drawn over them
+    // and would hide the lower part of the caption: such a button ends where its frame begins.
+    for (QRadioButton* b : Option1)
+        for (const QGroupBox* f : {frame1, frame2, frame3, frame4})
+            if (b->y() < f->y() && b->geometry().intersects(f->geometry()))
+                b->resize(b->width(), f->y() - b->y());
+
     const QRect boxes[] = {vb::twipsRect(840, 900, 375, 255), vb::twipsRect(200, 600, 300, 300),
                            vb::twipsRect(1080, 6900, 375, 300), vb::twipsRect(80, 800, 375, 255),
                            vb::twipsRect(360, 1060, 375, 255)};

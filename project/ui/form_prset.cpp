@@ -49,13 +49,14 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     setBackground(frame2, QColor(206, 206, 255));
     const char* optionCaptions[3] = {"作図データ保存場所", "DXF･SXFファイル保存場所",
                                      "ＢＭＰファィル保存場所"};
+    const int optionTops[3] = {240, 760, 1240}, folderTops[3] = {490, 980, 1460};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromUtf8(optionCaptions[i]), frame2);
-        o->setGeometry(tw(120, 240 + 520 * i, 3000, 250));
+        o->setGeometry(tw(120, optionTops[i], 3000, 250));
         o->setObjectName(QStringLiteral("Option%1").arg(i + 1));
         options_[static_cast<size_t>(i)] = o;
         auto* t = new QLineEdit(frame2);
-        t->setGeometry(tw(360, 490 + 490 * i, 2895, 270));
+        t->setGeometry(tw(360, folderTops[i], 2895, 270));
         t->setReadOnly(true);  // the text comes from the folder list
         t->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         folders_[static_cast<size_t>(i)] = t;

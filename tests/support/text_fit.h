@@ -186,6 +186,16 @@ struct Collector {
         int needed = textWidth(b->fontMetrics(), t);
         if (!b->icon().isNull()) needed += b->iconSize().width() + 4;
         check(b, t, needed, available);
+        // The ink of the text, which the style centres in the contents: at their left in a check
+        // or radio button, in their middle in a push button.
+        const QFontMetrics fm = b->fontMetrics();
+        const int width = std::min(needed, available);
+        const int x = contents == QStyle::SE_PushButtonContents ? r.left() + (r.width() - width) / 2
+                                                                : r.left();
+        const int baseline = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+        const QRect ink = fm.tightBoundingRect(t);
+        covered(b,
+                QRect(b->mapToParent(QPoint(x, baseline + ink.top())), QSize(width, ink.height())));
     }
 
     void combo(const QComboBox* c) {

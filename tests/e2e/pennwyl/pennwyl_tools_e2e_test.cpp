@@ -105,6 +105,8 @@ TEST(PennwylToolsRoad, AutomaticSelectionGradationHatchAndTextSavedAsBmp) {
     ASSERT_TRUE(c);
     ToolPalette* palette = p.frame->palette();
     ASSERT_TRUE(palette->isVisible());
+    // Every caption of the palette shows whole, none under the frame laid out below it.
+    testing_support::expectTextFits(palette);
     const QImage before = c->model.LeadS.bitmap.pixels.copy();
     auto at = [&](int x, int y) { return c->model.toDisplay(QPointF(x + 0.5, y + 0.5)).toPoint(); };
 
