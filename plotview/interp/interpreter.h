@@ -154,6 +154,9 @@ class Interpreter {
         int kind, max, level;
     };
     static const std::vector<Row>& GlCommandTable(char first);
+    // The command of two upper-case letters (its first row in GlCommandTable), or null.
+    static const Row* commandRow(char first, char second);
+    [[gnu::noinline, gnu::cold]] static std::array<const Row*, 26 * 26> commandRows();
 
     // ---- options
     void ResetOptions();

@@ -493,12 +493,7 @@ int Interpreter::parseGl(int c) {
     do c2 = GlReadChar();
     while (c2 >= 0 && c2 < 0x20);
     char second = c2 < 0 ? 0 : (isLetter(c2) ? char(c2 & ~0x20) : char(c2));
-    const Row* row = nullptr;
-    for (const Row& r : GlCommandTable(first))
-        if (c2 >= 0 && r.second == second) {
-            row = &r;
-            break;
-        }
+    const Row* const row = c2 >= 0 ? commandRow(first, second) : nullptr;
     cmdName_[0] = first;  // the name is always two characters
     cmdName_[1] = c2 < 0 ? ' ' : second;
     if (c2 >= 0 && (second < 0x20 || (unsigned char)second >= 0x7F)) cmdName_[1] = '?';
@@ -675,6 +670,28 @@ void Interpreter::RunPlotFile() {
 }
 
 // ---- the command table
+
+namespace {
+bool upperLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+}  // namespace
+
+// The rows by their two letters, made once from GlCommandTable (its first row of each name).
+std::array<const Interpreter::Row*, 26 * 26> Interpreter::commandRows() {
+    std::array<const Row*, 26 * 26> t{};
+    for (char f = 'A'; f <= 'Z'; ++f)
+        for (const Row& r : GlCommandTable(f))
+            if (upperLetter(r.second) && !t[size_t(f - 'A') * 26 + size_t(r.second - 'A')])
+                t[size_t(f - 'A') * 26 + size_t(r.second - 'A')] = &r;
+    return t;
+}
+
+const Interpreter::Row* Interpreter::commandRow(char first, char second) {
+    static const std::array<const Row*, 26 * 26> kRows = commandRows();
+    if (!upperLetter(first) || !upperLetter(second)) return nullptr;
+    return kRows[size_t(first - 'A') * 26 + size_t(second - 'A')];
+}
 
 const std::vector<Interpreter::Row>& Interpreter::GlCommandTable(char first) {
     using I = Interpreter;

@@ -77,6 +77,28 @@ TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
         }
 }
 
+// A command's two letters in either case, with control characters between them, name it; any
+// other pair is no command, also where its second character lies next to the letters.
+TEST_F(PlotFixture, CommandNamesAreFoundInEitherCase) {
+    for (const char* plot :
+         {"AC;", "ac;", "aC;", "YT;", "yt;", "Yt;", "WU0;", "P\nU0,0;", "i\rW;", "sc;"}) {
+        host = ScriptedHost{};
+        run(plot);
+        EXPECT_TRUE(host.commandErrors.empty()) << plot;
+    }
+    const std::pair<const char*, const char*> unknown[] = {
+        {"ZZ;", "ZZ:Invalid command."}, {"ja;", "JA:Invalid command."},
+        {"P1;", "P1:Invalid command."}, {"X[;", "X[:Invalid command."},
+        {"a@;", "A@:Invalid command."}, {"Z`;", "Z`:Invalid command."},
+    };
+    for (const auto& [plot, message] : unknown) {
+        host = ScriptedHost{};
+        run(plot);
+        ASSERT_FALSE(host.commandErrors.empty()) << plot;
+        EXPECT_EQ(host.commandErrors[0], message) << plot;
+    }
+}
+
 // A label direction written with an exponent keeps its direction.
 TEST_F(PlotFixture, LabelDirectionWithAnExponentIsReadWhole) {
     run("DI4.48966e-09,100;");
