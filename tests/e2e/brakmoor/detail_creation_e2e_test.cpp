@@ -12,6 +12,7 @@
 #include "core/menu_states.h"
 #include "detail/ui/form_detail_new.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using e2e::hasBlack;
 using e2e::Program;
@@ -38,6 +39,7 @@ TEST(DetailCreationRoad, PreviewedThenOpenedForEditing) {
         ASSERT_TRUE(hs);
         EXPECT_TRUE(hs->isVisible());
         EXPECT_EQ(hs->windowTitle(), QStringLiteral("平面詳細図"));
+        testing_support::expectTextFits(hs);
         EXPECT_EQ(r.text, "記号取り込みしますか？");
         asked = true;
     };

@@ -16,6 +16,7 @@
 #include "elevation/ui/form_ritu.h"
 #include "elevation/ui/form_rnew.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using e2e::allFaces;
 using e2e::hasBlack;
@@ -53,6 +54,7 @@ TEST(ElevationRoad, GeneratedCorrectedSavedOpenedAgain) {
         EXPECT_TRUE(rnew->isVisible());
         if (r.text != "修正作業へ移りますか？") return;
         QApplication::processEvents();
+        testing_support::expectTextFits(rnew);
         for (int f = 1; f <= 4; ++f) EXPECT_TRUE(hasBlack(rnew->viewImage(f))) << f;
         keepScreen(p, "elevation-new.png");
         previewed = true;

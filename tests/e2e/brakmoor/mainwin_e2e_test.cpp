@@ -192,6 +192,7 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
                 << ", work area " << area.y() << ".." << area.bottom();
         }
         testing_support::expectControlsWhole(palette);
+        testing_support::expectTextFits(palette);
         // A button shows its indicator and its whole caption.
         for (QAbstractButton* b : palette->findChildren<QAbstractButton*>()) {
             if (b->isVisibleTo(palette) && !b->text().isEmpty()) {

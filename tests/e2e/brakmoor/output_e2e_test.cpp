@@ -28,6 +28,7 @@
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using e2e::chooseDrawing;
 using e2e::clickSheet;
@@ -161,6 +162,7 @@ TEST(OutputRoad, TheSerialSendShowsItsProgressAndStopsOnItsCancelButton) {
     plot->portFactory = [&] { return std::make_unique<SlowPort>(writes); };
     chooseDrawing(plot->drawingList(), 0);
     clickSheet(plot, 160, 180);
+    testing_support::expectTextFits(plot);
     // While the lines go out: the dialog shows the line and the progress, and its button is
     // the one control the user can reach.
     bool seen = false, mainDisabled = false;
@@ -175,6 +177,7 @@ TEST(OutputRoad, TheSerialSendShowsItsProgressAndStopsOnItsCancelButton) {
         shownLine = sub->lineLabel()->text();
         EXPECT_GT(sub->progressBar()->value(), 0);
         EXPECT_TRUE(sub->cancelButton()->isEnabled());
+        testing_support::expectTextFits(sub);
         p.f.messages.answers.push_back(vb::Answer::Yes);
         QTest::mouseClick(sub->cancelButton(), Qt::LeftButton);
     });

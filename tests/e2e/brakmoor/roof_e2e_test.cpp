@@ -17,6 +17,7 @@
 #include "core/menu_states.h"
 #include "plan/ui/yane_window.h"
 #include "program_fixture.h"
+#include "support/text_fit.h"
 
 using e2e::buildLShapedHouse;
 using e2e::Grid;
@@ -157,7 +158,8 @@ TEST(RoofRoad, GableAndWingSavedAndOpenedAgain) {
     e2e::whenModal([&](QWidget* w) {
         auto* dialog = qobject_cast<FormYch*>(w);
         if (!dialog) return;
-        EXPECT_FALSE(dialog->option(3)->isEnabled());          // a level line stays level
+        EXPECT_FALSE(dialog->option(3)->isEnabled());  // a level line stays level
+        testing_support::expectTextFits(dialog);
         QTest::mouseClick(dialog->option(2), Qt::LeftButton);  // 壁付き
         QTest::mouseClick(dialog->changeButton(), Qt::LeftButton);
         changed = true;

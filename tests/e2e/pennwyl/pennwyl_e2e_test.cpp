@@ -188,6 +188,8 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     EXPECT_EQ(p.status(1), "1600x1000");
     EXPECT_EQ(p.status(2), "24 ﾋﾞｯﾄ");
     EXPECT_EQ(p.status(3), "100%");
+    // The main window with its canvas and status bar.
+    testing_support::expectTextFits(p.frame.get());
     EXPECT_EQ(p.status(4), "4800 Kbyt");
     EXPECT_FALSE(p.frame->menuItem("FileOpen")->isEnabled());
     EXPECT_TRUE(p.frame->palette()->isVisible());
@@ -236,6 +238,7 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
 
     // JPEG保存: the typed name gets ".jpg"; the quality factor comes from the dialog.
     whenShown<JpegSaveDialog>([&](JpegSaveDialog* d) {
+        testing_support::expectTextFits(d);
         whenShown<QMessageBox>([](QMessageBox* m) {
             ADD_FAILURE() << m->text().toStdString();
             m->accept();

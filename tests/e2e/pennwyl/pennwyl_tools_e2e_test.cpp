@@ -125,10 +125,15 @@ TEST(PennwylToolsRoad, AutomaticSelectionGradationHatchAndTextSavedAsBmp) {
     // The swatch opens 着色設定: ｸﾞﾗﾃﾞｰｼｮﾝ, then the top-to-bottom style from the picker.
     bool set = false;
     whenShown<TkpPaset>([&](TkpPaset* d) {
+        testing_support::expectTextFits(d);
         d->Combo1->setCurrentIndex(2);
         emit d->Combo1->activated(2);
         EXPECT_TRUE(d->Command4->isEnabled());
-        whenShown<TkpGrset>([](TkpGrset* g) { QTest::mouseClick(g->cells[1], Qt::LeftButton); });
+        testing_support::expectTextFits(d);
+        whenShown<TkpGrset>([](TkpGrset* g) {
+            testing_support::expectTextFits(g);
+            QTest::mouseClick(g->cells[1], Qt::LeftButton);
+        });
         QTest::mouseClick(d->Command4, Qt::LeftButton);
         EXPECT_EQ(d->GradientStyle, 1000);
         set = true;
