@@ -1,6 +1,8 @@
 // File and colour dialogs.
 #include "paint/ui/paint_dialogs.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,6 +15,7 @@
 
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
+#include "common/ui/translations.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
@@ -86,6 +89,10 @@ JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const 
     files->setNameFilter(QStringLiteral("JPEG(*.jpg)"));
     files->setOption(QFileDialog::DontConfirmOverwrite, false);
     setUp(*files, folder, file);
+    // Inside this window the file list is no window of its own, so it is given here what a file
+    // dialog gets as it is shown: its dates written in Japanese.
+    files->setItemDelegate(new vb::FileDateDelegate(files));
+    const QSize fitted = files->size();
     kind = new QComboBox;
     kind->addItem(QStringLiteral("JPEG ﾌﾙｶﾗｰ (24ﾋﾞｯﾄ)"), kFormatJpeg);
     kind->addItem(QStringLiteral("JPEG ｸﾞﾚｰｽｹｰﾙ (8ﾋﾞｯﾄ)"), kFormatJpegGray);
@@ -100,6 +107,11 @@ JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(files);
     layout->addLayout(options);
+    // The file list keeps the width of the other file dialogs: narrower, the size, type and date
+    // columns take all of it and the name column shows no name.
+    const QMargins margins = layout->contentsMargins();
+    resize(std::max(sizeHint().width(), fitted.width() + margins.left() + margins.right()),
+           sizeHint().height());
     connect(files, &QFileDialog::finished, this, &QDialog::done);
 }
 

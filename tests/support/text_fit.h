@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <algorithm>
@@ -225,6 +226,20 @@ struct Collector {
         check(g, t, textWidth(QFontMetrics(g->font()), t), available);
     }
 
+    // The text a list shows in a cell: what its delegate writes there (a file list's date in
+    // Japanese), which may differ from the model's own text.
+    static QString shownText(const QAbstractItemView* v, const QModelIndex& idx) {
+        struct Delegate : QStyledItemDelegate {
+            using QStyledItemDelegate::initStyleOption;
+        };
+        auto* d = qobject_cast<const QStyledItemDelegate*>(v->itemDelegateForIndex(idx));
+        if (!d) return idx.data(Qt::DisplayRole).toString();
+        QStyleOptionViewItem option;
+        option.initFrom(v);
+        (d->*(&Delegate::initStyleOption))(&option, idx);
+        return option.text;
+    }
+
     void itemView(const QAbstractItemView* v) {
         const QAbstractItemModel* m = v->model();
         if (!m) return;
@@ -237,7 +252,7 @@ struct Collector {
                     if (auto* tv = qobject_cast<const QTreeView*>(v); tv && tv->isColumnHidden(c))
                         continue;
                     const QModelIndex idx = m->index(r, c, parent);
-                    const QString t = idx.data(Qt::DisplayRole).toString();
+                    const QString t = shownText(v, idx);
                     const QRect rect = v->visualRect(idx);
                     if (t.isEmpty() || rect.isEmpty()) continue;
                     QFont font = v->font();

@@ -6,9 +6,13 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeView>
+
+#include "common/ui/translations.h"
 
 #include "paint/ui/hatch_picker.h"
 #include "paint/ui/import_window.h"
+#include "paint/ui/paint_dialogs.h"
 #include "paint/ui/resize_dialog.h"
 #include "paint/ui/tool_dialogs.h"
 #include "paint/ui/version_window.h"
@@ -104,6 +108,32 @@ TEST_F(PennwylTextFit, ResizeHatchImportAndVersionWindows) {
     version.show();
     testing_support::expectControlsWhole(&version);
     testing_support::expectTextFits(&version);
+}
+
+// JPEG保存 in Japanese, once its list has come in: the name column keeps room for the names
+// beside the size, type and date columns, and the dates read in Japanese, as in the other file
+// dialogs.
+TEST_F(PennwylTextFit, JpegSaveDialogShowsTheNamesOfItsFolder) {
+    vb::installJapaneseTranslations(*QCoreApplication::instance());
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    img.save(folder.filePath(QStringLiteral("間取り図.jpg")));
+    JpegSaveDialog d(p->frame.get(), folder.path().toStdString(), "");
+    d.files->setViewMode(QFileDialog::Detail);
+    d.show();
+    QTreeView* list = nullptr;
+    for (QTreeView* v : d.files->findChildren<QTreeView*>())
+        if (v->isVisibleTo(&d)) list = v;
+    ASSERT_TRUE(list);
+    for (int i = 0; i < 300 && list->model()->rowCount(list->rootIndex()) < 3; ++i)
+        QTest::qWait(10);
+    // The program folder's ﾊﾟﾀｰﾝ and 部品, and the picture.
+    ASSERT_EQ(list->model()->rowCount(list->rootIndex()), 3);
+    testing_support::expectTextFits(&d);
+    auto* dates = dynamic_cast<vb::FileDateDelegate*>(list->itemDelegate());
+    ASSERT_TRUE(dates);
+    const QModelIndex first = list->model()->index(0, 3, list->rootIndex());
+    EXPECT_TRUE(dates->dateText(first).value_or("").contains(QLatin1Char('/')));
 }
 
 }  // namespace
