@@ -39,6 +39,11 @@ int Interpreter::coordinateLoop(int action) {
     // The pen's point on the path, once converted: the start of the next line.
     PathPoint at;
     bool haveAt = false;
+    auto same = [](double a, double b) {
+        return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    };
+    if (keptPen_.kept && same(keptPen_.ux, penUX_) && same(keptPen_.uy, penUY_))
+        at = keptPen_.p, haveAt = true;
     for (;;) {
         if (lastEmpty_) return r;
         if (paramCount_ != 2) {
@@ -55,13 +60,12 @@ int Interpreter::coordinateLoop(int action) {
             const bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
             if (draw && !haveAt) at = pathPoint(penUX_, penUY_), haveAt = true;
             // A point where the pen is (a list that starts from the pen) is converted once.
-            const bool atPen = haveAt &&
-                               std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(penUX_) &&
-                               std::bit_cast<uint64_t>(y) == std::bit_cast<uint64_t>(penUY_);
+            const bool atPen = haveAt && same(x, penUX_) && same(y, penUY_);
             const PathPoint to = atPen ? at : pathPoint(x, y);
             if (draw) pathLine(at, to);
             placePen(x, y, to);
             at = to, haveAt = true;
+            keptPen_ = {x, y, to, true};
         }
         if (symbolMode_ && !polygonMode_) {
             DrawSymbolAtPen(symbolChar_);

@@ -254,6 +254,13 @@ class Interpreter {
     // The line between two points of the path, as PlotLine draws it between their plotter
     // units (not `typed`: solid, as a label's strokes are).
     void pathLine(const PathPoint& a, const PathPoint& b, bool typed = true);
+    // The pen's point as the last coordinate list left it, kept for the next list while no
+    // other command comes between them that could change the conversions.
+    struct KeptPen {
+        double ux, uy;
+        PathPoint p;
+        bool kept = false;
+    } keptPen_;
     // The pen moved to the user point (x, y), which is `p`.
     void placePen(double x, double y, const PathPoint& p) {
         penUX_ = x, penUY_ = y;

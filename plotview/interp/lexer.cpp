@@ -466,6 +466,7 @@ void Interpreter::flushWarningSummary() {
 // ---- dispatch
 
 int Interpreter::GlDispatcher(int c) {
+    if (disp_ != Disp::Command) keptPen_.kept = false;
     switch (disp_) {
         case Disp::Command:
             return parseGl(c);
@@ -517,6 +518,11 @@ int Interpreter::parseGl(int c) {
     } else if (row->kind != 0) {
         SystemError(" invalid table in parseGl.");
     }
+    // Only the coordinate lists keep the pen's point for each other.
+    using I = Interpreter;
+    if (row->handler != &I::hPU && row->handler != &I::hPD && row->handler != &I::hPA &&
+        row->handler != &I::hPR)
+        keptPen_.kept = false;
     return (this->*(row->handler))();
 }
 

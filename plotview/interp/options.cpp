@@ -421,6 +421,7 @@ void Interpreter::prepareRun(const std::vector<std::string>& words) {
 }
 
 void Interpreter::runPlot() {
+    keptPen_.kept = false;
     level_ = 1;
     pclText_ = false;
     InitInterpreter();

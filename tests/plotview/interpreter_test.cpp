@@ -755,6 +755,23 @@ TEST_F(PlotFixture, ArcsCirclesAndWedges) {
     EXPECT_EQ(host.warnings.back(), "AA:number of parameter error, missing X,Y, or arc angle.");
 }
 
+// A pen list starts from the pen as the conversions stand when it comes: a command between two
+// lists that changes them moves the start of the next line with them, as the pen moved there
+// anew would have it.
+TEST_F(PlotFixture, ALineStartsFromThePenAsTheConversionsStandNow) {
+    const std::string head = "IP0,0,16000,16000;SC0,1000,0,1000;PU100,100;";
+    for (const std::string change :
+         {"SC0,2000,0,1000;", "SC;", "IP0,0,8000,-8000;", "RO90;", "IW200,150,800,800;", "DF;"}) {
+        sink.segs.clear();
+        run(head + change + "PD100,100,300,200,400,100;");
+        const std::vector<std::string> lines = sink.lines();
+        sink.segs.clear();
+        run(head + change + "PU0,0;PU100,100;PD100,100,300,200,400,100;");  // moved anew
+        EXPECT_EQ(lines, sink.lines()) << change;
+        EXPECT_FALSE(lines.empty()) << change;
+    }
+}
+
 TEST_F(PlotFixture, HugeSweepsAndTinyChordsStayBounded) {
     run("PU0,0;PD;CT1;AA5000,0,1e9,0.0001;");  // no exponent: "1e9" is 1, then E9
     sink.segs.clear();
