@@ -10,6 +10,8 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
+#include <chrono>
 
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
@@ -41,12 +43,26 @@ void BM_Export(benchmark::State& state) {
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     };
     const double threadStart = threadSeconds();
+    // The wall time of each stage of the run, summed over the iterations: the records drawn,
+    // the work file saved beside their preparation, the file made and written, its flush, and
+    // the work file's removal.
+    enum Stage { Records, Prepare, File, Flush, Remove, kStages };
+    std::array<double, kStages> stageSeconds{};
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point stageStart;
+    auto stageEnds = [&](Stage s) {
+        const Clock::time_point now = Clock::now();
+        stageSeconds[s] += std::chrono::duration<double>(now - stageStart).count();
+        stageStart = now;
+    };
     for (auto _ : state) {
+        stageStart = Clock::now();
         DxfDumWriter out;
         vb::Steps step(f.t.app.reporter());
         if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {planStyle, 1}, out,
                                    step))
             state.SkipWithError("the run was left");
+        stageEnds(Records);
         // The work file is saved beside while the file stage prepares the records, as the run
         // does.
         SheetRecords kept;
@@ -55,6 +71,7 @@ void BM_Export(benchmark::State& state) {
             kept = sheetRecords(out.takeStandardRecords(), 1);
             save.join();
         }
+        stageEnds(Prepare);
         fileBytes = 0;
         written.clear();
         vb::safeSave(target, [&](const vb::ContentWriter& write) {
@@ -64,9 +81,12 @@ void BM_Export(benchmark::State& state) {
                                         if (bench_dump::wanted()) written += piece;
                                         write(piece);
                                     });
+            stageEnds(File);
         });
+        stageEnds(Flush);
         // The run removes its work file once the export is written.
         vb::removeWorkFile(dum);
+        stageEnds(Remove);
         records = out.records();
         dumBytes = out.bytes().size();
         if (bench_dump::wanted()) dumWritten = out.bytes();
@@ -77,6 +97,10 @@ void BM_Export(benchmark::State& state) {
     bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
                           (format == 1 ? "_DXF.DUM" : "_SFC.DUM"),
                       dumWritten);
+    const double each = 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    static const char* const stageNames[] = {"records_ms", "prepare_ms", "file_ms", "flush_ms",
+                                             "remove_ms"};
+    for (int s = 0; s < kStages; ++s) state.counters[stageNames[s]] = stageSeconds[s] * each;
     state.counters["run_thread_ms"] =
         (threadSeconds() - threadStart) * 1e3 /
         double(std::max<benchmark::IterationCount>(1, state.iterations()));
