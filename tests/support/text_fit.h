@@ -109,6 +109,24 @@ struct Collector {
         const int needed = textWidth(l->fontMetrics(), t);
         check(l, t, needed, available);
         covered(l, textRect(l, std::min(needed, available), indent));
+        if (!t.contains(QLatin1Char('\n'))) {
+            const QRect c = l->contentsRect();
+            int top = c.top() + (c.height() - l->fontMetrics().height()) / 2;
+            if (l->alignment() & Qt::AlignTop) top = c.top();
+            if (l->alignment() & Qt::AlignBottom) top = c.bottom() + 1 - l->fontMetrics().height();
+            cutAcross(l, t, top + l->fontMetrics().ascent());
+        }
+    }
+
+    // The ink of a one-line text drawn on `baseline` reaches past the top or the foot of its
+    // control, where the control's own edge cuts it off. The tight bounds of a text may take in
+    // a row of pixels more than its glyphs cover, on either side: a text as high as its font
+    // in a control as high as its font shows whole.
+    void cutAcross(const QWidget* w, const QString& t, int baseline) {
+        const QRect ink = w->fontMetrics().tightBoundingRect(t).translated(0, baseline);
+        if (ink.top() >= -1 && ink.bottom() <= w->height()) return;
+        found.push_back(
+            {nameOf(w), t.toStdString() + " (cut at its top or foot)", ink.height(), w->height()});
     }
 
     // Where a label draws its text, in its parent's coordinates.
@@ -197,6 +215,7 @@ struct Collector {
         const QRect ink = fm.tightBoundingRect(t);
         covered(b,
                 QRect(b->mapToParent(QPoint(x, baseline + ink.top())), QSize(width, ink.height())));
+        if (!t.contains(QLatin1Char('\n'))) cutAcross(b, t, baseline);
     }
 
     void combo(const QComboBox* c) {

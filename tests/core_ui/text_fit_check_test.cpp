@@ -1,0 +1,95 @@
+// The text-fit check of the window tests finds a caption cut at its foot by its own control and
+// a list cell as its delegate writes it, and takes a text laid out at its font's own height as
+// whole.
+#include <gtest/gtest.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include "mainwin_qt_app.h"
+#include "support/text_fit.h"
+
+namespace {
+
+bool found(const std::vector<testing_support::TextOverflow>& list, const char* what) {
+    for (const auto& o : list)
+        if (o.where.find(what) != std::string::npos) return true;
+    return false;
+}
+
+// Captions placed as a form places them, in twips turned to pixels: a few pixels lower than
+// their font is high cuts the foot of the text off.
+TEST(TextFitCheck, ACaptionLowerThanItsFontIsCutAtItsFoot) {
+    mainwin_test::ensureQtApp();
+    testing_support::useProgramFont();
+    QWidget form;
+    form.resize(300, 120);
+    const int high = QFontMetrics(form.font()).height();
+    struct Case {
+        const char* name;
+        int height;
+        bool cut;
+    };
+    for (const Case c : {Case{"whole", high, false}, Case{"roomy", high + 6, false},
+                         Case{"footCut", high - 5, true}}) {
+        SCOPED_TRACE(c.name);
+        auto* label = new QLabel(QStringLiteral("作図データ保存場所(&F)"), &form);
+        label->setObjectName(QString::fromLatin1(c.name) + "Label");
+        label->setGeometry(10, 10, 250, c.height);
+        auto* option = new QRadioButton(QStringLiteral("ＢＭＰファィル保存場所"), &form);
+        option->setObjectName(QString::fromLatin1(c.name) + "Option");
+        option->setGeometry(10, 60, 250, c.height);
+        form.show();
+        label->show();
+        option->show();
+        QApplication::processEvents();
+        const auto list = testing_support::textOverflows(&form);
+        EXPECT_EQ(found(list, (std::string(c.name) + "Label").c_str()), c.cut)
+            << testing_support::describe(list);
+        EXPECT_EQ(found(list, (std::string(c.name) + "Option").c_str()), c.cut)
+            << testing_support::describe(list);
+        delete label;
+        delete option;
+    }
+}
+
+// A label a layout sizes to its font shows whole.
+TEST(TextFitCheck, ALaidOutCaptionIsWhole) {
+    mainwin_test::ensureQtApp();
+    testing_support::useProgramFont();
+    QWidget form;
+    auto* row = new QHBoxLayout(&form);
+    row->addWidget(new QLabel(QStringLiteral("mm (1800～2010mm)")));
+    row->addWidget(new QLabel(QStringLiteral("文字(T) :")));
+    form.show();
+    EXPECT_EQ(testing_support::describe(testing_support::textOverflows(&form)), "");
+}
+
+// A cell is measured as its delegate writes it, not as the model holds it.
+TEST(TextFitCheck, AListCellIsMeasuredAsItsDelegateWritesIt) {
+    mainwin_test::ensureQtApp();
+    testing_support::useProgramFont();
+    struct Short : QStyledItemDelegate {
+        using QStyledItemDelegate::QStyledItemDelegate;
+        void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override {
+            QStyledItemDelegate::initStyleOption(o, i);
+            o->text = QStringLiteral("12/19");
+        }
+    };
+    QTreeWidget list;
+    list.setObjectName("dates");
+    list.setHeaderHidden(true);
+    list.resize(120, 60);
+    list.setColumnWidth(0, 80);
+    list.addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Saturday, 19 December 2026")}));
+    list.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(found(testing_support::textOverflows(&list), "dates"));
+    list.setItemDelegate(new Short(&list));
+    EXPECT_FALSE(found(testing_support::textOverflows(&list), "dates"));
+}
+
+}  // namespace
