@@ -13,6 +13,7 @@
 #include "common/ui/text_room.h"
 #include "common/ui/translations.h"
 #include "mainwin_qt_app.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST(JapaneseDialogs, AShortBoxIsAsWideAsItsTitle) {
         mainwin_test::whenModal([&](QWidget* w) {
             width = w->width();
             needed = vb::titleBarWidth(w, w->windowTitle());
+            testing_support::expectTextFits(w);
             qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
         });
         messages.show({"1", title, vb::Buttons::Ok, vb::Icon::None, 1});

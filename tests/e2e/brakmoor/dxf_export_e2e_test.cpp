@@ -15,8 +15,8 @@
 
 #include "core/menu_states.h"
 #include "output/output_fixture.h"
-#include "output/sfc_checker.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sfc_checker.h"
 #include "output/ui/form_plot.h"
 #include "output/ui/form_sxfst.h"
 #include "program_fixture.h"
@@ -67,6 +67,7 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
     EXPECT_EQ(p.app.s.EditMode, kModeDxfStandard);
     EXPECT_EQ(plot->runButton()->text(), QStringLiteral("変換開始"));
     EXPECT_EQ(plot->summary(0)->text().toStdString(), p.appDir + "DXF/");
+    testing_support::expectTextFits(plot);
     chooseDrawing(plot->drawingList(), 0);
     clickSheet(plot, 160, 180);
     chooseDrawing(plot->drawingList(), 5);

@@ -152,6 +152,7 @@ TEST(RoofRoad, GableAndWingSavedAndOpenedAgain) {
     FormYane* y = r.roof();
     EXPECT_EQ(y->valueBox(0)->text(), QStringLiteral("鼻隠し"));
     EXPECT_EQ(y->valueBox(5)->text(), QStringLiteral("910"));
+    testing_support::expectTextFits(y);
     ASSERT_TRUE(y->kindButton()->isEnabled());
     const int shown = s.ReqCode;
     bool changed = false;
