@@ -310,6 +310,9 @@ class Interpreter {
     void patternSegment(int x1, int y1, int x2, int y2);
     void dashSegment(int x1, int y1, int x2, int y2, int pen);
     int patternStep(int pen);
+    // Up to `most` steps after the last patternStep that give what it gave, taken at once (they
+    // only count on in its element); how many.
+    long patternStepsAlike(long most);
     void startPattern();
     double patternLengthPixels() const;
     void fitAdaptivePattern(int x1, int y1, int x2, int y2);

@@ -302,31 +302,42 @@ void Interpreter::dashSegment(int x1, int y1, int x2, int y2, int pen) {
     int sx = ddx > 0 ? 1 : -1, sy = ddy > 0 ? 1 : -1;
     long long err = -major;
     long long x = x1, y = y1;
+    // m steps of the walk along the major axis at once. A step adds 2 minor to the error and
+    // takes a minor step when that reaches 0, which takes 2 major off: the error stays in
+    // [-2 major, 0), so after m steps the minor steps are (err + 2 minor m) / (2 major) + 1.
+    auto walk = [&](long long m) {
+        const long long e = err + 2 * minor * m, c = (e + 2 * major) / (2 * major);
+        err = e - 2 * major * c;
+        if (yMajor)
+            y += sy * m, x += sx * c;
+        else
+            x += sx * m, y += sy * c;
+    };
     int runState = -1;
     long long rx = x1, ry = y1, px = x1, py = y1;
-    for (long long k = 0; k <= major; ++k) {
+    for (long long k = 0;;) {
         int st = patternStep(pen);
         if (st != runState) {
             if (runState != -1) outSegment(int(rx), int(ry), int(px), int(py), runState);
             runState = st;
             rx = x, ry = y;
         }
+        // The pixels after it that the pattern gives the same, walked at once.
+        if (const long m = patternStepsAlike(long(major - k)); m > 0) walk(m), k += m;
         px = x, py = y;
         if (k == major) break;
-        err += 2 * minor;
-        if (yMajor)
-            y += sy;
-        else
-            x += sx;
-        if (err >= 0) {
-            if (yMajor)
-                x += sx;
-            else
-                y += sy;
-            err -= 2 * major;
-        }
+        walk(1), ++k;
     }
     if (runState != -1) outSegment(int(rx), int(ry), x2, y2, runState);
+}
+
+long Interpreter::patternStepsAlike(long most) {
+    if (pat_.lineType == 9 || pat_.count == 0) return most;  // no element to count in
+    const int i = pat_.element;
+    if (i < 1 || i > pat_.count) return 0;
+    const long n = std::clamp<long>(pat_.length[size_t(i - 1)] - pat_.steps, 0, most);
+    pat_.steps += int(n);
+    return n;
 }
 
 void Interpreter::patternSegment(int x1, int y1, int x2, int y2) {
