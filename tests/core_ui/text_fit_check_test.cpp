@@ -3,6 +3,7 @@
 // whole.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -54,6 +55,35 @@ TEST(TextFitCheck, ACaptionLowerThanItsFontIsCutAtItsFoot) {
         delete label;
         delete option;
     }
+}
+
+// A caption in one frame of a form under the next frame laid out over it, and a caption that
+// runs past the foot of its frame, are cut; one well inside its frame is whole.
+TEST(TextFitCheck, ACaptionUnderTheNextFrameOrPastItsOwnFrameIsCut) {
+    mainwin_test::ensureQtApp();
+    testing_support::useProgramFont();
+    QWidget form;
+    form.resize(300, 200);
+    const int high = QFontMetrics(form.font()).height();
+    auto* upper = new QGroupBox(QStringLiteral("出力設定"), &form);
+    upper->setGeometry(0, 0, 300, 100);
+    auto* whole = new QRadioButton(QStringLiteral("作図データ"), upper);
+    whole->setObjectName("whole");
+    whole->setGeometry(10, 30, 200, high + 4);
+    auto* under = new QRadioButton(QStringLiteral("装飾線"), upper);
+    under->setObjectName("under");
+    under->setGeometry(10, 96 - high, 200, high + 4);
+    auto* lower = new QGroupBox(&form);  // laid out over the foot of the upper frame
+    lower->setGeometry(0, 90, 300, 100);
+    auto* past = new QLabel(QStringLiteral("用紙  A3"), lower);
+    past->setObjectName("past");
+    past->setGeometry(10, 100 - high / 2, 200, high);
+    form.show();
+    QApplication::processEvents();
+    const auto list = testing_support::textOverflows(&form);
+    EXPECT_FALSE(found(list, "whole")) << testing_support::describe(list);
+    EXPECT_TRUE(found(list, "under")) << testing_support::describe(list);
+    EXPECT_TRUE(found(list, "past")) << testing_support::describe(list);
 }
 
 // A label a layout sizes to its font shows whole.

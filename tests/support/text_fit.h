@@ -85,6 +85,7 @@ inline std::string nameOf(const QObject* o) {
 struct Collector {
     const TextFitOptions& options;
     std::vector<TextOverflow> found;
+    const QWidget* root = nullptr;  // the window checked
 
     void check(const QObject* o, const QString& text, int needed, int available,
                const QString& cell = {}) {
@@ -141,26 +142,42 @@ struct Collector {
         return QRect(l->mapToParent(QPoint(x, y)), QSize(width, h));
     }
 
-    // A text runs under a control stacked above it.
+    // A text runs under a control stacked above it, or past the edge of a widget it lies in,
+    // which cuts it off: the control's own later siblings, then those of each widget it lies
+    // in, up to the window checked (or a scrolled area's contents, which may run past their
+    // view).
     void covered(const QWidget* w, const QRect& text) {
-        const QWidget* parent = w->parentWidget();
-        if (!parent || text.isEmpty()) return;
-        const QObjectList& siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size();
-             ++i) {
-            auto* s = qobject_cast<const QWidget*>(siblings[i]);
-            if (!s || s->isWindow() || !s->isVisibleTo(parent)) continue;
-            // A label with no background of its own covers only with its text.
-            QRect cover = s->geometry();
-            if (auto* sl = qobject_cast<const QLabel*>(s);
-                sl && !sl->autoFillBackground() && sl->frameWidth() == 0) {
-                if (sl->text().isEmpty()) continue;
-                cover = textRect(sl, textWidth(sl->fontMetrics(), sl->text()), 0);
+        const QWidget* level = w;
+        QRect at = text;  // in the coordinates of level's parent
+        while (!text.isEmpty() && level != root && level->parentWidget()) {
+            const QWidget* parent = level->parentWidget();
+            const QObjectList& siblings = parent->children();
+            for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(level)) + 1;
+                 i < siblings.size(); ++i) {
+                auto* s = qobject_cast<const QWidget*>(siblings[i]);
+                if (!s || s->isWindow() || !s->isVisibleTo(parent)) continue;
+                // A label with no background of its own covers only with its text.
+                QRect cover = s->geometry();
+                if (auto* sl = qobject_cast<const QLabel*>(s);
+                    sl && !sl->autoFillBackground() && sl->frameWidth() == 0) {
+                    if (sl->text().isEmpty()) continue;
+                    cover = textRect(sl, textWidth(sl->fontMetrics(), sl->text()), 0);
+                }
+                const QRect under = cover & at;
+                if (under.isEmpty()) continue;
+                found.push_back(
+                    {nameOf(w), "text under " + nameOf(s), at.width(), at.width() - under.width()});
             }
-            const QRect under = cover & text;
-            if (under.isEmpty()) continue;
-            found.push_back(
-                {nameOf(w), "text under " + nameOf(s), text.width(), text.width() - under.width()});
+            if (!parent->rect().contains(at)) {
+                const QRect shown = parent->rect() & at;
+                found.push_back({nameOf(w), "text past the edge of " + nameOf(parent), at.width(),
+                                 shown.width()});
+            }
+            if (parent == root || parent->isWindow() ||
+                qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()))
+                break;
+            at.translate(parent->pos());
+            level = parent;
         }
     }
 
@@ -308,7 +325,7 @@ struct Collector {
 // Every text of `root` and its shown children that is wider than its space.
 inline std::vector<TextOverflow> textOverflows(const QWidget* root,
                                                const TextFitOptions& options = {}) {
-    text_fit_detail::Collector c{options, {}};
+    text_fit_detail::Collector c{options, {}, root};
     std::vector<const QWidget*> widgets{root};
     for (const QWidget* w : root->findChildren<QWidget*>()) widgets.push_back(w);
     for (const QWidget* w : widgets) {
