@@ -260,22 +260,36 @@ void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) 
 }
 
 void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
-    // The pixels any kept stroke can reach (a wide one's reach as Band::draw takes it), within
-    // the picture.
-    int64_t x0 = w_, y0 = h_, x1 = -1, y1 = -1;
-    if (wholeSheet) {
-        x0 = y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
-    } else {
-        for (const auto& block : segs_)
-            for (const Seg& s : block) {
-                const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
-                x0 = std::min(x0, std::min<int64_t>(s.x1, s.x2) - reach);
-                x1 = std::max(x1, std::max<int64_t>(s.x1, s.x2) + reach);
-                y0 = std::min(y0, std::min<int64_t>(s.y1, s.y2) - reach);
-                y1 = std::max(y1, std::max<int64_t>(s.y1, s.y2) + reach);
+    // The segments in chunks of a few, each with the rows its segments reach, and the columns
+    // all of them reach (as Band::draw takes them to reach): one pass over the segments.
+    struct Chunk {
+        const Seg *begin, *end;
+        int64_t top, bottom;  // rows, then (below) the first and the last band reached
+    };
+    std::vector<Chunk> chunks;
+    chunks.reserve(size_t(count_) / kChunk + segs_.size());
+    int64_t left = INT64_MAX, right = INT64_MIN;
+    for (const auto& block : segs_)
+        for (size_t i = 0; i < block.size(); i += kChunk) {
+            Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk), INT64_MAX,
+                    INT64_MIN};
+            for (const Seg* s = c.begin; s != c.end; ++s) {
+                const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
+                left = std::min(left, std::min<int64_t>(s->x1, s->x2) - reach);
+                right = std::max(right, std::max<int64_t>(s->x1, s->x2) + reach);
+                c.top = std::min(c.top, std::min<int64_t>(s->y1, s->y2) - reach);
+                c.bottom = std::max(c.bottom, std::max<int64_t>(s->y1, s->y2) + reach);
             }
-        x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
-        x1 = std::min<int64_t>(x1, w_ - 1), y1 = std::min<int64_t>(y1, h_ - 1);
+            chunks.push_back(c);
+        }
+    // The pixels any kept stroke can reach, within the picture.
+    int64_t x0 = 0, y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
+    if (!wholeSheet) {
+        int64_t top = INT64_MAX, bottom = INT64_MIN;
+        for (const Chunk& c : chunks)
+            top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
+        x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+        x1 = std::min<int64_t>(right, w_ - 1), y1 = std::min<int64_t>(bottom, h_ - 1);
     }
     if (x0 > x1 || y0 > y1) x0 = y0 = 0, x1 = y1 = -1;  // nothing drawn
     // Columns from and to a multiple of eight, so that rows packed into bytes start and end on
@@ -291,36 +305,20 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         // (Rows padded to whole groups, as the band holds them.)
         const int rows =
             int(std::clamp<size_t>(bandPixels / (size_t(width + 63) / 64 * 64), 1, size_t(h_)));
-        // The segments in chunks of a few, each with the first and the last band any of its
-        // segments reaches (the rows Band::draw takes it to reach, within the extent): a band
+        // Each chunk's first and last band, of the rows it reaches within the extent: a band
         // goes over only the chunks that reach it, in order, and a plot drawn part by part over
         // its sheet is gone over about once in all instead of once a band.
-        struct Chunk {
-            const Seg *begin, *end;
-            int32_t firstBand, lastBand;
-        };
-        std::vector<Chunk> chunks;
-        for (const auto& block : segs_)
-            for (size_t i = 0; i < block.size(); i += kChunk) {
-                Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk), 0, -1};
-                int64_t top = INT64_MAX, bottom = -1;  // the rows its segments reach
-                for (const Seg* s = c.begin; s != c.end; ++s) {
-                    const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
-                    const int64_t lo = std::max<int64_t>(std::min(s->y1, s->y2) - reach, y0),
-                                  hi = std::min<int64_t>(std::max(s->y1, s->y2) + reach, y1);
-                    if (lo <= hi) top = std::min(top, lo), bottom = std::max(bottom, hi);
-                }
-                if (top <= bottom)
-                    c.firstBand = int32_t((top - y0) / rows),
-                    c.lastBand = int32_t((bottom - y0) / rows);
-                chunks.push_back(c);
-            }
+        for (Chunk& c : chunks) {
+            const int64_t top = std::max(c.top, y0), bottom = std::min(c.bottom, y1);
+            c.top = top <= bottom ? (top - y0) / rows : 0;
+            c.bottom = top <= bottom ? (bottom - y0) / rows : -1;
+        }
         Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
         for (int top = int(y0), b = 0; top <= int(y1); top += rows, ++b) {
             const int n = std::min(rows, int(y1) + 1 - top);
             band.moveTo(top, n);
             for (const Chunk& c : chunks)
-                if (c.firstBand <= b && b <= c.lastBand)
+                if (c.top <= b && b <= c.bottom)
                     for (const Seg* s = c.begin; s != c.end; ++s) band.draw(*s);
             for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
