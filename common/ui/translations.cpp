@@ -50,7 +50,8 @@ constexpr Supplement kSupplement[] = {
 // As a dialog is shown: a dialog window narrower than its title bar needs is widened, so that a
 // window manager shows the title whole and not cut short with an ellipsis (a layout sizes the
 // window to its contents alone); a font dialog is given the Japanese sample, once, where it
-// shows Qt's Latin one; a file dialog's list writes its dates in Japanese.
+// shows Qt's Latin one; a file dialog's list writes its dates in Japanese; a laid-out dialog is
+// as wide as its layout asks.
 class DialogShowFilter : public QObject {
   public:
     using QObject::QObject;
@@ -64,6 +65,11 @@ class DialogShowFilter : public QObject {
             dialog->setMinimumWidth(std::min(needed, dialog->maximumWidth()));
             dialog->resize(std::max(dialog->width(), dialog->minimumWidth()), dialog->height());
         }
+        // A laid-out dialog given a width of its own narrower than its layout asks for squeezes
+        // its lists (the printer properties' paper sizes) below their entries' width.
+        if (dialog->layout() && dialog->width() < dialog->sizeHint().width())
+            dialog->resize(std::min(dialog->sizeHint().width(), dialog->maximumWidth()),
+                           dialog->height());
         if (auto* files = qobject_cast<QFileDialog*>(dialog);
             files && !dynamic_cast<FileDateDelegate*>(files->itemDelegate()))
             files->setItemDelegate(new FileDateDelegate(files));

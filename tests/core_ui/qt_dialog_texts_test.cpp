@@ -25,6 +25,7 @@
 
 #include "common/ui/translations.h"
 #include "mainwin_qt_app.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -87,11 +88,13 @@ TEST_F(QtDialogTexts, ThePrintDialogAndItsPropertiesReadInJapanese) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(englishTexts(&dialog), "");
+    testing_support::expectTextFits(&dialog);
     auto* properties = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"));
     ASSERT_TRUE(properties);
     std::string inProperties = "not opened";
     mainwin_test::whenModal([&](QWidget* w) {
         inProperties = englishTexts(w);
+        testing_support::expectTextFits(w);
         w->close();
     });
     properties->click();
@@ -131,6 +134,7 @@ TEST_F(QtDialogTexts, TheFileDialogReadsInJapaneseAFolderToo) {
             nameLeft = !shown->dateText(hits[0]).has_value();
         }
     }
+    testing_support::expectTextFits(&dialog);
     EXPECT_EQ(type.toStdString(), "フォルダ");
     EXPECT_EQ(date.toStdString(), made.toString(QStringLiteral("yyyy/MM/dd HH:mm")).toStdString());
     EXPECT_TRUE(nameLeft);
@@ -141,6 +145,7 @@ TEST_F(QtDialogTexts, TheFontAndColourDialogsReadInJapanese) {
     font.show();
     QApplication::processEvents();
     EXPECT_EQ(englishTexts(&font), "");
+    testing_support::expectTextFits(&font);
     bool sample = false;
     for (auto* e : font.findChildren<QLineEdit*>())
         sample = sample || e->text() == vb::japaneseFontSample();
@@ -150,6 +155,7 @@ TEST_F(QtDialogTexts, TheFontAndColourDialogsReadInJapanese) {
     colour.show();
     QApplication::processEvents();
     EXPECT_EQ(englishTexts(&colour), "");
+    testing_support::expectTextFits(&colour);
 }
 
 }  // namespace
