@@ -154,12 +154,25 @@ void RunDeflate::block(bool last) {
     for (const Sym& s : header) put(clCode[s.code], clLen[s.code]), put(s.extra, clExtra[s.code]);
     uint16_t code[286] = {};
     codes(len, 286, code);
+    // A long white run's lengths of 258 in a row, as many at once as 32 bits hold.
+    const unsigned longest = code[285];
+    const int longestBits = len[285] + 1;
+    const size_t together = size_t(32 / longestBits);
+    unsigned several = 0;
+    for (size_t k = 0; k < together; ++k) several |= longest << (k * size_t(longestBits));
     for (size_t i = 0; i < held_; ++i) {
         const unsigned c = syms_[i] & 511u, extra = syms_[i] >> 9;
-        if (c > 256)  // the length's code, its extra bits and distance 1's code 0 at once
+        if (c == 285) {
+            size_t n = 1;
+            while (i + n < held_ && syms_[i + n] == 285) ++n;
+            i += n - 1;
+            for (; n >= together; n -= together) put(several, int(together) * longestBits);
+            for (; n; --n) put(longest, longestBits);
+        } else if (c > 256) {  // the length's code, its extra bits and distance 1's code 0 at once
             put(code[c] | extra << len[c], len[c] + kLengthExtra[c - 257] + 1);
-        else
+        } else {
             put(code[c], len[c]);
+        }
     }
     put(code[256], len[256]);
     for (; nbits_ >= 8; nbits_ -= 8, acc_ >>= 8) *at_++ = uint8_t(acc_);
