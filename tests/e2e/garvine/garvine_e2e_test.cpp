@@ -29,6 +29,7 @@
 
 #include <sys/stat.h>
 
+#include "garvine_test_app.h"
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 
@@ -39,19 +40,21 @@ namespace {
 const std::string kPrinterWord = "\xcc\xdf\xd8\xdd\xc0";  // ﾌﾟﾘﾝﾀ in CP932
 
 // Answers every modal window as a user would: the pen-width dialog with a chosen button and
-// OK or Cancel, message boxes with their default button.
+// OK or Cancel, message boxes with their default button, each box read first for a text cut off.
 struct AutoUser {
     int penChoice = 1082;
     bool cancelPenDialog = false;
     bool cancelProgress = false;
     bool progressSeen = false;
     QStringList boxes;
+    std::string cutTexts;
     QTimer timer;
     AutoUser() {
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, [this] { act(); });
         timer.start();
     }
+    ~AutoUser() { EXPECT_EQ(cutTexts, "") << boxes.join('\n').toStdString(); }
     void act() {
         if (cancelProgress)
             for (QWidget* top : QApplication::topLevelWidgets())
@@ -67,6 +70,8 @@ struct AutoUser {
             QTest::mouseClick(b, Qt::LeftButton);
         } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
             boxes << box->windowTitle() + ": " + box->text();
+            cutTexts += testing_support::describe(testing_support::textOverflows(box));
+            for (const std::string& c : testing_support::controlsCutOff(box)) cutTexts += c + "\n";
             QAbstractButton* b = box->defaultButton();
             if (!b && !box->buttons().isEmpty()) b = box->buttons().first();
             if (b) QTest::mouseClick(b, Qt::LeftButton);
@@ -75,12 +80,7 @@ struct AutoUser {
 };
 
 struct GarvineRun : ::testing::Test {
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "e2e_garvine";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensureGarvineApp(); }
     QTemporaryDir work, settings, out;
     std::string pdf = out.filePath("page.pdf").toStdString();
     garvine::GarvineEnvironment env;
@@ -428,4 +428,48 @@ TEST_F(GarvineRun, ASettingsValueNeverNamesAnotherPlotFile) {
     std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("-PC W\n-PW 11111111\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("SECRET"), std::string::npos) << text;
+}
+
+// Every kind of message box GARVINE shows reads whole, the longest of each too: the parameter
+// file that cannot be made in a settings folder of a long path (which the fatal report then
+// names, cut at 255 characters), a plot's warning, the paper turned the wrong way, and a PDF
+// that cannot be started.
+TEST_F(GarvineRun, ItsMessagesReadWhole) {
+    struct Case {
+        const char* what;
+        std::string plot;
+        bool blockedSettings = false, landscape = false, missingFolder = false;
+        const char* box;  // the start of the last box shown
+    };
+    const Case cases[] = {
+        {"parameter file", "IN;", true, false, false, "Error: parameter file /"},
+        {"warning", "IN;SC0,0,0,0;", false, false, false, "Error: SC:"},
+        {"paper", "IN;SP1;PD100,100;", false, true, false, "Paper: "},
+        {"pdf", "IN;SP1;PD100,100;", false, false, true, "StartDoc Error: "},
+    };
+    const std::string settingsFolder = env.settingsFolder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handOff(kPrinterWord, c.plot);
+        env.settingsFolder = settingsFolder;
+        if (c.blockedSettings) {
+            for (int i = 0; i < 4; ++i) env.settingsFolder += "/" + std::string(60, 'S');
+            fs::create_directories(fs::path(env.settingsFolder) / "$param.kq");
+        }
+        const auto choose = env.choosePrinter;
+        env.choosePrinter = [&](QPrinter& p) {
+            choose(p);
+            if (c.landscape) p.setPageOrientation(QPageLayout::Landscape);
+            if (c.missingFolder) p.setOutputFileName(out.filePath("gone/page.pdf"));
+            return true;
+        };
+        {
+            AutoUser user;
+            garvine::runGarvine(env);
+            ASSERT_FALSE(user.boxes.isEmpty());
+            EXPECT_TRUE(user.boxes.last().startsWith(QString::fromUtf8(c.box)))
+                << user.boxes.join('\n').toStdString();
+        }
+        env.choosePrinter = choose;
+    }
 }

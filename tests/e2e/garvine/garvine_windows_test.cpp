@@ -12,24 +12,13 @@
 
 #include <algorithm>
 
-#include "common/ui/translations.h"
+#include "garvine_test_app.h"
 #include "plotview/ui/command_error_box.h"
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
 #include "support/text_fit.h"
 
 namespace {
-
-void ensureApp() {
-    static int argc = 1;
-    static char name[] = "e2e_garvine";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-    // As GARVINE's main() sets itself up: its font and Qt's Japanese texts.
-    testing_support::useProgramFont();
-    static const bool translated = vb::installJapaneseTranslations(*QCoreApplication::instance());
-    (void)translated;
-}
 
 // Answers the next command error box with `key` pressed, or with a click on `button`.
 void answerBox(std::function<void(garvine::CommandErrorBox*)> act) {
@@ -42,7 +31,7 @@ void answerBox(std::function<void(garvine::CommandErrorBox*)> act) {
 }
 
 TEST(CommandErrorBox, AbortStandsLeftAndIsTheDefault) {
-    ensureApp();
+    ensureGarvineApp();
     garvine::CommandErrorBox box(QStringLiteral("PA:Illegal Parameter"));
     box.show();
     EXPECT_EQ(box.windowTitle(), QStringLiteral("HP-GL ｺﾏﾝﾄﾞ ｴﾗｰ"));
@@ -69,7 +58,7 @@ TEST(CommandErrorBox, AbortStandsLeftAndIsTheDefault) {
 // The longest report the interpreter gives (79 characters) widens the box; its buttons stay
 // side by side in the middle.
 TEST(CommandErrorBox, TheLongestReportFitsWhole) {
-    ensureApp();
+    ensureGarvineApp();
     const QString longest = QStringLiteral("WG:") + QString(76, QLatin1Char('W'));
     garvine::CommandErrorBox box(longest);
     box.show();
@@ -80,7 +69,7 @@ TEST(CommandErrorBox, TheLongestReportFitsWhole) {
 }
 
 TEST(GarvineWindows, PenWidthAndProgressTextsFit) {
-    ensureApp();
+    ensureGarvineApp();
     garvine::PenWidthDialog pens(1082);
     pens.show();
     testing_support::expectTextFits(&pens);
