@@ -1,11 +1,12 @@
-// The text-fit check of the window tests finds a caption cut at its foot by its own control and
-// a list cell as its delegate writes it, and takes a text laid out at its font's own height as
-// whole.
+// The text-fit check of the window tests finds a caption cut at its foot by its own control, a
+// field's text under the field below it, and a list cell as its delegate writes it, and takes a
+// text laid out at its font's own height as whole.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -84,6 +85,40 @@ TEST(TextFitCheck, ACaptionUnderTheNextFrameOrPastItsOwnFrameIsCut) {
     EXPECT_FALSE(found(list, "whole")) << testing_support::describe(list);
     EXPECT_TRUE(found(list, "under")) << testing_support::describe(list);
     EXPECT_TRUE(found(list, "past")) << testing_support::describe(list);
+}
+
+// A field's digits under the next field, placed over it nearer than its text's foot, are cut;
+// a field that overlaps only the first's frame and margin below the digits leaves them whole.
+// A field lower than its font cuts its own digits.
+TEST(TextFitCheck, AFieldsTextUnderTheFieldBelowOrItsOwnEdgeIsCut) {
+    mainwin_test::ensureQtApp();
+    testing_support::useProgramFont();
+    QWidget form;
+    form.resize(200, 200);
+    struct Case {
+        const char* name;
+        int height, pitch;  // pixels: the fields' height and the step from one to the next
+        bool cut;
+    };
+    for (const Case c : {Case{"apart", 18, 20, false}, Case{"frameOnly", 18, 14, false},
+                         Case{"digitsUnder", 18, 10, true}, Case{"low", 5, 20, true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<QLineEdit*> fields;
+        for (int i = 0; i < 2; ++i) {
+            auto* f = new QLineEdit(QStringLiteral("999"), &form);
+            f->setObjectName(QString::fromLatin1(c.name) + QString::number(i));
+            f->setAlignment(Qt::AlignRight);
+            f->setGeometry(50, 40 + i * c.pitch, 40, c.height);
+            f->show();
+            fields.push_back(f);
+        }
+        form.show();
+        QApplication::processEvents();
+        const auto list = testing_support::textOverflows(&form);
+        EXPECT_EQ(found(list, (std::string(c.name) + "0").c_str()), c.cut)
+            << testing_support::describe(list);
+        for (QLineEdit* f : fields) delete f;
+    }
 }
 
 // A label a layout sizes to its font shows whole.

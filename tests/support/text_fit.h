@@ -192,6 +192,20 @@ struct Collector {
         const QMargins tm = e->textMargins();
         const int available = r.width() - tm.left() - tm.right() - 2 * 2;  // the edit's own margin
         const int needed = textWidth(e->fontMetrics(), t);
+        // The ink of the text, on the line the edit centres in its contents, less its own
+        // margins (two pixels aside, one above and below).
+        const QRect line =
+            r.adjusted(2 + tm.left(), 1 + tm.top(), -2 - tm.right(), -1 - tm.bottom());
+        const QFontMetrics fm = e->fontMetrics();
+        const int baseline = line.top() + (line.height() - fm.height() + 1) / 2 + fm.ascent();
+        const int width = std::min(needed, available);
+        int x = line.left();
+        if (e->alignment() & Qt::AlignRight) x = line.right() + 1 - width;
+        if (e->alignment() & Qt::AlignHCenter) x = line.left() + (line.width() - width) / 2;
+        const QRect ink = fm.tightBoundingRect(t);
+        covered(e,
+                QRect(e->mapToParent(QPoint(x, baseline + ink.top())), QSize(width, ink.height())));
+        cutAcross(e, t, baseline);
         if (options.scrolling.count(e->objectName())) {
             // A scrolling field shows the end of its text once the cursor is there.
             if (needed > available && e->cursorPosition() != t.size())
