@@ -150,69 +150,92 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             if (!(v > sp->to)) into.push_back(sp->band);
     };
     standing_.resize(bands_.size());
+    // What meets a point is found once for all the band ends there: the other ends at the
+    // point, as rays away from it, and the bands whose axis runs on through it.
+    struct Meeting {
+        Ray ray;
+        bool faces, wall, waist;  // the other band's
+    };
+    std::vector<Meeting> meeting;
     std::vector<int> near;
-    for (const At& at : ends) {
-        Band& b = bands_[size_t(at.band)];
-        End& end = b.ends[at.end];
-        const auto col =
-            std::lower_bound(columns.begin(), columns.end(), Column{at.x, at.y, -2, -2});
-        const bool atColumn = col != columns.end() && col->x == at.x && col->y == at.y;
-        if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
-        end.column = end.square = atColumn;
-        const double px = at.x / 10.0, py = at.y / 10.0;
-        end.firstRay = uint32_t(rays_.size());
-        for (auto o = std::lower_bound(ends.begin(), ends.end(), At{at.x, at.y, 0, 0});
-             o != ends.end() && o->x == at.x && o->y == at.y; ++o) {
-            if (o->band == at.band) continue;
+    std::vector<Ray> through;  // each band's two rays
+    for (auto group = ends.begin(); group != ends.end();) {
+        const int x = group->x, y = group->y;
+        auto groupEnd = group;
+        while (groupEnd != ends.end() && groupEnd->x == x && groupEnd->y == y) ++groupEnd;
+        const auto col = std::lower_bound(columns.begin(), columns.end(), Column{x, y, -2, -2});
+        const bool atColumn = col != columns.end() && col->x == x && col->y == y;
+        const double px = x / 10.0, py = y / 10.0;
+        meeting.clear();
+        for (auto o = group; o != groupEnd; ++o) {
             const Band& other = bands_[size_t(o->band)];
             const double s = o->end == 0 ? 1 : -1;
-            // A shutter leaves the wall's faces to the other bands at the point; in line with
-            // the band alone it is an opening there.
-            if (!other.faces) {
-                end.shutterInLine =
-                    end.shutterInLine || inLine(turn(b.angle[at.end], other.angle[o->end]));
-                continue;
-            }
-            if (hollow && !b.wall && other.wall) end.column = true;
-            // Nor do the outlines know waist walls: one that meets a wall's end stops where
-            // that wall's outline closes it.
-            if (hollow && b.waist && other.wall && !other.waist) end.column = true;
-            rays_.push_back({s * other.ux, s * other.uy, other.angle[o->end], o->band, false});
+            meeting.push_back({{s * other.ux, s * other.uy, other.angle[o->end], o->band, false},
+                               other.faces,
+                               other.wall,
+                               other.waist});
         }
         // Bands whose axis runs on through the point, in band order.
         near.clear();
-        spanning(level, at.y, px, near);
-        spanning(upright, at.x, py, near);
+        spanning(level, y, px, near);
+        spanning(upright, x, py, near);
         near.insert(near.end(), slanted.begin(), slanted.end());
         std::sort(near.begin(), near.end());
+        through.clear();
         for (const int jb : near) {
-            const size_t j = size_t(jb);
-            const Band& o = bands_[j];
-            if (int(j) == at.band) continue;
+            const Band& o = bands_[size_t(jb)];
             if (px < std::min(o.sx, o.ex) - 0.05 || px > std::max(o.sx, o.ex) + 0.05 ||
                 py < std::min(o.sy, o.ey) - 0.05 || py > std::max(o.sy, o.ey) + 0.05)
                 continue;
             const double along = (px - o.sx) * o.ux + (py - o.sy) * o.uy;
             const double across = -(px - o.sx) * o.uy + (py - o.sy) * o.ux;
             if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
-            rays_.push_back({o.ux, o.uy, o.angle[0], int(j), true});
-            rays_.push_back({-o.ux, -o.uy, o.angle[1], int(j), true});
-            standing_[j].push_back({at.band, at.end});
+            through.push_back({o.ux, o.uy, o.angle[0], jb, true});
+            through.push_back({-o.ux, -o.uy, o.angle[1], jb, true});
         }
-        // At a column the lines within the band stop at its square, and the finish lines
-        // beyond the faces meet round it as where none stands; an end the hollow outlines
-        // close keeps nothing.
-        if (end.column && !atColumn) rays_.resize(end.firstRay);
-        end.rayCount = uint32_t(rays_.size() - end.firstRay);
-        if (end.rayCount == 0) continue;
-        double least = kTwoPi + 1, most = -1;
-        for (size_t r = 0; r < end.rayCount; ++r) {
-            const double g = turn(b.angle[at.end], rays_[end.firstRay + r].angle);
-            if (g < least) least = g, end.ccw = int(r);
-            if (g > most) most = g, end.cw = int(r);
+        for (auto at = group; at != groupEnd; ++at) {
+            Band& b = bands_[size_t(at->band)];
+            End& end = b.ends[at->end];
+            if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
+            end.column = end.square = atColumn;
+            end.firstRay = uint32_t(rays_.size());
+            for (const Meeting& m : meeting) {
+                if (m.ray.band == at->band) continue;
+                // A shutter leaves the wall's faces to the other bands at the point; in line
+                // with the band alone it is an opening there.
+                if (!m.faces) {
+                    end.shutterInLine =
+                        end.shutterInLine || inLine(turn(b.angle[at->end], m.ray.angle));
+                    continue;
+                }
+                if (hollow && !b.wall && m.wall) end.column = true;
+                // Nor do the outlines know waist walls: one that meets a wall's end stops
+                // where that wall's outline closes it.
+                if (hollow && b.waist && m.wall && !m.waist) end.column = true;
+                rays_.push_back(m.ray);
+            }
+            for (size_t t = 0; t < through.size(); t += 2) {
+                const int j = through[t].band;
+                if (j == at->band) continue;
+                rays_.insert(rays_.end(), {through[t], through[t + 1]});
+                standing_[size_t(j)].push_back({at->band, at->end});
+            }
+            // At a column the lines within the band stop at its square, and the finish lines
+            // beyond the faces meet round it as where none stands; an end the hollow outlines
+            // close keeps nothing.
+            if (end.column && !atColumn) rays_.resize(end.firstRay);
+            end.rayCount = uint32_t(rays_.size() - end.firstRay);
+            if (end.rayCount == 0) continue;
+            double least = kTwoPi + 1, most = -1;
+            for (size_t r = 0; r < end.rayCount; ++r) {
+                const double g = turn(b.angle[at->end], rays_[end.firstRay + r].angle);
+                if (g < least) least = g, end.ccw = int(r);
+                if (g > most) most = g, end.cw = int(r);
+            }
+            end.gapCcw = least;
+            end.gapCw = kTwoPi - most;
         }
-        end.gapCcw = least;
-        end.gapCw = kTwoPi - most;
+        group = groupEnd;
     }
 }
 

@@ -27,3 +27,43 @@ TEST(WallEnds, FindsTheBandsEndingOnTheMiddleOfALongOneAmongShortOnes) {
     EXPECT_EQ(at, (std::vector<double>{48, 480, 912}));
     EXPECT_TRUE(ends.breaks(longWall, -4).empty());
 }
+
+// What meets each end is found from the other ends at its point and the bands running on
+// through it, never from the end's own band, nor from points that share only an x or a y with
+// it: a corner, a T onto a wall's middle, a corner at the T's far wall, and walls standing
+// alone on the lines of those points.
+TEST(WallEnds, EachEndMeetsWhatStandsAtItsOwnPoint) {
+    World w;
+    const int a = w.plan(0, 0, 960, 0, 1);            // a corner with b, its end on c's middle
+    const int b = w.plan(0, 0, 0, 960, 1);            // a corner with d at its end
+    const int c = w.plan(960, -960, 960, 960, 1);     // runs on through a's end
+    const int d = w.plan(0, 960, 480, 960, 1);        // ends alone on x = 480
+    const int e = w.plan(480, 1920, 960, 1920, 1);    // alone, on the x of d's end
+    const int f = w.plan(480, 2880, 480, 3360, 1);    // alone, on the same x
+    const int g = w.plan(1440, 1920, 1920, 1920, 1);  // alone, on the y of e
+    const WallEnds ends(w.s(), 1, 3, nullptr);
+    struct Case {
+        int element, end;
+        bool free;
+    };
+    for (const Case k :
+         {Case{a, 0, false}, Case{a, 1, false}, Case{b, 0, false}, Case{b, 1, false},
+          Case{c, 0, true}, Case{c, 1, true}, Case{d, 0, false}, Case{d, 1, true}, Case{e, 0, true},
+          Case{e, 1, true}, Case{f, 0, true}, Case{f, 1, true}, Case{g, 0, true}, Case{g, 1, true}})
+        EXPECT_EQ(ends.freeEnd(k.element, k.end), k.free) << k.element << " end " << k.end;
+    // At a corner the face on the other wall's side stops at that wall's face, the other runs
+    // round to the corner's outside; at the T both faces stop at c's face.
+    struct SpanCase {
+        int element;
+        double v, from, to;
+    };
+    for (const SpanCase k : {SpanCase{a, 3, 3, -3}, SpanCase{a, -3, -3, -3}, SpanCase{b, -3, 3, -3},
+                             SpanCase{b, 3, -3, 3}}) {
+        const WallEnds::Span s = ends.line(k.element, k.v);
+        EXPECT_DOUBLE_EQ(s.from, k.from) << k.element << " at " << k.v;
+        EXPECT_DOUBLE_EQ(s.to, k.to) << k.element << " at " << k.v;
+    }
+    // Only a stands on c's middle, on the side of c's positive offsets.
+    EXPECT_EQ(ends.breaks(c, 4).size(), 1u);
+    EXPECT_TRUE(ends.breaks(c, -4).empty());
+}
