@@ -247,7 +247,10 @@ class QImageCanvas::Figure {
         for (int y = y0; y <= y1; ++y, p += stride_) fillPixels(p, x1 - x0 + 1, value_);
     }
     bool inside(int x, int y) const {
-        return unsigned(x - x0_) <= unsigned(x1_ - x0_) && unsigned(y - y0_) <= unsigned(y1_ - y0_);
+        // In unsigned arithmetic, so that the least int (pixelIndex's far outside) cannot
+        // overflow.
+        return unsigned(x) - unsigned(x0_) <= unsigned(x1_ - x0_) &&
+               unsigned(y) - unsigned(y0_) <= unsigned(y1_ - y0_);
     }
     // With the copy pen and both points in the part drawn, a thin walk between them, or
     // anything within the box they span, may write straight at the pixel addresses.
@@ -528,6 +531,26 @@ void bresenham(Cursor& c, int n, int dx, int dy) {
 
 }  // namespace
 
+// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by), every one of them in the
+// part drawn, with the copy pen: straight at their addresses, a row as one run.
+inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int n) {
+    const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+    QRgb* const first = f.address(ax, ay);
+    if (dy == 0) {
+        fillPixels(ax < bx ? first : first - (n - 1), n, f.value());
+        return;
+    }
+    struct {
+        QRgb* p;
+        ptrdiff_t sx, sy;
+        QRgb v;
+        void plot() { *p = v; }
+        void moveX() { p += sx; }
+        void moveY() { p += sy; }
+    } c{first, ax < bx ? 1 : -1, (ay < by ? 1 : -1) * f.stride(), f.value()};
+    bresenham(c, n, dx, dy);
+}
+
 void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
                               int& patternStep) const {
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
@@ -598,16 +621,7 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
         return;
     }
     if (!styled && thin && f.direct(ax, ay, bx, by)) {
-        // Solid, inside the picture and with the copy pen: every point straight at its address.
-        struct {
-            QRgb* p;
-            ptrdiff_t sx, sy;
-            QRgb v;
-            void plot() { *p = v; }
-            void moveX() { p += sx; }
-            void moveY() { p += sy; }
-        } c{f.address(ax, ay), sx, sy * f.stride(), f.value()};
-        bresenham(c, n, dx, dy);
+        walkAt(f, ax, ay, bx, by, n);
         patternStep = (patternStep + n) % kPatternPeriod;
         return;
     }
@@ -674,6 +688,19 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
     if (x1 > x2 || (x1 == x2 && y1 > y2)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
+    }
+    if (!styled && width_ <= 1 && f.copies()) {
+        // Most lines of a plan are thin and solid and lie in the part drawn: their pixels are
+        // those of the walk below, found without its tests. The end is the one the clip below
+        // computes for a segment it keeps whole.
+        const int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x1 + (x2 - x1)),
+                  by = pixelIndex(y1 + (y2 - y1));
+        if (f.direct(ax, ay, bx, by)) {
+            const int n = std::max(std::abs(bx - ax), std::abs(by - ay)) + 1;
+            walkAt(f, ax, ay, bx, by, n);
+            patternStep = (patternStep + n) % kPatternPeriod;
+            return;
+        }
     }
     const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
     if (x1 >= -m && x1 <= hiX && x2 >= -m && x2 <= hiX && y1 >= -m && y1 <= hiY && y2 >= -m &&

@@ -154,6 +154,7 @@ class QImageCanvas : public CanvasState {
     // The pixels from (ax, ay) to (bx, by), the end included or not, in the line style.
     void walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
                     int& patternStep) const;
+    static void walkAt(Figure& f, int ax, int ay, int bx, int by, int n);
     void stamp(Figure& f, int x, int y) const;
     void fillRect(Figure& f, double px1, double py1, double px2, double py2) const;
     void fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -695,6 +696,64 @@ TEST(Canvas, APolylineDrawsThePixelsOfItsLines) {
             EXPECT_EQ(polyline.image(), lines.image()) << pen.what << ", " << count << " points";
             EXPECT_EQ(polyline.currentX(), lines.currentX()) << pen.what;
             EXPECT_EQ(polyline.currentY(), lines.currentY()) << pen.what;
+        }
+}
+
+// A thin solid line of the copy pen whose ends lie in the part drawn is written straight at its
+// pixels' addresses; the not-XOR pen on white shows the pen's colour at the pixels of the walk
+// that tests every pixel, so the two pens must give the same picture. Ends round to either side
+// of half a pixel, lie on and just beyond each edge of the picture and of a part, and run in
+// every direction over 0 to 3 pixels and at many slopes.
+TEST(Canvas, AThinLineInsideThePartHasThePixelsOfTheTestedWalk) {
+    struct Line {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Line> lines;
+    const double offsets[] = {0, 0.49, 0.5, 0.51, -0.5};
+    for (int len = 0; len <= 3; ++len)
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (double o : offsets) {
+                    lines.push_back({20 + o, 12 - o, 20 + o + dx * len, 12 - o + dy * len});
+                    lines.push_back({20 + o, 12, 20 + dx * len * 1.5, 12 + o + dy * len * 0.5});
+                }
+    for (int k = 0; k < 72; ++k) {
+        const double a = k * M_PI / 36, r = 3 + k % 11;
+        lines.push_back({24.3, 15.7, 24.3 + r * std::cos(a), 15.7 + r * std::sin(a)});
+    }
+    // On the edges of the 48 × 32 picture, and just beyond them.
+    for (double e : {-0.5, -0.49, 0.0, 0.49}) {
+        lines.push_back({e, 3, e, 29});
+        lines.push_back({3, e, 45, e});
+        lines.push_back({47 - e, 2, 47 - e, 30});
+        lines.push_back({1, 31 - e, 46, 31 - e});
+        lines.push_back({e, e, 47 - e, 31 - e});
+        lines.push_back({47 - e, e, e, 31 - e});
+    }
+    lines.push_back({-3.2, 5, 20, 9.4});  // one end outside, the line clipped
+    lines.push_back({30, 40.5, 33, 20});
+    const QRect parts[] = {QRect(0, 0, 48, 32), QRect(6, 4, 30, 20)};
+    auto draw = [](const QRect& part, DrawMode mode, const std::function<void(Canvas&)>& line) {
+        QImageCanvas c(48, 32);
+        c.setScale({0, 0, 48, 32});
+        c.drawOnly(part);
+        c.setDrawMode(mode);
+        line(c);
+        return c.image().copy();
+    };
+    for (const QRect& part : parts)
+        for (const Line& l : lines) {
+            const QImage tested = draw(part, DrawMode::NotXor,
+                                       [&](Canvas& c) { c.line(l.x1, l.y1, l.x2, l.y2, kMaroon); });
+            const QImage line = draw(part, DrawMode::Copy,
+                                     [&](Canvas& c) { c.line(l.x1, l.y1, l.x2, l.y2, kMaroon); });
+            const QImage polyline = draw(part, DrawMode::Copy, [&](Canvas& c) {
+                c.polyline(std::array{l.x1, l.y1, l.x2, l.y2}.data(), 2, kMaroon);
+            });
+            EXPECT_EQ(line, tested) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2
+                                    << " in the part at " << part.x();
+            EXPECT_EQ(polyline, tested) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2
+                                        << " in the part at " << part.x();
         }
 }
 
