@@ -252,6 +252,18 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     const bool first = !placeDone(x, depth);
     endLine(FloorBaseZ);
     if (!first) return;
+    const int last = std::min<int>(s.PlanElemNext(1, 1) - 1, s.PlanElem.UBound(3));
+    // A corner with a nearer wall end standing before it at the same place (the back corner of
+    // a wall seen end-on) is hidden: the foundation's corner is the front one's, whichever of
+    // the two comes first.
+    for (int e = 1; e <= last; ++e) {
+        if (s.PlanElem(5, 1, e) <= 0 || !continuesAWall(s.PlanElem(5, 1, e))) continue;
+        for (int end = 0; end < 2; ++end) {
+            const auto p = RituFaceXform(static_cast<float>(s.PlanElem(1 + 2 * end, 1, e)),
+                                         static_cast<float>(s.PlanElem(2 + 2 * end, 1, e)));
+            if (std::abs(p[0] - x) < kEndReach && p[1] < depth - kEndReach) return;
+        }
+    }
     const bool atStart =
         px == s.PlanElem(1, FloorNo, CurElem) && py == s.PlanElem(2, FloorNo, CurElem);
     const int ox = s.PlanElem(atStart ? 3 : 1, FloorNo, CurElem);
@@ -261,7 +273,6 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     // runs away from the face (a corner standing out), and away from it where that wall comes
     // towards the face (a corner turning back in).
     int towards = otherX > x ? 1 : -1;
-    const int last = std::min<int>(s.PlanElemNext(1, 1) - 1, s.PlanElem.UBound(3));
     for (int e = 1; e <= last; ++e) {
         const int code = s.PlanElem(5, 1, e);
         if (e == CurElem || code <= 0 || !continuesAWall(code)) continue;

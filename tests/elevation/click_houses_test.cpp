@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -849,6 +850,37 @@ TEST(ClickHouses, AWingsCornersStopAtTheFoundationTop) {
                      std::max(e[1], e[3]) == 6150;
         EXPECT_EQ(below, 1) << x;
     }
+}
+
+// Two buildings side by side on one ground floor, their walls corner to corner without columns:
+// a box under a hip at the west, and an L with its wing to the south-west beside it. Seen from
+// the south each corner's back twin stands behind it at the same place, and only the front one
+// has a foundation corner, 25 inside it; the back corners' turned the other way stood outside
+// the walls, a line down the foundation with nothing over it.
+TEST(ClickHouses, ACornerBehindAnotherAddsNoFoundationCorner) {
+    ClickHouse h("TWIN", 1, 1820, [](tools::HouseBuilder& b) {
+        b.planMode(1);
+        ringWalls(b, {{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+        ringWalls(b, {{6, 0}, {10, 0}, {10, 2}, {8, 2}, {8, 4}, {6, 4}});
+        b.roomMode(1);
+        b.room(1, at(0, 0), at(4, 4));
+        hips(b, {{1, 0, 0, 4, 4}});
+    });
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The foundation's corners: upright lines from its top (z 5886) to the ground (z 6150).
+    std::vector<int> corners;
+    int west = INT_MAX;
+    for (const Elem& e : h.face(1)) {
+        if (e[0] != e[2]) continue;
+        if (std::min(e[1], e[3]) == 5886 && std::max(e[1], e[3]) == 6150) corners.push_back(e[0]);
+        if (std::max(e[1], e[3]) == 5886) west = std::min(west, e[0]);
+    }
+    std::sort(corners.begin(), corners.end());
+    // Every 480 a module: the box from 0 to 4, the L's wing from 6 to 8, its back from 8 to 10.
+    const std::vector<int> expected{west + 25, west + 4 * 480 - 25, west + 6 * 480 + 25,
+                                    west + 8 * 480 - 25, west + 10 * 480 - 25};
+    EXPECT_EQ(corners, expected) << listed(h.face(1));
 }
 
 TEST(ClickHouses, NoBaseLineRunsIntoTheEntranceDoor) {
