@@ -31,7 +31,7 @@ int Interpreter::hPD() {
 
 // The points of a PA, PR, PU or PD list (their numbers are not kept rounded: no one reads them so).
 int Interpreter::coordinateLoop(int action) {
-    int r = GlReadRealsUpTo(2, false);
+    int r = readPoint();
     if (lastEmpty_ && paramCount_ == 0 && action == kAlwaysDraw) {
         plotUserLine(penUX_, penUY_, penUX_, penUY_);
         return r;
@@ -73,7 +73,7 @@ int Interpreter::coordinateLoop(int action) {
             haveAt = false;
         }
         if (lastEnd_ < 0) return -1;
-        r = GlReadRealsUpTo(2, false);
+        r = readPoint();
     }
 }
 

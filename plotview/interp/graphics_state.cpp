@@ -143,10 +143,6 @@ void Interpreter::DrawSymbolAtPen(char c) {
     labelOrigin_ = savedOrigin;
 }
 
-void Interpreter::MarkDrawn() {
-    if (!polygonMode_) pageDrawn_ = true;
-}
-
 void Interpreter::SelectPatternSlot(int slot) {
     if (slot < 0 || slot > 8) return;
     workingPattern_ = slots_[slot];

@@ -196,7 +196,12 @@ class Interpreter {
         const char* start = "";
         size_t size = 0;
         double value = 0;  // Whole: the number
+        int end = -1;      // the character that ended it
     };
+    const unsigned char* plainLimit() const;
+    const unsigned char* plainToken(const unsigned char* p, const unsigned char* limit,
+                                    PlainToken& t);
+    void takePlain(const unsigned char* next, int end);
     PlainToken scanPlainToken();
     // The next token of a list: 1 a number (v), 0 a token that is no number, -1 none, the
     // list's end (`result` is then what GlReadToken returns).
@@ -204,14 +209,27 @@ class Interpreter {
     int GlReadRealList(int max);
     // Up to `max` numbers into realParams_ and, `wholeToo`, rounded into intParams_.
     int GlReadRealsUpTo(int max, bool wholeToo = true);
+    // The next point of a coordinate list, read as GlReadRealsUpTo(2, false) reads it.
+    int readPoint();
     int GlReadIntsUpTo(int max);
     int GlSkipParameters();
     int GlReadLabelText(std::string& buf);
     bool exponentAhead(const std::string& buf);
     bool tokenReal(const std::string& t, double& v) const;
     bool tokenInt(const std::string& t, long& v) const;
-    int GlDispatcher(int c);
-    int parseGl(int c);
+    // The character read next, handed to what the job is in.
+    int GlDispatcher(int c) { return disp_ == Disp::Command ? parseGl(c) : dispatchOther(c); }
+    int dispatchOther(int c);
+    // In HP-GL: a command's letter, an escape, or a character between commands (passed over).
+    int parseGl(int c) {
+        paramCount_ = 0;
+        if (c == 27) {
+            disp_ = Disp::Escape;
+            return c;
+        }
+        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? parseCommand(c) : c;
+    }
+    int parseCommand(int first);
     int GlEscape(int c);
     int GlEscapePercent();
     int GlEscapeDot(int c);
@@ -272,7 +290,9 @@ class Interpreter {
     int PenMillimetresToPixels(double mm) const;
     double ChordAngle(double tol, double r) const;
     void DrawSymbolAtPen(char c);
-    void MarkDrawn();
+    void MarkDrawn() {
+        if (!polygonMode_) pageDrawn_ = true;
+    }
     int CurrentUnitsKind() const { return scalingOn_ ? 2 : 1; }
     void SelectPatternSlot(int slot);
     void DefaultPatternSlot(int slot, int value);

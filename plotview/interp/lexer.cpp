@@ -87,63 +87,96 @@ int Interpreter::skipSeparators() {
     }
 }
 
-// The token most lists are made of, read straight from the block: separators, then a sign,
-// digits and points, ended by a separator, a terminator, a letter that is no exponent or an
-// escape. The same token and the same characters read as the reader below takes one by one;
-// anything else, a block's end or the next progress report close ahead is left to it. A list's
-// terminator after its separators is read too, as the end of the list (an empty token).
-// Inline in the lists' readers, whose loops then keep the token in registers.
-[[gnu::always_inline]] inline Interpreter::PlainToken Interpreter::scanPlainToken() {
-    // What each character is to such a token: a separator before it (1), a part of it (2),
-    // a character that ends it and is read with it (4), or one that ends it and is left (8).
-    static constexpr auto kClass = [] {
-        std::array<uint8_t, 256> t{};
-        t[' '] = 1 | 4, t[','] = 1 | 4, t['\n'] = 1, t['\r'] = 1;
-        for (int c = '0'; c <= '9'; ++c) t[c] = 2;
-        t['.'] = 2;
-        t[';'] = 8, t[27] = 8;
-        for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 32] = 8;
-        t['e'] = t['E'] = 0;  // perhaps an exponent: left to the reader below
-        return t;
-    }();
-    PlainToken t;
-    if (opt_.modelCode == 514) return t;  // its label terminator may end a token
+// What each character is to a plain token: a separator before it (1), a part of it (2), a
+// character that ends it and is read with it (4), or one that ends it and is left (8).
+constexpr auto kPlainClass = [] {
+    std::array<uint8_t, 256> t{};
+    t[' '] = 1 | 4, t[','] = 1 | 4, t['\n'] = 1, t['\r'] = 1;
+    for (int c = '0'; c <= '9'; ++c) t[c] = 2;
+    t['.'] = 2;
+    t[';'] = 8, t[27] = 8;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = t[c + 32] = 8;
+    t['e'] = t['E'] = 0;  // perhaps an exponent: left to the reader by characters
+    return t;
+}();
+
+// The characters the plain tokens ahead may be read from: up to the block's end or the next
+// progress report, whichever is first; null when a plain token may not be read at all.
+[[gnu::always_inline]] inline const unsigned char* Interpreter::plainLimit() const {
+    if (opt_.modelCode == 514) return nullptr;  // its label terminator may end a token
     const long room = std::min<long>(end_ - cur_, nextReport_ - charsRead_ - 1);
-    if (room <= 0) return t;
-    const unsigned char *p = cur_, *const limit = cur_ + room;
-    while (p < limit && (kClass[*p] & 1)) ++p;
+    return room > 0 ? cur_ + room : nullptr;
+}
+
+// The token most lists are made of, from p on (before limit): separators, then a sign, digits
+// and points, ended by a separator, a terminator, a letter that is no exponent or an escape.
+// The same token and the same characters read as the reader below takes one by one; anything
+// else, or a token that limit cuts, is left to it (null). A list's terminator after its
+// separators is read too, as the end of the list (an empty token). Returns where the next read
+// starts. Inline in the lists' readers, whose loops then keep the token in registers.
+[[gnu::always_inline]] inline const unsigned char* Interpreter::plainToken(
+    const unsigned char* p, const unsigned char* const limit, PlainToken& t) {
+    while (p < limit && (kPlainClass[*p] & 1)) ++p;
     const unsigned char* const start = p;
     if (p < limit && *p == ';') {
         t.kind = PlainToken::Ended;
-        lastEnd_ = ';';
-    } else {
-        if (p < limit && (*p == '+' || *p == '-')) ++p;
-        // The digits' value on the way, for a whole number (wrapping past twenty digits, where
-        // it is not used).
-        const unsigned char* const digits = p;
-        unsigned long n = 0;
-        while (p < limit && unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
-        bool whole = p > digits;
-        for (; p < limit && kClass[*p] == 2; ++p) whole = false;
-        if (p == start || p >= limit || p - start >= kTokenMax) return t;
-        const int c = *p;
-        if (!(kClass[c] & (4 | 8))) return t;
-        t.start = reinterpret_cast<const char*>(start);
-        t.size = size_t(p - start);
-        // A whole number of at most ten characters, as tokenReal reads it at once.
-        if (whole && t.size <= 10) {
-            const double v = std::min(double(n), kValueLimit);
-            t.kind = PlainToken::Whole;
-            t.value = *start == '-' ? -v : v;
-        } else {
-            t.kind = PlainToken::Other;
-        }
-        lastEnd_ = c;
-        if (!(kClass[c] & 4)) --p;  // the end is left for the next read
+        t.end = ';';
+        return p + 1;
     }
-    const unsigned char* const next = p + 1;
+    if (p < limit && (*p == '+' || *p == '-')) ++p;
+    // The digits' value on the way, for a whole number (wrapping past twenty digits, where it is
+    // not used).
+    const unsigned char* const digits = p;
+    unsigned long n = 0;
+    if (limit - p > 11) {
+        // Room for the longest whole number taken at once and its end: the steps unrolled,
+        // without the test of the room at each digit.
+#pragma GCC unroll 11
+        for (int i = 0; i < 11; ++i) {
+            const unsigned d = unsigned(*p) - '0';
+            if (d > 9) break;
+            n = n * 10 + d;
+            ++p;
+        }
+    }
+    while (p < limit && unsigned(*p - '0') < 10) n = n * 10 + unsigned(*p++ - '0');
+    bool whole = p > digits;
+    // Anything but a whole number of at most ten characters ended as a token is: its other
+    // characters, and the checks that it is a token.
+    if (!(whole && p < limit && p - start <= 10 && (kPlainClass[*p] & (4 | 8)))) {
+        for (; p < limit && kPlainClass[*p] == 2; ++p) whole = false;
+        if (p == start || p >= limit || p - start >= kTokenMax) return nullptr;
+        if (!(kPlainClass[*p] & (4 | 8))) return nullptr;
+    }
+    const int c = *p;
+    t.start = reinterpret_cast<const char*>(start);
+    t.size = size_t(p - start);
+    // A whole number of at most ten characters, as tokenReal reads it at once.
+    if (whole && t.size <= 10) {
+        const double v = std::min(double(n), kValueLimit);
+        t.kind = PlainToken::Whole;
+        t.value = *start == '-' ? -v : v;
+    } else {
+        t.kind = PlainToken::Other;
+    }
+    t.end = c;
+    return kPlainClass[c] & 4 ? p + 1 : p;  // an end of class 8 is left for the next read
+}
+
+// The characters up to `next` read as plain tokens, the last of them ended by `end`.
+[[gnu::always_inline]] inline void Interpreter::takePlain(const unsigned char* next, int end) {
     charsRead_ += next - cur_;
     cur_ = next;
+    lastEnd_ = end;
+}
+
+[[gnu::always_inline]] inline Interpreter::PlainToken Interpreter::scanPlainToken() {
+    PlainToken t;
+    const unsigned char* const limit = plainLimit();
+    if (!limit) return t;
+    const unsigned char* const next = plainToken(cur_, limit, t);
+    if (!next) return PlainToken{};
+    takePlain(next, t.end);
     return t;
 }
 
@@ -362,6 +395,24 @@ int Interpreter::GlReadRealsUpTo(int max, bool wholeToo) {
     return 0;
 }
 
+int Interpreter::readPoint() {
+    // Most points of a plot are two whole numbers, read here at once.
+    const unsigned char* const limit = plainLimit();
+    if (limit) {
+        PlainToken x, y;
+        const unsigned char* p = plainToken(cur_, limit, x);
+        if (p && x.kind == PlainToken::Whole) p = plainToken(p, limit, y);
+        if (p && y.kind == PlainToken::Whole) {
+            takePlain(p, y.end);
+            lastEmpty_ = false;
+            paramCount_ = 2;
+            realParams_[0] = x.value, realParams_[1] = y.value;
+            return 0;
+        }
+    }
+    return GlReadRealsUpTo(2, false);
+}
+
 int Interpreter::GlReadIntsUpTo(int max) {
     int count = 0;
     lastEmpty_ = false;
@@ -465,8 +516,8 @@ void Interpreter::flushWarningSummary() {
 
 // ---- dispatch
 
-int Interpreter::GlDispatcher(int c) {
-    if (disp_ != Disp::Command) keptPen_.kept = false;
+int Interpreter::dispatchOther(int c) {
+    keptPen_.kept = false;
     switch (disp_) {
         case Disp::Command:
             return parseGl(c);
@@ -482,13 +533,15 @@ int Interpreter::GlDispatcher(int c) {
     return c;
 }
 
-int Interpreter::parseGl(int c) {
-    paramCount_ = 0;
-    if (c == 27) {
-        disp_ = Disp::Escape;
-        return c;
-    }
-    if (!isLetter(c)) return c;
+// (Inline in parseCommand, its one caller.)
+[[gnu::always_inline]] inline const Interpreter::Row* Interpreter::commandRow(char first,
+                                                                              char second) {
+    static const std::array<const Row*, 26 * 26> kRows = commandRows();
+    if (unsigned(first - 'A') >= 26 || unsigned(second - 'A') >= 26) return nullptr;
+    return kRows[size_t(first - 'A') * 26 + size_t(second - 'A')];
+}
+
+int Interpreter::parseCommand(int c) {
     char first = char(c & ~0x20);
     int c2;
     do c2 = GlReadChar();
@@ -691,12 +744,6 @@ std::array<const Interpreter::Row*, 26 * 26> Interpreter::commandRows() {
             if (upperLetter(r.second) && !t[size_t(f - 'A') * 26 + size_t(r.second - 'A')])
                 t[size_t(f - 'A') * 26 + size_t(r.second - 'A')] = &r;
     return t;
-}
-
-const Interpreter::Row* Interpreter::commandRow(char first, char second) {
-    static const std::array<const Row*, 26 * 26> kRows = commandRows();
-    if (!upperLetter(first) || !upperLetter(second)) return nullptr;
-    return kRows[size_t(first - 'A') * 26 + size_t(second - 'A')];
 }
 
 const std::vector<Interpreter::Row>& Interpreter::GlCommandTable(char first) {

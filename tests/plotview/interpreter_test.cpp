@@ -61,6 +61,54 @@ TEST_F(PlotFixture, ParameterListsReadTheSameWhateverTheSeparators) {
         }
 }
 
+// A coordinate list's points, which are mostly two whole numbers read at once, are read as the
+// reader by characters reads them: every form of number, every separator and end. Alone, and
+// with the progress report at every place of the list, where each token is read by characters.
+TEST_F(PlotFixture, CoordinateListsReadTheirPointsAsCharacterByCharacter) {
+    struct PointCase {
+        const char* list;     // after "PU0,0;PD"
+        double x, y;          // where the pen ends
+        int segments;         // lines drawn
+        const char* message;  // the first warning or command error, if any
+    };
+    const PointCase cases[] = {
+        {"10,20,-30,+40;", -30, 40, 2, ""},
+        {" 10 , 20 , -30 , +40 ;\n", -30, 40, 2, ""},
+        {"007,-0,0000000000001,+000;", 1, 0, 2, ""},
+        {"1234567890,-999999999;", 1e9, -999999999, 1, ""},
+        {"12345678901,-99999999999999999999999;", 1e9, -1e9, 1, ""},
+        {"+1234567890,-123456789;", 1e9, -123456789, 1, ""},
+        {"1.5,2.,.5,-.25;", 0.5, -0.25, 2, ""},
+        {"1e3,2E+2,3e-1,4;", 0.3, 4, 2, ""},
+        {"1\n2,3\r\n;", 12, 3, 1, ""},
+        {"1 2  3,,4;", 3, 4, 2, ""},
+        {"1-2-3+4;", -3, 4, 2, ""},
+        {"10,20PU30,40;", 30, 40, 1, ""},
+        {"10,20\x1b.@;PA30,40;", 30, 40, 2, ""},
+        {"10,20,30;", 10, 20, 1, ""},  // a lone x is passed over
+        {"10,20,-;", 10, 20, 1, "PD:number of parameter error."},
+        {"10,20,30,4", 30, 4, 2, ""},  // cut at the end of the plot
+        {"10,20,30,", 10, 20, 1, ""},
+    };
+    for (const auto& c : cases) {
+        for (int shift = -1; shift < 40; ++shift) {
+            const std::string plot = std::string("PU0,0;PD") + c.list;
+            host = ScriptedHost{};
+            sink.segs.clear();
+            run(shift < 0 ? plot : std::string(size_t(20000 + shift), ';') + plot);
+            EXPECT_DOUBLE_EQ(in->penUserX(), c.x) << c.list << " " << shift;
+            EXPECT_DOUBLE_EQ(in->penUserY(), c.y) << c.list << " " << shift;
+            EXPECT_EQ(int(sink.segs.size()), c.segments) << c.list << " " << shift;
+            const std::string message = !host.warnings.empty()        ? host.warnings[0]
+                                        : !host.commandErrors.empty() ? host.commandErrors[0]
+                                                                      : "";
+            EXPECT_EQ(message, c.message) << c.list << " " << shift;
+            ASSERT_FALSE(host.percents.empty());
+            EXPECT_EQ(host.percents.back(), 100) << c.list << " " << shift;
+        }
+    }
+}
+
 TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
     const std::pair<const char*, const char*> cases[] = {
         {"IP10\t5,1,1;", "IP:Invalid command."}, {"IP10#,1,2,3;", "IP:Invalid command."},
@@ -80,8 +128,8 @@ TEST_F(PlotFixture, MalformedListsReportInvalidCommand) {
 // A command's two letters in either case, with control characters between them, name it; any
 // other pair is no command, also where its second character lies next to the letters.
 TEST_F(PlotFixture, CommandNamesAreFoundInEitherCase) {
-    for (const char* plot :
-         {"AC;", "ac;", "aC;", "YT;", "yt;", "Yt;", "WU0;", "P\nU0,0;", "i\rW;", "sc;"}) {
+    for (const char* plot : {"AC;", "ac;", "aC;", "YT;", "yt;", "Yt;", "WU0;", "P\nU0,0;", "i\rW;",
+                             "sc;", "@[`{WU0;"}) {
         host = ScriptedHost{};
         run(plot);
         EXPECT_TRUE(host.commandErrors.empty()) << plot;
