@@ -40,7 +40,8 @@ void Interpreter::cosSin(double radians, double& c, double& s) {
     uint64_t bits;
     std::memcpy(&bits, &radians, sizeof bits);
     if (turns_.empty()) turns_.resize(kFewTurns);
-    Turn& t = turns_[(bits ^ (bits >> 29) ^ (bits >> 47)) % turns_.size()];
+    // (The table's sizes are powers of two: the mask takes what the remainder would.)
+    Turn& t = turns_[(bits ^ (bits >> 29) ^ (bits >> 47)) & (turns_.size() - 1)];
     if (t.bits != bits || !t.filled) {
         t = {bits, true, std::cos(radians), std::sin(radians)};
         c = t.c, s = t.s;

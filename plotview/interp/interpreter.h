@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -616,6 +617,7 @@ class Interpreter {
     // start alike (a plan's door swings and round fittings) meet the same angles again. Made
     // small at the first curve, and larger once a plot of many curves has filled it a few times.
     static constexpr size_t kFewTurns = 256, kTurns = 2048;
+    static_assert(std::has_single_bit(kFewTurns) && std::has_single_bit(kTurns));
     std::vector<Turn> turns_;
     long turnsMade_ = 0;
 };
