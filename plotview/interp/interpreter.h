@@ -264,7 +264,7 @@ class Interpreter {
         int dx = 0, dy = 0;
         bool inside = false;
     };
-    PathPoint pathPoint(double ux, double uy) const {
+    [[gnu::always_inline]] PathPoint pathPoint(double ux, double uy) const {
         UserToPlotter(ux, uy);
         return plotterPoint(ux, uy);
     }
@@ -622,8 +622,8 @@ class Interpreter {
     long turnsMade_ = 0;
 };
 
-// The conversions of every point of a path, defined here so that the path's loops take them
-// inline.
+// The conversions of every point of a path and the lines between them, defined here so that
+// the path's loops take them inline.
 
 [[gnu::always_inline]] inline void Interpreter::UserToPlotter(double& x, double& y) const {
     if (!scalingOn_) return;
@@ -673,6 +673,30 @@ class Interpreter {
         default:
             break;
     }
+}
+
+[[gnu::always_inline]] inline Interpreter::PathPoint Interpreter::plotterPoint(double px,
+                                                                               double py) const {
+    PathPoint p{px, py};
+    if (iwOn_) return p;
+    double x = p.x, y = p.y;
+    rotatePoint(x, y);
+    // Where clipLine leaves a line whose two ends lie so, and traceLine then takes them.
+    if (x >= std::min(hcXMin_, hcXMax_) && x <= std::max(hcXMin_, hcXMax_) &&
+        y >= std::min(hcYMin_, hcYMax_) && y <= std::max(hcYMin_, hcYMax_)) {
+        p.dx = roundHalfAway(x), p.dy = roundHalfAway(y);
+        PlotterToDevice(p.dx, p.dy);
+        p.inside = true;
+    }
+    return p;
+}
+
+[[gnu::always_inline]] inline void Interpreter::pathLine(const PathPoint& a, const PathPoint& b,
+                                                         bool typed) {
+    if (a.inside && b.inside)
+        deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
+    else
+        traceLine(a.x, a.y, b.x, b.y, typed);
 }
 
 }  // namespace garvine

@@ -135,28 +135,6 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     deviceLine(ax, ay, bx, by, typed);
 }
 
-Interpreter::PathPoint Interpreter::plotterPoint(double px, double py) const {
-    PathPoint p{px, py};
-    if (iwOn_) return p;
-    double x = p.x, y = p.y;
-    rotatePoint(x, y);
-    // Where clipLine leaves a line whose two ends lie so, and traceLine then takes them.
-    if (x >= std::min(hcXMin_, hcXMax_) && x <= std::max(hcXMin_, hcXMax_) &&
-        y >= std::min(hcYMin_, hcYMax_) && y <= std::max(hcYMin_, hcYMax_)) {
-        p.dx = roundHalfAway(x), p.dy = roundHalfAway(y);
-        PlotterToDevice(p.dx, p.dy);
-        p.inside = true;
-    }
-    return p;
-}
-
-void Interpreter::pathLine(const PathPoint& a, const PathPoint& b, bool typed) {
-    if (a.inside && b.inside)
-        deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
-    else
-        traceLine(a.x, a.y, b.x, b.y, typed);
-}
-
 // A shaded fill: the pen's colour at the level, the rest white.
 Rgb Interpreter::shadedColour(int pen) const {
     const Rgb c = colours_.pen[pen];
