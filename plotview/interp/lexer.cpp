@@ -401,6 +401,12 @@ int Interpreter::readPoint() {
     if (limit) {
         PlainToken x, y;
         const unsigned char* p = plainToken(cur_, limit, x);
+        if (p && x.kind == PlainToken::Ended) {  // the list's end
+            takePlain(p, x.end);
+            lastEmpty_ = true;
+            paramCount_ = 0;
+            return ';';
+        }
         if (p && x.kind == PlainToken::Whole) p = plainToken(p, limit, y);
         if (p && y.kind == PlainToken::Whole) {
             takePlain(p, y.end);

@@ -73,6 +73,7 @@ TEST_F(PlotFixture, CoordinateListsReadTheirPointsAsCharacterByCharacter) {
     };
     const PointCase cases[] = {
         {"10,20,-30,+40;", -30, 40, 2, ""},
+        {";", 0, 0, 1, ""},  // a dot where the pen is
         {" 10 , 20 , -30 , +40 ;\n", -30, 40, 2, ""},
         {"007,-0,0000000000001,+000;", 1, 0, 2, ""},
         {"1234567890,-999999999;", 1e9, -999999999, 1, ""},
@@ -91,11 +92,14 @@ TEST_F(PlotFixture, CoordinateListsReadTheirPointsAsCharacterByCharacter) {
         {"10,20,30,", 10, 20, 1, ""},
     };
     for (const auto& c : cases) {
-        for (int shift = -1; shift < 40; ++shift) {
-            const std::string plot = std::string("PU0,0;PD") + c.list;
+        // A list that its terminator ends is read alike with more of the plot after it.
+        const std::string list = c.list;
+        const bool ended = list.find_last_of(";\n") == list.size() - 1;
+        for (int shift = -1; shift < (ended ? 80 : 40); ++shift) {
+            const std::string plot = "PU0,0;PD" + list + (shift >= 40 ? "\r\nPU;" : "");
             host = ScriptedHost{};
             sink.segs.clear();
-            run(shift < 0 ? plot : std::string(size_t(20000 + shift), ';') + plot);
+            run(shift < 0 ? plot : std::string(size_t(20000 + shift % 40), ';') + plot);
             EXPECT_DOUBLE_EQ(in->penUserX(), c.x) << c.list << " " << shift;
             EXPECT_DOUBLE_EQ(in->penUserY(), c.y) << c.list << " " << shift;
             EXPECT_EQ(int(sink.segs.size()), c.segments) << c.list << " " << shift;
