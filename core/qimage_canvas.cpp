@@ -531,13 +531,18 @@ void bresenham(Cursor& c, int n, int dx, int dy) {
 
 }  // namespace
 
-// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by), every one of them in the
-// part drawn, with the copy pen: straight at their addresses, a row as one run.
+// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by): a row or a column as one
+// run, as far as it lies in the part drawn; any other line, whose ends lie in the part drawn
+// with the copy pen, straight at the addresses of its pixels.
 inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int n) {
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-    QRgb* const first = f.address(ax, ay);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     if (dy == 0) {
-        fillPixels(ax < bx ? first : first - (n - 1), n, f.value());
+        f.span(ay, std::min(ax, ax + sx * (n - 1)), std::max(ax, ax + sx * (n - 1)));
+        return;
+    }
+    if (dx == 0) {
+        f.column(ax, std::min(ay, ay + sy * (n - 1)), std::max(ay, ay + sy * (n - 1)));
         return;
     }
     struct {
@@ -547,7 +552,7 @@ inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int 
         void plot() { *p = v; }
         void moveX() { p += sx; }
         void moveY() { p += sy; }
-    } c{first, ax < bx ? 1 : -1, (ay < by ? 1 : -1) * f.stride(), f.value()};
+    } c{f.address(ax, ay), sx, sy * f.stride(), f.value()};
     bresenham(c, n, dx, dy);
 }
 
@@ -558,13 +563,8 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
     const int n = std::max(dx, -dy) + (withEnd ? 1 : 0);  // the points walked
     if (n == 0) return;
     const bool thin = width_ <= 1;
-    // A solid one-pixel line along a row or a column is one run.
-    if (!styled && thin && (dx == 0 || dy == 0)) {
-        const int last = n - 1;
-        if (dy == 0)
-            f.span(ay, std::min(ax, ax + sx * last), std::max(ax, ax + sx * last));
-        else
-            f.column(ax, std::min(ay, ay + sy * last), std::max(ay, ay + sy * last));
+    if (!styled && thin && (dx == 0 || dy == 0 || f.direct(ax, ay, bx, by))) {
+        walkAt(f, ax, ay, bx, by, n);
         patternStep = (patternStep + n) % kPatternPeriod;
         return;
     }
@@ -618,11 +618,6 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
             }
         }
         patternStep = int((patternStep + n) % kPatternPeriod);
-        return;
-    }
-    if (!styled && thin && f.direct(ax, ay, bx, by)) {
-        walkAt(f, ax, ay, bx, by, n);
-        patternStep = (patternStep + n) % kPatternPeriod;
         return;
     }
     if (thin && f.direct(ax, ay, bx, by)) {
