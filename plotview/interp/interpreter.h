@@ -239,6 +239,7 @@ class Interpreter {
     int pclSequence(int parameterised);
     int pclText(int c);
     int pjlText(int c);
+    long passLineEnds();
     void RunPlotFile();
     std::string prefixed(const std::string& text) const;
     void ReportWarning(const std::string& text);

@@ -715,6 +715,20 @@ int Interpreter::pjlText(int c) {
     return GlDispatcher(c);
 }
 
+// The line ends next in the plot, between two commands of HP-GL, read at once as far as plain
+// tokens may be: as many characters as the dispatcher would have passed over one by one.
+[[gnu::always_inline]] inline long Interpreter::passLineEnds() {
+    if (disp_ != Disp::Command || cur_ == end_ || (*cur_ != '\r' && *cur_ != '\n')) return 0;
+    const unsigned char* const limit = plainLimit();
+    if (!limit) return 0;
+    const unsigned char* p = cur_;
+    while (p < limit && (*p == '\r' || *p == '\n')) ++p;
+    const long n = p - cur_;
+    charsRead_ += n;
+    cur_ = p;
+    return n;
+}
+
 void Interpreter::RunPlotFile() {
     setDeviceScale();
     cancelled_ = false;
@@ -722,6 +736,7 @@ void Interpreter::RunPlotFile() {
     for (;;) {
         int c = GlReadChar();
         int r = GlDispatcher(c);
+        sincePump_ += passLineEnds();  // each counted as a dispatch
         if (!cancelled_ && (++sincePump_ >= kPumpEvery || r == -1)) {
             sincePump_ = 0;
             if (host_.processEvents()) cancelled_ = true;

@@ -74,6 +74,7 @@ TEST_F(PlotFixture, CoordinateListsReadTheirPointsAsCharacterByCharacter) {
     const PointCase cases[] = {
         {"10,20,-30,+40;", -30, 40, 2, ""},
         {";", 0, 0, 1, ""},  // a dot where the pen is
+        {"10,20;\r\n\r\nPD30,40;\n\nPD\r\n50,60;", 50, 60, 3, ""},
         {" 10 , 20 , -30 , +40 ;\n", -30, 40, 2, ""},
         {"007,-0,0000000000001,+000;", 1, 0, 2, ""},
         {"1234567890,-999999999;", 1e9, -999999999, 1, ""},
@@ -212,12 +213,15 @@ TEST_F(PlotFixture, ProgressReachesOneHundredAndCancelStopsReading) {
     run("PU;PD;" + std::string(10000, ';'));
     ASSERT_FALSE(host.percents.empty());
     EXPECT_EQ(host.percents.back(), 100);
-    host = ScriptedHost{};
-    host.cancelAfterPumps = 0;
-    std::string plot = std::string(8192, ';') + "IP1,2,3,4;";
-    run(plot);
-    EXPECT_DOUBLE_EQ(in->p1x(), -15120);  // cancelled before IP
-    EXPECT_LE(host.pumps, 2);             // pumped per block of characters, not per byte
+    for (const std::string between : {";", "\r\n"}) {
+        host = ScriptedHost{};
+        host.cancelAfterPumps = 0;
+        std::string plot;
+        for (int i = 0; i < 4096; ++i) plot += between;
+        run(plot + "IP1,2,3,4;");
+        EXPECT_DOUBLE_EQ(in->p1x(), -15120) << between;  // cancelled before IP
+        EXPECT_LE(host.pumps, 2) << between;  // pumped per block of characters, not per byte
+    }
 }
 
 // ---- PE
