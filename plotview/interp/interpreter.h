@@ -321,7 +321,10 @@ class Interpreter {
     bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
     void inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const;
     void rotatePoint(double& x, double& y) const;
-    void outSegment(int x1, int y1, int x2, int y2, int pen);
+    void outSegment(int x1, int y1, int x2, int y2, int pen) {
+        if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+        sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, segmentColour(pen));
+    }
     // The colour a segment of the pen is drawn in: the pen's, or a shaded fill's level of it.
     Rgb segmentColour(int pen) const {
         return shading_ < 100 ? shadedColour(pen) : colours_.pen[size_t(pen)];

@@ -144,11 +144,6 @@ Rgb Interpreter::shadedColour(int pen) const {
     return Rgb{level(c.r), level(c.g), level(c.b)};
 }
 
-void Interpreter::outSegment(int x1, int y1, int x2, int y2, int pen) {
-    if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
-    sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, segmentColour(pen));
-}
-
 void Interpreter::outFill(const std::vector<FillRun>& runs, int pen) {
     if (opt_.outputMode != 0 || pen <= 0 || pen > 255 || runs.empty()) return;
     sink_.fill(runs, pen, curPenWidth_, segmentColour(pen));
