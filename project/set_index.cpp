@@ -1,6 +1,8 @@
 // MPLNDAT.IDX: entries, page listing, erase and the save's update.
 #include "project/set_index.h"
 
+#include <algorithm>
+
 #include <ctime>
 #include <optional>
 
@@ -225,14 +227,20 @@ bool updateIndexList(IndexList& list, const AppState& s, int kind, const std::ar
     if (!entry) return false;
     int pos = kind == 1 ? 1 : kind == 2 ? 2 : kind == 3 ? 3 : kind == 11 ? 10 : 0;
     if (pos > 0) entry->flags[static_cast<size_t>(pos - 1)] = '1';
-    int n = 5;
-    auto zero = [&](int k) {
-        const int* b = &ext[static_cast<size_t>(4 * (k - 1))];
-        return b[1] - b[0] == 0 || b[3] - b[2] == 0;
-    };
-    while (n > 1 && zero(n)) --n;
-    if (n > s.PlanSetting(9) || n < 2) n = 2;
-    entry->floors = static_cast<uint8_t>(n);
+    // The floors listed: the highest one drawn, within the set's count of floors. An
+    // elevation's extents are its four faces, no floors: its save leaves the count as it was.
+    const int count = std::clamp<int>(s.PlanSetting(9), 1, 5);
+    if (kind != 3) {
+        int n = 5;
+        auto zero = [&](int k) {
+            const int* b = &ext[static_cast<size_t>(4 * (k - 1))];
+            return b[1] - b[0] == 0 || b[3] - b[2] == 0;
+        };
+        while (n > 1 && zero(n)) --n;
+        entry->floors = static_cast<uint8_t>(std::min(n, count));
+    } else if (entry->floors == 0) {
+        entry->floors = static_cast<uint8_t>(count);
+    }
     entry->structure =
         static_cast<uint8_t>(vb::checkedStore<uint8_t>(static_cast<long long>(s.PlanSetting(7))));
     entry->module = s.ModuleMm;

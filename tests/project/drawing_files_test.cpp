@@ -82,8 +82,9 @@ TEST(DrawingFiles, PlanAndRoofBytesFollowTheFormatTables) {
     EXPECT_EQ(slurp(w.file(".M2")), m2.bytes);
     EXPECT_EQ(slurp(w.file(".CGK")), "");
 
-    // Index: one record, the set in entry 1 with plan and roof flags.
-    std::string entry = std::string("1TEST1 ") + char(2) + char(1) + "\x1c\x07" +
+    // Index: one record, the set in entry 1 with plan and roof flags, one floor (floor 3's one
+    // wall spans no height).
+    std::string entry = std::string("1TEST1 ") + char(1) + char(1) + "\x1c\x07" +
                         std::string("\x01\x00", 2) + "260504" + "11" + std::string(21, '0');
     std::string idx = entry;
     for (int j = 0; j < 5; ++j)

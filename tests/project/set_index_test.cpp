@@ -156,18 +156,25 @@ TEST(SetIndex, SaveUpdateCompactsAndGrows) {
     ASSERT_TRUE(updateIndexList(list, s, 3, ext, "260504"));
     EXPECT_EQ(indexListBytes(list).size(), 512u);
     EXPECT_EQ(parseIndex(indexListBytes(list))[11].flags.substr(0, 3), "001");
-    // Floors from the extents: floors 1-3 drawn lists 3, floor 1 only lists 2.
+    // Floors from the extents: floors 1-3 drawn lists 3; the elevation's four faces leave it
+    // so; floor 1 only lists 1 (a one-floor house).
     list = indexListFromBytes("");
-    for (int k = 1; k <= 3; ++k)
-        ext[static_cast<size_t>(4 * (k - 1) + 1)] = 10,
-                                              ext[static_cast<size_t>(4 * (k - 1) + 3)] = 10;
+    auto drawn = [&](int through) {
+        ext = {};
+        for (int k = 1; k <= through; ++k)
+            ext[static_cast<size_t>(4 * (k - 1) + 1)] = 10,
+                                                  ext[static_cast<size_t>(4 * (k - 1) + 3)] = 10;
+    };
+    drawn(3);
     ASSERT_TRUE(updateIndexList(list, s, 1, ext, "260504"));
     EXPECT_EQ(list.entries[0].floors, 3);
-    ext = {};
-    ext[1] = 10, ext[3] = 10;
+    drawn(4);
+    ASSERT_TRUE(updateIndexList(list, s, 3, ext, "260504"));
+    EXPECT_EQ(list.entries[0].floors, 3);
+    drawn(1);
     ASSERT_TRUE(updateIndexList(list, s, 2, ext, "260504"));
-    EXPECT_EQ(list.entries[0].floors, 2);
-    EXPECT_EQ(list.entries[0].flags.substr(0, 3), "110");
+    EXPECT_EQ(list.entries[0].floors, 1);
+    EXPECT_EQ(list.entries[0].flags.substr(0, 3), "111");
     s.PlanSetting(7) = 300;
     EXPECT_THROW(updateIndexList(list, s, 1, ext, "260504"), vb::VbError);
 }
