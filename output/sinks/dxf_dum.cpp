@@ -37,7 +37,9 @@ void DxfDumWriter::reserve(size_t bytes) {
     vb::reserveLarge(reading_.out, bytes / 60 + 1);
 }
 
-char* DxfDumWriter::number(char* line, char* at, double v) {
+// Inlined into the loop over a line's numbers, with the kept form's copy: a number costs a call
+// only when it is formatted.
+[[gnu::always_inline]] inline char* DxfDumWriter::number(char* line, char* at, double v) {
     Written& w = line_;
     char* end = recent_.putSigned(at, v, w.numbers[w.count]);
     *end++ = ' ';
@@ -173,7 +175,7 @@ struct WrittenCursor {
     const DxfDumWriter::Written& w;
     bool& strange;
     size_t at = 0;
-    bool number(double& v, DumPrinted& printed) {
+    [[gnu::always_inline]] bool number(double& v, DumPrinted& printed) {
         if (at < w.count) {
             printed = w.printed[at];
             v = w.numbers[at++];

@@ -83,18 +83,11 @@ void appendSignedNumber(std::string& out, double v) {
     out.append(text, size_t(putSignedNumber(text, v, Precision::Double, back) - text));
 }
 
-char* RecentNumbers::putSigned(char* at, double v, double& back) {
-    const auto bits = std::bit_cast<uint64_t>(v);
-    Entry& e = entries_[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kBits)];
-    if (e.bits == bits) {
-        std::memcpy(at, e.text, 32);
-        back = e.back;
-        return at + e.length;
-    }
+char* RecentNumbers::putNew(Entry& e, char* at, double v, double& back) {
     // A new value is written in its place first and kept from there, so that the writer's
     // next bytes wait for no copy.
     char* const end = putSignedNumber(at, v, Precision::Double, back);
-    e.bits = bits;
+    e.bits = std::bit_cast<uint64_t>(v);
     e.back = back;
     e.length = int(end - at);
     std::memcpy(e.text, at, 32);

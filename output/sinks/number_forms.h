@@ -2,7 +2,9 @@
 // (and, through the same functions, the other output files) is formatted here.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,8 +42,16 @@ class RecentNumbers {
     // The room putSigned needs at its place.
     static constexpr size_t kRoom = 48;
     // The signed form of v (" 12.5", "-40100") written at `at`, which has kRoom bytes of room;
-    // returns its end and sets `back` to the value Val reads from the text.
-    char* putSigned(char* at, double v, double& back);
+    // returns its end and sets `back` to the value Val reads from the text. A kept form is
+    // copied here, in the caller's own loop; only a value not kept costs a call.
+    char* putSigned(char* at, double v, double& back) {
+        const auto bits = std::bit_cast<uint64_t>(v);
+        Entry& e = entries_[(bits * 0x9e3779b97f4a7c15ull) >> (64 - kBits)];
+        if (e.bits != bits) return putNew(e, at, v, back);
+        std::memcpy(at, e.text, 32);
+        back = e.back;
+        return at + e.length;
+    }
 
   private:
     // Each value has one place, by a hash of its bit pattern; a value found there in place of
@@ -53,6 +63,8 @@ class RecentNumbers {
         int length = 2;
         char text[kRoom] = " 0";
     };
+    // Formats v at `at` and keeps its form in `e`, in place of the value that was there.
+    [[gnu::noinline]] static char* putNew(Entry& e, char* at, double v, double& back);
     Entry entries_[1u << kBits];
 };
 

@@ -67,17 +67,29 @@ TEST(NumberForm, SignPlaceDigitsAndTrailingBlank) {
 }
 
 // The forms a writer keeps of the numbers it printed are the forms made afresh, for values that
-// come back after others took their place, values that share a place, and the zeros, infinities
-// and not-a-number, whose bit patterns differ from the values they print like.
+// come back after others took their place, values that share a place, the zeros, infinities
+// and not-a-number, whose bit patterns differ from the values they print like, the largest and
+// smallest values, and values whose last digit rounds up into the digits before it.
 TEST(NumberForm, AKeptSignedFormIsTheFormMadeAfresh) {
+    using L = std::numeric_limits<double>;
     std::vector<double> pool = {0.0,
                                 -0.0,
-                                std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::quiet_NaN(),
+                                L::infinity(),
+                                -L::infinity(),
+                                L::quiet_NaN(),
                                 1e300,
                                 -40100,
-                                0.16 / 1.5};
+                                0.16 / 1.5,
+                                L::max(),
+                                L::lowest(),
+                                L::min(),
+                                -L::denorm_min(),
+                                0.1 + 0.2,
+                                -2.0 / 3,
+                                999999999999999.5,
+                                -9.9999999999999995,
+                                0.000099999999999999995,
+                                -27446.250021000001};
     for (int i = 0; i < 2000; ++i) pool.push_back((i % 2 ? -1 : 1) * (i * 12.345 + i / 7.0));
     numfmt::RecentNumbers kept;
     unsigned seed = 7;
