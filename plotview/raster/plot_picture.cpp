@@ -18,10 +18,11 @@ namespace {
 constexpr size_t kBandPixels = size_t(8) << 20;
 constexpr size_t kLeastBandPixels = size_t(32) << 10;
 constexpr size_t kBandPixelsASegment = 16;
-// Segments the list's first block holds, and each later one: a large plot's blocks, and its bands
-// of pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault every
-// 2 MiB instead of every 4 KiB.
-constexpr size_t kFirstSegBlock = size_t(1) << 16, kSegBlock = size_t(1) << 18;
+// Segments the list's first block holds, and each later one: a small plot's block is taken from
+// the heap, not mapped and unmapped on its own; a large plot's blocks, and its bands of pixels,
+// are large enough for huge pages (vb::LargeAllocator), which take a page fault every 2 MiB
+// instead of every 4 KiB.
+constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
 // Segments a band takes or leaves together: consecutive segments mostly lie close together.
 constexpr size_t kChunk = 32;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -149,19 +150,20 @@ int paletteBits(size_t colours) {
 // white row, go in as counts of zero bytes, never read or summed byte by byte.
 class PngRows {
   public:
-    explicit PngRows(const std::string& path) : f_(create(path)) {}
+    explicit PngRows(const std::string& path) : fd_(create(path)) {}
     ~PngRows() {
-        if (f_) std::fclose(f_);
+        if (fd_ >= 0) ::close(fd_);
     }
     PngRows(const PngRows&) = delete;
     PngRows& operator=(const PngRows&) = delete;
 
     bool begin(int width, int height, const std::vector<Rgb>& palette) {
-        if (!f_ || palette.empty() || palette.size() > 256) return false;
+        if (fd_ < 0 || palette.empty() || palette.size() > 256) return false;
         bits_ = paletteBits(palette.size());
         out_.assign(bits_ < 8 ? (size_t(width) * size_t(bits_) + 7) / 8 : size_t(width), 0);
         static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        ok_ = std::fwrite(signature, 1, 8, f_) == 8;
+        file_.assign(signature, signature + 8);
+        ok_ = true;
         uint8_t head[13];
         put32(head, uint32_t(width));
         put32(head + 4, uint32_t(height));
@@ -170,7 +172,6 @@ class PngRows {
         std::vector<uint8_t> colours;
         for (const Rgb& c : palette) colours.insert(colours.end(), {c.r, c.g, c.b});
         chunk("PLTE", colours.data(), colours.size());
-        idat_.reserve(kIdat + 64);
         idat_ = {0x78, 0x01};  // deflate, 32 KiB window, fastest
         return ok_;
     }
@@ -182,19 +183,25 @@ class PngRows {
             zeros(out_.size());
             return ok_;
         }
-        // Each run of inked groups packed and given, the white between them as counts.
+        // Each run of inked groups packed in place, and given with the runs near it, the white
+        // between them read as bytes (the row stays white where nothing is packed); the white
+        // between runs farther apart is given as a count.
         const int n = r.to - r.from, groups = (n + 63) / 64;
-        size_t given = 0;  // the row's bytes given so far
+        uint8_t* const bytes = out_.data();
+        size_t given = 0;                 // the row's bytes given so far
+        size_t spanFrom = 0, spanTo = 0;  // the packed bytes not yet given
         for (int g = nextGroup(r.inked, 0, groups, true); g < groups;) {
             const int end = nextGroup(r.inked, g, groups, false);
             const int x0 = g * 64, x1 = std::min(end * 64, n);
-            uint8_t* const start = out_.data() + byteAt(r.from + x0);
-            uint8_t* const out = pack(r.pixels + x0, x1 - x0, start);
-            zeros(size_t(start - out_.data()) - given);
-            inkedBytes(start, out);
-            given = size_t(out - out_.data());
+            const size_t at = byteAt(r.from + x0);
+            if (at > spanTo + kNearWhite) {
+                give(spanFrom, spanTo, given);
+                spanFrom = at;
+            }
+            spanTo = size_t(pack(r.pixels + x0, x1 - x0, bytes + at) - bytes);
             g = nextGroup(r.inked, end, groups, true);
         }
+        give(spanFrom, spanTo, given);
         // The deflate is given all bytes up to the end of the extent's pixels before a full
         // chunk is written, so that the chunks hold the same bytes however the white is counted.
         const size_t extentEnd = byteAt(r.from) + (size_t(n) * size_t(bits_) + 7) / 8;
@@ -209,23 +216,24 @@ class PngRows {
         endZeros();
         deflate_.finish();
         uint8_t check[4];
-        put32(check, adler_);
+        put32(check, uint32_t(sums_ << 16 | sum_));
         idat_.insert(idat_.end(), check, check + 4);
         chunk("IDAT", idat_.data(), idat_.size());
         chunk("IEND", nullptr, 0);
-        if (!ok_ || std::fflush(f_) != 0 || std::ferror(f_)) return false;
+        writeOut();
         // A plain file written over ends where the picture does.
-        const long size = std::ftell(f_);
-        return !cut_ || (size >= 0 && ::ftruncate(fileno(f_), off_t(size)) == 0);
+        struct stat st;
+        return ok_ && (!cut_ || (::fstat(fd_, &st) == 0 &&
+                                 (st.st_size == written_ || ::ftruncate(fd_, written_) == 0)));
     }
 
   private:
     // The file, written from its start. A plain file of that name is written over in place and
-    // cut to the picture's length at the end rather than emptied first: its pages are written
-    // again where emptying them, or a new file, took longer than writing a small picture. A
-    // link, or a file of several names, is written through as it is; a file that cannot be
-    // written (read only) is replaced by a new one.
-    std::FILE* create(const std::string& path) {
+    // cut to the picture's length at the end where it was longer, rather than emptied first: its
+    // pages are written again where emptying them, or a new file, took longer than writing a
+    // small picture. A link, or a file of several names, is written through as it is; a file
+    // that cannot be written (read only) is replaced by a new one.
+    int create(const std::string& path) {
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             struct stat st;
@@ -235,12 +243,13 @@ class PngRows {
         }
         struct stat st;
         cut_ = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
-        if (!f && fd >= 0) ::close(fd);
-        return f;
+        return fd;
     }
 
     static constexpr size_t kIdat = size_t(256) << 10;  // the bytes of an IDAT chunk
+    // White bytes between two runs of inked groups that are read rather than counted: reading
+    // them costs less than giving a run of its own, up to about this many.
+    static constexpr size_t kNearWhite = 32;
 
     static void put32(uint8_t* p, uint32_t v) {
         p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
@@ -253,14 +262,27 @@ class PngRows {
         if (n) crc = crc32(crc, data, uInt(n));
         uint8_t tail[4];
         put32(tail, uint32_t(crc));
-        ok_ = ok_ && std::fwrite(head, 1, 8, f_) == 8 && (!n || std::fwrite(data, 1, n, f_) == n) &&
-              std::fwrite(tail, 1, 4, f_) == 4;
+        file_.insert(file_.end(), head, head + 8);
+        file_.insert(file_.end(), data, data + n);
+        file_.insert(file_.end(), tail, tail + 4);
     }
     // A full chunk's bytes written out, the rest kept for the next.
     void flush() {
         if (idat_.size() < kIdat) return;
         chunk("IDAT", idat_.data(), kIdat);
         idat_.erase(idat_.begin(), idat_.begin() + std::ptrdiff_t(kIdat));
+        writeOut();
+    }
+    // The file's bytes made so far written at its end: a small picture in one write.
+    void writeOut() {
+        for (size_t at = 0; ok_ && at < file_.size();) {
+            const ssize_t n = ::write(fd_, file_.data() + at, file_.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            ok_ = n > 0;
+            at += size_t(std::max<ssize_t>(n, 0));
+        }
+        written_ += off_t(file_.size());
+        file_.clear();
     }
     // n zero bytes of pixel data, held back and given at once before the next bytes that are
     // not.
@@ -268,48 +290,46 @@ class PngRows {
     void endZeros() {
         if (zeros_ == 0) return;
         deflate_.zeros(zeros_);
-        adlerZeros(zeros_);
+        // The Adler-32 check value after them: the sum of the bytes stays, the sum of the sums
+        // gains it once for each.
+        sums_ = (sums_ + zeros_ % kAdlerBase * sum_) % kAdlerBase;
         zeros_ = 0;
     }
-    // The Adler-32 check value after n zero bytes more: the sum of the bytes stays, the sum of
-    // the sums gains it n times.
-    void adlerZeros(size_t n) {
-        constexpr uint64_t kBase = 65521;
-        const uint64_t a = adler_ & 0xffffu, b = adler_ >> 16;
-        adler_ = uint32_t((b + n % kBase * a) % kBase << 16 | a);
+    // The row's bytes [from, to) given, after the white since the bytes given before, and made
+    // white again.
+    void give(size_t from, size_t to, size_t& given) {
+        if (from == to) return;
+        zeros(from - given);
+        inkedBytes(out_.data() + from, out_.data() + to);
+        std::fill(out_.begin() + std::ptrdiff_t(from), out_.begin() + std::ptrdiff_t(to), 0);
+        given = to;
     }
-    // The bytes [p, end) of a row, checked at once, and deflated with a run of 16 or more white
-    // bytes among them as a count.
+    // The bytes [p, end) of a row, checked and deflated. The check value's sums are reduced once
+    // every 16 M bytes, which keeps both far inside 64 bits.
     void inkedBytes(const uint8_t* p, const uint8_t* end) {
         if (p == end) return;
         endZeros();
-        adler_ = uint32_t(adler32(adler_, p, uInt(end - p)));
-        const uint8_t* from = p;
-        while (p + 16 <= end) {
-            if (!white(p, 16)) {
-                p += 8;
-                continue;
+        deflate_.bytes(p, size_t(end - p));
+        while (p != end) {
+            const uint8_t* const stop = p + std::min<size_t>(size_t(end - p), size_t(1) << 24);
+            uint64_t a = sum_, b = sums_;
+            // Eight bytes c0..c7 at a time: the sum gains all of them, and the sum of sums
+            // gains the sum before them eight times and each byte as often as the bytes from it
+            // on, 8 c0 + 7 c1 + ... + c7. Their even and their odd bytes, in four 16-bit lanes
+            // each, are weighted and summed into the top lane by a product.
+            for (; stop - p >= 8; p += 8) {
+                uint64_t v;
+                std::memcpy(&v, p, 8);
+                b += 8 * a;
+                if (v == 0) continue;
+                constexpr uint64_t kLanes = 0x00ff00ff00ff00ffull;
+                const uint64_t even = v & kLanes, odd = v >> 8 & kLanes;
+                b += (even * 0x0008000600040002ull >> 48) + (odd * 0x0007000500030001ull >> 48);
+                a += (even + odd) * 0x0001000100010001ull >> 48;
             }
-            const uint8_t* q = p + 16;
-            while (q + 8 <= end && white(q, 8)) q += 8;
-            while (q < end && *q == 0) ++q;
-            if (from != p) deflate_.bytes(from, size_t(p - from));
-            deflate_.zeros(size_t(q - p));
-            from = p = q;
+            for (; p != stop; ++p) a += *p, b += a;
+            sum_ = a % kAdlerBase, sums_ = b % kAdlerBase;
         }
-        if (from != end) deflate_.bytes(from, size_t(end - from));
-    }
-    // Whether the n pixels at p are all white, read a word of eight at a time.
-    static bool white(const uint8_t* p, int n) {
-        uint64_t any = 0;
-        int i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, p + i, 8);
-            any |= v;
-        }
-        for (; i < n; ++i) any |= p[i];
-        return any == 0;
     }
     // The n pixels at p, at the row's bits a pixel, into the bytes from out; its end.
     uint8_t* pack(const uint8_t* p, int n, uint8_t* out) const {
@@ -346,11 +366,16 @@ class PngRows {
     size_t byteAt(int x) const { return std::min(out_.size(), size_t(x) * size_t(bits_) / 8); }
 
     bool cut_ = false;  // the file is a plain one, cut to its length at the end
-    std::FILE* f_;
+    int fd_;
+    std::vector<uint8_t> file_;  // the file's bytes not yet written
+    off_t written_ = 0;          // and those written
     bool ok_ = false;
     int bits_ = 8;
     std::vector<uint8_t> out_;  // the row as written
-    uint32_t adler_ = 1;
+    // The Adler-32 check value of the pixel data so far: the sum of its bytes plus one, and the
+    // sum of those sums, each modulo kAdlerBase.
+    static constexpr uint64_t kAdlerBase = 65521;
+    uint64_t sum_ = 1, sums_ = 0;
     size_t zeros_ = 0;           // zero bytes held back
     std::vector<uint8_t> idat_;  // the next IDAT chunk's bytes
     RunDeflate deflate_{idat_};
