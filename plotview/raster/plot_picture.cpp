@@ -65,10 +65,19 @@ class PlotPicture::Band {
                 std::memset(p + (i * 64 + std::countr_zero(bits)) * 64, 0, 64);
     }
 
+    // The segments [begin, end) that reach the band drawn. (Its rows are taken once, into
+    // registers: a pixel written could otherwise be taken to change them.)
+    void draw(const Seg* begin, const Seg* end) {
+        const int top = top_, bottom = top_ + rows_;
+        for (const Seg* s = begin; s != end; ++s) {
+            const int reach = s->width > 1 ? s->width / 2 + 1 : 0;
+            if (std::max(s->y1, s->y2) + reach >= top && std::min(s->y1, s->y2) - reach < bottom)
+                draw(*s);
+        }
+    }
+
+  private:
     void draw(const Seg& s) {
-        const int reach = s.width > 1 ? s.width / 2 + 1 : 0;
-        if (std::max(s.y1, s.y2) + reach < top_ || std::min(s.y1, s.y2) - reach >= top_ + rows_)
-            return;
         if (s.width == 0)
             put(s.x1, s.y1, s.colour);
         else if (s.width == 1)
@@ -78,7 +87,6 @@ class PlotPicture::Band {
         if (s.endPixel) put(s.x2, s.y2, s.colour);
     }
 
-  private:
     void put(int x, int y, uint8_t c) {
         x -= left_;
         if (unsigned(x) < unsigned(w_) && unsigned(y - top_) < unsigned(rows_)) {
@@ -116,9 +124,12 @@ class PlotPicture::Band {
                             top_;
             const int x = s.x1 - left_;
             const uint64_t group = uint64_t(1) << (x >> 6 & 63);
-            for (long y = from; y <= to; ++y) {
-                px_[size_t(y) * size_t(stride_) + size_t(x)] = s.colour;
-                inked_[size_t(y) * size_t(words_) + size_t(x >> 12)] |= group;
+            const size_t stride = size_t(stride_), words = size_t(words_);
+            uint8_t* px = px_.data() + size_t(from) * stride + size_t(x);
+            uint64_t* inked = inked_.data() + size_t(from) * words + size_t(x >> 12);
+            for (long y = from; y <= to; ++y, px += stride, inked += words) {
+                *px = s.colour;
+                *inked |= group;
             }
             return;
         }
@@ -319,8 +330,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
             const int n = std::min(rows, int(y1) + 1 - top);
             band.moveTo(top, n);
             for (const Chunk& c : chunks)
-                if (c.top <= b && b <= c.bottom)
-                    for (const Seg* s = c.begin; s != c.end; ++s) band.draw(*s);
+                if (c.top <= b && b <= c.bottom) band.draw(c.begin, c.end);
             for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
     }

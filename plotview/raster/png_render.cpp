@@ -178,11 +178,33 @@ class PngRows {
     // A row of the picture: the pixels [from, to) of the extent, the rest white, of which only
     // the groups of 64 marked inked are read (PlotPicture::ExtentRowPixels).
     bool row(const PlotPicture::ExtentRowPixels& r) {
-        zeros(1);  // the filter byte
-        if (r.from == r.to) {
-            zeros(out_.size());
+        if (r.from == r.to) {  // a white row: the filter byte and its pixels
+            zeros(1 + out_.size());
             return ok_;
         }
+        return inkedRow(r);
+    }
+    bool end() {
+        if (!ok_) return false;
+        endZeros();
+        deflate_.finish();
+        uint8_t check[4];
+        put32(check, uint32_t(sums_ << 16 | sum_));
+        idat_.insert(idat_.end(), check, check + 4);
+        chunk("IDAT", idat_.data(), idat_.size());
+        chunk("IEND", nullptr, 0);
+        writeOut();
+        // A plain file written over ends where the picture does.
+        struct stat st;
+        return ok_ && (!cut_ || (::fstat(fd_, &st) == 0 &&
+                                 (st.st_size == written_ || ::ftruncate(fd_, written_) == 0)));
+    }
+
+  private:
+    // A row with pixels of the extent, apart from the white row's few steps, which most rows of
+    // a sheet take.
+    [[gnu::noinline]] bool inkedRow(const PlotPicture::ExtentRowPixels& r) {
+        zeros(1);  // the filter byte
         // Each run of inked groups packed in place, and given with the runs near it, the white
         // between them read as bytes (the row stays white where nothing is packed); the white
         // between runs farther apart is given as a count.
@@ -211,23 +233,6 @@ class PngRows {
         zeros(out_.size() - extentEnd);
         return ok_;
     }
-    bool end() {
-        if (!ok_) return false;
-        endZeros();
-        deflate_.finish();
-        uint8_t check[4];
-        put32(check, uint32_t(sums_ << 16 | sum_));
-        idat_.insert(idat_.end(), check, check + 4);
-        chunk("IDAT", idat_.data(), idat_.size());
-        chunk("IEND", nullptr, 0);
-        writeOut();
-        // A plain file written over ends where the picture does.
-        struct stat st;
-        return ok_ && (!cut_ || (::fstat(fd_, &st) == 0 &&
-                                 (st.st_size == written_ || ::ftruncate(fd_, written_) == 0)));
-    }
-
-  private:
     // The file, written from its start. A plain file of that name is written over in place and
     // cut to the picture's length at the end where it was longer, rather than emptied first: its
     // pages are written again where emptying them, or a new file, took longer than writing a

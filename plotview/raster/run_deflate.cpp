@@ -24,6 +24,7 @@ const std::array<uint8_t, 258> RunDeflate::kLengthCode = [] {
 // complete too.
 void RunDeflate::lengths(const uint32_t* count, int n, int limit, uint8_t* len) {
     std::vector<int> used;
+    used.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         len[i] = 0;
         if (count[i]) used.push_back(i);
@@ -40,9 +41,15 @@ void RunDeflate::lengths(const uint32_t* count, int n, int limit, uint8_t* len) 
         uint64_t weight;
         int parent;
     };
+    // (Each of them taken at once at its most, so that a block's first codes take no fresh
+    // pages as they grow.)
     std::vector<Node> nodes;
+    nodes.reserve(2 * used.size());
     using Entry = std::pair<uint64_t, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    std::vector<Entry> entries;
+    entries.reserve(used.size());
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue(std::greater<Entry>(),
+                                                                              std::move(entries));
     for (int k = 0; k < int(used.size()); ++k) {
         nodes.push_back({count[used[size_t(k)]], -1});
         queue.push({nodes.back().weight, k});
@@ -141,13 +148,15 @@ void RunDeflate::block(bool last) {
     // Room for the block's bits, as many as the counts and the header say (the symbol 0 added
     // to complete the code among them), after the bits held, and for put's last four bytes.
     static const int clExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
-    size_t bits = size_t(nbits_) + 17 + 3 * size_t(ncl);
+    size_t bits = size_t(bits_.n) + 17 + 3 * size_t(ncl);
     for (const Sym& s : header) bits += size_t(clLen[s.code] + clExtra[s.code]);
     for (int c = 0; c < 286; ++c)
         bits += size_t(count[c]) * size_t(len[c] + (c > 256 ? kLengthExtra[c - 257] + 1 : 0));
     const size_t start = out_.size();
     out_.resize(start + bits / 8 + 4);
-    at_ = out_.data() + start;
+    Bits w = bits_;
+    w.at = out_.data() + start;
+    auto put = [&w](unsigned v, int n) { w.put(v, n); };
     put(last ? 1 : 0, 1), put(2, 2);  // BFINAL, BTYPE 10: own codes
     put(unsigned(nlit - 257), 5), put(0, 5), put(unsigned(ncl - 4), 4);
     for (int i = 0; i < ncl; ++i) put(clLen[order[i]], 3);
@@ -175,8 +184,9 @@ void RunDeflate::block(bool last) {
         }
     }
     put(code[256], len[256]);
-    for (; nbits_ >= 8; nbits_ -= 8, acc_ >>= 8) *at_++ = uint8_t(acc_);
-    out_.resize(size_t(at_ - out_.data()));
+    for (; w.n >= 8; w.n -= 8, w.acc >>= 8) *w.at++ = uint8_t(w.acc);
+    out_.resize(size_t(w.at - out_.data()));
+    bits_ = w;
     held_ = 0;
     std::fill_n(count_, 286, 0u);
 }

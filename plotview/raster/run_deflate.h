@@ -56,7 +56,7 @@ class RunDeflate {
     void finish() {
         endRun();
         block(true);
-        if (nbits_) out_.push_back(uint8_t(acc_)), acc_ = 0, nbits_ = 0;
+        if (bits_.n) out_.push_back(uint8_t(bits_.acc)), bits_ = Bits{};
     }
 
   private:
@@ -96,17 +96,25 @@ class RunDeflate {
     static void codes(const uint8_t* len, int n, uint16_t* code);
     // The symbols held, as one block with its own codes.
     void block(bool last);
-    // A value of n bits (at most 32), lowest bit first, into the stream's bits, which fill each
-    // byte from its lowest bit: four bytes at a time, into room the block made for them at `at_`.
-    void put(unsigned v, int n) {
-        acc_ |= uint64_t(v) << nbits_;
-        if ((nbits_ += n) >= 32) {
-            const uint8_t bytes[4] = {uint8_t(acc_), uint8_t(acc_ >> 8), uint8_t(acc_ >> 16),
-                                      uint8_t(acc_ >> 24)};
-            std::memcpy(at_, bytes, 4);
-            at_ += 4, acc_ >>= 32, nbits_ -= 32;
+    // The stream's bits not yet written, n of them (under 8 between blocks), and where a block
+    // writes its next bytes. A block works on a copy of its own, which stays in registers where
+    // the bytes it writes could otherwise be taken to change it.
+    struct Bits {
+        uint64_t acc = 0;
+        int n = 0;
+        uint8_t* at = nullptr;
+        // A value of k bits (at most 32), lowest bit first, into the stream's bits, which fill
+        // each byte from its lowest bit: four bytes at a time, into room the block made for them.
+        void put(unsigned v, int k) {
+            acc |= uint64_t(v) << n;
+            if ((n += k) >= 32) {
+                const uint8_t bytes[4] = {uint8_t(acc), uint8_t(acc >> 8), uint8_t(acc >> 16),
+                                          uint8_t(acc >> 24)};
+                std::memcpy(at, bytes, 4);
+                at += 4, acc >>= 32, n -= 32;
+            }
         }
-    }
+    };
 
     static constexpr int kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
                                             15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
@@ -126,10 +134,7 @@ class RunDeflate {
     uint8_t last_ = 0;          // the last byte of the stream, when there is one
     bool have_ = false;
     size_t run_ = 0;  // the bytes of its run not yet given as symbols
-    uint64_t acc_ =
-        0;  // the stream's bits not yet written, nbits_ of them (under 8 between blocks)
-    int nbits_ = 0;
-    uint8_t* at_ = nullptr;
+    Bits bits_;
 };
 
 }  // namespace garvine
