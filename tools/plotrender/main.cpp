@@ -1,6 +1,8 @@
 // plotrender: renders an HP-GL / HP-GL/2 plot file to a palette PNG at real size through
 // GARVINE's interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
 //                     [-- interpreter option words];  plotrender --ink picture.png
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,11 @@
 #include "plotview/raster/png_render.h"
 
 int main(int argc, char** argv) {
+    // The heap grows in steps of a few MiB and is not given back as it is freed: the tool ends
+    // right after its one picture, and each growth or return of the heap is a call to the
+    // system that takes about as long as drawing a band of a small plot.
+    mallopt(M_TOP_PAD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     int dpi = 100;
     std::string model = "HP7585", paper = "A4";
     std::vector<std::string> files, extra;
