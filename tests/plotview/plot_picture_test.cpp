@@ -295,11 +295,11 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
     std::string gaps = "IN;SP1;";
     for (int k = 1, y = -3000; k < 60; y += k * 9, ++k)
         gaps += "PU-2000," + std::to_string(y) + ";PD2000," + std::to_string(y) + ";";
-    // Dots along rows, white between them of 12 to 20 bytes of one bit a pixel (8 pixels of 17
-    // units each), and a dot in the last column: white runs within a row on both sides of where
-    // the PNG counts them instead of giving them byte by byte.
+    // Dots along rows, 12 to 20 and 40 to 48 bytes of one bit a pixel apart (8 pixels of 17
+    // units each), and a dot in the last column: white within a row on both sides of where the
+    // PNG counts it instead of reading it with the ink around it.
     std::string runs = "IN;SP1;";
-    for (int g = 12, y = -3000; g <= 20; ++g, y += 300) {
+    for (int g = 12, y = -3000; g <= 48; g += g == 20 ? 20 : 1, y += 300) {
         for (int x = -5430; x <= 6230; x += g * 8 * 17)
             runs += "PU" + std::to_string(x) + "," + std::to_string(y) + ";PD;";
         runs += "PU6230," + std::to_string(y) + ";PD;";
