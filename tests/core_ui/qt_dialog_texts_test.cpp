@@ -136,7 +136,8 @@ TEST_F(QtDialogTexts, TheFileDialogReadsInJapaneseAFolderToo) {
     }
     testing_support::expectTextFits(&dialog);
     EXPECT_EQ(type.toStdString(), "フォルダ");
-    EXPECT_EQ(date.toStdString(), made.toString(QStringLiteral("yyyy/MM/dd HH:mm")).toStdString());
+    // Japanese short form: the hour without a leading zero (0:01 after midnight).
+    EXPECT_EQ(date.toStdString(), made.toString(QStringLiteral("yyyy/MM/dd H:mm")).toStdString());
     EXPECT_TRUE(nameLeft);
 }
 
