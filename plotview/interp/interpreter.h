@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <istream>
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plotview/interp/host.h"
@@ -75,8 +75,9 @@ class Interpreter {
     void RasterMain(const std::vector<std::string>& words);
     // Tests and tools: interpret `plot` with the option words `words` (no "-IN").
     void runString(const std::string& plot, const std::vector<std::string>& words);
-    // The same for a plot read from `in` in blocks, so that its file is never held whole.
-    void runStream(std::unique_ptr<std::istream> in, const std::vector<std::string>& words);
+    // The same for a plot read in blocks from the regular file open on `fd`, so that the file is
+    // never held whole. The interpreter takes the descriptor over and closes it.
+    void runFile(int fd, const std::vector<std::string>& words);
 
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
@@ -165,9 +166,26 @@ class Interpreter {
     void ParseOptions(const std::vector<std::string>& words);
     void RunOnePlot(const std::vector<std::string>& words);
     void openInput(const std::string& path);
+    // An open plot file, closed with its holder.
+    class InputFile {
+      public:
+        explicit InputFile(int fd = -1) : fd_(fd) {}
+        InputFile(InputFile&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+        InputFile& operator=(InputFile&& o) noexcept {
+            reset(std::exchange(o.fd_, -1));
+            return *this;
+        }
+        ~InputFile() { reset(); }
+        void reset(int fd = -1);
+        int get() const { return fd_; }
+        explicit operator bool() const { return fd_ >= 0; }
+
+      private:
+        int fd_;
+    };
     // The plot is read from `f`, from its start.
-    void useInput(std::unique_ptr<std::istream> f);
-    // A run of runString or runStream: the options read from the words, then (runPlot) the plot
+    void useInput(InputFile f);
+    // A run of runString or runFile: the options read from the words, then (runPlot) the plot
     // from the input set between the two.
     void prepareRun(const std::vector<std::string>& words);
     void runPlot();
@@ -504,7 +522,7 @@ class Interpreter {
     // ---- input and lexer
     // The plot's characters: a plot in memory is read where it lies; a file is read in blocks
     // into chunk_, which keeps the last characters of the block before for pushing back.
-    std::unique_ptr<std::istream> in_;
+    InputFile in_;
     std::unique_ptr<unsigned char[]> chunk_;
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;

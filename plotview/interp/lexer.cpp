@@ -1,8 +1,11 @@
 // Plot file lexer and command dispatch: characters, tokens, parameter lists, the command table,
 // escape sequences and the three kinds of report.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -47,10 +50,16 @@ bool Interpreter::refillInput() {
         keep = std::min<size_t>(kPushBack, size_t(cur_ - chunk_.get()));
         std::memmove(chunk_.get(), cur_ - keep, keep);
     }
-    const std::streamsize n = in_->rdbuf()->sgetn(reinterpret_cast<char*>(chunk_.get() + keep),
-                                                  std::streamsize(kInputBlock));
+    // A whole block, unless the file ends (or cannot be read) before it.
+    size_t n = 0;
+    while (n < kInputBlock) {
+        const ssize_t got = ::read(in_.get(), chunk_.get() + keep + n, kInputBlock - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        n += size_t(got);
+    }
     cur_ = chunk_.get() + keep;
-    end_ = cur_ + std::max<std::streamsize>(n, 0);
+    end_ = cur_ + n;
     return cur_ != end_;
 }
 

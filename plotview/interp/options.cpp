@@ -5,6 +5,9 @@
 #include <cmath>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/files.h"
 #include "common/vb_error.h"
 #include "plotview/interp/interpreter.h"
@@ -214,21 +217,26 @@ void Interpreter::RasterMain(const std::vector<std::string>& words) {
 }
 
 void Interpreter::openInput(const std::string& path) {
-    std::unique_ptr<std::istream> f;
+    InputFile f;
     try {
-        f = vb::openReadStream(path);
+        f = InputFile(vb::openRegularDescriptor(path));
     } catch (const vb::VbError&) {
         FatalError(format1(" input file %s not found !", path));
     }
     useInput(std::move(f));
 }
 
-void Interpreter::useInput(std::unique_ptr<std::istream> f) {
-    f->seekg(0, std::ios::end);
-    auto size = f->tellg();
-    f->seekg(0, std::ios::beg);
+void Interpreter::InputFile::reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+}
+
+void Interpreter::useInput(InputFile f) {
+    struct stat st;
+    const long size = ::fstat(f.get(), &st) == 0 ? long(st.st_size) : 0;
+    ::lseek(f.get(), 0, SEEK_SET);
     in_ = std::move(f);
-    startInput(nullptr, nullptr, size < 0 ? 0 : long(size));
+    startInput(nullptr, nullptr, size);
 }
 
 void Interpreter::ParseOptions(const std::vector<std::string>& words) {
@@ -437,8 +445,8 @@ void Interpreter::runString(const std::string& plot, const std::vector<std::stri
     runPlot();
 }
 
-void Interpreter::runStream(std::unique_ptr<std::istream> in,
-                            const std::vector<std::string>& words) {
+void Interpreter::runFile(int fd, const std::vector<std::string>& words) {
+    InputFile in(fd);
     prepareRun(words);
     useInput(std::move(in));
     runPlot();

@@ -1,9 +1,14 @@
 // The interpreter against the recording sink: lexer, PE decoding, scaling, resets, clipping,
 // line types, fills, labels and arcs.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "plot_fixture.h"
 #include "plotview/app/paper_db.h"
@@ -222,6 +227,51 @@ TEST_F(PlotFixture, ProgressReachesOneHundredAndCancelStopsReading) {
         EXPECT_DOUBLE_EQ(in->p1x(), -15120) << between;  // cancelled before IP
         EXPECT_LE(host.pumps, 2) << between;  // pumped per block of characters, not per byte
     }
+}
+
+// A plot read from its file in blocks reads as the same plot in memory does: with every place of
+// its commands, numbers, label and escape on the border between two blocks (64 KiB), through the
+// render tool's road and the parameter file's "-IN", each file closed when its run ends.
+TEST_F(PlotFixture, APlotFileReadsInBlocksAsThePlotInMemory) {
+    const std::string body =
+        "IN;SP1;PU-100,200;PD1234,-5678,+9.5e2,3,-.25,1E+3;LBA label\x03\r\n"
+        "SC0,100,0,100;PA50,50;PD60,70;SC;\x1b.@;CI300;XX1;PR10,10;LT2;PD100,0;PU";
+    const std::vector<std::string> words{"-CC",    "ESC/P", "-PT",   "HP7585", "-PP",  "A1",
+                                         "-COLOR", "-DW",   "32481", "-DH",    "22641"};
+    const std::string path = dir.filePath("blocks.plt").toStdString();
+    auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    struct Read {
+        std::vector<std::string> lines, warnings, errors;
+        std::vector<int> percents;
+        double x, y;
+        bool operator==(const Read&) const = default;
+    };
+    auto readBy = [&](auto run) {
+        host = ScriptedHost{};
+        sink.segs.clear();
+        run();
+        return Read{sink.lines(),  host.warnings,  host.commandErrors,
+                    host.percents, in->penUserX(), in->penUserY()};
+    };
+    const auto filesBefore = openFiles();
+    for (size_t cut = 0; cut <= body.size(); ++cut) {
+        const std::string plot = std::string((size_t(1) << 16) - cut, ';') + body + "0,0;";
+        std::ofstream(path, std::ios::binary) << plot;
+        const Read memory = readBy([&] { in->runString(plot, words); });
+        ASSERT_FALSE(memory.lines.empty());
+        ASSERT_FALSE(memory.errors.empty());
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(readBy([&] { in->runFile(fd, words); }) == memory) << cut;
+        EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << cut;
+        std::string param;
+        for (const std::string& w : words) param += w + " ";
+        EXPECT_TRUE(readBy([&] { in->runParamText(param + "-IN " + path); }) == memory) << cut;
+    }
+    EXPECT_EQ(openFiles(), filesBefore);
 }
 
 // ---- PE
