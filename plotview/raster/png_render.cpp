@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -198,9 +199,7 @@ class PngRows {
         uint8_t check[4];
         put32(check, uint32_t(sums_ << 16 | sum_));
         idat_.insert(idat_.end(), check, check + 4);
-        chunk("IDAT", idat_.data(), idat_.size());
-        chunk("IEND", nullptr, 0);
-        writeOut();
+        idat(idat_.size(), true);
         // A plain file written over ends where the picture does.
         struct stat st;
         return ok_ && (!cut_ || (::fstat(fd_, &st) == 0 &&
@@ -281,19 +280,45 @@ class PngRows {
     // A full chunk's bytes written out, the rest kept for the next.
     void flush() {
         if (idat_.size() < kIdat) return;
-        chunk("IDAT", idat_.data(), kIdat);
+        idat(kIdat, false);
         idat_.erase(idat_.begin(), idat_.begin() + std::ptrdiff_t(kIdat));
-        writeOut();
     }
-    // The file's bytes made so far written at its end: a small picture in one write.
-    void writeOut() {
-        for (size_t at = 0; ok_ && at < file_.size();) {
-            const ssize_t n = ::write(fd_, file_.data() + at, file_.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            ok_ = n > 0;
-            at += size_t(std::max<ssize_t>(n, 0));
+    // An IDAT chunk of the first n bytes of idat_ written out, after the bytes made before it
+    // and, when it is the `last`, with the picture's end: its data is written from where the
+    // deflate made it, never copied.
+    void idat(size_t n, bool last) {
+        uint8_t head[8];
+        put32(head, uint32_t(n));
+        std::memcpy(head + 4, "IDAT", 4);
+        uint8_t tail[4];
+        put32(tail, uint32_t(crc32(crc32(0, head + 4, 4), idat_.data(), uInt(n))));
+        file_.insert(file_.end(), head, head + 8);
+        const size_t data = file_.size();
+        file_.insert(file_.end(), tail, tail + 4);
+        if (last) chunk("IEND", nullptr, 0);
+        writeOut(data, idat_.data(), n);
+    }
+    // The file's bytes made so far written at its end, with the n bytes at `middle` between the
+    // first `at` of them and the rest: a small picture in one write.
+    void writeOut(size_t at, const uint8_t* middle, size_t n) {
+        iovec parts[3] = {{file_.data(), at},
+                          {const_cast<uint8_t*>(middle), n},
+                          {file_.data() + at, file_.size() - at}};
+        for (int i = 0; ok_;) {
+            while (i < 3 && parts[i].iov_len == 0) ++i;
+            if (i == 3) break;
+            ssize_t k = ::writev(fd_, parts + i, 3 - i);
+            if (k < 0 && errno == EINTR) continue;
+            ok_ = k > 0;
+            for (; k > 0 && i < 3; ++i) {  // past the bytes written
+                const size_t step = std::min(size_t(k), parts[i].iov_len);
+                parts[i].iov_base = static_cast<uint8_t*>(parts[i].iov_base) + step;
+                parts[i].iov_len -= step;
+                k -= ssize_t(step);
+                if (parts[i].iov_len) break;
+            }
         }
-        written_ += off_t(file_.size());
+        written_ += off_t(file_.size() + n);
         file_.clear();
     }
     // n zero bytes of pixel data, held back and given at once before the next bytes that are

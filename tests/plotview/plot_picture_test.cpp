@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -364,6 +365,48 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         EXPECT_EQ(differ, 0);
         std::printf("%s: %zu colours\n", name, picture->palette().size());
     }
+}
+
+// A picture whose pixel data takes several chunks is written chunk after chunk, each with its own
+// length and check value, and ends once: the PNG reads back as the picture held whole.
+TEST(ImageRender, ALargePictureIsWrittenInSeveralChunks) {
+    // Close diagonals of three pens over the whole sheet: little for the deflate to shorten.
+    std::string plot = "IN;";
+    for (int i = 0; i < 900; ++i)
+        plot += "SP" + std::to_string(1 + i % 3) + ";PU" + std::to_string(-9000 + i * 23) +
+                ",-3850;PD" + std::to_string(-5000 + i * 17) + ",4450;";
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("p.plt").toStdString(),
+                      png = dir.filePath("p.png").toStdString();
+    std::ofstream(path, std::ios::binary) << plot;
+    const std::vector<std::string> words{"-PT", "HP7585", "-PP", "A4"};
+    ASSERT_TRUE(renderPlotFileToPng(path, 150, words, png).written);
+    std::ifstream f(png, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(f), {});
+    std::vector<std::string> chunks;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t n = size_t(uint8_t(bytes[at])) << 24 | size_t(uint8_t(bytes[at + 1])) << 16 |
+                         size_t(uint8_t(bytes[at + 2])) << 8 | size_t(uint8_t(bytes[at + 3]));
+        chunks.push_back(bytes.substr(at + 4, 4));
+        at += 12 + n;
+    }
+    ASSERT_GE(std::count(chunks.begin(), chunks.end(), "IDAT"), 2);
+    EXPECT_EQ(chunks.back(), "IEND");
+    EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "IEND"), 1);
+    RenderResult r;
+    std::optional<PlotPicture> picture = interpretPlot(plot, 150, words, r);
+    ASSERT_TRUE(picture);
+    const QImage back(QString::fromStdString(png));
+    ASSERT_EQ(back.width(), picture->width());
+    ASSERT_EQ(back.height(), picture->height());
+    long differ = 0;
+    picture->drawRows([&](int y, const uint8_t* px) {
+        for (int x = 0; x < back.width(); ++x) {
+            const Rgb c = picture->palette()[px[x]];
+            differ += back.pixel(x, y) != qRgb(c.r, c.g, c.b);
+        }
+    });
+    EXPECT_EQ(differ, 0);
 }
 
 // The pens draw in the colours of the options from the first line: "WKBGRMCY" by default (pen 2
