@@ -110,6 +110,27 @@ void BM_Export(benchmark::State& state) {
     state.counters["records_per_s"] =
         benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
 }
+// The file stage's preparation alone, on the run's thread: the repeats of the full sheet's
+// records left out and the extent of what is kept.
+void BM_SheetRecords(benchmark::State& state) {
+    bench_output::FullSheet& f = sheet(10);
+    DxfDumWriter out;
+    vb::Steps step(f.t.app.reporter());
+    if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, out, step))
+        state.SkipWithError("the run was left");
+    const std::vector<DxfDumRecord> records = out.takeStandardRecords();
+    SheetRecords made;
+    for (auto _ : state) {
+        state.PauseTiming();
+        made = {};
+        std::vector<DxfDumRecord> copy = records;
+        state.ResumeTiming();
+        made = sheetRecords(std::move(copy), 1);
+    }
+    state.counters["records"] = double(records.size());
+    state.counters["kept"] = double(made.records.size());
+}
+BENCHMARK(BM_SheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
     ->ArgNames({"dxf", "hollow", "tenths"})

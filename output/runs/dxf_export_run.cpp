@@ -337,8 +337,10 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
         return h;
     };
     const size_t n = records.size();
+    // At most two thirds full, so that a look-up takes few steps, and small enough to stay
+    // in the cache as much as it can.
     size_t width = 16;
-    while (width < n * 2) width *= 2;
+    while (width < n + n / 2) width *= 2;
     const size_t mask = width - 1;
     // An entry: the high half of the hash and one more than the record's place; 0 is empty.
     std::vector<std::uint64_t> table(width, 0);

@@ -301,45 +301,20 @@ std::string dxfLayerOf(int kind) {
     }
 }
 
-void DumExtent::take(const DxfDumRecord& r, TextSlot slot) {
-    auto point = [this](double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) return;
-        x0 = std::min(x0, x), y0 = std::min(y0, y);
-        x1 = std::max(x1, x), y1 = std::max(y1, y);
-    };
+void DumExtent::takeText(const DxfDumRecord& r, TextSlot slot) {
     const auto& v = r.v;
-    switch (r.kind) {
-        case kDumLine:
-        case kDumDotted:
-        case kDumDashDot:
-        case kDumLine2:
-            point(v[0], v[1]);
-            point(v[2], v[3]);
-            break;
-        case kDumCircle:
-        case kDumCircle2:
-        case kDumArc:
-            point(v[0] - std::abs(v[2]), v[1] - std::abs(v[2]));
-            point(v[0] + std::abs(v[2]), v[1] + std::abs(v[2]));
-            break;
-        case kDumTextAngle: {
-            // Fitted to one millimetre a character along its direction, its height across.
-            const double run = 100.0 * textLength(r.text), h = std::abs(v[3]);
-            const double deg =
-                slot == TextSlot::DirectionCode ? (v[2] == kTextCodeVertical ? 90 : 0) : v[2];
-            const double a = deg * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
-            for (auto [u, w] : {std::pair{0.0, 0.0}, {run, 0.0}, {0.0, h}, {run, h}})
-                point(v[0] + u * c - w * s, v[1] + u * s + w * c);
-            break;
-        }
-        case kDumTextLevel: {
-            const double h = std::abs(v[2]);
-            point(v[0], v[1]);
-            point(v[0] + h * textLength(r.text), v[1] + h);
-            break;
-        }
-        default:
-            break;
+    if (r.kind == kDumTextAngle) {
+        // Fitted to one millimetre a character along its direction, its height across.
+        const double run = 100.0 * textLength(r.text), h = std::abs(v[3]);
+        const double deg =
+            slot == TextSlot::DirectionCode ? (v[2] == kTextCodeVertical ? 90 : 0) : v[2];
+        const double a = deg * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+        for (auto [u, w] : {std::pair{0.0, 0.0}, {run, 0.0}, {0.0, h}, {run, h}})
+            point(v[0] + u * c - w * s, v[1] + u * s + w * c);
+    } else if (r.kind == kDumTextLevel) {
+        const double h = std::abs(v[2]);
+        point(v[0], v[1]);
+        point(v[0] + h * textLength(r.text), v[1] + h);
     }
 }
 

@@ -3,6 +3,8 @@
 // one LINE, CIRCLE, ARC or TEXT entity per record) in 1/100 mm of paper, text in CP932.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,40 @@ struct DumExtent {
     static DumExtent ofSheet(int hx, int hy) {
         return {double(-hx), double(-hy), double(hx), double(hy)};
     }
-    // Grown to hold what `r` draws.
-    void take(const DxfDumRecord& r, TextSlot slot);
+    // Grown to hold the point (x, y); a point that is not finite is left out.
+    void point(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    // Grown to hold what `r` draws. The lines, circles and arcs of a sheet are taken here, in
+    // the loop that walks its records.
+    void take(const DxfDumRecord& r, TextSlot slot) {
+        const auto& v = r.v;
+        switch (r.kind) {
+            case kDumLine:
+            case kDumDotted:
+            case kDumDashDot:
+            case kDumLine2:
+                point(v[0], v[1]);
+                point(v[2], v[3]);
+                break;
+            case kDumCircle:
+            case kDumCircle2:
+            case kDumArc:
+                point(v[0] - std::abs(v[2]), v[1] - std::abs(v[2]));
+                point(v[0] + std::abs(v[2]), v[1] + std::abs(v[2]));
+                break;
+            case kDumTextAngle:
+            case kDumTextLevel:
+                takeText(r, slot);
+                break;
+            default:
+                break;
+        }
+    }
+    // Grown to hold a text over its run and height.
+    void takeText(const DxfDumRecord& r, TextSlot slot);
 };
 DumExtent dumExtent(const std::vector<DxfDumRecord>& records, int hx, int hy, TextSlot slot);
 
