@@ -378,12 +378,15 @@ class PngRows {
         if (bits_ == 1) {
             // Eight pixels of index 0 or 1 make a byte: the first pixel's byte is the lowest of
             // the word read, and the product gathers bit 0 of every byte into the top byte,
-            // first pixel highest.
-            for (; x + 8 <= n; x += 8) {
+            // first pixel highest. A whole group's eight bytes at a time, then the rest.
+            auto eight = [](const uint8_t* q) {
                 uint64_t v;
-                std::memcpy(&v, p + x, 8);
-                *out++ = uint8_t((v * 0x8040201008040201ull) >> 56);
-            }
+                std::memcpy(&v, q, 8);
+                return uint8_t((v * 0x8040201008040201ull) >> 56);
+            };
+            for (; x + 64 <= n; x += 64, out += 8)
+                for (int k = 0; k < 8; ++k) out[k] = eight(p + x + 8 * k);
+            for (; x + 8 <= n; x += 8) *out++ = eight(p + x);
         }
         const int perByte = 8 / bits_;
         for (; x < n; x += perByte) {
