@@ -267,7 +267,7 @@ void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) 
             lastFrom = r.from, lastTo = r.to;
         }
         std::copy(r.pixels, r.pixels + (r.to - r.from), whole.begin() + r.from);
-        row(y, whole.data());
+        for (int k = 0; k < r.rows; ++k) row(y + k, whole.data());
     });
 }
 
@@ -308,8 +308,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     // a byte of the extent's own.
     const int from = int(x0 / 8 * 8), to = int(std::min<int64_t>((x1 + 8) / 8 * 8, w_));
     const uint8_t white = 0;
-    const ExtentRowPixels outside{&white, 0, 0, nullptr};
-    for (int y = 0; y < int(y0); ++y) row(y, outside);
+    if (y0 > 0) row(0, {&white, 0, 0, nullptr, int(y0)});
     if (y0 <= y1) {
         const int width = to - from;
         const size_t bandPixels =
@@ -334,7 +333,8 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
             for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
     }
-    for (int y = int(std::max<int64_t>(y1 + 1, y0)); y < h_; ++y) row(y, outside);
+    if (const int below = int(std::max<int64_t>(y1 + 1, y0)); below < h_)
+        row(below, {&white, 0, 0, nullptr, h_ - below});
 }
 
 }  // namespace garvine

@@ -36,13 +36,15 @@ class PlotPicture : public DrawingSink {
     // y's pixels [from, to), from pixels[0]; every pixel outside them is white, and so is every
     // group of 64 of them (from `from` on) whose bit in `inked` is clear: bit g % 64 of
     // inked[g / 64] for group g, bits past the row's end not read. The extent's columns start
-    // and end at multiples of eight pixels (or the picture's edge); a row outside it comes with
-    // from == to. With `wholeSheet` every row is drawn and handed whole, as a picture without an
-    // extent would be, every group marked.
+    // and end at multiples of eight pixels (or the picture's edge). The white rows above and
+    // below it come together, each run as one: from == to, and `rows` the rows of the run from
+    // y on (every other row is handed alone). With `wholeSheet` every row is drawn and handed
+    // whole, as a picture without an extent would be, every group marked.
     struct ExtentRowPixels {
         const uint8_t* pixels;
         int from, to;
         const uint64_t* inked;
+        int rows = 1;
     };
     using ExtentRow = std::function<void(int y, const ExtentRowPixels& row)>;
     void drawExtentRows(const ExtentRow& row, bool wholeSheet = false) const;

@@ -183,11 +183,12 @@ class PngRows {
         idat_ = {0x78, 0x01};  // deflate, 32 KiB window, fastest
         return ok_;
     }
-    // A row of the picture: the pixels [from, to) of the extent, the rest white, of which only
-    // the groups of 64 marked inked are read (PlotPicture::ExtentRowPixels).
+    // A row of the picture, or a run of white rows (PlotPicture::ExtentRowPixels): the pixels
+    // [from, to) of the extent, the rest white, of which only the groups of 64 marked inked are
+    // read.
     bool row(const PlotPicture::ExtentRowPixels& r) {
-        if (r.from == r.to) {  // a white row: the filter byte and its pixels
-            zeros(1 + out_.size());
+        if (r.from == r.to) {  // white rows: each a filter byte and its pixels
+            zeros(size_t(r.rows) * (1 + out_.size()));
             return ok_;
         }
         return inkedRow(r);

@@ -155,8 +155,8 @@ std::vector<std::vector<uint8_t>> inkedRowsOf(const PlotPicture& p, bool wholeSh
     std::vector<std::vector<uint8_t>> rows(size_t(p.height()));
     p.drawExtentRows(
         [&](int y, const PlotPicture::ExtentRowPixels& r) {
+            for (int k = 0; k < r.rows; ++k) rows[size_t(y + k)].assign(size_t(p.width()), 0);
             auto& row = rows[size_t(y)];
-            row.assign(size_t(p.width()), 0);
             for (int x = 0; x < r.to - r.from; x += 64)
                 if (r.inked[x / 4096] >> (x / 64 % 64) & 1)
                     std::copy(r.pixels + x, r.pixels + std::min(x + 64, r.to - r.from),
@@ -331,12 +331,20 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         const int w = picture->width();
         std::vector<std::vector<uint8_t>> extent(size_t(picture->height())), whole = extent;
         // Of the extent's rows, only the groups marked inked are taken: white around them is
-        // what the whole sheet has there.
+        // what the whole sheet has there. Every row is handed once, the white rows above and
+        // below the extent each in one run.
+        std::vector<int> handed(size_t(picture->height()));
+        int whiteRuns = 0;
         for (bool sheet : {false, true})
             picture->drawExtentRows(
                 [&](int y, const PlotPicture::ExtentRowPixels& r) {
+                    ASSERT_TRUE(r.rows == 1 || r.from == r.to);
+                    for (int k = 0; k < r.rows; ++k) {
+                        (sheet ? whole : extent)[size_t(y + k)].assign(size_t(w), 0);
+                        handed[size_t(y + k)] += !sheet;
+                    }
+                    whiteRuns += !sheet && r.from == r.to;
                     auto& row = (sheet ? whole : extent)[size_t(y)];
-                    row.assign(size_t(w), 0);
                     ASSERT_TRUE(r.from >= 0 && r.from <= r.to && r.to <= w);
                     if (r.to < w) {
                         ASSERT_EQ((r.to - r.from) % 8, 0);
@@ -348,6 +356,8 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
                 },
                 sheet);
         EXPECT_TRUE(extent == whole);
+        EXPECT_EQ(std::count(handed.begin(), handed.end(), 1), picture->height());
+        EXPECT_LE(whiteRuns, 2);
         // The PNG: the picture's pixels, in the fewest bits its palette needs.
         const std::string path = dir.filePath("p.plt").toStdString(),
                           png = dir.filePath("p.png").toStdString();
