@@ -88,3 +88,57 @@ TEST(RunDeflate, ZlibReadsBackWhatWasGiven) {
         }
     }
 }
+
+// The stream's bytes stay as they are whatever way the runs are held: a picture's PNG is the
+// same file from one version to the next. Blocks that end inside long white runs, after one
+// length of 258, among literals, and pictures of sparse rows, against their check values.
+TEST(RunDeflate, TheStreamKeepsItsBytes) {
+    std::mt19937 rng(11);
+    auto sparseRows = [&](int rows, size_t width, int inkEvery) {
+        std::vector<Piece> pieces;
+        for (int y = 0; y < rows; ++y) {
+            std::vector<uint8_t> row(width, 0);
+            for (size_t x = rng() % unsigned(inkEvery); x < width;
+                 x += 1 + rng() % unsigned(inkEvery))
+                row[x] = uint8_t(1 << (rng() % 8));
+            pieces.push_back({{}, 1 + rng() % 700});
+            pieces.push_back({row, 0});
+        }
+        return pieces;
+    };
+    const size_t block = size_t(16) << 10;  // the symbols a block holds
+    auto literals = [](size_t n) {          // n bytes, each a literal of its own
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i) v[i] = uint8_t(1 + i % 2);
+        return v;
+    };
+    const std::pair<const char*, std::vector<Piece>> cases[] = {
+        {"white over blocks", {{{}, block * 258 * 2 + 5}}},
+        {"white from one short of a block", {{literals(block - 2), 0}, {{}, 258 * 3 + 1}}},
+        {"one length before a block's end",
+         {{{1, 2, 3}, 0}, {{}, (block - 5) * 258}, {{9}, 258}, {{}, 1000}}},
+        {"literals then white", {{literals(block - 100), 0}, {{}, 1 << 22}, {literals(9), 0}}},
+        {"sparse rows", sparseRows(900, 300, 40)},
+        {"dense rows", sparseRows(300, 600, 3)},
+    };
+    const std::pair<size_t, uLong> wanted[] = {
+        {8233, 0xa4ca06d0}, {3101, 0xba010544},  {4131, 0xca598e5b},
+        {7177, 0xe24b9b3f}, {23356, 0x81572414}, {58710, 0xa8f89fc1},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [name, pieces] = cases[i];
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> stream;
+        RunDeflate deflate(stream);
+        size_t total = 0;
+        for (const Piece& p : pieces) {
+            deflate.bytes(p.bytes.data(), p.bytes.size());
+            deflate.zeros(p.zeros);
+            total += p.bytes.size() + p.zeros;
+        }
+        deflate.finish();
+        ASSERT_TRUE(inflated(stream, total).has_value());
+        EXPECT_EQ(stream.size(), wanted[i].first);
+        EXPECT_EQ(crc32(0, stream.data(), uInt(stream.size())), wanted[i].second);
+    }
+}
