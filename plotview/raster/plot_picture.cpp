@@ -24,7 +24,9 @@ constexpr size_t kBandPixelsASegment = 16;
 // instead of every 4 KiB.
 constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
 // Segments a band takes or leaves together: consecutive segments mostly lie close together.
-constexpr size_t kChunk = 32;
+// (A small plot's bands hold a few rows each: with fewer segments a chunk, a long line brings
+// fewer of its neighbours into every band it crosses.)
+constexpr size_t kChunk = 16;
 
 }  // namespace
 
