@@ -169,12 +169,10 @@ void RunDeflate::block(bool last) {
     const size_t together = size_t(32 / longestBits);
     unsigned several = 0;
     for (size_t k = 0; k < together; ++k) several |= longest << (k * size_t(longestBits));
-    for (size_t i = 0; i < held_; ++i) {
+    for (size_t i = 0; i < stored_; ++i) {
         const unsigned c = syms_[i] & 511u, extra = syms_[i] >> 9;
-        if (c == 285) {
-            size_t n = 1;
-            while (i + n < held_ && syms_[i + n] == 285) ++n;
-            i += n - 1;
+        if (c >= 285) {  // one length of 258, or kSeveral and their count
+            size_t n = c == 285 ? 1 : syms_[++i];
             for (; n >= together; n -= together) put(several, int(together) * longestBits);
             for (; n; --n) put(longest, longestBits);
         } else if (c > 256) {  // the length's code, its extra bits and distance 1's code 0 at once
@@ -187,7 +185,7 @@ void RunDeflate::block(bool last) {
     for (; w.n >= 8; w.n -= 8, w.acc >>= 8) *w.at++ = uint8_t(w.acc);
     out_.resize(size_t(w.at - out_.data()));
     bits_ = w;
-    held_ = 0;
+    stored_ = 0, room_ = kBlock;
     std::fill_n(count_, 286, 0u);
 }
 }  // namespace garvine

@@ -1,6 +1,7 @@
 // A deflate stream (raw, without a zlib wrapper) made of runs, for the render tool's PNG.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -73,7 +74,25 @@ class RunDeflate {
     // The run of the last byte goes on for n more bytes.
     void extend(size_t n) {
         run_ += n;
-        for (; run_ >= 258; run_ -= 258) add({285, 0});
+        if (run_ >= 258) {
+            longest(run_ / 258);
+            run_ %= 258;
+        }
+    }
+    // k lengths of 258 in a row (code 285), held as one entry and their count where there are
+    // several: a long white run takes a few steps and a few bytes of the block, which still
+    // ends after its kBlock-th symbol.
+    void longest(size_t k) {
+        while (k) {
+            const size_t n = std::min(k, room_);
+            if (n == 1)
+                syms_[stored_++] = 285;
+            else
+                syms_[stored_++] = kSeveral, syms_[stored_++] = uint16_t(n);
+            count_[285] += uint32_t(n);
+            k -= n;
+            if ((room_ -= n) == 0) block(false);
+        }
     }
     void endRun() {
         if (run_ >= 3) {
@@ -85,9 +104,9 @@ class RunDeflate {
         run_ = 0;
     }
     void add(Sym s) {
-        syms_[held_++] = uint16_t(s.code | s.extra << 9);
+        syms_[stored_++] = uint16_t(s.code | s.extra << 9);
         ++count_[s.code];
-        if (held_ == kBlock) block(false);
+        if (--room_ == 0) block(false);
     }
 
     // Code lengths of at most `limit` bits for the counts, the most frequent shortest.
@@ -126,10 +145,12 @@ class RunDeflate {
     static const std::array<uint8_t, 258> kLengthCode;
 
     std::vector<uint8_t>& out_;
-    // The block's symbols, held_ of them, each a code in its low 9 bits and its extra bits (at
-    // most 5) above them.
+    // The block's symbols in stored_ entries, room_ short of kBlock symbols: each a code in its
+    // low 9 bits and its extra bits (at most 5) above them, or kSeveral and a count of code 285
+    // (two or more, so that a block's symbols never take more than kBlock entries).
+    static constexpr uint16_t kSeveral = 511;
     std::unique_ptr<uint16_t[]> syms_;
-    size_t held_ = 0;
+    size_t stored_ = 0, room_ = kBlock;
     uint32_t count_[286] = {};  // how often each literal and length code is held
     uint8_t last_ = 0;          // the last byte of the stream, when there is one
     bool have_ = false;

@@ -116,13 +116,13 @@ TEST(RunDeflate, TheStreamKeepsItsBytes) {
         {"white over blocks", {{{}, block * 258 * 2 + 5}}},
         {"white from one short of a block", {{literals(block - 2), 0}, {{}, 258 * 3 + 1}}},
         {"one length before a block's end",
-         {{{1, 2, 3}, 0}, {{}, (block - 5) * 258}, {{9}, 258}, {{}, 1000}}},
+         {{{1, 2, 3}, 0}, {{}, (block - 4) * 258}, {{9}, 258}, {{}, 1000}}},
         {"literals then white", {{literals(block - 100), 0}, {{}, 1 << 22}, {literals(9), 0}}},
         {"sparse rows", sparseRows(900, 300, 40)},
         {"dense rows", sparseRows(300, 600, 3)},
     };
     const std::pair<size_t, uLong> wanted[] = {
-        {8233, 0xa4ca06d0}, {3101, 0xba010544},  {4131, 0xca598e5b},
+        {8233, 0xa4ca06d0}, {3101, 0xba010544},  {4131, 0xd4d109f6},
         {7177, 0xe24b9b3f}, {23356, 0x81572414}, {58710, 0xa8f89fc1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
