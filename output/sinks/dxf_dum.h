@@ -75,23 +75,26 @@ void writeInPieces(Out& o, size_t n, size_t bytesEach, Make&& make) {
         pieces.count > 1);
 }
 
-// A number's print form in DXF.DUM: its first byte and its length.
-struct DumPrinted {
+// A number's print form in DXF.DUM: its first byte and its length. Five bytes, packed, so
+// that a record's five fit beside its kind.
+struct [[gnu::packed]] DumPrinted {
     uint32_t at = 0;
     uint8_t length = 0;
 };
 
+// A sheet holds over a hundred thousand records, each written, moved and read several times on
+// the way to the file: the print forms' places are packed beside the kind, before the values.
 struct DxfDumRecord {
     int kind = 0;
+    // Where each slot's number stands in the DXF.DUM bytes the records were made with, in the
+    // print form the DXF prints that value with (sign place, digits, trailing blank); length 0
+    // where that is not known.
+    std::array<DumPrinted, 5> printed{};
     // The numeric slots as the reader fills them: x1, y1, x2, y2 of a line; cx, cy, r, a1, a2
     // of an arc; x, y, angle (or direction code), height of a kind-6 text; x, y, height of a
     // kind-7 text.
     std::array<double, 5> v{};
     std::string text;  // UTF-8
-    // Where each slot's number stands in the DXF.DUM bytes the records were made with, in the
-    // print form the DXF prints that value with (sign place, digits, trailing blank); length 0
-    // where that is not known.
-    std::array<DumPrinted, 5> printed{};
 };
 
 // What the third slot of a kind-6 text holds: its angle in degrees (the standard drawings'

@@ -12,9 +12,9 @@
 
 #include "common/cp932.h"
 #include "output/runs/detail_dxf_run.h"
-#include "output/sinks/dxf_writer.h"
 #include "output/runs/export_dialogs.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/dxf_writer.h"
 #include "output/sinks/sxf_writer.h"
 #include "output_fixture.h"
 #include "project/drawing_load.h"
@@ -27,7 +27,7 @@ using namespace output_test;
 namespace {
 
 HsDumRecord rec(int kind, std::array<double, 5> v, std::string text = {}) {
-    return {kind, v, std::move(text)};
+    return {.kind = kind, .v = v, .text = std::move(text)};
 }
 
 // A3 white background, 0.25 mm.
