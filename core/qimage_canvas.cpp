@@ -177,6 +177,19 @@ inline void fillPixels(QRgb* p, int n, QRgb v) {
     std::memcpy(p + n - 4, &q, sizeof q);
 }
 
+// Writes v into n >= 1 pixels from p on, each `stride` pixels below the one before, four rows a
+// step. The colour and the stride are values: a store through p cannot change them.
+inline void fillColumn(QRgb* p, ptrdiff_t stride, int n, QRgb v) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4, p += 4 * stride) {
+        p[0] = v;
+        p[stride] = v;
+        p[2 * stride] = v;
+        p[3 * stride] = v;
+    }
+    for (; k < n; ++k, p += stride) *p = v;
+}
+
 }  // namespace
 
 // Where the pixels of one figure go, from its first pixel to its last: with the copy pen the
@@ -276,18 +289,7 @@ class QImageCanvas::Figure {
         y1 = std::min(y1, y1_);
         if (y0 > y1) return;
         if (copy_) {
-            // The colour and the stride in locals: a store through p could alias the members.
-            QRgb* p = address(x, y0);
-            const QRgb v = value_;
-            const size_t stride = stride_;
-            int y = y0;
-            for (; y + 3 <= y1; y += 4, p += 4 * stride) {
-                p[0] = v;
-                p[stride] = v;
-                p[2 * stride] = v;
-                p[3 * stride] = v;
-            }
-            for (; y <= y1; ++y, p += stride) *p = v;
+            fillColumn(address(x, y0), ptrdiff_t(stride_), y1 - y0 + 1, value_);
         } else {
             for (int y = y0; y <= y1; ++y) put(x, y);
         }
@@ -531,18 +533,18 @@ void bresenham(Cursor& c, int n, int dx, int dy) {
 
 }  // namespace
 
-// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by): a row or a column as one
-// run, as far as it lies in the part drawn; any other line, whose ends lie in the part drawn
-// with the copy pen, straight at the addresses of its pixels.
-inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int n) {
+// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by), all of them in the part
+// drawn, with the copy pen: straight at the addresses of its pixels, a row as one run and a
+// column a store a row.
+inline void QImageCanvas::walkInside(Figure& f, int ax, int ay, int bx, int by, int n) {
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     if (dy == 0) {
-        f.span(ay, std::min(ax, ax + sx * (n - 1)), std::max(ax, ax + sx * (n - 1)));
+        fillPixels(f.address(sx > 0 ? ax : ax - (n - 1), ay), n, f.value());
         return;
     }
     if (dx == 0) {
-        f.column(ax, std::min(ay, ay + sy * (n - 1)), std::max(ay, ay + sy * (n - 1)));
+        fillColumn(f.address(ax, sy > 0 ? ay : ay - (n - 1)), f.stride(), n, f.value());
         return;
     }
     struct {
@@ -554,6 +556,37 @@ inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int 
         void moveY() { p += sy; }
     } c{f.address(ax, ay), sx, sy * f.stride(), f.value()};
     bresenham(c, n, dx, dy);
+}
+
+// n >= 1 points of a solid thin line from (ax, ay) toward (bx, by): a row or a column as one
+// run, as far as it lies in the part drawn; any other line, whose ends lie in the part drawn
+// with the copy pen, straight at the addresses of its pixels.
+inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int n) {
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    if (ay == by) {
+        f.span(ay, std::min(ax, ax + sx * (n - 1)), std::max(ax, ax + sx * (n - 1)));
+        return;
+    }
+    if (ax == bx) {
+        f.column(ax, std::min(ay, ay + sy * (n - 1)), std::max(ay, ay + sy * (n - 1)));
+        return;
+    }
+    walkInside(f, ax, ay, bx, by, n);
+}
+
+inline int QImageCanvas::walkInsideLine(Figure& f, double x1, double y1, double x2, double y2) {
+    // The same segment gives the same pixels whichever end it is drawn from.
+    if (x1 > x2 || (x1 == x2 && y1 > y2)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    // The end is the one rasterLine()'s clip computes for a segment it keeps whole.
+    const int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x1 + (x2 - x1)),
+              by = pixelIndex(y1 + (y2 - y1));
+    if (!f.direct(ax, ay, bx, by)) return 0;
+    const int n = std::max(std::abs(bx - ax), std::abs(by - ay)) + 1;
+    walkInside(f, ax, ay, bx, by, n);
+    return n;
 }
 
 void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
@@ -686,13 +719,8 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
     }
     if (!styled && width_ <= 1 && f.copies()) {
         // Most lines of a plan are thin and solid and lie in the part drawn: their pixels are
-        // those of the walk below, found without its tests. The end is the one the clip below
-        // computes for a segment it keeps whole.
-        const int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x1 + (x2 - x1)),
-                  by = pixelIndex(y1 + (y2 - y1));
-        if (f.direct(ax, ay, bx, by)) {
-            const int n = std::max(std::abs(bx - ax), std::abs(by - ay)) + 1;
-            walkAt(f, ax, ay, bx, by, n);
+        // those of the walk below, found without its tests.
+        if (const int n = walkInsideLine(f, x1, y1, x2, y2)) {
             patternStep = (patternStep + n) % kPatternPeriod;
             return;
         }
@@ -945,10 +973,15 @@ void QImageCanvas::polyline(const double* xy, int count, Rgb c) {
         }
         if (f.bound(x0, y0, x1, y1, width_ + 2)) {
             const bool styled = style_ != DrawStyle::Solid && width_ == 1;
+            // A thin solid segment in the part drawn (the strokes of digits and symbols, a pixel
+            // or two each) is walked at once, without the roads of rasterLine() around it.
+            const bool thin = !styled && width_ <= 1;
             for (int k = 1; k < count; ++k) {
                 const double bx = toPixelX(xy[2 * k]), by = toPixelY(xy[2 * k + 1]);
-                int step = 0;
-                rasterLine(f, ax, ay, bx, by, styled, step);
+                if (!thin || !walkInsideLine(f, ax, ay, bx, by)) {
+                    int step = 0;
+                    rasterLine(f, ax, ay, bx, by, styled, step);
+                }
                 ax = bx;
                 ay = by;
             }

@@ -155,6 +155,10 @@ class QImageCanvas : public CanvasState {
     void walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
                     int& patternStep) const;
     static void walkAt(Figure& f, int ax, int ay, int bx, int by, int n);
+    static void walkInside(Figure& f, int ax, int ay, int bx, int by, int n);
+    // A thin solid line of the copy pen whose rounded ends lie in the part drawn, from the end
+    // that comes first: the points walked, or 0 and nothing drawn for any other line.
+    static int walkInsideLine(Figure& f, double x1, double y1, double x2, double y2);
     void stamp(Figure& f, int x, int y) const;
     void fillRect(Figure& f, double px1, double py1, double px2, double py2) const;
     void fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const;

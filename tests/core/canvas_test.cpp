@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -755,6 +756,71 @@ TEST(Canvas, AThinLineInsideThePartHasThePixelsOfTheTestedWalk) {
             EXPECT_EQ(polyline, tested) << l.x1 << "," << l.y1 << " to " << l.x2 << "," << l.y2
                                         << " in the part at " << part.x();
         }
+}
+
+// A polyline of the copy pen is one figure whose thin solid segments inside the part drawn are
+// walked straight at their pixels' addresses; each must give the pixels the not-XOR pen's
+// tested walk gives it alone. Strokes of a pixel or two, as the stroke digits draw them, stand at
+// fractional origins inside the picture, across a part's edges and across the picture's edges.
+TEST(Canvas, APolylineOfShortStrokesHasThePixelsOfItsTestedLines) {
+    // Strokes on a 4 x 6 grid: a closed loop through every direction, a hook and a zigzag.
+    const std::vector<std::vector<std::pair<int, int>>> strokes = {
+        {{3, 3},
+         {1, 3},
+         {0, 2},
+         {0, 1},
+         {1, 0},
+         {3, 0},
+         {4, 1},
+         {4, 2},
+         {3, 3},
+         {4, 4},
+         {4, 5},
+         {3, 6},
+         {1, 6},
+         {0, 5},
+         {0, 4},
+         {1, 3}},
+        {{4, 4}, {0, 4}, {0, 3}, {3, 0}, {3, 6}},
+        {{0, 0}, {1, 2}, {1, 2}, {2, 0}, {4, 6}, {0, 6}}};
+    const double units[] = {0.5, 0.8, 1.0, 1.35, 2.2};
+    const double origins[][2] = {{2.3, 1.1},   {20.5, 14.49}, {21.49, 13.5}, {5.6, 3.2},
+                                 {33.7, 21.8}, {44.9, 12.2},  {-1.7, 27.6},  {30.2, -2.5}};
+    const QRect parts[] = {QRect(0, 0, 48, 32), QRect(6, 4, 30, 20)};
+    auto picture = [](const QRect& part, DrawMode mode) {
+        auto c = std::make_unique<QImageCanvas>(48, 32);
+        c->setScale({0, 0, 53, 37});
+        c->drawOnly(part);
+        c->setDrawMode(mode);
+        return c;
+    };
+    for (const QRect& part : parts)
+        for (const auto& stroke : strokes)
+            for (double u : units)
+                for (const auto& o : origins) {
+                    std::vector<double> xy;
+                    for (auto [a, b] : stroke) {
+                        xy.push_back(o[0] + a * u);
+                        xy.push_back(o[1] + b * u);
+                    }
+                    const int n = int(stroke.size());
+                    auto drawn = picture(part, DrawMode::Copy);
+                    drawn->polyline(xy.data(), n, kMaroon);
+                    QImage want(48, 32, QImage::Format_RGB32);
+                    want.fill(0xFFFFFFFFu);
+                    for (int k = 1; k < n; ++k) {
+                        auto tested = picture(part, DrawMode::NotXor);
+                        tested->line(xy[2 * k - 2], xy[2 * k - 1], xy[2 * k], xy[2 * k + 1],
+                                     kMaroon);
+                        for (int y = 0; y < 32; ++y)
+                            for (int x = 0; x < 48; ++x)
+                                if (tested->image().pixel(x, y) != 0xFFFFFFFFu)
+                                    want.setPixel(x, y, tested->image().pixel(x, y));
+                    }
+                    EXPECT_EQ(drawn->image(), want)
+                        << "stroke of " << n << " points, unit " << u << ", at " << o[0] << ", "
+                        << o[1] << " in the part at " << part.x();
+                }
 }
 
 TEST(Canvas, APartIsDrawnAsTheWholePictureDrawsItAndMeasuringHoldsEveryPixel) {
