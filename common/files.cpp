@@ -73,27 +73,15 @@ namespace {
     throwError(errorFromErrno(e), path.string());
 }
 
-// A descriptor that is closed when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& o) noexcept {
-        std::swap(fd_, o.fd_);
-        return *this;
-    }
-    ~Descriptor() { close(); }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    int close() {
-        int r = fd_ >= 0 ? ::close(fd_) : 0;
-        fd_ = -1;
-        return r;
-    }
+}  // namespace
 
-  private:
-    int fd_;
-};
+int Descriptor::close() {
+    const int r = fd_ >= 0 ? ::close(fd_) : 0;
+    fd_ = -1;
+    return r;
+}
+
+namespace {
 
 // Opens a regular file for reading. The type is checked before the open, so a device is never
 // opened, and again on the descriptor, which was opened without waiting, so a file swapped in
@@ -143,49 +131,6 @@ std::string readUpTo(const Descriptor& fd, const fs::path& path, std::uintmax_t 
     }
 }
 
-// An input buffer over a descriptor, with seeking for the readers that take a file's length.
-class DescriptorBuf : public std::streambuf {
-  public:
-    explicit DescriptorBuf(Descriptor fd) : fd_(std::move(fd)) {}
-
-  protected:
-    int_type underflow() override {
-        ssize_t n;
-        do n = ::read(fd_.get(), buf_, sizeof buf_);
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) return traits_type::eof();
-        setg(buf_, buf_, buf_ + n);
-        return traits_type::to_int_type(buf_[0]);
-    }
-    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        if (dir == std::ios_base::cur) off -= egptr() - gptr();
-        int whence = dir == std::ios_base::beg   ? SEEK_SET
-                     : dir == std::ios_base::end ? SEEK_END
-                                                 : SEEK_CUR;
-        off_t r = ::lseek(fd_.get(), static_cast<off_t>(off), whence);
-        if (r < 0) return pos_type(off_type(-1));
-        setg(buf_, buf_, buf_);
-        return pos_type(static_cast<off_type>(r));
-    }
-    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override {
-        return seekoff(off_type(pos), std::ios_base::beg, which);
-    }
-
-  private:
-    Descriptor fd_;
-    char buf_[65536];
-};
-
-class DescriptorStream : public std::istream {
-  public:
-    explicit DescriptorStream(Descriptor fd) : std::istream(nullptr), buf_(std::move(fd)) {
-        rdbuf(&buf_);
-    }
-
-  private:
-    DescriptorBuf buf_;
-};
-
 }  // namespace
 
 std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes) {
@@ -207,10 +152,6 @@ std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes, std::uin
     return readUpTo(fd, path, maxBytes, more);
 }
 
-std::unique_ptr<std::istream> openReadStream(const fs::path& path) {
-    struct stat st {};
-    return std::make_unique<DescriptorStream>(openRegular(path, st));
-}
 
 int openRegularDescriptor(const fs::path& path) {
     struct stat st {};

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <istream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vb {
@@ -28,8 +28,26 @@ std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes = 64u <<
 // given, is set to the file's size as it was opened.
 std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes,
                          std::uintmax_t* size = nullptr);
-// An input stream over a file, for readers that go through a large file piece by piece.
-std::unique_ptr<std::istream> openReadStream(const fs::path& path);
+
+// A descriptor that is closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~Descriptor() { close(); }
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    // Closes the descriptor now; the result is close()'s.
+    int close();
+
+  private:
+    int fd_;
+};
+
 // The descriptor of a file opened for reading with the same checks, for a reader that needs
 // one of its own (a picture reader); the caller closes it.
 int openRegularDescriptor(const fs::path& path);

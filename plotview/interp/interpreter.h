@@ -11,9 +11,9 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "common/files.h"
 #include "plotview/interp/host.h"
 #include "plotview/interp/options.h"
 #include "plotview/raster/sink.h"
@@ -76,8 +76,8 @@ class Interpreter {
     // Tests and tools: interpret `plot` with the option words `words` (no "-IN").
     void runString(const std::string& plot, const std::vector<std::string>& words);
     // The same for a plot read in blocks from the regular file open on `fd`, so that the file is
-    // never held whole. The interpreter takes the descriptor over and closes it.
-    void runFile(int fd, const std::vector<std::string>& words);
+    // never held whole; it is closed when the run ends.
+    void runFile(vb::Descriptor fd, const std::vector<std::string>& words);
 
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
@@ -166,25 +166,8 @@ class Interpreter {
     void ParseOptions(const std::vector<std::string>& words);
     void RunOnePlot(const std::vector<std::string>& words);
     void openInput(const std::string& path);
-    // An open plot file, closed with its holder.
-    class InputFile {
-      public:
-        explicit InputFile(int fd = -1) : fd_(fd) {}
-        InputFile(InputFile&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
-        InputFile& operator=(InputFile&& o) noexcept {
-            reset(std::exchange(o.fd_, -1));
-            return *this;
-        }
-        ~InputFile() { reset(); }
-        void reset(int fd = -1);
-        int get() const { return fd_; }
-        explicit operator bool() const { return fd_ >= 0; }
-
-      private:
-        int fd_;
-    };
     // The plot is read from `f`, from its start.
-    void useInput(InputFile f);
+    void useInput(vb::Descriptor f);
     // A run of runString or runFile: the options read from the words, then (runPlot) the plot
     // from the input set between the two.
     void prepareRun(const std::vector<std::string>& words);
@@ -522,7 +505,7 @@ class Interpreter {
     // ---- input and lexer
     // The plot's characters: a plot in memory is read where it lies; a file is read in blocks
     // into chunk_, which keeps the last characters of the block before for pushing back.
-    InputFile in_;
+    vb::Descriptor in_;
     std::unique_ptr<unsigned char[]> chunk_;
     const unsigned char* cur_ = nullptr;
     const unsigned char* end_ = nullptr;

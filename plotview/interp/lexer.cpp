@@ -42,7 +42,7 @@ void Interpreter::startInput(const unsigned char* begin, const unsigned char* en
 // The next block of the plot file. The characters last read stay in front of it, so that a
 // reader can push back what it read across the blocks' border.
 bool Interpreter::refillInput() {
-    if (!in_) return false;
+    if (in_.get() < 0) return false;
     // Left unwritten until read into: a small file touches only the pages it fills.
     if (!chunk_) chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kPushBack + kInputBlock);
     size_t keep = 0;
@@ -753,7 +753,7 @@ void Interpreter::RunPlotFile() {
         if (cancelled_ || r == -1) break;
     }
     if (opt_.outputMode == 0) sink_.finish();
-    in_.reset();
+    in_.close();
     cur_ = end_ = nullptr;
     flushWarningSummary();
 }

@@ -217,21 +217,16 @@ void Interpreter::RasterMain(const std::vector<std::string>& words) {
 }
 
 void Interpreter::openInput(const std::string& path) {
-    InputFile f;
+    vb::Descriptor f;
     try {
-        f = InputFile(vb::openRegularDescriptor(path));
+        f = vb::Descriptor(vb::openRegularDescriptor(path));
     } catch (const vb::VbError&) {
         FatalError(format1(" input file %s not found !", path));
     }
     useInput(std::move(f));
 }
 
-void Interpreter::InputFile::reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-}
-
-void Interpreter::useInput(InputFile f) {
+void Interpreter::useInput(vb::Descriptor f) {
     struct stat st;
     const long size = ::fstat(f.get(), &st) == 0 ? long(st.st_size) : 0;
     ::lseek(f.get(), 0, SEEK_SET);
@@ -439,16 +434,15 @@ void Interpreter::runPlot() {
 void Interpreter::runString(const std::string& plot, const std::vector<std::string>& words) {
     prepareRun(words);
     // The plot is read where it lies.
-    in_.reset();
+    in_.close();
     const auto* bytes = reinterpret_cast<const unsigned char*>(plot.data());
     startInput(bytes, bytes + plot.size(), long(plot.size()));
     runPlot();
 }
 
-void Interpreter::runFile(int fd, const std::vector<std::string>& words) {
-    InputFile in(fd);
+void Interpreter::runFile(vb::Descriptor fd, const std::vector<std::string>& words) {
     prepareRun(words);
-    useInput(std::move(in));
+    useInput(std::move(fd));
     runPlot();
 }
 

@@ -101,23 +101,17 @@ std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
 std::optional<PlotPicture> interpretPlotFile(const std::string& path, int dpi,
                                              const std::vector<std::string>& words,
                                              RenderResult& r) {
-    int fd;
+    vb::Descriptor fd;
     try {
-        fd = vb::openRegularDescriptor(path);
+        fd = vb::Descriptor(vb::openRegularDescriptor(path));
     } catch (const vb::VbError&) {
         r.fatal = true;
         r.messages.push_back(" input file " + path + " not found !");
         return std::nullopt;
     }
     // The run takes the file over; a run that never starts leaves it here to close.
-    struct Unrun {
-        int& fd;
-        ~Unrun() {
-            if (fd >= 0) ::close(fd);
-        }
-    } unrun{fd};
     return interpret(dpi, words, r, [&](Interpreter& in, const std::vector<std::string>& w) {
-        in.runFile(std::exchange(fd, -1), w);
+        in.runFile(std::move(fd), w);
     });
 }
 

@@ -195,16 +195,15 @@ TEST(ReadWholeFile, RegularFilesOnlyAndNeverWaiting) {
     for (const fs::path& p : {d.path / "fifo", fs::path("/dev/zero"), fs::path("/dev/null")}) {
         EXPECT_EQ(errorOf([&] { readWholeFile(p); }), 52) << p;
         EXPECT_EQ(errorOf([&] { readFileHead(p, 10); }), 52) << p;
-        EXPECT_EQ(errorOf([&] { openReadStream(p); }), 52) << p;
+        EXPECT_EQ(errorOf([&] { Descriptor(openRegularDescriptor(p)); }), 52) << p;
     }
     EXPECT_EQ(errorOf([&] { readWholeFile(d.path); }), 53);
     writeFile(d.path / "f", "0123456789");
     EXPECT_EQ(readFileHead(d.path / "f", 4), "0123");
-    auto in = openReadStream(d.path / "f");
-    in->seekg(0, std::ios::end);
-    EXPECT_EQ(in->tellg(), 10);
-    in->seekg(3);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), {}), "3456789");
+    Descriptor fd(openRegularDescriptor(d.path / "f"));
+    char bytes[16] = {};
+    EXPECT_EQ(::pread(fd.get(), bytes, sizeof bytes, 3), 7);
+    EXPECT_STREQ(bytes, "3456789");
 }
 
 TEST(Resolver, ExactFirstThenUniqueCaseInsensitive) {

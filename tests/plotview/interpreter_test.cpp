@@ -265,7 +265,7 @@ TEST_F(PlotFixture, APlotFileReadsInBlocksAsThePlotInMemory) {
         ASSERT_FALSE(memory.errors.empty());
         const int fd = ::open(path.c_str(), O_RDONLY);
         ASSERT_GE(fd, 0);
-        EXPECT_TRUE(readBy([&] { in->runFile(fd, words); }) == memory) << cut;
+        EXPECT_TRUE(readBy([&] { in->runFile(vb::Descriptor(fd), words); }) == memory) << cut;
         EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << cut;
         std::string param;
         for (const std::string& w : words) param += w + " ";
