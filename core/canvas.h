@@ -82,6 +82,14 @@ class Canvas {
     virtual void box(double x1, double y1, double x2, double y2, Rgb c) = 0;
     // The same box filled, outline included, in one colour.
     virtual void filledBox(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    // A box filled in `band`, then the box (ix1, iy1)-(ix2, iy2) filled in `fill` over it (a
+    // room's band and its floor): the same as filledBox() of each in turn. A canvas may leave
+    // out the pixels of the first that the second covers.
+    virtual void bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1,
+                           double iy1, double ix2, double iy2, Rgb fill) {
+        filledBox(x1, y1, x2, y2, band);
+        filledBox(ix1, iy1, ix2, iy2, fill);
+    }
     // Circle, or arc from `start` to `end` (radians, counter-clockwise from the positive x axis
     // as seen on the screen; a negative angle also draws the radius to that end). The radius is
     // in x units; `aspect` is height over width. The current point becomes the centre.

@@ -888,14 +888,19 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     if (!full && px >= loX && px <= hiX && py >= loY && py <= hiY) stamp(f, pxi, pyi);
 }
 
-void QImageCanvas::fillRect(Figure& f, double px1, double py1, double px2, double py2) const {
-    if (!finite({px1, py1, px2, py2})) return;
+QImageCanvas::PixelBox QImageCanvas::filledPixels(double px1, double py1, double px2,
+                                                  double py2) const {
+    if (!finite({px1, py1, px2, py2})) return {};
     auto clampi = [](double v, int hi) {
         return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, double(hi)));
     };
-    int x0 = clampi(std::min(px1, px2), pw_), x1 = clampi(std::max(px1, px2), pw_);
-    int y0 = clampi(std::min(py1, py2), ph_), y1 = clampi(std::max(py1, py2), ph_);
-    f.rect(x0, y0, x1, y1);
+    return {clampi(std::min(px1, px2), pw_), clampi(std::min(py1, py2), ph_),
+            clampi(std::max(px1, px2), pw_), clampi(std::max(py1, py2), ph_)};
+}
+
+void QImageCanvas::fillRect(Figure& f, double px1, double py1, double px2, double py2) const {
+    const PixelBox b = filledPixels(px1, py1, px2, py2);
+    f.rect(b.x0, b.y0, b.x1, b.y1);
 }
 
 void QImageCanvas::fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const {
@@ -1033,6 +1038,32 @@ void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) 
     }
     cx_ = x2;
     cy_ = y2;
+}
+
+void QImageCanvas::bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1,
+                             double iy1, double ix2, double iy2, Rgb fill) {
+    const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
+    const PixelBox o = filledPixels(ax, ay, bx, by),
+                   i = filledPixels(toPixelX(ix1), toPixelY(iy1), toPixelX(ix2), toPixelY(iy2));
+    // The copy pen writes the second box over the first, so of the first only the band around
+    // what the two share is written. The not-XOR pen inverts what they share twice.
+    const PixelBox k{std::max(o.x0, i.x0), std::max(o.y0, i.y0), std::min(o.x1, i.x1),
+                     std::min(o.y1, i.y1)};
+    if (mode_ != DrawMode::Copy || k.x0 > k.x1 || k.y0 > k.y1) {
+        QImageCanvas::filledBox(x1, y1, x2, y2, band);
+        QImageCanvas::filledBox(ix1, iy1, ix2, iy2, fill);
+        return;
+    }
+    {
+        Figure f(*this, band);
+        if (f.bound(ax, ay, bx, by, 2)) {
+            f.rect(o.x0, o.y0, o.x1, k.y0 - 1);  // above what the two share
+            f.rect(o.x0, k.y1 + 1, o.x1, o.y1);  // below it
+            f.rect(o.x0, k.y0, k.x0 - 1, k.y1);  // left of it
+            f.rect(k.x1 + 1, k.y0, o.x1, k.y1);  // right of it
+        }
+    }
+    QImageCanvas::filledBox(ix1, iy1, ix2, iy2, fill);
 }
 
 void QImageCanvas::circle(double cx, double cy, double r, Rgb c, std::optional<double> start,

@@ -80,6 +80,8 @@ class QImageCanvas : public CanvasState {
     void polyline(const double* xy, int count, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
+    void bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1, double iy1,
+                   double ix2, double iy2, Rgb fill) override;
     void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,
                 std::optional<double> end, double aspect) override;
     void pset(double x, double y, Rgb c) override;
@@ -176,6 +178,9 @@ class QImageCanvas : public CanvasState {
     struct PixelBox {
         int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
     };
+    // The pixels fillRect() writes of the box (px1, py1)-(px2, py2), before the part drawn
+    // limits them: none for a box with a corner that is not finite.
+    PixelBox filledPixels(double px1, double py1, double px2, double py2) const;
     QRect dirtyRect() const {
         return dirty_.x0 > dirty_.x1
                    ? QRect()

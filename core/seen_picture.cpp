@@ -148,6 +148,15 @@ void SeenPicture::filledBox(double x1, double y1, double x2, double y2, Rgb c) {
     QImageCanvas::filledBox(x1, y1, x2, y2, c);
 }
 
+void SeenPicture::bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1,
+                            double iy1, double ix2, double iy2, Rgb fill) {
+    // While the rest is wanted, each box draws what it may reach before it is filled.
+    if (restWanted())
+        Canvas::bandedBox(x1, y1, x2, y2, band, ix1, iy1, ix2, iy2, fill);
+    else
+        QImageCanvas::bandedBox(x1, y1, x2, y2, band, ix1, iy1, ix2, iy2, fill);
+}
+
 void SeenPicture::circle(double cx, double cy, double r, Rgb c, std::optional<double> start,
                          std::optional<double> end, double aspect) {
     // Neither semi-axis is longer than the radius in horizontal units.

@@ -58,6 +58,13 @@ void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour) 
                 planColor(colour));
 }
 
+void BandedBoxFill(Canvas& c, double x1, double y1, double x2, double y2, int band, double ix1,
+                   double iy1, double ix2, double iy2, int fill) {
+    c.bandedBox(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2), planColor(band),
+                canvasUnits(ix1), canvasUnits(iy1), canvasUnits(ix2), canvasUnits(iy2),
+                planColor(fill));
+}
+
 void CircleDraw(Canvas& c, double cx, double cy, double r, int colour) {
     c.circle(canvasUnits(cx), canvasUnits(cy), canvasUnits(r), planColor(colour));
 }

@@ -30,6 +30,9 @@ void LineDashDot(Canvas& c, double x1, double y1, double x2, double y2, int colo
 void LineDashDotDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+// A box filled in `band` and the box (ix1, iy1)-(ix2, iy2) filled in `fill` over it.
+void BandedBoxFill(Canvas& c, double x1, double y1, double x2, double y2, int band, double ix1,
+                   double iy1, double ix2, double iy2, int fill);
 void CircleDraw(Canvas& c, double cx, double cy, double r, int colour);
 void ArcDraw(Canvas& c, double cx, double cy, double r, double start, double end, int colour);
 

@@ -107,8 +107,8 @@ void RoomDraw(App& app) {
         c.filledBox(x1, y1, x2, y2, fill);
         c.box(x1, y1, x2, y2, fill);
     } else {
-        c.filledBox(x1 - u, y1 - u, x2 + u, y2 + u, planColor(7));
-        c.filledBox(x1 + u, y1 + u, x2 - u, y2 - u, fill);
+        c.bandedBox(x1 - u, y1 - u, x2 + u, y2 + u, planColor(7), x1 + u, y1 + u, x2 - u, y2 - u,
+                    fill);
     }
 }
 

@@ -256,9 +256,9 @@ void YaneView(App& app) {
                     fillTriangle(c, px, py, cx, cy, planColor(1), planColor(8));
                 }
             } else {
-                BoxFill(c, g(f[1]) * 10, g(f[2]) * 10, g(f[3]) * 10, g(f[4]) * 10, 8);
-                BoxFill(c, (g(f[1]) + n) * 10, (g(f[2]) + n) * 10, (g(f[3]) - n) * 10,
-                        (g(f[4]) - n) * 10, 1);
+                BandedBoxFill(c, g(f[1]) * 10, g(f[2]) * 10, g(f[3]) * 10, g(f[4]) * 10, 8,
+                              (g(f[1]) + n) * 10, (g(f[2]) + n) * 10, (g(f[3]) - n) * 10,
+                              (g(f[4]) - n) * 10, 1);
             }
         }
     }

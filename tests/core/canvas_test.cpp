@@ -579,6 +579,8 @@ std::vector<FigureCase> figureCases() {
              const double xy[] = {10, 90, 60, 10, 61.4, 12.2, 120, 80, 260, 40};
              c.polyline(xy, 5, kBlack);
          }},
+        {"banded box",
+         [](Pixels& c) { c.bandedBox(20.4, 15, 120, 85.6, kBlack, 26, 21.5, 113.5, 79, kBlue); }},
     };
 }
 
@@ -898,4 +900,84 @@ TEST(Canvas, AFigureOutsideThePartIsLeftOutAndOneAcrossItsEdgeWantsMore) {
     c.setDrawMode(DrawMode::Copy);
     c.line(0, 0, 199, 99, kBlack);
     EXPECT_EQ(c.drawings(), before + 1);
+}
+
+// A banded box has the pixels of its two boxes filled one after the other, whichever way its
+// second box lies against the first, in the whole picture and in a part, with either pen, and
+// on the drawing window's picture with its rest left undrawn.
+TEST(Canvas, ABandedBoxHasThePixelsOfItsTwoFilledBoxes) {
+    struct Band {
+        const char* what;
+        double x1, y1, x2, y2, ix1, iy1, ix2, iy2;
+    };
+    const Band bands[] = {
+        {"nested at fractional corners", 20.4, 15.5, 120.6, 85.49, 26.5, 21.51, 113.5, 79.2},
+        {"reversed corners", 120, 85, 20, 15, 113, 79, 27, 21},
+        {"equal", 30, 20, 90, 70, 30, 20, 90, 70},
+        {"touching the left and top", 30, 20, 90, 70, 30, 20, 60, 50},
+        {"touching the right and bottom", 30, 20, 90, 70, 50, 40, 90, 70},
+        {"a row and a column of band", 30, 20, 90, 70, 31, 21, 89, 69},
+        {"the second box reaching out of the first", 30, 20, 90, 70, 60, 10, 120, 60},
+        {"the second box reaching out of every side", 30, 20, 90, 70, 20, 10, 100, 80},
+        {"the second box taller than the first", 30, 20, 90, 70, 40, 10, 80, 80},
+        {"the second box wholly outside the first", 10, 10, 40, 40, 60, 50, 90, 80},
+        {"the second box inverted within the first", 30, 20, 34, 24, 36, 26, 28, 18},
+        {"a second box of one pixel", 30, 20, 90, 70, 60.2, 44.7, 60.2, 44.7},
+        {"across the picture's corner", 150, 60, 230, 130, 160, 70, 220, 120},
+        {"beyond every edge", -40, -30, 260, 140, -20, -10, 240, 120},
+        {"wholly outside the picture", 210, 10, 260, 50, 220, 20, 250, 40},
+        {"a corner that is not finite", 30, 20, 90, 70, 40, NAN, 80, 60},
+    };
+    const QRect parts[] = {QRect(0, 0, 200, 100), QRect(40, 30, 40, 25), QRect(25, 18, 8, 60),
+                           QRect(95, 45, 12, 9)};
+    for (const Band& b : bands)
+        for (const DrawMode mode : {DrawMode::Copy, DrawMode::NotXor})
+            for (const QRect& part : parts) {
+                auto draw = [&](Canvas& c, bool banded) {
+                    c.setDrawMode(mode);
+                    if (banded)
+                        c.bandedBox(b.x1, b.y1, b.x2, b.y2, kRed, b.ix1, b.iy1, b.ix2, b.iy2,
+                                    kBlue);
+                    else
+                        c.Canvas::bandedBox(b.x1, b.y1, b.x2, b.y2, kRed, b.ix1, b.iy1, b.ix2,
+                                            b.iy2, kBlue);
+                };
+                Pixels want, got;
+                for (Pixels* c : {&want, &got}) {
+                    underlay(*c);
+                    c->drawOnly(part);
+                }
+                draw(want, false);
+                draw(got, true);
+                ASSERT_EQ(got.image(), want.image())
+                    << b.what << " in " << part.x() << ", " << part.y()
+                    << (mode == DrawMode::Copy ? "" : " not-XOR");
+                EXPECT_EQ(got.currentX(), want.currentX()) << b.what;
+                EXPECT_EQ(got.currentY(), want.currentY()) << b.what;
+                EXPECT_EQ(got.exactInPart(), want.exactInPart()) << b.what;
+            }
+    // The drawing window's picture draws its rest where each box reaches before filling it.
+    auto scene = [](Canvas& c) {
+        c.setFillStyle(FillStyle::Solid);
+        c.setFillColor(kMaroon);
+        c.box(10, 10, 190, 90, kRed);
+        c.setFillStyle(FillStyle::Transparent);
+    };
+    Pixels whole;
+    scene(whole);
+    whole.Canvas::bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
+    SeenPicture seen(200, 100);
+    seen.setScale({0, 0, 200, 100});
+    seen.cls();
+    seen.drawOnly(QRect(0, 0, 60, 100));
+    scene(seen);
+    seen.drawWhole();
+    seen.leaveUndrawn(QRect(0, 0, 60, 100), [&](const QRect& part) {
+        seen.drawOnly(part);
+        scene(seen);
+        seen.drawWhole();
+        return part;
+    });
+    seen.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
+    EXPECT_EQ(seen.image(), whole.image());
 }
