@@ -82,6 +82,12 @@ class Canvas {
     virtual void box(double x1, double y1, double x2, double y2, Rgb c) = 0;
     // The same box filled, outline included, in one colour.
     virtual void filledBox(double x1, double y1, double x2, double y2, Rgb c) = 0;
+    // A box filled in `fill` with its outline in `outline` over it: the same as filledBox(),
+    // then box(). A canvas may leave out an outline that writes only pixels of the fill again.
+    virtual void outlinedBox(double x1, double y1, double x2, double y2, Rgb fill, Rgb outline) {
+        filledBox(x1, y1, x2, y2, fill);
+        box(x1, y1, x2, y2, outline);
+    }
     // A box filled in `band`, then the box (ix1, iy1)-(ix2, iy2) filled in `fill` over it (a
     // room's band and its floor): the same as filledBox() of each in turn. A canvas may leave
     // out the pixels of the first that the second covers.

@@ -1040,6 +1040,19 @@ void QImageCanvas::filledBox(double x1, double y1, double x2, double y2, Rgb c) 
     cy_ = y2;
 }
 
+void QImageCanvas::outlinedBox(double x1, double y1, double x2, double y2, Rgb fill, Rgb outline) {
+    QImageCanvas::filledBox(x1, y1, x2, y2, fill);
+    // A thin solid outline of the fill's colour near the picture, with no fill of its own, is
+    // the rows and columns of the fill's corner pixels: pixels the fill has just written.
+    const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
+    const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+    if (outline == fill && mode_ == DrawMode::Copy && fillStyle_ == FillStyle::Transparent &&
+        width_ <= 1 && style_ == DrawStyle::Solid && ax >= -m && ax <= hiX && bx >= -m &&
+        bx <= hiX && ay >= -m && ay <= hiY && by >= -m && by <= hiY)
+        return;
+    QImageCanvas::box(x1, y1, x2, y2, outline);
+}
+
 void QImageCanvas::bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1,
                              double iy1, double ix2, double iy2, Rgb fill) {
     const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);

@@ -148,6 +148,14 @@ void SeenPicture::filledBox(double x1, double y1, double x2, double y2, Rgb c) {
     QImageCanvas::filledBox(x1, y1, x2, y2, c);
 }
 
+void SeenPicture::outlinedBox(double x1, double y1, double x2, double y2, Rgb fill, Rgb outline) {
+    // While the rest is wanted, the fill and the outline each draw what they may reach first.
+    if (restWanted())
+        Canvas::outlinedBox(x1, y1, x2, y2, fill, outline);
+    else
+        QImageCanvas::outlinedBox(x1, y1, x2, y2, fill, outline);
+}
+
 void SeenPicture::bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1,
                             double iy1, double ix2, double iy2, Rgb fill) {
     // While the rest is wanted, each box draws what it may reach before it is filled.

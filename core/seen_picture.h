@@ -38,6 +38,7 @@ class SeenPicture : public QImageCanvas {
     void polyline(const double* xy, int count, Rgb c) override;
     void box(double x1, double y1, double x2, double y2, Rgb c) override;
     void filledBox(double x1, double y1, double x2, double y2, Rgb c) override;
+    void outlinedBox(double x1, double y1, double x2, double y2, Rgb fill, Rgb outline) override;
     void bandedBox(double x1, double y1, double x2, double y2, Rgb band, double ix1, double iy1,
                    double ix2, double iy2, Rgb fill) override;
     void circle(double cx, double cy, double r, Rgb c, std::optional<double> start,

@@ -101,11 +101,9 @@ void RoomDraw(App& app) {
     if (!colours) return;
     const double u = rnd(s.PlanSetting(8) / 2.0 * 96 / s.ModuleMm);
     if (s.EditMode == kModeRooms) {
-        c.filledBox(x1, y1, x2, y2, fill);
-        c.box(x1, y1, x2, y2, planColor(8));
+        c.outlinedBox(x1, y1, x2, y2, fill, planColor(8));
     } else if (s.EditMode == kModeSymbols) {
-        c.filledBox(x1, y1, x2, y2, fill);
-        c.box(x1, y1, x2, y2, fill);
+        c.outlinedBox(x1, y1, x2, y2, fill, fill);
     } else {
         c.bandedBox(x1 - u, y1 - u, x2 + u, y2 + u, planColor(7), x1 + u, y1 + u, x2 - u, y2 - u,
                     fill);

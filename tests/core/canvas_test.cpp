@@ -579,6 +579,7 @@ std::vector<FigureCase> figureCases() {
              const double xy[] = {10, 90, 60, 10, 61.4, 12.2, 120, 80, 260, 40};
              c.polyline(xy, 5, kBlack);
          }},
+        {"outlined box", [](Pixels& c) { c.outlinedBox(20.4, 15, 120, 85.6, kBlue, kBlue); }},
         {"banded box",
          [](Pixels& c) { c.bandedBox(20.4, 15, 120, 85.6, kBlack, 26, 21.5, 113.5, 79, kBlue); }},
     };
@@ -980,4 +981,58 @@ TEST(Canvas, ABandedBoxHasThePixelsOfItsTwoFilledBoxes) {
     });
     seen.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
     EXPECT_EQ(seen.image(), whole.image());
+}
+
+// An outlined box has the pixels of its fill and then its outline, of the same colour or not,
+// in every pen, style, width and fill style, near the picture and far beyond it, in the whole
+// picture and in a part.
+TEST(Canvas, AnOutlinedBoxHasThePixelsOfItsFillAndItsOutline) {
+    struct Box {
+        const char* what;
+        double x1, y1, x2, y2;
+    };
+    const Box boxes[] = {
+        {"fractional corners", 20.4, 15.5, 120.6, 85.49},
+        {"reversed corners", 120, 85, 20, 15},
+        {"one pixel", 60.2, 44.7, 60.2, 44.7},
+        {"a row", 30, 40, 90, 40.3},
+        {"across the picture's corner", 150, 60, 230, 130},
+        {"just past the edges", -2.6, -2.4, 201.4, 101.6},
+        {"far beyond every edge", -4000, -3000, 5000, 4000},
+        {"wholly outside the picture", 210, 10, 260, 50},
+    };
+    struct Pen {
+        const char* what;
+        std::function<void(Canvas&)> set;
+    };
+    const Pen pens[] = {
+        {"thin solid", [](Canvas&) {}},
+        {"wide", [](Canvas& c) { c.setDrawWidth(3); }},
+        {"dashed", [](Canvas& c) { c.setDrawStyle(DrawStyle::Dash); }},
+        {"filling its boxes",
+         [](Canvas& c) {
+             c.setFillStyle(FillStyle::Solid);
+             c.setFillColor(kMaroon);
+         }},
+        {"not-XOR", [](Canvas& c) { c.setDrawMode(DrawMode::NotXor); }},
+    };
+    const QRect parts[] = {QRect(0, 0, 200, 100), QRect(40, 30, 40, 25), QRect(15, 10, 8, 80)};
+    for (const Box& b : boxes)
+        for (const Pen& pen : pens)
+            for (const Rgb outline : {kBlue, kRed})
+                for (const QRect& part : parts) {
+                    Pixels want, got;
+                    for (Pixels* c : {&want, &got}) {
+                        underlay(*c);
+                        c->drawOnly(part);
+                        pen.set(*c);
+                    }
+                    want.Canvas::outlinedBox(b.x1, b.y1, b.x2, b.y2, kBlue, outline);
+                    got.outlinedBox(b.x1, b.y1, b.x2, b.y2, kBlue, outline);
+                    ASSERT_EQ(got.image(), want.image())
+                        << b.what << ", " << pen.what << (outline == kBlue ? ", one colour" : "")
+                        << " in " << part.x() << ", " << part.y();
+                    EXPECT_EQ(got.currentX(), want.currentX()) << b.what;
+                    EXPECT_EQ(got.currentY(), want.currentY()) << b.what;
+                }
 }
