@@ -4,6 +4,8 @@
 // outlines, roof lines).
 #pragma once
 
+#include <memory>
+
 #include "common/steps.h"
 #include "core/app_state.h"
 #include "output/sinks/dxf_dum.h"
@@ -21,5 +23,28 @@ struct DxfPlanParams {
 // the generator (what was written stays). Returns false when it was left.
 bool DxfDumMake(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& params,
                 DxfDumWriter& out, const vb::ErrorReporter& report);
+
+// The same records drawn part after part, so that the parts can be shared out between threads:
+// part 2 × floor is the floor's walls, openings and columns, part 2 × floor + 1 its drafting
+// elements, stairs and roof lines. A drawing that goes on with the parts after those it drew
+// writes what DxfDumMake writes for them together (a floor's placement is worked out once, at
+// its first part drawn, as is each error reported).
+class DxfPlanParts {
+  public:
+    DxfPlanParts(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& params,
+                 DxfDumWriter& out, const vb::ErrorReporter& report);
+    ~DxfPlanParts();
+    DxfPlanParts(const DxfPlanParts&) = delete;
+    DxfPlanParts& operator=(const DxfPlanParts&) = delete;
+    // The parts `first` to `end` - 1 of the placed floors, in floor order; false when the
+    // generator was left (no later call draws anything then).
+    bool draw(int first, int end);
+
+  private:
+    struct Drawing;
+    AppState& d_;
+    const VbArray<Integer>& sheet_;
+    std::unique_ptr<Drawing> drawing_;
+};
 
 }  // namespace brak

@@ -4,9 +4,11 @@
 #include "output/renderers/plan_plot.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,16 +58,26 @@ class PlanRenderer {
 
     // ---- floor --------------------------------------------------------------------------
 
-    void FloorPlot(int floor) {
-        steps_([&] {
-            p_ = placementFor(sheet_, floor, paperCode_, d_.ModuleMm);
-            sink_.place(p_);
-        });
-        hasKigo11_ = hasKigo12_ = false;
+    // The floor's walls, openings and columns, then its drafting elements, stairs and roof
+    // lines, or one of the two parts; the floor's placement is worked out at its first part.
+    void FloorPlot(int floor, bool plan = true, bool drafting = true) {
+        if (placedFloor_ != floor) {
+            placedFloor_ = floor;
+            steps_([&] {
+                p_ = placementFor(sheet_, floor, paperCode_, d_.ModuleMm);
+                sink_.place(p_);
+            });
+        }
+        floor_ = floor;
+        if (plan) planElements(floor);
+        if (drafting) draftingPasses(floor);
+    }
+
+  private:
+    void planElements(int floor) {
         walls_ = {};
         washitsu_.reset();
         ends_.reset();
-        floor_ = floor;
         steps_([&] {
             ends_.emplace(
                 d_, floor, halfWall_,
@@ -85,6 +97,10 @@ class PlanRenderer {
             if (d_.PlanElem(5, floor, i) == 0) continue;
             steps_([&] { element(floor, i); });
         }
+    }
+
+    void draftingPasses(int floor) {
+        hasKigo11_ = hasKigo12_ = false;
         kigoPass(floor);
         stairPass(floor);
         if (rules_.heavyLinesLast) kigoPen1Pass(floor);
@@ -92,7 +108,6 @@ class PlanRenderer {
         steps_([&] { sink_.PlPen1(); });
     }
 
-  private:
     void element(int floor, int i) {
         auto f = [&](int k) { return int(d_.PlanElem(k, floor, i)); };
         x1_ = float(f(1) - p_.extMinX);
@@ -810,6 +825,7 @@ class PlanRenderer {
     int wallStyle_ = 1, roofOpt_ = 0;
     double halfWall_ = 0;
     Placement p_;
+    int placedFloor_ = 0;  // the floor p_ was worked out for
     FloorWalls walls_;
     std::optional<WallEnds> ends_;           // the floor's, outside the hollow style
     std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
@@ -844,15 +860,39 @@ bool PlotDraw(AppState& d, const VbArray<Integer>& sheet, const PlanPlotParams& 
     return true;
 }
 
+struct DxfPlanParts::Drawing {
+    DxfDumSink sink;
+    vb::Steps steps;
+    PlanRenderer r;
+    Drawing(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& params,
+            DxfDumWriter& out, const vb::ErrorReporter& report)
+        : sink(out, params.paperCode),
+          steps(report),
+          r(d, sheet, params.planStyle, params.paperCode, sink, steps) {}
+};
+
+DxfPlanParts::DxfPlanParts(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& params,
+                           DxfDumWriter& out, const vb::ErrorReporter& report)
+    : d_(d), sheet_(sheet), drawing_(std::make_unique<Drawing>(d, sheet, params, out, report)) {}
+
+DxfPlanParts::~DxfPlanParts() = default;
+
+bool DxfPlanParts::draw(int first, int end) {
+    AppState& d = d_;
+    for (d.CurFloor = 1; d.CurFloor <= d.PlanSetting(9) && !drawing_->steps.left();
+         d.CurFloor = d.CurFloor + 1) {
+        const int floor = d.CurFloor, plan = 2 * floor, drafting = plan + 1;
+        const bool drawsPlan = first <= plan && plan < end,
+                   drawsDrafting = first <= drafting && drafting < end;
+        if (sheet_(floor, kSheetPlaced) == 1 && (drawsPlan || drawsDrafting))
+            drawing_->r.FloorPlot(floor, drawsPlan, drawsDrafting);
+    }
+    return !drawing_->steps.left();
+}
+
 bool DxfDumMake(AppState& d, const VbArray<Integer>& sheet, const DxfPlanParams& params,
                 DxfDumWriter& out, const vb::ErrorReporter& report) {
-    DxfDumSink sink(out, params.paperCode);
-    vb::Steps steps(report);
-    PlanRenderer r(d, sheet, params.planStyle, params.paperCode, sink, steps);
-    for (d.CurFloor = 1; d.CurFloor <= d.PlanSetting(9) && !steps.left();
-         d.CurFloor = d.CurFloor + 1)
-        if (sheet(d.CurFloor, kSheetPlaced) == 1) r.FloorPlot(d.CurFloor);
-    return !steps.left();
+    return DxfPlanParts(d, sheet, params, out, report).draw(0, INT_MAX);
 }
 
 }  // namespace brak

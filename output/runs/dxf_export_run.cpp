@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -156,64 +157,68 @@ void runExport(OutputWindow& w) {
 namespace {
 
 // The placed floor plans, drawn on `drawing`, the run's copy of `source` made here (with the
-// request code of the plans' export), the later floors on a thread beside, on a copy of their
-// own made there meanwhile and into a writer of their own; the records are those of drawing
-// every floor in turn. A run-time error there, where no report can ask the user, has those
-// floors drawn again here in turn.
+// request code of the plans' export), the later parts of the floors on a thread beside, on a
+// copy of their own made there meanwhile and into a writer of their own; the records are those
+// of drawing every floor in turn. A run-time error there, where no report can ask the user, has
+// those parts drawn again here in turn, as the drawing of the earlier ones goes on.
 void placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
                  const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out) {
     auto copyOfSource = [&source](std::optional<AppState>& into) {
         into.emplace(source);
         into->ReqCode = 8;
     };
-    // The placed floors, each with what it holds to draw.
-    std::vector<std::pair<int, size_t>> floors;
+    // The parts of the placed floors (DxfPlanParts), each with a weight for the work it holds:
+    // a wall, opening or column, with the wall ends worked out for it, takes about eight times
+    // a drafting element's, a stair's or a room's.
+    struct Part {
+        int number;
+        size_t weight;
+    };
+    std::vector<Part> parts;
     size_t total = 0;
+    int placedFloors = 0;
     for (int f = 1; f <= std::min<int>(kFloors, source.PlanSetting(9)); ++f) {
         if (sheet(f, kSheetPlaced) != 1) continue;
-        const size_t weight = size_t(std::max(0, source.PlanElemNext(1, f) - 1)) +
-                              size_t(std::max(0, source.KigoElemNext(1, f) - 1)) +
-                              size_t(std::max(0, source.RoomElemNext(f) - 1)) + 1;
-        floors.push_back({f, weight});
-        total += weight;
+        ++placedFloors;
+        const size_t plan = 8 * size_t(std::max(0, source.PlanElemNext(1, f) - 1)) + 1;
+        const size_t drafting = size_t(std::max(0, source.KigoElemNext(1, f) - 1)) +
+                                size_t(std::max(0, source.RoomElemNext(f) - 1)) + 1;
+        parts.push_back({2 * f, plan});
+        parts.push_back({2 * f + 1, drafting});
+        total += plan + drafting;
     }
-    if (floors.size() < 2 || source.PlanSetting(9) > kFloors) {
+    if (placedFloors < 2 || source.PlanSetting(9) > kFloors) {
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
         return;
     }
-    // The last floors up to half of the work go beside, at least one.
-    size_t split = floors.size() - 1, besideWeight = floors.back().second;
-    while (split > 1 && besideWeight + floors[split - 1].second <= total / 2)
-        besideWeight += floors[--split].second;
-    VbArray<Integer> here = sheet, there = sheet;
-    for (size_t k = 0; k < floors.size(); ++k)
-        (k < split ? there : here)(floors[k].first, kSheetPlaced) = 0;
+    // The last parts up to half of the work go beside, at least one.
+    size_t split = parts.size() - 1, besideWeight = parts.back().weight;
+    while (split > 1 && besideWeight + parts[split - 1].weight <= total / 2)
+        besideWeight += parts[--split].weight;
+    const int firstBeside = parts[split].number;
     DxfDumWriter later;
     bool reported = false;
     vb::Beside beside([&] {
         std::optional<AppState> copy;
         copyOfSource(copy);
-        later.reserve(placedPlansOutputGuess(*copy, there));
+        later.reserve(placedPlansOutputGuess(*copy, sheet) * besideWeight / total);
         const SteadyPlanTables steady(*copy);
-        DxfDumMake(*copy, there, params, later, [&reported](int16_t) {
+        DxfPlanParts(*copy, sheet, params, later, [&reported](int16_t) {
             reported = true;
             return 0;  // leave
-        });
+        }).draw(firstBeside, INT_MAX);
     });
     copyOfSource(drawing);
-    bool left = false;
-    {
-        const SteadyPlanTables steady(*drawing);
-        left = !DxfDumMake(*drawing, here, params, out, app.reporter());
-    }
+    const SteadyPlanTables steady(*drawing);
+    DxfPlanParts here(*drawing, sheet, params, out, app.reporter());
+    const bool left = !here.draw(0, firstBeside);
     beside.join();
     // A generator that was left draws no later floor.
     if (left) return;
     if (!reported) return out.append(std::move(later));
-    const SteadyPlanTables steady(*drawing);
-    DxfDumMake(*drawing, there, params, out, app.reporter());
+    here.draw(firstBeside, INT_MAX);
 }
 
 // The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at

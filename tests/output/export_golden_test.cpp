@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <set>
@@ -345,17 +346,13 @@ void expectSame(const TwoWays& t) {
 
 }  // namespace
 
-// Plans of several floors are drawn side by side, the later floors on a thread of their own:
-// the records and their bytes are those of every floor drawn in turn, in every wall style,
-// floors of unlike size and unplaced floors between them included. A data fault on a floor
-// drawn beside is reported once, as in turn, and its floor's records are those of in turn.
-TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
-    World w;
-    w.saveHouse(false);
-    Window win(w, kModeDxfStandard);
+namespace {
+
+// The window's drawing of five floors: floors 3 to 5 hold the first floor's plan, moved along a
+// little further each, floors 1, 2, 4 and 5 placed (the third stays off the sheet).
+AppState& fiveFloors(World& w, Window& win) {
     AppState& d = win.ow->drawing;
     d.PlanSetting(9) = 5;
-    // Floors 3 to 5 hold the first floor's plan, moved along a little further each.
     for (int f = 3; f <= 5; ++f) {
         for (int i = 1; i < d.PlanElemNext(1, 1); ++i)
             for (int k = 1; k <= 9; ++k)
@@ -375,6 +372,20 @@ TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
         for (int k = sheet.LBound(2); k <= sheet.UBound(2); ++k) sheet(row, k) = sheet(2, k);
         sheet(row, kSheetX) = sheet(2, kSheetX) + 60 * row;
     }
+    return d;
+}
+
+}  // namespace
+
+// Plans of several floors are drawn side by side, the later floors on a thread of their own:
+// the records and their bytes are those of every floor drawn in turn, in every wall style,
+// floors of unlike size and unplaced floors between them included. A data fault on a floor
+// drawn beside is reported once, as in turn, and its floor's records are those of in turn.
+TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
+    World w;
+    w.saveHouse(false);
+    Window win(w, kModeDxfStandard);
+    AppState& d = fiveFloors(w, win);
     for (int style : {11, 12, 13}) {
         SCOPED_TRACE("style " + std::to_string(style));
         expectSame(twoWays(w, d, style));
@@ -384,6 +395,58 @@ TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
     const TwoWays faulty = twoWays(w, d, 11);
     EXPECT_GT(faulty.inTurnBoxes, 0u);
     expectSame(faulty);
+}
+
+// The floors' parts split at any part, a floor's walls and its drafting included: drawn apart
+// on two copies and two writers, the second appended, or drawn on one drawing that goes on
+// after the split, the records, their bytes and the error boxes are those of every floor drawn
+// in turn; so they are with a data fault in the drafting of the last floor.
+TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
+    World w;
+    w.saveHouse(false);
+    Window win(w, kModeDxfStandard);
+    AppState& d = fiveFloors(w, win);
+    const VbArray<Integer>& sheet = w.s.SheetLayout;
+    auto& shown = w.t.fakes.messages.shown;
+    // The records, the bytes and the boxes shown of `draw` on a writer of its own.
+    auto made = [&](TwoWays& t, bool inTurn, auto&& draw) {
+        DxfDumWriter out;
+        const size_t before = shown.size();
+        draw(out);
+        (inTurn ? t.inTurnBoxes : t.boxes) = shown.size() - before;
+        (inTurn ? t.inTurnBytes : t.bytes) = out.bytes();
+        (inTurn ? t.inTurn : t.records) = out.takeStandardRecords();
+    };
+    for (const bool fault : {false, true}) {
+        if (fault) setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
+        // The drawings only read the tables of their copies.
+        AppState first = d, second = d;
+        for (int style : {11, 12}) {
+            const DxfPlanParams params{style, 3};
+            TwoWays t;
+            made(t, true, [&](DxfDumWriter& out) {
+                DxfDumMake(first, sheet, params, out, w.app.reporter());
+            });
+            EXPECT_EQ(t.inTurnBoxes, fault ? 1u : 0u);
+            for (int split = 2; split <= 12; ++split) {
+                for (const bool apart : {true, false}) {
+                    SCOPED_TRACE("style " + std::to_string(style) + ", split at part " +
+                                 std::to_string(split) + (apart ? " apart" : " going on") +
+                                 (fault ? ", a fault" : ""));
+                    made(t, false, [&](DxfDumWriter& out) {
+                        DxfPlanParts parts(first, sheet, params, out, w.app.reporter());
+                        parts.draw(0, split);
+                        if (!apart) return (void)parts.draw(split, INT_MAX);
+                        DxfDumWriter later;
+                        DxfPlanParts(second, sheet, params, later, w.app.reporter())
+                            .draw(split, INT_MAX);
+                        out.append(std::move(later));
+                    });
+                    expectSame(t);
+                }
+            }
+        }
+    }
 }
 
 // The faces of an elevation file are drawn side by side, the later half on a thread of its own:
