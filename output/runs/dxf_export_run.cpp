@@ -158,11 +158,14 @@ namespace {
 
 // The placed floor plans, drawn on `drawing`, the run's copy of `source` made here (with the
 // request code of the plans' export), the later parts of the floors on a thread beside, on a
-// copy of their own made there meanwhile and into a writer of their own; the records are those
-// of drawing every floor in turn. A run-time error there, where no report can ask the user, has
-// those parts drawn again here in turn, as the drawing of the earlier ones goes on.
-void placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
-                 const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out) {
+// copy of their own made there meanwhile and into `later`, a writer of their own; the records
+// of `out` and then those of `later` are those of drawing every floor in turn. True when
+// `later` holds records drawn beside, which are yet to be appended to `out`. A run-time error
+// there, where no report can ask the user, has those parts drawn again here in turn, as the
+// drawing of the earlier ones goes on.
+bool placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
+                 const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out,
+                 DxfDumWriter& later) {
     auto copyOfSource = [&source](std::optional<AppState>& into) {
         into.emplace(source);
         into->ReqCode = 8;
@@ -191,19 +194,21 @@ void placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
-        return;
+        return false;
     }
     // The last parts up to half of the work go beside, at least one.
     size_t split = parts.size() - 1, besideWeight = parts.back().weight;
     while (split > 1 && besideWeight + parts[split - 1].weight <= total / 2)
         besideWeight += parts[--split].weight;
     const int firstBeside = parts[split].number;
-    DxfDumWriter later;
+    // The floors with a part beside, for the room of their records.
+    VbArray<Integer> there = sheet;
+    for (int f = 1; f < firstBeside / 2; ++f) there(f, kSheetPlaced) = 0;
     bool reported = false;
     vb::Beside beside([&] {
         std::optional<AppState> copy;
         copyOfSource(copy);
-        later.reserve(placedPlansOutputGuess(*copy, sheet) * besideWeight / total);
+        later.reserve(placedPlansOutputGuess(*copy, there));
         const SteadyPlanTables steady(*copy);
         DxfPlanParts(*copy, sheet, params, later, [&reported](int16_t) {
             reported = true;
@@ -216,25 +221,27 @@ void placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     const bool left = !here.draw(0, firstBeside);
     beside.join();
     // A generator that was left draws no later floor.
-    if (left) return;
-    if (!reported) return out.append(std::move(later));
+    if (reported || left) later = {};
+    if (left) return false;
+    if (!reported) return true;
     here.draw(firstBeside, INT_MAX);
+    return false;
 }
 
 // The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at
-// `firstRow`: the later half drawn on a thread beside into a writer of its own while the earlier
-// ones are drawn here, the records as drawing every face in turn gives them. A fault there,
-// where no report can ask the user, has those faces drawn again here in turn. False when an
-// error report left the run.
+// `firstRow`: with `sideBySide` the later half drawn on a thread beside into a writer of its own
+// while the earlier ones are drawn here, else every face here; the records as drawing every
+// face in turn gives them. A fault there, where no report can ask the user, has those faces
+// drawn again here in turn. False when an error report left the run.
 bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int firstRow,
-                 int paperCode, DxfDumWriter& out, vb::Steps& step) {
+                 int paperCode, DxfDumWriter& out, vb::Steps& step, bool sideBySide) {
     std::vector<int> faces;
     for (int face = 1; face <= kFaces; ++face)
         if (sheet(firstRow + face - 1, kSheetPlaced) == 1) faces.push_back(face);
     auto draw = [&](int face, DxfDumWriter& into) {
         DxfRituMen(drawing, sheet, firstRow + face - 1, face, paperCode, into);
     };
-    const size_t split = faces.size() - faces.size() / 2;
+    const size_t split = sideBySide ? faces.size() - faces.size() / 2 : faces.size();
     DxfDumWriter later;
     bool faulted = false;
     vb::Beside beside(
@@ -268,9 +275,17 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step) {
     // The run's own copy: the generators' work never reaches `source`.
     std::optional<AppState> copy;
+    // The plans' records drawn beside, while they are still to follow those of `out`.
+    DxfDumWriter plansBeside;
+    bool pending = false;
+    auto appendPending = [&] {
+        if (pending) out.append(std::move(plansBeside));
+        pending = false;
+    };
     if (anyExportPlaced(sheet, 1, 5)) {
         out.reserve(placedPlansOutputGuess(source, sheet));
-        placedPlans(app, source, copy, sheet, {params.planStyle, params.paperCode}, out);
+        pending = placedPlans(app, source, copy, sheet, {params.planStyle, params.paperCode}, out,
+                              plansBeside);
     } else {
         copy.emplace(source);
     }
@@ -283,10 +298,29 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
         if (!anyExportPlaced(sheet, src.firstRow, src.firstRow + 3)) continue;
         bool loaded = false;
         step([&] { loaded = ElevLoad(app, drawing, src.ext); });
-        if (step.left()) return false;
+        if (step.left()) {
+            appendPending();
+            return false;
+        }
         if (!loaded) continue;
-        if (!placedFaces(drawing, sheet, src.firstRow, params.paperCode, out, step)) return false;
+        if (!pending) {
+            if (!placedFaces(drawing, sheet, src.firstRow, params.paperCode, out, step, true))
+                return false;
+            continue;
+        }
+        // The plans drawn beside are appended to those drawn here on a thread beside, while
+        // the faces are drawn here into a writer of their own.
+        DxfDumWriter faces;
+        bool drawn = false;
+        {
+            vb::Beside append(appendPending);
+            drawn = placedFaces(drawing, sheet, src.firstRow, params.paperCode, faces, step, false);
+            append.join();
+        }
+        out.append(std::move(faces));
+        if (!drawn) return false;
     }
+    appendPending();
     return true;
 }
 

@@ -449,6 +449,24 @@ TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
     }
 }
 
+namespace {
+
+// The set's elevation file with four faces, the last with a tile pattern too low for one course
+// (a data fault) when `faultOnTheLast`.
+void saveFourFaces(World& w, bool faultOnTheLast) {
+    buildElevation(w.s);
+    for (int face = 3; face <= 4; ++face) {
+        setFace(w.s, face, 1, {0, 0, 2880, 1500, 6});
+        setFace(w.s, face, 2, {0, 600, 2880, 600, 3});
+        setFace(w.s, face, 3, {0, 1380, 480, 1500, 7});
+    }
+    if (faultOnTheLast) setFace(w.s, 4, 4, {0, 1380, 480, 1385, 7});
+    w.s.ReqCode = kReqSaveElevation;
+    ASSERT_TRUE(ZumenSave(w.app));
+}
+
+}  // namespace
+
 // The faces of an elevation file are drawn side by side, the later half on a thread of its own:
 // the records and their bytes are those of every face drawn in turn. A data fault on a face
 // drawn beside (a tile pattern too low for one course) is reported once, as in turn, and the
@@ -456,25 +474,14 @@ TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
 TEST(ExportRecords, FacesDrawnSideBySideAreTheFacesDrawnInTurn) {
     World w;
     w.saveHouse(false);
-    auto saveFaces = [&w](bool faultOnTheLast) {
-        buildElevation(w.s);
-        for (int face = 3; face <= 4; ++face) {
-            setFace(w.s, face, 1, {0, 0, 2880, 1500, 6});
-            setFace(w.s, face, 2, {0, 600, 2880, 600, 3});
-            setFace(w.s, face, 3, {0, 1380, 480, 1500, 7});
-        }
-        if (faultOnTheLast) setFace(w.s, 4, 4, {0, 1380, 480, 1385, 7});
-        w.s.ReqCode = kReqSaveElevation;
-        ASSERT_TRUE(ZumenSave(w.app));
-    };
     // The window offers the faces the set held when it opened; the run reads the file anew.
-    saveFaces(false);
+    saveFourFaces(w, false);
     Window win(w, kModeDxfStandard);
     for (int row = 6; row <= 9; ++row) win.place(row, 100 + 60 * (row - 6), 180);
     auto& shown = w.t.fakes.messages.shown;
     for (const bool fault : {false, true}) {
         SCOPED_TRACE(fault ? "a fault on the last face" : "no fault");
-        saveFaces(fault);
+        saveFourFaces(w, fault);
         TwoWays t;
         bool done = false;
         {
@@ -501,6 +508,51 @@ TEST(ExportRecords, FacesDrawnSideBySideAreTheFacesDrawnInTurn) {
         EXPECT_EQ(done, !step.left());
         EXPECT_EQ(t.inTurnBoxes, fault ? 1u : 0u);
         EXPECT_GT(t.inTurn.size(), 20u);
+        expectSame(t);
+    }
+}
+
+// The plans of five floors drawn side by side and the faces of the elevation file, which are
+// drawn here while the plans drawn beside are appended to those drawn here: the records, their
+// bytes and the error boxes are those of every floor and then every face drawn in turn, with no
+// fault, with a data fault on a floor drawn beside, and with one on a face as well.
+TEST(ExportRecords, PlansAndFacesOfOneSheetAreTheDrawingsInTurn) {
+    World w;
+    w.saveHouse(false);
+    saveFourFaces(w, false);
+    Window win(w, kModeDxfStandard);
+    AppState& d = fiveFloors(w, win);
+    for (int row = 6; row <= 9; ++row) win.place(row, 100 + 60 * (row - 6), 300);
+    auto& shown = w.t.fakes.messages.shown;
+    for (const size_t faults : {0u, 1u, 2u}) {
+        SCOPED_TRACE(std::to_string(faults) + " faults");
+        if (faults == 1) setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
+        if (faults == 2) saveFourFaces(w, true);
+        TwoWays t;
+        bool done = false;
+        {
+            DxfDumWriter out;
+            vb::Steps step(w.app.reporter());
+            const size_t before = shown.size();
+            done = standardExportRecords(w.app, d, w.s.SheetLayout, {11, 3}, out, step);
+            t.boxes = shown.size() - before;
+            t.bytes = out.bytes();
+            t.records = out.takeStandardRecords();
+        }
+        AppState copy = d;
+        copy.ReqCode = 8;
+        DxfDumWriter out;
+        vb::Steps step(w.app.reporter());
+        const size_t before = shown.size();
+        DxfDumMake(copy, w.s.SheetLayout, {11, 3}, out, w.app.reporter());
+        ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
+        for (int face = 1; face <= 4; ++face)
+            step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
+        t.inTurnBoxes = shown.size() - before;
+        t.inTurnBytes = out.bytes();
+        t.inTurn = out.takeStandardRecords();
+        EXPECT_EQ(done, !step.left());
+        EXPECT_EQ(t.inTurnBoxes, faults);
         expectSame(t);
     }
 }
