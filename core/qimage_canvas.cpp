@@ -891,8 +891,10 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
 QImageCanvas::PixelBox QImageCanvas::filledPixels(double px1, double py1, double px2,
                                                   double py2) const {
     if (!finite({px1, py1, px2, py2})) return {};
+    // floor(v + 0.5) limited to -1 to hi, without a call into the maths library: v is first
+    // brought within a pixel of those limits, where the rounding is exact in int.
     auto clampi = [](double v, int hi) {
-        return static_cast<int>(std::clamp(std::floor(v + 0.5), -1.0, double(hi)));
+        return std::clamp(nearPixelIndex(std::clamp(v, -2.0, hi + 1.0)), -1, hi);
     };
     return {clampi(std::min(px1, px2), pw_), clampi(std::min(py1, py2), ph_),
             clampi(std::max(px1, px2), pw_), clampi(std::max(py1, py2), ph_)};

@@ -225,6 +225,27 @@ TEST(Canvas, FilledBoxCoversItsOutline) {
     EXPECT_EQ(c.at(20, 41), kWhite);
 }
 
+// A filled box covers the columns and rows its corners fall in (a coordinate falls in the pixel
+// floor(p + 0.5)), for corners on either side of half a pixel, on the picture's edges and far
+// beyond them.
+TEST(Canvas, AFilledBoxCoversThePixelsItsCornersFallIn) {
+    const double ends[] = {-1e300, -3e9, -2.5,  -1.5,  -0.5000001, -0.5, 0.49999, 0.5,
+                           10.5,   99.5, 199.4, 199.5, 200.5,      3e9,  1e300};
+    for (const double a : ends)
+        for (const double b : ends) {
+            Pixels c;
+            c.filledBox(a, 99.5 - 1e-9, b, 50, kRed);  // rows 50 to 99
+            const double lo = std::floor(std::min(a, b) + 0.5),
+                         hi = std::floor(std::max(a, b) + 0.5);
+            for (int x = 0; x < 200; ++x) {
+                const bool in = x >= lo && x <= hi;
+                ASSERT_EQ(c.at(x, 50), in ? kRed : kWhite) << a << " to " << b << " at " << x;
+                ASSERT_EQ(c.at(x, 99), c.at(x, 50)) << a << " to " << b << " at " << x;
+                ASSERT_EQ(c.at(x, 49), kWhite) << a << " to " << b << " at " << x;
+            }
+        }
+}
+
 TEST(Canvas, SolidFillStyleFillsBoxesAndCircles) {
     Pixels c;
     c.setFillStyle(FillStyle::Solid);
