@@ -813,10 +813,9 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     if (thin && f.direct(pixelIndex(pcx - rx), pixelIndex(pcy - ry), pixelIndex(pcx + rx),
                          pixelIndex(pcy + ry))) {
         // Every point of the curve lies in the part drawn and the copy pen writes: a step to a
-        // neighbouring pixel writes its start straight at its address, and a step that stays
-        // on its pixel writes into a spare word, so the loop has no branch to guess wrong.
-        // The pixels of all the points are found first, in a loop of their own that the
-        // compiler can vectorise, and then the steps between them are written.
+        // neighbouring pixel writes its start straight at its address. The pixels of all the
+        // points are found first, in a loop of their own that the compiler can vectorise, and
+        // then the steps between them are written.
         curveX_.resize(size_t(n) + 1);
         curveY_.resize(size_t(n) + 1);
         int* const xs = curveX_.data();
@@ -840,25 +839,22 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         // pixel or none: its moves plus one lie in 0 to 2, and a move outside sets the sign of
         // `longer` (v or 2 - v is negative). A curve where rounding made a step longer is
         // walked below, step by step.
-        int longer = 0;
+        int longer = 0, moved = 0;
         for (int i = 1; i <= n; ++i) {
             const int vx = xs[i] - xs[i - 1] + 1, vy = ys[i] - ys[i - 1] + 1;
             longer |= vx | (2 - vx) | vy | (2 - vy);
+            moved += (vx != 1) | (vy != 1);
         }
         if (longer >= 0) {
+            // A step that stays on its pixel is followed, sooner or later, by one that leaves
+            // that pixel and so writes it, unless no step after it moves: every point up to the
+            // start of the last step that moves is written, without a test of each step.
+            int last = n;
+            while (last > 0 && xs[last] == xs[last - 1] && ys[last] == ys[last - 1]) --last;
             QRgb* const bits = f.address(0, 0);
             const ptrdiff_t stride = f.stride();
             const QRgb v = f.value();
-            QRgb spare;
-            int moved = 0;
-            ptrdiff_t from = ys[0] * stride + xs[0];
-            for (int i = 1; i <= n; ++i) {
-                const ptrdiff_t to = ys[i] * stride + xs[i];
-                const bool moves = to != from;
-                *(moves ? bits + from : &spare) = v;
-                moved += moves;
-                from = to;
-            }
+            for (int i = 0; i < last; ++i) bits[ys[i] * stride + xs[i]] = v;
             patternStep = (patternStep + moved) % kPatternPeriod;
             if (!full) stamp(f, xs[n], ys[n]);
             return;
