@@ -606,35 +606,44 @@ std::vector<FigureCase> figureCases() {
     };
 }
 
+// A filled box over most of the picture.
+void filledBoxScene(Canvas& c) {
+    c.setFillStyle(FillStyle::Solid);
+    c.setFillColor(kMaroon);
+    c.box(10, 10, 190, 90, kRed);
+    c.setFillStyle(FillStyle::Transparent);
+}
+
+// The drawing window's picture with filledBoxScene() drawn in its left part only, the rest left
+// to be drawn where a figure reaches it, and then `figure` over it.
+QImage drawnOverTheRestUndrawn(const std::function<void(Canvas&)>& figure) {
+    SeenPicture seen(200, 100);
+    seen.setScale({0, 0, 200, 100});
+    seen.cls();
+    seen.drawOnly(QRect(0, 0, 60, 100));
+    filledBoxScene(seen);
+    seen.drawWhole();
+    seen.leaveUndrawn(QRect(0, 0, 60, 100), [&](const QRect& part) {
+        seen.drawOnly(part);
+        filledBoxScene(seen);
+        seen.drawWhole();
+        return part;
+    });
+    figure(seen);
+    return seen.image();
+}
+
 }  // namespace
 
 // The drawing window's picture with its rest left undrawn draws the rest before a polyline
 // reaches it, so that the rest drawn later cannot cover the polyline.
 TEST(Canvas, APolylineOverWhatIsLeftUndrawnFindsItDrawn) {
-    auto scene = [](QImageCanvas& c) {
-        c.setFillStyle(FillStyle::Solid);
-        c.setFillColor(kMaroon);
-        c.box(10, 10, 190, 90, kRed);
-        c.setFillStyle(FillStyle::Transparent);
-    };
     const double xy[] = {20, 20, 150, 80, 180, 30};
     Pixels whole;
-    scene(whole);
+    filledBoxScene(whole);
     whole.polyline(xy, 3, kBlue);
-    SeenPicture seen(200, 100);
-    seen.setScale({0, 0, 200, 100});
-    seen.cls();
-    seen.drawOnly(QRect(0, 0, 60, 100));
-    scene(seen);
-    seen.drawWhole();
-    seen.leaveUndrawn(QRect(0, 0, 60, 100), [&](const QRect& part) {
-        seen.drawOnly(part);
-        scene(seen);
-        seen.drawWhole();
-        return part;
-    });
-    seen.polyline(xy, 3, kBlue);
-    EXPECT_EQ(seen.image(), whole.image());
+    EXPECT_EQ(drawnOverTheRestUndrawn([&](Canvas& c) { c.polyline(xy, 3, kBlue); }),
+              whole.image());
 }
 
 TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
@@ -979,29 +988,13 @@ TEST(Canvas, ABandedBoxHasThePixelsOfItsTwoFilledBoxes) {
                 EXPECT_EQ(got.exactInPart(), want.exactInPart()) << b.what;
             }
     // The drawing window's picture draws its rest where each box reaches before filling it.
-    auto scene = [](Canvas& c) {
-        c.setFillStyle(FillStyle::Solid);
-        c.setFillColor(kMaroon);
-        c.box(10, 10, 190, 90, kRed);
-        c.setFillStyle(FillStyle::Transparent);
-    };
     Pixels whole;
-    scene(whole);
+    filledBoxScene(whole);
     whole.Canvas::bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-    SeenPicture seen(200, 100);
-    seen.setScale({0, 0, 200, 100});
-    seen.cls();
-    seen.drawOnly(QRect(0, 0, 60, 100));
-    scene(seen);
-    seen.drawWhole();
-    seen.leaveUndrawn(QRect(0, 0, 60, 100), [&](const QRect& part) {
-        seen.drawOnly(part);
-        scene(seen);
-        seen.drawWhole();
-        return part;
-    });
-    seen.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-    EXPECT_EQ(seen.image(), whole.image());
+    EXPECT_EQ(drawnOverTheRestUndrawn([](Canvas& c) {
+                  c.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
+              }),
+              whole.image());
 }
 
 // An outlined box has the pixels of its fill and then its outline, of the same colour or not,

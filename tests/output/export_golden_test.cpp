@@ -305,27 +305,37 @@ struct TwoWays {
     size_t boxes = 0, inTurnBoxes = 0;
 };
 
-TwoWays twoWays(World& w, const AppState& drawing, int planStyle) {
-    TwoWays t;
+// The records, the bytes and the boxes shown of `draw` on a writer of its own, as the run's
+// way or the way in turn of `t`.
+template <class Draw>
+void made(World& w, TwoWays& t, bool inTurn, Draw&& draw) {
     auto& shown = w.t.fakes.messages.shown;
-    {
-        AppState copy = drawing;
-        DxfDumWriter out;
-        vb::Steps step(w.app.reporter());
-        const size_t before = shown.size();
-        EXPECT_TRUE(standardExportRecords(w.app, copy, w.s.SheetLayout, {planStyle, 3}, out, step));
-        t.boxes = shown.size() - before;
-        t.bytes = out.bytes();
-        t.records = out.takeStandardRecords();
-    }
-    AppState copy = drawing;
-    copy.ReqCode = 8;
     DxfDumWriter out;
     const size_t before = shown.size();
-    DxfDumMake(copy, w.s.SheetLayout, {planStyle, 3}, out, w.app.reporter());
-    t.inTurnBoxes = shown.size() - before;
-    t.inTurnBytes = out.bytes();
-    t.inTurn = out.takeStandardRecords();
+    draw(out);
+    (inTurn ? t.inTurnBoxes : t.boxes) = shown.size() - before;
+    (inTurn ? t.inTurnBytes : t.bytes) = out.bytes();
+    (inTurn ? t.inTurn : t.records) = out.takeStandardRecords();
+}
+
+// The run's generation of `drawing` into the run's way of `t`: whether the run went on.
+bool madeByTheRun(World& w, const AppState& drawing, int planStyle, TwoWays& t) {
+    bool done = false;
+    made(w, t, false, [&](DxfDumWriter& out) {
+        vb::Steps step(w.app.reporter());
+        done = standardExportRecords(w.app, drawing, w.s.SheetLayout, {planStyle, 3}, out, step);
+    });
+    return done;
+}
+
+TwoWays twoWays(World& w, const AppState& drawing, int planStyle) {
+    TwoWays t;
+    EXPECT_TRUE(madeByTheRun(w, drawing, planStyle, t));
+    AppState copy = drawing;
+    copy.ReqCode = 8;
+    made(w, t, true, [&](DxfDumWriter& out) {
+        DxfDumMake(copy, w.s.SheetLayout, {planStyle, 3}, out, w.app.reporter());
+    });
     return t;
 }
 
@@ -407,16 +417,6 @@ TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
     Window win(w, kModeDxfStandard);
     AppState& d = fiveFloors(w, win);
     const VbArray<Integer>& sheet = w.s.SheetLayout;
-    auto& shown = w.t.fakes.messages.shown;
-    // The records, the bytes and the boxes shown of `draw` on a writer of its own.
-    auto made = [&](TwoWays& t, bool inTurn, auto&& draw) {
-        DxfDumWriter out;
-        const size_t before = shown.size();
-        draw(out);
-        (inTurn ? t.inTurnBoxes : t.boxes) = shown.size() - before;
-        (inTurn ? t.inTurnBytes : t.bytes) = out.bytes();
-        (inTurn ? t.inTurn : t.records) = out.takeStandardRecords();
-    };
     for (const bool fault : {false, true}) {
         if (fault) setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
         // The drawings only read the tables of their copies.
@@ -424,7 +424,7 @@ TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
         for (int style : {11, 12}) {
             const DxfPlanParams params{style, 3};
             TwoWays t;
-            made(t, true, [&](DxfDumWriter& out) {
+            made(w, t, true, [&](DxfDumWriter& out) {
                 DxfDumMake(first, sheet, params, out, w.app.reporter());
             });
             EXPECT_EQ(t.inTurnBoxes, fault ? 1u : 0u);
@@ -433,7 +433,7 @@ TEST(ExportRecords, TheFloorsPartsDrawnApartAreTheFloorsDrawnInTurn) {
                     SCOPED_TRACE("style " + std::to_string(style) + ", split at part " +
                                  std::to_string(split) + (apart ? " apart" : " going on") +
                                  (fault ? ", a fault" : ""));
-                    made(t, false, [&](DxfDumWriter& out) {
+                    made(w, t, false, [&](DxfDumWriter& out) {
                         DxfPlanParts parts(first, sheet, params, out, w.app.reporter());
                         parts.draw(0, split);
                         if (!apart) return (void)parts.draw(split, INT_MAX);
@@ -478,32 +478,18 @@ TEST(ExportRecords, FacesDrawnSideBySideAreTheFacesDrawnInTurn) {
     saveFourFaces(w, false);
     Window win(w, kModeDxfStandard);
     for (int row = 6; row <= 9; ++row) win.place(row, 100 + 60 * (row - 6), 180);
-    auto& shown = w.t.fakes.messages.shown;
     for (const bool fault : {false, true}) {
         SCOPED_TRACE(fault ? "a fault on the last face" : "no fault");
         saveFourFaces(w, fault);
         TwoWays t;
-        bool done = false;
-        {
-            DxfDumWriter out;
-            vb::Steps step(w.app.reporter());
-            const size_t before = shown.size();
-            done =
-                standardExportRecords(w.app, win.ow->drawing, w.s.SheetLayout, {11, 3}, out, step);
-            t.boxes = shown.size() - before;
-            t.bytes = out.bytes();
-            t.records = out.takeStandardRecords();
-        }
+        const bool done = madeByTheRun(w, win.ow->drawing, 11, t);
         AppState copy = win.ow->drawing;
         ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
-        DxfDumWriter out;
         vb::Steps step(w.app.reporter());
-        const size_t before = shown.size();
-        for (int face = 1; face <= 4; ++face)
-            step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
-        t.inTurnBoxes = shown.size() - before;
-        t.inTurnBytes = out.bytes();
-        t.inTurn = out.takeStandardRecords();
+        made(w, t, true, [&](DxfDumWriter& out) {
+            for (int face = 1; face <= 4; ++face)
+                step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
+        });
         // A box that leaves the run leaves it either way.
         EXPECT_EQ(done, !step.left());
         EXPECT_EQ(t.inTurnBoxes, fault ? 1u : 0u);
@@ -523,34 +509,21 @@ TEST(ExportRecords, PlansAndFacesOfOneSheetAreTheDrawingsInTurn) {
     Window win(w, kModeDxfStandard);
     AppState& d = fiveFloors(w, win);
     for (int row = 6; row <= 9; ++row) win.place(row, 100 + 60 * (row - 6), 300);
-    auto& shown = w.t.fakes.messages.shown;
     for (const size_t faults : {0u, 1u, 2u}) {
         SCOPED_TRACE(std::to_string(faults) + " faults");
         if (faults == 1) setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
         if (faults == 2) saveFourFaces(w, true);
         TwoWays t;
-        bool done = false;
-        {
-            DxfDumWriter out;
-            vb::Steps step(w.app.reporter());
-            const size_t before = shown.size();
-            done = standardExportRecords(w.app, d, w.s.SheetLayout, {11, 3}, out, step);
-            t.boxes = shown.size() - before;
-            t.bytes = out.bytes();
-            t.records = out.takeStandardRecords();
-        }
+        const bool done = madeByTheRun(w, d, 11, t);
         AppState copy = d;
         copy.ReqCode = 8;
-        DxfDumWriter out;
         vb::Steps step(w.app.reporter());
-        const size_t before = shown.size();
-        DxfDumMake(copy, w.s.SheetLayout, {11, 3}, out, w.app.reporter());
-        ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
-        for (int face = 1; face <= 4; ++face)
-            step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
-        t.inTurnBoxes = shown.size() - before;
-        t.inTurnBytes = out.bytes();
-        t.inTurn = out.takeStandardRecords();
+        made(w, t, true, [&](DxfDumWriter& out) {
+            DxfDumMake(copy, w.s.SheetLayout, {11, 3}, out, w.app.reporter());
+            ASSERT_TRUE(ElevLoad(w.app, copy, ".M3"));
+            for (int face = 1; face <= 4; ++face)
+                step([&] { DxfRituMen(copy, w.s.SheetLayout, 5 + face, face, 3, out); });
+        });
         EXPECT_EQ(done, !step.left());
         EXPECT_EQ(t.inTurnBoxes, faults);
         expectSame(t);
