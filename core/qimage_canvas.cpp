@@ -710,6 +710,17 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
     patternStep = c.step;
 }
 
+bool QImageCanvas::nearPicture(double x1, double y1, double x2, double y2) const {
+    const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
+    return x1 >= -m && x1 <= hiX && x2 >= -m && x2 <= hiX && y1 >= -m && y1 <= hiY && y2 >= -m &&
+           y2 <= hiY;
+}
+
+bool QImageCanvas::outlinesByRuns(double ax, double ay, double bx, double by) const {
+    const bool styled = style_ != DrawStyle::Solid && width_ == 1;
+    return !styled && width_ <= 1 && nearPicture(ax, ay, bx, by);
+}
+
 void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double y2, bool styled,
                               int& patternStep) const {
     // The same segment gives the same pixels whichever end it is drawn from.
@@ -725,9 +736,7 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
             return;
         }
     }
-    const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
-    if (x1 >= -m && x1 <= hiX && x2 >= -m && x2 <= hiX && y1 >= -m && y1 <= hiY && y2 >= -m &&
-        y2 <= hiY) {
+    if (nearPicture(x1, y1, x2, y2)) {
         // Inside (and so finite): the clip keeps the whole segment; its end is the one the
         // clip computes.
         x2 = x1 + (x2 - x1);
@@ -735,7 +744,8 @@ void QImageCanvas::rasterLine(Figure& f, double x1, double y1, double x2, double
     } else {
         if (!finite({x1, y1, x2, y2})) return;
         double ox = x1, oy = y1;
-        if (!clipSegment(x1, y1, x2, y2, -m, -m, hiX, hiY)) return;
+        const double m = width_ + 2;
+        if (!clipSegment(x1, y1, x2, y2, -m, -m, pw_ - 1 + m, ph_ - 1 + m)) return;
         advancePattern(patternStep, std::max(std::fabs(x1 - ox), std::fabs(y1 - oy)));
     }
     // Both ends now lie within the margin around the picture.
@@ -1005,9 +1015,7 @@ void QImageCanvas::box(double x1, double y1, double x2, double y2, Rgb c) {
         if (f.bound(ax, ay, bx, by, width_ + 2)) {
             int step = 0;
             bool styled = style_ != DrawStyle::Solid && width_ == 1;
-            const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
-            if (!styled && width_ <= 1 && ax >= -m && ax <= hiX && bx >= -m && bx <= hiX &&
-                ay >= -m && ay <= hiY && by >= -m && by <= hiY) {
+            if (outlinesByRuns(ax, ay, bx, by)) {
                 // A solid one-pixel outline near the picture: its sides are the rows and columns
                 // between its corner pixels, the runs the four walks along them give.
                 const int ix = nearPixelIndex(ax), iy = nearPixelIndex(ay), jx = nearPixelIndex(bx),
@@ -1042,11 +1050,8 @@ void QImageCanvas::outlinedBox(double x1, double y1, double x2, double y2, Rgb f
     QImageCanvas::filledBox(x1, y1, x2, y2, fill);
     // A thin solid outline of the fill's colour near the picture, with no fill of its own, is
     // the rows and columns of the fill's corner pixels: pixels the fill has just written.
-    const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
-    const double m = width_ + 2, hiX = pw_ - 1 + m, hiY = ph_ - 1 + m;
     if (outline == fill && mode_ == DrawMode::Copy && fillStyle_ == FillStyle::Transparent &&
-        width_ <= 1 && style_ == DrawStyle::Solid && ax >= -m && ax <= hiX && bx >= -m &&
-        bx <= hiX && ay >= -m && ay <= hiY && by >= -m && by <= hiY)
+        outlinesByRuns(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2)))
         return;
     QImageCanvas::box(x1, y1, x2, y2, outline);
 }

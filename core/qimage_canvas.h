@@ -182,6 +182,12 @@ class QImageCanvas : public CanvasState {
     // The pixels fillRect() writes of the box (px1, py1)-(px2, py2), before the part drawn
     // limits them: none for a box with a corner that is not finite.
     PixelBox filledPixels(double px1, double py1, double px2, double py2) const;
+    // Both points lie within the pen's margin (its width and two pixels) around the picture,
+    // and so are finite.
+    bool nearPicture(double x1, double y1, double x2, double y2) const;
+    // box() draws the outline with the corners (ax, ay), (bx, by) in pixels as the rows and
+    // columns between its corner pixels: a thin solid outline near the picture.
+    bool outlinesByRuns(double ax, double ay, double bx, double by) const;
     QRect dirtyRect() const {
         return dirty_.x0 > dirty_.x1
                    ? QRect()
