@@ -57,6 +57,14 @@ TEST(SafeSave, WritesWholeContent) {
         write("joined");
     });
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), "pieces joined");
+    // A large file made in pieces, flushed beside along the way, is there whole.
+    std::string large;
+    for (int i = 0; large.size() < (5u << 20); ++i) large += std::to_string(i) + ",";
+    safeSave(d.path / "A.M1", [&](const ContentWriter& write) {
+        for (size_t at = 0; at < large.size(); at += 65536)
+            write(std::string_view(large).substr(at, 65536));
+    });
+    EXPECT_EQ(readWholeFile(d.path / "A.M1"), large);
 }
 
 TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
@@ -69,18 +77,21 @@ TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
     int entries = 0;
     for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
     EXPECT_EQ(entries, 1);
-    // Content made piece by piece that fails halfway is abandoned the same way.
-    EXPECT_EQ(errorOf([&] {
-                  safeSave(d.path / "A.M1", [](const ContentWriter& write) {
-                      write(std::string(100000, 'y'));
-                      throwError(kErrDiskFull);
-                  });
-              }),
-              61);
-    EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
-    entries = 0;
-    for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
-    EXPECT_EQ(entries, 1);
+    // Content made piece by piece that fails halfway is abandoned the same way, small or large
+    // (flushed beside before it failed).
+    for (size_t pieces : {1, 64}) {
+        EXPECT_EQ(errorOf([&] {
+                      safeSave(d.path / "A.M1", [&](const ContentWriter& write) {
+                          for (size_t i = 0; i < pieces; ++i) write(std::string(100000, 'y'));
+                          throwError(kErrDiskFull);
+                      });
+                  }),
+                  61);
+        EXPECT_EQ(readWholeFile(d.path / "A.M1"), "old content");
+        entries = 0;
+        for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
+        EXPECT_EQ(entries, 1);
+    }
     EXPECT_EQ(errorOf([&] { safeSave(d.path / "missing" / "A.M1", "x"); }), 76);
 }
 
