@@ -128,7 +128,9 @@ void BM_SheetRecords(benchmark::State& state) {
         made = sheetRecords(std::move(copy), 1);
     }
     state.counters["records"] = double(records.size());
-    state.counters["kept"] = double(made.records.size());
+    state.counters["kept"] =
+        double(std::count_if(made.records.begin(), made.records.end(),
+                             [](const DxfDumRecord& r) { return r.kind != kDumLeftOut; }));
 }
 BENCHMARK(BM_SheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)

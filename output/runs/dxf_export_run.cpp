@@ -327,10 +327,11 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
 namespace {
 
 // Leaves out every line, circle and arc that repeats an earlier one of its kind (a line either
-// way round), in place, in one pass that hands each record kept to `kept` in its new place. The
-// records kept so far are found through a table of their own, open addressed by a hash of their
-// values, whose entries hold a part of the hash beside the record's place, so that a look-up
-// reads the record again only when that part matches: a sheet holds over a hundred thousand.
+// way round), marking it kDumLeftOut where it stands, in one pass that hands each record kept to
+// `kept`. Nothing is moved: a sheet holds over a hundred thousand records, and the writers pass
+// over the marked ones. The records kept so far are found through a table of their own, open
+// addressed by a hash of their values, whose entries hold a part of the hash beside the record's
+// place, so that a look-up reads the record again only when that part matches.
 template <class Kept>
 void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
     struct Key {
@@ -400,7 +401,6 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
         __builtin_prefetch(&table[a.hash & mask]);
     };
     for (size_t i = 0; i < std::min(n, kAhead); ++i) prepare(i);
-    size_t placed = 0;
     Key other;
     for (size_t i = 0; i < n; ++i) {
         const Ahead a = ahead[i % kAhead];
@@ -411,7 +411,7 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
             for (size_t at = a.hash & mask;; at = (at + 1) & mask) {
                 const std::uint64_t e = table[at];
                 if (e == 0) {
-                    table[at] = std::uint64_t(tag) << 32 | std::uint32_t(placed + 1);
+                    table[at] = std::uint64_t(tag) << 32 | std::uint32_t(i + 1);
                     break;
                 }
                 if (std::uint32_t(e >> 32) != tag) continue;
@@ -422,12 +422,11 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
                 }
             }
         }
-        if (repeat) continue;
-        if (placed != i) records[placed] = std::move(records[i]);
-        kept(records[placed]);
-        ++placed;
+        if (repeat)
+            records[i].kind = kDumLeftOut;
+        else
+            kept(records[i]);
     }
-    records.erase(records.begin() + std::ptrdiff_t(placed), records.end());
 }
 
 }  // namespace

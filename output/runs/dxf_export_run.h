@@ -32,8 +32,8 @@ bool standardExportRecords(App& app, const AppState& source, const VbArray<Integ
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
 // The records of DXF.DUM as the file is made from them: every line, circle and arc that
-// repeats an earlier one of its kind left out, and the box of the paper's sheet and everything
-// drawn (dumExtent).
+// repeats an earlier one of its kind marked kDumLeftOut where it stands, and the box of the
+// paper's sheet and everything drawn (dumExtent).
 struct SheetRecords {
     std::vector<DxfDumRecord> records;
     int paperCode = 1;

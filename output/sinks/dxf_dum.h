@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ enum DxfDumKind : int {
     kDumLine2 = 8,      // solid line on the second line layer
     kDumCircle2 = 9,    // circle on the second line layer
 };
+// A record that a sheet leaves out as a repeat of an earlier one, marked where it stands: the
+// writers make nothing of it. No record read from DXF.DUM has this kind.
+constexpr int kDumLeftOut = std::numeric_limits<int>::min();
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 

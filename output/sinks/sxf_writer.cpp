@@ -195,9 +195,11 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
         SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
         SxfOut::headOf("line_feature", {"2", "7", "1", W})};
-    // Whether record i is left out as a repeat of the one before.
+    // Whether record i is left out: marked so by the sheet (the standard drawings' export), or
+    // a repeat of the one before (the detailed plans').
     auto repeat = [&](size_t i) {
-        return rules.skipRepeats && i > 0 && dumRepeats(records[i - 1], records[i]);
+        return records[i].kind == kDumLeftOut ||
+               (rules.skipRepeats && i > 0 && dumRepeats(records[i - 1], records[i]));
     };
     auto feature = [&](SxfOut& o, const DxfDumRecord& r) {
         const auto& v = r.v;

@@ -279,12 +279,15 @@ TEST(ExportRecords, TheSheetKeepsTheFirstOfEveryRepeatedFigure) {
             expected.push_back(r);
     ASSERT_LT(expected.size(), records.size() / 2);
     const SheetRecords sheet = sheetRecords(records, 3);
-    ASSERT_EQ(sheet.records.size(), expected.size());
+    ASSERT_EQ(sheet.records.size(), records.size());
+    std::vector<DxfDumRecord> kept;
+    for (const DxfDumRecord& r : sheet.records)
+        if (r.kind != kDumLeftOut) kept.push_back(r);
+    ASSERT_EQ(kept.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(sheet.records[i].kind, expected[i].kind) << i;
-        EXPECT_EQ(sheet.records[i].text, expected[i].text) << i;
-        EXPECT_EQ(
-            std::memcmp(sheet.records[i].v.data(), expected[i].v.data(), sizeof expected[i].v), 0)
+        EXPECT_EQ(kept[i].kind, expected[i].kind) << i;
+        EXPECT_EQ(kept[i].text, expected[i].text) << i;
+        EXPECT_EQ(std::memcmp(kept[i].v.data(), expected[i].v.data(), sizeof expected[i].v), 0)
             << i;
     }
     const ExportSheet e = exportSheet(3);
