@@ -371,18 +371,22 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
     Temporary t = createTemporary(path);
     try {
         // A large file's pages go to the disk while the rest is made: every MiB written
-        // start their write-back and are flushed beside, so that the flush before the rename
-        // waits for the last pieces only, not for the whole file.
+        // start their write-back, and what came before a piece is flushed beside while it is
+        // written, so that the flush before the rename waits for the last pieces only, not for
+        // the whole file. A file written in one piece is flushed once, at the end.
         constexpr off_t kWriteBackStep = off_t(1) << 20;
-        off_t written = 0, started = 0;
+        off_t written = 0, started = 0, flushed = 0;
         FlushAhead ahead(t.fd.get());
         produce([&](std::string_view piece) {
+            if (written - flushed >= kWriteBackStep) {
+                ahead.ask();
+                flushed = written;
+            }
             writeAll(t, piece, path);
             written += off_t(piece.size());
             if (written - started >= kWriteBackStep) {
                 ::sync_file_range(t.fd.get(), started, written - started, SYNC_FILE_RANGE_WRITE);
                 started = written;
-                ahead.ask();
             }
         });
         flushTemporary(t, path, ahead.finish());
