@@ -46,22 +46,28 @@ void reserveLarge(std::vector<T>& v, size_t count) {
     adviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
-// An allocator whose large allocations (kLargeBuffer and more) start on a 2 MiB page and fill
-// whole ones, all advised, so that every page of them can be a huge page; smaller ones are the
-// heap's as usual.
+// Room for `bytes` that starts on a 2 MiB page and fills whole ones, all advised, so that every
+// page of it can be a huge page; null where there is none. It is given back with std::free.
+inline void* allocateLarge(size_t bytes) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t room = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, room);
+    if (p) adviseHugePages(p, room);
+    return p;
+}
+// An allocator whose large allocations (kLargeBuffer and more) are allocateLarge's; smaller
+// ones are the heap's as usual.
 template <class T>
 struct LargeAllocator {
     using value_type = T;
     LargeAllocator() = default;
     template <class U>
     LargeAllocator(const LargeAllocator<U>&) {}
-    static constexpr size_t kHuge = size_t(2) << 20;
     T* allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
         if (bytes < kLargeBuffer) return std::allocator<T>().allocate(n);
-        void* p = std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge);
+        void* p = allocateLarge(bytes);
         if (!p) throw std::bad_alloc();
-        adviseHugePages(p, (bytes + kHuge - 1) / kHuge * kHuge);
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) {

@@ -2,6 +2,8 @@
 // styles, the two pens, text through Qt's font engine, and the border flood fill.
 #include "core/qimage_canvas.h"
 
+#include "common/large_buffer.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -147,7 +149,11 @@ QImage newPicture(int width, int height) {
     size_t lines = (size_t(width) * sizeof(QRgb) + kLine - 1) / kLine;
     if (lines % 2 == 0) ++lines;
     const size_t stride = lines * kLine, bytes = stride * size_t(height);
-    auto* data = static_cast<uchar*>(std::aligned_alloc(kLine, bytes));
+    // A large picture lies in huge pages where the system offers them: a redraw writes all
+    // over it, and in small pages the drawing window's picture spans over fifteen hundred, far
+    // more than the processor's nearest table of page addresses holds.
+    auto* data = static_cast<uchar*>(bytes >= vb::kLargeBuffer ? vb::allocateLarge(bytes)
+                                                               : std::aligned_alloc(kLine, bytes));
     if (!data) return QImage();
     std::memset(data, 0xFF, bytes);
     return QImage(
