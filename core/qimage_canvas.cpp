@@ -2,8 +2,6 @@
 // styles, the two pens, text through Qt's font engine, and the border flood fill.
 #include "core/qimage_canvas.h"
 
-#include "common/large_buffer.h"
-
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -17,6 +15,7 @@
 
 #include "common/cp932.h"
 #include "common/fonts.h"
+#include "common/large_buffer.h"
 
 namespace brak {
 
