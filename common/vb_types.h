@@ -25,6 +25,17 @@ inline double roundHalfEven(double v) {
     return std::copysign((a + kWhole) - kWhole, v);
 }
 
+// v / 10 rounded as roundHalfEven(v / 10.0) rounds it, in whole numbers: the quotient is a half
+// exactly when the remainder is 5, and otherwise at least a tenth from one.
+constexpr int roundedTenth(int v) {
+    int q = v / 10, r = v % 10;
+    if (r < 0) {
+        r += 10;
+        --q;
+    }
+    return q + (r > 5 || (r == 5 && (q & 1)));
+}
+
 // The overflow error of a checked store. Kept out of line and cold, so that a store in range is
 // a handful of instructions the compiler places inline at every call.
 [[noreturn, gnu::cold, gnu::noinline]] inline void throwOverflow() {

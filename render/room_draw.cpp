@@ -26,7 +26,7 @@ std::optional<Rgb> roomFill(int kind) {
 }
 
 int tenth(int v) {
-    return static_cast<int>(rnd(v / 10.0));
+    return vb::roundedTenth(v);
 }
 
 void printAt(App& app, double x, double y, const std::string& text, int colour, double size) {
@@ -139,7 +139,7 @@ void RoomNameView(App& app) {
     for (int i = 1; i <= lastElem; ++i) {
         s.PickPhase = i;
         if (!attr::isOpeningKind(planElemKind(s.PlanElem(5, fl, i)))) continue;
-        auto gx = [&](int field) { return rnd(s.PlanElem(field, fl, i) / 10.0); };
+        auto gx = [&](int field) { return double(vb::roundedTenth(s.PlanElem(field, fl, i))); };
         writeOpeningNumber(app, number++, gx(1), gx(2), gx(3), gx(4), 9);
     }
     s.PickPhase = 0;

@@ -416,12 +416,12 @@ ShapeOptions shapeOptions(const AppState& s, int floor, int index) {
 }
 
 ShapeCorners shapeCorners(const AppState& s, int floor, int index) {
-    auto g = [&](int field) { return Integer(rnd(s.PlanElem(field, floor, index) / 10.0)); };
+    auto g = [&](int field) { return Integer(vb::roundedTenth(s.PlanElem(field, floor, index))); };
     return {g(1), g(2), g(3), g(4)};
 }
 
 ShapeCorners shapeCorners(const WallPiece& piece) {
-    auto g = [](int v) { return Integer(rnd(v / 10.0)); };
+    auto g = [](int v) { return Integer(vb::roundedTenth(v)); };
     return {g(piece.a.x), g(piece.a.y), g(piece.b.x), g(piece.b.y)};
 }
 

@@ -49,7 +49,7 @@ void drawKigoElems(App& app) {
 }
 
 int g(int v) {
-    return static_cast<int>(rnd(v / 10.0));
+    return vb::roundedTenth(v);
 }
 
 }  // namespace
