@@ -203,7 +203,7 @@ inline void fillColumn(QRgb* p, ptrdiff_t stride, int n, QRgb v) {
 class QImageCanvas::Figure {
   public:
     Figure(QImageCanvas& canvas, Rgb colour)
-        : c_(canvas),
+        : c_((canvas.settle(), canvas)),
           w_(canvas.pw_),
           x0_(canvas.part_.x0),
           y0_(canvas.part_.y0),
@@ -232,6 +232,8 @@ class QImageCanvas::Figure {
     }
     Figure(const Figure&) = delete;
     Figure& operator=(const Figure&) = delete;
+    // Its pixels are written, or kept to be written.
+    void markDrawn() { drawn_ = true; }
 
     void pixel(int x, int y) {
         if (inside(x, y)) put(x, y);
@@ -424,6 +426,7 @@ QImageCanvas::QImageCanvas(int width, int height)
 QImageCanvas::~QImageCanvas() = default;
 
 void QImageCanvas::setPixelSize(int width, int height) {
+    settle();
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width == pw_ && height == ph_) return;
@@ -579,19 +582,51 @@ inline void QImageCanvas::walkAt(Figure& f, int ax, int ay, int bx, int by, int 
     walkInside(f, ax, ay, bx, by, n);
 }
 
-inline int QImageCanvas::walkInsideLine(Figure& f, double x1, double y1, double x2, double y2) {
+inline QImageCanvas::LineEnds QImageCanvas::thinLineEnds(double x1, double y1, double x2,
+                                                         double y2) {
     // The same segment gives the same pixels whichever end it is drawn from.
     if (x1 > x2 || (x1 == x2 && y1 > y2)) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
     // The end is the one rasterLine()'s clip computes for a segment it keeps whole.
-    const int ax = pixelIndex(x1), ay = pixelIndex(y1), bx = pixelIndex(x1 + (x2 - x1)),
-              by = pixelIndex(y1 + (y2 - y1));
+    return {pixelIndex(x1), pixelIndex(y1), pixelIndex(x1 + (x2 - x1)), pixelIndex(y1 + (y2 - y1))};
+}
+
+inline int QImageCanvas::walkInsideLine(Figure& f, double x1, double y1, double x2,
+                                        double y2) const {
+    const auto [ax, ay, bx, by] = thinLineEnds(x1, y1, x2, y2);
     if (!f.direct(ax, ay, bx, by)) return 0;
     const int n = std::max(std::abs(bx - ax), std::abs(by - ay)) + 1;
-    walkInside(f, ax, ay, bx, by, n);
+    if (ax == bx) {
+        keepColumn(ax, std::min(ay, by), std::max(ay, by), f.value());
+        f.markDrawn();
+    } else {
+        walkInside(f, ax, ay, bx, by, n);
+    }
     return n;
+}
+
+void QImageCanvas::keepColumn(int x, int y0, int y1, QRgb v) const {
+    if (joinsColumns(x, y0, y1, v)) {
+        columns_.x0 = std::min(columns_.x0, x);
+        columns_.x1 = std::max(columns_.x1, x);
+        return;
+    }
+    settle();
+    columns_ = {x, x, y0, y1, v};
+}
+
+void QImageCanvas::writeColumns() {
+    const ColumnRun r = columns_;
+    columns_ = {};
+    QRgb* const bits = pixels();
+    QRgb* p = bits + size_t(r.y0) * rowPixels_ + size_t(r.x0);
+    if (r.x0 == r.x1) {
+        fillColumn(p, ptrdiff_t(rowPixels_), r.y1 - r.y0 + 1, r.value);
+        return;
+    }
+    for (int y = r.y0; y <= r.y1; ++y, p += rowPixels_) fillPixels(p, r.x1 - r.x0 + 1, r.value);
 }
 
 void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool withEnd, bool styled,
@@ -935,6 +970,7 @@ void QImageCanvas::cls() {
     // of a picture leaves it out of the processor's caches, so that every figure after it
     // fetched its pixels from memory (a full redraw of the plan was 10 to 15 % slower).
     static_assert(kWhite == 0xFFFFFFFFu);
+    settle();
     cx_ = scale_.left;
     cy_ = scale_.top;
     if (!draws({0, 0, pw_ - 1, ph_ - 1})) return;
@@ -956,6 +992,22 @@ void QImageCanvas::cls() {
 }
 
 void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
+    if (columns_.x0 <= columns_.x1 && mode_ == DrawMode::Copy && style_ == DrawStyle::Solid &&
+        width_ <= 1 && !measuring_) {
+        // A column beside those kept, as walkInsideLine() would keep it: no figure of its own.
+        const auto [ax, ay, bx, by] =
+            thinLineEnds(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
+        const int top = std::min(ay, by), bottom = std::max(ay, by);
+        if (ax == bx && ax >= part_.x0 && ax <= part_.x1 && top >= part_.y0 &&
+            bottom <= part_.y1 && joinsColumns(ax, top, bottom, c.argb())) {
+            keepColumn(ax, top, bottom, c.argb());
+            ++drawings_;
+            changed({ax, top, ax, bottom});
+            cx_ = x2;
+            cy_ = y2;
+            return;
+        }
+    }
     {
         Figure f(*this, c);
         int step = 0;
@@ -1297,6 +1349,7 @@ double QImageCanvas::textHeight(const QString&) const {
 }
 
 void QImageCanvas::floodFill(double x, double y, Rgb border) {
+    settle();
     double fx = toPixelX(x), fy = toPixelY(y);
     if (!finite({fx, fy})) return;
     const int w = pw_, h = ph_;
@@ -1452,6 +1505,7 @@ void QImageCanvas::fillFromSeed(int sx, int sy, QRgb stop) {
 }
 
 std::optional<Rgb> QImageCanvas::point(double x, double y) const {
+    settle();
     double fx = toPixelX(x), fy = toPixelY(y);
     if (!finite({fx, fy})) return std::nullopt;
     int px = pixelIndex(fx), py = pixelIndex(fy);
@@ -1462,6 +1516,7 @@ std::optional<Rgb> QImageCanvas::point(double x, double y) const {
 }
 
 void QImageCanvas::drawImage(const QImage& image, double x, double y, double w, double h) {
+    settle();
     double x0 = toPixelX(x), y0 = toPixelY(y), x1 = toPixelX(x + w), y1 = toPixelY(y + h);
     if (!finite({x0, y0, x1, y1}) || image.isNull()) return;
     if (!draws(reach(x0, y0, x1, y1, 1))) return;

@@ -25,7 +25,10 @@ class QImageCanvas : public CanvasState {
     ~QImageCanvas() override;
 
     // The picture itself, for showing and saving.
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        settle();
+        return image_;
+    }
     // Called after anything was drawn (the window repaints).
     std::function<void()> onChanged;
     // Called when what was drawn since the last takeDirty() reaches beyond the area reported
@@ -159,9 +162,32 @@ class QImageCanvas : public CanvasState {
                     int& patternStep) const;
     static void walkAt(Figure& f, int ax, int ay, int bx, int by, int n);
     static void walkInside(Figure& f, int ax, int ay, int bx, int by, int n);
+    // Columns x0 to x1 (none when x0 > x1), rows y0 to y1, of the colour value.
+    struct ColumnRun {
+        int x0 = 1, x1 = 0, y0 = 0, y1 = 0;
+        QRgb value = 0;
+    };
+    // The pixels of the ends of a thin solid line, as walkInsideLine() rounds them.
+    struct LineEnds {
+        int ax, ay, bx, by;
+    };
+    static LineEnds thinLineEnds(double x1, double y1, double x2, double y2);
     // A thin solid line of the copy pen whose rounded ends lie in the part drawn, from the end
     // that comes first: the points walked, or 0 and nothing drawn for any other line.
-    static int walkInsideLine(Figure& f, double x1, double y1, double x2, double y2);
+    int walkInsideLine(Figure& f, double x1, double y1, double x2, double y2) const;
+    // Whether column x, rows y0 to y1 of the colour v, joins the columns kept, and keeps it to
+    // be written with them (after writing those it does not join).
+    bool joinsColumns(int x, int y0, int y1, QRgb v) const {
+        const ColumnRun& r = columns_;
+        return r.x0 <= r.x1 && v == r.value && y0 == r.y0 && y1 == r.y1 && x >= r.x0 - 1 &&
+               x <= r.x1 + 1;
+    }
+    void keepColumn(int x, int y0, int y1, QRgb v) const;
+    // Writes the columns kept, before anything else reads or writes the pixels.
+    void settle() const {
+        if (columns_.x0 <= columns_.x1) const_cast<QImageCanvas*>(this)->writeColumns();
+    }
+    void writeColumns();
     void stamp(Figure& f, int x, int y) const;
     void fillRect(Figure& f, double px1, double py1, double px2, double py2) const;
     void fillEllipse(Figure& f, double pcx, double pcy, double rx, double ry) const;
@@ -253,6 +279,10 @@ class QImageCanvas : public CanvasState {
     // The pixels of the points of the curve being drawn.
     mutable std::vector<int> curveX_, curveY_;
     mutable std::vector<std::unique_ptr<Face>> faces_;
+    // Thin solid vertical lines of one colour and the same rows in neighbouring columns, not yet
+    // written: they are written row by row as one box, where each of them alone would be a
+    // store a row. Hatching seen from afar is such lines, a pixel or less apart.
+    mutable ColumnRun columns_;
 };
 
 }  // namespace brak

@@ -906,6 +906,57 @@ TEST(Canvas, APartIsDrawnAsTheWholePictureDrawsItAndMeasuringHoldsEveryPixel) {
     }
 }
 
+// Thin vertical lines of one colour and the same rows side by side are written together when
+// something else comes to the pixels; every figure between them, a fill bordered by them, a read
+// of them, a new part and a clear must find them as lines written one by one leave them. The
+// figures are chosen at random on a coarse grid, so that most columns lie beside one another.
+TEST(Canvas, VerticalLinesWrittenTogetherGiveThePictureOfLinesWrittenOneByOne) {
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const Rgb colours[] = {kBlack, kRed, kBlue};
+    Pixels together, oneByOne;
+    for (int round = 0; round < 400; ++round) {
+        for (int step = 0; step < 8; ++step) {
+            const int kind = pick(20), x = 40 + pick(12), top = 10 * pick(3),
+                      bottom = 60 + 10 * pick(3), width = 5 + pick(10);
+            const Rgb colour = colours[pick(3)];
+            for (Pixels* c : {&together, &oneByOne}) {
+                if (kind < 12) {
+                    // A column, mostly beside the last, and now and then from its lower end.
+                    if (kind % 2)
+                        c->line(x + 0.3, top, x + 0.2, bottom, colour);
+                    else
+                        c->line(x, bottom, x, top, colour);
+                } else if (kind == 12) {
+                    c->line(30, 50 + top / 10.0, 70, 45, colour);
+                } else if (kind == 13) {
+                    const double xy[] = {double(x), double(top), double(x), double(bottom),
+                                         double(x + 1), double(bottom)};
+                    c->polyline(xy, 3, colour);
+                } else if (kind == 14) {
+                    c->setDrawMode(DrawMode::NotXor);
+                    c->line(x, top, x, bottom, colour);
+                    c->line(x - 3, 40, x + 3, 40, colour);
+                    c->setDrawMode(DrawMode::Copy);
+                } else if (kind == 15) {
+                    c->setFillColor(kMaroon);
+                    c->floodFill(x, 30, colour);
+                } else if (kind == 16) {
+                    c->drawOnly(QRect(45, 0, width, 100));
+                } else if (kind == 17) {
+                    c->drawWhole();
+                } else if (kind == 18) {
+                    c->box(x - 1, 20, x + 1, 70, colour);
+                } else if (width == 5) {
+                    c->cls();
+                }
+                if (c == &oneByOne) (void)c->point(0, 0);
+            }
+        }
+        ASSERT_EQ(together.image(), oneByOne.image()) << "round " << round;
+    }
+}
+
 TEST(Canvas, AFigureOutsideThePartIsLeftOutAndOneAcrossItsEdgeWantsMore) {
     Pixels c;
     EXPECT_FALSE(c.clipsAway(10, 10, 20, 20));  // the whole picture is drawn
