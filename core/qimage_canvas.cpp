@@ -998,8 +998,8 @@ void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
         const auto [ax, ay, bx, by] =
             thinLineEnds(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
         const int top = std::min(ay, by), bottom = std::max(ay, by);
-        if (ax == bx && ax >= part_.x0 && ax <= part_.x1 && top >= part_.y0 &&
-            bottom <= part_.y1 && joinsColumns(ax, top, bottom, c.argb())) {
+        if (ax == bx && ax >= part_.x0 && ax <= part_.x1 && top >= part_.y0 && bottom <= part_.y1 &&
+            joinsColumns(ax, top, bottom, c.argb())) {
             keepColumn(ax, top, bottom, c.argb());
             ++drawings_;
             changed({ax, top, ax, bottom});

@@ -175,13 +175,15 @@ class QImageCanvas : public CanvasState {
     // A thin solid line of the copy pen whose rounded ends lie in the part drawn, from the end
     // that comes first: the points walked, or 0 and nothing drawn for any other line.
     int walkInsideLine(Figure& f, double x1, double y1, double x2, double y2) const;
-    // Whether column x, rows y0 to y1 of the colour v, joins the columns kept, and keeps it to
-    // be written with them (after writing those it does not join).
+    // Whether column x, rows y0 to y1 of the colour v, lies beside or among the columns kept,
+    // over their rows and of their colour.
     bool joinsColumns(int x, int y0, int y1, QRgb v) const {
         const ColumnRun& r = columns_;
         return r.x0 <= r.x1 && v == r.value && y0 == r.y0 && y1 == r.y1 && x >= r.x0 - 1 &&
                x <= r.x1 + 1;
     }
+    // Keeps the column with the columns kept when it joins them; else writes those and keeps
+    // it alone.
     void keepColumn(int x, int y0, int y1, QRgb v) const;
     // Writes the columns kept, before anything else reads or writes the pixels.
     void settle() const {

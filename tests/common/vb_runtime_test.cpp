@@ -190,9 +190,7 @@ TEST(Integer, TheRoundingIsNearbyintsToTheBitAndTheSign) {
 }
 
 TEST(Rounding, ATenthInWholeNumbersRoundsAsTheDivisionDoes) {
-    auto check = [](int v) {
-        ASSERT_EQ(roundedTenth(v), roundHalfEven(v / 10.0)) << v;
-    };
+    auto check = [](int v) { ASSERT_EQ(roundedTenth(v), roundHalfEven(v / 10.0)) << v; };
     for (int v = -1000000; v <= 1000000; ++v) check(v);
     for (int v : {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 5,
                   std::numeric_limits<int>::max(), std::numeric_limits<int>::max() - 5})

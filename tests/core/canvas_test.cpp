@@ -930,8 +930,8 @@ TEST(Canvas, VerticalLinesWrittenTogetherGiveThePictureOfLinesWrittenOneByOne) {
                 } else if (kind == 12) {
                     c->line(30, 50 + top / 10.0, 70, 45, colour);
                 } else if (kind == 13) {
-                    const double xy[] = {double(x), double(top), double(x), double(bottom),
-                                         double(x + 1), double(bottom)};
+                    const double xy[] = {double(x),      double(top),   double(x),
+                                         double(bottom), double(x + 1), double(bottom)};
                     c->polyline(xy, 3, colour);
                 } else if (kind == 14) {
                     c->setDrawMode(DrawMode::NotXor);
