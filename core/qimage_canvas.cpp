@@ -870,19 +870,23 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         curveY_.resize(size_t(n) + 1);
         int* const xs = curveX_.data();
         int* const ys = curveY_.data();
+        // The radii are not negative and a cosine or sine lies within -1 to 1, so no point lies
+        // left of pcx - rx or above pcy - ry (the roundings keep the order), whose pixels are in
+        // the part: every point plus a half is at least 0, and its pixel is that truncated.
+        auto pixelOf = [](double p) { return static_cast<int>(p + 0.5); };
         if (unit) {
             const double* const cs = unit->cosines.data();
             const double* const sn = unit->sines.data();
             for (int i = 0; i <= n; ++i) {
-                xs[i] = nearPixelIndex(pcx + rx * cs[i]);
-                ys[i] = nearPixelIndex(pcy - ry * sn[i]);
+                xs[i] = pixelOf(pcx + rx * cs[i]);
+                ys[i] = pixelOf(pcy - ry * sn[i]);
             }
         } else {
             for (int i = 0; i <= n; ++i) {
                 double qx, qy;
                 at(i, qx, qy);
-                xs[i] = nearPixelIndex(qx);
-                ys[i] = nearPixelIndex(qy);
+                xs[i] = pixelOf(qx);
+                ys[i] = pixelOf(qy);
             }
         }
         // There are more steps than pixels along the curve, so each step is to a neighbouring

@@ -173,7 +173,8 @@ class QImageCanvas : public CanvasState {
     };
     static LineEnds thinLineEnds(double x1, double y1, double x2, double y2);
     // A thin solid line of the copy pen whose rounded ends lie in the part drawn, from the end
-    // that comes first: the points walked, or 0 and nothing drawn for any other line.
+    // that comes first (a column is kept, to be written with the columns beside it): the points
+    // walked, or 0 and nothing drawn for any other line.
     int walkInsideLine(Figure& f, double x1, double y1, double x2, double y2) const;
     // Whether column x, rows y0 to y1 of the colour v, lies beside or among the columns kept,
     // over their rows and of their colour.
