@@ -996,17 +996,17 @@ void QImageCanvas::cls() {
 }
 
 void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
+    const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
     if (columns_.x0 <= columns_.x1 && mode_ == DrawMode::Copy && style_ == DrawStyle::Solid &&
         width_ <= 1 && !measuring_) {
         // A column beside those kept, as walkInsideLine() would keep it: no figure of its own.
-        const auto [ax, ay, bx, by] =
-            thinLineEnds(toPixelX(x1), toPixelY(y1), toPixelX(x2), toPixelY(y2));
-        const int top = std::min(ay, by), bottom = std::max(ay, by);
-        if (ax == bx && ax >= part_.x0 && ax <= part_.x1 && top >= part_.y0 && bottom <= part_.y1 &&
-            joinsColumns(ax, top, bottom, c.argb())) {
-            keepColumn(ax, top, bottom, c.argb());
+        const LineEnds e = thinLineEnds(ax, ay, bx, by);
+        const int top = std::min(e.ay, e.by), bottom = std::max(e.ay, e.by);
+        if (e.ax == e.bx && e.ax >= part_.x0 && e.ax <= part_.x1 && top >= part_.y0 &&
+            bottom <= part_.y1 && joinsColumns(e.ax, top, bottom, c.argb())) {
+            keepColumn(e.ax, top, bottom, c.argb());
             ++drawings_;
-            changed({ax, top, ax, bottom});
+            changed({e.ax, top, e.ax, bottom});
             cx_ = x2;
             cy_ = y2;
             return;
@@ -1015,7 +1015,6 @@ void QImageCanvas::line(double x1, double y1, double x2, double y2, Rgb c) {
     {
         Figure f(*this, c);
         int step = 0;
-        const double ax = toPixelX(x1), ay = toPixelY(y1), bx = toPixelX(x2), by = toPixelY(y2);
         if (f.bound(ax, ay, bx, by, width_ + 2))
             rasterLine(f, ax, ay, bx, by, style_ != DrawStyle::Solid && width_ == 1, step);
     }
