@@ -4,7 +4,8 @@
 // recording canvas and against a canvas that does nothing (the drawing logic's own cost); the
 // same floor at a tenth of every table, so that the growth shows. Two fixed loops
 // beside them give the host's speed at the time, so that figures of a busy and a quiet host can
-// be compared. With BENCH_OUTPUT_DIR set, the picture of each view is written there.
+// be compared. Each picture has drawn its view once before it is timed. With BENCH_OUTPUT_DIR
+// set, the picture of each view is written there.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -62,6 +63,10 @@ void redraw(benchmark::State& state, Target target) {
                                           : &picture;
     app.s.EditMode = static_cast<Integer>(state.range(0));
     app.s.InputItem = app.s.EditMode == kModeRooms ? 27 : 0;
+    // The picture has drawn the floor once before, as the window's has when the user asks for
+    // a redraw: the first drawing of a picture also shapes every text it holds, and that cost
+    // belongs to the opening, not to each redraw after it.
+    PlanRedraw(app);
     size_t calls = 0;
     for (auto _ : state) {
         w.t.canvas.clear();
