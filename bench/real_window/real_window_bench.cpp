@@ -1,6 +1,7 @@
 // The real drawing window, shown offscreen: a click on 再表示 with a full floor in each view,
-// and one sliding door stored into a floor one entry short of full through the plan input's
-// clicks, each until the window has painted what changed. The CPU column counts every thread.
+// once the view has been drawn, and one sliding door stored into a floor one entry short of
+// full through the plan input's clicks, each until the window has painted what changed. The CPU
+// column counts every thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -43,6 +44,10 @@ void BM_RedisplayFullFloor(benchmark::State& state) {
     Window w(app);
     app.s.EditMode = static_cast<Integer>(state.range(0));
     app.s.InputItem = app.s.EditMode == kModeRooms ? 27 : 0;
+    // The view has been drawn once, as it is when the user turns to it: the first drawing also
+    // shapes every text the view holds.
+    w.form.redisplayButton()->click();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         w.form.redisplayButton()->click();
         QCoreApplication::processEvents();
