@@ -117,6 +117,17 @@ class VbArray {
         return {data_.data() + at, static_cast<std::size_t>(len_[0])};
     }
 
+    // The first N elements of one entry, read with one check of the indexes, as entry() reads
+    // them; an entry of fewer elements is out of bounds.
+    template <std::size_t N, class... I>
+    std::array<T, N> fields(I... rest) const {
+        const std::span<const T> e = entry(rest...);
+        if (e.size() < N) throwError(kErrSubscript);
+        std::array<T, N> out;
+        std::copy_n(e.begin(), N, out.begin());
+        return out;
+    }
+
     // Entries of a rank-3 array at the middle index `mid`, with the last index from `from` up to
     // `to` or the array's end, found with one check for them all: entries(mid, from, to)[k] is
     // entry(mid, from + k). Empty where `mid` or `from` lies outside the bounds.

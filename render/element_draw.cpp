@@ -27,8 +27,9 @@ void PlanElemDraw(App& app, const DrawnWalls& walls) {
     c.setDrawMode(DrawMode::Copy);
     const double w = WallHalfWidth(s);
     const int f = s.CurFloor, i = s.PickPhase;
-    const int a = s.PlanElem(6, f, i), b = s.PlanElem(7, f, i);
-    const int code = s.PlanElem(5, f, i);
+    const auto e = s.PlanElem.fields<7>(f, i);
+    const int a = e[5], b = e[6];
+    const int code = e[4];
     const int colour = isBayWindowVariant(code) ? 3 : 0;
     const int kind = planElemKind(code);
     const ShapeColours plan{colour, 6, colour, 6, colour, 6, 5, 3};
@@ -44,10 +45,10 @@ void KigoElemDraw(App& app) {
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
     const int f = s.CurFloor, i = s.PickPhase;
-    const int code = s.KigoElem(5, f, i);
+    const auto e = s.KigoElem.fields<5>(f, i);
+    const int code = e[4];
     if (code <= 0) return;
-    Integer f1 = s.KigoElem(1, f, i), f2 = s.KigoElem(2, f, i), f3 = s.KigoElem(3, f, i),
-            f4 = s.KigoElem(4, f, i);
+    Integer f1 = e[0], f2 = e[1], f3 = e[2], f4 = e[3];
     const bool cg = s.CgPanelMode != 0;
     if (code >= 1000) {
         if (cg && f3 == 20) return;

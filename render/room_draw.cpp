@@ -67,8 +67,9 @@ void RoomDraw(App& app) {
     c.setDrawMode(DrawMode::Copy);
     const int fl = s.CurFloor, i = s.PickPhase;
     if (i == 0) return;
+    const auto e = s.RoomElem.fields<8>(fl, i);
     int f[9] = {};
-    for (int k = 1; k <= 8; ++k) f[k] = s.RoomElem(k, fl, i);
+    for (int k = 1; k <= 8; ++k) f[k] = e[size_t(k - 1)];
     const int kind = f[5];
     if (kind == 0) return;
     const std::optional<Rgb> kindFill = roomFill(kind);

@@ -416,8 +416,9 @@ ShapeOptions shapeOptions(const AppState& s, int floor, int index) {
 }
 
 ShapeCorners shapeCorners(const AppState& s, int floor, int index) {
-    auto g = [&](int field) { return Integer(vb::roundedTenth(s.PlanElem(field, floor, index))); };
-    return {g(1), g(2), g(3), g(4)};
+    const auto e = s.PlanElem.fields<4>(floor, index);
+    auto g = [](int v) { return Integer(vb::roundedTenth(v)); };
+    return {g(e[0]), g(e[1]), g(e[2]), g(e[3])};
 }
 
 ShapeCorners shapeCorners(const WallPiece& piece) {

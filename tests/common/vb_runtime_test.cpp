@@ -126,6 +126,13 @@ TEST(VbArray, FirstIndexIsFastest) {
     EXPECT_EQ(a(3, 1), 4);
     EXPECT_EQ(errorOf([&] { a.entry(3); }), 9);
     EXPECT_EQ(errorOf([&] { a.entry(1, 1); }), 9);  // wrong rank
+    // The first fields of an entry, as many as it holds at most.
+    const auto two = a.fields<2>(1);
+    EXPECT_EQ(int(two[0]), 0);
+    EXPECT_EQ(int(two[1]), 5);
+    EXPECT_EQ(int(a.fields<3>(1)[2]), 4);
+    EXPECT_EQ(errorOf([&] { a.fields<4>(1); }), 9);
+    EXPECT_EQ(errorOf([&] { a.fields<1>(3); }), 9);
 }
 
 // A run of entries of one middle index is what entry() gives for each of them, cut at the
