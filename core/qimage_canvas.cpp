@@ -384,8 +384,8 @@ void QImageCanvas::startMeasuring(bool drawn) {
 }
 
 QRect QImageCanvas::takeMeasure() {
-    const QRect r =
-        toRect(measured_.x0, measured_.y0, measured_.x1, measured_.y1) & QRect(0, 0, pw_, ph_);
+    const QRect r = toRect(std::max(measured_.x0, 0), std::max(measured_.y0, 0),
+                           std::min(measured_.x1, pw_ - 1), std::min(measured_.y1, ph_ - 1));
     measured_ = {};
     return r;
 }
@@ -445,14 +445,12 @@ void QImageCanvas::setPixelSize(int width, int height) {
     changed();
 }
 
-QRgb* QImageCanvas::pixels() {
+QRgb* QImageCanvas::attachPixels() {
     // bits() gives a picture that someone else holds a copy of (a window painting it) a copy of
     // its own, whose rows may lie another distance apart; a picture held by nobody else keeps
     // its pixels where they were.
-    if (!pixels_ || !image_.isDetached()) {
-        pixels_ = reinterpret_cast<QRgb*>(image_.bits());
-        rowPixels_ = size_t(image_.bytesPerLine()) / sizeof(QRgb);
-    }
+    pixels_ = reinterpret_cast<QRgb*>(image_.bits());
+    rowPixels_ = size_t(image_.bytesPerLine()) / sizeof(QRgb);
     return pixels_;
 }
 
@@ -866,8 +864,11 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         // neighbouring pixel writes its start straight at its address. The pixels of all the
         // points are found first, in a loop of their own that the compiler can vectorise, and
         // then the steps between them are written.
-        curveX_.resize(size_t(n) + 1);
-        curveY_.resize(size_t(n) + 1);
+        // Room for the points, grown and never shrunk: a growth writes every new element.
+        if (curveX_.size() <= size_t(n)) {
+            curveX_.resize(size_t(n) + 1);
+            curveY_.resize(size_t(n) + 1);
+        }
         int* const xs = curveX_.data();
         int* const ys = curveY_.data();
         // The radii are not negative and a cosine or sine lies within -1 to 1, so no point lies

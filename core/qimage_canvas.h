@@ -229,8 +229,10 @@ class QImageCanvas : public CanvasState {
     }
     void changed() { changed(PixelBox{0, 0, pw_ - 1, ph_ - 1}); }
     void noteDirty(const PixelBox& box);
-    // The pixels to write, rowPixels_ apart.
-    QRgb* pixels();
+    // The pixels to write, rowPixels_ apart; found again when there are none yet or someone else
+    // holds a copy of the picture.
+    QRgb* pixels() { return pixels_ && image_.isDetached() ? pixels_ : attachPixels(); }
+    QRgb* attachPixels();
 
     // The pixels a figure at (x0, y0)-(x1, y1) in fractional pixels, with `margin` around
     // them, may reach.
