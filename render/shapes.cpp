@@ -415,15 +415,23 @@ ShapeOptions shapeOptions(const AppState& s, int floor, int index) {
     return o;
 }
 
+namespace {
+
+// The corners of a shape from the stored tenths of its ends.
+ShapeCorners cornersOfTenths(int x1, int y1, int x2, int y2) {
+    auto g = [](int v) { return Integer(vb::roundedTenth(v)); };
+    return {g(x1), g(y1), g(x2), g(y2)};
+}
+
+}  // namespace
+
 ShapeCorners shapeCorners(const AppState& s, int floor, int index) {
     const auto e = s.PlanElem.fields<4>(floor, index);
-    auto g = [](int v) { return Integer(vb::roundedTenth(v)); };
-    return {g(e[0]), g(e[1]), g(e[2]), g(e[3])};
+    return cornersOfTenths(e[0], e[1], e[2], e[3]);
 }
 
 ShapeCorners shapeCorners(const WallPiece& piece) {
-    auto g = [](int v) { return Integer(vb::roundedTenth(v)); };
-    return {g(piece.a.x), g(piece.a.y), g(piece.b.x), g(piece.b.y)};
+    return cornersOfTenths(piece.a.x, piece.a.y, piece.b.x, piece.b.y);
 }
 
 void drawElementShape(Canvas& c, int kind, ShapeCorners& k, int a, int b, double w, double module,
