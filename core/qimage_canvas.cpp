@@ -182,6 +182,20 @@ inline void fillPixels(QRgb* p, int n, QRgb v) {
     std::memcpy(p + n - 4, &q, sizeof q);
 }
 
+// Whether none of the eight pixels from p on is of the colour stop (their alpha left aside): two
+// loads of four pixels and one test, where a pixel at a time is a test each.
+inline bool allOpen8(const QRgb* p, QRgb stop) {
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    Quad a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + 4, sizeof b);
+    const Quad colour = {0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu};
+    const Quad closed = ((a & colour) == stop) | ((b & colour) == stop);
+    uint64_t half[2];
+    std::memcpy(half, &closed, sizeof half);
+    return (half[0] | half[1]) == 0;
+}
+
 // Writes v into n >= 1 pixels from p on, each `stride` pixels below the one before, four rows a
 // step. The colour and the stride are values: a store through p cannot change them.
 inline void fillColumn(QRgb* p, ptrdiff_t stride, int n, QRgb v) {
@@ -915,6 +929,9 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
             return;
         }
     }
+    // A thin solid step shorter than a pixel with an end outside the margin lies wholly
+    // outside the picture, so it writes nothing (and has no pattern to keep): it is not clipped.
+    const bool shortThinSteps = thin && steps <= 200000;
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
         at(i, qx, qy);
@@ -922,7 +939,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         if (near || (px >= loX && px <= hiX && py >= loY && py <= hiY && qx >= loX && qx <= hiX &&
                      qy >= loY && qy <= hiY)) {
             segment(pxi, pyi, qxi, qyi);
-        } else {
+        } else if (!shortThinSteps) {
             double sx1 = px, sy1 = py, sx2 = qx, sy2 = qy;
             if (clipSegment(sx1, sy1, sx2, sy2, loX, loY, hiX, hiY)) {
                 advancePattern(patternStep, std::max(std::fabs(sx1 - px), std::fabs(sy1 - py)));
@@ -1038,10 +1055,16 @@ void QImageCanvas::polyline(const double* xy, int count, Rgb c) {
         // One figure: the lines are walked as line() walks each of them, each with its style
         // from the start, and the figure's box is the box of all the points.
         Figure f(*this, c);
-        double ax = toPixelX(xy[0]), ay = toPixelY(xy[1]);
-        double x0 = ax, y0 = ay, x1 = ax, y1 = ay;
+        // The points in pixels, found once for the box and the walk.
+        if (polyPixels_.size() < 2 * size_t(count)) polyPixels_.resize(2 * size_t(count));
+        double* const p = polyPixels_.data();
+        p[0] = toPixelX(xy[0]);
+        p[1] = toPixelY(xy[1]);
+        double x0 = p[0], y0 = p[1], x1 = p[0], y1 = p[1];
         for (int k = 1; k < count; ++k) {
             const double px = toPixelX(xy[2 * k]), py = toPixelY(xy[2 * k + 1]);
+            p[2 * k] = px;
+            p[2 * k + 1] = py;
             x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px),
             y1 = std::max(y1, py);
         }
@@ -1051,13 +1074,11 @@ void QImageCanvas::polyline(const double* xy, int count, Rgb c) {
             // or two each) is walked at once, without the roads of rasterLine() around it.
             const bool thin = !styled && width_ <= 1;
             for (int k = 1; k < count; ++k) {
-                const double bx = toPixelX(xy[2 * k]), by = toPixelY(xy[2 * k + 1]);
+                const double ax = p[2 * k - 2], ay = p[2 * k - 1], bx = p[2 * k], by = p[2 * k + 1];
                 if (!thin || !walkInsideLine(f, ax, ay, bx, by)) {
                     int step = 0;
                     rasterLine(f, ax, ay, bx, by, styled, step);
                 }
-                ax = bx;
-                ay = by;
             }
         }
     }
@@ -1412,10 +1433,7 @@ bool QImageCanvas::fillOneRunARow(int sx, int sy, QRgb stop) {
         l = i;
         r = i;
         while (l > 0 && open(row, l - 1)) --l;
-        while (r + 8 < w &&
-               (open(row, r + 1) & open(row, r + 2) & open(row, r + 3) & open(row, r + 4) &
-                open(row, r + 5) & open(row, r + 6) & open(row, r + 7) & open(row, r + 8)))
-            r += 8;
+        while (r + 8 < w && allOpen8(row + r + 1, stop)) r += 8;
         while (r < w - 1 && open(row, r + 1)) ++r;
     };
     fillSpans_.clear();

@@ -283,6 +283,8 @@ class QImageCanvas : public CanvasState {
     mutable size_t nextArc_ = 0;
     // The pixels of the points of the curve being drawn.
     mutable std::vector<int> curveX_, curveY_;
+    // The points of the polyline being drawn, in fractional pixels.
+    std::vector<double> polyPixels_;
     mutable std::vector<std::unique_ptr<Face>> faces_;
     // Thin solid vertical lines of one colour and the same rows in neighbouring columns, not yet
     // written: they are written row by row as one box, where each of them alone would be a
