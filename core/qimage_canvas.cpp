@@ -683,18 +683,28 @@ void QImageCanvas::walkPixels(Figure& f, int ax, int ay, int bx, int by, bool wi
                 const ptrdiff_t along = ux + uy * f.stride();
                 const QRgb v = f.value();
                 const PatternRuns& runs = kPatternRuns[static_cast<size_t>(style_)];
-                for (int period = lo - step; period <= hi; period += kPatternPeriod)
+                auto write = [&](int a, int b) {
+                    QRgb* const p = first + ptrdiff_t(a - lo) * along;
+                    if (uy == 0)
+                        fillPixels(ux > 0 ? p : p - (b - a), b - a + 1, v);
+                    else
+                        for (int k = 0; k <= b - a; ++k) p[ptrdiff_t(k) * along] = v;
+                };
+                for (int period = lo - step; period <= hi; period += kPatternPeriod) {
+                    if (period >= lo && period + kPatternPeriod - 1 <= hi) {
+                        // A whole period: every run of it is drawn.
+                        for (size_t i = 0; i < runs.count; ++i)
+                            write(period + runs.runs[i].start,
+                                  period + runs.runs[i].start + runs.runs[i].length - 1);
+                        continue;
+                    }
                     for (size_t i = 0; i < runs.count; ++i) {
                         const int a = std::max(lo, period + runs.runs[i].start),
                                   b = std::min(
                                       hi, period + runs.runs[i].start + runs.runs[i].length - 1);
-                        if (a > b) continue;
-                        QRgb* const p = first + ptrdiff_t(a - lo) * along;
-                        if (uy == 0)
-                            fillPixels(ux > 0 ? p : p - (b - a), b - a + 1, v);
-                        else
-                            for (int k = 0; k <= b - a; ++k) p[ptrdiff_t(k) * along] = v;
+                        if (a <= b) write(a, b);
                     }
+                }
             } else {
                 for (int k = lo, px = x, py = y; k <= hi; ++k, px += ux, py += uy) {
                     if (on[size_t(step)]) f.put(px, py);
