@@ -7,25 +7,6 @@ namespace brak {
 
 namespace {
 
-constexpr std::array<Rgb, 16> kPalette{{
-    {0, 0, 0},
-    {0, 0, 128},
-    {0, 128, 0},
-    {0, 128, 128},
-    {128, 0, 0},
-    {128, 0, 128},
-    {128, 128, 0},
-    {192, 192, 192},
-    {128, 128, 128},
-    {0, 0, 255},
-    {0, 255, 0},
-    {0, 255, 255},
-    {255, 0, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {255, 255, 255},
-}};
-
 constexpr std::array<RoomKindInfo, kRoomKinds> kRooms{{
     {"押入", {204, 204, 255}},   {"和室", {204, 255, 153}},   {"洋室", {255, 204, 51}},
     {"台所", {255, 255, 102}},   {"玄関", {255, 153, 102}},   {"ポーチ", {203, 203, 203}},
@@ -44,10 +25,6 @@ constexpr std::array<std::string_view, 6> kStructs{"木造", "２×４",  "鉄�
                                                    "ＲＣ", "ＳＲＣ", "組積造"};
 
 }  // namespace
-
-Rgb paletteColor(int index) {
-    return kPalette[static_cast<size_t>(index & 15)];
-}
 
 std::optional<RoomKindInfo> roomKind(int kind) {
     if (kind < 1 || kind > kRoomKinds) return std::nullopt;

@@ -2,6 +2,8 @@
 // structure kinds, paper codes and the classic 16-colour palette.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,8 +18,29 @@ struct Rgb {
     }
 };
 
-// Classic palette colour 0 to 15.
-Rgb paletteColor(int index);
+// The classic 16-colour palette.
+inline constexpr std::array<Rgb, 16> kPalette{{
+    {0, 0, 0},
+    {0, 0, 128},
+    {0, 128, 0},
+    {0, 128, 128},
+    {128, 0, 0},
+    {128, 0, 128},
+    {128, 128, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {0, 0, 255},
+    {0, 255, 0},
+    {0, 255, 255},
+    {255, 0, 0},
+    {255, 0, 255},
+    {255, 255, 0},
+    {255, 255, 255},
+}};
+// Classic palette colour 0 to 15 (of the index's lowest four bits).
+inline Rgb paletteColor(int index) {
+    return kPalette[static_cast<size_t>(index & 15)];
+}
 
 struct RoomKindInfo {
     std::string_view name;

@@ -21,10 +21,6 @@ void styledLine(Canvas& c, DrawStyle style, double x1, double y1, double x2, dou
 
 }  // namespace
 
-Rgb planColor(int index) {
-    return index >= 0 && index <= 15 ? paletteColor(index) : paletteColor(0);
-}
-
 double WallHalfWidth(const AppState& s) {
     return std::floor(96.0 / s.ModuleMm * s.PlanSetting(8)) / 2 + 0.1;
 }

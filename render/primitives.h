@@ -11,7 +11,9 @@ namespace brak {
 
 // Palette colour of an index 0 to 15; any other index (a caller that passed a value that is no
 // colour) draws black.
-Rgb planColor(int index);
+inline Rgb planColor(int index) {
+    return index >= 0 && index <= 15 ? paletteColor(index) : paletteColor(0);
+}
 
 // Nearest integer, halves to the even one.
 inline double rnd(double v) {
