@@ -21,11 +21,14 @@ void PlanElemDraw(App& app) {
 }
 
 void PlanElemDraw(App& app, const DrawnWalls& walls) {
+    PlanElemDraw(app, walls, WallHalfWidth(app.s));
+}
+
+void PlanElemDraw(App& app, const DrawnWalls& walls, double w) {
     if (!app.canvas) return;  // the drawing window is closed
     AppState& s = app.s;
     Canvas& c = *app.canvas;
     c.setDrawMode(DrawMode::Copy);
-    const double w = WallHalfWidth(s);
     const int f = s.CurFloor, i = s.PickPhase;
     const auto e = s.PlanElem.fields<7>(f, i);
     const int a = e[5], b = e[6];

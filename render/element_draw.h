@@ -9,9 +9,11 @@
 namespace brak {
 
 // Draws PlanElem(·, CurFloor, PickPhase), a wall as drawn (core/wall_openings.h); `walls` are
-// the floor's walls as drawn, worked out once for a whole floor.
+// the floor's walls as drawn, worked out once for a whole floor, and `wallHalfWidth` is
+// WallHalfWidth(app.s), found once for a floor's elements.
 void PlanElemDraw(App& app);
 void PlanElemDraw(App& app, const DrawnWalls& walls);
+void PlanElemDraw(App& app, const DrawnWalls& walls, double wallHalfWidth);
 // Draws KigoElem(·, CurFloor, PickPhase).
 void KigoElemDraw(App& app);
 // Draws the dimension lines and figures of CurFloor once more (also while CgPanelMode hides

@@ -32,10 +32,11 @@ void drawPlanElems(App& app) {
     const auto keptWalls = sharedWallsAsDrawn(app.s, app.s.CurFloor);
     const DrawnWalls& walls = *keptWalls;
     PlanElemBoxes boxes(app);
+    const double halfWidth = WallHalfWidth(app.s);
     for (int i = 1; i <= last; ++i) {
         if (boxes.leavesOut(i)) continue;
         app.s.PickPhase = i;
-        PlanElemDraw(app, walls);
+        PlanElemDraw(app, walls, halfWidth);
         boxes.drawn(i);
     }
 }
