@@ -939,8 +939,9 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
             return;
         }
     }
-    // A thin solid step shorter than a pixel with an end outside the margin lies wholly
-    // outside the picture, so it writes nothing (and has no pattern to keep): it is not clipped.
+    // Where the steps were not capped, each is shorter than a pixel: a thin solid step with an
+    // end outside the margin then lies wholly outside the picture and writes nothing (nor has
+    // it a pattern to keep), so it is not clipped.
     const bool shortThinSteps = thin && steps <= 200000;
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
