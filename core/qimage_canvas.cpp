@@ -128,6 +128,8 @@ double arcAngle(double a) {
     return std::min(std::fabs(a), kTwoPi);
 }
 
+// The most steps a curve is drawn in.
+constexpr int kMaxCurveSteps = 200000;
 // Arcs of up to this many steps keep their unit points; larger ones are computed each time.
 constexpr int kCachedArcSteps = 8192;
 constexpr size_t kCachedArcs = 64;
@@ -844,7 +846,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     if (!full && span <= 0) span += kTwoPi;
     // Steps of at most about a pixel along the curve; an absurd radius is capped.
     double steps = std::ceil(std::max(rx, ry) * span) + 1;
-    int n = static_cast<int>(std::clamp(steps, 8.0, 200000.0));
+    int n = static_cast<int>(std::clamp(steps, 8.0, double(kMaxCurveSteps)));
     bool styled = style_ != DrawStyle::Solid && width_ == 1;
     const UnitArc* unit = n <= kCachedArcSteps ? &unitArc(start, span, n) : nullptr;
     auto at = [&](int i, double& x, double& y) {
@@ -942,7 +944,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     // Where the steps were not capped, each is shorter than a pixel: a thin solid step with an
     // end outside the margin then lies wholly outside the picture and writes nothing (nor has
     // it a pattern to keep), so it is not clipped.
-    const bool shortThinSteps = thin && steps <= 200000;
+    const bool shortThinSteps = thin && steps <= kMaxCurveSteps;
     for (int i = 1; i <= n; ++i) {
         double qx, qy;
         at(i, qx, qy);
