@@ -62,6 +62,15 @@ function(suite_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  # Each test program runs in an empty home of its own (tests/support/own_home.cpp).
+  if(NOT TARGET suite_test_home)
+    add_library(suite_test_home OBJECT ${CMAKE_SOURCE_DIR}/tests/support/own_home.cpp)
+    target_compile_options(suite_test_home PRIVATE -O0)
+    if(SUITE_SANITIZE)
+      target_compile_options(suite_test_home PRIVATE -fno-sanitize=all)
+    endif()
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE suite_test_home)
   # The test code itself is not optimised, unlike the code it tests, which keeps its build short.
   # In the sanitizer build it is not instrumented either: the libraries it links are, and they are
   # what the hostile inputs reach; the runtimes still come in through the link options.

@@ -84,11 +84,14 @@ suite_build() {
 
 # suite_build_instrumented DIR: with clang, every library instrumented for AddressSanitizer,
 # UndefinedBehaviorSanitizer and the fuzzers' coverage, once: the hostile-input tests and the
-# fuzz targets link the same objects. Line tables only, for the sanitizers' stack traces.
+# fuzz targets link the same objects. Line tables only, for the sanitizers' stack traces. Its
+# sources are compiled in batches, which takes a third less time: suite_build has compiled each
+# of them alone already.
 suite_build_instrumented() {
   local dir=$1
   cmake -S "$SUITE_ROOT" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" -DSUITE_SANITIZE=ON -DSUITE_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -gline-tables-only" -DSUITE_SANITIZE=ON -DSUITE_FUZZ=ON \
+    -DSUITE_UNITY=ON >/dev/null
   cmake --build "$dir" -j "$(suite_jobs)" --target sanitized_tests fuzz_targets
 }
 

@@ -17,6 +17,8 @@
 #include <map>
 #include <vector>
 
+#include "common/ui/translations.h"
+
 namespace vb {
 
 namespace {
@@ -238,9 +240,11 @@ void fitFileDialog(QFileDialog& dialog) {
         QHeaderView* header = view->header();
         header->setStretchLastSection(false);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int column = 1; column < header->count(); ++column)
+        // The size and the type; the date column keeps the width of the widest date.
+        for (int column = 1; column < std::min(header->count(), 3); ++column)
             header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
+    showFileDatesInJapanese(dialog);
     dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 480));
     // The places beside the files keep room for their names ("コンピュータ").
     if (auto* places = dialog.findChild<QSplitter*>())

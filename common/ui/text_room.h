@@ -26,9 +26,9 @@ int widthToShow(const QWidget* control, const QString& text);
 // contents grew. Nothing moves left or shrinks. Call it when the window is built.
 void fitToText(QWidget* window);
 
-// The standard file dialog shows its places and its files' size, kind and date whole: those
-// columns take the width of their texts as the folder is read, and the name takes the rest of
-// a dialog wide enough for all of them.
+// The standard file dialog shows its places and its files' size, kind and date whole: the size
+// and kind columns take the width of their texts as the folder is read, the date column that of
+// the widest date, and the name takes the rest of a dialog wide enough for all of them.
 void fitFileDialog(QFileDialog& dialog);
 
 // The width a window needs for a window manager to show `title` whole in its title bar: the

@@ -8,9 +8,12 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
@@ -70,9 +73,7 @@ class DialogShowFilter : public QObject {
         if (dialog->layout() && dialog->width() < dialog->sizeHint().width())
             dialog->resize(std::min(dialog->sizeHint().width(), dialog->maximumWidth()),
                            dialog->height());
-        if (auto* files = qobject_cast<QFileDialog*>(dialog);
-            files && !dynamic_cast<FileDateDelegate*>(files->itemDelegate()))
-            files->setItemDelegate(new FileDateDelegate(files));
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) showFileDatesInJapanese(*files);
         if (auto* fonts = qobject_cast<QFontDialog*>(dialog))
             for (auto* edit : fonts->findChildren<QLineEdit*>())
                 if (edit->text() == QLatin1String("AaBbYyZz")) edit->setText(japaneseFontSample());
@@ -82,6 +83,8 @@ class DialogShowFilter : public QObject {
 
 }  // namespace
 
+constexpr int kDateColumn = 3;
+
 std::optional<QString> FileDateDelegate::dateText(const QModelIndex& index) const {
     QModelIndex source = index;
     const QAbstractItemModel* model = index.model();
@@ -89,11 +92,38 @@ std::optional<QString> FileDateDelegate::dateText(const QModelIndex& index) cons
         source = proxy->mapToSource(source);
         model = proxy->sourceModel();
     }
-    constexpr int kDateColumn = 3;
     auto* files = qobject_cast<const QFileSystemModel*>(model);
     if (!files || source.column() != kDateColumn) return std::nullopt;
     const QDateTime time = files->lastModified(source);
     return time.isValid() ? QLocale().toString(time, QLocale::ShortFormat) : QString();
+}
+
+QString FileDateDelegate::widestDateText(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widest)) widest = QChar(d);
+    QString text =
+        QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 58)), QLocale::ShortFormat);
+    for (QChar& c : text)
+        if (c.isDigit()) c = widest;
+    return text;
+}
+
+void showFileDatesInJapanese(QFileDialog& dialog) {
+    if (!dynamic_cast<FileDateDelegate*>(dialog.itemDelegate()))
+        dialog.setItemDelegate(new FileDateDelegate(&dialog));
+    auto* view = dialog.findChild<QTreeView*>();
+    if (!view) return;
+    // A cell shows its text between the view's focus margins; a pixel on each side more for
+    // the rounding of the text's advance.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 2;
+    const int needed = QFontMetrics(view->font())
+                           .horizontalAdvance(FileDateDelegate::widestDateText(view->font())) +
+                       2 * margin;
+    QHeaderView* header = view->header();
+    if (header->count() > kDateColumn && header->sectionSize(kDateColumn) < needed)
+        header->resizeSection(kDateColumn, needed);
 }
 
 void FileDateDelegate::initStyleOption(QStyleOptionViewItem* option,

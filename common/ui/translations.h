@@ -7,6 +7,7 @@
 #include <optional>
 
 class QCoreApplication;
+class QFileDialog;
 
 namespace vb {
 
@@ -29,10 +30,19 @@ class FileDateDelegate : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     // The text of a date cell of a file list; none for any other cell.
     std::optional<QString> dateText(const QModelIndex& index) const;
+    // The widest text a date cell can hold in `font`: a date of two-digit month, day and hour,
+    // every digit the font's widest.
+    static QString widestDateText(const QFont& font);
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// Gives a file dialog's lists their dates in Japanese, and its date column the width of the
+// widest date it can show, whatever the hour and whatever width a dialog of an earlier run left
+// in Qt's saved state. Done for every file dialog as it is shown; a file dialog laid inside
+// another window, which is never shown as a dialog, calls it itself.
+void showFileDatesInJapanese(QFileDialog& dialog);
 
 // The sample a font dialog opens with: kana, kanji and Latin letters, in place of Qt's Latin
 // "AaBbYyZz".

@@ -15,7 +15,6 @@
 
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
-#include "common/ui/translations.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
@@ -89,9 +88,6 @@ JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const 
     files->setNameFilter(QStringLiteral("JPEG(*.jpg)"));
     files->setOption(QFileDialog::DontConfirmOverwrite, false);
     setUp(*files, folder, file);
-    // Inside this window the file list is no window of its own, so it is given here what a file
-    // dialog gets as it is shown: its dates written in Japanese.
-    files->setItemDelegate(new vb::FileDateDelegate(files));
     const QSize fitted = files->size();
     kind = new QComboBox;
     kind->addItem(QStringLiteral("JPEG ﾌﾙｶﾗｰ (24ﾋﾞｯﾄ)"), kFormatJpeg);

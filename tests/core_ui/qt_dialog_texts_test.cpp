@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <sys/time.h>
+
 #include "common/ui/translations.h"
 #include "mainwin_qt_app.h"
 #include "support/text_fit.h"
@@ -101,10 +103,30 @@ TEST_F(QtDialogTexts, ThePrintDialogAndItsPropertiesReadInJapanese) {
     EXPECT_EQ(inProperties, "");
 }
 
+// The date of this century whose text in the short form is widest in `font`: each field the
+// value of its range that is widest (two-digit month, day and hour).
+QDateTime widestDate(const QFont& font) {
+    const QFontMetrics fm(font);
+    auto widest = [&](int from, int to, int digits) {
+        int best = from;
+        auto text = [&](int v) { return QStringLiteral("%1").arg(v, digits, 10, QChar(u'0')); };
+        for (int v = from + 1; v <= to; ++v)
+            if (fm.horizontalAdvance(text(v)) > fm.horizontalAdvance(text(best))) best = v;
+        return best;
+    };
+    return QDateTime(QDate(widest(2000, 2099, 4), widest(10, 12, 2), widest(10, 28, 2)),
+                     QTime(widest(10, 23, 2), widest(0, 59, 2)));
+}
+
 TEST_F(QtDialogTexts, TheFileDialogReadsInJapaneseAFolderToo) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    const QDateTime made = QFileInfo(dir.filePath(QStringLiteral("sub"))).lastModified();
+    // The folder carries the widest date the list can show, so that the test does not depend on
+    // the hour it runs at: at 10:00 and later the hour has two digits.
+    const QDateTime made = widestDate(QApplication::font());
+    const timeval times[2] = {{static_cast<time_t>(made.toSecsSinceEpoch()), 0},
+                              {static_cast<time_t>(made.toSecsSinceEpoch()), 0}};
+    ASSERT_EQ(utimes(QFile::encodeName(dir.filePath(QStringLiteral("sub"))).constData(), times), 0);
     QFileDialog dialog(nullptr, QStringLiteral("開く"), dir.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::Detail);

@@ -15,16 +15,17 @@
 #include <vector>
 
 #include "core/wall_openings.h"
-#include "output/sinks/drawing_figures.h"
-#include "output/sinks/dxf_dum.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/renderers/plan_plot.h"
-#include "output/sinks/plot_placement.h"
-#include "output/runs/sheet_layout.h"
 #include "output/renderers/wall_geometry.h"
+#include "output/runs/sheet_layout.h"
+#include "output/sinks/drawing_figures.h"
+#include "output/sinks/dxf_dum.h"
+#include "output/sinks/plot_placement.h"
 #include "plan/floor_edit.h"
 #include "plan_lines.h"
 #include "project/drawing_save.h"
+#include "support/symbol_library_builder.h"
 #include "tools/common/house_builder.h"
 
 using namespace brak;

@@ -26,6 +26,7 @@
 #include "support/error_of.h"
 
 using namespace brak;
+namespace fs = std::filesystem;
 using testing_support::errorOf;
 
 namespace {

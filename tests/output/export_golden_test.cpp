@@ -20,6 +20,7 @@
 #include "output/runs/dxf_export_run.h"
 #include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
+#include "project/drawing_load.h"
 #include "record_picture.h"
 #include "sfc_checker.h"
 

@@ -510,7 +510,7 @@ TEST(PartFiles, EachFormatIsKnownByItsContentOrItsName) {
 TEST(PatternTiles, APatternIsReadOncePerFileAndAgainWhenItChanges) {
     QTemporaryDir dir;
     const QString path = dir.filePath("TILE.BMP");
-    const QDateTime stamp = QDateTime::currentDateTime().addSecs(-60);
+    const QDateTime stamp(QDate(2026, 12, 1), QTime(12, 0));
     // A 4 × 2 bitmap of one colour, written with the given modification time.
     auto write = [&](QRgb colour, const QDateTime& modified) {
         Picture tile = createPicture(4, 2, 24);

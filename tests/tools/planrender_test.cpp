@@ -133,6 +133,8 @@ TEST(Planrender, RefusesInOneLineWithCodeTwo) {
         QStringList args;
         const char* says;
     };
+    // A file where the picture's folder would be made.
+    ASSERT_TRUE(QFile(out.filePath("plain")).open(QIODevice::WriteOnly));
     QTemporaryDir damaged;
     QFile::copy(kSample + "/SAMPLE.M1", damaged.filePath("SAMPLE.M1"));
     {
@@ -155,7 +157,7 @@ TEST(Planrender, RefusesInOneLineWithCodeTwo) {
              Case{{kSample, "../SAMPLE", png}, "not a drawing-set name"},
              Case{{kSample + "/missing", "SAMPLE", png}, "no such folder"},
              Case{{damaged.path(), "SAMPLE", png}, "cannot load"},
-             Case{{kSample, "SAMPLE", out.filePath("no/such/dir/x.png")}, "cannot write"},
+             Case{{kSample, "SAMPLE", out.filePath("plain/x.png")}, "cannot write"},
          }) {
         Outcome r = planrender(k.args);
         EXPECT_EQ(r.exitCode, 2) << k.args.join(' ').toStdString();

@@ -40,6 +40,13 @@ struct RealClock : vb::Clock {
         return std::chrono::system_clock::now();
     }
 };
+// A clock that stands at one moment (noon of 1 December 2026, UTC): what is saved or written
+// from a house entered in a test is the same at every run, whatever the day and hour.
+struct FixedClock : vb::Clock {
+    std::chrono::system_clock::time_point now() override {
+        return std::chrono::system_clock::from_time_t(1796126400);
+    }
+};
 struct NoUi : vb::UiHost {
     bool pointerIsHourglass() override { return false; }
     void setPointerArrowHourglass() override {}

@@ -158,7 +158,7 @@ struct BuilderServices {
     BuilderMessages messages;
     NoLauncher launcher;
     NoDesktop desktop;
-    RealClock clock;
+    FixedClock clock;
     NoUi ui;
     brak::Services services() { return brak::Services{messages, launcher, desktop, clock, ui}; }
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "tools/common/output_folder.h"
 
 namespace tools {
 
@@ -39,7 +40,7 @@ inline std::optional<std::pair<int, int>> pictureSize(const std::string& text, i
 
 // The arguments of a tool that renders a drawing set: FOLDER NAME OUTDIR, --elements, --size WxH
 // (width and height hold the defaults) and the tool's own options, each with one value; a
-// yes/no option takes only "yes" or "no".
+// yes/no option takes only "yes" or "no". OUTDIR is made when it is missing.
 struct SetRenderArgs {
     std::string folder, name, out;
     bool elements = false;
@@ -87,10 +88,13 @@ inline std::optional<std::string> parseSetRenderArgs(int argc, char** argv,
     a.name = positional[1];
     a.out = vb::withTrailingSlash(positional[2]);
     if (!vb::isValidSetName(a.name)) return "not a drawing-set name: " + a.name;
+    if (!makeOutputFolder(a.out)) return "cannot make the folder " + a.out;
     return std::nullopt;
 }
 
+// Writes `path` whole or not at all, its folder made when it is missing.
 inline bool savePng(const QImage& image, const std::string& path) {
+    if (!makeFolderOf(path)) return false;
     QSaveFile file(QString::fromStdString(path));
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }

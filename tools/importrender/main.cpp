@@ -14,6 +14,7 @@
 
 #include "common/files.h"
 #include "paint/drawing_import.h"
+#include "tools/common/tool_args.h"
 
 using namespace pennwyl;
 
@@ -83,7 +84,10 @@ int main(int argc, char** argv) {
         note = readJwc(data, s);
     else
         note = readDxf(data, s);
-    s.image.save(QString::fromStdString(files[1]));
+    if (!tools::savePng(s.image, files[1])) {
+        std::fprintf(stderr, "importrender: cannot write %s\n", files[1].c_str());
+        return 1;
+    }
     std::printf("count %ld  note \"%s\"  mapping %g %g %g %g\n", s.count,
                 importNoteText(note).c_str(), s.map[0], s.map[1], s.map[2], s.map[3]);
     if (reference.empty() || !s.mapped) return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plotview/raster/png_render.h"
+#include "tools/common/output_folder.h"
 
 int main(int argc, char** argv) {
     // The heap grows in steps of a few MiB and is not given back as it is freed: the tool ends
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> words{"-PT", model, "-PP", paper};
     words.insert(words.end(), extra.begin(), extra.end());
+    if (!tools::makeFolderOf(files[1])) {
+        std::fprintf(stderr, "cannot make the folder of %s\n", files[1].c_str());
+        return 1;
+    }
     auto r = garvine::renderPlotFileToPng(files[0], dpi, words, files[1]);
     for (const auto& m : r.messages) std::fprintf(stderr, "%s\n", m.c_str());
     if (!r.written) return 1;

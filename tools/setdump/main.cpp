@@ -22,6 +22,7 @@
 #include "project/drawing_save.h"
 #include "project/set_management.h"
 #include "tools/common/console_services.h"
+#include "tools/common/output_folder.h"
 #include "tools/common/scratch_set.h"
 
 namespace {
@@ -129,8 +130,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no such folder: %s\n", args[0].c_str());
         return 1;
     }
-    if (!target.empty() && !vb::fs::is_directory(target, ec)) {
-        std::fprintf(stderr, "no such folder: %s\n", saveTo.c_str());
+    if (!target.empty() && !tools::makeOutputFolder(target)) {
+        std::fprintf(stderr, "cannot make the folder %s\n", saveTo.c_str());
         return 1;
     }
     std::optional<tools::ScratchSet> scratch;

@@ -38,6 +38,7 @@
 #include "tools/common/corner_houses.h"
 #include "tools/common/house_builder.h"
 #include "tools/common/house_corpus.h"
+#include "tools/common/output_folder.h"
 #include "tools/common/program_folder.h"
 #include "tools/common/sample_house.h"
 
@@ -317,6 +318,10 @@ int main(int argc, char** argv) {
     brak::App app(brak::Services{console.messages, console.launcher, console.desktop, console.clock,
                                  console.ui});
     const std::string folder = vb::withTrailingSlash(argv[argc - 1]);
+    if (!tools::makeOutputFolder(folder)) {
+        std::fprintf(stderr, "testhouses: cannot make the folder %s\n", folder.c_str());
+        return 1;
+    }
     // The fittings library gives the registered fittings their names.
     const std::optional<std::string> program = tools::libraryProgramFolder("testhouses", "");
     if (!program) return 2;

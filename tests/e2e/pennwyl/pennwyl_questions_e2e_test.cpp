@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "common/ui/print_job.h"
+#include "paint/ui/canvas_window.h"
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 

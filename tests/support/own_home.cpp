@@ -1,0 +1,45 @@
+// Every test program runs in a home of its own, made empty as the program starts and removed as
+// it ends: no test reads or leaves state in the home of the user who runs the tests (the file
+// dialog's saved columns, the programs' settings folders), so a first run on a new machine and
+// the hundredth run on a developer's give the same results.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct OwnHome {
+    std::string home;
+
+    OwnHome() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suite-test-home-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("suite test home");
+            std::abort();
+        }
+        home = pattern;
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (home + "/.local/state").c_str(), 1);
+        // The runtime folder, where the programs take their single-copy locks, is the user's
+        // alone, as the desktop makes it.
+        const std::string runtime = home + "/run";
+        if (mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+
+    ~OwnHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+};
+
+const OwnHome ownHome;
+
+}  // namespace
