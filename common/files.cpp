@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -155,7 +153,6 @@ std::string readFileHead(const fs::path& path, std::uintmax_t maxBytes, std::uin
     return readUpTo(fd, path, maxBytes, more);
 }
 
-
 int openRegularDescriptor(const fs::path& path) {
     struct stat st {};
     Descriptor fd = openRegular(path, st);
@@ -213,72 +210,9 @@ void writeAll(const Temporary& t, std::string_view content, const fs::path& targ
     }
 }
 
-// Flushes what a large file has been given so far, on a thread beside, while the rest of it
-// is written. A disk with a cache of its own keeps what it is sent there and makes it durable
-// only at a flush, which takes as long as what it holds: flushed along the way, the file's last
-// flush waits for its last part only. The thread starts at the first ask; a flush asked while
-// one is under way follows it, one for all asked meanwhile.
-class FlushAhead {
-  public:
-    explicit FlushAhead(int fd) : fd_(fd) {}
-    FlushAhead(const FlushAhead&) = delete;
-    FlushAhead& operator=(const FlushAhead&) = delete;
-    ~FlushAhead() { finish(); }
-
-    void ask() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            ++asked_;
-        }
-        if (!thread_) {
-            try {
-                thread_.emplace([this] { run(); });
-            } catch (const std::system_error&) {
-                return;  // the last flush then does it all
-            }
-        }
-        changed_.notify_one();
-    }
-    // Waits for the flush under way, if any, and leaves the rest to the last flush. The error of
-    // a flush beside, 0 for none: the file system reports a failed write-back once, to the
-    // first flush after it, so the last flush may no longer see it.
-    int finish() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        changed_.notify_one();
-        thread_.reset();
-        return failed_;
-    }
-
-  private:
-    void run() {
-        std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            changed_.wait(lock, [this] { return stop_ || asked_ != done_; });
-            if (stop_) return;
-            done_ = asked_;
-            lock.unlock();
-            const int failed = ::fdatasync(fd_) != 0 ? errno : 0;
-            lock.lock();
-            if (failed_ == 0) failed_ = failed;
-        }
-    }
-
-    const int fd_;
-    std::mutex m_;
-    std::condition_variable changed_;
-    unsigned asked_ = 0, done_ = 0;
-    bool stop_ = false;
-    int failed_ = 0;
-    std::optional<std::jthread> thread_;  // last: joined before the rest goes
-};
-
 // Flushes a written temporary file. It stays open, and so locked, until it is renamed; once
 // it is flushed, closing it can lose nothing.
-void flushTemporary(Temporary& t, const fs::path& target, int failedBeside = 0) {
-    if (failedBeside != 0) throwError(errorFromErrno(failedBeside), target.string());
+void flushTemporary(Temporary& t, const fs::path& target) {
     if (::fsync(t.fd.get()) != 0) throwError(errorFromErrno(errno), target.string());
 }
 
@@ -370,26 +304,8 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
                               {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
-        // A large file's pages go to the disk while the rest is made: every MiB written
-        // start their write-back, and what came before a piece is flushed beside while it is
-        // written, so that the flush before the rename waits for the last pieces only, not for
-        // the whole file. A file written in one piece is flushed once, at the end.
-        constexpr off_t kWriteBackStep = off_t(1) << 20;
-        off_t written = 0, started = 0, flushed = 0;
-        FlushAhead ahead(t.fd.get());
-        produce([&](std::string_view piece) {
-            if (written - flushed >= kWriteBackStep) {
-                ahead.ask();
-                flushed = written;
-            }
-            writeAll(t, piece, path);
-            written += off_t(piece.size());
-            if (written - started >= kWriteBackStep) {
-                ::sync_file_range(t.fd.get(), started, written - started, SYNC_FILE_RANGE_WRITE);
-                started = written;
-            }
-        });
-        flushTemporary(t, path, ahead.finish());
+        produce([&](std::string_view piece) { writeAll(t, piece, path); });
+        flushTemporary(t, path);
         if (hook) hook();
         // A large file replaced is let go of beside: the file system frees its blocks when its
         // last reference goes, which the rename would otherwise wait for.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -43,7 +44,27 @@ void writeFile(const fs::path& p, const std::string& s) {
 
 using testing_support::errorOf;
 
+// The flushes this program asks for, counted on their way to the system's own calls.
+std::atomic<int> flushCalls{0}, writeBackCalls{0};
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+    ++flushCalls;
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
+extern "C" int fdatasync(int fd) {
+    ++flushCalls;
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
+extern "C" int sync_file_range(int fd, off64_t at, off64_t bytes, unsigned int flags) {
+    ++writeBackCalls;
+    static auto real = reinterpret_cast<int (*)(int, off64_t, off64_t, unsigned int)>(
+        dlsym(RTLD_NEXT, "sync_file_range"));
+    return real(fd, at, bytes, flags);
+}
 
 TEST(SafeSave, WritesWholeContent) {
     TempDir d;
@@ -57,13 +78,17 @@ TEST(SafeSave, WritesWholeContent) {
         write("joined");
     });
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), "pieces joined");
-    // A large file made in pieces, flushed beside along the way, is there whole.
+    // A large file made in pieces is there whole, flushed once before it takes the name: a
+    // flush waits for the disk, and more of them for one file only add waits.
     std::string large;
     for (int i = 0; large.size() < (5u << 20); ++i) large += std::to_string(i) + ",";
+    flushCalls = writeBackCalls = 0;
     safeSave(d.path / "A.M1", [&](const ContentWriter& write) {
         for (size_t at = 0; at < large.size(); at += 65536)
             write(std::string_view(large).substr(at, 65536));
     });
+    EXPECT_EQ(flushCalls, 1);
+    EXPECT_EQ(writeBackCalls, 0);
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), large);
 }
 
@@ -77,8 +102,7 @@ TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {
     int entries = 0;
     for (auto& e : fs::directory_iterator(d.path)) (void)e, ++entries;
     EXPECT_EQ(entries, 1);
-    // Content made piece by piece that fails halfway is abandoned the same way, small or large
-    // (flushed beside before it failed).
+    // Content made piece by piece that fails halfway is abandoned the same way, small or large.
     for (size_t pieces : {1, 64}) {
         EXPECT_EQ(errorOf([&] {
                       safeSave(d.path / "A.M1", [&](const ContentWriter& write) {
