@@ -402,6 +402,10 @@ void MDIPForm::openPath(const std::string& path, int page) {
     if (installTools) installTools(c->mouse);
     area_->layout()->addWidget(c);
     c->show();
+    // The canvas stays empty while a large picture is read: the strip says why.
+    ImageInfo header;
+    if (readImageInfo(path, header) == 0 && qint64(header.width) * header.height >= slowOpenPixels)
+        status_[0]->setText("ﾌｧｲﾙを読み込んでいます...");
     MOUSEWAIT();
     s_.Dirty = 1;
     int err = loadPicture(path, c->model.LeadS.bitmap);

@@ -39,6 +39,9 @@ class MDIPForm : public QMainWindow {
     QPrinter& printer() { return printer_; }
     // Replaces tools of each new canvas window after the real ones are installed (tests).
     std::function<void(CanvasMouse&)> installTools;
+    // A picture of this many pixels or more takes a while to read (about 0.2 s from ten million
+    // on): its opening says so in the status strip.
+    qint64 slowOpenPixels = 10'000'000;
 
     // The commands.
     void FilLOAD2(const std::string& path);

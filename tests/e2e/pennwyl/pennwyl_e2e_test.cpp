@@ -285,6 +285,38 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     EXPECT_TRUE(p.frame->close());
 }
 
+// A picture slow to read is read under the busy pointer with the status strip saying so; a
+// small one opens as before, the strip showing its name once it is open.
+TEST(PennwylRoad, APictureSlowToReadSaysSoInTheStatusStripWhileItIsRead) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("plan.bmp");
+    saveBmp(plan(400, 300), source);
+    Paint p(folder.path().toStdString());
+    // What the strip says whenever the busy pointer is up, looked at each time events run.
+    auto openWatched = [&] {
+        QString said = "(never busy)";
+        bool opening = true;
+        std::function<void()> look = [&] {
+            if (QApplication::overrideCursor() &&
+                QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                said = p.status(0);
+            if (opening) QTimer::singleShot(0, look);
+        };
+        QTimer::singleShot(0, look);
+        p.frame->FilLOAD2(source.toStdString());
+        opening = false;
+        QApplication::processEvents();
+        EXPECT_FALSE(QApplication::overrideCursor());
+        EXPECT_EQ(p.status(0), source);
+        p.messages.answers = {vb::Answer::Yes};
+        p.choose("FileClose");
+        return said;
+    };
+    EXPECT_EQ(openWatched(), "");
+    p.frame->slowOpenPixels = 400 * 300;
+    EXPECT_EQ(openWatched(), "ﾌｧｲﾙを読み込んでいます...");
+}
+
 TEST(PennwylRoad, ANewEightBitPictureAndAMissingFile) {
     QTemporaryDir folder;
     Paint p(folder.path().toStdString());
