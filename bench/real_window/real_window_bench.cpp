@@ -1,10 +1,17 @@
-// The real drawing window, shown offscreen: a click on 再表示 with a full floor in each view,
-// once the view has been drawn, and one sliding door stored into a floor one entry short of
-// full through the plan input's clicks, each until the window has painted what changed. The CPU
-// column counts every thread.
+// The real drawing window, offscreen or under X (QT_QPA_PLATFORM=xcb): a click on 再表示 with a
+// full floor in each view, once the view has been drawn, and one sliding door stored into a
+// floor one entry short of full through the plan input's clicks, each until the window has
+// painted what changed. The CPU column counts every thread; the clicks' own CPU times give the
+// median and the 90th percentile. The host's calibration runs first, before any window is
+// drawn: under X the server goes on drawing what a window sent it after the window is done, and
+// a calibration run then shares the core with it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <vector>
+
+#include <time.h>
 #include <QPushButton>
 
 #include "bench/calibration.h"
@@ -36,6 +43,9 @@ struct Window {
     }
 };
 
+BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
+
 // The edit mode of each view: 0 plan, 1 rooms, 2 fittings, 3 symbols, 4 roof.
 void BM_RedisplayFullFloor(benchmark::State& state) {
     startWidgets();
@@ -48,10 +58,22 @@ void BM_RedisplayFullFloor(benchmark::State& state) {
     // shapes every text the view holds.
     w.form.redisplayButton()->click();
     QCoreApplication::processEvents();
+    auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    std::vector<double> clicks;
     for (auto _ : state) {
+        const double start = cpuSeconds();
         w.form.redisplayButton()->click();
         QCoreApplication::processEvents();
+        clicks.push_back(cpuSeconds() - start);
     }
+    std::sort(clicks.begin(), clicks.end());
+    auto percentile = [&](double p) { return clicks[size_t(p * double(clicks.size() - 1))] * 1e3; };
+    state.counters["click_p50_ms"] = percentile(0.5);
+    state.counters["click_p90_ms"] = percentile(0.9);
     state.counters["picture_px"] =
         double(w.form.picture().pixelWidth()) * w.form.picture().pixelHeight();
 }
@@ -118,9 +140,6 @@ BENCHMARK(BM_StoreOpeningIntoFullFloor)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
-
-BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
-BENCHMARK(bench_calibration::BM_CalibrationMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
