@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "common/program_resources.h"
 #include "paint/image_files.h"
@@ -402,10 +404,19 @@ void MDIPForm::openPath(const std::string& path, int page) {
     if (installTools) installTools(c->mouse);
     area_->layout()->addWidget(c);
     c->show();
-    // The canvas stays empty while a large picture is read: the strip says why.
+    // The canvas stays empty while a large picture is read: the strip says why. It is on the
+    // screen before the read holds the program, also in a window just shown (a picture named
+    // at the start), which the window system puts up first.
     ImageInfo header;
-    if (readImageInfo(path, header) == 0 && qint64(header.width) * header.height >= slowOpenPixels)
+    if (readImageInfo(path, header) == 0 &&
+        qint64(header.width) * header.height >= slowOpenPixels) {
         status_[0]->setText("ﾌｧｲﾙを読み込んでいます...");
+        const QDeadlineTimer bound(2000);
+        while (windowHandle() && !windowHandle()->isExposed() && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        status_[0]->repaint();
+        QGuiApplication::sync();
+    }
     MOUSEWAIT();
     s_.Dirty = 1;
     int err = loadPicture(path, c->model.LeadS.bitmap);
