@@ -121,12 +121,13 @@ void printToPdf(benchmark::State& state, const PlotFile& plot, int paper,
             in.runParamText(param);
             p.end();
         } else {
-            garvine::PdfPage direct(pdf, garvine::PdfPage::Layout::of(writer.pageLayout(), 1200),
-                                    "", "");
-            garvine::PainterSink sink(direct, writer.height(), writer.width(), true, false);
-            garvine::Interpreter in(host, sink, out.path().toStdString());
-            in.runParamText(param);
-            if (!direct.finish()) state.SkipWithError("the PDF was not written");
+            garvine::writePdfFile(pdf, garvine::PdfPage::Layout::of(writer.pageLayout(), 1200), "",
+                                  "", [&](garvine::PdfPage& direct) {
+                                      garvine::PainterSink sink(direct, writer.height(),
+                                                                writer.width(), true, false);
+                                      garvine::Interpreter in(host, sink, out.path().toStdString());
+                                      in.runParamText(param);
+                                  });
         }
     }
     keep(out.filePath("page.pdf"), name);

@@ -248,6 +248,9 @@ int Interpreter::hLT() {
         int type = intParams_[0];
         if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
             ReportRangeError(", line type error.");
+        } else if (n >= 2 && realParams_[1] < 0) {
+            // A pattern's length is never below zero: such a line type leaves the one in use.
+            ReportRangeError(", pattern length error.");
         } else {
             patSaved_ = pat_;
             pat_.lineType = type;
@@ -326,10 +329,8 @@ int Interpreter::hLA() {
             else
                 lineJoins_ = v;
         } else if (kind == 3) {
-            if (v > 5)
-                ReportRangeError(", mitterLimit."), miterLimit_ = 5.0;
-            else
-                miterLimit_ = v;
+            // The miter limit is clamped to the 1 to 32767 that HP-GL/2 allows.
+            miterLimit_ = std::clamp(v, 1, 32767);
         } else {
             ReportRangeError(", kind.");
         }
