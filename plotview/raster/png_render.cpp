@@ -453,10 +453,19 @@ RenderResult renderPlotFileToPng(const std::string& path, int dpi,
     std::optional<PlotPicture> picture = interpretPlotFile(path, dpi, words, r);
     if (!picture) return r;
     {
+        // The picture of what the plot draws, its pixels those of the sheet there; a plot that
+        // draws nothing, one white pixel.
+        const PlotPicture::Extent e = picture->extent();
+        r.drawn = e.empty() ? Placed{0, 0, 1, 1} : Placed{e.x0, e.y0, e.width(), e.height()};
         PngRows png(pngPath);
-        bool ok = png.begin(r.width, r.height, picture->palette());
-        picture->drawExtentRows(
-            [&](int, const PlotPicture::ExtentRowPixels& row) { ok = ok && png.row(row); });
+        bool ok = png.begin(r.drawn.width, r.drawn.height, picture->palette());
+        const uint8_t white = 0;
+        if (e.empty()) ok = ok && png.row({&white, 0, 0, nullptr, 1});
+        picture->drawExtentRows([&](int, const PlotPicture::ExtentRowPixels& row) {
+            // (The white rows above and below the extent are not in it.)
+            if (row.from != row.to)
+                ok = ok && png.row({row.pixels, row.from - e.x0, row.to - e.x0, row.inked});
+        });
         r.written = ok && png.end();
     }
     if (!r.written) {

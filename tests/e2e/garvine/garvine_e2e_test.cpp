@@ -87,6 +87,7 @@ struct GarvineRun : ::testing::Test {
     bool dialogShown = false;
     // The page as the dialog proposes it: lying, as the sheet lies.
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    bool grey = false;
     GarvineRun() {
         env.workFolder = work.path().toStdString();
         env.settingsFolder = settings.path().toStdString();
@@ -96,6 +97,7 @@ struct GarvineRun : ::testing::Test {
             p.setOutputFileName(QString::fromStdString(pdf));
             p.setPageSize(QPageSize(QPageSize::A4));
             p.setPageOrientation(orientation);
+            if (grey) p.setColorMode(QPrinter::GrayScale);  // painted through Qt's PDF printer
             return true;
         };
     }
@@ -374,12 +376,14 @@ TEST_F(GarvineRun, NoRequestFileEndsAtOnce) {
 }
 
 // A cancelled print leaves no page behind: a PDF printed into before stays as it was, and none
-// is made where there was none.
+// is made where there was none; on the page GARVINE writes itself and on Qt's PDF printer.
 TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
     std::string plot = "IN;SP1;";
     for (int i = 0; i < 200000; ++i) plot += "PU0,0;PD" + std::to_string(i % 5000) + ",3000;";
-    for (const bool before : {false, true}) {
+    for (const bool before : {false, true, true}) {
         SCOPED_TRACE(before ? "over an earlier print" : "a new file");
+        fs::remove(pdf);
+        grey = !grey;
         if (before) std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 an earlier print";
         handOff(kPrinterWord, plot);
         AutoUser user;
@@ -396,6 +400,16 @@ TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(out.path().toStdString()), {}),
                   before ? 1 : 0);
+    }
+    // Printed whole, the page replaces the earlier print, on either road.
+    for (const bool painted : {false, true}) {
+        grey = painted;
+        std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 an earlier print";
+        handOff(kPrinterWord, "IN;SP1;PU0,0;PD3000,3000;");
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_GT(fs::file_size(pdf), 500u) << painted;
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.path().toStdString()), {}), 1);
     }
 }
 
