@@ -30,6 +30,7 @@
 #include "output/runs/plot_run.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
+#include "plotview/pe_number.h"
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/pdf_page.h"
 #include "plotview/ui/garvine_app.h"
@@ -105,16 +106,11 @@ const PlotFile& denseDashedHatch() {
 // Symbol mode along a polyline of 100 000 encoded points, a few plotter units apart.
 const PlotFile& symbolsAlongAPolyline() {
     static const PlotFile f = [] {
-        auto number = [](int n) {
-            unsigned v = n < 0 ? (unsigned(-n) << 1) | 1u : unsigned(n) << 1;
-            std::string s;
-            for (; v >= 64; v >>= 6) s += char(63 + (v & 63));
-            return s + char(191 + v);
-        };
         std::mt19937 rng(3);
         std::string s = "IN;SP1;PA0,0;SM*;PE";
         for (int i = 0; i < 100000; ++i)
-            s += number(int(rng() % 81) - 40) + number(int(rng() % 81) - 40);
+            s += garvine::test::peNumber(int(rng() % 81) - 40) +
+                 garvine::test::peNumber(int(rng() % 81) - 40);
         return PlotFile(s + ";SM;");
     }();
     return f;

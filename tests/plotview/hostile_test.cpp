@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "pe_number.h"
 #include "plot_fixture.h"
 
 using namespace garvine;
@@ -170,19 +171,6 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
     EXPECT_LT(runHostile(*this, plot), kStopSeconds);
     EXPECT_GE(host.pumps, 1);
 }
-
-namespace {
-
-// A PE number: the magnitude shifted left by one with the sign in the low bit, in six-bit
-// digits, the last one marked as final.
-std::string peNumber(int n) {
-    unsigned v = n < 0 ? (unsigned(-n) << 1) | 1u : unsigned(n) << 1;
-    std::string s;
-    for (; v >= 64; v >>= 6) s += char(63 + (v & 63));
-    return s + char(191 + v);
-}
-
-}  // namespace
 
 // A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
 // 28-byte plot whose adaptive pattern has a length below zero draws, on its hatch lines as on a

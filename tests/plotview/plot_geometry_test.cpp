@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "pe_number.h"
 #include "picture_geometry.h"
 #include "plotview/raster/image_render.h"
 
 namespace {
 
 using garvine::test::inkBox;
+using garvine::test::peNumber;
 
 constexpr int kDpi = 100;
 const std::vector<std::string> kHp7475A3{"-PT", "HP7475", "-PP", "A3"};
@@ -58,17 +60,6 @@ double middleDarkness(const QImage& img) {
 
 std::string esc(const std::string& s) {
     return "\x1b" + s;
-}
-
-// A number as PE encodes it: the magnitude shifted left by one with the sign in the low bit,
-// in digits of six bits (five in the seven-bit form), the last one marked as final.
-std::string peNumber(int n, bool sevenBit) {
-    unsigned v = n < 0 ? (unsigned(-n) << 1) | 1u : unsigned(n) << 1;
-    const unsigned bits = sevenBit ? 5 : 6, more = 63, last = sevenBit ? 95 : 191;
-    std::string s;
-    for (; v >= (1u << bits); v >>= bits) s += char(more + (v & ((1u << bits) - 1)));
-    s += char(last + v);
-    return s;
 }
 
 // PE relative points, as a polyline encoder writes them.
