@@ -2,9 +2,7 @@
 // the command error box and the warning boxes around one run of the interpreter.
 #include "plotview/ui/garvine_app.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +23,8 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/cp932.h"
 #include "common/files.h"
@@ -140,15 +140,24 @@ std::optional<PdfPage::Layout> directPdfLayout(const QPrinter& printer) {
     return PdfPage::Layout::of(page, printer.resolution());
 }
 
-// The file written at `from` flushed and put in the place of `to`, whose permissions it takes;
-// false, with `from` left to be removed, when it cannot be.
-bool replaceWith(const QString& from, const QString& to) {
-    const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
-    vb::Descriptor fd(::open(a.constData(), O_RDONLY | O_CLOEXEC));
+// The page the painter wrote into `scratch` saved as `file` as every save of the suite is:
+// written beside it and renamed over it once whole, so that the old file stays until then.
+// Throws VbError when it cannot be; a device or a pipe in the file's place is never written.
+void saveScratchAs(QFile& scratch, const QString& file) {
+    const std::string path = QFile::encodeName(file).toStdString();
     struct stat st {};
-    if (::stat(b.constData(), &st) == 0) ::chmod(a.constData(), st.st_mode & 07777);
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0 &&
-           std::rename(a.constData(), b.constData()) == 0;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw vb::VbError(vb::kErrPermission, path);
+    if (!scratch.open(QIODevice::ReadOnly)) throw vb::VbError(vb::kErrPermission, path);
+    vb::safeSave(path, [&](const vb::ContentWriter& write) {
+        std::vector<char> chunk(size_t(1) << 20);
+        for (;;) {
+            const qint64 n = scratch.read(chunk.data(), qint64(chunk.size()));
+            if (n < 0) throw vb::VbError(vb::kErrPermission, path);
+            if (n == 0) return;
+            write(std::string_view(chunk.data(), size_t(n)));
+        }
+    });
 }
 
 // What the plot's runs that only measure it are told: nothing is shown, and the progress box's
@@ -255,19 +264,18 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         turned = run(quiet, none, false) && wholeTurned();
     }
     if (host.cancelled) return;
-    // A print into a file goes into a new file beside it, which replaces the old one once the
-    // page is whole.
-    std::optional<QTemporaryFile> beside;
+    // A print into a file is painted into a scratch file first, which is then saved in its
+    // place once the page is whole.
+    std::optional<QTemporaryFile> scratch;
     if (!file.isEmpty()) {
-        const QFileInfo at(file);
-        beside.emplace(at.dir().filePath(QStringLiteral(".") + at.fileName() + ".XXXXXX"));
-        if (!beside->open()) {
+        scratch.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("garvine-page.XXXXXX")));
+        if (!scratch->open()) {
             QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
                                      QStringLiteral("StartDoc Error"));
             return;
         }
-        beside->close();
-        printer.setOutputFileName(beside->fileName());
+        scratch->close();
+        printer.setOutputFileName(scratch->fileName());
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -289,9 +297,14 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         return;
     }
     const bool printed = painter.end();
-    if (beside && !(printed && replaceWith(beside->fileName(), file)))
+    if (!scratch) return;
+    try {
+        if (!printed) throw vb::VbError(vb::kErrPermission, file.toStdString());
+        saveScratchAs(*scratch, file);
+    } catch (const vb::VbError&) {
         QMessageBox::warning(nullptr, QStringLiteral("Error"),
                              QStringLiteral("%1 を書き込めませんでした。").arg(file));
+    }
 }
 
 }  // namespace
