@@ -181,6 +181,56 @@ TEST_F(GarvineRun, PrintsThePlotOnOnePageAndRemovesTheHandOffFiles) {
     }
 }
 
+// A driver's portrait A4 job (its page lying along x, the coordinate system turned, 600 units
+// an inch with y downward) holds a frame 10 mm in from its page's edges, which lies past the
+// 210 mm the sheet holds as the job stands: it is printed laid turned, the whole frame on the
+// page, on the page GARVINE writes itself and on Qt's PDF printer.
+TEST_F(GarvineRun, APortraitDriverJobIsPrintedWholeLaidTurned) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    auto at = [](double x, double y) {
+        return std::to_string(std::lround(x / 25.4 * 600)) + "," +
+               std::to_string(-std::lround(y / 25.4 * 600));
+    };
+    const std::string job = "\x1b%-12345X@PJL SET ORIENTATION=PORTRAIT\r\n"
+                            "@PJL ENTER LANGUAGE=HPGL2\r\nBP;IN;PS11882,8402;RO90;"
+                            "IP0,0,1016,-1016;SC0,600,0,600;SP1;PU" +
+                            at(10, 10) + ";PD" + at(287, 10) + "," + at(287, 200) + "," +
+                            at(10, 200) + "," + at(10, 10) + ";PU;\x1b%-12345X";
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "Qt's PDF printer" : "GARVINE's page");
+        grey = painted;
+        handOff(kPrinterWord, job);
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+        QProcess raster;
+        const QString prefix = out.filePath("page");
+        raster.start("pdftoppm",
+                     {"-r", "40", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
+        ASSERT_TRUE(raster.waitForFinished(60000));
+        int w, h;
+        std::string px;
+        ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
+        ASSERT_GT(w, h);  // the lying A4 page
+        // The ink's extent on the page, in millimetres from its upper left corner: the frame's
+        // 277 by 190 mm, within the page.
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((unsigned char)px[size_t(y) * w + x] < 128)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+        ASSERT_GE(x1, 0);
+        const double mm = 25.4 / 40;
+        EXPECT_NEAR((x1 - x0) * mm, 277, 2.5);
+        EXPECT_NEAR((y1 - y0) * mm, 190, 2.5);
+        EXPECT_GT(x0, 0);
+        EXPECT_GT(y0, 0);
+        EXPECT_LT(x1, w - 1);
+        EXPECT_LT(y1, h - 1);
+    }
+}
+
 // The pens print in the colours of the "-PC" letters the parameter file carries ("WKBGRMCY"):
 // a block in pen 2 comes out blue, one in pen 4 red.
 TEST_F(GarvineRun, PensPrintInTheirColours) {
