@@ -258,8 +258,8 @@ int Interpreter::hLT() {
         int type = intParams_[0];
         if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
             ReportRangeError(", line type error.");
-        } else if (n >= 2 && realParams_[1] < 0) {
-            // A pattern's length is never below zero: such a line type leaves the one in use.
+        } else if (n >= 2 && !(realParams_[1] > 0)) {
+            // A pattern's length is above zero: a line type of none leaves the one in use.
             ReportRangeError(", pattern length error.");
         } else {
             patSaved_ = pat_;

@@ -173,12 +173,14 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
 }
 
 // A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
-// 28-byte plot whose adaptive pattern has a length below zero draws, on its hatch lines as on a
-// line, what its solid twin draws (the line type is refused once), where it drew a dash every
-// pixel; a pattern of the shortest length keeps every dash a pixel long at least.
+// 28-byte plot whose adaptive pattern has a length below zero, and its twin of a length of
+// zero, draw on their hatch lines as on a line what their solid twin draws (the line type is
+// refused once), where they drew a dash every pixel; a pattern of the shortest length keeps
+// every dash a pixel long at least.
 TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
     const std::pair<std::string, std::string> twins[] = {
         {"IN;LT-5,-2;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
+        {"IN;LT-5,0;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
         {"IN;SP1;LT5,-2;PU-15000,-10000;PD15000,10000;", "IN;SP1;PU-15000,-10000;PD15000,10000;"},
         {"IN;SP1;LT-3,-1;FT3,3,30;PU0,0;PM0;PD9000,0,0,5000;PM2;FP;",
          "IN;SP1;FT3,3,30;PU0,0;PM0;PD9000,0,0,5000;PM2;FP;"},
