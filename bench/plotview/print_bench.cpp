@@ -3,7 +3,8 @@
 // sheet: printed to a PDF at 1200 dpi as the print road does (the parameter file read, the plot
 // file read in blocks, the page written directly as a PDF printer's page; and, for comparison,
 // drawn through the painter of Qt's PDF writer), and rendered to a PNG at 300 dpi as the render
-// tool does; and the twenty thin rectangles of 323 bytes printed at 1200 dpi. The
+// tool does; the twenty thin rectangles of 323 bytes, a dashed hatch finer than a pixel and
+// symbols along a long encoded polyline, printed at 1200 dpi. The
 // full sheet's plot file is written into BENCH_OUTPUT_DIR when that is set, so that the render
 // tool and other interpreters can be timed on it as whole programs; GARVINE_BENCH_PLOT names a
 // plot file to take in its place.
@@ -20,6 +21,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <string>
 
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
@@ -27,6 +30,7 @@
 #include "output/runs/plot_run.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
+#include "plotview/pe_number.h"
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/pdf_page.h"
 #include "plotview/ui/garvine_app.h"
@@ -92,6 +96,26 @@ const PlotFile& thinRectangles() {
     return f;
 }
 
+// An adaptive pattern of a length below zero on the dense hatch of a rectangle: 28 bytes that
+// drew a dash every pixel.
+const PlotFile& denseDashedHatch() {
+    static const PlotFile f("IN;LT-5,-2;FT3,1,45;RA80,80;");
+    return f;
+}
+
+// Symbol mode along a polyline of 100 000 encoded points, a few plotter units apart.
+const PlotFile& symbolsAlongAPolyline() {
+    static const PlotFile f = [] {
+        std::mt19937 rng(3);
+        std::string s = "IN;SP1;PA0,0;SM*;PE";
+        for (int i = 0; i < 100000; ++i)
+            s += garvine::test::peNumber(int(rng() % 81) - 40) +
+                 garvine::test::peNumber(int(rng() % 81) - 40);
+        return PlotFile(s + ";SM;");
+    }();
+    return f;
+}
+
 // The last output of a benchmark, kept in BENCH_OUTPUT_DIR for comparing two builds.
 void keep(const QString& file, const char* name) {
     if (!bench_dump::wanted()) return;
@@ -121,12 +145,13 @@ void printToPdf(benchmark::State& state, const PlotFile& plot, int paper,
             in.runParamText(param);
             p.end();
         } else {
-            garvine::PdfPage direct(pdf, garvine::PdfPage::Layout::of(writer.pageLayout(), 1200),
-                                    "", "");
-            garvine::PainterSink sink(direct, writer.height(), writer.width(), true, false);
-            garvine::Interpreter in(host, sink, out.path().toStdString());
-            in.runParamText(param);
-            if (!direct.finish()) state.SkipWithError("the PDF was not written");
+            garvine::writePdfFile(pdf, garvine::PdfPage::Layout::of(writer.pageLayout(), 1200), "",
+                                  "", [&](garvine::PdfPage& direct) {
+                                      garvine::PainterSink sink(direct, writer.height(),
+                                                                writer.width(), true, false);
+                                      garvine::Interpreter in(host, sink, out.path().toStdString());
+                                      in.runParamText(param);
+                                  });
         }
     }
     keep(out.filePath("page.pdf"), name);
@@ -151,6 +176,26 @@ void BM_PrintThinRectanglesToPdf(benchmark::State& state) {
     printToPdf(state, thinRectangles(), 0, QPageSize::A4, "thin_rectangles.pdf");
 }
 BENCHMARK(BM_PrintThinRectanglesToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintDenseDashedHatchToPdf(benchmark::State& state) {
+    printToPdf(state, denseDashedHatch(), 3, QPageSize::A1, "dense_dashed_hatch.pdf");
+}
+BENCHMARK(BM_PrintDenseDashedHatchToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_PrintDenseDashedHatchToPdfPainter(benchmark::State& state) {
+    printToPdf(state, denseDashedHatch(), 3, QPageSize::A1, "dense_dashed_hatch_painter.pdf", true);
+}
+BENCHMARK(BM_PrintDenseDashedHatchToPdfPainter)->Unit(benchmark::kMillisecond);
+
+void BM_PrintSymbolsAlongAPolylineToPdf(benchmark::State& state) {
+    printToPdf(state, symbolsAlongAPolyline(), 3, QPageSize::A1, "symbols.pdf");
+}
+BENCHMARK(BM_PrintSymbolsAlongAPolylineToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PrintSymbolsAlongAPolylineToPdfPainter(benchmark::State& state) {
+    printToPdf(state, symbolsAlongAPolyline(), 3, QPageSize::A1, "symbols_painter.pdf", true);
+}
+BENCHMARK(BM_PrintSymbolsAlongAPolylineToPdfPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Brakmoor's full sheet handed to GARVINE for the printer, printed into a PDF file on A1 through
 // the dialogs: a timer answers the pen-width dialog with OK as soon as it is shown.

@@ -1,6 +1,7 @@
-// Arc, circle, rectangle and wedge commands: AA AR AT RT CI CT EA ER RA RR EW WG, and the one
-// tessellation routine every curve goes through.
+// Arc, circle, rectangle, wedge and Bezier commands: AA AR AT RT CI CT EA ER RA RR EW WG BZ BR,
+// and the tessellation of the arcs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -212,6 +213,66 @@ int Interpreter::ThreePointArc(bool relative) {
     MarkDrawn();
     MovePen(ex, ey);
     return 0;
+}
+
+// BZ and BR: cubic Bezier curves from the pen, each given by its three further control points
+// (absolute, or relative to the curve's start), drawn as chords no farther than half a device
+// pixel from the curve, with the pen up or down as it stands; in polygon mode their chords join
+// the polygon. A curve whose points the list leaves incomplete is passed over.
+int Interpreter::bezierCommand(bool relative) {
+    for (;;) {
+        const int r = GlReadRealsUpTo(6, false);
+        if (paramCount_ < 0) {
+            ReportParamCountError(".");
+            return GlSkipParameters();
+        }
+        if (paramCount_ < 6) return r;
+        std::array<double, 8> p{penUX_, penUY_};
+        for (int i = 0; i < 6; ++i)
+            p[size_t(i) + 2] = realParams_[size_t(i)] + (relative ? p[i % 2] : 0);
+        const double endX = p[6], endY = p[7];
+        for (size_t i = 0; i < 8; i += 2) UserToPlotter(p[i], p[i + 1]);
+        flattenBezier(p);
+        MovePen(endX, endY);
+        if (lastEnd_ < 0) return -1;
+    }
+}
+
+void Interpreter::flattenBezier(const std::array<double, 8>& p) {
+    if (!std::all_of(p.begin(), p.end(), [](double v) { return std::isfinite(v); })) return;
+    if (!penDown_ && !polygonMode_) return;
+    // A uniform step of 1/n strays from the curve by at most 3/4 of its largest second
+    // difference over n squared.
+    double bend = 0;
+    for (size_t i = 0; i < 4; i += 2)
+        bend = std::max(
+            bend, std::hypot(p[i] - 2 * p[i + 2] + p[i + 4], p[i + 1] - 2 * p[i + 3] + p[i + 5]));
+    const double pixels = double(radiusToDevice(roundHalfAway(std::min(bend, 4e9))));
+    const long n =
+        std::clamp<long>(long(std::ceil(std::sqrt(1.5 * std::fabs(pixels)))), 1, kMaxCurveSegments);
+    PathPoint prev = plotterPoint(p[0], p[1]);
+    if (polygonMode_) addVertex(p[0], p[1]);
+    for (long k = 1; k <= n; ++k) {
+        const double t = double(k) / double(n), u = 1 - t;
+        const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+        const double x = k == n ? p[6] : a * p[0] + b * p[2] + c * p[4] + d * p[6];
+        const double y = k == n ? p[7] : a * p[1] + b * p[3] + c * p[5] + d * p[7];
+        if (polygonMode_) {
+            addVertex(x, y);
+            continue;
+        }
+        const PathPoint next = plotterPoint(x, y);
+        pathLine(prev, next);
+        prev = next;
+    }
+    MarkDrawn();
+}
+
+int Interpreter::hBZ() {
+    return bezierCommand(false);
+}
+int Interpreter::hBR() {
+    return bezierCommand(true);
 }
 
 int Interpreter::hAT() {

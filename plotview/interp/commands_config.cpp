@@ -1,5 +1,5 @@
 // Configuration, page and status commands: IN DF IP IR SC IW RO PG AF AH BP SP PC CR NP MC MT
-// ST IC WD.
+// ST CO IC WD.
 #include <algorithm>
 #include <cmath>
 
@@ -271,6 +271,10 @@ int Interpreter::hPC() {
     int r = GlReadRealsUpTo(4);
     // The rest of an over-long list is left to the command reader, which skips it.
     int n = paramCount_;
+    if (n == 0) {  // every pen back to its colour of the options
+        colours_ = opt_.colours;
+        return r;
+    }
     if (n != 1 && n != 4) {
         ReportWarning("Parameter error.");
         if (n == -1) ReportWarning("Parameter error.");
@@ -328,6 +332,21 @@ int Interpreter::hST() {
     int v = paramCount_ > 0 ? intParams_[0] : 0;
     if (!(v == -1 || v == 0 || v == 1 || v == 2 || v == 4)) ReportRangeError(", switch,");
     return 0;
+}
+
+// CO, HP-GL/2's comment: the text between its double quotes is passed over whole, whatever it
+// holds (semicolons and letters included); a CO without text is a comment too.
+int Interpreter::hCO() {
+    int c = skipSeparators();
+    if (c == '"') {
+        GlReadChar();
+        do c = GlReadChar();
+        while (c >= 0 && c != '"');
+        if (c < 0) return -1;
+        c = skipSeparators();
+    }
+    if (c == ';') GlReadChar();
+    return c < 0 ? -1 : 0;
 }
 
 int Interpreter::hIC() {

@@ -251,9 +251,13 @@ int Interpreter::hSA() {
 
 void Interpreter::fontDefaults(int set) {
     font_[set] = FontDef{};
-    bool a0 = opt_.paperCode == 4;
-    size_[set].w = 25.4 / (a0 ? 5.9 : 9.0);
-    size_[set].h = (a0 ? 16.0 : 11.5) * 25.4 / 72;
+    if (opt_.paperCode == 4) font_[set].pitch = 5.9, font_[set].points = 16;
+}
+
+// The size a font definition gives is absolute: its height in points, and its pitch as the
+// advance from one character to the next (a character's width is two thirds of its advance).
+void Interpreter::useFontSize(int set) {
+    size_[set] = SizeRecord{0, 25.4 / (1.5 * font_[set].pitch), font_[set].points * 25.4 / 72};
 }
 
 int Interpreter::fontDefinition(int set) {
@@ -281,10 +285,10 @@ int Interpreter::fontDefinition(int set) {
                 f.spacing = iv;
                 break;
             case 3:
-                if (v != 0 && std::isfinite(25.4 / v)) size_[set].w = 25.4 / v;
+                if (v > 0 && std::isfinite(25.4 / v)) font_[set].pitch = v;
                 break;
             case 4:
-                size_[set].h = v * 25.4 / 72;
+                font_[set].points = v;
                 break;
             case 5:
                 if (iv != 0 && iv != 1) ReportRangeError(", font slant.");
@@ -299,10 +303,14 @@ int Interpreter::fontDefinition(int set) {
             default:
                 ReportRangeError(", kind parameter out of range.");
         }
+        useFontSize(set);
         if (lastEnd_ < 0) return -1;
         if (lastEmpty_) break;
     }
-    if (!any) fontDefaults(set);
+    if (!any) {
+        fontDefaults(set);
+        useFontSize(set);
+    }
     return r;
 }
 

@@ -44,11 +44,18 @@ int Interpreter::coordinateLoop(int action) {
     };
     if (keptPen_.kept && same(keptPen_.ux, penUX_) && same(keptPen_.uy, penUY_))
         at = keptPen_.p, haveAt = true;
+    // The list's last point converted, kept for the next list when this one ends.
+    bool keep = false;
+    double keepX = 0, keepY = 0;
+    auto leave = [&](int result) {
+        if (keep) keptPen_ = {keepX, keepY, at, true};
+        return result;
+    };
     for (;;) {
-        if (lastEmpty_) return r;
+        if (lastEmpty_) return leave(r);
         if (paramCount_ != 2) {
             ReportParamCountError(".");
-            return GlSkipParameters();
+            return leave(GlSkipParameters());
         }
         MarkDrawn();
         double x = realParams_[0], y = realParams_[1];
@@ -60,19 +67,22 @@ int Interpreter::coordinateLoop(int action) {
             const bool draw = action == kAlwaysDraw || (action == kDrawIfDown && penDown_);
             if (draw && !haveAt) at = pathPoint(penUX_, penUY_), haveAt = true;
             // A point where the pen is (a list that starts from the pen) is converted once.
-            const bool atPen = haveAt && same(x, penUX_) && same(y, penUY_);
-            const PathPoint to = atPen ? at : pathPoint(x, y);
-            if (draw) pathLine(at, to);
-            placePen(x, y, to);
-            at = to, haveAt = true;
-            keptPen_ = {x, y, to, true};
+            if (!(haveAt && same(x, penUX_) && same(y, penUY_))) {
+                const PathPoint to = pathPoint(x, y);
+                if (draw) pathLine(at, to);
+                at = to;
+            } else if (draw) {
+                pathLine(at, at);
+            }
+            placePen(x, y, at);
+            haveAt = keep = true, keepX = x, keepY = y;
         }
         if (symbolMode_ && !polygonMode_) {
             DrawSymbolAtPen(symbolChar_);
             MovePen(x, y);
             haveAt = false;
         }
-        if (lastEnd_ < 0) return -1;
+        if (lastEnd_ < 0) return leave(-1);
         r = readPoint();
     }
 }
@@ -248,6 +258,9 @@ int Interpreter::hLT() {
         int type = intParams_[0];
         if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
             ReportRangeError(", line type error.");
+        } else if (n >= 2 && !(realParams_[1] > 0)) {
+            // A pattern's length is above zero: a line type of none leaves the one in use.
+            ReportRangeError(", pattern length error.");
         } else {
             patSaved_ = pat_;
             pat_.lineType = type;
@@ -326,10 +339,8 @@ int Interpreter::hLA() {
             else
                 lineJoins_ = v;
         } else if (kind == 3) {
-            if (v > 5)
-                ReportRangeError(", mitterLimit."), miterLimit_ = 5.0;
-            else
-                miterLimit_ = v;
+            // The miter limit is clamped to the 1 to 32767 that HP-GL/2 allows.
+            miterLimit_ = std::clamp(v, 1, 32767);
         } else {
             ReportRangeError(", kind.");
         }

@@ -254,7 +254,7 @@ void Interpreter::ApplyDefaults() {
     for (int set : {1, 0}) {
         size_[set].w = a0 ? 4.305084745762711 : 2.822222222222222;
         size_[set].h = a0 ? 5.644444444444444 : 4.056944444444444;
-        font_[set] = FontDef{};
+        fontDefaults(set);
     }
     callDefault(&Interpreter::hDI);
     labelTerm_ = 3, termMode_ = 1;

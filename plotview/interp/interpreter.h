@@ -51,6 +51,7 @@ struct SizeRecord {
 
 struct FontDef {
     int charSet = 0, spacing = 0, posture = 0, weight = 1, typeface = 48;
+    double pitch = 9, points = 11.5;  // characters an inch, and the height in points
 };
 
 struct Vertex {
@@ -78,6 +79,12 @@ class Interpreter {
     // The same for a plot read in blocks from the regular file open on `fd`, so that the file is
     // never held whole; it is closed when the run ends.
     void runFile(vb::Descriptor fd, const std::vector<std::string>& words);
+
+    // Lays the plot's page on the sheet a quarter turn further counterclockwise than its own
+    // rotation, for a page the sheet holds only turned. Kept from run to run.
+    void setPageTurned(bool turned) { pageTurned_ = turned; }
+    // Whether the run's sheet cut any of what it drew (its hard-clip limits, not an input window).
+    bool cutBySheet() const { return cutBySheet_; }
 
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
@@ -418,6 +425,7 @@ class Interpreter {
     int hMC();
     int hMT();
     int hST();
+    int hCO();
     int hIC();
     int hWD();
     int hPA();
@@ -442,6 +450,10 @@ class Interpreter {
     int hAA();
     int hAR();
     int arcCommand(bool relative);
+    int hBZ();
+    int hBR();
+    int bezierCommand(bool relative);
+    void flattenBezier(const std::array<double, 8>& p);
     int hAT();
     int hRT();
     int ThreePointArc(bool relative);
@@ -491,6 +503,7 @@ class Interpreter {
     int hAD();
     int fontDefinition(int set);
     void fontDefaults(int set);
+    void useFontSize(int set);
     int hDL();
     int hUC();
 
@@ -549,6 +562,7 @@ class Interpreter {
     int iwUnits_ = 1;
     double iwX1_ = 0, iwY1_ = 0, iwX2_ = 0, iwY2_ = 0;
     int rotation_ = 0;
+    bool pageTurned_ = false, cutBySheet_ = false;
     double penUX_ = 0, penUY_ = 0, penPX_ = 0, penPY_ = 0, carX_ = 0, carY_ = 0;
     int penDown_ = 0, curPen_ = 1, relativeMode_ = 0;
     SizeRecord size_[2];
@@ -662,10 +676,11 @@ class Interpreter {
 }
 
 // The coordinate system turns counterclockwise: after RO 90 its origin lies at the lower right
-// and +X points up, after RO 270 at the upper left with +X pointing down.
+// and +X points up, after RO 270 at the upper left with +X pointing down. A page laid turned
+// turns a quarter more.
 [[gnu::always_inline]] inline void Interpreter::rotatePoint(double& x, double& y) const {
     double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
-    switch (rotation_) {
+    switch ((rotation_ + int(pageTurned_)) & 3) {
         case 1:
             x = rx - oy, y = ox;
             break;

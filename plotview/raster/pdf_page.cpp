@@ -3,10 +3,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include <sys/stat.h>
+
+#include "common/files.h"
+#include "common/vb_error.h"
 
 namespace garvine {
 
@@ -94,18 +99,12 @@ void PdfPage::putReal(std::string& out, double v) {
     out += ' ';
 }
 
-PdfPage::PdfPage(const std::string& path, const Layout& layout, const std::string& titleUtf8,
+PdfPage::PdfPage(Writer out, const Layout& layout, const std::string& titleUtf8,
                  const std::string& creatorUtf8)
-    : path_(path), layout_(layout), title_(titleUtf8), creator_(creatorUtf8) {
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) return;
-    struct stat st {};
-    regular_ = fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode);
+    : out_(std::move(out)), layout_(layout), title_(titleUtf8), creator_(creatorUtf8) {
     zout_.resize(kChunk);
-    if (deflateInit(&z_, 1) != Z_OK) {
-        failed_ = true;
-        return;
-    }
+    // (Fails only for want of memory.)
+    if (deflateInit(&z_, 1) != Z_OK) throw std::bad_alloc();
     zOpen_ = true;
     write("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
     // The content stream comes first, so that it is written as it is made; the objects that
@@ -127,17 +126,15 @@ PdfPage::PdfPage(const std::string& path, const Layout& layout, const std::strin
 }
 
 PdfPage::~PdfPage() {
-    if (!finished_) abandon();
+    if (zOpen_) deflateEnd(&z_);
 }
 
-void PdfPage::write(const std::string& bytes) {
-    if (!f_ || failed_) return;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f_) != bytes.size()) failed_ = true;
+void PdfPage::write(std::string_view bytes) {
+    out_(bytes);
     written_ += long(bytes.size());
 }
 
 void PdfPage::compress(bool last) {
-    if (!zOpen_ || failed_) return;
     z_.next_in = reinterpret_cast<Bytef*>(content_.data());
     z_.avail_in = uInt(content_.size());
     int rc;
@@ -145,14 +142,9 @@ void PdfPage::compress(bool last) {
         z_.next_out = zout_.data();
         z_.avail_out = uInt(zout_.size());
         rc = deflate(&z_, last ? Z_FINISH : Z_NO_FLUSH);
-        if (rc == Z_STREAM_ERROR) {
-            failed_ = true;
-            return;
-        }
         const size_t n = zout_.size() - z_.avail_out;
-        if (n && std::fwrite(zout_.data(), 1, n, f_) != n) failed_ = true;
-        written_ += long(n);
-    } while (!failed_ && (z_.avail_out == 0 || (last && rc != Z_STREAM_END)));
+        if (n) write(std::string_view(reinterpret_cast<const char*>(zout_.data()), n));
+    } while (rc != Z_STREAM_ERROR && (z_.avail_out == 0 || (last && rc != Z_STREAM_END)));
     content_.clear();
 }
 
@@ -252,10 +244,9 @@ void PdfPage::fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) {
     }
 }
 
-bool PdfPage::finish() {
-    if (finished_) return ok();
+void PdfPage::finish() {
+    if (finished_) return;
     finished_ = true;
-    if (!f_) return false;
     content_ += "Q\n";
     compress(true);
     if (zOpen_) deflateEnd(&z_), zOpen_ = false;
@@ -296,25 +287,25 @@ bool PdfPage::finish() {
     table += "trailer\n<<\n/Size 9\n/Info 1 0 R\n/Root 2 0 R\n>>\nstartxref\n" +
              std::to_string(xref) + "\n%%EOF\n";
     write(table);
-    const bool whole = !failed_ && std::fflush(f_) == 0 && !std::ferror(f_);
-    const bool closed = std::fclose(f_) == 0;
-    f_ = nullptr;
-    failed_ = !(whole && closed);
-    // A file that is not whole is not left looking like a print.
-    if (failed_ && regular_) std::remove(path_.c_str());
-    return !failed_;
 }
 
-void PdfPage::abandon() {
-    finished_ = true;
-    if (zOpen_) deflateEnd(&z_), zOpen_ = false;
-    if (f_) {
-        std::fclose(f_);
-        f_ = nullptr;
-        // Only a file of its own is removed: a device the page was sent to stays.
-        if (regular_) std::remove(path_.c_str());
-    }
-    failed_ = true;
+void writePdfFile(const std::string& path, const PdfPage::Layout& layout,
+                  const std::string& titleUtf8, const std::string& creatorUtf8,
+                  const std::function<void(PdfPage&)>& draw,
+                  const std::function<void()>& beforeCommit) {
+    // Only a plain file is replaced: a device or a pipe in the file's place is never written
+    // to, nor renamed over.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw vb::VbError(vb::kErrPermission, path);
+    vb::safeSave(
+        path,
+        [&](const vb::ContentWriter& write) {
+            PdfPage page(write, layout, titleUtf8, creatorUtf8);
+            draw(page);
+            page.finish();
+        },
+        beforeCommit);
 }
 
 }  // namespace garvine

@@ -5,8 +5,9 @@
 // default level, which took most of the time of a large sheet's print).
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zlib.h>
@@ -26,20 +27,17 @@ class PdfPage : public PageCanvas {
         // The page of a layout at `dpi`, as a PDF printer's painter places it.
         static Layout of(const QPageLayout& page, int dpi);
     };
-    // Opens `path` for the page; ok() says whether it could be. The title and the creator go
-    // into the document's information.
-    PdfPage(const std::string& path, const Layout& layout, const std::string& titleUtf8,
+    // The file's bytes go to `out` as they are made; what it throws (a failed write) leaves
+    // the page. The title and the creator go into the document's information.
+    using Writer = std::function<void(std::string_view)>;
+    PdfPage(Writer out, const Layout& layout, const std::string& titleUtf8,
             const std::string& creatorUtf8);
     ~PdfPage() override;
     PdfPage(const PdfPage&) = delete;
     PdfPage& operator=(const PdfPage&) = delete;
 
-    bool ok() const { return f_ && !failed_; }
-    // Writes the rest of the file and closes it: true when the file is whole; a file that is
-    // not is removed.
-    bool finish();
-    // Closes the file and removes it: the page is not printed.
-    void abandon();
+    // Writes the rest of the file: the page is whole.
+    void finish();
 
     void setPen(Rgb colour, int width) override;
     void drawLines(const std::vector<QLine>& lines) override;
@@ -59,17 +57,15 @@ class PdfPage : public PageCanvas {
     void putColour(Rgb c);
     void boxPath(const std::vector<QRectF>& boxes);
     void compress(bool last);
-    void write(const std::string& bytes);
+    void write(std::string_view bytes);
     long offset() const { return written_; }
 
-    std::string path_;
-    std::FILE* f_ = nullptr;
-    bool failed_ = false, finished_ = false, regular_ = false;
+    Writer out_;
     long written_ = 0;
     Layout layout_;
     std::string title_, creator_;
     z_stream z_{};
-    bool zOpen_ = false;
+    bool zOpen_ = false, finished_ = false;
     long streamStart_ = 0;
     std::string content_;  // operators not yet compressed
     std::vector<unsigned char> zout_;
@@ -80,5 +76,16 @@ class PdfPage : public PageCanvas {
     int penWidth_ = 1, penWidthWritten_ = -1;
     bool penWrittenValid_ = false;
 };
+
+// A page drawn by `draw` and written into the PDF file at `path` as every file of the suite is
+// saved: into a new file beside it, which replaces the old one once the page is whole, so that a
+// print cut short (also by a killed program) leaves the old file as it was. What `draw` or
+// `beforeCommit` (called when the page is whole, before it replaces the old file) throws
+// abandons the new file and goes on to the caller; a file that cannot be written throws
+// vb::VbError, and so does a path that names anything but a plain file (a device, a folder).
+void writePdfFile(const std::string& path, const PdfPage::Layout& layout,
+                  const std::string& titleUtf8, const std::string& creatorUtf8,
+                  const std::function<void(PdfPage&)>& draw,
+                  const std::function<void()>& beforeCommit = {});
 
 }  // namespace garvine

@@ -127,7 +127,12 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     if (!clipToInputWindow(x1, y1, x2, y2)) return;
     rotatePoint(x1, y1);
     rotatePoint(x2, y2);
-    if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) return;
+    const double whole[4] = {x1, y1, x2, y2};
+    if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) {
+        cutBySheet_ = true;
+        return;
+    }
+    if (x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]) cutBySheet_ = true;
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
@@ -181,10 +186,11 @@ double Interpreter::patternLengthPixels() const {
     return roundHalfAway(D * pat_.patternLength * 0.01);
 }
 
+// Every element is at least one pixel long: a dash never shorter than a device pixel.
 void Interpreter::zeroFixup() {
     int n = pat_.count;
     for (int k = 0; k < n; ++k) {
-        if (pat_.length[k] == 0) {
+        if (pat_.length[k] <= 0) {
             pat_.length[k] = 1;
             int from = k + 1 < n ? k + 1 : k - 1;
             if (from >= 0 && from < n && pat_.length[from] >= 2) pat_.length[from] -= 1;

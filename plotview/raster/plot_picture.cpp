@@ -135,12 +135,23 @@ class PlotPicture::Band {
             }
             return;
         }
+        // (The band's fields and the colour taken into locals: a pixel written could otherwise
+        // be taken to change them, and every step would read them again.)
+        const int left = left_, top = top_, w = w_, rows = rows_;
+        const size_t stride = size_t(stride_), words = size_t(words_);
+        uint8_t* const px = px_.data();
+        uint64_t* const inked = inked_.data();
+        const uint8_t colour = s.colour;
         int x = s.x1, y = s.y1;
         const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
         const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;
         int err = dx + dy;
         for (int n = std::max(dx, -dy); n > 0; --n) {  // every pixel but the end
-            put(x, y, s.colour);
+            if (const int bx = x - left, by = y - top;
+                unsigned(bx) < unsigned(w) && unsigned(by) < unsigned(rows)) {
+                px[size_t(by) * stride + size_t(bx)] = colour;
+                inked[size_t(by) * words + size_t(bx >> 12)] |= uint64_t(1) << (bx >> 6 & 63);
+            }
             const int e2 = 2 * err;
             if (e2 >= dy) {
                 err += dy;
@@ -273,42 +284,40 @@ void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) 
     });
 }
 
+PlotPicture::Extent PlotPicture::extent() const {
+    const int64_t x0 = std::max<int64_t>(left_, 0), y0 = std::max<int64_t>(top_, 0);
+    const int64_t x1 = std::min<int64_t>(right_, w_ - 1), y1 = std::min<int64_t>(bottom_, h_ - 1);
+    if (x0 > x1 || y0 > y1) return {};
+    // Columns from and to a multiple of eight, so that rows packed into bytes start and end on
+    // a byte of the extent's own.
+    return {int(x0 / 8 * 8), int(std::min<int64_t>((x1 + 8) / 8 * 8, w_)), int(y0), int(y1)};
+}
+
 void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
-    // The segments in chunks of a few, each with the rows its segments reach, and the columns
-    // all of them reach (as Band::draw takes them to reach): one pass over the segments.
+    // The segments in chunks of a few, each with the rows its segments reach (as Band::draw
+    // takes them to reach): one pass over the segments.
     struct Chunk {
         const Seg *begin, *end;
         int64_t top, bottom;  // rows, then (below) the first and the last band reached
     };
     std::vector<Chunk> chunks;
     chunks.reserve(size_t(count_) / kChunk + segs_.size());
-    int64_t left = INT64_MAX, right = INT64_MIN;
     for (const auto& block : segs_)
         for (size_t i = 0; i < block.size(); i += kChunk) {
             Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk), INT64_MAX,
                     INT64_MIN};
             for (const Seg* s = c.begin; s != c.end; ++s) {
                 const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
-                left = std::min(left, std::min<int64_t>(s->x1, s->x2) - reach);
-                right = std::max(right, std::max<int64_t>(s->x1, s->x2) + reach);
                 c.top = std::min(c.top, std::min<int64_t>(s->y1, s->y2) - reach);
                 c.bottom = std::max(c.bottom, std::max<int64_t>(s->y1, s->y2) + reach);
             }
             chunks.push_back(c);
         }
     // The pixels any kept stroke can reach, within the picture.
-    int64_t x0 = 0, y0 = 0, x1 = w_ - 1, y1 = h_ - 1;
-    if (!wholeSheet) {
-        int64_t top = INT64_MAX, bottom = INT64_MIN;
-        for (const Chunk& c : chunks)
-            top = std::min(top, c.top), bottom = std::max(bottom, c.bottom);
-        x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
-        x1 = std::min<int64_t>(right, w_ - 1), y1 = std::min<int64_t>(bottom, h_ - 1);
-    }
-    if (x0 > x1 || y0 > y1) x0 = y0 = 0, x1 = y1 = -1;  // nothing drawn
-    // Columns from and to a multiple of eight, so that rows packed into bytes start and end on
-    // a byte of the extent's own.
-    const int from = int(x0 / 8 * 8), to = int(std::min<int64_t>((x1 + 8) / 8 * 8, w_));
+    Extent e = wholeSheet ? Extent{0, w_, 0, h_ - 1} : extent();
+    if (e.empty()) e = {0, 0, 0, -1};  // nothing drawn
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int from = e.x0, to = e.x1;
     const uint8_t white = 0;
     if (y0 > 0) row(0, {&white, 0, 0, nullptr, int(y0)});
     if (y0 <= y1) {

@@ -4,6 +4,7 @@
 // pixels at a time, and the rows can be written out as they are finished.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -28,6 +29,17 @@ class PlotPicture : public DrawingSink {
     long segmentCount() const { return count_; }
     // Index 0 is the white background; the pens' colours follow in the order of first use.
     const std::vector<Rgb>& palette() const { return palette_; }
+
+    // The pixels the kept strokes reach, within the picture: columns [x0, x1), which start and
+    // end at multiples of eight pixels (or the picture's edge), and rows [y0, y1]; empty (x0 ==
+    // x1) when nothing is drawn.
+    struct Extent {
+        int x0 = 0, x1 = 0, y0 = 0, y1 = -1;
+        bool empty() const { return x0 >= x1 || y0 > y1; }
+        int width() const { return x1 - x0; }
+        int height() const { return y1 - y0 + 1; }
+    };
+    Extent extent() const;
 
     // Draws the picture from its top row down, handing each finished row (width() palette
     // indexes) to `row`.
@@ -67,6 +79,12 @@ class PlotPicture : public DrawingSink {
     void push(const Seg& s) {
         if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) addBlock();
         segs_.back().push_back(s);
+        // The pixels it reaches, as Band::draw takes them to reach.
+        const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
+        left_ = std::min(left_, std::min<int64_t>(s.x1, s.x2) - reach);
+        right_ = std::max(right_, std::max<int64_t>(s.x1, s.x2) + reach);
+        top_ = std::min(top_, std::min<int64_t>(s.y1, s.y2) - reach);
+        bottom_ = std::max(bottom_, std::max<int64_t>(s.y1, s.y2) + reach);
     }
     void addBlock();
     // The pixel (x, y) of `colour` after what is kept: in the last line, when it is its end.
@@ -77,6 +95,7 @@ class PlotPicture : public DrawingSink {
     // copied, so it never needs twice its memory.
     std::vector<std::vector<Seg, vb::LargeAllocator<Seg>>> segs_;
     long count_ = 0;
+    int64_t left_ = INT64_MAX, right_ = INT64_MIN, top_ = INT64_MAX, bottom_ = INT64_MIN;
     PrinterStrokes strokes_;
     std::vector<Rgb> palette_;
     Rgb lastColour_{255, 255, 255};

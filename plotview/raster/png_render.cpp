@@ -53,10 +53,11 @@ class NullSink : public DrawingSink {
 namespace {
 
 // The plot run into the picture of the hard-clip area at `dpi`, by `run` on the interpreter
-// with the words it is to take.
+// with the words it is to take (false when the plot could not be read). A plot that the sheet
+// cuts is measured laid turned and, when the sheet holds it so, drawn again turned.
 std::optional<PlotPicture> interpret(
     int dpi, const std::vector<std::string>& words, RenderResult& r,
-    const std::function<void(Interpreter&, const std::vector<std::string>&)>& run) {
+    const std::function<bool(Interpreter&, const std::vector<std::string>&)>& run) {
     CollectingHost host(&r.messages);
     std::vector<std::string> w = words;
     w.insert(w.end(), {"-RE", std::to_string(dpi), "-COLOR"});
@@ -77,13 +78,30 @@ std::optional<PlotPicture> interpret(
         r.width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
         r.height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
     }
-    std::optional<PlotPicture> picture(std::in_place, r.width, r.height);
-    Interpreter in(host, *picture, std::string());
     w.insert(w.begin(), {"-CC", "ESC/P"});
-    try {
-        run(in, w);
-    } catch (const PlotFatal&) {
-        r.fatal = true;
+    // One run into `sink`: whether the sheet cut the plot; nothing when it did not run whole.
+    auto draw = [&](PlotHost& h, DrawingSink& sink, bool turned) -> std::optional<bool> {
+        Interpreter in(h, sink, std::string());
+        in.setPageTurned(turned);
+        try {
+            if (!run(in, w)) return std::nullopt;
+        } catch (const PlotFatal&) {
+            return std::nullopt;
+        }
+        return in.cutBySheet();
+    };
+    std::optional<PlotPicture> picture(std::in_place, r.width, r.height);
+    const std::optional<bool> cut = draw(host, *picture, false);
+    r.fatal = !cut;
+    if (cut && *cut) {
+        std::vector<std::string> unshown;
+        CollectingHost quiet(&unshown);
+        NullSink none;
+        if (draw(quiet, none, true) == false) {
+            r.messages.clear();
+            picture.emplace(r.width, r.height);
+            r.fatal = !draw(host, *picture, true);
+        }
     }
     r.segments = picture->segmentCount();
     return picture;
@@ -95,6 +113,7 @@ std::optional<PlotPicture> interpretPlot(const std::string& data, int dpi,
                                          const std::vector<std::string>& words, RenderResult& r) {
     return interpret(dpi, words, r, [&](Interpreter& in, const std::vector<std::string>& w) {
         in.runString(data, w);
+        return true;
     });
 }
 
@@ -109,9 +128,18 @@ std::optional<PlotPicture> interpretPlotFile(const std::string& path, int dpi,
         r.messages.push_back(" input file " + path + " not found !");
         return std::nullopt;
     }
-    // The run takes the file over; a run that never starts leaves it here to close.
+    // The run takes the file over; a run that never starts leaves it here to close, and a run
+    // after the first reads the file again.
     return interpret(dpi, words, r, [&](Interpreter& in, const std::vector<std::string>& w) {
+        if (fd.get() < 0) {
+            try {
+                fd = vb::Descriptor(vb::openRegularDescriptor(path));
+            } catch (const vb::VbError&) {
+                return false;
+            }
+        }
         in.runFile(std::move(fd), w);
+        return true;
     });
 }
 
@@ -425,10 +453,19 @@ RenderResult renderPlotFileToPng(const std::string& path, int dpi,
     std::optional<PlotPicture> picture = interpretPlotFile(path, dpi, words, r);
     if (!picture) return r;
     {
+        // The picture of what the plot draws, its pixels those of the sheet there; a plot that
+        // draws nothing, one white pixel.
+        const PlotPicture::Extent e = picture->extent();
+        r.drawn = e.empty() ? Placed{0, 0, 1, 1} : Placed{e.x0, e.y0, e.width(), e.height()};
         PngRows png(pngPath);
-        bool ok = png.begin(r.width, r.height, picture->palette());
-        picture->drawExtentRows(
-            [&](int, const PlotPicture::ExtentRowPixels& row) { ok = ok && png.row(row); });
+        bool ok = png.begin(r.drawn.width, r.drawn.height, picture->palette());
+        const uint8_t white = 0;
+        if (e.empty()) ok = ok && png.row({&white, 0, 0, nullptr, 1});
+        picture->drawExtentRows([&](int, const PlotPicture::ExtentRowPixels& row) {
+            // (The white rows above and below the extent are not in it.)
+            if (row.from != row.to)
+                ok = ok && png.row({row.pixels, row.from - e.x0, row.to - e.x0, row.inked});
+        });
         r.written = ok && png.end();
     }
     if (!r.written) {

@@ -11,8 +11,14 @@
 
 namespace garvine {
 
+// Where a picture of part of the sheet lies on it: its top left pixel, and its size in pixels.
+struct Placed {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 struct RenderResult {
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // the sheet's picture
+    Placed drawn;               // renderPlotFileToPng: the PNG, the extent of what is drawn
     long segments = 0;
     std::vector<std::string> messages;  // warnings, command errors and a fatal report
     bool fatal = false;
@@ -34,9 +40,11 @@ std::optional<PlotPicture> interpretPlotFile(const std::string& path, int dpi,
 // The whole plot file, or nothing (said in the messages) when it cannot be read.
 std::optional<std::string> readPlotFile(const std::string& path, RenderResult& r);
 
-// The picture written as a palette PNG, its pixel data deflated as runs of bytes, a band of rows
-// at a time, so that a whole large sheet never has to be held in memory. A plain file of that
-// name is replaced; a file that cannot be written is said in the messages and removed.
+// The picture of what the plot draws (the extent of its strokes on the sheet, the pixels of the
+// sheet's picture there) written as a palette PNG, its pixel data deflated as runs of bytes, a
+// band of rows at a time, so that a whole large sheet never has to be held in memory. A plain
+// file of that name is replaced; a file that cannot be written is said in the messages and
+// removed.
 RenderResult renderPlotFileToPng(const std::string& path, int dpi,
                                  const std::vector<std::string>& words, const std::string& pngPath);
 

@@ -2,6 +2,7 @@
 // the command error box and the warning boxes around one run of the interpreter.
 #include "plotview/ui/garvine_app.h"
 
+#include <sys/stat.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,11 +16,15 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common/cp932.h"
 #include "common/files.h"
@@ -113,7 +118,7 @@ bool ChoosePrinter(QPrinter& printer) {
     return vb::choosePrinter(printer, nullptr, printer.docName());
 }
 
-// The page of the plot's paper: the plot runs turned a quarter turn down the page.
+// The page of the plot's paper.
 QPageSize::PageSizeId plotPageSize(int paperCode) {
     static constexpr QPageSize::PageSizeId kPages[10] = {
         QPageSize::A4,     QPageSize::A3,     QPageSize::A2,    QPageSize::A1,    QPageSize::A0,
@@ -135,6 +140,48 @@ std::optional<PdfPage::Layout> directPdfLayout(const QPrinter& printer) {
     return PdfPage::Layout::of(page, printer.resolution());
 }
 
+// The page the painter wrote into `scratch` saved as `file` as every save of the suite is:
+// written beside it and renamed over it once whole, so that the old file stays until then.
+// Throws VbError when it cannot be; a device or a pipe in the file's place is never written.
+void saveScratchAs(QFile& scratch, const QString& file) {
+    const std::string path = QFile::encodeName(file).toStdString();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw vb::VbError(vb::kErrPermission, path);
+    if (!scratch.open(QIODevice::ReadOnly)) throw vb::VbError(vb::kErrPermission, path);
+    vb::safeSave(path, [&](const vb::ContentWriter& write) {
+        std::vector<char> chunk(size_t(1) << 20);
+        for (;;) {
+            const qint64 n = scratch.read(chunk.data(), qint64(chunk.size()));
+            if (n < 0) throw vb::VbError(vb::kErrPermission, path);
+            if (n == 0) return;
+            write(std::string_view(chunk.data(), size_t(n)));
+        }
+    });
+}
+
+// What the plot's runs that only measure it are told: nothing is shown, and the progress box's
+// cancel still stops them.
+class MeasuringHost : public PlotHost {
+  public:
+    explicit MeasuringHost(PlotHost& shown) : shown_(shown) {}
+    void warning(const std::string&) override {}
+    bool ShowCommandError(const std::string&) override { return false; }
+    void fatal(const std::string&) override {}
+    bool processEvents() override { return shown_.processEvents(); }
+
+  private:
+    PlotHost& shown_;
+};
+
+class NullSink : public DrawingSink {
+  public:
+    void segment(int, int, int, int, int, int, Rgb) override {}
+};
+
+// The page of a PDF file is not kept: the print was cancelled, or its page is drawn again.
+struct LeaveTheFile {};
+
 // Prints the plot file on one page. Throws PlotFatal after a fatal interpreter error, with the
 // print job aborted.
 void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std::string& plotName,
@@ -144,29 +191,8 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     auto choose = env.choosePrinter ? env.choosePrinter : ChoosePrinter;
     if (!choose(printer)) return;
     printer.setDocName(QStringLiteral("Print: Quort"));
-    if (printer.pageLayout().orientation() != QPageLayout::Portrait)
-        QMessageBox::critical(nullptr, QStringLiteral("Paper"),
-                              QStringLiteral("プリンタ用紙が横置きです,縦横比が逆転します."));
     settings.resX = printer.logicalDpiX();
     settings.resY = printer.logicalDpiY();
-    // Into a PDF file the page is written directly, with what the painter would have written
-    // for it; other printers are painted on.
-    std::unique_ptr<PdfPage> pdf;
-    QPainter painter;
-    if (auto layout = directPdfLayout(printer)) {
-        pdf = std::make_unique<PdfPage>(QFile::encodeName(printer.outputFileName()).toStdString(),
-                                        *layout, printer.docName().toStdString(),
-                                        printer.creator().toStdString());
-        if (!pdf->ok()) {
-            QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
-                                     QStringLiteral("StartDoc Error"));
-            return;
-        }
-    } else if (!painter.begin(&printer)) {
-        QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
-                                 QStringLiteral("StartDoc Error"));
-        return;
-    }
     QtPlotHost host;
     fs::path param = fs::path(env.settingsFolder) / "$param.kq";
     try {
@@ -177,38 +203,107 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
                                  QStringLiteral("Disk full, can not create parameter file %1!\n")
                                      .arg(q(param.string())));
     }
-    // The raster runs along the page's height; a raster point (x, y) is the page point (y, x).
-    std::unique_ptr<PainterSink> sink =
-        pdf ? std::make_unique<PainterSink>(*pdf, printer.height(), printer.width(), true, false)
-            : std::make_unique<PainterSink>(painter, printer.height(), printer.width(), true,
-                                            false);
-    Interpreter in(host, *sink, env.settingsFolder);
-    // An aborted job leaves no page behind; a job printed into a file drops that file too.
-    auto abortJob = [&] {
-        if (pdf) {
-            pdf->abandon();
+    // The raster runs along the sheet's long side: across a lying page from its lower left
+    // corner, as the sheet lies; down a standing one, the sheet turned a quarter turn.
+    const bool standing = printer.pageLayout().orientation() == QPageLayout::Portrait;
+    const int rasterW = standing ? printer.height() : printer.width(),
+              rasterH = standing ? printer.width() : printer.height();
+    // One run of the plot into `sink`, its page laid turned or not: whether the sheet cut it.
+    auto run = [&](PlotHost& h, DrawingSink& sink, bool turned) {
+        Interpreter in(h, sink, env.settingsFolder);
+        in.setPageTurned(turned);
+        in.ReadParamFile(param.string());
+        return in.cutBySheet();
+    };
+    // Whether the sheet holds the whole plot with its page laid turned.
+    auto wholeTurned = [&] {
+        MeasuringHost quiet(host);
+        NullSink none;
+        return !run(quiet, none, true) && !host.cancelled;
+    };
+    const QString file = printer.outputFileName();
+    if (auto layout = directPdfLayout(printer)) {
+        // Into a PDF file the page is written directly, with what the painter would have written
+        // for it; a plot that the sheet cuts but holds turned is drawn again, turned.
+        bool started = false;
+        for (bool turned = false;;) {
+            try {
+                writePdfFile(
+                    QFile::encodeName(file).toStdString(), *layout, printer.docName().toStdString(),
+                    printer.creator().toStdString(), [&](PdfPage& page) {
+                        started = true;
+                        PainterSink sink(page, rasterW, rasterH, standing, !standing);
+                        const bool cut = run(host, sink, turned);
+                        const bool turnIt = cut && !turned && !host.cancelled && wholeTurned();
+                        // A cancelled page is not printed: the file is left as it was.
+                        if (host.cancelled || turnIt) throw LeaveTheFile{};
+                    });
+                return;
+            } catch (const LeaveTheFile&) {
+                if (host.cancelled) return;
+                turned = true;
+            } catch (const vb::VbError&) {
+                // A file that cannot be started is said as a printer that cannot, one that
+                // cannot be written whole by its name; either way the old file stays.
+                if (!started)
+                    QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
+                                             QStringLiteral("StartDoc Error"));
+                else
+                    QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                                         QStringLiteral("%1 を書き込めませんでした。").arg(file));
+                return;
+            }
+        }
+    }
+    // Other printers are painted on, once: the plot is measured first, and laid turned when
+    // the sheet cuts it as it stands and holds it turned.
+    bool turned = false;
+    {
+        MeasuringHost quiet(host);
+        NullSink none;
+        turned = run(quiet, none, false) && wholeTurned();
+    }
+    if (host.cancelled) return;
+    // A print into a file is painted into a scratch file first, which is then saved in its
+    // place once the page is whole.
+    std::optional<QTemporaryFile> scratch;
+    if (!file.isEmpty()) {
+        scratch.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("garvine-page.XXXXXX")));
+        if (!scratch->open()) {
+            QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
+                                     QStringLiteral("StartDoc Error"));
             return;
         }
-        printer.abort();
-        painter.end();
-        if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
-    };
+        scratch->close();
+        printer.setOutputFileName(scratch->fileName());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
+                                 QStringLiteral("StartDoc Error"));
+        return;
+    }
+    PainterSink sink(painter, rasterW, rasterH, standing, !standing);
     try {
-        in.ReadParamFile(param.string());
+        run(host, sink, turned);
     } catch (const PlotFatal&) {
-        abortJob();
+        printer.abort();  // an aborted job leaves no page behind
+        painter.end();
         throw;
     }
     if (host.cancelled) {
-        abortJob();  // the cancelled page is not printed
-    } else if (pdf) {
-        // A file that could not be written whole is removed, and said.
-        if (!pdf->finish())
-            QMessageBox::warning(
-                nullptr, QStringLiteral("Error"),
-                QStringLiteral("%1 を書き込めませんでした。").arg(printer.outputFileName()));
-    } else {
+        printer.abort();  // the cancelled page is not printed
         painter.end();
+        return;
+    }
+    const bool printed = painter.end();
+    if (!scratch) return;
+    try {
+        if (!printed) throw vb::VbError(vb::kErrPermission, file.toStdString());
+        saveScratchAs(*scratch, file);
+    } catch (const vb::VbError&) {
+        QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                             QStringLiteral("%1 を書き込めませんでした。").arg(file));
     }
 }
 
@@ -233,7 +328,8 @@ QString plotJobName(const HandOff& handOff, const std::string& plotName) {
 
 void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName) {
     printer.setPageSize(QPageSize(plotPageSize(paperCode)));
-    printer.setPageOrientation(QPageLayout::Portrait);
+    // Every sheet lies, its long side along the plotter's x: so does its page.
+    printer.setPageOrientation(QPageLayout::Landscape);
     // Until a printer is chosen the document is called after the job.
     printer.setDocName(jobName);
 }

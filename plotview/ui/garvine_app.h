@@ -25,7 +25,7 @@ int runGarvine(const GarvineEnvironment& env);
 // The job's name: the drawing the hand-off names, else the plot file's name without extension.
 QString plotJobName(const HandOff& handOff, const std::string& plotName);
 // The printer as the print dialog starts on it: the page of the plot's paper code (0 A4, 1 A3,
-// 2 A2, 3 A1 …) standing, as the plot is printed turned, and the document named after the job.
+// 2 A2, 3 A1 …) lying as the sheet lies, and the document named after the job.
 void setUpPlotPrinter(QPrinter& printer, int paperCode, const QString& jobName);
 // The progress box's text until the first part of the plot is read: how to cancel the print.
 QString printProgressStartText();

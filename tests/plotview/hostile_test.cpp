@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 
+#include "pe_number.h"
 #include "plot_fixture.h"
 
 using namespace garvine;
@@ -169,4 +170,53 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
     host.cancelAfterPumps = 0;
     EXPECT_LT(runHostile(*this, plot), kStopSeconds);
     EXPECT_GE(host.pumps, 1);
+}
+
+// A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
+// 28-byte plot whose adaptive pattern has a length below zero, and its twin of a length of
+// zero, draw on their hatch lines as on a line what their solid twin draws (the line type is
+// refused once), where they drew a dash every pixel; a pattern of the shortest length keeps
+// every dash a pixel long at least.
+TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
+    const std::pair<std::string, std::string> twins[] = {
+        {"IN;LT-5,-2;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
+        {"IN;LT-5,0;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
+        {"IN;SP1;LT5,-2;PU-15000,-10000;PD15000,10000;", "IN;SP1;PU-15000,-10000;PD15000,10000;"},
+        {"IN;SP1;LT-3,-1;FT3,3,30;PU0,0;PM0;PD9000,0,0,5000;PM2;FP;",
+         "IN;SP1;FT3,3,30;PU0,0;PM0;PD9000,0,0,5000;PM2;FP;"},
+    };
+    for (const auto& [plot, solid] : twins) {
+        SCOPED_TRACE(plot);
+        sink.segs.clear();
+        run(solid);
+        const std::vector<std::string> drawn = sink.lines();
+        ASSERT_GT(drawn.size(), 0u);
+        host = ScriptedHost{};
+        sink.segs.clear();
+        run(plot);
+        EXPECT_EQ(sink.lines(), drawn);
+        ASSERT_EQ(host.warnings.size(), 1u);
+        EXPECT_EQ(host.warnings[0],
+                  "LT:parameter value is not fit in range, pattern length error.");
+    }
+    // Three dashes of five elements of a pixel or more, along a line of 30 001 pixels.
+    sink.segs.clear();
+    run("IN;SP1;LT-5,0.000001;PU-15000,-10000;PD15000,10000;");
+    EXPECT_GT(sink.segs.size(), 10000u);
+    EXPECT_LE(sink.segs.size(), size_t(30001 * 3 / 5 + 3));
+}
+
+// Symbol mode along a polyline of 100 000 encoded points draws each point's symbol once: the
+// work is a line and a symbol's strokes a point.
+TEST_F(PlotFixture, SymbolsAlongALongPolylineCostAStrokeEach) {
+    std::mt19937 rng(3);
+    std::string plot = "IN;SP1;PA0,0;SM*;PE";
+    for (int i = 0; i < 100000; ++i)
+        plot += peNumber(int(rng() % 81) - 40) + peNumber(int(rng() % 81) - 40);
+    plot += ";SM;";
+    run(plot);
+    size_t strokes = 0;
+    for (const GlyphPoint& p : strokeGlyph('*')) strokes += p.flag == 0 || p.flag == 2;
+    EXPECT_GT(sink.segs.size(), 100000u);
+    EXPECT_LE(sink.segs.size(), 100000u * (1 + strokes));
 }

@@ -722,8 +722,9 @@ TEST_F(PlotFixture, LabelLineFeedsAndOrigins) {
     EXPECT_NEAR(in->labelAngle(), 26.565, 1e-3);
     run("SI200,1;");
     EXPECT_NEAR(in->sizeRecord(0).w, 1279.999, 1e-9);
-    run("SD1,0,3,10,4,12;");
-    EXPECT_NEAR(in->sizeRecord(0).w, 2.54, 1e-12);
+    run("SD1,0,3,10,4,12;");  // absolute: the advance 2.54 mm, the height 12 points
+    EXPECT_EQ(in->sizeRecord(0).kind, 0);
+    EXPECT_NEAR(in->sizeRecord(0).w * 1.5, 2.54, 1e-12);
     EXPECT_NEAR(in->sizeRecord(0).h, 12 * 25.4 / 72, 1e-12);
     run("DL65,-128,0,0,10,10,20,0;");
     ASSERT_EQ(in->downloaded(65).size(), 3u);
@@ -1163,4 +1164,101 @@ TEST_F(PlotFixture, DenseHatchingCoversTheWholeRectangle) {
     EXPECT_GE(lines, 2199);
     EXPECT_LE(lowest - (-11000 + 11320), 10);
     EXPECT_LE((11000 + 11320) - highest, 10);
+}
+
+// ---- commands other programs write
+
+// What plotter drivers write in every job is taken without a box: the miter limit up to the
+// 32767 HP-GL/2 allows, a comment (whatever its text holds), the default palette; and the
+// commands after each run.
+TEST_F(PlotFixture, DriversCommandsNeedNoBox) {
+    const char* plots[] = {
+        "BP;IN;LA1,1,2,2;LA3,10;LA3,32767;SP1;PU0,0;PD100,0;",
+        "BP;IN;CO\"made by a driver; PD9000,9000; SP2\";SP1;PU0,0;PD100,0;",
+        "BP;IN;CO \"two\" CO;SP1;PU0,0;PD100,0;",
+        "BP;IN;PC1,255,0,0;PC;SP1;PU0,0;PD100,0;",
+    };
+    for (const char* plot : plots) {
+        SCOPED_TRACE(plot);
+        host = ScriptedHost{};
+        sink.segs.clear();
+        run(plot);
+        EXPECT_TRUE(host.warnings.empty()) << host.warnings.front();
+        EXPECT_TRUE(host.commandErrors.empty()) << host.commandErrors.front();
+        ASSERT_EQ(sink.lines(), std::vector<std::string>{dev(0, 0) + "-" + dev(100, 0) + " p1 w1"});
+        EXPECT_EQ(sink.segs[0].colour, in->options().colours.pen[1]);  // PC; the options' colour
+    }
+    run("BP;IN;CO\"never ended");
+    EXPECT_TRUE(host.commandErrors.empty());
+}
+
+// A font definition gives an absolute size: the height in points and the pitch as the advance,
+// so 12 points at 10 characters an inch draws as SI of a 2.54 mm advance (a character 1.6933 mm
+// wide) and 4.2333 mm high, whatever P1 and P2 are, in either set.
+TEST_F(PlotFixture, FontDefinitionsGiveTheHeightInPointsAndThePitchAsTheAdvance) {
+    const std::string text = "PU0,0;LBHILL" + ETX;
+    run("IN;IP0,0,30000,20000;SI0.1693333333,0.4233333333;" + text);
+    const std::vector<std::string> bySize = sink.lines();
+    ASSERT_FALSE(bySize.empty());
+    EXPECT_NEAR(in->penPlotterX(), 4 * 2.54 * 39.3701, 0.01);  // four advances
+    for (const std::string font :
+         {"SD1,21,2,0,3,10,4,12,5,0,6,0,7,52;", "AD3,10,4,12;SA;", "SD4,12;SR2,3;SD3,10;"}) {
+        sink.segs.clear();
+        run("IN;IP0,0,30000,20000;" + font + text);
+        EXPECT_EQ(sink.lines(), bySize) << font;
+    }
+    run("IN;SD;");  // the default font: 9 characters an inch, 11.5 points
+    EXPECT_EQ(in->sizeRecord(0).kind, 0);
+    EXPECT_NEAR(in->sizeRecord(0).w * 1.5, 25.4 / 9, 1e-12);
+    EXPECT_NEAR(in->sizeRecord(0).h, 11.5 * 25.4 / 72, 1e-12);
+}
+
+// BZ and BR draw cubic Bezier curves from the pen through their control points, in chords that
+// keep within half a pixel of the curve (here a pixel is a plotter unit), BR's points relative
+// to each curve's start; with the pen up they only move it; in polygon mode their chords join
+// the polygon that FP fills.
+TEST_F(PlotFixture, BezierCurvesRunThroughTheirControlPoints) {
+    auto bezier = [](double t, double a, double b, double c, double d) {
+        const double u = 1 - t;
+        return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+    };
+    const std::string curves = "PD;BZ0,4000,4000,4000,4000,0,4000,-4000,8000,-4000,8000,0;";
+    const std::string relative = "PD;BR0,4000,4000,4000,4000,0,0,-4000,4000,-4000,4000,0;";
+    for (const std::string& plot : {curves, relative}) {
+        SCOPED_TRACE(plot);
+        host = ScriptedHost{};
+        sink.segs.clear();
+        run("BP;IN;SP1;PU0,0;" + plot);
+        EXPECT_TRUE(host.commandErrors.empty());
+        EXPECT_DOUBLE_EQ(in->penUserX(), 8000);
+        EXPECT_DOUBLE_EQ(in->penUserY(), 0);
+        ASSERT_GT(sink.segs.size(), 100u);
+        EXPECT_EQ(sink.lines()[1].substr(0, 12), dev(0, 0) + "-");
+        EXPECT_EQ(sink.segs.back().x2 - 16240, 8000);
+        // Every chord's end lies on the first curve or on the second, and each chord keeps
+        // within a pixel of it.
+        double worst = 0;
+        for (size_t i = 1; i < sink.segs.size(); ++i) {
+            const double x = sink.segs[i].x2 - 16240, y = sink.segs[i].y2 - 11320;
+            const bool first = x <= 4000;
+            double best = 1e9;
+            for (int k = 0; k <= 4000; ++k) {
+                const double t = k / 4000.0;
+                const double bx =
+                    first ? bezier(t, 0, 0, 4000, 4000) : bezier(t, 4000, 4000, 8000, 8000);
+                const double by =
+                    first ? bezier(t, 0, 4000, 4000, 0) : bezier(t, 0, -4000, -4000, 0);
+                best = std::min(best, std::hypot(bx - x, by - y));
+            }
+            worst = std::max(worst, best);
+        }
+        EXPECT_LE(worst, 1.0);
+    }
+    sink.segs.clear();
+    run("BP;IN;SP1;PU0,0;BZ0,4000,4000,4000,4000,0;");
+    EXPECT_TRUE(sink.segs.empty());
+    EXPECT_DOUBLE_EQ(in->penUserX(), 4000);
+    sink.segs.clear();
+    run("BP;IN;SP1;PU0,0;PM0;BR0,4000,4000,4000,4000,0;PD0,0;PM2;FT1;FP;");
+    EXPECT_GT(sink.segs.size(), 1000u);  // the filled runs under the curve
 }

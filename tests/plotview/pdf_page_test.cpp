@@ -4,6 +4,7 @@
 // sheet's edges and on a Brakmoor sheet.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,7 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <csignal>
 
 #include <fstream>
 #include <iterator>
@@ -20,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/vb_error.h"
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/pdf_page.h"
 
@@ -56,13 +62,13 @@ void print(const std::string& plot, const std::string& pens, int dpi, bool direc
                                          "-PP",    "A4",    "-RE", std::to_string(dpi),
                                          "-COLOR", "-PW",   pens};
     if (direct) {
-        PdfPage page(QFile::encodeName(pdf).toStdString(),
-                     PdfPage::Layout::of(writer.pageLayout(), dpi), "GARVINE 印刷", "");
-        ASSERT_TRUE(page.ok());
-        PainterSink sink(page, writer.height(), writer.width(), true, false);
-        Interpreter in(host, sink, settings.path().toStdString());
-        in.runString(plot, words);
-        ASSERT_TRUE(page.finish());
+        writePdfFile(QFile::encodeName(pdf).toStdString(),
+                     PdfPage::Layout::of(writer.pageLayout(), dpi), "GARVINE 印刷", "",
+                     [&](PdfPage& page) {
+                         PainterSink sink(page, writer.height(), writer.width(), true, false);
+                         Interpreter in(host, sink, settings.path().toStdString());
+                         in.runString(plot, words);
+                     });
     } else {
         QPainter painter(&writer);
         PainterSink sink(painter, writer.height(), writer.width(), true, false);
@@ -181,22 +187,52 @@ TEST(PdfPage, WritesNumbersAsThePaintersPdfDoes) {
     }
 }
 
-// A page that cannot be written whole says so; one abandoned leaves no file.
-TEST_F(App, AnUnwritablePageSaysSoAndAnAbandonedOneLeavesNothing) {
-    EXPECT_FALSE(PdfPage(dir.filePath("none/page.pdf").toStdString(), {}, "", "").ok());
-    if (QFile::exists("/dev/full")) {
-        PdfPage full("/dev/full", {}, "", "");
-        full.setPen({0, 0, 0}, 1);
-        full.drawLines(std::vector<QLine>(100000, QLine(1, 2, 3000, 4000)));
-        EXPECT_FALSE(full.finish());
-    }
-    const std::string path = dir.filePath("gone.pdf").toStdString();
-    {
-        PdfPage page(path, {}, "", "");
-        ASSERT_TRUE(page.ok());
+// A page is written beside its file and replaces it only once it is whole: a page that cannot
+// be written, one abandoned (a cancelled or a killed print) and a place that is no plain file
+// leave what was there as it was.
+TEST_F(App, APageReplacesItsFileOnlyWhenItIsWhole) {
+    const std::string path = dir.filePath("page.pdf").toStdString();
+    std::ofstream(path, std::ios::binary) << "the old page";
+    auto oldPage = [&] {
+        std::ifstream f(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {}) == "the old page";
+    };
+    auto lines = [](PdfPage& page) {
         page.setPen({0, 0, 0}, 1);
-        page.drawLines({QLine(1, 2, 3, 4)});
-        page.abandon();
+        page.drawLines(std::vector<QLine>(100000, QLine(1, 2, 3000, 4000)));
+    };
+    struct Abandoned {};
+    EXPECT_THROW(writePdfFile(path, {}, "", "",
+                              [&](PdfPage& page) {
+                                  lines(page);
+                                  throw Abandoned{};
+                              }),
+                 Abandoned);
+    EXPECT_TRUE(oldPage());
+    EXPECT_THROW(writePdfFile(path, {}, "", "", lines, [] { throw Abandoned{}; }), Abandoned);
+    EXPECT_TRUE(oldPage());
+    EXPECT_THROW(writePdfFile(dir.filePath("none/page.pdf").toStdString(), {}, "", "", lines),
+                 vb::VbError);
+    if (QFile::exists("/dev/full")) {
+        EXPECT_THROW(writePdfFile("/dev/full", {}, "", "", lines), vb::VbError);
     }
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
+    // A print killed while its page is written leaves the old file whole; the next one clears
+    // what the killed one left beside it.
+    const pid_t child = fork();
+    if (child == 0) {
+        writePdfFile(path, {}, "", "", [&](PdfPage& page) {
+            lines(page);
+            lines(page);
+            raise(SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(oldPage());
+    writePdfFile(path, {}, "", "", lines);
+    EXPECT_FALSE(oldPage());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"page.pdf"});
 }

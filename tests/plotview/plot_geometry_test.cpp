@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "pe_number.h"
 #include "picture_geometry.h"
 #include "plotview/raster/image_render.h"
 
 namespace {
 
 using garvine::test::inkBox;
+using garvine::test::peNumber;
 
 constexpr int kDpi = 100;
 const std::vector<std::string> kHp7475A3{"-PT", "HP7475", "-PP", "A3"};
@@ -57,17 +60,6 @@ double middleDarkness(const QImage& img) {
 
 std::string esc(const std::string& s) {
     return "\x1b" + s;
-}
-
-// A number as PE encodes it: the magnitude shifted left by one with the sign in the low bit,
-// in digits of six bits (five in the seven-bit form), the last one marked as final.
-std::string peNumber(int n, bool sevenBit) {
-    unsigned v = n < 0 ? (unsigned(-n) << 1) | 1u : unsigned(n) << 1;
-    const unsigned bits = sevenBit ? 5 : 6, more = 63, last = sevenBit ? 95 : 191;
-    std::string s;
-    for (; v >= (1u << bits); v >>= bits) s += char(more + (v & ((1u << bits) - 1)));
-    s += char(last + v);
-    return s;
 }
 
 // PE relative points, as a polyline encoder writes them.
@@ -234,6 +226,73 @@ TEST(ForeignPlots, PlotSizePagesLandOnEveryPaper) {
             EXPECT_NEAR(b.x1, hi, 0.6);
             EXPECT_NEAR(b.y1, top, 0.6);
         }
+    }
+}
+
+// A page that the sheet holds only turned is laid on it turned a quarter turn further, as the
+// devices the job was written for lay it, so that nothing of it is cut; a page that the sheet
+// holds as it stands, or holds neither way, stays as it is.
+TEST(ForeignPlots, APageTheSheetHoldsOnlyTurnedIsLaidTurned) {
+    // A driver's portrait A4 job: the page lying along x (PS), the coordinate system turned,
+    // 600 user units an inch with y downward, the drawing in PE: a frame 10 mm in from the
+    // page's edges, a triangle, and a title block in a corner, which lie past 210 mm.
+    auto u = [](double mm) { return int(std::lround(mm / 25.4 * 600)); };
+    auto path = [&](std::vector<std::pair<double, double>> mm) {
+        std::string s = "PU;PA" + std::to_string(u(mm[0].first)) + "," +
+                        std::to_string(-u(mm[0].second)) + ";PD;";
+        std::vector<std::pair<int, int>> steps;
+        for (size_t i = 1; i < mm.size(); ++i)
+            steps.push_back(
+                {u(mm[i].first) - u(mm[i - 1].first), u(mm[i - 1].second) - u(mm[i].second)});
+        return s + pe(steps, false);
+    };
+    const std::string driverJob =
+        esc("%-12345X") + "@PJL JOB NAME=\"A4\"\r\n@PJL SET ORIENTATION=PORTRAIT\r\n" +
+        "@PJL ENTER LANGUAGE=HPGL2\r\nBP;IN;PS11882,8402;RO90;IP0,0,1016,-1016;SC0,600,0,600;SP1;" +
+        path({{10, 10}, {287, 10}, {287, 200}, {10, 200}, {10, 10}}) +
+        path({{60, 150}, {140, 150}, {100, 60}, {60, 150}}) +
+        path({{230, 170}, {280, 170}, {280, 190}, {230, 190}, {230, 170}, {280, 190}}) + "PU;" +
+        esc("%-12345X") + "@PJL EOJ\r\n" + esc("%-12345X");
+    // A portrait A1 page of a PCL job (HP-GL/2 from PCL, P1 and P2 set for it): a frame up to
+    // 680 mm high, and one up to 550 mm, which the lying A1 sheet holds as it stands.
+    const std::string pclHead =
+        esc("%0B") + "BP;IN;PS32715;IP262,4933,23021,27691;SC0,10000,0,10000;SP1;PA2000,2000;";
+    struct Case {
+        const char* what;
+        std::string plot;
+        const char* paper;
+        Box box;
+    } cases[] = {
+        // Turned from RO90 to RO180 on the 291.5 x 207.5 mm hard-clip area: the page's x runs
+        // leftward from the sheet's right end, its y downward from the sheet's top.
+        {"a driver's portrait A4 job",
+         driverJob,
+         "A4",
+         {291.5 - 287, 207.5 - 200, 291.5 - 10, 207.5 - 10}},
+        // Turned from RO0 to RO90 on the 812 x 566 mm area: the page's y runs leftward from the
+        // sheet's right end, its x upward.
+        {"a portrait A1 PCL page",
+         pclHead + "EA8000,9800;",
+         "A1",
+         {812 - (4933 + 9800 * 2.27580) / 40, (262 + 2000 * 2.27590) / 40,
+          812 - (4933 + 2000 * 2.27580) / 40, (262 + 8000 * 2.27590) / 40}},
+        {"a portrait A1 PCL page the sheet holds",
+         pclHead + "EA8000,7500;",
+         "A1",
+         {(262 + 2000 * 2.27590) / 40, (4933 + 2000 * 2.27580) / 40, (262 + 8000 * 2.27590) / 40,
+          (4933 + 7500 * 2.27580) / 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = garvine::renderPlotData(c.plot, kDpi, {"-PT", "HP7585", "-PP", c.paper});
+        ASSERT_FALSE(r.image.isNull());
+        for (const std::string& m : r.messages) ADD_FAILURE() << "message: " << m;
+        const Box b = inkBoxMm(r.image);
+        std::printf("%-40s box %.2f,%.2f-%.2f,%.2f mm\n", c.what, b.x0, b.y0, b.x1, b.y1);
+        EXPECT_NEAR(b.x0, c.box.x0, 0.6);
+        EXPECT_NEAR(b.y0, c.box.y0, 0.6);
+        EXPECT_NEAR(b.x1, c.box.x1, 0.6);
+        EXPECT_NEAR(b.y1, c.box.y1, 0.6);
     }
 }
 

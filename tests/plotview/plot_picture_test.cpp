@@ -215,11 +215,17 @@ TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
     EXPECT_EQ(head.substr(12, 4), "IHDR");
     EXPECT_EQ(int(head[24]), 2);
     EXPECT_EQ(int(head[25]), 3);  // a palette picture
+    // The PNG is the part of the sheet's picture that the plot draws in, and says where it lies.
     QImage back(QString::fromStdString(png));
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.format(), QImage::Format_Indexed8);
-    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32),
-              whole.image.convertToFormat(QImage::Format_RGB32));
+    const Placed at = written.drawn;
+    EXPECT_EQ(back.size(), QSize(at.width, at.height));
+    EXPECT_LT(at.width * at.height, whole.image.width() * whole.image.height());
+    EXPECT_EQ(
+        back.convertToFormat(QImage::Format_RGB32),
+        whole.image.copy(at.x, at.y, at.width, at.height).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(inkCount(back), inkCount(whole.image));
     EXPECT_GT(inkCount(back), 1000);
 
     const std::string nowhere = dir.filePath("missing/p.png").toStdString();
@@ -279,11 +285,11 @@ TEST(ImageRender, ThePngReplacesAFileAndWritesThroughALink) {
     EXPECT_FALSE(QImage(QString::fromStdString(target)).isNull());
 }
 
-// Only the extent of what a plot draws is rasterised; the rest of the sheet is written white
-// without being drawn. The pictures are those of the whole sheet drawn, on plots that draw
-// nothing, a dot, at the sheet's edges and corners with wide pens, past them, with hostile
-// numbers, with white rows between its lines, and in one, two, four and eight bits a pixel; and
-// the PNG holds the same pixels.
+// Only the extent of what a plot draws is rasterised; the rest of the sheet is white without
+// being drawn. The pictures are those of the whole sheet drawn, on plots that draw nothing, a
+// dot, at the sheet's edges and corners with wide pens, past them, with hostile numbers, with
+// white rows between its lines, and in one, two, four and eight bits a pixel; and the PNG holds
+// the extent's pixels, the same as the sheet's there, and no ink lies outside it.
 TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
     // One pen given forty colours in turn.
     std::string manyColours = "\x1b%1BIN;SP1;";
@@ -362,17 +368,32 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         const std::string path = dir.filePath("p.plt").toStdString(),
                           png = dir.filePath("p.png").toStdString();
         std::ofstream(path, std::ios::binary) << plot;
-        ASSERT_TRUE(renderPlotFileToPng(path, 60, words, png).written);
+        // The PNG: the pixels of the extent, or one white pixel for a plot that draws nothing.
+        const RenderResult written = renderPlotFileToPng(path, 60, words, png);
+        ASSERT_TRUE(written.written);
         const QImage back(QString::fromStdString(png));
-        ASSERT_EQ(back.width(), w);
-        ASSERT_EQ(back.height(), picture->height());
-        long differ = 0;
-        for (int y = 0; y < back.height(); ++y)
+        const PlotPicture::Extent e = picture->extent();
+        const Placed at = written.drawn;
+        if (e.empty()) {
+            EXPECT_EQ(back.size(), QSize(1, 1));
+            EXPECT_EQ(back.pixel(0, 0), qRgb(255, 255, 255));
+            continue;
+        }
+        EXPECT_EQ(at.x, e.x0);
+        EXPECT_EQ(at.y, e.y0);
+        ASSERT_EQ(back.width(), e.width());
+        ASSERT_EQ(back.height(), e.height());
+        long differ = 0, inkOutside = 0;
+        for (int y = 0; y < picture->height(); ++y)
             for (int x = 0; x < w; ++x) {
                 const Rgb c = picture->palette()[whole[size_t(y)][size_t(x)]];
-                differ += back.pixel(x, y) != qRgb(c.r, c.g, c.b);
+                if (x < e.x0 || x >= e.x1 || y < e.y0 || y > e.y1)
+                    inkOutside += whole[size_t(y)][size_t(x)] != 0;
+                else
+                    differ += back.pixel(x - e.x0, y - e.y0) != qRgb(c.r, c.g, c.b);
             }
         EXPECT_EQ(differ, 0);
+        EXPECT_EQ(inkOutside, 0);
         std::printf("%s: %zu colours\n", name, picture->palette().size());
     }
 }
@@ -407,13 +428,15 @@ TEST(ImageRender, ALargePictureIsWrittenInSeveralChunks) {
     std::optional<PlotPicture> picture = interpretPlot(plot, 150, words, r);
     ASSERT_TRUE(picture);
     const QImage back(QString::fromStdString(png));
-    ASSERT_EQ(back.width(), picture->width());
-    ASSERT_EQ(back.height(), picture->height());
+    const PlotPicture::Extent e = picture->extent();
+    ASSERT_EQ(back.width(), e.width());
+    ASSERT_EQ(back.height(), e.height());
     long differ = 0;
     picture->drawRows([&](int y, const uint8_t* px) {
+        if (y < e.y0 || y > e.y1) return;
         for (int x = 0; x < back.width(); ++x) {
-            const Rgb c = picture->palette()[px[x]];
-            differ += back.pixel(x, y) != qRgb(c.r, c.g, c.b);
+            const Rgb c = picture->palette()[px[x + e.x0]];
+            differ += back.pixel(x, y - e.y0) != qRgb(c.r, c.g, c.b);
         }
     });
     EXPECT_EQ(differ, 0);

@@ -2,6 +2,7 @@
 // GARVINE's interpreter. Usage: plotrender [--dpi N] [--model HP7585] [--paper A4] in.plt out.png
 //                     [-- interpreter option words];  plotrender --ink picture.png
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +56,12 @@ int main(int argc, char** argv) {
     }
     auto r = garvine::renderPlotFileToPng(files[0], dpi, words, files[1]);
     for (const auto& m : r.messages) std::fprintf(stderr, "%s\n", m.c_str());
-    if (!r.written) return 1;
-    std::fprintf(stderr, "%dx%d, %ld segments\n", r.width, r.height, r.segments);
-    return r.fatal ? 1 : 0;
+    if (r.written)
+        std::fprintf(stderr, "%dx%d at %d,%d of the sheet's %dx%d, %ld segments\n", r.drawn.width,
+                     r.drawn.height, r.drawn.x, r.drawn.y, r.width, r.height, r.segments);
+    // The picture is written whole: the tool ends at once, without the exit's clean-up, which
+    // in a program linked whole sorts the tables of the stack unwinder only to let them go, and
+    // took as long as drawing a small plot.
+    std::fflush(nullptr);
+    _exit(r.written && !r.fatal ? 0 : 1);
 }

@@ -128,8 +128,7 @@ PrintedPage printWithGarvine(const std::string& appDir, const QTemporaryDir& out
     env.choosePrinter = [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(page.pdf));
-        printer.setPageSize(QPageSize(QPageSize::A3));
-        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageSize(QPageSize(QPageSize::A3));  // lying, as GARVINE proposes it
         return true;
     };
     // GARVINE runs in the folder Brakmoor starts it in.
@@ -245,12 +244,13 @@ TEST(OutputRoad, APlacedSheetIsPrintedByGarvineToAPdf) {
     const PrintedPage page = printWithGarvine(p.appDir, garvineDir);
     EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.GL"));
     EXPECT_FALSE(fs::exists(p.appDir + "PLOTOUT.TXT"));
-    // The landscape sheet is printed turned onto the portrait page: its upper left, where the
-    // drawings lie, comes to the page's upper right; the rest of the page stays white.
+    // The page lies as the sheet does: the sheet's upper left, where the drawings lie, is the
+    // page's upper left; the rest of the page stays white.
     const int w = page.w, h = page.h;
-    EXPECT_GT(darkPixels(page.pixels, w, w / 2, 0, w, h / 2), 200);
-    EXPECT_EQ(darkPixels(page.pixels, w, 0, 0, w / 2, h), 0);
-    EXPECT_EQ(darkPixels(page.pixels, w, 0, h * 3 / 5, w, h), 0);
+    EXPECT_GT(w, h);
+    EXPECT_GT(darkPixels(page.pixels, w, 0, 0, w / 2, h / 2), 200);
+    EXPECT_EQ(darkPixels(page.pixels, w, 0, h / 2, w, h), 0);
+    EXPECT_EQ(darkPixels(page.pixels, w, w * 3 / 5, 0, w, h), 0);
 
     // Leaving the output window: the launcher is back and no mode is active.
     p.f.messages.answers = {vb::Answer::Yes};
@@ -314,10 +314,10 @@ TEST(OutputRoad, TheSampleHouseBothFloorsWithTheirRoofOnASheet) {
     ASSERT_EQ(p.f.processes.starts.size(), 1u);
     QTemporaryDir garvineDir;
     const PrintedPage page = printWithGarvine(p.appDir, garvineDir);
-    // Both plans print in the upper half of the sheet, turned onto the page's right half.
-    EXPECT_GT(darkPixels(page.pixels, page.w, page.w / 2, 0, page.w, page.h / 4), 500);
-    EXPECT_GT(darkPixels(page.pixels, page.w, page.w / 2, page.h / 4, page.w, page.h / 2), 500);
-    EXPECT_EQ(darkPixels(page.pixels, page.w, 0, 0, page.w / 4, page.h), 0);
+    // Both plans print side by side in the upper half of the sheet and of the page.
+    EXPECT_GT(darkPixels(page.pixels, page.w, 0, 0, page.w / 4, page.h / 2), 500);
+    EXPECT_GT(darkPixels(page.pixels, page.w, page.w / 4, 0, page.w / 2, page.h / 2), 500);
+    EXPECT_EQ(darkPixels(page.pixels, page.w, 0, page.h * 3 / 4, page.w, page.h), 0);
     if (pictures) {
         QProcess png;
         png.start("pdftoppm", {"-r", "60", "-png", "-singlefile", QString::fromStdString(page.pdf),

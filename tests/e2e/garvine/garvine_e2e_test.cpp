@@ -85,6 +85,9 @@ struct GarvineRun : ::testing::Test {
     std::string pdf = out.filePath("page.pdf").toStdString();
     garvine::GarvineEnvironment env;
     bool dialogShown = false;
+    // The page as the dialog proposes it: lying, as the sheet lies.
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    bool grey = false;
     GarvineRun() {
         env.workFolder = work.path().toStdString();
         env.settingsFolder = settings.path().toStdString();
@@ -93,7 +96,8 @@ struct GarvineRun : ::testing::Test {
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(QString::fromStdString(pdf));
             p.setPageSize(QPageSize(QPageSize::A4));
-            p.setPageOrientation(QPageLayout::Portrait);
+            p.setPageOrientation(orientation);
+            if (grey) p.setColorMode(QPrinter::GrayScale);  // painted through Qt's PDF printer
             return true;
         };
     }
@@ -129,31 +133,102 @@ double darkShare(const std::string& px, int w, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
+// The page takes the sheet's orientation: the sheet lies on a lying page as it lies on the
+// plotter, its lower left corner at the page's; on a standing page chosen in the dialog it is
+// turned a quarter turn, its lower left corner at the page's upper left. Either way without a
+// word, and the hand-off files go.
 TEST_F(GarvineRun, PrintsThePlotOnOnePageAndRemovesTheHandOffFiles) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
-    // HP7585 on A4 (axes exchanged): hard clip x -5430..6230, y -3850..4450. A solid block
-    // from the smallest corner to the origin lands in the page's top-left quarter.
-    handOff(kPrinterWord, "IN;SP1;PU-5430,-3850;RA0,0;PU2000,2000;PD3000,3000;SP0;PG;");
-    AutoUser user;
-    EXPECT_EQ(garvine::runGarvine(env), 0);
-    EXPECT_TRUE(dialogShown);
-    EXPECT_FALSE(exists("PLOTOUT.TXT"));
-    EXPECT_FALSE(exists("PLOTOUT.GL"));
-    EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
-    QProcess info;
-    info.start("pdfinfo", {QString::fromStdString(pdf)});
-    info.waitForFinished(30000);
-    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           1"));
-    QProcess raster;
-    QString prefix = out.filePath("page");
-    raster.start("pdftoppm",
-                 {"-r", "20", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
-    ASSERT_TRUE(raster.waitForFinished(60000));
-    int w, h;
-    std::string px;
-    ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
-    EXPECT_GT(darkShare(px, w, w / 20, h / 20, w * 2 / 5, h * 2 / 5), 0.9);
-    EXPECT_LT(darkShare(px, w, w * 3 / 5, h * 3 / 5, w * 19 / 20, h * 19 / 20), 0.02);
+    // HP7585 on A4: hard clip x -5430..6230, y -3850..4450. A solid block from the smallest
+    // corner to the origin, and a short line up to its right.
+    const struct {
+        QPageLayout::Orientation orientation;
+        const char* size;  // as pdfinfo gives it
+        double x0, y0;     // the block's quarter of the page, from its upper left corner
+    } pages[] = {{QPageLayout::Landscape, "842 x 595 pts", 0.05, 0.55},
+                 {QPageLayout::Portrait, "595 x 842 pts", 0.05, 0.05}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.size);
+        orientation = page.orientation;
+        dialogShown = false;
+        handOff(kPrinterWord, "IN;SP1;PU-5430,-3850;RA0,0;PU2000,2000;PD3000,3000;SP0;PG;");
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(dialogShown);
+        EXPECT_FALSE(exists("PLOTOUT.TXT"));
+        EXPECT_FALSE(exists("PLOTOUT.GL"));
+        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(pdf)});
+        info.waitForFinished(30000);
+        const QByteArray said = info.readAllStandardOutput();
+        EXPECT_TRUE(said.contains("Pages:           1"));
+        EXPECT_TRUE(said.contains(page.size)) << said.toStdString();
+        QProcess raster;
+        QString prefix = out.filePath("page");
+        raster.start("pdftoppm",
+                     {"-r", "20", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
+        ASSERT_TRUE(raster.waitForFinished(60000));
+        int w, h;
+        std::string px;
+        ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
+        auto share = [&](double x0, double y0) {
+            return darkShare(px, w, int(w * x0), int(h * y0), int(w * (x0 + 0.35)),
+                             int(h * (y0 + 0.35)));
+        };
+        EXPECT_GT(share(page.x0, page.y0), 0.9);
+        EXPECT_LT(share(1 - page.x0 - 0.35, 1 - page.y0 - 0.35), 0.02);
+    }
+}
+
+// A driver's portrait A4 job (its page lying along x, the coordinate system turned, 600 units
+// an inch with y downward) holds a frame 10 mm in from its page's edges, which lies past the
+// 210 mm the sheet holds as the job stands: it is printed laid turned, the whole frame on the
+// page, on the page GARVINE writes itself and on Qt's PDF printer.
+TEST_F(GarvineRun, APortraitDriverJobIsPrintedWholeLaidTurned) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "poppler absent";
+    auto at = [](double x, double y) {
+        return std::to_string(std::lround(x / 25.4 * 600)) + "," +
+               std::to_string(-std::lround(y / 25.4 * 600));
+    };
+    const std::string job = "\x1b%-12345X@PJL SET ORIENTATION=PORTRAIT\r\n"
+                            "@PJL ENTER LANGUAGE=HPGL2\r\nBP;IN;PS11882,8402;RO90;"
+                            "IP0,0,1016,-1016;SC0,600,0,600;SP1;PU" +
+                            at(10, 10) + ";PD" + at(287, 10) + "," + at(287, 200) + "," +
+                            at(10, 200) + "," + at(10, 10) + ";PU;\x1b%-12345X";
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "Qt's PDF printer" : "GARVINE's page");
+        grey = painted;
+        handOff(kPrinterWord, job);
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
+        QProcess raster;
+        const QString prefix = out.filePath("page");
+        raster.start("pdftoppm",
+                     {"-r", "40", "-gray", "-singlefile", QString::fromStdString(pdf), prefix});
+        ASSERT_TRUE(raster.waitForFinished(60000));
+        int w, h;
+        std::string px;
+        ASSERT_TRUE(readPgm((prefix + ".pgm").toStdString(), w, h, px));
+        ASSERT_GT(w, h);  // the lying A4 page
+        // The ink's extent on the page, in millimetres from its upper left corner: the frame's
+        // 277 by 190 mm, within the page.
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((unsigned char)px[size_t(y) * w + x] < 128)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+        ASSERT_GE(x1, 0);
+        const double mm = 25.4 / 40;
+        EXPECT_NEAR((x1 - x0) * mm, 277, 2.5);
+        EXPECT_NEAR((y1 - y0) * mm, 190, 2.5);
+        EXPECT_GT(x0, 0);
+        EXPECT_GT(y0, 0);
+        EXPECT_LT(x1, w - 1);
+        EXPECT_LT(y1, h - 1);
+    }
 }
 
 // The pens print in the colours of the "-PC" letters the parameter file carries ("WKBGRMCY"):
@@ -202,7 +277,7 @@ TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
     EXPECT_EQ(user.boxes.last().toStdString(), "Error: SYSTEM ERROR: , over ucFont table.");
 }
 
-// The print dialog starts on the plot's paper standing (the plot is printed turned), and
+// The print dialog starts on the plot's paper lying, as the sheet lies, and
 // printing into a file proposes the PDF of the set and sheet in the documents folder (of the
 // drawing the bitmap path names, in a request of four lines).
 TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
@@ -233,7 +308,7 @@ TEST_F(GarvineRun, ThePrintDialogStartsOnThePlotsPaperAndProposesTheJobsPdf) {
         AutoUser user;
         EXPECT_EQ(garvine::runGarvine(env), 0);
         EXPECT_EQ(layout.pageSize().id(), pages[i]) << requests[i][0];
-        EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
+        EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
         EXPECT_EQ(title, jobs[i]);
     }
     EXPECT_EQ(vb::proposedPdfPath("HOUSE1"), documents.filePath("HOUSE1.pdf"));
@@ -350,18 +425,42 @@ TEST_F(GarvineRun, NoRequestFileEndsAtOnce) {
     EXPECT_FALSE(dialogShown);
 }
 
+// A cancelled print leaves no page behind: a PDF printed into before stays as it was, and none
+// is made where there was none; on the page GARVINE writes itself and on Qt's PDF printer.
 TEST_F(GarvineRun, CancelInTheProgressBoxAbortsThePrint) {
     std::string plot = "IN;SP1;";
     for (int i = 0; i < 200000; ++i) plot += "PU0,0;PD" + std::to_string(i % 5000) + ",3000;";
-    handOff(kPrinterWord, plot);
-    AutoUser user;
-    user.cancelProgress = true;
-    EXPECT_EQ(garvine::runGarvine(env), 0);
-    EXPECT_TRUE(user.progressSeen);
-    EXPECT_FALSE(exists("PLOTOUT.TXT"));  // a cancelled print still ends the job
-    EXPECT_FALSE(exists("PLOTOUT.GL"));
-    // The aborted job leaves no printed page behind.
-    EXPECT_TRUE(!fs::exists(pdf) || fs::file_size(pdf) == 0);
+    for (const bool before : {false, true, true}) {
+        SCOPED_TRACE(before ? "over an earlier print" : "a new file");
+        fs::remove(pdf);
+        grey = !grey;
+        if (before) std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 an earlier print";
+        handOff(kPrinterWord, plot);
+        AutoUser user;
+        user.cancelProgress = true;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(user.progressSeen);
+        EXPECT_FALSE(exists("PLOTOUT.TXT"));  // a cancelled print still ends the job
+        EXPECT_FALSE(exists("PLOTOUT.GL"));
+        EXPECT_EQ(fs::exists(pdf), before);
+        if (before) {
+            std::ifstream f(pdf, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}),
+                      "%PDF-1.4 an earlier print");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.path().toStdString()), {}),
+                  before ? 1 : 0);
+    }
+    // Printed whole, the page replaces the earlier print, on either road.
+    for (const bool painted : {false, true}) {
+        grey = painted;
+        std::ofstream(pdf, std::ios::binary) << "%PDF-1.4 an earlier print";
+        handOff(kPrinterWord, "IN;SP1;PU0,0;PD3000,3000;");
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_GT(fs::file_size(pdf), 500u) << painted;
+        EXPECT_EQ(std::distance(fs::directory_iterator(out.path().toStdString()), {}), 1);
+    }
 }
 
 TEST_F(GarvineRun, AnEndlessDeviceInPlaceOfTheRequestIsRefusedAtOnce) {
@@ -432,20 +531,18 @@ TEST_F(GarvineRun, ASettingsValueNeverNamesAnotherPlotFile) {
 
 // Every kind of message box GARVINE shows reads whole, the longest of each too: the parameter
 // file that cannot be made in a settings folder of a long path (which the fatal report then
-// names, cut at 255 characters), a plot's warning, the paper turned the wrong way, and a PDF
-// that cannot be started.
+// names, cut at 255 characters), a plot's warning, and a PDF that cannot be started.
 TEST_F(GarvineRun, ItsMessagesReadWhole) {
     struct Case {
         const char* what;
         std::string plot;
-        bool blockedSettings = false, landscape = false, missingFolder = false;
+        bool blockedSettings = false, missingFolder = false;
         const char* box;  // the start of the last box shown
     };
     const Case cases[] = {
-        {"parameter file", "IN;", true, false, false, "Error: parameter file /"},
-        {"warning", "IN;SC0,0,0,0;", false, false, false, "Error: SC:"},
-        {"paper", "IN;SP1;PD100,100;", false, true, false, "Paper: "},
-        {"pdf", "IN;SP1;PD100,100;", false, false, true, "StartDoc Error: "},
+        {"parameter file", "IN;", true, false, "Error: parameter file /"},
+        {"warning", "IN;SC0,0,0,0;", false, false, "Error: SC:"},
+        {"pdf", "IN;SP1;PD100,100;", false, true, "StartDoc Error: "},
     };
     const std::string settingsFolder = env.settingsFolder;
     for (const Case& c : cases) {
@@ -459,7 +556,6 @@ TEST_F(GarvineRun, ItsMessagesReadWhole) {
         const auto choose = env.choosePrinter;
         env.choosePrinter = [&](QPrinter& p) {
             choose(p);
-            if (c.landscape) p.setPageOrientation(QPageLayout::Landscape);
             if (c.missingFolder) p.setOutputFileName(out.filePath("gone/page.pdf"));
             return true;
         };
