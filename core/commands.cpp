@@ -269,10 +269,14 @@ void MainCommands::Smenu4() {
 }
 
 void MainCommands::Hmenu1() {
-    // The help file, else the help pages of its name, opens in the desktop's viewer; with
+    // The help file, else the help pages of its name, in the program's help window; with
     // neither there, nothing.
     const std::string page = vb::helpPage(app_.s.HelpPath, helpResources);
-    if (!page.empty()) app_.svc.desktop.openUrl(page);
+    if (page.empty()) return;
+    if (hooks.showHelp)
+        hooks.showHelp(page);
+    else
+        app_.svc.desktop.openUrl(page);
 }
 
 void MainCommands::Hmenu3() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/services.h"
+#include "common/ui/qt_services.h"
 #include "paint/frame_texts.h"
 #include "paint/paint_state.h"
 
@@ -39,6 +40,8 @@ class MDIPForm : public QMainWindow {
     QPrinter& printer() { return printer_; }
     // Replaces tools of each new canvas window after the real ones are installed (tests).
     std::function<void(CanvasMouse&)> installTools;
+    // Where the help window's links to the outside go: the desktop (tests put a fake here).
+    vb::DesktopService* desktop = &desktop_;
 
     // The commands.
     void FilLOAD2(const std::string& path);
@@ -66,6 +69,9 @@ class MDIPForm : public QMainWindow {
     void canvasClosed();
     void checkViewItems(int sizeMode);
     void refreshUndoItem();
+    // The open picture has no file of its own (a new picture, an imported drawing): its
+    // caption and the status strip read 無題 and a save proposes no name.
+    void nameUntitled();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -83,6 +89,7 @@ class MDIPForm : public QMainWindow {
 
     PaintState& s_;
     vb::MessageService& messages_;
+    vb::QtDesktopService desktop_;
     QPrinter printer_;
     FrameMenus menus_;
     std::map<std::string, QAction*> items_;

@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/files.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "paint/image_files.h"
@@ -26,7 +27,12 @@ using vb::q;
 void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
     d.setOption(QFileDialog::DontUseNativeDialog);
     vb::fitFileDialog(d);
-    d.setDirectory(startingFolder(folder));
+    // Without a folder of its own the dialog opens where the user's last file dialog was (the
+    // dialog keeps its history), or on a first run in the documents folder.
+    if (!folder.empty())
+        d.setDirectory(startingFolder(folder));
+    else if (d.history().isEmpty())
+        d.setDirectory(QString::fromStdString(vb::documentsFolder()));
     if (!file.empty()) d.selectFile(QFileInfo(q(file)).fileName());
 }
 

@@ -125,19 +125,6 @@ void FolderList::mouseReleaseEvent(QMouseEvent* e) {
     emit released();
 }
 
-void showPath(QLabel* label, const QString& path) {
-    label->setProperty("path", path);
-    label->setToolTip(path);
-    int room = label->contentsRect().width() - 2 * label->margin();
-    if (label->frameWidth() > 0)
-        room -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
-    label->setText(label->fontMetrics().elidedText(path, Qt::ElideLeft, std::max(0, room - 1)));
-}
-
-QString shownPath(const QLabel* label) {
-    return label->property("path").toString();
-}
-
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align) {
     auto* l = new QLabel(parent);
     l->setGeometry(geometry);

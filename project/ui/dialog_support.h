@@ -52,11 +52,6 @@ class FolderList : public QTreeWidget {
     QTreeWidgetItem* open_ = nullptr;
 };
 
-// A label that shows a folder path: the whole path when it fits, else its end after "…", so
-// that the folder's own name stays in view; the whole path is its tool tip and shownPath.
-void showPath(QLabel* label, const QString& path);
-QString shownPath(const QLabel* label);
-
 // A framed label cell of a list.
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align);
 

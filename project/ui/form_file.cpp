@@ -210,13 +210,22 @@ void FormFile::finish(SetSelection::Outcome o) {
     accept();
 }
 
+// The close box and Esc leave as 中止 does.
 void FormFile::closeEvent(QCloseEvent* e) {
     e->ignore();
+    leave();
 }
 
 void FormFile::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;  // no way out but the buttons
+    if (e->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+void FormFile::leave() {
+    guarded(app_, [&] { finish(sel_.cancel()); });
 }
 
 void showFileSelection(App& app, QWidget* parent) {

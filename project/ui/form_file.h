@@ -33,6 +33,7 @@ class FormFile : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    void leave();
     void showPage();
     void colourRows();
     void finish(SetSelection::Outcome o);

@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "common/cp932.h"
+#include "common/files.h"
+#include "common/ui/path_text.h"
 #include "project/set_index.h"
 #include "project/ui/form_data.h"
 #include "project/ui/form_file.h"
@@ -152,8 +156,8 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     bool closed = false;
     p.onClosed = [&] { closed = true; };
     showActive(p);
-    EXPECT_FALSE(p.cancelButton()->isVisible());  // first run: no 取消
-    EXPECT_EQ(p.folderText(0)->text().toStdString(), w.appDir + "DATA3/");
+    EXPECT_TRUE(p.cancelButton()->isVisible());  // on the first run too
+    EXPECT_EQ(vb::shownPath(p.folderText(0)).toStdString(), vb::userWorkFolder());
     EXPECT_FALSE(p.serialFrame()->isVisible());
     EXPECT_FALSE(p.plotterList(0)->isEnabled());  // プリンタ greys the port
     p.plotterList(1)->setCurrentIndex(0);         // HP-GL
@@ -162,14 +166,31 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     p.plotterList(0)->setCurrentIndex(5);  // LPT2
     EXPECT_FALSE(p.serialFrame()->isVisible());
     QTest::keyClicks(p.folderText(1), "typed");  // folder boxes take no typing
-    EXPECT_EQ(p.folderText(1)->text().toStdString(), w.appDir + "DXF/");
-    QTest::mouseClick(p.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(vb::shownPath(p.folderText(1)).toStdString(), vb::userWorkFolder());
+    // A folder deeper than its box shows its start and its own name, the middle left out, and
+    // the whole path as the box's tip; the whole path is what is stored.
+    const QString deep = QString::fromStdString(w.appDir) +
+                         QStringLiteral("図面の保存場所の長い名前/二つ目の深いフォルダ/DATA/");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QTest::mouseClick(p.option(2), Qt::LeftButton);
+    ASSERT_TRUE(p.folderList()->setPath(deep));
+    emit p.folderList()->released();
+    QLineEdit* box = p.folderText(2);
+    EXPECT_EQ(vb::shownPath(box), deep);
+    EXPECT_EQ(box->toolTip(), deep);
+    EXPECT_TRUE(box->text().startsWith(deep.left(4))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("DATA/"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QChar(0x2026)));
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+    QTest::keyClick(p.plotterList(4), Qt::Key_Return);  // Enter is 設定
     EXPECT_TRUE(closed);
+    EXPECT_EQ(p.result(), QDialog::Accepted);
     std::string bytes = slurp(fs::path(w.appDir) / "Muprset.isu");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14);
-    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "\"" + w.appDir + "DATA3/\"");
+    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "\"" + vb::toCp932(vb::userWorkFolder()) + "\"");
     EXPECT_NE(bytes.find("\"LPT2\"\r\n\"HP-GL\""), std::string::npos);
-    EXPECT_EQ(w.s.EnvSetting(1), w.appDir + "DATA3/");
+    EXPECT_NE(bytes.find("\"" + vb::toCp932(deep.toStdString()) + "\""), std::string::npos);
+    EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
 }
 
 TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
@@ -178,7 +199,7 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     spit(fs::path(w.dataDir) / "A.M1", "plan");
     FormData d(w.app, nullptr);
     showActive(d);
-    EXPECT_EQ(ui::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
+    EXPECT_EQ(vb::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
     EXPECT_TRUE(fs::is_directory(fs::path(w.appDir) / "Backup"));
     QTest::mouseClick(d.option(1), Qt::LeftButton);
     EXPECT_EQ(d.startButton()->text(), "復元を開始");
