@@ -137,6 +137,8 @@ FormFile::FormFile(App& app, QWidget* parent)
         });
     });
     connect(dir1_, &FolderList::released, this, [this] { text1_->setText(dir1_->path()); });
+    // A folder longer than its box: the whole path is its tip.
+    connect(text1_, &QLineEdit::textChanged, text1_, &QLineEdit::setToolTip);
 
     // The folder box shows the data folder whole, up to 420 pixels of it (the list then stays
     // within a 1280 × 800 screen); a deeper one scrolls to show its end.
@@ -225,6 +227,8 @@ void FormFile::keyPressEvent(QKeyEvent* e) {
 }
 
 void FormFile::leave() {
+    // Whatever was typed into the folder box is given up with the dialog, unreported.
+    QSignalBlocker quiet(text1_);
     guarded(app_, [&] { finish(sel_.cancel()); });
 }
 

@@ -105,6 +105,8 @@ FormKihon::FormKihon(App& app, QWidget* parent)
         enableFloors();
     });
     connect(dir1_, &FolderList::released, this, [this] { text6_->setText(dir1_->path()); });
+    // A folder longer than its box: the whole path is its tip.
+    connect(text6_, &QLineEdit::textChanged, text6_, &QLineEdit::setToolTip);
     connect(decide, &QPushButton::clicked, this, [this] {
         guarded(app_, [&] {
             if (QWidget* f = focusWidget(); f && f != sender()) leave(qobject_cast<QLineEdit*>(f));
@@ -202,8 +204,10 @@ bool FormKihon::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QString t = k->text();
+        // Keys that type nothing pass, and Esc, which is 中止.
         if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
-            k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)
+            k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
+            k->key() == Qt::Key_Escape)
             return false;
         if (watched == text1_) {
             QChar c = t.at(0);
@@ -225,8 +229,12 @@ bool FormKihon::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Esc is 中止, as in the other dialogs.
 void FormKihon::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 

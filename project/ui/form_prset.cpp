@@ -132,7 +132,10 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(assoc, &QPushButton::clicked, this, [this] {
         auto found = vb::resolveFile(vb::fs::path(app_.s.AppDir), "Kestrom.EXE");
-        if (found) app_.svc.processes.startDetached(found->string(), {});
+        // Without the converter the button says so, instead of doing nothing.
+        if (!found || !app_.svc.processes.startDetached(found->string(), {}))
+            app_.ask({"関連付けプログラムが見つかりません。", "関連付け", vb::Buttons::Ok,
+                      vb::Icon::Exclamation});
     });
 
     vb::reserveText(text4_, {QStringLiteral("2010")});

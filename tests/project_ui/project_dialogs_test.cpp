@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 #include "common/cp932.h"
 #include "common/files.h"
 #include "common/ui/path_text.h"
@@ -83,6 +85,36 @@ TEST(ProjectDialogs, FileSelectionChoosesTheClickedSet) {
     EXPECT_EQ(g.nameCell(0)->text(), "");
 }
 
+// With no set chosen, 中止, Esc and the close box each leave ファイル選択 for the main window,
+// where what needs a set stays disabled, as after the start.
+TEST(ProjectDialogs, FileSelectionIsLeftWithoutASetByCancelEscOrTheCloseBox) {
+    qapp();
+    World w;
+    w.s.FileName.clear();
+    writeIndex(w.dataDir, {"HOUSE"});
+    const std::vector<std::function<void(FormFile&)>> ways = {
+        [](FormFile& f) {
+            QTest::mouseClick(f.findChild<QPushButton*>("Command5"), Qt::LeftButton);
+        },
+        [](FormFile& f) { QTest::keyClick(&f, Qt::Key_Escape); },
+        [](FormFile& f) { f.close(); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        FormFile f(w.app, nullptr);
+        showActive(f);
+        w.t.fakes.messages.shown.clear();
+        ways[i](f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.outcome(), SetSelection::Outcome::Cancelled);
+        EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        EXPECT_TRUE(w.s.FileName.empty());
+        EXPECT_FALSE(w.app.main.isEnabled("Fmenu2"));
+        EXPECT_FALSE(w.app.main.isEnabled("Command1(1)"));
+        EXPECT_TRUE(w.app.main.visible["Picture3"]);
+    }
+}
+
 // Typing a folder path shows no box on the way; a folder that cannot be listed is told about
 // once, on Enter or on leaving the box, and the list of a folder typed whole is shown.
 TEST(ProjectDialogs, FileSelectionTellsOfATypedFolderOnceWhenTheTypingIsDone) {
@@ -147,6 +179,18 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     EXPECT_EQ(w.s.PlanSetting(9), 2);
     EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
     EXPECT_TRUE(w.app.main.isEnabled("Fmenu2"));
+    EXPECT_EQ(k.folderField()->toolTip().toStdString(), w.dataDir);
+
+    // Esc is 中止: nothing is kept, with the focus in a field too.
+    w.s.FileName.clear();
+    FormKihon again(w.app, nullptr);
+    showActive(again);
+    QTest::keyClicks(again.nameField(), "XY");
+    QTest::keyClick(again.nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_TRUE(w.s.FileName.empty());
+    EXPECT_FALSE(w.app.main.isEnabled("Fmenu2"));
 }
 
 TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
@@ -191,6 +235,25 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     EXPECT_NE(bytes.find("\"LPT2\"\r\n\"HP-GL\""), std::string::npos);
     EXPECT_NE(bytes.find("\"" + vb::toCp932(deep.toStdString()) + "\""), std::string::npos);
     EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
+}
+
+// 関連付け starts the converter of the program folder; without it the button says so.
+TEST(ProjectDialogs, TheAssociationButtonSaysWhenItsConverterIsMissing) {
+    qapp();
+    World w;
+    FormPRset p(w.app, nullptr);
+    showActive(p);
+    QPushButton* assoc = p.findChild<QPushButton*>("Command3");
+    ASSERT_TRUE(assoc);
+    QTest::mouseClick(assoc, Qt::LeftButton);
+    ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(w.t.fakes.messages.shown[0].text, "関連付けプログラムが見つかりません。");
+    EXPECT_TRUE(w.t.fakes.processes.starts.empty());
+    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
+    QTest::mouseClick(assoc, Qt::LeftButton);
+    EXPECT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
+    EXPECT_TRUE(p.isVisible());
 }
 
 TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
