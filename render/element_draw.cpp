@@ -159,6 +159,23 @@ void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4) {
     DimFigureDraw(*app.canvas, x, y, c3, c4);
 }
 
+namespace {
+
+// The least height in pixels a stroke digit of a dimension figure is drawn at: below it the
+// digits' strokes run together ("7280" reads as a smudge at the whole view of a small window).
+constexpr double kLeastDigitPixels = 8;
+
+// How much larger than its 8 units a figure's digits are drawn in this view: 1 where 8 units
+// give the least height or more, else as much as brings them to it.
+double digitGrowth(const Canvas& c) {
+    const double unitWidth = std::abs(c.scale().width);
+    if (unitWidth <= 0 || c.pixelWidth() <= 0) return 1;
+    const double digitPixels = 8.0 * c.pixelWidth() / unitWidth;
+    return digitPixels >= kLeastDigitPixels ? 1 : kLeastDigitPixels / digitPixels;
+}
+
+}  // namespace
+
 void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4) {
     const int o = c3 / 10;
     // Computed wide: a field 4 beyond 3276 from a damaged file still draws its digits.
@@ -167,14 +184,18 @@ void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4) {
     x = rnd(x / 10.0);
     const std::string t = vb::Str(n);
     const int len = static_cast<int>(t.size());
+    // The figure grows about its anchor, its foot two units off the dimension line as ever.
+    const double g = digitGrowth(c);
+    const int size = static_cast<int>(std::lround(8 * g));
+    auto grown = [g](double v) { return static_cast<int>(std::lround(v * g)); };
     for (int i = 2; i <= len; ++i) {
         const int off = static_cast<int>(rnd(-(len - 1) / 2.0 * 7 + (i - 2) * 7));
         const char ch = t[static_cast<size_t>(i - 1)];
         if (ch < '0' || ch > '9') continue;
         if (o == 1)
-            DigitDraw(c, o, x - 10, y - off - 7, ch - '0', 8);
+            DigitDraw(c, o, x - 2 - size, y - grown(off + 7), ch - '0', size);
         else
-            DigitDraw(c, o, x + off, y - 10, ch - '0', 8);
+            DigitDraw(c, o, x + grown(off), y - 2 - size, ch - '0', size);
     }
 }
 

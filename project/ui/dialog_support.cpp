@@ -93,10 +93,13 @@ void FolderList::reveal() {
     header()->resizeSections(QHeaderView::ResizeToContents);
     updateGeometries();
     scrollToItem(open_, QAbstractItemView::PositionAtCenter);
-    // Deep folders stand far to the right: bring the open folder's icon and name into view.
+    // Deep folders stand far to the right: bring the open folder's icon and name into view,
+    // as wide as the list draws them (margins, icon and text).
     const QRect r = visualItemRect(open_);
-    const int nameEnd =
-        r.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(open_->text(0));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = indexFromItem(open_);
+    const int nameEnd = r.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
     const int beyond = nameEnd - viewport()->width();
     if (beyond > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() +

@@ -83,3 +83,45 @@ TEST(GlyphPixels, TheGlyphsOfANameNeverOverlap) {
     const auto whole = inkedColumns(1000, 1000, 1.0f, 0, "押");
     EXPECT_GE(whole.second - whole.first + 1, 9);
 }
+
+// A dimension figure's stroke digits keep a readable height in every view: in the whole view of
+// a small window, where 8 units are some 3 pixels, "7280" is drawn 8 pixels high, a row of four
+// digits; where 8 units give that height already, the figure is drawn at its size.
+TEST(GlyphPixels, ADimensionFigureStaysReadableInTheWholeView) {
+    ensureGui();
+    struct Ink {
+        int top = 1 << 30, bottom = -1, left = -1, right = -1, groups = 0;
+        int height() const { return bottom - top + 1; }
+        int width() const { return right - left + 1; }
+    };
+    auto inkOf = [](int pixels, double units) {
+        QImageCanvas c(pixels, 300);
+        c.setScale({0, 0, units, units * 300 / pixels});
+        c.cls();
+        Integer x = int(units / 2 * 10), y = int(units * 150 / pixels * 10);
+        DimFigureDraw(c, x, y, 0, 728);  // 7280, across
+        Ink ink;
+        bool inGroup = false;
+        for (int px = 0; px < pixels; ++px) {
+            bool column = false;
+            for (int py = 0; py < 300; ++py)
+                if ((c.image().pixel(px, py) & 0xffffff) != 0xffffff) {
+                    column = true;
+                    ink.top = std::min(ink.top, py);
+                    ink.bottom = std::max(ink.bottom, py);
+                }
+            if (column && !inGroup) ++ink.groups;
+            if (column && ink.left < 0) ink.left = px;
+            if (column) ink.right = px;
+            inGroup = column;
+        }
+        return ink;
+    };
+    const Ink whole = inkOf(923, 2592);  // the whole view at 1366 × 768
+    EXPECT_GE(whole.height(), 8);
+    EXPECT_GE(whole.width(), 3 * whole.height());  // four digits side by side
+    EXPECT_GE(whole.groups, 3);                    // the 7's bar may reach the 2
+    const Ink near = inkOf(1000, 500);             // two pixels a unit: 16 pixels, as ever
+    EXPECT_EQ(near.height(), 17);
+    EXPECT_EQ(near.groups, 4);
+}
