@@ -24,6 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The sample house open in a plan mode (図面入力 unless another is named); null when it did not
+// open.
+FormSakuz* openSample(e2e::Program& p, const char* mode = "Fmenu21") {
+    if (!p.window || !p.exposed) return nullptr;
+    p.chooseSampleHouse();
+    p.choose(mode);
+    return p.drawing();
+}
+
 // The part of the drawing window the picture shows through: below the toolbar (300 twips)
 // and left of the vertical bar's holder (300 twips).
 QRect viewOf(const FormSakuz& d) {
@@ -114,10 +123,7 @@ TEST(DrawingWindowRoad, ThePictureFillsTheWindowAndTheHouseOpensClearOfItsTop) {
 // across; neither zooms. In the whole view, which cannot scroll, the wheel does nothing.
 TEST(DrawingWindowRoad, TheWheelScrollsThePictureAndShiftScrollsItAcross) {
     e2e::Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window && p.exposed);
-    p.chooseSampleHouse();
-    p.choose("Fmenu21");  // 図面入力
-    FormSakuz* d = p.drawing();
+    FormSakuz* d = openSample(p);
     ASSERT_TRUE(d);
     QWidget* picture = d->canvasWidget();
     auto wheel = [&](int notches, Qt::KeyboardModifiers mods) {
@@ -179,10 +185,7 @@ Follow following(const App& app) {
 // picture to where the pointer now stands on it, as a move of the mouse would take them.
 TEST(DrawingWindowRoad, AfterTheWheelTheCrossHairAndTheReadoutsAreWhereThePointerIs) {
     e2e::Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window && p.exposed);
-    p.chooseSampleHouse();
-    p.choose("Fmenu21");
-    FormSakuz* d = p.drawing();
+    FormSakuz* d = openSample(p);
     ASSERT_TRUE(d);
     QWidget* picture = d->canvasWidget();
     const QPoint global = d->mapToGlobal(d->rect().center());
@@ -209,10 +212,7 @@ TEST(DrawingWindowRoad, AfterTheWheelTheCrossHairAndTheReadoutsAreWhereThePointe
 // its first corner as soon as the pointer is over the drawing.
 TEST(DrawingWindowRoad, APickWritesTheNextInstructionAtOnce) {
     e2e::Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window && p.exposed);
-    p.chooseSampleHouse();
-    p.choose("Fmenu23");  // 記号入力
-    FormSakuz* d = p.drawing();
+    FormSakuz* d = openSample(p, "Fmenu23");  // 記号入力
     auto* kigo = p.window->findChild<FormKigo*>();
     ASSERT_TRUE(d && kigo);
     QTest::mouseClick(kigo->option1(9), Qt::LeftButton);  // BMPﾌｧｲﾙ作成
@@ -232,10 +232,7 @@ TEST(DrawingWindowRoad, APickWritesTheNextInstructionAtOnce) {
 // same place of the scroll bars, the same picture, so that a pick lands where the drawing is.
 TEST(DrawingWindowRoad, ComingBackToThePlanShowsItAsItWasLeft) {
     e2e::Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window && p.exposed);
-    p.chooseSampleHouse();
-    p.choose("Fmenu21");
-    FormSakuz* d = p.drawing();
+    FormSakuz* d = openSample(p);
     ASSERT_TRUE(d);
     QWidget* picture = d->canvasWidget();
     // Scrolled to the house's lower part, as a user looks at it.
