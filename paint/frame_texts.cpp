@@ -37,8 +37,8 @@ std::string doubleText(double v) {
 }  // namespace
 
 void setProgramFolders(PaintState& s, const std::string& folder) {
-    // The pictures and drawings are the user's: their dialogs start where the user was last
-    // (the file dialog remembers it), never in the program's own folder.
+    // The pictures and drawings are the user's: their dialogs start in the user's folders (the
+    // documents, then where the user last took a file from), never in the program's own.
     s.CurFolder.clear();
     s.PaintDir = vb::pathInFolder(folder, "");
     s.HelpFile = vb::pathInFolder(folder, "Vrol.chm");

@@ -75,7 +75,7 @@ struct PaintState {
 
 // The folder globals from the program folder (without a trailing "/"): the work folder with a
 // trailing "/", the parts and pattern folders and the help file; the picture and drawing
-// dialogs' starting folders are emptied (they start where the user was last). The work files of
+// dialogs' starting folders are emptied (they start in the user's documents). The work files of
 // the program are written only in this folder.
 void setProgramFolders(PaintState& s, const std::string& programFolder);
 // Makes the parts and pattern folders when they are missing, so that their dialogs open in

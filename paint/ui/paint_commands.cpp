@@ -468,8 +468,11 @@ void PaintCommands::FileAdd2(int index) {
         c->overlayPointer = kPointerDefault;
         c->setPointer(kPointerCross);
     };
+    // The dialog starts where the last drawing of its kind came from, else where the picture
+    // is.
+    const std::string& last = jw ? s_.JwFolder : s_.DxfFolder;
     std::optional<std::string> path = askOpenFile(&frame_, QStringLiteral("取込図面ﾌｧｲﾙ選択"),
-                                                  jw ? s_.JwFolder : s_.DxfFolder, {}, filters);
+                                                  last.empty() ? s_.CurFolder : last, {}, filters);
     // The drawing takes the picture's place: unsaved work is asked about first, as closing
     // the picture asks.
     if (!path || path->empty() ||

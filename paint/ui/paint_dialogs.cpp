@@ -27,12 +27,10 @@ using vb::q;
 void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
     d.setOption(QFileDialog::DontUseNativeDialog);
     vb::fitFileDialog(d);
-    // Without a folder of its own the dialog opens where the user's last file dialog was (the
-    // dialog keeps its history), or on a first run in the documents folder.
-    if (!folder.empty())
-        d.setDirectory(startingFolder(folder));
-    else if (d.history().isEmpty())
-        d.setDirectory(QString::fromStdString(vb::documentsFolder()));
+    // Without a folder of its own the dialog opens in the user's documents, never in the folder
+    // the program was started from.
+    d.setDirectory(folder.empty() ? QString::fromStdString(vb::documentsFolder())
+                                  : startingFolder(folder));
     if (!file.empty()) d.selectFile(QFileInfo(q(file)).fileName());
 }
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "common/files.h"
 #include "paint/colouring.h"
 #include "paint/hatch_lines.h"
 #include "paint/image_files.h"
@@ -506,8 +507,8 @@ TEST(PennwylToolsRoad, TheTextGoesWhereTheTextToolClicks) {
     p.messages.answers = {vb::Answer::Yes};
 }
 
-// The picture and drawing dialogs start in the user's folders, not the program's: 開く on a first
-// run in the documents folder, the drawing import then where the picture came from.
+// The picture and drawing dialogs start in the user's folders, not the program's: 開く in the
+// documents folder, the drawing import then where the picture came from.
 TEST(PennwylToolsRoad, TheOpenAndImportDialogsStartInTheUsersFolders) {
     QTemporaryDir program, pictures;
     const QString source = pictures.filePath("rooms.bmp");
@@ -520,7 +521,7 @@ TEST(PennwylToolsRoad, TheOpenAndImportDialogsStartInTheUsersFolders) {
     });
     p.choose("FileOpen");
     ASSERT_TRUE(p.frame->canvas());
-    EXPECT_NE(openedIn, QDir(program.path()).absolutePath());
+    EXPECT_EQ(openedIn + "/", QString::fromStdString(vb::documentsFolder()));
     whenShown<QFileDialog>([&](QFileDialog* d) {
         importedFrom = d->directory().absolutePath();
         d->reject();
