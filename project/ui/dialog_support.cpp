@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "common/fonts.h"
+#include "common/ui/text_room.h"
 
 namespace brak::ui {
 
@@ -126,6 +127,13 @@ QString FolderList::path() const {
 void FolderList::mouseReleaseEvent(QMouseEvent* e) {
     QTreeWidget::mouseReleaseEvent(e);
     emit released();
+}
+
+void reserveFolderRoom(QLineEdit* box, const std::string& folder) {
+    vb::reserveText(
+        box, {box->fontMetrics().elidedText(QString::fromStdString(folder), Qt::ElideLeft, 420)});
+    box->setToolTip(QString::fromStdString(folder));
+    QObject::connect(box, &QLineEdit::textChanged, box, &QLineEdit::setToolTip);
 }
 
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align) {

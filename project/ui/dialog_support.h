@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
+#include <string>
 
 #include "common/steps.h"
 #include "core/app.h"
@@ -51,6 +53,11 @@ class FolderList : public QTreeWidget {
     void reveal();
     QTreeWidgetItem* open_ = nullptr;
 };
+
+// Room in a folder box the user may type into for the data folder whole, up to 420 pixels of
+// it (a dialog with a folder list then stays within a 1280 × 800 screen); a deeper folder
+// scrolls to show its end, and the whole path is the box's tip.
+void reserveFolderRoom(QLineEdit* box, const std::string& folder);
 
 // A framed label cell of a list.
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align);

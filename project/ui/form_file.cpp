@@ -137,13 +137,8 @@ FormFile::FormFile(App& app, QWidget* parent)
         });
     });
     connect(dir1_, &FolderList::released, this, [this] { text1_->setText(dir1_->path()); });
-    // A folder longer than its box: the whole path is its tip.
-    connect(text1_, &QLineEdit::textChanged, text1_, &QLineEdit::setToolTip);
 
-    // The folder box shows the data folder whole, up to 420 pixels of it (the list then stays
-    // within a 1280 × 800 screen); a deeper one scrolls to show its end.
-    vb::reserveText(text1_, {text1_->fontMetrics().elidedText(
-                                QString::fromStdString(app_.s.EnvSetting(1)), Qt::ElideLeft, 420)});
+    reserveFolderRoom(text1_, app_.s.EnvSetting(1));
     vb::fitToText(this);
     centreOnScreen(this, 800);
     guarded(app_, [&] {

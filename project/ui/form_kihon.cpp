@@ -105,8 +105,6 @@ FormKihon::FormKihon(App& app, QWidget* parent)
         enableFloors();
     });
     connect(dir1_, &FolderList::released, this, [this] { text6_->setText(dir1_->path()); });
-    // A folder longer than its box: the whole path is its tip.
-    connect(text6_, &QLineEdit::textChanged, text6_, &QLineEdit::setToolTip);
     connect(decide, &QPushButton::clicked, this, [this] {
         guarded(app_, [&] {
             if (QWidget* f = focusWidget(); f && f != sender()) leave(qobject_cast<QLineEdit*>(f));
@@ -118,6 +116,7 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     // The longest value each field takes.
     vb::reserveText(text1_, {QStringLiteral("WWWWWW")});
+    reserveFolderRoom(text6_, app_.s.EnvSetting(1));
     vb::reserveText(text2_, {QStringLiteral("2010")});
     vb::reserveText(text3_, {QStringLiteral("400")});
     vb::reserveText(text4_, {QStringLiteral("-5000")});
@@ -240,7 +239,8 @@ void FormKihon::keyPressEvent(QKeyEvent* e) {
 
 void FormKihon::done(int r) {
     QDialog::done(r);
-    if (r == QDialog::Accepted) app_.setMsg("");
+    // The boxes' instructions go with the dialog, whichever way it closed.
+    app_.setMsg("");
     showSetChosenState(app_);
 }
 

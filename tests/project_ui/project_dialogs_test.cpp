@@ -13,6 +13,7 @@
 #include "common/cp932.h"
 #include "common/files.h"
 #include "common/ui/path_text.h"
+#include "common/ui/text_room.h"
 #include "project/set_index.h"
 #include "project/ui/form_data.h"
 #include "project/ui/form_file.h"
@@ -156,6 +157,11 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     w.s.FileName.clear();
     FormKihon k(w.app, nullptr);
     showActive(k);
+    // The data folder box shows the data folder whole, with the whole path as its tip.
+    const QString shown = QString::fromStdString(w.dataDir).chopped(1);
+    EXPECT_EQ(k.folderField()->text(), shown);
+    EXPECT_GE(k.folderField()->width(), vb::widthToShow(k.folderField(), shown));
+    EXPECT_EQ(k.folderField()->toolTip(), shown);
     k.nameField()->setFocus();
     EXPECT_EQ(w.app.main.Msg, "ﾌｧｲﾙ名を半角で６文字以内で入れて下さい。");
     QTest::keyClicks(k.nameField(), "ab.\\1");
@@ -186,8 +192,10 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     FormKihon again(w.app, nullptr);
     showActive(again);
     QTest::keyClicks(again.nameField(), "XY");
+    EXPECT_EQ(w.app.main.Msg, "ﾌｧｲﾙ名を半角で６文字以内で入れて下さい。");
     QTest::keyClick(again.nameField(), Qt::Key_Escape);
     EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(w.app.main.Msg, "");  // the box's instruction goes with the dialog
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_TRUE(w.s.FileName.empty());
     EXPECT_FALSE(w.app.main.isEnabled("Fmenu2"));
