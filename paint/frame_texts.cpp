@@ -104,10 +104,22 @@ std::string TrimToFolder(const std::string& path) {
     return trimBlanks(path.substr(0, last));
 }
 
-std::string jpegFileName(const std::string& path) {
+namespace {
+
+std::string withExtension(const std::string& path, const char* extension) {
     std::string p = path;
     if (p.size() >= 4 && p[p.size() - 4] == '.') p.resize(p.size() - 4);
-    return p + ".jpg";
+    return p + extension;
+}
+
+}  // namespace
+
+std::string jpegFileName(const std::string& path) {
+    return withExtension(path, ".jpg");
+}
+
+std::string bmpFileName(const std::string& path) {
+    return withExtension(path, ".bmp");
 }
 
 std::string imagingErrorText(int n) {

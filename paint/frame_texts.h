@@ -34,6 +34,8 @@ std::string TrimToFolder(const std::string& path);
 // The JPEG save's file name: a three-letter extension is replaced by ".jpg", any other name
 // gets ".jpg" appended (a.bmp → a.jpg, a.jpeg → a.jpeg.jpg, a → a.jpg).
 std::string jpegFileName(const std::string& path);
+// The BMP save's file name by the same rule: a.jpg → a.bmp, a → a.bmp.
+std::string bmpFileName(const std::string& path);
 
 // The save error box: "ｴﾗｰ '20005, ﾌｧｲﾙ書き込み中にｴﾗｰが発生しました。' が発生しました。".
 std::string imagingErrorText(int number);

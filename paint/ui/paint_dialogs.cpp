@@ -16,6 +16,7 @@
 #include "common/files.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
+#include "paint/frame_texts.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
@@ -77,7 +78,9 @@ std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
     d.setFileMode(QFileDialog::AnyFile);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilter(QStringLiteral("Windows BMP  (*.bmp)"));
-    setUp(d, folder, file);
+    // The picture's name is proposed as a BMP file's: a photo opened from a.jpg is not offered
+    // its own file to write BMP into.
+    setUp(d, folder, file.empty() ? file : bmpFileName(file));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().first().toStdString();
 }
@@ -91,7 +94,8 @@ JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const 
     files->setAcceptMode(QFileDialog::AcceptSave);
     files->setNameFilter(QStringLiteral("JPEG(*.jpg)"));
     files->setOption(QFileDialog::DontConfirmOverwrite, false);
-    setUp(*files, folder, file);
+    // The picture's name as the JPEG file the save writes (a.bmp is saved as a.jpg).
+    setUp(*files, folder, file.empty() ? file : jpegFileName(file));
     const QSize fitted = files->size();
     kind = new QComboBox;
     kind->addItem(QStringLiteral("JPEG ﾌﾙｶﾗｰ (24ﾋﾞｯﾄ)"), kFormatJpeg);

@@ -81,6 +81,11 @@ TEST(JpegSave, FileNameGetsTheJpegExtension) {
     EXPECT_EQ(jpegFileName("a.jpeg"), "a.jpeg.jpg");
     EXPECT_EQ(jpegFileName("a"), "a.jpg");
     EXPECT_EQ(jpegFileName("/d/plan"), "/d/plan.jpg");
+    // The BMP save's by the same rule.
+    EXPECT_EQ(bmpFileName("/d/photo.jpg"), "/d/photo.bmp");
+    EXPECT_EQ(bmpFileName("a.BMP"), "a.bmp");
+    EXPECT_EQ(bmpFileName("a.jpeg"), "a.jpeg.bmp");
+    EXPECT_EQ(bmpFileName("a"), "a.bmp");
 }
 
 TEST(FrameMenus, FollowTheCanvasAndTheBusyState) {

@@ -169,6 +169,37 @@ TEST(PennwylQuestions, ADrawingImportedOverUnsavedWorkAsksFirstAndHasNoName) {
     p.messages.answers = {vb::Answer::Yes};
 }
 
+// Each save proposes the picture's name with its own format's extension: a JPEG photo's BMP保存
+// offers photo.bmp, never the photo's own file to write BMP into, and a BMP picture's JPEG保存
+// offers the .jpg the save writes.
+TEST(PennwylQuestions, EachSaveProposesThePicturesNameInItsOwnFormat) {
+    QTemporaryDir folder;
+    const QString bmp = savePhoto(folder), jpeg = folder.filePath("photo.jpg");
+    ASSERT_TRUE(QImage(bmp).save(jpeg, "JPEG"));
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(jpeg.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    QString proposed = QStringLiteral("?");
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        proposed = d->findChild<QLineEdit*>("fileNameEdit")->text();
+        d->reject();
+    });
+    p.choose("FileSV");
+    EXPECT_EQ(proposed, QStringLiteral("photo.bmp"));
+    p.choose("FileClose");
+
+    p.frame->FilLOAD2(bmp.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    proposed = QStringLiteral("?");
+    whenShown<pennwyl::JpegSaveDialog>([&](pennwyl::JpegSaveDialog* d) {
+        proposed = d->files->findChild<QLineEdit*>("fileNameEdit")->text();
+        d->reject();
+    });
+    p.choose("FillSave2");
+    EXPECT_EQ(proposed, QStringLiteral("photo.jpg"));
+    EXPECT_TRUE(p.messages.shown.empty());
+}
+
 // A picture only opened, or just saved as JPEG, closes without a question; a change since makes
 // closing ask again. An unchanged picture takes a drawing without a question.
 TEST(PennwylQuestions, OnlyAChangeSinceTheOpenOrTheSaveIsAskedAbout) {
