@@ -378,6 +378,33 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
     }
 }
 
+// Without a printer the print window says so in lines broken where they read well: each line
+// of its text fits the label, which so wraps nowhere else ("ありませ" at one line's end and "ん)"
+// at the next was the label's own break).
+TEST(PennwylRoad, WithoutAPrinterThePrintWindowSaysSoInWholeWords) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("white.bmp");
+    QImage white(40, 20, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    saveBmp(white, source);
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(source.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    p.frame->printer().setOutputFileName(QString());
+    if (!p.frame->printer().printerName().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    QString text;
+    whenShown<TkpPrint>([&](TkpPrint* w) {
+        text = w->Label5->text();
+        const QFontMetrics fm(w->Label5->font());
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            EXPECT_LE(fm.horizontalAdvance(line), w->Label5->width()) << line.toStdString();
+        EXPECT_GE(w->Label5->height(), fm.lineSpacing() * int(text.count(QLatin1Char('\n')) + 1));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+    });
+    p.choose("FilePrint");
+    EXPECT_EQ(text.remove(QLatin1Char('\n')), QStringLiteral("(ﾌﾟﾘﾝﾀがありません)"));
+}
+
 TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
     QTemporaryDir folder;
     const QString source = folder.filePath("black.bmp");
