@@ -135,6 +135,8 @@ FormFile::FormFile(App& app, QWidget* parent)
             sel_.confirmFolder();
             showPage();
         });
+        // The folder list follows a folder typed whole, as it follows a folder picked in it.
+        dir1_->setPath(text1_->text());
     });
     connect(dir1_, &FolderList::released, this, [this] { text1_->setText(dir1_->path()); });
 

@@ -149,6 +149,18 @@ TEST(ProjectDialogs, FileSelectionTellsOfATypedFolderOnceWhenTheTypingIsDone) {
     f.findChild<QPushButton*>("Command3")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(messages.shown.size(), 1u);
+
+    // Another folder typed whole: its sets are listed and the folder list opens it too.
+    const std::string other = w.appDir + "OTHER/";
+    fs::create_directories(other);
+    writeIndex(other, {"VILLA", "HOUSE"});
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(other));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(f.countLabel()->text(), "2");
+    EXPECT_EQ(f.folderList()->path().toStdString(), other);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
