@@ -517,7 +517,7 @@ void MDIPForm::FillSave2() {
     std::string path = jpegFileName(c->path);
     if (!canvas_) {
         MOUSEDEFAULT();
-        messages_.show({"ｴﾗｰ: '91' - 画像が開かれていません。.", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
+        messages_.show({"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
                         vb::Icon::None, 1});
         return;
     }

@@ -200,6 +200,23 @@ TEST(PennwylQuestions, EachSaveProposesThePicturesNameInItsOwnFormat) {
     EXPECT_TRUE(p.messages.shown.empty());
 }
 
+// JPEG保存 stays on with no picture open; the file chosen then gets no file, and the box says
+// why in words alone, with no failure number and one full stop.
+TEST(PennwylQuestions, AJpegSaveWithNoPictureSaysSoInWords) {
+    QTemporaryDir folder;
+    Paint p(folder.path().toStdString());
+    ASSERT_FALSE(p.frame->canvas());
+    ASSERT_TRUE(p.frame->menuItem("FillSave2")->isEnabled());
+    whenShown<pennwyl::JpegSaveDialog>([&](pennwyl::JpegSaveDialog* d) {
+        e2e::chooseFile(d->files, folder.filePath("nothing.jpg"));
+    });
+    p.choose("FillSave2");
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].text, "画像が開かれていません。");
+    EXPECT_EQ(p.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの保存");
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("nothing.jpg")));
+}
+
 // A picture only opened, or just saved as JPEG, closes without a question; a change since makes
 // closing ask again. An unchanged picture takes a drawing without a question.
 TEST(PennwylQuestions, OnlyAChangeSinceTheOpenOrTheSaveIsAskedAbout) {
