@@ -160,6 +160,14 @@ bool isValidSetName(std::string_view utf8Name);
 // Always ends in "/". The folder is created when missing.
 std::string programFolder(const char* envVar = "BRAKMOOR_HOME", const char* appName = "Brakmoor");
 
+// The desktop's documents folder, where a user looks for what the programs make: the one the
+// desktop's user folders name (as `xdg-user-dir DOCUMENTS` gives it, "~/ドキュメント" in a
+// Japanese session), else ~/Documents, when it is a folder; else the home folder. Ends in "/".
+std::string documentsFolder();
+// The folder the suite proposes for the user's drawings and what is made of them: a folder of
+// the suite's name in the documents folder ("~/ドキュメント/Brakmoor/"). Not created here.
+std::string userWorkFolder(const char* appName = "Brakmoor");
+
 // Gives the process a private runtime folder when XDG_RUNTIME_DIR is not set: the system's
 // temporary folder's "runtime-<uid>", made with mode 0700 when missing and used only when it is
 // a folder of this user that no one else may enter. Call before the QApplication is made, so

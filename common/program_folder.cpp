@@ -1,6 +1,8 @@
-// The user's folder of a program's own files. It asks Qt where the user's data lives, so it
-// stands apart from files.cpp, which GARVINE's render tool links without Qt.
+// The user's folder of a program's own files, and the documents folder the user sees. They ask
+// Qt and the desktop where these live, so they stand apart from files.cpp, which GARVINE's
+// render tool links without Qt.
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,19 @@ std::string programFolder(const char* envVar, const char* appName) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return withTrailingSlash(dir);
+}
+
+std::string documentsFolder() {
+    // Qt reads the desktop's user folders (user-dirs.dirs, which xdg-user-dir reads too) and
+    // names ~/Documents where they set none.
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = named.isEmpty() ? home : QDir::cleanPath(named);
+    return withTrailingSlash((QFileInfo(folder).isDir() ? folder : home).toStdString());
+}
+
+std::string userWorkFolder(const char* appName) {
+    return withTrailingSlash(documentsFolder() + appName);
 }
 
 }  // namespace vb

@@ -41,6 +41,11 @@ enum EditModeCode : int {
     kModeNone = 99,
 };
 
+// The plan modes 0 to 4, which draw the plan of a floor.
+constexpr bool isPlanMode(int mode) {
+    return mode >= kModePlan && mode <= kModeRoof;
+}
+
 // PickStyle codes: the figure drawn while picking and how clicks are collected.
 enum PickStyleCode : int {
     kPickNone = 0,

@@ -13,6 +13,7 @@
 #include "common/vb_text.h"
 #include "core/drawing_bitmap.h"
 #include "core/menu_states.h"
+#include "core/view.h"
 
 namespace brak {
 
@@ -30,10 +31,6 @@ struct Restore {
     explicit Restore(T& r) : ref(r), saved(r) {}
     ~Restore() { ref = saved; }
 };
-
-bool isPlanMode(int mode) {
-    return mode >= kModePlan && mode <= kModeRoof;
-}
 
 }  // namespace
 
@@ -87,7 +84,7 @@ void MainCommands::enterPlanMode(int t) {
     }
     s.EditMode = t;
     if (t == kModeRoof) call(hooks.yaneAryInit);
-    app_.main.visible["Fmenu17"] = true;
+    app_.main.enabled["Fmenu17"] = true;
     notifyMain(app_);
     hooks.palettes[static_cast<size_t>(t)].open();
     if (t == kModePlan) call(hooks.selectFirstPlanTool);
@@ -99,6 +96,8 @@ bool MainCommands::PlanDataInit() {
     bool loaded = true;
     vb::Steps step(app_.reporter());
     step([&] { call(hooks.sakuzOpen); });
+    // Back on the plan: the view as it was left.
+    step([&] { restorePlanView(app_); });
     step([&] {
         if (DrawingWindowCommands* d = drawing()) d->DspInit();
     });
@@ -269,10 +268,14 @@ void MainCommands::Smenu4() {
 }
 
 void MainCommands::Hmenu1() {
-    // The help file, else the help pages of its name, opens in the desktop's viewer; with
+    // The help file, else the help pages of its name, in the program's help window; with
     // neither there, nothing.
     const std::string page = vb::helpPage(app_.s.HelpPath, helpResources);
-    if (!page.empty()) app_.svc.desktop.openUrl(page);
+    if (page.empty()) return;
+    if (hooks.showHelp)
+        hooks.showHelp(page);
+    else
+        app_.svc.desktop.openUrl(page);
 }
 
 void MainCommands::Hmenu3() {

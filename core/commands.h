@@ -84,6 +84,8 @@ struct CommandHooks {
 
     // The version window frmAbout, modal.
     std::function<void()> showAbout;
+    // The help window on a help page; without it the page goes to the desktop.
+    std::function<void(const std::string& page)> showHelp;
     // Lets the window system draw pending paint events (after the output window is shown).
     std::function<void()> processPaint;
 };
@@ -163,9 +165,11 @@ bool isWebAddress(const std::string& address);
 std::string readHomePageSetting(const std::string& appDir);
 
 // What the home-page item says while no address is set.
+// Its lines are broken where they read well: a message box wraps a long line of Japanese at any
+// character ("アド" and "レス").
 inline constexpr const char* kNoHomePageMessage =
     "ホームページのアドレスが設定されていません。\n"
-    "プログラムフォルダの HomePage.txt の1行目に、http:// か https:// "
-    "で始まるアドレスを書いて下さい。";
+    "プログラムフォルダの HomePage.txt の1行目に、\n"
+    "http:// か https:// で始まるアドレスを書いて下さい。";
 
 }  // namespace brak

@@ -108,7 +108,7 @@ void BmpSaku(App& app) {
     step([&] {
         std::vector<std::string> items = readSettingsItems(s.AppDir);
         std::string folder = items.size() >= 3 ? items[2] : std::string();
-        if (!folder.empty()) folder = repairFolderItem(folder, s.AppDir, "BMP");
+        if (!folder.empty()) folder = repairFolderItem(folder);
         path = bitmapPath(folder, s.EnvSetting(1));
     });
     if (step.left()) return;

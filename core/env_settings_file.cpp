@@ -41,13 +41,15 @@ bool usableFolderItem(const std::string& f) {
     return f.find("\xEF\xBF\xBD") == std::string::npos;
 }
 
-std::string repairFolderItem(const std::string& item, const std::string& appDir,
-                             const char* defaultName) {
-    if (usableFolderItem(item)) return vb::withTrailingSlash(item);
-    std::string f = vb::pathInFolder(appDir, std::string(defaultName) + "/");
+std::string defaultWorkFolder() {
+    const std::string f = vb::userWorkFolder();
     std::error_code ec;
     vb::fs::create_directories(f, ec);
     return f;
+}
+
+std::string repairFolderItem(const std::string& item) {
+    return usableFolderItem(item) ? vb::withTrailingSlash(item) : defaultWorkFolder();
 }
 
 }  // namespace brak

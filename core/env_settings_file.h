@@ -20,9 +20,12 @@ std::vector<std::string> parseSettingsItems(const std::string& bytes);
 // A folder item can be used when it is an absolute local folder: it begins with one "/" and
 // holds no control character and nothing that is not text.
 bool usableFolderItem(const std::string& item);
+// The folder the program proposes for the drawing sets and what is made of them (DXF, SFC,
+// bitmaps): a folder of the suite in the user's documents folder, where the user finds them
+// ("~/ドキュメント/Brakmoor/"), made when missing. Ends in "/".
+std::string defaultWorkFolder();
 // A folder item as the settings dialog repairs it: an item that cannot be used becomes the
-// default folder `defaultName` of the program folder (created when missing); a "/" ends it.
-std::string repairFolderItem(const std::string& item, const std::string& appDir,
-                             const char* defaultName);
+// default work folder; a "/" ends it.
+std::string repairFolderItem(const std::string& item);
 
 }  // namespace brak

@@ -42,7 +42,9 @@ void mainWindowLoadState(App& app) {
         app.main.checked[item] = false;
     }
     app.main.enabled["Fmenu15"] = false;
-    app.main.visible["Fmenu17"] = false;
+    // 上書き保存する is on only in the plan modes; it stays in the menu, so that the items
+    // below it keep their places in every mode.
+    app.main.enabled["Fmenu17"] = false;
     app.main.visible["Smenu2"] = false;
     app.main.enabled["Smenu2"] = false;
     app.main.visible["Picture3"] = true;

@@ -31,7 +31,7 @@ void waitSplash(vb::Clock& clock, std::chrono::system_clock::time_point start,
 std::string readDataFolder(const std::string& appDir) {
     std::vector<std::string> items = readSettingsItems(appDir);
     if (items.empty() || items[0].empty()) return {};
-    return repairFolderItem(items[0], appDir, "DATA3");
+    return repairFolderItem(items[0]);
 }
 
 bool runStartup(App& app, const std::string& appDir, const StartupHooks& hooks) {

@@ -343,6 +343,29 @@ void SakuzOpenView(App& app) {
     Bai2Dsp(app);
 }
 
+void keepPlanView(App& app) {
+    DrawingWindowState& w = drawingWindowState(app);
+    if (!app.canvas || !isPlanMode(app.s.EditMode)) return;
+    w.planView =
+        DrawingWindowState::KeptView{app.s.FileName, app.s.ViewScale, w.view, app.canvas->scale()};
+}
+
+bool restorePlanView(App& app) {
+    DrawingWindowState& w = drawingWindowState(app);
+    if (!app.canvas || !w.planView || w.planView->set != app.s.FileName) return false;
+    const DrawingWindowState::KeptView& kept = *w.planView;
+    // A window of another size would show the kept picture cut or with grey beside it.
+    if (kept.view.formWidth != w.view.formWidth || kept.view.formHeight != w.view.formHeight)
+        return false;
+    WaitScope wait(app);
+    app.s.ViewScale = kept.viewScale;
+    w.view = kept.view;
+    applyPictureSize(app);
+    setScale(app, kept.scale);
+    notifyView(app);
+    return true;
+}
+
 void wholeViewButton(App& app) {
     if (app.s.InputItem == kItemZoomWindow) CmdRestore(app);
     if (app.s.ViewScale > 0) {

@@ -7,6 +7,8 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/app.h"
@@ -84,6 +86,14 @@ struct DrawingWindowState {
     // What the picture showed after the plan's last redraw of the whole floor, kept by the
     // plan's redraws (render/plan_part_redraw.h) to know when a part of it may be drawn anew.
     std::shared_ptr<void> planPicture;
+    // The plan's view when the window last closed in a plan mode (keepPlanView).
+    struct KeptView {
+        std::string set;
+        float viewScale = 0;
+        ViewGeometry view;
+        UserScale scale;
+    };
+    std::optional<KeptView> planView;
 };
 
 DrawingWindowState& drawingWindowState(App& app);
@@ -136,6 +146,12 @@ void ReDsp(App& app);
 void drawingWindowLoad(App& app);
 // SakuzOpen without the placing: the double-size view of a freshly opened window.
 void SakuzOpenView(App& app);
+// The plan's view as the drawing window closes in a plan mode (its scale, zoom and scroll), and
+// that view again when the window opens on the same set's plan at the same size, so that the
+// drawing comes back where it was left and a pick lands where the drawing shows. Returns
+// whether the view was restored.
+void keepPlanView(App& app);
+bool restorePlanView(App& app);
 // The buttons "全  体" and "再表示".
 void wholeViewButton(App& app);
 void redisplayButton(App& app);

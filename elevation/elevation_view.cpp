@@ -90,7 +90,7 @@ void RituDspOne(const AppState& s, Canvas& c, int face, int e) {
             break;
         case kRituChar: {
             Integer x = f1, y = f2;
-            GlyphDraw(c, s.ViewScale, true, x, y, f3, f4);
+            GlyphDraw(c, s.ViewScale, x, y, f3, f4);
             break;
         }
         case kRituNumber: {

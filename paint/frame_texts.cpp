@@ -37,13 +37,15 @@ std::string doubleText(double v) {
 }  // namespace
 
 void setProgramFolders(PaintState& s, const std::string& folder) {
-    s.CurFolder = folder;
+    // The pictures and drawings are the user's: their dialogs start in the user's folders (the
+    // documents, then where the user last took a file from), never in the program's own.
+    s.CurFolder.clear();
     s.PaintDir = vb::pathInFolder(folder, "");
     s.HelpFile = vb::pathInFolder(folder, "Vrol.chm");
     s.PartsDir = vb::pathInFolder(folder, "部品");
     s.PatternDir = vb::pathInFolder(folder, "ﾊﾟﾀｰﾝ");
-    s.DxfFolder = folder;
-    s.JwFolder = folder;
+    s.DxfFolder.clear();
+    s.JwFolder.clear();
     s.CurFile.clear();
     s.PartFile.clear();
     s.PatternFile.clear();
@@ -102,19 +104,38 @@ std::string TrimToFolder(const std::string& path) {
     return trimBlanks(path.substr(0, last));
 }
 
-std::string jpegFileName(const std::string& path) {
+namespace {
+
+std::string withExtension(const std::string& path, const char* extension) {
     std::string p = path;
     if (p.size() >= 4 && p[p.size() - 4] == '.') p.resize(p.size() - 4);
-    return p + ".jpg";
+    return p + extension;
+}
+
+}  // namespace
+
+std::string jpegFileName(const std::string& path) {
+    return withExtension(path, ".jpg");
+}
+
+std::string bmpFileName(const std::string& path) {
+    return withExtension(path, ".bmp");
 }
 
 std::string imagingErrorText(int n) {
     return "ｴﾗｰ '" + std::to_string(n) + ", " + DecodeError(n) + "' が発生しました。";
 }
 
+std::string errorSentence(int n) {
+    std::string d = DecodeError(n);
+    const std::string stop = "。";
+    if (d.size() < stop.size() || d.compare(d.size() - stop.size(), stop.size(), stop) != 0)
+        d += stop;
+    return d;
+}
+
 std::string loadErrorText(const std::string& path, int n) {
-    return "ﾌｧｲﾙ '" + path + "' でｴﾗｰが発生しました。 '" + std::to_string(n) + "', " +
-           DecodeError(n) + ".";
+    return "ﾌｧｲﾙ '" + path + "' でｴﾗｰが発生しました。\n" + errorSentence(n);
 }
 
 std::string fileInfoErrorText(const std::string& path, int n) {

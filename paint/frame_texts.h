@@ -34,10 +34,15 @@ std::string TrimToFolder(const std::string& path);
 // The JPEG save's file name: a three-letter extension is replaced by ".jpg", any other name
 // gets ".jpg" appended (a.bmp → a.jpg, a.jpeg → a.jpeg.jpg, a → a.jpg).
 std::string jpegFileName(const std::string& path);
+// The BMP save's file name by the same rule: a.jpg → a.bmp, a → a.bmp.
+std::string bmpFileName(const std::string& path);
 
 // The save error box: "ｴﾗｰ '20005, ﾌｧｲﾙ書き込み中にｴﾗｰが発生しました。' が発生しました。".
 std::string imagingErrorText(int number);
-// The load error box text.
+// What an imaging failure means, as a sentence ending in "。" ("ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。").
+std::string errorSentence(int number);
+// The load error box text: the file and what went wrong, without the failure's number
+// ("ﾌｧｲﾙ '/a.png' でｴﾗｰが発生しました。" and "ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。" on the next line).
 std::string loadErrorText(const std::string& path, int number);
 // The file-information error box text of the canvas window.
 std::string fileInfoErrorText(const std::string& path, int number);

@@ -73,9 +73,10 @@ struct PaintState {
     PatternTiles patternTiles;  // PatternFile's tile, as last read
 };
 
-// The folder globals from the program folder (without a trailing "/"): the dialogs' starting
-// folders, the work folder with a trailing "/", the parts and pattern folders and the help
-// file. The work files of the program are written only in this folder.
+// The folder globals from the program folder (without a trailing "/"): the work folder with a
+// trailing "/", the parts and pattern folders and the help file; the picture and drawing
+// dialogs' starting folders are emptied (they start in the user's documents). The work files of
+// the program are written only in this folder.
 void setProgramFolders(PaintState& s, const std::string& programFolder);
 // Makes the parts and pattern folders when they are missing, so that their dialogs open in
 // them.

@@ -159,8 +159,17 @@ bool placeText(CanvasModel& m, const QImage& scratch) {
 
 void TextTool::press(ToolContext& c, const CanvasMouseEvent& e) {
     if (e.shift & (kShift | kCtrl)) return;
-    if (!insideSelection(c, e.pos)) return;
-    liftSelection(c.canvas, e.pos);
+    CanvasModel& m = c.canvas;
+    if (insideSelection(c, e.pos)) {
+        liftSelection(m, e.pos);
+        return;
+    }
+    // A click beside the lettering brings it there, its top-left corner at the click, still
+    // held, so that the same press may drag it on.
+    if (!m.LEAD1.hasRgn()) return;
+    liftSelection(m, m.toDisplay(QPointF(m.LEAD1.region.bounds().topLeft())));
+    dragSelection(m, e.pos);
+    c.host.repaint();
 }
 
 void TextTool::hover(ToolContext& c, const CanvasMouseEvent& e) {

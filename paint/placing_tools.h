@@ -35,7 +35,8 @@ class PartTool : public CanvasTool {
 constexpr int kTextScratchWidth = 525, kTextScratchHeight = 500;
 QImage renderText(const std::string& text, const QFont& font, QRgb colour, QSize limit);
 // TextIn's placing: the lettering of `scratch` (its pixels that are not white) at the view's
-// top-left corner as a rectangular selection. False when the scratch holds no lettering.
+// top-left corner as a rectangular selection, until a click of the text tool beside it brings
+// it to the click. False when the scratch holds no lettering.
 bool placeText(CanvasModel& m, const QImage& scratch);
 
 class TextTool : public CanvasTool {

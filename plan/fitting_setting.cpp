@@ -304,20 +304,22 @@ void TateguSet(App& app, TateguPalette& palette) {
         }))
         return;
     if (c.i == 0) return;
-    switch (static_cast<int>(s.InputItem)) {
-        case kClassExternal:
-        case kClassSidePanel:
-            c.ExternalFittingSet(s.InputItem);
-            break;
-        case kClassInternal:
-            c.RegisteredFittingSet(kClassInternal, CInt(captionNumber(palette.registered[0])));
-            break;
-        case kClassEntrance:
-            c.RegisteredFittingSet(kClassEntrance, CInt(captionNumber(palette.registered[1]) + 80));
-            break;
-        default:
-            break;
+    const int cls = s.InputItem;
+    if (cls == kClassInternal || cls == kClassEntrance) {
+        // An opening clicked before a fitting is chosen: the picker opens, and the fitting chosen
+        // there goes to this opening, so that one click sets it. Closed without a choice, it
+        // sets nothing.
+        std::string& caption = palette.registered[static_cast<size_t>(cls - 1)];
+        if (caption.empty() && palette.openPicker) {
+            palette.openPicker(app, palette, cls - 1);
+            s.InputItem = cls;
+        }
+        if (caption.empty()) return;
+        c.RegisteredFittingSet(cls,
+                               CInt(captionNumber(caption) + (cls == kClassEntrance ? 80 : 0)));
+        return;
     }
+    if (cls == kClassExternal || cls == kClassSidePanel) c.ExternalFittingSet(cls);
 }
 
 void TateguHilite(App& app) {

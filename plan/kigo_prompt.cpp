@@ -1,6 +1,8 @@
 // Prompts of the symbol mode.
 #include "plan/kigo_input.h"
 
+#include "core/click_dispatch.h"
+
 namespace brak {
 
 std::string kigoPromptText(int item, int phase, int style) {
@@ -30,6 +32,8 @@ std::string kigoPromptText(int item, int phase, int style) {
         text = std::string("削除する領域の対角の") + step("始点", "終点", "終点");
     } else if (item == kKigoCutOut) {
         text = std::string("切り取りする領域の対角の") + step("始点", "終点", "終点");
+    } else if (item == kItemBitmapRegion) {
+        text = std::string("ＢＭＰファイルにする領域の対角の") + step("始点", "終点", "終点");
     } else if (item == kKigoCgPanel) {
         text = "CGパネルの";
         if (style == kPickNone)

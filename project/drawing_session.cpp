@@ -6,15 +6,12 @@
 #include "common/files.h"
 #include "common/folder_path.h"
 #include "core/drawing_changes.h"
+#include "core/view.h"
 #include "project/drawing_load.h"
 
 namespace brak {
 
 namespace {
-
-bool isPlanMode(int mode) {
-    return mode >= kModePlan && mode <= kModeRoof;
-}
 
 void toLauncherState(App& app, DrawingSessionHooks& hooks) {
     app.s.EditMode = kModeNone;
@@ -29,8 +26,8 @@ void toLauncherState(App& app, DrawingSessionHooks& hooks) {
     hooks.showLauncher();
 }
 
-void hideOverwriteItem(App& app) {
-    app.main.visible["Fmenu17"] = false;
+void disableOverwriteItem(App& app) {
+    app.main.enabled["Fmenu17"] = false;
     if (app.onMainStateChanged) app.onMainStateChanged();
 }
 
@@ -89,8 +86,9 @@ bool saveAndEnd(App& app, DrawingSessionHooks& hooks, const SaveOptions& options
     // stay and still ask before anything closes them.
     if (!ZumenSave(app, options)) return false;
     app.s.CloseOk = 1;
-    if (isPlanMode(mode)) hideOverwriteItem(app);
+    if (isPlanMode(mode)) disableOverwriteItem(app);
     hooks.closePalettes();
+    keepPlanView(app);
     hooks.closeDrawingWindow();
     if (mode == kModeDetail) {
         app.s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 2}});
@@ -131,8 +129,9 @@ bool abandonDrawing(App& app, DrawingSessionHooks& hooks) {
                  vb::Icon::None, 2}) != vb::Answer::Yes)
         return false;
     app.s.CloseOk = 1;
-    if (isPlanMode(mode)) hideOverwriteItem(app);
+    if (isPlanMode(mode)) disableOverwriteItem(app);
     hooks.closePalettes();
+    keepPlanView(app);
     hooks.closeDrawingWindow();
     app.s.InputItem = 0;
     toLauncherState(app, hooks);

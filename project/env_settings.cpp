@@ -26,12 +26,11 @@ std::string oneOf(const std::string& item, std::initializer_list<const char*> al
 
 }  // namespace
 
-SettingsItems repairSettings(const std::vector<std::string>& in, const std::string& appDir) {
+SettingsItems repairSettings(const std::vector<std::string>& in) {
     SettingsItems it;
     for (size_t i = 0; i < in.size() && i < it.size(); ++i) it[i] = in[i];
-    it[0] = repairFolderItem(it[0], appDir, "DATA3");
-    it[1] = repairFolderItem(it[1], appDir, "DXF");
-    it[2] = repairFolderItem(it[2], appDir, "BMP");
+    // The drawings and what is made of them go where the user finds them, together.
+    for (size_t i = 0; i < 3; ++i) it[i] = repairFolderItem(it[i]);
     std::string port = it[3];
     port.resize(4, ' ');
     std::string head = port.substr(0, 3);

@@ -14,7 +14,7 @@ using SettingsItems = std::array<std::string, kSettingsItems>;
 
 // The items as the settings dialog shows them: every broken or missing item repaired to its
 // default. Default folders that are missing are created.
-SettingsItems repairSettings(const std::vector<std::string>& items, const std::string& appDir);
+SettingsItems repairSettings(const std::vector<std::string>& items);
 
 // The file's bytes: 14 lines, each the item in double quotes, CP932, CRLF.
 std::string settingsFileBytes(const SettingsItems& items);

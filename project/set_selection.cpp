@@ -46,12 +46,9 @@ void SetSelection::open() {
     std::string dir = app_.s.EnvSetting(1);
     std::error_code ec;
     if (dir.empty() || !vb::fs::is_directory(vb::fromStoredPath(dir), ec)) {
-        // A data folder that has gone: the default one in the program folder, made when it is
-        // not there, and never the program folder itself, where a set would lie among the
-        // program's own files.
-        const std::string fallback =
-            vb::withTrailingSlash(vb::pathInFolder(app_.s.AppDir, "DATA3"));
-        vb::fs::create_directories(vb::fromStoredPath(fallback), ec);
+        // A data folder that has gone: the default one, made when it is not there, and never
+        // the program folder itself, where a set would lie among the program's own files.
+        const std::string fallback = defaultWorkFolder();
         if (!dir.empty()) app_.s.EnvSetting(1) = fallback;
         dir = fallback;
     }
@@ -170,13 +167,9 @@ SetSelection::Outcome SetSelection::newSet() {
 }
 
 SetSelection::Outcome SetSelection::cancel() {
-    if (!app_.s.FileName.empty()) {
-        showSetChosenState(app_);
-        return Outcome::Cancelled;
-    }
-    app_.ask({"ﾌｧｲﾙを指定するか新規作成を選んで下さい。", "ファイル選択", vb::Buttons::Ok,
-              vb::Icon::Exclamation});
-    return Outcome::StayOpen;
+    // Without a set the main window comes back as after the start, what needs a set disabled.
+    showSetChosenState(app_);
+    return Outcome::Cancelled;
 }
 
 void SetSelection::bulkDelete() {

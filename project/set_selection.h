@@ -57,6 +57,8 @@ class SetSelection {
 
     Outcome choose();
     Outcome newSet();
+    // 中止 (and Esc, and the close box): back to the main window, with the set chosen before or
+    // with none.
     Outcome cancel();
     // Asks, then deletes the selected set with all its files and lists the page again.
     void bulkDelete();

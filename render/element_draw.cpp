@@ -118,12 +118,10 @@ void KigoRedraw(App& app) {
 }
 
 void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode) {
-    GlyphDraw(*app.canvas, app.s.ViewScale, app.s.InputItem != kItemBitmapDrawing, x, y, position,
-              charCode);
+    GlyphDraw(*app.canvas, app.s.ViewScale, x, y, position, charCode);
 }
 
-void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int position,
-               int charCode) {
+void GlyphDraw(Canvas& c, float viewScale, Integer& x, Integer& y, int position, int charCode) {
     x = rnd(x / 10.0);
     y = rnd(y / 10.0);
     // The code as an unsigned 16-bit pattern: one byte 1 to 255, else a two-byte character.
@@ -131,41 +129,52 @@ void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int
     const int v = static_cast<int16_t>(bits);
     const int b = (v >= 1 && v <= 255) ? 2 : 1;
     x = int(x) + position * 15;
-    if (viewScale > 0) {
-        FontSpec font = c.font();
-        if (viewScale == 2.0f)
-            font.pointSize = 10;
-        else if (viewScale == 1.0f)
-            font.pointSize = 8;
-        font.family = QStringLiteral("ＭＳ ゴシック");
-        // A glyph's cell is 15 units wide: where the view gives it fewer pixels than the
-        // glyph's width (at the whole view of a small window), the glyph is drawn narrower, at
-        // its height, to fill its cell, so that the glyphs of a name do not overlap ("押入"
-        // would read "胆入").
-        font.stretch = 100;
-        const double unitWidth = std::abs(c.scale().width);
-        if (unitWidth > 0 && c.pixelWidth() > 0) {
-            const double cellPixels = 15.0 * c.pixelWidth() / unitWidth;
-            const double glyphPixels = font.pointSize * 96 / 72 / b;  // a full-width glyph: 1 em
-            if (glyphPixels > cellPixels)
-                font.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
-        }
-        c.setFont(font);
-        c.setCurrent(x, y - 14);
-        std::string bytes;
-        if (bits > 0xFF) bytes.push_back(static_cast<char>(bits >> 8));
-        if (bits != 0) bytes.push_back(static_cast<char>(bits & 0xFF));
-        // A code that is no character of the code page prints nothing.
-        const std::string text = vb::fromCp932(bytes);
-        if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
-            c.print(QString::fromStdString(text));
+    FontSpec font = c.font();
+    font.pointSize = viewScale == 2.0f ? 10 : 8;
+    font.family = QStringLiteral("ＭＳ ゴシック");
+    // A glyph's cell is 15 units wide: where the view gives it fewer pixels than the
+    // glyph's width (at the whole view of a small window), the glyph is drawn narrower, at
+    // its height, to fill its cell, so that the glyphs of a name do not overlap ("押入"
+    // would read "胆入").
+    font.stretch = 100;
+    const double unitWidth = std::abs(c.scale().width);
+    if (unitWidth > 0 && c.pixelWidth() > 0) {
+        const double cellPixels = 15.0 * c.pixelWidth() / unitWidth;
+        const double glyphPixels = font.pointSize * 96 / 72 / b;  // a full-width glyph: 1 em
+        if (glyphPixels > cellPixels)
+            font.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
     }
-    if (box) BoxDraw(c, x * 10.0, (y - 14) * 10.0, rnd(x + 13.0 / b) * 10, y * 10.0, 5);
+    c.setFont(font);
+    c.setCurrent(x, y - 14);
+    std::string bytes;
+    if (bits > 0xFF) bytes.push_back(static_cast<char>(bits >> 8));
+    if (bits != 0) bytes.push_back(static_cast<char>(bits & 0xFF));
+    // A code that is no character of the code page prints nothing.
+    const std::string text = vb::fromCp932(bytes);
+    if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
+        c.print(QString::fromStdString(text));
 }
 
 void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4) {
     DimFigureDraw(*app.canvas, x, y, c3, c4);
 }
+
+namespace {
+
+// The least height in pixels a stroke digit of a dimension figure is drawn at: below it the
+// digits' strokes run together ("7280" reads as a smudge at the whole view of a small window).
+constexpr double kLeastDigitPixels = 8;
+
+// How much larger than its 8 units a figure's digits are drawn in this view: 1 where 8 units
+// give the least height or more, else as much as brings them to it.
+double digitGrowth(const Canvas& c) {
+    const double unitWidth = std::abs(c.scale().width);
+    if (unitWidth <= 0 || c.pixelWidth() <= 0) return 1;
+    const double digitPixels = 8.0 * c.pixelWidth() / unitWidth;
+    return digitPixels >= kLeastDigitPixels ? 1 : kLeastDigitPixels / digitPixels;
+}
+
+}  // namespace
 
 void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4) {
     const int o = c3 / 10;
@@ -175,14 +184,18 @@ void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4) {
     x = rnd(x / 10.0);
     const std::string t = vb::Str(n);
     const int len = static_cast<int>(t.size());
+    // The figure grows about its anchor, its foot two units off the dimension line as ever.
+    const double g = digitGrowth(c);
+    const int size = static_cast<int>(std::lround(8 * g));
+    auto grown = [g](double v) { return static_cast<int>(std::lround(v * g)); };
     for (int i = 2; i <= len; ++i) {
         const int off = static_cast<int>(rnd(-(len - 1) / 2.0 * 7 + (i - 2) * 7));
         const char ch = t[static_cast<size_t>(i - 1)];
         if (ch < '0' || ch > '9') continue;
         if (o == 1)
-            DigitDraw(c, o, x - 10, y - off - 7, ch - '0', 8);
+            DigitDraw(c, o, x - 2 - size, y - grown(off + 7), ch - '0', size);
         else
-            DigitDraw(c, o, x + off, y - 10, ch - '0', 8);
+            DigitDraw(c, o, x + grown(off), y - 2 - size, ch - '0', size);
     }
 }
 

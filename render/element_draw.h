@@ -21,11 +21,10 @@ void KigoElemDraw(App& app);
 void KigoRedraw(App& app);
 
 // One character of a text: x, y stored units on entry, the character's canvas position on
-// return. The character is printed only at a magnification above 0 (8 points at 1, 10 at 2);
-// its cell box in colour 5 is drawn when `box` is set.
-void GlyphDraw(Canvas& c, float viewScale, bool box, Integer& x, Integer& y, int position,
-               int charCode);
-// The drawing window's: no box while the bitmap command of the drawing is active.
+// return. The character is printed as text, without a frame, in every view (10 points in the
+// double-size view, else 8), narrowed to its cell where the view gives the cell fewer pixels,
+// so that a room's name reads as it prints.
+void GlyphDraw(Canvas& c, float viewScale, Integer& x, Integer& y, int position, int charCode);
 void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode);
 // A dimension figure from fields 3 and 4 of its entry; x, y become canvas units.
 void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4);

@@ -106,8 +106,8 @@ suite_package() {
     grep -q " $need\$" <<<"$files" || { echo "package: no $need in $deb"; return 1; }
   done
   depends=$(dpkg-deb -f "$deb" Depends)
-  for need in libqt6widgets6 libqt6printsupport6 libqt6serialport6 libwmf fonts-ipafont-gothic \
-    qt6-translations-l10n; do
+  for need in libqt6widgets6 libqt6printsupport6 libqt6serialport6 libqt6network6 libwmf \
+    fonts-ipafont-gothic qt6-translations-l10n; do
     case "$depends" in *"$need"*) ;; *) echo "package: $deb does not depend on $need"; return 1 ;; esac
   done
   echo "package: $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"

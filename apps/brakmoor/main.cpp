@@ -1,4 +1,5 @@
-// Brakmoor: one copy per program folder, then the splash and the main window.
+// Brakmoor: one copy per program folder (a second start brings the first one's window to the
+// front), then the splash and the main window.
 #include <QApplication>
 
 #include "brakmoor_wiring.h"
@@ -6,6 +7,7 @@
 #include "common/fonts.h"
 #include "common/instance_lock.h"
 #include "common/program_resources.h"
+#include "common/ui/front_requests.h"
 #include "common/ui/qt_services.h"
 #include "common/ui/translations.h"
 #include "core/startup.h"
@@ -15,8 +17,16 @@ int main(int argc, char** argv) {
     vb::ensureRuntimeFolder();
     QApplication qapp(argc, argv);
     const std::string appDir = vb::programFolder();
+    const std::string front =
+        vb::frontRequestName(vb::instanceLockPath(vb::runtimeFolder(), "brakmoor", appDir));
     auto lock = brak::takeInstanceLock(vb::runtimeFolder(), appDir);
-    if (!lock) return 0;  // another copy runs: end at once, without a window or a message
+    if (!lock) {
+        // Another copy runs: its window comes to the front, and this one ends.
+        vb::askToFront(front);
+        return 0;
+    }
+    QWidget* mainWindow = nullptr;
+    vb::FrontRequests frontRequests(front, [&mainWindow] { vb::bringToFront(mainWindow); });
 
     vb::installProgramFont();
     vb::installJapaneseTranslations(qapp);
@@ -33,6 +43,7 @@ int main(int argc, char** argv) {
     brak::WindowStartOptions options;
     options.appDir = appDir;
     options.onMainWindow = [&](brak::MDIHForm& w) {
+        mainWindow = &w;
         messages.setParent(&w);
         ui.setMainWindow(&w);
         wiring = brak::wireProgram(app, w);

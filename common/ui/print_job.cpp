@@ -8,13 +8,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
+
+#include "common/files.h"
 
 namespace vb {
 
 QString proposedPdfPath(const QString& jobName) {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    QString folder = QString::fromStdString(documentsFolder());
     if (!QFileInfo(folder).isDir()) folder = QDir::currentPath();
     return QDir(folder).filePath(jobName + QStringLiteral(".pdf"));
 }

@@ -48,6 +48,7 @@ class CanvasView : public QWidget {
         form_->paintPicture(p, e->rect());
     }
     void mouseMoveEvent(QMouseEvent* e) override {
+        form_->pointerAt(e->globalPosition());
         form_->mouseMoved(e->position().x(), e->position().y());
     }
     void wheelEvent(QWheelEvent* e) override { form_->wheelEvent(e); }
@@ -55,7 +56,12 @@ class CanvasView : public QWidget {
         int button = e->button() == Qt::LeftButton    ? kButtonLeft
                      : e->button() == Qt::RightButton ? kButtonRight
                                                       : kButtonMiddle;
+        form_->pointerAt(e->globalPosition());
         form_->mousePressed(button);
+    }
+    void leaveEvent(QEvent* e) override {
+        form_->pointer_.reset();
+        QWidget::leaveEvent(e);
     }
 
   private:
@@ -169,6 +175,15 @@ void FormSakuz::mouseMoved(double x, double y) {
 
 void FormSakuz::mousePressed(int button) {
     guarded([&] { SakuzPick(app_, button); });
+    followPointer();
+}
+
+void FormSakuz::followPointer() {
+    // A pick may have closed the drawing, or left the picture to another canvas.
+    if (!pointer_ || app_.canvas != &canvas_ || !isVisible()) return;
+    const QPointF at = pictureView_->mapFromGlobal(*pointer_);
+    if (!QRectF(pictureView_->rect()).contains(at)) return;
+    mouseMoved(at.x(), at.y());
 }
 
 // While the window waits, the user's input to it is dropped on its way, as to a disabled
@@ -320,6 +335,8 @@ void FormSakuz::wheelEvent(QWheelEvent* e) {
     const bool across = turn.x() != 0 || (e->modifiers() & Qt::ShiftModifier);
     const int eighths = turn.x() != 0 ? turn.x() : turn.y();
     guarded([&] { wheelScroll(app_, eighths, across, across ? wheelAcross_ : wheelDown_); });
+    pointer_ = e->globalPosition();
+    followPointer();
     e->accept();
 }
 

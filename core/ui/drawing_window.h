@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include <string>
 
 #include "core/app.h"
@@ -76,6 +78,12 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     void syncFormSize();
     void mouseMoved(double px, double py);
     void mousePressed(int button);
+    // The pointer's place (global), as the last mouse event over the picture gave it.
+    void pointerAt(QPointF global) { pointer_ = global; }
+    // After a pick or a scroll, what follows the pointer (the prompt, the cross-hair, the rubber
+    // band, the readouts) is drawn for where the pointer now stands over the picture, not left
+    // where it was until the mouse moves.
+    void followPointer();
     template <class F>
     void guarded(F&& f);
 
@@ -91,6 +99,7 @@ class FormSakuz : public QWidget, public DrawingWindowCommands, private DrawingW
     QScrollBar* vScroll_ = nullptr;
     int waitDepth_ = 0;
     int wheelDown_ = 0, wheelAcross_ = 0;  // parts of a notch turned so far
+    std::optional<QPointF> pointer_;
 };
 
 }  // namespace brak

@@ -20,6 +20,7 @@
 
 #include "common/folder_path.h"
 #include "common/steps.h"
+#include "common/ui/help_window.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "core/main_window_place.h"
@@ -130,6 +131,7 @@ MDIHForm::MDIHForm(App& app, QWidget* parent) : QMainWindow(parent), app_(app), 
         frmAbout about(this);
         about.exec();
     };
+    h.showHelp = [this](const std::string& page) { vb::showHelp(page, app_.svc.desktop, this); };
     h.processPaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     onProgramEnd = [] { QCoreApplication::quit(); };
     app_.onMainStateChanged = [this] { refresh(); };

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/ui/path_text.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "output/runs/export_dialogs.h"
@@ -87,9 +88,10 @@ FormSXsave::FormSXsave(const std::string& path, int format, QWidget* parent)
     label2->setObjectName(QStringLiteral("Label2"));
     layout->addWidget(label2);
     auto* row = new QHBoxLayout;
-    text1_ = new QLineEdit(q(path), this);
+    text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
-    // The path changes only through the save-file dialog.
+    // The path changes only through the save-file dialog; a long one shows its start and its
+    // file name, the whole path as the box's tip.
     text1_->setReadOnly(true);
     text1_->setMinimumWidth(360);
     text1_->installEventFilter(this);
@@ -111,6 +113,8 @@ FormSXsave::FormSXsave(const std::string& path, int format, QWidget* parent)
     buttons->addWidget(command3_);
     layout->addLayout(buttons);
     connect(command1_, &QPushButton::clicked, this, &FormSXsave::browse);
+    layout->activate();
+    vb::showPath(text1_, q(path_));
     connect(command2_, &QPushButton::clicked, this, &FormSXsave::accept);
     connect(command3_, &QPushButton::clicked, this, &FormSXsave::reject);
 }
@@ -144,7 +148,7 @@ void FormSXsave::browse() {
         withExportExtension(d.selectedFiles().front().toStdString(), format_);
     if (chosen.empty()) return;
     path_ = chosen;
-    text1_->setText(q(path_));
+    vb::showPath(text1_, q(path_));
 }
 
 std::string FormSXsave::ask(const std::string& path, int format, QWidget* parent) {

@@ -153,16 +153,17 @@ void TkpSaku::DatRest() {
 }
 
 bool TkpSaku::queryClose() {
-    if (s_.AppFlags0) return false;
-    // A placed text, hatch or part not yet pasted is a change as a stroke is.
-    if (s_.Dirty == 1 || model.holdsUnfixedWork()) {
-        vb::Answer a =
-            frame_.messages().show({"現在の画像を保存せず閉じてよろしいですか？", "未保存確認",
-                                    vb::Buttons::YesNo, vb::Icon::None, 2});
-        if (a != vb::Answer::Yes) return false;
-        s_.Dirty = 0;
-    }
+    if (s_.AppFlags0 || !mayDiscard("現在の画像を保存せず閉じてよろしいですか？")) return false;
+    s_.Dirty = 0;
     return true;
+}
+
+bool TkpSaku::mayDiscard(const std::string& question) {
+    // A placed text, hatch or part not yet pasted is a change as a stroke is.
+    if (s_.Dirty != 1 && !model.holdsUnfixedWork()) return true;
+    vb::Answer a =
+        frame_.messages().show({question, "未保存確認", vb::Buttons::YesNo, vb::Icon::None, 2});
+    return a == vb::Answer::Yes;
 }
 
 void TkpSaku::unload() {

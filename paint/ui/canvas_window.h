@@ -45,6 +45,10 @@ class TkpSaku : public QWidget, public CanvasHost {
 
     // The close rules: false while busy, or when the user keeps an unsaved picture.
     bool queryClose();
+    // Whether the picture may be given up: true when it holds nothing unsaved (no change since
+    // it was opened or saved, nothing placed and not pasted), else the user's answer to
+    // `question` (titled 未保存確認, いいえ the default).
+    bool mayDiscard(const std::string& question);
     // Frees the layers and returns the frame to the no-picture state.
     void unload();
 

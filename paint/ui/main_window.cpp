@@ -6,17 +6,16 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "common/program_resources.h"
+#include "common/ui/help_window.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "paint/paint_tools.h"
@@ -234,12 +233,11 @@ void MDIPForm::buildMenus() {
 
     QMenu* help = top("MainHelp", "ﾍﾙﾌﾟ(&H)");
     connect(add(help, "Hmenu01", "操作・機能説明(&V)"), &QAction::triggered, this, [this] {
-        // The help file, else the help pages of its name, opens in the desktop's viewer.
-        const std::string page = vb::helpPage(
-            s_.HelpFile,
-            vb::installedResources(QCoreApplication::applicationDirPath().toStdString()));
-        if (!page.empty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+        // The help file, else the help pages of its name, in the program's help window.
+        vb::showHelp(
+            vb::helpPage(s_.HelpFile, vb::installedResources(
+                                          QCoreApplication::applicationDirPath().toStdString())),
+            *desktop, this);
     });
     help->addSeparator();
     connect(add(help, "FileAbout", "ﾊﾞｰｼﾞｮﾝ情報(&A)"), &QAction::triggered, this, [this] {
@@ -353,6 +351,14 @@ void MDIPForm::refreshUndoItem() {
     menuItem("ResDat")->setEnabled(s_.UndoEnabled);
 }
 
+void MDIPForm::nameUntitled() {
+    s_.CurFile.clear();
+    if (!canvas_) return;
+    canvas_->model.caption = kUntitled;
+    canvas_->setWindowTitle(QString::fromUtf8(kUntitled));
+    StatusDsp();
+}
+
 void MDIPForm::canvasOpened() {
     menus_ = menusWithCanvas();
     applyMenus();
@@ -418,8 +424,9 @@ void MDIPForm::openPath(const std::string& path, int page) {
         QGuiApplication::sync();
     }
     MOUSEWAIT();
-    s_.Dirty = 1;
     int err = loadPicture(path, c->model.LeadS.bitmap);
+    // A picture just opened holds nothing unsaved: closing it asks nothing until it changes.
+    s_.Dirty = 0;
     s_.CurBits = 24;
     if (err) {
         // The window stays open, on a white picture of the size the file's header gives. A
@@ -481,6 +488,7 @@ void MDIPForm::FileNew() {
         MOUSEWAIT();
         auto* c = new TkpSaku(s_, *this, area_);
         canvas_ = c;
+        s_.CurFile.clear();  // the last picture's name is not this one's
         c->InitTheForm(kUntitled);
         installPaintTools(c->mouse);
         if (installTools) installTools(c->mouse);
@@ -524,13 +532,15 @@ void MDIPForm::FillSave2() {
     std::string path = jpegFileName(c->path);
     if (!canvas_) {
         MOUSEDEFAULT();
-        messages_.show({"ｴﾗｰ: '91' - 画像が開かれていません。.", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
+        messages_.show({"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
                         vb::Icon::None, 1});
         return;
     }
     canvas_->GoSei();
     int err = savePicture(canvas_->model.LEAD5.bitmap, path, c->format, c->bits, c->qFactor);
     canvas_->model.LEAD5.freeBitmap();
+    // The picture is kept in the file just written: closing it asks nothing until it changes.
+    if (err == 0) s_.Dirty = 0;
     if (err) saveFailed(err);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/services.h"
+#include "common/ui/qt_services.h"
 #include "paint/frame_texts.h"
 #include "paint/paint_state.h"
 
@@ -42,6 +43,8 @@ class MDIPForm : public QMainWindow {
     // A picture of this many pixels or more takes a while to read (about 0.2 s from ten million
     // on): its opening says so in the status strip.
     qint64 slowOpenPixels = 10'000'000;
+    // Where the help window's links to the outside go: the desktop (tests put a fake here).
+    vb::DesktopService* desktop = &desktop_;
 
     // The commands.
     void FilLOAD2(const std::string& path);
@@ -69,6 +72,9 @@ class MDIPForm : public QMainWindow {
     void canvasClosed();
     void checkViewItems(int sizeMode);
     void refreshUndoItem();
+    // The open picture has no file of its own (a new picture, an imported drawing): its
+    // caption and the status strip read 無題 and a save proposes no name.
+    void nameUntitled();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -86,6 +92,7 @@ class MDIPForm : public QMainWindow {
 
     PaintState& s_;
     vb::MessageService& messages_;
+    vb::QtDesktopService desktop_;
     QPrinter printer_;
     FrameMenus menus_;
     std::map<std::string, QAction*> items_;

@@ -121,8 +121,11 @@ bool TkpNewF::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         const bool ctrl = k->modifiers() & Qt::ControlModifier;
         const QString text = k->text();
-        // Keys that type nothing (arrows, Delete) pass; typed characters go through the filter.
-        if (!text.isEmpty()) {
+        // Keys that type nothing (arrows, Delete) pass, and so do Enter and Esc, which answer
+        // the dialog; typed characters go through the filter.
+        const bool answers =
+            k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Escape;
+        if (!text.isEmpty() && !answers) {
             const int code = k->key() == Qt::Key_Backspace ? 8 : text.at(0).unicode();
             if (!form_.keyAccepted(code, ctrl)) return true;
         }

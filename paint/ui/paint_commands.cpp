@@ -35,11 +35,6 @@ namespace pennwyl {
 
 namespace {
 
-// The box of a failure the program reports in words: "ｴﾗｰ: '20005' - …".
-std::string failureText(int number) {
-    return "ｴﾗｰ: '" + std::to_string(number) + "' - " + DecodeError(number) + ".";
-}
-
 // Work files larger than this are not read.
 constexpr std::uintmax_t kMaxDrawingBytes = 256u << 20;
 
@@ -299,7 +294,7 @@ void PaintCommands::ImageResize() {
         if (!resizePicture(m, f.nValue1(), f.nValue2(), flag == 1)) {
             frame_.StatusTerm();
             frame_.messages().show(
-                {failureText(kImgNoMemory), "", vb::Buttons::Ok, vb::Icon::None, 1});
+                {errorSentence(kImgNoMemory), "", vb::Buttons::Ok, vb::Icon::None, 1});
             return;
         }
         c->ViewNormal();
@@ -473,9 +468,15 @@ void PaintCommands::FileAdd2(int index) {
         c->overlayPointer = kPointerDefault;
         c->setPointer(kPointerCross);
     };
+    // The dialog starts where the last drawing of its kind came from, else where the picture
+    // is.
+    const std::string& last = jw ? s_.JwFolder : s_.DxfFolder;
     std::optional<std::string> path = askOpenFile(&frame_, QStringLiteral("取込図面ﾌｧｲﾙ選択"),
-                                                  jw ? s_.JwFolder : s_.DxfFolder, {}, filters);
-    if (!path || path->empty()) {
+                                                  last.empty() ? s_.CurFolder : last, {}, filters);
+    // The drawing takes the picture's place: unsaved work is asked about first, as closing
+    // the picture asks.
+    if (!path || path->empty() ||
+        !c->mayDiscard("現在の画像を保存せず図面を取り込んでよろしいですか？")) {
         done();
         return;
     }
@@ -527,6 +528,8 @@ void PaintCommands::FileAdd2(int index) {
             m.DatBack();
             QFile::remove(QString::fromStdString(workFile));
             mergeWorkBitmap(m, loaded.pixels);
+            // The drawing is a picture of its own: a save asks for its name.
+            frame_.nameUntitled();
         }
         m.LEAD5.freeBitmap();
     }
@@ -535,7 +538,7 @@ void PaintCommands::FileAdd2(int index) {
     done();
     if (failure)
         frame_.messages().show(
-            {failureText(failure), "ｴﾗｰ: ﾌｧｲﾙの読み込み", vb::Buttons::Ok, vb::Icon::None, 1});
+            {errorSentence(failure), "ｴﾗｰ: ﾌｧｲﾙの読み込み", vb::Buttons::Ok, vb::Icon::None, 1});
     else if (note != ImportNote::None && s_.ImportStop == 0)
         frame_.messages().show(
             {importNoteText(note), "図面ファイルの取込", vb::Buttons::Ok, vb::Icon::None, 1});

@@ -13,8 +13,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "common/files.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
+#include "paint/frame_texts.h"
 #include "paint/image_files.h"
 
 namespace pennwyl {
@@ -26,7 +28,10 @@ using vb::q;
 void setUp(QFileDialog& d, const std::string& folder, const std::string& file) {
     d.setOption(QFileDialog::DontUseNativeDialog);
     vb::fitFileDialog(d);
-    d.setDirectory(startingFolder(folder));
+    // Without a folder of its own the dialog opens in the user's documents, never in the folder
+    // the program was started from.
+    d.setDirectory(folder.empty() ? QString::fromStdString(vb::documentsFolder())
+                                  : startingFolder(folder));
     if (!file.empty()) d.selectFile(QFileInfo(q(file)).fileName());
 }
 
@@ -73,7 +78,9 @@ std::optional<std::string> askSaveBmp(QWidget* owner, const std::string& folder,
     d.setFileMode(QFileDialog::AnyFile);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilter(QStringLiteral("Windows BMP  (*.bmp)"));
-    setUp(d, folder, file);
+    // The picture's name is proposed as a BMP file's: a photo opened from a.jpg is not offered
+    // its own file to write BMP into.
+    setUp(d, folder, file.empty() ? file : bmpFileName(file));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
     return d.selectedFiles().first().toStdString();
 }
@@ -87,7 +94,8 @@ JpegSaveDialog::JpegSaveDialog(QWidget* owner, const std::string& folder, const 
     files->setAcceptMode(QFileDialog::AcceptSave);
     files->setNameFilter(QStringLiteral("JPEG(*.jpg)"));
     files->setOption(QFileDialog::DontConfirmOverwrite, false);
-    setUp(*files, folder, file);
+    // The picture's name as the JPEG file the save writes (a.bmp is saved as a.jpg).
+    setUp(*files, folder, file.empty() ? file : jpegFileName(file));
     const QSize fitted = files->size();
     kind = new QComboBox;
     kind->addItem(QStringLiteral("JPEG ﾌﾙｶﾗｰ (24ﾋﾞｯﾄ)"), kFormatJpeg);

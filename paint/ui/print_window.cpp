@@ -54,7 +54,8 @@ QString deviceLabel(const QPrinter& printer, const QFontMetrics& metrics, int wi
         return QStringLiteral("PDFﾌｧｲﾙ\n") + metrics.elidedText(name, Qt::ElideMiddle, width);
     }
     const QString name = printer.printerName();
-    return name.isEmpty() ? QStringLiteral("(ﾌﾟﾘﾝﾀがありません)") : name;
+    // Broken where it reads well: the narrow label would break it before its last character.
+    return name.isEmpty() ? QStringLiteral("(ﾌﾟﾘﾝﾀが\nありません)") : name;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "common/fonts.h"
+#include "common/ui/text_room.h"
 
 namespace brak::ui {
 
@@ -93,10 +94,13 @@ void FolderList::reveal() {
     header()->resizeSections(QHeaderView::ResizeToContents);
     updateGeometries();
     scrollToItem(open_, QAbstractItemView::PositionAtCenter);
-    // Deep folders stand far to the right: bring the open folder's icon and name into view.
+    // Deep folders stand far to the right: bring the open folder's icon and name into view,
+    // as wide as the list draws them (margins, icon and text).
     const QRect r = visualItemRect(open_);
-    const int nameEnd =
-        r.left() + iconSize().width() + 8 + fontMetrics().horizontalAdvance(open_->text(0));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex index = indexFromItem(open_);
+    const int nameEnd = r.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
     const int beyond = nameEnd - viewport()->width();
     if (beyond > 0)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
@@ -125,17 +129,11 @@ void FolderList::mouseReleaseEvent(QMouseEvent* e) {
     emit released();
 }
 
-void showPath(QLabel* label, const QString& path) {
-    label->setProperty("path", path);
-    label->setToolTip(path);
-    int room = label->contentsRect().width() - 2 * label->margin();
-    if (label->frameWidth() > 0)
-        room -= label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2;
-    label->setText(label->fontMetrics().elidedText(path, Qt::ElideLeft, std::max(0, room - 1)));
-}
-
-QString shownPath(const QLabel* label) {
-    return label->property("path").toString();
+void reserveFolderRoom(QLineEdit* box, const std::string& folder) {
+    vb::reserveText(
+        box, {box->fontMetrics().elidedText(QString::fromStdString(folder), Qt::ElideLeft, 420)});
+    box->setToolTip(QString::fromStdString(folder));
+    QObject::connect(box, &QLineEdit::textChanged, box, &QLineEdit::setToolTip);
 }
 
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align) {

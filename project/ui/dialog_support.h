@@ -5,7 +5,9 @@
 #include <QColor>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
+#include <string>
 
 #include "common/steps.h"
 #include "core/app.h"
@@ -52,10 +54,10 @@ class FolderList : public QTreeWidget {
     QTreeWidgetItem* open_ = nullptr;
 };
 
-// A label that shows a folder path: the whole path when it fits, else its end after "…", so
-// that the folder's own name stays in view; the whole path is its tool tip and shownPath.
-void showPath(QLabel* label, const QString& path);
-QString shownPath(const QLabel* label);
+// Room in a folder box the user may type into for the data folder whole, up to 420 pixels of
+// it (a dialog with a folder list then stays within a 1280 × 800 screen); a deeper folder
+// scrolls to show its end, and the whole path is the box's tip.
+void reserveFolderRoom(QLineEdit* box, const std::string& folder);
 
 // A framed label cell of a list.
 QLabel* cellLabel(QWidget* parent, const QRect& geometry, Qt::Alignment align);

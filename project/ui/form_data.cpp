@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/folder_path.h"
+#include "common/ui/path_text.h"
 #include "common/ui/text_room.h"
 #include "project/set_management.h"
 
@@ -50,19 +51,19 @@ FormData::FormData(App& app, QWidget* parent)
         label2_->setText(QStringLiteral("↑"));
         start_->setText(QStringLiteral("復元を開始"));
     });
-    connect(dir1_, &FolderList::released, this, [this] { showPath(label4_, dir1_->path()); });
+    connect(dir1_, &FolderList::released, this, [this] { vb::showPath(label4_, dir1_->path()); });
     connect(start_, &QPushButton::clicked, this, [this] { guarded(app_, [&] { start(); }); });
     connect(stop, &QPushButton::clicked, this, [this] { reject(); });
 
     vb::reserveText(start_, {QStringLiteral("保存の開始"), QStringLiteral("復元を開始")});
     vb::fitToText(this);
     centreOnScreen(this, 800);
-    showPath(label3_, QString::fromStdString(app_.s.EnvSetting(1)));
+    vb::showPath(label3_, QString::fromStdString(app_.s.EnvSetting(1)));
     guarded(app_, [&] {
         QString folder = QString::fromStdString(vb::pathInFolder(app_.s.AppDir, "Backup/"));
         QDir().mkpath(folder);
         dir1_->setPath(folder);
-        showPath(label4_, folder);
+        vb::showPath(label4_, folder);
     });
 }
 
@@ -72,7 +73,7 @@ void FormData::start() {
                                     : "バックアップ保存場所から図面データを復元しますか？",
                              "保存・復元　開始確認", vb::Buttons::YesNo, vb::Icon::None});
     if (a != vb::Answer::Yes) return;
-    std::string data = app_.s.EnvSetting(1), other = shownPath(label4_).toStdString();
+    std::string data = app_.s.EnvSetting(1), other = vb::shownPath(label4_).toStdString();
     CopyResult r = backup ? copyDataFolder(app_, data, other) : copyDataFolder(app_, other, data);
     if (r == CopyResult::SameFolder) {
         app_.ask({"保存場所とバックアップ保存場所が同じフォルダです。", "保存・復元",

@@ -135,13 +135,12 @@ FormFile::FormFile(App& app, QWidget* parent)
             sel_.confirmFolder();
             showPage();
         });
+        // The folder list follows a folder typed whole, as it follows a folder picked in it.
+        dir1_->setPath(text1_->text());
     });
     connect(dir1_, &FolderList::released, this, [this] { text1_->setText(dir1_->path()); });
 
-    // The folder box shows the data folder whole, up to 420 pixels of it (the list then stays
-    // within a 1280 × 800 screen); a deeper one scrolls to show its end.
-    vb::reserveText(text1_, {text1_->fontMetrics().elidedText(
-                                QString::fromStdString(app_.s.EnvSetting(1)), Qt::ElideLeft, 420)});
+    reserveFolderRoom(text1_, app_.s.EnvSetting(1));
     vb::fitToText(this);
     centreOnScreen(this, 800);
     guarded(app_, [&] {
@@ -210,13 +209,24 @@ void FormFile::finish(SetSelection::Outcome o) {
     accept();
 }
 
+// The close box and Esc leave as 中止 does.
 void FormFile::closeEvent(QCloseEvent* e) {
     e->ignore();
+    leave();
 }
 
 void FormFile::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;  // no way out but the buttons
+    if (e->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+void FormFile::leave() {
+    // Whatever was typed into the folder box is given up with the dialog, unreported.
+    QSignalBlocker quiet(text1_);
+    guarded(app_, [&] { finish(sel_.cancel()); });
 }
 
 void showFileSelection(App& app, QWidget* parent) {

@@ -24,6 +24,7 @@ class FormFile : public QDialog {
     void IdxRead();
 
     QLineEdit* folderText() const { return text1_; }
+    FolderList* folderList() const { return dir1_; }
     QLabel* nameCell(int row) const { return names_[static_cast<size_t>(row)]; }
     QLabel* countLabel() const { return count_; }
 
@@ -33,6 +34,7 @@ class FormFile : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
+    void leave();
     void showPage();
     void colourRows();
     void finish(SetSelection::Outcome o);

@@ -116,6 +116,7 @@ FormKihon::FormKihon(App& app, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     // The longest value each field takes.
     vb::reserveText(text1_, {QStringLiteral("WWWWWW")});
+    reserveFolderRoom(text6_, app_.s.EnvSetting(1));
     vb::reserveText(text2_, {QStringLiteral("2010")});
     vb::reserveText(text3_, {QStringLiteral("400")});
     vb::reserveText(text4_, {QStringLiteral("-5000")});
@@ -202,8 +203,10 @@ bool FormKihon::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         QString t = k->text();
+        // Keys that type nothing pass, and Esc, which is 中止.
         if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Tab ||
-            k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right)
+            k->key() == Qt::Key_Backtab || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right ||
+            k->key() == Qt::Key_Escape)
             return false;
         if (watched == text1_) {
             QChar c = t.at(0);
@@ -225,14 +228,19 @@ bool FormKihon::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Esc is 中止, as in the other dialogs.
 void FormKihon::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return;
+    if (e->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }
 
 void FormKihon::done(int r) {
     QDialog::done(r);
-    if (r == QDialog::Accepted) app_.setMsg("");
+    // The boxes' instructions go with the dialog, whichever way it closed.
+    app_.setMsg("");
     showSetChosenState(app_);
 }
 

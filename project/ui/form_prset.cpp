@@ -7,6 +7,7 @@
 
 #include "common/files.h"
 #include "common/ui/number_keys.h"
+#include "common/ui/path_text.h"
 #include "common/ui/text_room.h"
 #include "common/vb_format.h"
 #include "common/vb_types.h"
@@ -57,11 +58,11 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         options_[static_cast<size_t>(i)] = o;
         auto* t = new QLineEdit(frame2);
         t->setGeometry(tw(360, folderTops[i], 2895, 270));
-        t->setReadOnly(true);  // the text comes from the folder list
+        t->setReadOnly(true);  // the folder comes from the folder list
         t->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         folders_[static_cast<size_t>(i)] = t;
         connect(o, &QRadioButton::clicked, this, [this, t] {
-            if (!t->text().isEmpty()) dir1_->setPath(t->text());
+            if (!vb::shownPath(t).isEmpty()) dir1_->setPath(vb::shownPath(t));
         });
     }
     options_[0]->setChecked(true);
@@ -70,7 +71,7 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     connect(dir1_, &FolderList::released, this, [this] {
         for (int i = 0; i < 3; ++i)
             if (options_[static_cast<size_t>(i)]->isChecked())
-                folders_[static_cast<size_t>(i)]->setText(dir1_->path());
+                vb::showPath(folders_[static_cast<size_t>(i)], dir1_->path());
     });
     auto* l1 = new QLabel(QStringLiteral("モジュール初期値"), frame2);
     l1->move(120 / 15, 1830 / 15);
@@ -118,6 +119,7 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     set->setGeometry(tw(360, 4800, 1215, 375));
     set->setFont(boldFont(9.75));
     set->setAutoDefault(false);
+    set->setDefault(true);  // Enter
     cancel_ = new QPushButton(QStringLiteral("取　　　消"), this);
     cancel_->setObjectName(QStringLiteral("Command2"));
     cancel_->setGeometry(tw(2280, 4800, 1215, 375));
@@ -130,7 +132,10 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(assoc, &QPushButton::clicked, this, [this] {
         auto found = vb::resolveFile(vb::fs::path(app_.s.AppDir), "Kestrom.EXE");
-        if (found) app_.svc.processes.startDetached(found->string(), {});
+        // Without the converter the button says so, instead of doing nothing.
+        if (!found || !app_.svc.processes.startDetached(found->string(), {}))
+            app_.ask({"関連付けプログラムが見つかりません。", "関連付け", vb::Buttons::Ok,
+                      vb::Icon::Exclamation});
     });
 
     vb::reserveText(text4_, {QStringLiteral("2010")});
@@ -141,21 +146,20 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
         vb::Steps steps(app_.reporter());
         std::vector<std::string> raw;
         if (!steps([&] { raw = readSettingsItems(app_.s.AppDir); })) return;
-        std::error_code ec;
-        if (vb::fs::file_size(vb::fs::path(app_.s.AppDir) / kSettingsFileName, ec) == 0)
-            cancel_->hide();
+        // 取消 is there on the first start too: the box closes without writing anything, and
+        // ファイル名設定 opens it again while no data folder is set.
         SettingsItems items;
-        steps([&] { items = repairSettings(raw, app_.s.AppDir); });
+        steps([&] { items = repairSettings(raw); });
         place(items);
         // The folder list opens on the drawing-data folder (the option chosen at opening).
-        if (!folders_[0]->text().isEmpty()) dir1_->setPath(folders_[0]->text());
+        if (!vb::shownPath(folders_[0]).isEmpty()) dir1_->setPath(vb::shownPath(folders_[0]));
     });
 }
 
 void FormPRset::place(const SettingsItems& it) {
     for (int i = 0; i < 3; ++i)
-        folders_[static_cast<size_t>(i)]->setText(
-            QString::fromStdString(it[static_cast<size_t>(i)]));
+        vb::showPath(folders_[static_cast<size_t>(i)],
+                     QString::fromStdString(it[static_cast<size_t>(i)]));
     for (int i = 0; i < 5; ++i)
         select(combo1_[static_cast<size_t>(i)], it[static_cast<size_t>(3 + i)]);
     for (int i = 0; i < 5; ++i)
@@ -180,7 +184,7 @@ void FormPRset::dependentStates() {
 SettingsItems FormPRset::items() const {
     SettingsItems it;
     for (int i = 0; i < 3; ++i)
-        it[static_cast<size_t>(i)] = folders_[static_cast<size_t>(i)]->text().toStdString();
+        it[static_cast<size_t>(i)] = vb::shownPath(folders_[static_cast<size_t>(i)]).toStdString();
     for (int i = 0; i < 5; ++i)
         it[static_cast<size_t>(3 + i)] =
             combo1_[static_cast<size_t>(i)]->currentText().toStdString();

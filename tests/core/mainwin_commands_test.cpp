@@ -101,7 +101,7 @@ TEST_F(Commands, PlanInputFromTheLauncherLoadsOnceAndShowsTheFirstTool) {
     EXPECT_EQ(s.PlanElem.UBound(3), kPlanElemLimit);
     EXPECT_EQ(s.KigoElem.UBound(3), kKigoElemLimit);
     EXPECT_FALSE(launcherShown(app));
-    EXPECT_TRUE(app.main.visible["Fmenu17"]);
+    EXPECT_TRUE(app.main.enabled["Fmenu17"]);
     EXPECT_TRUE(app.main.checked["Fmenu21"]);
 
     log.clear();

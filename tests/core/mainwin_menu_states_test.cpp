@@ -31,7 +31,8 @@ TEST_F(MenuStates, StartLeavesOnlyTheSetChoiceTheEndToolsAndHelp) {
     EXPECT_TRUE(on("Fmenu14"));
     for (const char* item : kAlwaysOn) EXPECT_TRUE(on(item)) << item;
     for (const char* item : kDrawingItems) EXPECT_FALSE(on(item)) << item;
-    EXPECT_FALSE(app.main.visible["Fmenu17"]);
+    EXPECT_TRUE(app.main.visible["Fmenu17"]);
+    EXPECT_FALSE(app.main.enabled["Fmenu17"]);
     EXPECT_FALSE(app.main.visible["Smenu2"]);
     EXPECT_FALSE(on("Smenu2"));
     EXPECT_TRUE(on("Command1(0)"));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "common/ui/qt_services.h"
 #include "common/ui/text_room.h"
 #include "common/ui/translations.h"
+#include "core/commands.h"
 #include "mainwin_qt_app.h"
 #include "support/text_fit.h"
 
@@ -63,6 +65,29 @@ TEST(JapaneseDialogs, AShortBoxIsAsWideAsItsTitle) {
         messages.show({"1", title, vb::Buttons::Ok, vb::Icon::None, 1});
         EXPECT_GE(width, needed) << title;
     }
+}
+
+// A message of several lines shows each line whole, the box breaking none of them (a box wraps a
+// long line of Japanese anywhere, "アド" at one line's end and "レス" at the next one's start).
+TEST(JapaneseDialogs, AMessageOfSeveralLinesBreaksOnlyWhereItsTextDoes) {
+    mainwin_test::ensureQtApp();
+    vb::QtMessageService messages;
+    const QString text = QString::fromUtf8(brak::kNoHomePageMessage);
+    int shown = 0, lines = 0;
+    mainwin_test::whenModal([&](QWidget* w) {
+        auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            const QFontMetrics fm(label->font());
+            shown = fm.boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, text)
+                        .height() /
+                    fm.lineSpacing();
+        }
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    messages.show(
+        {brak::kNoHomePageMessage, "ホームページ", vb::Buttons::Ok, vb::Icon::Information, 1});
+    lines = int(text.count(QLatin1Char('\n'))) + 1;
+    EXPECT_EQ(shown, lines);
 }
 
 // A dialog laid out for its few controls is widened as it is shown to the width its title bar

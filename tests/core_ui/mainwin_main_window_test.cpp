@@ -75,7 +75,8 @@ TEST_F(MainWindow, FirstStartShowsTheLauncherStateOverMostOfTheScreen) {
     EXPECT_EQ(app().s.HelpPath, appDir + "Morvanepro.chm");
     EXPECT_TRUE(w->menuItem("Fmenu1")->isEnabled());
     EXPECT_FALSE(w->menuItem("Fmenu2")->isEnabled());
-    EXPECT_FALSE(w->menuItem("Fmenu17")->isVisible());
+    EXPECT_TRUE(w->menuItem("Fmenu17")->isVisible());
+    EXPECT_FALSE(w->menuItem("Fmenu17")->isEnabled());
     EXPECT_FALSE(w->menuItem("Smenu2")->isVisible());
     EXPECT_TRUE(w->launcherButton(0)->isEnabled());
     for (int i = 1; i <= 13; ++i) EXPECT_FALSE(w->launcherButton(i)->isEnabled()) << i;
@@ -202,7 +203,7 @@ TEST_F(MainWindow, PlanEntryOpensThePaletteAndTheDrawingWindowBesideIt) {
     EXPECT_TRUE(w->paletteColumn()->isVisible());
     EXPECT_EQ(w->paletteColumn()->geometry().left(), 0);
     EXPECT_GE(drawing->geometry().left(), w->paletteColumn()->geometry().right());
-    EXPECT_TRUE(w->menuItem("Fmenu17")->isVisible());
+    EXPECT_TRUE(w->menuItem("Fmenu17")->isEnabled());
 
     // A working window keeps its minimum size and redraws the drawing after a resize.
     int before = drawing->redraws;

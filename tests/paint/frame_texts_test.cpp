@@ -40,11 +40,12 @@ TEST(ImagingErrors, Texts) {
     for (int n : {20020, 20066, 20069, 19999, 20079, 0}) EXPECT_EQ(DecodeError(n), "") << n;
     EXPECT_EQ(imagingErrorText(20005),
               "ｴﾗｰ '20005, ﾌｧｲﾙ書き込み中にｴﾗｰが発生しました。' が発生しました。");
-    EXPECT_EQ(loadErrorText("/a.bmp", 20009),
-              "ﾌｧｲﾙ '/a.bmp' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。.");
+    EXPECT_EQ(loadErrorText("/a.png", 20009),
+              "ﾌｧｲﾙ '/a.png' でｴﾗｰが発生しました。\nﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。");
     // The header's box too is in Japanese, in the same words.
     EXPECT_EQ(fileInfoErrorText("/a.jpg", 20009),
-              "ﾌｧｲﾙ '/a.jpg' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。.");
+              "ﾌｧｲﾙ '/a.jpg' でｴﾗｰが発生しました。\nﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。");
+    EXPECT_EQ(errorSentence(20030), "Internal Error - Call LEAD。");
 }
 
 TEST(Captions, CarryTheVersion) {
@@ -80,6 +81,11 @@ TEST(JpegSave, FileNameGetsTheJpegExtension) {
     EXPECT_EQ(jpegFileName("a.jpeg"), "a.jpeg.jpg");
     EXPECT_EQ(jpegFileName("a"), "a.jpg");
     EXPECT_EQ(jpegFileName("/d/plan"), "/d/plan.jpg");
+    // The BMP save's by the same rule.
+    EXPECT_EQ(bmpFileName("/d/photo.jpg"), "/d/photo.bmp");
+    EXPECT_EQ(bmpFileName("a.BMP"), "a.bmp");
+    EXPECT_EQ(bmpFileName("a.jpeg"), "a.jpeg.bmp");
+    EXPECT_EQ(bmpFileName("a"), "a.bmp");
 }
 
 TEST(FrameMenus, FollowTheCanvasAndTheBusyState) {
@@ -98,12 +104,12 @@ TEST(FrameMenus, FollowTheCanvasAndTheBusyState) {
 TEST(PaintState, FoldersComeFromTheProgramFolder) {
     PaintState s;
     setProgramFolders(s, "/home/u/.local/share/Pennwyl");
-    EXPECT_EQ(s.CurFolder, "/home/u/.local/share/Pennwyl");
     EXPECT_EQ(s.PaintDir, "/home/u/.local/share/Pennwyl/");
     EXPECT_EQ(s.HelpFile, "/home/u/.local/share/Pennwyl/Vrol.chm");
     EXPECT_EQ(s.PartsDir, "/home/u/.local/share/Pennwyl/部品");
     EXPECT_EQ(s.PatternDir, "/home/u/.local/share/Pennwyl/ﾊﾟﾀｰﾝ");
-    EXPECT_EQ(s.DxfFolder, s.CurFolder);
+    // The user's pictures and drawings are not looked for in the program's folder.
+    for (const std::string* f : {&s.CurFolder, &s.DxfFolder, &s.JwFolder}) EXPECT_TRUE(f->empty());
     setProgramFolders(s, "/p/");
     EXPECT_EQ(s.PaintDir, "/p/");
     EXPECT_EQ(s.HelpFile, "/p/Vrol.chm");

@@ -185,6 +185,34 @@ TEST(FittingSetting, InternalFittingsAreStoredNegativeAndDrawnBlue) {
     EXPECT_EQ(f.fitting(i), (F3{2001, 1800, 2000}));
 }
 
+// An opening clicked while no internal fitting is chosen: the picker opens, and the fitting
+// chosen there is set on that opening at once; closed without a choice, nothing is set and
+// nothing asked (no fitting "0", which the list shows as 未定).
+TEST(FittingSetting, AClickBeforeAFittingIsChosenOpensThePickerAndSetsWhatItChooses) {
+    Fittings f;
+    const int i = f.add({0, 960, 960, 960, 2, 2000});
+    int opened = 0;
+    std::string choice;
+    f.palette.openPicker = [&](App& a, TateguPalette& p, int k) {
+        ++opened;
+        EXPECT_EQ(k, 0);
+        a.s.InputItem = 0;  // what the picker leaves does not matter
+        p.registered[static_cast<size_t>(k)] = choice;
+    };
+    f.click(kClassInternal, 480, 960);  // closed without a choice
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(f.boxes().empty());
+    EXPECT_EQ(f.fitting(i), (F3{2000, 0, 0}));
+    choice = "04引違戸";
+    f.click(kClassInternal, 480, 960, {Answer::Ok});
+    EXPECT_EQ(opened, 2);
+    ASSERT_EQ(f.boxes().size(), 1u);
+    EXPECT_EQ(f.fitting(i), (F3{2004, -1800, -1800}));
+    EXPECT_EQ(f.s.InputItem, kClassInternal);
+    f.click(kClassInternal, 480, 960, {Answer::Ok});  // chosen now: no picker
+    EXPECT_EQ(opened, 2);
+}
+
 TEST(FittingSetting, EntranceDoorsAndTheLoweredInnerHeight) {
     Fittings f;
     const int i = f.add({0, 960, 960, 960, 4, 0});

@@ -2,6 +2,7 @@
 // dimensions as stored rows, the capacity of a floor, the picks it ignores, and the prompts.
 #include <gtest/gtest.h>
 
+#include "core/click_dispatch.h"
 #include "kigo_support.h"
 
 using namespace brak;
@@ -137,6 +138,10 @@ TEST(KigoInput, TypedDimensionFigures) {
 
 TEST(KigoPrompt, ByToolPhaseAndStyle) {
     EXPECT_EQ(kigoPromptText(kKigoArc, 2, kPickThreePoint), "円弧の中間点を指示してください。");
+    EXPECT_EQ(kigoPromptText(kItemBitmapRegion, 0, kPickRect),
+              "ＢＭＰファイルにする領域の対角の始点を指示してください。");
+    EXPECT_EQ(kigoPromptText(kItemBitmapRegion, 1, kPickRect),
+              "ＢＭＰファイルにする領域の対角の終点を指示してください。");
     EXPECT_EQ(kigoPromptText(kKigoDimensionLine, 1, kPickThreePoint),
               "寸法線の終点を指示してください。");
     EXPECT_EQ(kigoPromptText(kKigoCgPanel, 0, kPickPlacementBox),
@@ -145,6 +150,6 @@ TEST(KigoPrompt, ByToolPhaseAndStyle) {
               "CGパネルの幅の２点目を指示してください。");
     EXPECT_EQ(kigoPromptText(kKigoPanelRangeDelete, 1, kPickRect),
               "削除する領域の対角の終点を指示してください。");
-    for (int item : {int(kKigoSymbolPlace), int(kKigoPanelPointDelete), int(kKigoSymbolLoad), 60})
+    for (int item : {int(kKigoSymbolPlace), int(kKigoPanelPointDelete), int(kKigoSymbolLoad)})
         EXPECT_EQ(kigoPromptText(item, 0, kPickNone), "") << item;
 }

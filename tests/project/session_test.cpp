@@ -92,7 +92,7 @@ TEST(DrawingSession, SaveAndEndAsksAgainAfterTheSettingsDialog) {
                                                      "closeDrawingWindow", "showLauncher"}));
     EXPECT_EQ(w.s.EditMode, kModeNone);
     EXPECT_EQ(w.s.CloseOk, 1);
-    EXPECT_FALSE(w.app.main.visible["Fmenu17"]);
+    EXPECT_FALSE(w.app.main.enabled["Fmenu17"]);
 
     // Detailed plan: saved with 1100, the table released afterwards.
     World d;

@@ -62,8 +62,12 @@ TEST(SetSelection, PagesChooseAndCancel) {
     EXPECT_EQ(empty.cell(0, 5), "/  /");
     EXPECT_EQ(empty.choose(), SetSelection::Outcome::StayOpen);
     EXPECT_EQ(e.t.fakes.messages.shown.back().text, "保存されている位置を選んで下さい。");
-    EXPECT_EQ(empty.cancel(), SetSelection::Outcome::StayOpen);
-    EXPECT_EQ(e.t.fakes.messages.shown.back().text, "ﾌｧｲﾙを指定するか新規作成を選んで下さい。");
+    // 中止 with no set goes back to the main window, where nothing needs a set.
+    const size_t told = e.t.fakes.messages.shown.size();
+    EXPECT_EQ(empty.cancel(), SetSelection::Outcome::Cancelled);
+    EXPECT_EQ(e.t.fakes.messages.shown.size(), told);
+    EXPECT_FALSE(e.app.main.isEnabled("Fmenu2"));
+    EXPECT_FALSE(e.app.main.isEnabled("Command1(1)"));
     EXPECT_FALSE(fs::exists(fs::path(e.dataDir) / "MPLNDAT.IDX"));
 }
 
@@ -73,9 +77,9 @@ TEST(SetSelection, MissingDataFolderFallsBackToTheDefaultDataFolder) {
     w.s.EnvSetting(1) = w.dataDir + "gone/";
     SetSelection sel(w.app);
     sel.open();
-    EXPECT_EQ(sel.folder(), w.appDir + "DATA3/");
-    EXPECT_EQ(w.s.EnvSetting(1), w.appDir + "DATA3/");
-    EXPECT_TRUE(fs::is_directory(w.appDir + "DATA3"));
+    EXPECT_EQ(sel.folder(), vb::userWorkFolder());
+    EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
+    EXPECT_TRUE(fs::is_directory(vb::userWorkFolder()));
 }
 
 // A folder typed letter by letter passes through paths that are no folder: those empty the

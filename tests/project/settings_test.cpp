@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <QDir>
+
 #include "common/cp932.h"
+#include "common/files.h"
 #include "core/startup.h"
 #include "project/env_settings.h"
 #include "project_fixture.h"
@@ -20,17 +23,37 @@ TEST(EnvSettings, MissingFileIsCreatedEmptyAndRepairedToDefaults) {
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(fs::exists(d.path / "Muprset.isu"));
     EXPECT_EQ(readDataFolder(app), "");
-    SettingsItems it = repairSettings(items, app);
-    SettingsItems expected = {app + "DATA3/", app + "DXF/", app + "BMP/", "LPT1", "プリンタ",
-                              "中央",         "0.1",        "A3",         "9600", "8",
-                              "なし",         "1",          "なし",       "1820"};
+    SettingsItems it = repairSettings(items);
+    // The drawings and their outputs go together into the suite's folder of the documents.
+    const std::string work = vb::userWorkFolder();
+    SettingsItems expected = {work, work,   work, "LPT1", "プリンタ", "中央", "0.1",
+                              "A3", "9600", "8",  "なし", "1",        "なし", "1820"};
     EXPECT_EQ(it, expected);
-    for (const char* f : {"DATA3", "DXF", "BMP"}) EXPECT_TRUE(fs::is_directory(d.path / f)) << f;
+    EXPECT_TRUE(fs::is_directory(work));
     writeSettings(app, it);
     std::string expectedBytes;
     for (const std::string& s : expected) expectedBytes += "\"" + vb::toCp932(s) + "\"\r\n";
     EXPECT_EQ(slurp(d.path / "Muprset.isu"), expectedBytes);
-    EXPECT_EQ(readDataFolder(app), app + "DATA3/");
+    EXPECT_EQ(readDataFolder(app), work);
+}
+
+// The documents folder is the one the desktop's user folders name; where it names none, or one
+// that is not there, ~/Documents, else the home folder.
+TEST(EnvSettings, TheWorkFolderIsTheSuitesFolderInTheDocuments) {
+    const fs::path home = vb::fromStoredPath(QDir::homePath().toStdString());
+    const fs::path dirs = home / ".config" / "user-dirs.dirs";
+    fs::create_directories(dirs.parent_path());
+    spit(dirs, "XDG_DOCUMENTS_DIR=\"$HOME/ドキュメント\"\n");
+    EXPECT_EQ(vb::documentsFolder(), home.string() + "/");  // named, but not made
+    fs::create_directories(home / "ドキュメント");
+    EXPECT_EQ(vb::documentsFolder(), (home / "ドキュメント").string() + "/");
+    EXPECT_EQ(vb::userWorkFolder(), (home / "ドキュメント" / "Brakmoor").string() + "/");
+    fs::remove(dirs);
+    fs::create_directories(home / "Documents");
+    EXPECT_EQ(vb::documentsFolder(), (home / "Documents").string() + "/");
+    fs::remove_all(home / "ドキュメント");
+    fs::remove_all(home / "Documents");
+    EXPECT_EQ(vb::userWorkFolder(), home.string() + "/Brakmoor/");
 }
 
 TEST(EnvSettings, BrokenItemsAreRepaired) {
@@ -41,8 +64,8 @@ TEST(EnvSettings, BrokenItemsAreRepaired) {
         size_t item;
         std::string out;
     } cases[] = {
-        {{"//server/share/"}, 0, app + "DATA3/"},
-        {{"C:\\DATA\\"}, 0, app + "DATA3/"},
+        {{"//server/share/"}, 0, vb::userWorkFolder()},
+        {{"C:\\DATA\\"}, 0, vb::userWorkFolder()},
         {{"/data/sets"}, 0, "/data/sets/"},
         {{"", "", "", "COM7"}, 3, "COM1"},
         {{"", "", "", "COM"}, 3, "COM1"},
@@ -55,7 +78,7 @@ TEST(EnvSettings, BrokenItemsAreRepaired) {
         {{"", "", "", "", "", "", "", "", "", "", "", "", "", "2100"}, 13, "1820"},
         {{"", "", "", "", "", "", "", "", "", "", "", "", "", "1900"}, 13, "1900"},
     };
-    for (const Case& c : cases) EXPECT_EQ(repairSettings(c.in, app)[c.item], c.out) << c.in.back();
+    for (const Case& c : cases) EXPECT_EQ(repairSettings(c.in)[c.item], c.out) << c.in.back();
 }
 
 TEST(EnvSettings, ReadsAtMostFourteenItemsAndStoredSeparators) {
@@ -85,8 +108,8 @@ TEST(EnvSettings, HostileDataFolderItemsAreRepairedBeforeUse) {
     };
     for (const std::string& c : cases) {
         spit(d.path / "Muprset.isu", c);
-        EXPECT_EQ(readDataFolder(app), app + "DATA3/") << c;
-        EXPECT_TRUE(fs::is_directory(d.path / "DATA3"));
+        EXPECT_EQ(readDataFolder(app), vb::userWorkFolder()) << c;
+        EXPECT_TRUE(fs::is_directory(vb::userWorkFolder()));
     }
     spit(d.path / "Muprset.isu", "\"/data/\"\r\n  \t");
     EXPECT_EQ(readSettingsItems(app), std::vector<std::string>{"/data/"}) << "blanks at the end";

@@ -3,10 +3,17 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
+#include "common/cp932.h"
+#include "common/files.h"
+#include "common/ui/path_text.h"
+#include "common/ui/text_room.h"
 #include "project/set_index.h"
 #include "project/ui/form_data.h"
 #include "project/ui/form_file.h"
@@ -79,6 +86,36 @@ TEST(ProjectDialogs, FileSelectionChoosesTheClickedSet) {
     EXPECT_EQ(g.nameCell(0)->text(), "");
 }
 
+// With no set chosen, 中止, Esc and the close box each leave ファイル選択 for the main window,
+// where what needs a set stays disabled, as after the start.
+TEST(ProjectDialogs, FileSelectionIsLeftWithoutASetByCancelEscOrTheCloseBox) {
+    qapp();
+    World w;
+    w.s.FileName.clear();
+    writeIndex(w.dataDir, {"HOUSE"});
+    const std::vector<std::function<void(FormFile&)>> ways = {
+        [](FormFile& f) {
+            QTest::mouseClick(f.findChild<QPushButton*>("Command5"), Qt::LeftButton);
+        },
+        [](FormFile& f) { QTest::keyClick(&f, Qt::Key_Escape); },
+        [](FormFile& f) { f.close(); },
+    };
+    for (size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        FormFile f(w.app, nullptr);
+        showActive(f);
+        w.t.fakes.messages.shown.clear();
+        ways[i](f);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.outcome(), SetSelection::Outcome::Cancelled);
+        EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        EXPECT_TRUE(w.s.FileName.empty());
+        EXPECT_FALSE(w.app.main.isEnabled("Fmenu2"));
+        EXPECT_FALSE(w.app.main.isEnabled("Command1(1)"));
+        EXPECT_TRUE(w.app.main.visible["Picture3"]);
+    }
+}
+
 // Typing a folder path shows no box on the way; a folder that cannot be listed is told about
 // once, on Enter or on leaving the box, and the list of a folder typed whole is shown.
 TEST(ProjectDialogs, FileSelectionTellsOfATypedFolderOnceWhenTheTypingIsDone) {
@@ -112,6 +149,18 @@ TEST(ProjectDialogs, FileSelectionTellsOfATypedFolderOnceWhenTheTypingIsDone) {
     f.findChild<QPushButton*>("Command3")->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(messages.shown.size(), 1u);
+
+    // Another folder typed whole: its sets are listed and the folder list opens it too.
+    const std::string other = w.appDir + "OTHER/";
+    fs::create_directories(other);
+    writeIndex(other, {"VILLA", "HOUSE"});
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromStdString(other));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(f.countLabel()->text(), "2");
+    EXPECT_EQ(f.folderList()->path().toStdString(), other);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
@@ -120,6 +169,11 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     w.s.FileName.clear();
     FormKihon k(w.app, nullptr);
     showActive(k);
+    // The data folder box shows the data folder whole, with the whole path as its tip.
+    const QString shown = QString::fromStdString(w.dataDir).chopped(1);
+    EXPECT_EQ(k.folderField()->text(), shown);
+    EXPECT_GE(k.folderField()->width(), vb::widthToShow(k.folderField(), shown));
+    EXPECT_EQ(k.folderField()->toolTip(), shown);
     k.nameField()->setFocus();
     EXPECT_EQ(w.app.main.Msg, "ﾌｧｲﾙ名を半角で６文字以内で入れて下さい。");
     QTest::keyClicks(k.nameField(), "ab.\\1");
@@ -143,6 +197,20 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     EXPECT_EQ(w.s.PlanSetting(9), 2);
     EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
     EXPECT_TRUE(w.app.main.isEnabled("Fmenu2"));
+    EXPECT_EQ(k.folderField()->toolTip().toStdString(), w.dataDir);
+
+    // Esc is 中止: nothing is kept, with the focus in a field too.
+    w.s.FileName.clear();
+    FormKihon again(w.app, nullptr);
+    showActive(again);
+    QTest::keyClicks(again.nameField(), "XY");
+    EXPECT_EQ(w.app.main.Msg, "ﾌｧｲﾙ名を半角で６文字以内で入れて下さい。");
+    QTest::keyClick(again.nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(w.app.main.Msg, "");  // the box's instruction goes with the dialog
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    EXPECT_TRUE(w.s.FileName.empty());
+    EXPECT_FALSE(w.app.main.isEnabled("Fmenu2"));
 }
 
 TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
@@ -152,8 +220,8 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     bool closed = false;
     p.onClosed = [&] { closed = true; };
     showActive(p);
-    EXPECT_FALSE(p.cancelButton()->isVisible());  // first run: no 取消
-    EXPECT_EQ(p.folderText(0)->text().toStdString(), w.appDir + "DATA3/");
+    EXPECT_TRUE(p.cancelButton()->isVisible());  // on the first run too
+    EXPECT_EQ(vb::shownPath(p.folderText(0)).toStdString(), vb::userWorkFolder());
     EXPECT_FALSE(p.serialFrame()->isVisible());
     EXPECT_FALSE(p.plotterList(0)->isEnabled());  // プリンタ greys the port
     p.plotterList(1)->setCurrentIndex(0);         // HP-GL
@@ -162,14 +230,50 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     p.plotterList(0)->setCurrentIndex(5);  // LPT2
     EXPECT_FALSE(p.serialFrame()->isVisible());
     QTest::keyClicks(p.folderText(1), "typed");  // folder boxes take no typing
-    EXPECT_EQ(p.folderText(1)->text().toStdString(), w.appDir + "DXF/");
-    QTest::mouseClick(p.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_EQ(vb::shownPath(p.folderText(1)).toStdString(), vb::userWorkFolder());
+    // A folder deeper than its box shows its start and its own name, the middle left out, and
+    // the whole path as the box's tip; the whole path is what is stored.
+    const QString deep = QString::fromStdString(w.appDir) +
+                         QStringLiteral("図面の保存場所の長い名前/二つ目の深いフォルダ/DATA/");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QTest::mouseClick(p.option(2), Qt::LeftButton);
+    ASSERT_TRUE(p.folderList()->setPath(deep));
+    emit p.folderList()->released();
+    QLineEdit* box = p.folderText(2);
+    EXPECT_EQ(vb::shownPath(box), deep);
+    EXPECT_EQ(box->toolTip(), deep);
+    EXPECT_TRUE(box->text().startsWith(deep.left(4))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("DATA/"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QChar(0x2026)));
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+    QTest::keyClick(p.plotterList(4), Qt::Key_Return);  // Enter is 設定
     EXPECT_TRUE(closed);
+    EXPECT_EQ(p.result(), QDialog::Accepted);
     std::string bytes = slurp(fs::path(w.appDir) / "Muprset.isu");
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 14);
-    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "\"" + w.appDir + "DATA3/\"");
+    EXPECT_EQ(bytes.substr(0, bytes.find('\r')), "\"" + vb::toCp932(vb::userWorkFolder()) + "\"");
     EXPECT_NE(bytes.find("\"LPT2\"\r\n\"HP-GL\""), std::string::npos);
-    EXPECT_EQ(w.s.EnvSetting(1), w.appDir + "DATA3/");
+    EXPECT_NE(bytes.find("\"" + vb::toCp932(deep.toStdString()) + "\""), std::string::npos);
+    EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
+}
+
+// 関連付け starts the converter of the program folder; without it the button says so.
+TEST(ProjectDialogs, TheAssociationButtonSaysWhenItsConverterIsMissing) {
+    qapp();
+    World w;
+    FormPRset p(w.app, nullptr);
+    showActive(p);
+    QPushButton* assoc = p.findChild<QPushButton*>("Command3");
+    ASSERT_TRUE(assoc);
+    QTest::mouseClick(assoc, Qt::LeftButton);
+    ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(w.t.fakes.messages.shown[0].text, "関連付けプログラムが見つかりません。");
+    EXPECT_TRUE(w.t.fakes.processes.starts.empty());
+    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
+    QTest::mouseClick(assoc, Qt::LeftButton);
+    EXPECT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
+    EXPECT_TRUE(p.isVisible());
 }
 
 TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
@@ -178,7 +282,7 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     spit(fs::path(w.dataDir) / "A.M1", "plan");
     FormData d(w.app, nullptr);
     showActive(d);
-    EXPECT_EQ(ui::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
+    EXPECT_EQ(vb::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
     EXPECT_TRUE(fs::is_directory(fs::path(w.appDir) / "Backup"));
     QTest::mouseClick(d.option(1), Qt::LeftButton);
     EXPECT_EQ(d.startButton()->text(), "復元を開始");

@@ -122,18 +122,20 @@ TEST(KigoElemDraw, ArcOrCircle) {
     EXPECT_EQ(drawKigo(w, part), (Calls{"arc 10 20 5 1 1 #008080"}));
 }
 
-TEST(KigoElemDraw, CharacterInItsFrame) {
+// A character prints as text in every view, the whole view too, and in no frame of its own.
+TEST(KigoElemDraw, CharacterAsText) {
     World w;
     const int a = w.kigo(1000, 2000, 2, 65, 9);
     w.s().ViewScale = 1.0f;
-    EXPECT_EQ(drawKigo(w, a), (Calls{"print 130 186 A #000000", "box 130 186 136 200 #800080"}));
+    EXPECT_EQ(drawKigo(w, a), (Calls{"print 130 186 A #000000"}));
     EXPECT_EQ(w.canvas.font().pointSize, 8);
     w.s().ViewScale = 0;
-    EXPECT_EQ(drawKigo(w, a), (Calls{"box 130 186 136 200 #800080"}));
-    // A two-byte character (和 = 0x98 0x61) in a frame 13 wide; no frame in bitmaps.
+    EXPECT_EQ(drawKigo(w, a), (Calls{"print 130 186 A #000000"}));
+    EXPECT_EQ(w.canvas.font().pointSize, 8);
+    // A two-byte character (和 = 0x98 0x61); the same in bitmaps.
     const int wa = w.kigo(1000, 2000, 0, int16_t(0x9861), 9);
     w.s().ViewScale = 2.0f;
-    EXPECT_EQ(drawKigo(w, wa), (Calls{"print 100 186 和 #000000", "box 100 186 113 200 #800080"}));
+    EXPECT_EQ(drawKigo(w, wa), (Calls{"print 100 186 和 #000000"}));
     EXPECT_EQ(w.canvas.font().pointSize, 10);
     w.s().InputItem = 61;
     EXPECT_EQ(drawKigo(w, wa), (Calls{"print 100 186 和 #000000"}));

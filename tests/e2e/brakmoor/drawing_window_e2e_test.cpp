@@ -5,7 +5,9 @@
 // the main window there.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -14,12 +16,22 @@
 
 #include "core/menu_states.h"
 #include "core/view.h"
+#include "plan/ui/kigo_window.h"
 #include "program_fixture.h"
 
 using namespace brak;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The sample house open in a plan mode (図面入力 unless another is named); null when it did not
+// open.
+FormSakuz* openSample(e2e::Program& p, const char* mode = "Fmenu21") {
+    if (!p.window || !p.exposed) return nullptr;
+    p.chooseSampleHouse();
+    p.choose(mode);
+    return p.drawing();
+}
 
 // The part of the drawing window the picture shows through: below the toolbar (300 twips)
 // and left of the vertical bar's holder (300 twips).
@@ -111,10 +123,7 @@ TEST(DrawingWindowRoad, ThePictureFillsTheWindowAndTheHouseOpensClearOfItsTop) {
 // across; neither zooms. In the whole view, which cannot scroll, the wheel does nothing.
 TEST(DrawingWindowRoad, TheWheelScrollsThePictureAndShiftScrollsItAcross) {
     e2e::Program p(SUITE_RESOURCES_DIR);
-    ASSERT_TRUE(p.window && p.exposed);
-    p.chooseSampleHouse();
-    p.choose("Fmenu21");  // 図面入力
-    FormSakuz* d = p.drawing();
+    FormSakuz* d = openSample(p);
     ASSERT_TRUE(d);
     QWidget* picture = d->canvasWidget();
     auto wheel = [&](int notches, Qt::KeyboardModifiers mods) {
@@ -150,4 +159,117 @@ TEST(DrawingWindowRoad, TheWheelScrollsThePictureAndShiftScrollsItAcross) {
     wheel(-2, Qt::ShiftModifier);
     EXPECT_EQ(picture->pos(), whole);
     p.choose("Fmenu13", {vb::Answer::Yes});
+}
+
+namespace {
+
+// The mouse moved to `local` on the picture, as a hand moves it.
+void moveTo(QWidget* picture, QPoint local) {
+    QTest::mouseMove(picture, local + QPoint(3, 2));
+    QTest::mouseMove(picture, local);
+}
+
+struct Follow {
+    float x, y;
+    std::string readoutX, readoutY;
+    bool operator==(const Follow&) const = default;
+};
+
+Follow following(const App& app) {
+    return {app.s.CursorX, app.s.CursorY, app.main.Label2_2, app.main.Label2_3};
+}
+
+}  // namespace
+
+// A notch of the wheel, and one with Shift: the cross-hair and the X/Y readouts go with the
+// picture to where the pointer now stands on it, as a move of the mouse would take them.
+TEST(DrawingWindowRoad, AfterTheWheelTheCrossHairAndTheReadoutsAreWhereThePointerIs) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    FormSakuz* d = openSample(p);
+    ASSERT_TRUE(d);
+    QWidget* picture = d->canvasWidget();
+    const QPoint global = d->mapToGlobal(d->rect().center());
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        moveTo(picture, picture->mapFromGlobal(global));
+        const Follow before = following(p.app);
+        const QPoint at = picture->mapFromGlobal(global);
+        QWheelEvent e(at, global, QPoint(), QPoint(0, -120), Qt::NoButton, mods, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(picture, &e);
+        QApplication::processEvents();
+        const Follow afterWheel = following(p.app);
+        EXPECT_NE(afterWheel, before) << "the picture did not scroll";
+        moveTo(picture, picture->mapFromGlobal(global));  // the hand still, the mouse over it
+        EXPECT_EQ(afterWheel, following(p.app));
+        EXPECT_EQ(p.app.s.CrossShown, 1);
+    }
+    p.choose("Fmenu13", {vb::Answer::Yes});
+}
+
+// A pick writes the next instruction at once: after the first corner of BMPﾌｧｲﾙ作成's range
+// the message line asks for the second without the mouse being moved; and the tool asks for
+// its first corner as soon as the pointer is over the drawing.
+TEST(DrawingWindowRoad, APickWritesTheNextInstructionAtOnce) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    FormSakuz* d = openSample(p, "Fmenu23");  // 記号入力
+    auto* kigo = p.window->findChild<FormKigo*>();
+    ASSERT_TRUE(d && kigo);
+    QTest::mouseClick(kigo->option1(9), Qt::LeftButton);  // BMPﾌｧｲﾙ作成
+    QWidget* picture = d->canvasWidget();
+    const QPoint at = picture->mapFromGlobal(d->mapToGlobal(d->rect().center()));
+    moveTo(picture, at);
+    EXPECT_EQ(p.window->msg()->text(),
+              QStringLiteral("ＢＭＰファイルにする領域の対角の始点を指示してください。"));
+    QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(p.window->msg()->text(),
+              QStringLiteral("ＢＭＰファイルにする領域の対角の終点を指示してください。"));
+    p.choose("Fmenu13", {vb::Answer::Yes});
+}
+
+// Leaving the plan and coming back to it shows the plan as it was left: the same scale, the
+// same place of the scroll bars, the same picture, so that a pick lands where the drawing is.
+TEST(DrawingWindowRoad, ComingBackToThePlanShowsItAsItWasLeft) {
+    e2e::Program p(SUITE_RESOURCES_DIR);
+    FormSakuz* d = openSample(p);
+    ASSERT_TRUE(d);
+    QWidget* picture = d->canvasWidget();
+    // Scrolled to the house's lower part, as a user looks at it.
+    for (int i = 0; i < 3; ++i) {
+        const QPointF at(picture->width() / 2.0, picture->height() / 2.0);
+        QWheelEvent e(at, picture->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture, &e);
+    }
+    QApplication::processEvents();
+    const int v = d->verticalBar()->value(), h = d->horizontalBar()->value();
+    const UserScale scale = d->picture().scale();
+    const QPoint place = picture->pos();
+    const QImage shown = d->picture().image().copy();
+    for (const char* back : {"Fmenu21", "Fmenu20"}) {  // 図面入力, 部屋割付設定
+        SCOPED_TRACE(back);
+        p.choose("Fmenu13", {vb::Answer::Yes});  // 作図を中止する
+        ASSERT_EQ(p.app.s.EditMode, kModeNone);
+        p.choose(back);
+        d = p.drawing();
+        ASSERT_TRUE(d);
+        picture = d->canvasWidget();
+        EXPECT_EQ(d->verticalBar()->value(), v);
+        EXPECT_EQ(d->horizontalBar()->value(), h);
+        EXPECT_EQ(d->picture().scale().top, scale.top);
+        EXPECT_EQ(d->picture().scale().height, scale.height);
+        EXPECT_EQ(picture->pos(), place);
+        if (std::string(back) == "Fmenu21") {
+            EXPECT_TRUE(d->picture().image() == shown);
+        }
+    }
+    // Another set opens at the opening view.
+    p.choose("Fmenu13", {vb::Answer::Yes});
+    p.app.s.FileName = "OTHER";
+    p.choose("Fmenu21", {vb::Answer::Ok});
+    if (FormSakuz* other = p.drawing()) {
+        EXPECT_NE(other->verticalBar()->value(), v);
+        p.choose("Fmenu13", {vb::Answer::Yes});
+    }
 }

@@ -279,7 +279,7 @@ TEST(FirstDay, TheLauncherFollowsWhetherASetIsOpen) {
 }
 
 // The first start, without a data folder, opens 環境設定 clear of the launcher's buttons on a
-// 1280 × 800 screen; so does 環境設定 from the Tools menu.
+// 1280 × 800 screen, with its Enter default and 取消; so does 環境設定 from the Tools menu.
 TEST(FirstDay, TheFirstStartsSettingsBoxLeavesTheLauncherClear) {
     e2e::Program p(SUITE_RESOURCES_DIR, true, false);
     ASSERT_TRUE(p.window && p.exposed);
@@ -291,6 +291,11 @@ TEST(FirstDay, TheFirstStartsSettingsBoxLeavesTheLauncherClear) {
     };
     ui::FormPRset* first = box();
     ASSERT_TRUE(first) << "the first start opens 環境設定";
+    // As from the Tools menu: 設定 is Enter's button and 取消 is there.
+    auto* set = first->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(set->isDefault());
+    EXPECT_TRUE(first->cancelButton()->isVisible());
     first->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -304,6 +309,7 @@ TEST(FirstDay, TheFirstStartsSettingsBoxLeavesTheLauncherClear) {
     EXPECT_FALSE(again->frameGeometry().intersects(area))
         << again->frameGeometry().x() << "," << again->frameGeometry().y() << " launcher to "
         << area.right() << "," << area.bottom();
+    EXPECT_TRUE(again->cancelButton()->isVisible());
     again->close();
 }
 

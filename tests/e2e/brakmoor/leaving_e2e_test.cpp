@@ -5,7 +5,9 @@
 // first, and 基本設定's 決定 turns the 3D-CG item on with the launcher's button.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include <algorithm>
@@ -96,6 +98,31 @@ TEST(Leaving, EnterOnTheAbandonQuestionKeepsTheDrawingInEveryEditor) {
         p.f.messages.onShow = nullptr;
         p.choose("Fmenu13", {vb::Answer::Yes});
         EXPECT_EQ(p.app.s.EditMode, kModeNone) << e.item;
+    }
+}
+
+// The File menu keeps its items in their places in every editor: 上書き保存する, which saves
+// only a plan, stays in the elevation and the detailed plan, disabled, so that 作図を中止する
+// never comes where it was.
+TEST(Leaving, TheFileMenuKeepsItsItemsInPlaceInEveryEditor) {
+    auto shownItems = [](e2e::Program& p) {
+        std::vector<std::string> names;
+        for (QAction* a : p.window->menuItem("Fmenu")->menu()->actions())
+            if (a->isVisible()) names.push_back(a->objectName().toStdString());
+        return names;
+    };
+    std::vector<std::string> planItems;
+    for (const char* item : {"Fmenu21", "Fmenu3", "Fmenu11"}) {
+        e2e::Program p(SUITE_RESOURCES_DIR);
+        ASSERT_TRUE(p.window && p.exposed);
+        ASSERT_TRUE(openEditor(p, item)) << item;
+        if (planItems.empty()) planItems = shownItems(p);
+        EXPECT_EQ(shownItems(p), planItems) << item;
+        EXPECT_EQ(p.window->menuItem("Fmenu17")->isEnabled(), std::string(item) == "Fmenu21")
+            << item;
+        p.choose("Fmenu13", {vb::Answer::Yes});
+        EXPECT_EQ(shownItems(p), planItems) << item;  // and so after leaving
+        EXPECT_FALSE(p.window->menuItem("Fmenu17")->isEnabled());
     }
 }
 

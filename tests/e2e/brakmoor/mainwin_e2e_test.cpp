@@ -16,6 +16,7 @@
 
 #include "common/files.h"
 #include "common/instance_lock.h"
+#include "common/ui/front_requests.h"
 #include "core/main_window_place.h"
 #include "core/menu_states.h"
 #include "core/startup.h"
@@ -236,9 +237,14 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     env.insert("XDG_RUNTIME_DIR", runtime.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
 
-    // The first copy is still on its splash: it holds the lock.
+    // The first copy is still on its splash: it holds the lock, and listens for a second start.
     auto lock = takeInstanceLock(runtime.path().toStdString(), appDir);
     ASSERT_TRUE(lock);
+    int asked = 0;
+    vb::FrontRequests first(vb::frontRequestName(vb::instanceLockPath(runtime.path().toStdString(),
+                                                                      "brakmoor", appDir)),
+                            [&asked] { ++asked; });
+    ASSERT_TRUE(first.listening());
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(BRAKMOOR_EXE, {});
@@ -246,6 +252,8 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu")) << "it started nothing";
+    // It asked the first copy to bring its window to the front.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 3000));
     lock.reset();
 
     // Alone, the program starts: after its splash the settings file exists and it keeps running.

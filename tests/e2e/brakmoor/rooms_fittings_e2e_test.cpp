@@ -231,3 +231,44 @@ TEST(RoomsFittingsRoad, LeavingAHeightBoxUnchangedKeepsItsHeight) {
     EXPECT_EQ(tategu->mmBox(0)->text(), QStringLiteral("1800"));
     EXPECT_EQ(tategu->shakuBox(0)->text(), QStringLiteral("5.9"));
 }
+
+// 内部建具 with the picker closed unchosen, then an internal door clicked: the picker opens for
+// that door, and its 決定 sets the chosen fitting on it, in the one click.
+TEST(RoomsFittingsRoad, ADoorClickedBeforeAFittingIsChosenTakesThePickersChoice) {
+    Program p(SUITE_RESOURCES_DIR);
+    ASSERT_TRUE(p.window && p.exposed);
+    p.chooseSampleHouse();
+    p.choose("Fmenu22");
+    auto* tategu = p.window->findChild<FormTategu*>();
+    ASSERT_TRUE(tategu);
+    e2e::whenModal([](QWidget* w) {
+        if (auto* picker = qobject_cast<FormMuTa*>(w))
+            QTest::mouseClick(picker->Command2(), Qt::LeftButton);
+    });
+    QTest::mouseClick(tategu->option(1), Qt::LeftButton);
+    ASSERT_TRUE(tategu->registeredLabel(0)->text().isEmpty());
+    // An internal door of the house.
+    AppState& s = p.app.s;
+    int door = 0;
+    for (int i = 1; i < s.PlanElemNext(1, 1) && !door; ++i)
+        if (s.PlanElem(7, 1, i) < 0) door = i;
+    ASSERT_GT(door, 0);
+    bool picked = false;
+    e2e::whenModal([&](QWidget* w) {
+        auto* picker = qobject_cast<FormMuTa*>(w);
+        if (!picker) return;
+        QListWidget* list = picker->List1();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(3)).center());
+        picked = true;
+        QTest::mouseClick(picker->Command1(), Qt::LeftButton);
+    });
+    p.f.messages.answers.push_back(vb::Answer::Ok);
+    p.clickAt((s.PlanElem(1, 1, door) + s.PlanElem(3, 1, door)) / 20.0,
+              (s.PlanElem(2, 1, door) + s.PlanElem(4, 1, door)) / 20.0);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(tategu->registeredLabel(0)->text().left(2), QStringLiteral("04"));
+    EXPECT_EQ(s.PlanElem(6, 1, door) % 100, 4);
+    EXPECT_EQ(s.PlanElem(7, 1, door), -1800);
+    p.choose("Fmenu13", {vb::Answer::Yes});
+}

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +23,7 @@
 
 #include "common/files.h"
 #include "common/instance_lock.h"
+#include "common/ui/help_window.h"
 #include "core/menu_states.h"
 #include "core/view.h"
 #include "paint/canvas_mouse.h"
@@ -194,7 +196,7 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     EXPECT_FALSE(p.frame->menuItem("FileOpen")->isEnabled());
     EXPECT_TRUE(p.frame->palette()->isVisible());
     EXPECT_EQ(p.s.CurTool, kToolSelect);
-    EXPECT_EQ(p.s.Dirty, 1);
+    EXPECT_EQ(p.s.Dirty, 0);  // nothing changed yet
 
     // Scrolling moves the picture; 全体表示 fits it and ticks the item; 通常表示 goes back.
     c->HScroll1->setValue(200);
@@ -379,12 +381,12 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
     } cases[] = {
         // Three thousand scans of a progressive JPEG, each a pass over all its blocks.
         {"scans.jpg", testing_support::progressiveJpeg({1000, 1000}, 3000),
-         "' でｴﾗｰが発生しました。 '20009', ﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。."},
+         "' でｴﾗｰが発生しました。\nﾌｧｲﾙﾌｫｰﾏｯﾄが無効です。"},
         // A small file whose header claims 30000 × 30000 pixels.
         {"huge.jpg",
          testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 30000,
                                         30000),
-         "' でｴﾗｰが発生しました。 '20001', 空きﾒﾓﾘが不足しています。."},
+         "' でｴﾗｰが発生しました。\n空きﾒﾓﾘが不足しています。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,6 +408,33 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
         EXPECT_TRUE(p.frame->menuItem("FileNew")->isEnabled());
         EXPECT_TRUE(p.frame->menuItem("FileOpen")->isEnabled());
     }
+}
+
+// Without a printer the print window says so in lines broken where they read well: each line
+// of its text fits the label, which so wraps nowhere else ("ありませ" at one line's end and "ん)"
+// at the next was the label's own break).
+TEST(PennwylRoad, WithoutAPrinterThePrintWindowSaysSoInWholeWords) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("white.bmp");
+    QImage white(40, 20, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    saveBmp(white, source);
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(source.toStdString());
+    ASSERT_TRUE(p.frame->canvas());
+    p.frame->printer().setOutputFileName(QString());
+    if (!p.frame->printer().printerName().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    QString text;
+    whenShown<TkpPrint>([&](TkpPrint* w) {
+        text = w->Label5->text();
+        const QFontMetrics fm(w->Label5->font());
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            EXPECT_LE(fm.horizontalAdvance(line), w->Label5->width()) << line.toStdString();
+        EXPECT_GE(w->Label5->height(), fm.lineSpacing() * int(text.count(QLatin1Char('\n')) + 1));
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+    });
+    p.choose("FilePrint");
+    EXPECT_EQ(text.remove(QLatin1Char('\n')), QStringLiteral("(ﾌﾟﾘﾝﾀがありません)"));
 }
 
 TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
@@ -461,4 +490,29 @@ TEST(PennwylRoad, PrintsThePictureAtTheMarginsToPdf) {
     EXPECT_TRUE(dark(100, 103));
     EXPECT_FALSE(dark(100, 107));
     p.s.Dirty = 0;
+}
+
+// ﾍﾙﾌﾟ › 操作・機能説明 shows Pennwyl's page in the program's own help window, with no web browser
+// asked; the page says what 開く reads.
+TEST(PennwylRoad, TheHelpShowsInTheProgramsOwnWindowAndSaysWhatOpenReads) {
+    QTemporaryDir folder;
+    vb::seedFolder(SUITE_RESOURCES_DIR, folder.path().toStdString());
+    Paint p(folder.path().toStdString());
+    testing_support::RecordingDesktop desktop;
+    p.frame->desktop = &desktop;
+    p.choose("Hmenu01");
+    auto* help = p.frame->findChild<vb::HelpWindow*>();
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(desktop.opened.empty());
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith("help/Vrol/index.html"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Pennwyl 操作・機能説明"));
+    const QString text = help->browser()->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("BMP と JPEG の画像を開きます")));
+    EXPECT_FALSE(text.contains(QStringLiteral("BMP、PNG、JPEG などの画像を開きます")));
+    // Asked again, the same window comes to the front.
+    help->hide();
+    p.choose("Hmenu01");
+    EXPECT_EQ(p.frame->findChildren<vb::HelpWindow*>().size(), 1);
+    EXPECT_TRUE(help->isVisible());
 }

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "common/files.h"
 #include "paint/colouring.h"
 #include "paint/hatch_lines.h"
 #include "paint/image_files.h"
@@ -272,12 +274,15 @@ TEST(PennwylToolsRoad, ADxfDrawingIsImportedOverThePictureKeepingItsProportions)
               "20", "5",       "40", "2.5",      "1", "A",    "0", "ENDSEC", "0",  "EOF"})
             f.write(QByteArray(v) + "\n");
     }
+    // The drawing imported first is in no file: taking another is asked about first.
     const QImage before = img.copy();
+    p.messages.answers = {vb::Answer::Yes};
     whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, texts); });
     p.choose("FileAdd2_0");
-    ASSERT_EQ(p.messages.shown.size(), 1u);
-    EXPECT_EQ(p.messages.shown[0].text, "図面要素がありません。");
-    EXPECT_EQ(p.messages.shown[0].title, "図面ファイルの取込");
+    ASSERT_EQ(p.messages.shown.size(), 2u);
+    EXPECT_EQ(p.messages.shown[0].title, "未保存確認");
+    EXPECT_EQ(p.messages.shown[1].text, "図面要素がありません。");
+    EXPECT_EQ(p.messages.shown[1].title, "図面ファイルの取込");
     EXPECT_EQ(c->model.LeadS.bitmap.pixels, before);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(p.s.PaintDir + "WORK.BMP")));
     p.messages.answers = {vb::Answer::Yes};
@@ -467,4 +472,60 @@ TEST(PennwylToolsRoad, TheTextWindowShowsItsCaptionWholeAndStartsInTheJapaneseFa
     clickTool(p.frame->palette(), kToolText - 1);
     EXPECT_TRUE(seen);
     EXPECT_EQ(p.s.CurTool, kToolSelect);  // cancelled: back to 範囲選択
+}
+
+// 文字入力: the lettering comes at the view's corner; a click of the text tool beside it brings
+// it to the click, its top-left corner there, and it stays a selection to paste.
+TEST(PennwylToolsRoad, TheTextGoesWhereTheTextToolClicks) {
+    QTemporaryDir folder;
+    const QString source = folder.filePath("rooms.bmp");
+    ASSERT_EQ(savePicture({twoRooms(), 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(folder.path().toStdString());
+    p.frame->FilLOAD2(source.toStdString());
+    TkpSaku* c = p.frame->canvas();
+    ASSERT_TRUE(c);
+    whenShown<TextDialog>([](TextDialog* d) {
+        d->text->insertPlainText(QStringLiteral("居間"));
+        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    clickTool(p.frame->palette(), kToolText - 1);
+    ASSERT_TRUE(c->model.LEAD1.hasRgn());
+    const QSize lettering = c->model.LEAD1.region.bounds().size();
+    ASSERT_EQ(c->model.LEAD1.region.bounds().topLeft(), QPoint(0, 0));
+    const QPoint click = c->model.toDisplay(QPointF(250, 120)).toPoint();
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, click);
+    QApplication::processEvents();
+    EXPECT_EQ(c->model.LEAD1.region.bounds(), QRect(QPoint(250, 120), lettering));
+    pasteInFront(p, c, click + QPoint(2, 2));
+    const QImage& img = c->model.LeadS.bitmap.pixels;
+    EXPECT_GT(countIn(img, QRect(QPoint(250, 120), lettering), qRgb(255, 255, 255)), 0);
+    EXPECT_LT(countIn(img, QRect(QPoint(250, 120), lettering), qRgb(255, 255, 255)),
+              lettering.width() * lettering.height());  // the letters are there
+    EXPECT_EQ(countIn(img, QRect(QPoint(22, 22), lettering), qRgb(255, 255, 255)),
+              lettering.width() * lettering.height());  // and not at the corner
+    p.messages.answers = {vb::Answer::Yes};
+}
+
+// The picture and drawing dialogs start in the user's folders, not the program's: 開く in the
+// documents folder, the drawing import then where the picture came from.
+TEST(PennwylToolsRoad, TheOpenAndImportDialogsStartInTheUsersFolders) {
+    QTemporaryDir program, pictures;
+    const QString source = pictures.filePath("rooms.bmp");
+    ASSERT_EQ(savePicture({twoRooms(), 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
+    Paint p(program.path().toStdString());
+    QString openedIn, importedFrom;
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        openedIn = d->directory().absolutePath();
+        e2e::chooseFile(d, source);
+    });
+    p.choose("FileOpen");
+    ASSERT_TRUE(p.frame->canvas());
+    EXPECT_EQ(openedIn + "/", QString::fromStdString(vb::documentsFolder()));
+    whenShown<QFileDialog>([&](QFileDialog* d) {
+        importedFrom = d->directory().absolutePath();
+        d->reject();
+    });
+    p.choose("FileAdd2_0");
+    EXPECT_EQ(importedFrom, QDir(pictures.path()).absolutePath());
 }
