@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -26,10 +25,6 @@ PictureFile::PictureFile(const std::filesystem::path& path) {
         reader_.setDevice(&file_);
     } catch (const VbError& e) {
         openError_ = e.number();
-        std::error_code ec;
-        // A folder is no file to open, as a FIFO is not.
-        if (openError_ == kErrFileNotFound && std::filesystem::is_directory(path, ec))
-            openError_ = kErrBadFileName;
     }
 }
 

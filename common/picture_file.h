@@ -44,8 +44,8 @@ class PictureFile {
     PictureFile& operator=(const PictureFile&) = delete;
 
     // 0 when the file is open; else why it is not, as a VbError number: 53 missing file, 76
-    // missing folder, 52 not a regular file (a folder, a FIFO, a device), 70 permission,
-    // 57 other failures.
+    // missing folder, kErrNotRegularFile (a folder, a FIFO, a device), 70 permission, 57 other
+    // failures.
     int openError() const { return openError_; }
     // The reader over the open file (no device when the file was refused).
     QImageReader& reader() { return reader_; }

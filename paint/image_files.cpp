@@ -59,7 +59,7 @@ int openReader(const std::string& path, vb::PictureFile& file, bool png = false)
         case vb::kErrFileNotFound:
         case vb::kErrPathNotFound:
             return kImgFileNotFound;
-        case vb::kErrBadFileName:
+        case vb::kErrNotRegularFile:
         case vb::kErrPermission:
             return kImgCannotOpen;
         default:
