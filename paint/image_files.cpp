@@ -354,8 +354,9 @@ QByteArray encodeBmp(const QImage& source, int bits) {
     return bytes;
 }
 
-int savePicture(const Picture& picture, const std::string& path, int format, int bits,
-                int qFactor) {
+int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor,
+                int* fileError) {
+    if (fileError) *fileError = 0;
     if (picture.isNull()) return kImgFailure;
     if (path.empty()) return kImgBadFileName;
     QFileInfo fi(QString::fromStdString(path));
@@ -385,6 +386,7 @@ int savePicture(const Picture& picture, const std::string& path, int format, int
     try {
         vb::safeSave(path, produce);
     } catch (const vb::VbError& e) {
+        if (fileError) *fileError = e.number();
         return saveError(e);
     }
     return kImgOk;

@@ -58,7 +58,10 @@ QByteArray encodeBmp(const QImage& image, int bits);
 void writeBmp(const QImage& image, int bits, const std::function<void(std::string_view)>& write);
 
 // Saves the picture: format kFormatBmp with `bits` 8, 16 or 24 (`qFactor` unused), or
-// kFormatJpeg / kFormatJpegGray with the quality factor.
-int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor);
+// kFormatJpeg / kFormatJpegGray with the quality factor. A file its user protected from writing
+// is not replaced. When the file could not be written, `fileError` (if given) takes why, as the
+// file layer's error number (70 a protected file or folder, 61 a full disk …), else 0.
+int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor,
+                int* fileError = nullptr);
 
 }  // namespace pennwyl

@@ -12,10 +12,12 @@
 #include <ctime>
 
 #include "common/picture_file.h"
+#include "common/vb_error.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "support/fifo_in_place.h"
 #include "support/many_scan_jpeg.h"
+#include "support/own_process.h"
 
 using namespace pennwyl;
 
@@ -289,6 +291,35 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     QFile f(QString::fromStdString(file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // A file its user protected, and a full disk, fail the save as a write error and say why
+    // in the file layer's words; the file stays as it was.
+    Picture other = createPicture(300, 200, 24);
+    int why = -1;
+    QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    for (int format : {kFormatBmp, kFormatJpeg}) {
+        EXPECT_EQ(savePicture(other, file, format, 24, 2, &why), kImgWriteError);
+        EXPECT_EQ(why, vb::kErrPermission);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    const int code = testing_support::onOwnFileSystem(
+        dir.path().toStdString(), 64, testing_support::FileSystemState::Full,
+        [&] { savePicture(p, file, kFormatBmp, 24, 2); },
+        [&] {
+            int fileError = 0;
+            if (savePicture(other, file, kFormatBmp, 24, 2, &fileError) != kImgWriteError) return 1;
+            QFile kept(QString::fromStdString(file));
+            if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != before) return 2;
+            return fileError == vb::kErrDiskFull ? 0 : 3;
+        });
+    if (code >= 0) {
+        EXPECT_EQ(code, 0) << "1: saved, 2: the old file changed, 3: another error";
+    }
+    ASSERT_EQ(savePicture(other, path("new.bmp"), kFormatBmp, 24, 2, &why), 0);
+    EXPECT_EQ(why, 0);
 }
 
 namespace {

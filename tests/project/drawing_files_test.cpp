@@ -803,6 +803,44 @@ TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
     EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
 }
 
+// A set file its user protected from writing keeps the whole set as it was: the save says it
+// cannot write, and Retry, once the file may be written, saves the set.
+TEST(DrawingFiles, AWriteProtectedSetFileKeepsTheSet) {
+    for (const char* ext : {".M1", ".CGK", ".M3"}) {
+        World w;
+        buildFixtureSet(w.s);
+        w.s.ReqCode = 100;
+        ASSERT_TRUE(ZumenSave(w.app));
+        w.s.ReqCode = 300;
+        ASSERT_TRUE(ZumenSave(w.app));
+        const std::map<std::string, std::string> before = folderFiles(w.dataDir);
+        fs::permissions(w.file(ext), fs::perms::owner_read | fs::perms::group_read);
+        setPlan(w.s, 2, 15, {0, 0, 480, 480, 1, 105, 0, 0, 0});
+        w.t.fakes.messages.answers = {vb::Answer::Cancel, vb::Answer::Retry};
+        w.t.fakes.messages.onShow = [&](const vb::MessageRequest&) {
+            EXPECT_EQ(folderFiles(w.dataDir), before) << ext;
+        };
+        const int save = std::string(ext) == ".M3" ? 300 : 100;
+        w.s.ReqCode = save;
+        EXPECT_FALSE(ZumenSave(w.app)) << ext;
+        ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u) << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown[0].text, "書き込みできません｡\r\n") << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown[0].buttons, vb::Buttons::RetryCancel) << ext;
+        EXPECT_EQ(fs::status(w.file(ext)).permissions(),
+                  fs::perms::owner_read | fs::perms::group_read)
+            << ext;
+        w.t.fakes.messages.onShow = [&](const vb::MessageRequest&) {
+            fs::permissions(w.file(ext), fs::perms::owner_write, fs::perm_options::add);
+        };
+        w.s.ReqCode = save;
+        EXPECT_TRUE(ZumenSave(w.app)) << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown.size(), 2u) << ext;
+        if (save == 100) {
+            EXPECT_NE(folderFiles(w.dataDir), before) << ext;
+        }
+    }
+}
+
 TEST(DrawingFiles, BadNameNeverReachesAPath) {
     World w;
     w.s.FileName = "../X";

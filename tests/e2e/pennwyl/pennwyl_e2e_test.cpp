@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLockFile>
 #include <QMessageBox>
@@ -260,6 +261,36 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     ASSERT_FALSE(p.messages.shown.empty());
     EXPECT_EQ(p.messages.shown.back().title, "ｴﾗｰ: ﾌｧｲﾙの保存");
     EXPECT_EQ(p.s.Dirty, 1);
+
+    // A picture its user protected from writing stays as it was: the save says it cannot write
+    // it, and Retry, once the file may be written, saves it. Cancel ends the save.
+    const QFile::Permissions readOnly =
+        QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(bmp, readOnly));
+    const QByteArray before = [&] {
+        QFile f(bmp);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (vb::Answer answer : {vb::Answer::Cancel, vb::Answer::Retry}) {
+        p.messages.shown.clear();
+        p.messages.answers = {answer};
+        p.messages.onShow = [&](const vb::MessageRequest&) {
+            QFile f(bmp);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+            if (answer == vb::Answer::Retry)
+                QFile::setPermissions(bmp, readOnly | QFile::WriteOwner);
+        };
+        p.frame->saveBmp(bmp.toStdString());
+        p.messages.onShow = nullptr;
+        ASSERT_EQ(p.messages.shown.size(), 1u);
+        EXPECT_EQ(p.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの保存");
+        EXPECT_EQ(p.messages.shown[0].text, "書き込みできません｡\r\n");
+        EXPECT_EQ(p.messages.shown[0].buttons, vb::Buttons::RetryCancel);
+        EXPECT_EQ(p.s.Dirty, answer == vb::Answer::Retry ? 0 : 1);
+    }
+    EXPECT_TRUE(sameRgb(QImage(bmp), c->model.LeadS.bitmap.pixels));
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at + QPoint(9, 9));
 
     // 閉じる asks; No keeps the picture, Yes closes it.
     p.messages.answers = {vb::Answer::No};
