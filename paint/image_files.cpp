@@ -109,7 +109,8 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
     if (!size.isValid()) return kImgBadFormat;
     // A header the reader would refuse to decode is refused here, before anything is made at
     // its size; so is a JPEG whose scans would hold the program for seconds.
-    if (!pictureWithinLimit(size.width(), size.height())) return kImgNoMemory;
+    if (!pictureWithinLimit(size.width(), size.height()) || file.pastAllocationLimit())
+        return kImgNoMemory;
     if (file.tooCostly()) return kImgBadFormat;
     info.width = size.width();
     info.height = size.height();
@@ -178,6 +179,7 @@ int readPicture(const std::string& path, Picture& out, bool png) {
     if (int e = openReader(path, file, png)) return e;
     QImageReader& r = file.reader();
     if (file.cutShort()) return kImgReadError;
+    if (file.pastAllocationLimit()) return kImgNoMemory;
     if (file.tooCostly()) return kImgBadFormat;
     if (r.format() == "bmp") {
         const qint64 at = r.device()->pos();

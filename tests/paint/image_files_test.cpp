@@ -408,6 +408,74 @@ TEST_F(Files, PicturesOpenUpToTheLimitAndAHeaderPastItIsRefused) {
     EXPECT_EQ(loadPicture(path("huge.jpg"), p), kImgNoMemory);
 }
 
+// The limit bounds the whole decode: a progressive JPEG's decoder holds the coefficients of the
+// whole picture (two bytes for each of a block's 64 values, in each component) beside the
+// picture it makes. A small file whose frame claims 10 000 × 10 000, a picture within the limit
+// alone, is refused before it is decoded, in Pennwyl and in the panel windows (which read with
+// the reader's own limit); a sequential file of that size, and a progressive one within the
+// limit, open.
+TEST_F(Files, AProgressiveJpegOpensOnlyWhenItsWholeDecodeFitsTheLimit) {
+    usePictureLimit();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int64_t coefficients;
+        int error;
+    } cases[] = {
+        {"huge-420.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 10000,
+                                        10000),
+         // Brightness at 1250 × 1250 blocks, the two colours at 625 × 625.
+         (1250 * 1250 + 2 * 625 * 625) * int64_t(128), kImgNoMemory},
+        {"huge-444.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 10000, 10000,
+                                        true),
+         3 * 1250 * 1250 * int64_t(128), kImgNoMemory},
+        {"odd.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 1001, 999),
+         // 126 × 125 blocks, rounded up to the brightness's two by two.
+         (126 * 126 + 2 * 63 * 63) * int64_t(128), 0},
+        {"plain.jpg",
+         [] {
+             QImage image(3000, 2000, QImage::Format_RGB32);
+             image.fill(qRgb(10, 200, 30));
+             QByteArray b;
+             QBuffer buffer(&b);
+             buffer.open(QIODevice::WriteOnly);
+             image.save(&buffer, "JPEG", 80);
+             return testing_support::withFrameSize(b, 10000, 10000);
+         }(),
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.name, c.bytes);
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        std::optional<vb::JpegScanWork> work = vb::jpegScanWork(buffer);
+        ASSERT_TRUE(work);
+        EXPECT_EQ(work->coefficientBytes, c.coefficients);
+        EXPECT_EQ(vb::jpegDecodeBytes(*work),
+                  int64_t(work->width) * work->height * 4 + c.coefficients);
+        ImageInfo info;
+        EXPECT_EQ(readImageInfo(path(c.name), info), c.error);
+        // A large picture that opens is not made here (the sheet above is).
+        if (c.error == 0 && work->width * int64_t(work->height) > 50'000'000) continue;
+        Picture p;
+        EXPECT_EQ(loadPicture(path(c.name), p), c.error);
+        EXPECT_EQ(vb::readPictureFile(path(c.name)).isNull(), c.error != 0);
+    }
+    // The panel windows read with the reader's default limit (128 MiB in Qt 6.4): a picture of
+    // 5000 × 5000 alone would fit.
+    QImageReader::setAllocationLimit(128);
+    write("panel.jpg", testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0),
+                                                      5000, 5000));
+    EXPECT_TRUE(vb::readPictureFile(path("panel.jpg")).isNull());
+    EXPECT_FALSE(vb::readPictureFile(path("odd.jpg")).isNull());
+    usePictureLimit();
+}
+
 // The program reads plain 24-bit bitmaps itself: every one, bottom-up or top-down, of any
 // width, behind any header size, gives the pixels the image reader gives; the other kinds go to
 // the image reader.
