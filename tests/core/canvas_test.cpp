@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -364,6 +365,57 @@ TEST(Canvas, HugeAndNonFiniteFiguresEndAtOnceAndDrawOnlyWhatIsInThePicture) {
     EXPECT_EQ(RecordingCanvas::num(1e70).size(), 71u);
 }
 
+// A curve that reaches past the picture is walked only about the parts that cross it, with the
+// points of the whole walk: a window of a large picture onto circles and ellipses that the
+// large picture holds whole has the large picture's pixels.
+TEST(Canvas, ACurvePastThePictureHasThePixelsOfItsWholeWalk) {
+    QImageCanvas large(2400, 2400), window(100, 100);
+    large.setScale({0, 0, 2400, 2400});
+    window.setScale({1150, 1170, 100, 100});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(40, 1100), turn(0, 2 * M_PI), width(0, 1);
+    for (int i = 0; i < 200; ++i) {
+        large.cls();
+        window.cls();
+        // A circle or ellipse through the window's middle, at a whole or a half pixel.
+        const double r = radius(random), a = turn(random), aspect = 0.3 + 1.5 * width(random);
+        const double cx = 1200 - r * std::cos(a) + (i % 2) * 0.5;
+        const double cy = 1220 + r * aspect * std::sin(a);
+        const int w = i % 5 == 0 ? 3 : 1;
+        for (QImageCanvas* c : {&large, &window}) {
+            c->setDrawWidth(w);
+            c->circle(cx, cy, r, kBlack, std::nullopt, std::nullopt, aspect);
+        }
+        const QImage whole = large.image(), part = window.image();
+        int differ = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differ += part.pixel(x, y) != whole.pixel(1150 + x, 1170 + y);
+        ASSERT_EQ(differ, 0) << i << ": radius " << r << ", aspect " << aspect;
+    }
+}
+
+// Circles far larger than a preview box (a hostile library's figures) cost what their parts in
+// the box cost, whatever their length: three hundred of them, solid and styled, some of more
+// steps than a curve is drawn in, each crossing a box of 100 × 100 pixels, draw within a few
+// hundredths of a second of the processor (walking each of them whole took some seconds).
+TEST(Canvas, CirclesFarLargerThanThePictureCostWhatTheirPartsInItCost) {
+    QImageCanvas c(100, 100);
+    c.setScale({0, 0, 100, 100});
+    c.cls();
+    const std::clock_t before = std::clock();
+    for (int i = 0; i < 300; ++i) {
+        c.setDrawStyle(i % 3 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
+        const double r = i % 2 ? 3e4 + i : 1e6 + i;
+        c.circle(50 - r + i % 90, 50, r, kBlack, std::nullopt, std::nullopt, 1.0);
+    }
+    EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 0.25);
+    // Each crosses the middle row at its right side.
+    int ink = 0;
+    for (int x = 0; x < 100; ++x) ink += c.point(x + 0.5, 50.5) != std::optional(kWhite);
+    EXPECT_EQ(ink, 50);
+}
+
 TEST(Canvas, TextHangsFromTheCurrentPoint) {
     Pixels c;
     c.setFont({QStringLiteral("ＭＳ ゴシック"), 9, false});
@@ -642,8 +694,7 @@ TEST(Canvas, APolylineOverWhatIsLeftUndrawnFindsItDrawn) {
     Pixels whole;
     filledBoxScene(whole);
     whole.polyline(xy, 3, kBlue);
-    EXPECT_EQ(drawnOverTheRestUndrawn([&](Canvas& c) { c.polyline(xy, 3, kBlue); }),
-              whole.image());
+    EXPECT_EQ(drawnOverTheRestUndrawn([&](Canvas& c) { c.polyline(xy, 3, kBlue); }), whole.image());
 }
 
 TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
@@ -1042,9 +1093,8 @@ TEST(Canvas, ABandedBoxHasThePixelsOfItsTwoFilledBoxes) {
     Pixels whole;
     filledBoxScene(whole);
     whole.Canvas::bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-    EXPECT_EQ(drawnOverTheRestUndrawn([](Canvas& c) {
-                  c.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-              }),
+    EXPECT_EQ(drawnOverTheRestUndrawn(
+                  [](Canvas& c) { c.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue); }),
               whole.image());
 }
 
