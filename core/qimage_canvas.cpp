@@ -1064,7 +1064,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     // picture's margin: a step of at most a pixel elsewhere writes nothing. A pattern runs on
     // across the steps left out by their length along the curve.
     bool endWalked = true;
-    if (!near) {
+    if (!near && span > 0) {
         endWalked = false;
         const double r = std::max(rx, ry);
         int walked = 0;

@@ -414,6 +414,13 @@ TEST(Canvas, CirclesFarLargerThanThePictureCostWhatTheirPartsInItCost) {
     int ink = 0;
     for (int x = 0; x < 100; ++x) ink += c.point(x + 0.5, 50.5) != std::optional(kWhite);
     EXPECT_EQ(ink, 50);
+    // An arc of no length (from a whole turn to none) on a circle past the top edge is its one
+    // point, as it is on a circle inside the picture.
+    for (double y : {7.4, 27.4}) {
+        c.cls();
+        c.circle(13.5, y, 11.1, kBlack, 2 * M_PI, 0.0, 1.0);
+        EXPECT_EQ(c.point(24.5, y), std::optional(kBlack)) << y;
+    }
 }
 
 TEST(Canvas, TextHangsFromTheCurrentPoint) {
