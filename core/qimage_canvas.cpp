@@ -993,6 +993,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
             const ptrdiff_t stride = f.stride();
             const QRgb v = f.value();
             for (int i = 0; i < last; ++i) bits[ys[i] * stride + xs[i]] = v;
+            curveSteps_ += uint64_t(n);
             patternStep = (patternStep + moved) % kPatternPeriod;
             if (!full) stamp(f, xs[n], ys[n]);
             return;
@@ -1019,6 +1020,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
                 y = pcy - ry * std::sin(t);
             };
             point(0, px, py);
+            curveSteps_ += uint64_t(parts);
             for (int i = 1; i <= parts; ++i) {
                 double qx, qy;
                 point(i, qx, qy);
@@ -1040,6 +1042,7 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
     const bool shortThinSteps = thin && steps <= kMaxCurveSteps;
     // The step from point i - 1 (px, py) to point i.
     auto walkStep = [&](int i) {
+        ++curveSteps_;
         double qx, qy;
         at(i, qx, qy);
         const int qxi = pixelIndex(qx), qyi = pixelIndex(qy);

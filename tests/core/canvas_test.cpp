@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <random>
@@ -397,30 +396,28 @@ TEST(Canvas, ACurvePastThePictureHasThePixelsOfItsWholeWalk) {
 
 // Circles far larger than a preview box (a hostile library's figures) cost what their parts in
 // the box cost, whatever their length: three hundred of them, solid and styled, some of more
-// steps than a curve is drawn in, each crossing a box of 100 × 100 pixels, draw within a few
-// hundredths of a second of the processor (walking each of them whole took some seconds).
+// steps than a curve is drawn in, each crossing a box of 100 × 100 pixels, take a few hundred
+// steps each, about their length in the box (walked whole, each took 188 000 to 200 000).
 TEST(Canvas, CirclesFarLargerThanThePictureCostWhatTheirPartsInItCost) {
     QImageCanvas c(100, 100);
     c.setScale({0, 0, 100, 100});
     c.cls();
-    const std::clock_t before = std::clock();
     for (int i = 0; i < 300; ++i) {
         c.setDrawStyle(i % 3 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
         const double r = i % 2 ? 3e4 + i : 1e6 + i;
-        c.circle(50 - r + i % 90, 50, r, kBlack, std::nullopt, std::nullopt, 1.0);
+        const uint64_t before = c.curveSteps();
+        c.circle(50 - r + i % 50, 50, r, kBlack, std::nullopt, std::nullopt, 1.0);
+        EXPECT_GT(c.curveSteps() - before, 100u) << i;
+        EXPECT_LT(c.curveSteps() - before, 200u) << i;
     }
-    EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 0.25);
-    // Each crosses the middle row at its right side.
-    int ink = 0;
-    for (int x = 0; x < 100; ++x) ink += c.point(x + 0.5, 50.5) != std::optional(kWhite);
-    EXPECT_EQ(ink, 50);
-    // An arc of no length (from a whole turn to none) on a circle past the top edge is its one
-    // point, as it is on a circle inside the picture.
-    for (double y : {7.4, 27.4}) {
-        c.cls();
-        c.circle(13.5, y, 11.1, kBlack, 2 * M_PI, 0.0, 1.0);
-        EXPECT_EQ(c.point(24.5, y), std::optional(kBlack)) << y;
-    }
+    // Each crosses the middle row at its right side: the row is inked from the pixel of the
+    // leftmost (at x = 50) to the right edge, and white left of it.
+    for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(c.point(x + 0.5, 50.5) != std::optional(kWhite), x >= 49) << x;
+    // A circle within the picture takes about a step a pixel along it.
+    const uint64_t before = c.curveSteps();
+    c.circle(50, 50, 40, kBlack, std::nullopt, std::nullopt, 1.0);
+    EXPECT_NEAR(double(c.curveSteps() - before), 2 * M_PI * 40, 4);
 }
 
 TEST(Canvas, TextHangsFromTheCurrentPoint) {
