@@ -9,9 +9,12 @@
 #include "paint/metafile_work.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+#include "paint/part_images.h"
 
 namespace pennwyl {
 
@@ -150,11 +153,17 @@ double polygonNs(const DrawingBudget& b, const wmfDC* dc, const wmfD_Coord* pt, 
     return ns;
 }
 
+// The pieces handed to the device to draw, in every play of the process.
+std::atomic<uint64_t> piecesDrawn{0};
+
 // Draws the piece when its price is still there (a dry budget only takes it).
 template <typename Piece>
 void drawPriced(wmfAPI* api, void (*draw)(wmfAPI*, Piece*), Piece* piece, double ns) {
     DrawingBudget& b = budgetOf(api);
-    if (b.take(ns) && !b.dry()) draw(api, piece);
+    if (b.take(ns) && !b.dry()) {
+        ++piecesDrawn;
+        draw(api, piece);
+    }
 }
 
 void pricedPolygon(wmfAPI* api, wmfPolyLine_t* p) {
@@ -335,7 +344,10 @@ void pricedText(wmfAPI* api, wmfDrawText_t* t) {
         b.take(INFINITY);
         return;
     }
-    if (!b.dry()) b.device().draw_text(api, t);
+    if (!b.dry()) {
+        ++piecesDrawn;
+        b.device().draw_text(api, t);
+    }
 }
 
 double rectanglesPixels(const wmf_gd_t& g, const wmfPolyRectangle_t* r, double borderW,
@@ -500,6 +512,10 @@ void DrawingBudget::attach(wmfAPI* api, double ns, bool dry) {
 
 void DrawingBudget::detach(wmfAPI* api) {
     *static_cast<wmfFunctionReference*>(api->function_reference) = device_;
+}
+
+uint64_t metafilePiecesDrawn() {
+    return piecesDrawn.load();
 }
 
 }  // namespace pennwyl

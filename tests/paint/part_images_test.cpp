@@ -209,8 +209,8 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
     // of scattered colours over a picture 3072 pixels square took 4 s to make into a PNG.
     // Twenty thousand nested SaveDC records took 0.7 s, eighty thousand 11 s. Fills under a
     // column of 250 cuts were drawn in a second, and fills under a grid of 472 cuts (found by
-    // the fuzzer) were refused only after a second of drawing them. Each is refused by the
-    // play priced dry, before anything is drawn or the picture made.
+    // the fuzzer) were refused only after a second of drawing them. Each is refused before any
+    // piece of it is drawn or the picture made: by the record walk, or by the play priced dry.
     for (const char* name :
          {"text-1000-records.wmf", "text-100-records.wmf", "text-4000-characters.wmf",
           "wide-pen.wmf", "flood-in-winding-lanes.wmf", "clip-of-many-rectangles.wmf",
@@ -219,13 +219,20 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
           "found-fills-under-a-grid-of-cuts.wmf"}) {
         Picture p;
         const double start = processorSeconds();
+        const uint64_t drawn = metafilePiecesDrawn();
         EXPECT_EQ(
             loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
             kImgBadFormat)
             << name;
+        EXPECT_EQ(metafilePiecesDrawn(), drawn) << name;
         EXPECT_LT(processorSeconds() - start, 0.5 * kSlowBuild) << name;
         EXPECT_TRUE(p.isNull()) << name;
     }
+    // A file within its bounds is drawn: its box is one piece.
+    const uint64_t drawn = metafilePiecesDrawn();
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    EXPECT_EQ(metafilePiecesDrawn(), drawn + 1);
 }
 
 TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
