@@ -35,6 +35,7 @@
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
 #include "support/many_scan_jpeg.h"
+#include "support/own_process.h"
 #include "support/text_fit.h"
 
 using namespace pennwyl;
@@ -291,6 +292,36 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     }
     EXPECT_TRUE(sameRgb(QImage(bmp), c->model.LeadS.bitmap.pixels));
     QTest::mouseClick(c->view(), Qt::LeftButton, {}, at + QPoint(9, 9));
+
+    // A save onto a full disk names the full disk, as the error table does, and offers Retry;
+    // Cancel keeps the picture unsaved and the old file as it was. (On a file system of its
+    // own, in a process of its own; skipped where the machine cannot give one.)
+    const QString disk = folder.filePath("full-disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString onDisk = disk + "/saved.bmp";
+    const int full = testing_support::onOwnFileSystem(
+        disk.toStdString(), 8192, testing_support::FileSystemState::Full,
+        [&] { QFile::copy(bmp, onDisk); },
+        [&] {
+            QFile old(onDisk);
+            const QByteArray was = old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+            old.close();
+            p.messages.shown.clear();
+            p.messages.answers = {vb::Answer::Cancel};
+            p.frame->saveBmp(onDisk.toStdString());
+            if (p.messages.shown.size() != 1) return 1;
+            const vb::MessageRequest& m = p.messages.shown[0];
+            if (m.title != "ｴﾗｰ: ﾌｧｲﾙの保存" || m.text != "ディスクの空き容量が不足しています｡\r\n" ||
+                m.buttons != vb::Buttons::RetryCancel)
+                return 2;
+            if (p.s.Dirty != 1) return 3;
+            if (was.isEmpty() || !old.open(QIODevice::ReadOnly) || old.readAll() != was) return 4;
+            return 0;
+        });
+    if (full >= 0) {
+        EXPECT_EQ(full, 0) << "1: not one message, 2: another message, 3: counted as saved, "
+                              "4: the old file changed";
+    }
 
     // 閉じる asks; No keeps the picture, Yes closes it.
     p.messages.answers = {vb::Answer::No};
