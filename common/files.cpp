@@ -89,12 +89,11 @@ namespace {
 // between is refused as well.
 Descriptor openRegular(const fs::path& path, struct stat& st) {
     if (::stat(path.c_str(), &st) != 0) throwOpenError(errno, path);
-    if (S_ISDIR(st.st_mode)) throwError(kErrFileNotFound, path.string());
-    if (!S_ISREG(st.st_mode)) throwError(kErrBadFileName, path.string());
+    if (!S_ISREG(st.st_mode)) throwError(kErrNotRegularFile, path.string());
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) throwOpenError(errno, path);
     if (::fstat(fd.get(), &st) != 0) throwError(errorFromErrno(errno), path.string());
-    if (!S_ISREG(st.st_mode)) throwError(kErrBadFileName, path.string());
+    if (!S_ISREG(st.st_mode)) throwError(kErrNotRegularFile, path.string());
     return fd;
 }
 
@@ -168,10 +167,21 @@ struct Temporary {
 };
 constexpr size_t kTemporarySuffix = 7;  // "." and the six characters of mkstemp
 
+// Whether the file a save would replace is one its user protected from writing: a regular
+// file that its user may not write, or that no one may (a user whom permissions do not bind,
+// root, may write it, but it was protected all the same). Renaming over it needs only the
+// folder's permission, so the save would replace it without a word.
+bool writeProtected(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 Temporary createTemporary(const fs::path& target) {
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throwError(kErrPathNotFound, folder.string());
+    if (writeProtected(target)) throwError(kErrPermission, target.string());
     std::string hidden = ".";
     hidden += target.filename().string();
     hidden += ".XXXXXX";
@@ -474,7 +484,7 @@ std::optional<CutShortSave> readCutShortSave(const fs::path& record) {
         entries = parseRecord(readWholeFile(record, 1u << 20));
     } catch (const VbError& e) {
         // A record that is no file of ours holds nothing to finish.
-        if (e.number() != kErrBadFileName && e.number() != kErrLoadFromFile) throw;
+        if (e.number() != kErrNotRegularFile && e.number() != kErrLoadFromFile) throw;
     }
     if (!entries) return std::nullopt;
     const fs::path folder = record.parent_path();

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 // Every reader opens a file through these: only a regular file is opened (a FIFO, a device, a
 // socket or a folder is refused before it is opened, and the open itself never waits), so no
 // file in a folder can make a program hang. Missing file: VbError(53); missing folder: 76;
-// not a regular file: 52; permission: 70; other failures 57.
+// not a regular file (a folder among them): kErrNotRegularFile; permission: 70; other
+// failures 57.
 
 // Reads a whole file. A file larger than `maxBytes` is refused with VbError(31037).
 std::string readWholeFile(const fs::path& path, std::uintmax_t maxBytes = 64u << 20);
@@ -58,8 +59,10 @@ using BeforeCommitHook = std::function<void()>;
 
 // Writes `content` to a temporary file in the target's folder and renames it over the target,
 // so the old file stays whole until the new one is. Failures throw VbError (76 missing folder,
-// 70 permission, 61 disk full, 57 other); the temporary file is removed. The temporary files
-// that earlier saves of the same file left when they were cut short are removed first.
+// 70 permission, 61 disk full, 57 other); the temporary file is removed. A file its user
+// protected from writing (its mode lets its user, or no one, write it) is not replaced: 70, and
+// it stays as it is; so in every save below. The temporary files that earlier saves of the
+// same file left when they were cut short are removed first.
 void safeSave(const fs::path& path, std::string_view content, const BeforeCommitHook& hook = {});
 // The same for content made piece by piece: `produce` hands each piece to the writer it is
 // given, so a large file never has to be held whole in memory. What `produce` throws abandons

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -26,10 +25,6 @@ PictureFile::PictureFile(const std::filesystem::path& path) {
         reader_.setDevice(&file_);
     } catch (const VbError& e) {
         openError_ = e.number();
-        std::error_code ec;
-        // A folder is no file to open, as a FIFO is not.
-        if (openError_ == kErrFileNotFound && std::filesystem::is_directory(path, ec))
-            openError_ = kErrBadFileName;
     }
 }
 
@@ -129,43 +124,55 @@ int64_t ceilDiv(int64_t a, int64_t b) {
 std::optional<JpegScanWork> jpegScanWork(QIODevice& device) {
     const qint64 start = device.pos();
     ByteWalk in(device);
-    std::optional<JpegScanWork> result;
-    auto walk = [&]() -> std::optional<JpegScanWork> {
-        if (in.next() != 0xFF || in.next() != 0xD8) return std::nullopt;
-        JpegScanWork work;
+    JpegScanWork work;
+    bool framed = false;
+    // Walks the markers into `work`; it stops where the bytes can no longer be followed, and
+    // what it found up to there stands.
+    auto walk = [&] {
+        if (in.next() != 0xFF || in.next() != 0xD8) return;
         std::vector<JpegComponent> components;
         int64_t width = 0, height = 0;
         int hMax = 1, vMax = 1;
+        bool progressive = false;
         auto blocksOf = [&](const JpegComponent& c) {
             return ceilDiv(ceilDiv(width * c.h, hMax), 8) * ceilDiv(ceilDiv(height * c.v, vMax), 8);
+        };
+        // The coefficients of the whole picture, which the decoder holds when the picture comes
+        // in more than one scan: each component's blocks, rounded up to whole units of its
+        // sampling, at 64 values of two bytes.
+        auto holdAllCoefficients = [&] {
+            for (const JpegComponent& c : components)
+                work.coefficientBytes +=
+                    ceilDiv(ceilDiv(ceilDiv(width * c.h, hMax), 8), c.h) * c.h *
+                    ceilDiv(ceilDiv(ceilDiv(height * c.v, vMax), 8), c.v) * c.v * 128;
         };
         int pending = -1;  // a marker met at the end of a scan's bytes
         for (;;) {
             int marker = pending;
             pending = -1;
             if (marker < 0) {
-                if (in.next() != 0xFF) return std::nullopt;
+                if (in.next() != 0xFF) return;
                 do marker = in.next();
                 while (marker == 0xFF);
             }
-            if (marker < 0) return std::nullopt;
-            if (marker == 0xD9) return work;  // the end of the picture
+            if (marker < 0) return;
+            if (marker == 0xD9) return;  // the end of the picture
             if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
             const int hi = in.next(), lo = in.next();
-            if (lo < 0) return std::nullopt;
+            if (lo < 0) return;
             const int length = (hi << 8 | lo) - 2;
-            if (length < 0) return std::nullopt;
+            if (length < 0) return;
             const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
                                marker != 0xC8 && marker != 0xCC;
             if (frame) {
-                if (!components.empty() || length < 6) return std::nullopt;
+                if (!components.empty() || length < 6) return;
                 std::vector<int> f(static_cast<size_t>(length));
                 for (int& v : f)
-                    if ((v = in.next()) < 0) return std::nullopt;
+                    if ((v = in.next()) < 0) return;
                 height = f[1] << 8 | f[2];
                 width = f[3] << 8 | f[4];
                 const int n = f[5];
-                if (n < 1 || length < 6 + 3 * n) return std::nullopt;
+                if (n < 1 || length < 6 + 3 * n) return;
                 for (int i = 0; i < n; ++i) {
                     JpegComponent c{f[size_t(6 + 3 * i)], std::max(1, f[size_t(7 + 3 * i)] >> 4),
                                     std::max(1, f[size_t(7 + 3 * i)] & 15)};
@@ -174,19 +181,27 @@ std::optional<JpegScanWork> jpegScanWork(QIODevice& device) {
                     components.push_back(c);
                 }
                 for (const JpegComponent& c : components) work.pictureBlocks += blocksOf(c);
+                work.width = int(width);
+                work.height = int(height);
+                framed = true;
+                progressive = (marker & 3) == 2;  // a progressive frame of either coding
+                if (progressive) holdAllCoefficients();
                 continue;
             }
             if (marker != 0xDA) {
-                if (!in.skip(length)) return std::nullopt;
+                if (!in.skip(length)) return;
                 continue;
             }
             // A scan: its components' blocks, then its entropy-coded bytes up to the next marker.
-            if (components.empty() || length < 1) return std::nullopt;
+            if (components.empty() || length < 1) return;
             std::vector<int> h(static_cast<size_t>(length));
             for (int& v : h)
-                if ((v = in.next()) < 0) return std::nullopt;
+                if ((v = in.next()) < 0) return;
             const int n = h[0];
-            if (n < 1 || length < 1 + 2 * n) return std::nullopt;
+            if (n < 1 || length < 1 + 2 * n) return;
+            // A sequential picture whose first scan leaves out a component comes in several.
+            if (work.scans == 0 && !progressive && size_t(n) < components.size())
+                holdAllCoefficients();
             ++work.scans;
             if (n == 1) {
                 auto c = std::find_if(components.begin(), components.end(),
@@ -203,21 +218,26 @@ std::optional<JpegScanWork> jpegScanWork(QIODevice& device) {
                 work.blockVisits += ceilDiv(width, 8 * hMax) * ceilDiv(height, 8 * vMax) * perMcu;
             }
             // Not one more scan than the bound is needed to refuse the file.
-            if (!jpegWorkWithinBound(work)) return work;
+            if (!jpegWorkWithinBound(work)) return;
             while (pending < 0) {
-                if (!in.toNextFF()) return work;  // cut short: the decoder says so
+                if (!in.toNextFF()) return;  // cut short: the decoder says so
                 in.next();
                 int m;
                 do m = in.next();
                 while (m == 0xFF);
-                if (m < 0) return work;
+                if (m < 0) return;
                 if (m != 0 && (m < 0xD0 || m > 0xD7)) pending = m;
             }
         }
     };
-    result = walk();
+    walk();
     device.seek(start);
-    return result;
+    if (!framed) return std::nullopt;
+    return work;
+}
+
+int64_t jpegDecodeBytes(const JpegScanWork& work) {
+    return int64_t(work.width) * work.height * 4 + work.coefficientBytes;
 }
 
 bool jpegWorkWithinBound(const JpegScanWork& work) {
@@ -225,17 +245,26 @@ bool jpegWorkWithinBound(const JpegScanWork& work) {
            work.blockVisits <= int64_t(kMaxJpegPasses) * std::max<int64_t>(work.pictureBlocks, 1);
 }
 
-bool PictureFile::tooCostly() {
-    if (openError_ != 0) return false;
-    QIODevice& f = file_;
-    const qint64 at = f.pos();
-    bool costly = false;
-    if (f.seek(0)) {
-        std::optional<JpegScanWork> work = jpegScanWork(f);
-        costly = work && !jpegWorkWithinBound(*work);
+const std::optional<JpegScanWork>& PictureFile::jpegWork() {
+    if (!jpegWork_) {
+        jpegWork_.emplace();
+        QIODevice& f = file_;
+        const qint64 at = f.pos();
+        if (openError_ == 0 && f.seek(0)) *jpegWork_ = jpegScanWork(f);
+        f.seek(at);
     }
-    f.seek(at);
-    return costly;
+    return *jpegWork_;
+}
+
+bool PictureFile::tooCostly() {
+    const std::optional<JpegScanWork>& work = jpegWork();
+    return work && !jpegWorkWithinBound(*work);
+}
+
+bool PictureFile::pastAllocationLimit() {
+    const int limitMiB = QImageReader::allocationLimit();
+    const std::optional<JpegScanWork>& work = jpegWork();
+    return limitMiB > 0 && work && jpegDecodeBytes(*work) > int64_t(limitMiB) << 20;
 }
 
 bool PictureFile::cutShort() {
@@ -269,7 +298,7 @@ QImageReader::ImageReaderError PictureFile::error() const {
 
 QImage PictureFile::read() {
     if (openError_ != 0) return {};
-    cutShort_ = cutShort() || tooCostly();
+    cutShort_ = cutShort() || tooCostly() || pastAllocationLimit();
     if (cutShort_) return {};
     return reader_.read();
 }

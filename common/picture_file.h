@@ -1,7 +1,7 @@
 // Picture files for QImageReader, opened through the regular-file check of every other reader:
 // a FIFO, a device or a folder in a picture's place is refused at once and never waited on; a
-// file cut short, or a JPEG whose scans would hold the decoder for seconds, is refused before
-// it is decoded.
+// file cut short, a JPEG whose scans would hold the decoder for seconds, or one whose decode
+// would take more memory than the reader's allocation limit, is refused before it is decoded.
 #pragma once
 
 #include <QFile>
@@ -24,10 +24,19 @@ struct JpegScanWork {
     int scans = 0;
     int64_t blockVisits = 0;
     int64_t pictureBlocks = 0;
+    // The frame's size, and the memory the decoder holds for the whole picture beside the
+    // picture it makes: the coefficients of every block when the picture comes in more than
+    // one scan (a progressive file, or one whose first scan leaves out a component), else 0.
+    int width = 0, height = 0;
+    int64_t coefficientBytes = 0;
 };
-// The work of the JPEG on `device` from its current position (which is kept); nothing when the
-// bytes are no JPEG frame that the walk can follow (the decoder then says what is wrong).
+// The work of the JPEG on `device` from its current position (which is kept), as far as the
+// walk can follow the bytes; nothing when they hold no JPEG frame (the decoder then says what
+// is wrong).
 std::optional<JpegScanWork> jpegScanWork(QIODevice& device);
+// The memory a decode of that JPEG takes: the picture at four bytes a pixel and the decoder's
+// coefficients.
+int64_t jpegDecodeBytes(const JpegScanWork& work);
 // The bound on that work: at most kMaxJpegScans scans, visiting at most kMaxJpegPasses times
 // the picture's blocks. A progressive file of any encoder takes about ten scans and five to
 // eight passes; the decode of a file at the bound takes about as long as that of a picture
@@ -44,8 +53,8 @@ class PictureFile {
     PictureFile& operator=(const PictureFile&) = delete;
 
     // 0 when the file is open; else why it is not, as a VbError number: 53 missing file, 76
-    // missing folder, 52 not a regular file (a folder, a FIFO, a device), 70 permission,
-    // 57 other failures.
+    // missing folder, kErrNotRegularFile (a folder, a FIFO, a device), 70 permission, 57 other
+    // failures.
     int openError() const { return openError_; }
     // The reader over the open file (no device when the file was refused).
     QImageReader& reader() { return reader_; }
@@ -57,14 +66,22 @@ class PictureFile {
     bool cutShort();
     // Whether the open file is a JPEG whose decode would go past jpegWorkWithinBound.
     bool tooCostly();
+    // Whether the open file is a JPEG whose decode would take more memory than the picture
+    // reader's allocation limit in force allows (the reader itself bounds only the picture it
+    // makes, not the decoder's own memory beside it).
+    bool pastAllocationLimit();
     // The picture, or a null image when the file was refused, is cut short or cannot be read.
     QImage read();
 
   private:
+    // The walk of the open file as a JPEG, made once.
+    const std::optional<JpegScanWork>& jpegWork();
+
     QFile file_;
     QImageReader reader_;
     int openError_ = 0;
     bool cutShort_ = false;
+    std::optional<std::optional<JpegScanWork>> jpegWork_;
 };
 
 // The picture of a file, or a null image (see PictureFile).

@@ -26,6 +26,8 @@ enum ErrorNumber : int {
     kErrLoadFromFile = 31037,
     // Another program kept a folder's lock past the wait (see FolderLock).
     kErrFolderInUse = 32001,
+    // A folder, a FIFO, a device or a socket where a file was to be read.
+    kErrNotRegularFile = 32002,
 };
 
 class VbError : public std::runtime_error {

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "common/error_box.h"
 #include "common/steps.h"
 #include "core/services.h"
 
 namespace brak {
 
 // The first line of the box for an error number (empty for numbers without a message).
-std::string errorMessage(int16_t number);
+using vb::errorMessage;
 
 // Beeps and shows the box for `number` (none for error 9), then gives the pointer and the main
 // window back to the user. Returns 1 retry, 2 continue, 0 leave.

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "common/cp932.h"
 #include "common/fonts.h"
@@ -21,6 +23,7 @@ namespace brak {
 
 namespace {
 
+constexpr double kPi = M_PI;
 constexpr double kTwoPi = 2 * M_PI;
 constexpr QRgb kWhite = 0xFFFFFFFFu;
 
@@ -121,6 +124,60 @@ bool clipSegment(double& x1, double& y1, double& x2, double& y2, double lo_x, do
     x2 = nx2;
     y2 = ny2;
     return true;
+}
+
+// The parts of [from, from + span] (a span of at most a turn) whose points of the ellipse
+// (cx + rx cos t, cy - ry sin t) lie in the box, in order; each is widened by `widen` on either
+// side, so that the steps of a walk over it reach out of the box.
+std::vector<std::pair<double, double>> ellipseSpansInBox(double cx, double cy, double rx, double ry,
+                                                         double from, double span, double loX,
+                                                         double loY, double hiX, double hiY,
+                                                         double widen) {
+    using Spans = std::vector<std::pair<double, double>>;
+    // The copies, one turn apart, of the parts [u, v] of one turn that meet [from, from + span].
+    auto onRange = [&](std::initializer_list<std::pair<double, double>> parts) {
+        Spans out;
+        for (int k = -2; k <= 2; ++k)
+            for (auto [u, v] : parts) {
+                const double a = std::max(from, u - widen + k * kTwoPi);
+                const double b = std::min(from + span, v + widen + k * kTwoPi);
+                if (a <= b) out.push_back({a, b});
+            }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const Spans all{{from, from + span}};
+    // Where x lies in the box: cos t within [lo, hi] as the radius gives them.
+    Spans across, down;
+    if (rx == 0) {
+        if (cx >= loX && cx <= hiX) across = all;
+    } else if (double lo = std::max(-1.0, (loX - cx) / rx), hi = std::min(1.0, (hiX - cx) / rx);
+               lo <= hi) {
+        const double a = std::acos(hi), b = std::acos(lo);
+        across = onRange({{a, b}, {kTwoPi - b, kTwoPi - a}});
+    }
+    // Where y lies in the box: sin t within [lo, hi] (y grows downward).
+    if (ry == 0) {
+        if (cy >= loY && cy <= hiY) down = all;
+    } else if (double lo = std::max(-1.0, (cy - hiY) / ry), hi = std::min(1.0, (cy - loY) / ry);
+               lo <= hi) {
+        const double a = std::asin(lo), b = std::asin(hi);
+        down = onRange({{a, b}, {kPi - b, kPi - a}});
+    }
+    Spans both;
+    for (auto [a0, a1] : across)
+        for (auto [b0, b1] : down)
+            if (std::max(a0, b0) <= std::min(a1, b1))
+                both.push_back({std::max(a0, b0), std::min(a1, b1)});
+    std::sort(both.begin(), both.end());
+    Spans merged;
+    for (auto [a, b] : both) {
+        if (!merged.empty() && a <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, b);
+        else
+            merged.push_back({a, b});
+    }
+    return merged;
 }
 
 // Angle of an arc end: its magnitude, limited to one turn; negative draws the radius.
@@ -936,16 +993,56 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
             const ptrdiff_t stride = f.stride();
             const QRgb v = f.value();
             for (int i = 0; i < last; ++i) bits[ys[i] * stride + xs[i]] = v;
+            curveSteps_ += uint64_t(n);
             patternStep = (patternStep + moved) % kPatternPeriod;
             if (!full) stamp(f, xs[n], ys[n]);
             return;
         }
     }
+    // A curve of more steps than the most a curve is drawn in, and not near the picture, is
+    // walked only over the parts that pass through the picture's margin, in steps of about a
+    // pixel there: capped, its steps would be long chords all round it, each clipped to nothing
+    // but a few. A pattern runs on across the parts left out, by their length along the curve.
+    if (steps > kMaxCurveSteps && !near) {
+        const double r = std::max(rx, ry);
+        const auto spans =
+            ellipseSpansInBox(pcx, pcy, rx, ry, start, span, loX, loY, hiX, hiY, 2 / r);
+        double walked = start;
+        for (const auto& part : spans) {
+            const double t0 = part.first, t1 = part.second;
+            if (styled) advancePattern(patternStep, r * (t0 - walked));
+            walked = t1;
+            const int parts = static_cast<int>(
+                std::clamp(std::ceil(r * (t1 - t0)) + 1, 1.0, double(kMaxCurveSteps)));
+            auto point = [&](int i, double& x, double& y) {
+                const double t = t0 + (t1 - t0) * i / parts;
+                x = pcx + rx * std::cos(t);
+                y = pcy - ry * std::sin(t);
+            };
+            point(0, px, py);
+            curveSteps_ += uint64_t(parts);
+            for (int i = 1; i <= parts; ++i) {
+                double qx, qy;
+                point(i, qx, qy);
+                double sx1 = px, sy1 = py, sx2 = qx, sy2 = qy;
+                if (clipSegment(sx1, sy1, sx2, sy2, loX, loY, hiX, hiY))
+                    segment(pixelIndex(sx1), pixelIndex(sy1), pixelIndex(sx2), pixelIndex(sy2));
+                px = qx;
+                py = qy;
+            }
+        }
+        if (!full && !spans.empty() && spans.back().second >= start + span && px >= loX &&
+            px <= hiX && py >= loY && py <= hiY)
+            stamp(f, pixelIndex(px), pixelIndex(py));
+        return;
+    }
     // Where the steps were not capped, each is shorter than a pixel: a thin solid step with an
     // end outside the margin then lies wholly outside the picture and writes nothing (nor has
     // it a pattern to keep), so it is not clipped.
     const bool shortThinSteps = thin && steps <= kMaxCurveSteps;
-    for (int i = 1; i <= n; ++i) {
+    // The step from point i - 1 (px, py) to point i.
+    auto walkStep = [&](int i) {
+        ++curveSteps_;
         double qx, qy;
         at(i, qx, qy);
         const int qxi = pixelIndex(qx), qyi = pixelIndex(qy);
@@ -965,8 +1062,34 @@ void QImageCanvas::rasterEllipse(Figure& f, double pcx, double pcy, double rx, d
         py = qy;
         pxi = qxi;
         pyi = qyi;
+    };
+    // A curve not near the picture takes only the steps about the parts that pass through the
+    // picture's margin: a step of at most a pixel elsewhere writes nothing. A pattern runs on
+    // across the steps left out by their length along the curve.
+    bool endWalked = true;
+    if (!near && span > 0) {
+        endWalked = false;
+        const double r = std::max(rx, ry);
+        int walked = 0;
+        for (const auto& part :
+             ellipseSpansInBox(pcx, pcy, rx, ry, start, span, loX, loY, hiX, hiY, 2 / r)) {
+            const int i0 = std::max(
+                walked, static_cast<int>(std::clamp(std::floor((part.first - start) / span * n) - 1,
+                                                    0.0, double(n))));
+            const int i1 = static_cast<int>(
+                std::clamp(std::ceil((part.second - start) / span * n) + 1, 0.0, double(n)));
+            if (styled) advancePattern(patternStep, r * span * (i0 - walked) / n);
+            at(i0, px, py);
+            pxi = pixelIndex(px);
+            pyi = pixelIndex(py);
+            for (int i = i0 + 1; i <= i1; ++i) walkStep(i);
+            walked = std::max(walked, i1);
+            endWalked = i1 == n;
+        }
+    } else {
+        for (int i = 1; i <= n; ++i) walkStep(i);
     }
-    if (!full && px >= loX && px <= hiX && py >= loY && py <= hiY) stamp(f, pxi, pyi);
+    if (!full && endWalked && px >= loX && px <= hiX && py >= loY && py <= hiY) stamp(f, pxi, pyi);
 }
 
 QImageCanvas::PixelBox QImageCanvas::filledPixels(double px1, double py1, double px2,

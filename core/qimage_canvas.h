@@ -72,6 +72,9 @@ class QImageCanvas : public CanvasState {
     // and a new size), not counting the not-XOR pen: a picture whose count stayed the same
     // shows what it showed then, apart from not-XOR figures.
     uint64_t drawings() const { return drawings_; }
+    // How many steps the curves drawn on this picture have taken, from point to point: the
+    // work they cost.
+    uint64_t curveSteps() const { return curveSteps_; }
 
     int pixelWidth() const override { return pw_; }
     int pixelHeight() const override { return ph_; }
@@ -283,6 +286,7 @@ class QImageCanvas : public CanvasState {
     mutable size_t nextArc_ = 0;
     // The pixels of the points of the curve being drawn.
     mutable std::vector<int> curveX_, curveY_;
+    mutable uint64_t curveSteps_ = 0;
     // The points of the polyline being drawn, in fractional pixels.
     std::vector<double> polyPixels_;
     mutable std::vector<std::unique_ptr<Face>> faces_;

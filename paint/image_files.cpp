@@ -59,7 +59,7 @@ int openReader(const std::string& path, vb::PictureFile& file, bool png = false)
         case vb::kErrFileNotFound:
         case vb::kErrPathNotFound:
             return kImgFileNotFound;
-        case vb::kErrBadFileName:
+        case vb::kErrNotRegularFile:
         case vb::kErrPermission:
             return kImgCannotOpen;
         default:
@@ -109,7 +109,8 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
     if (!size.isValid()) return kImgBadFormat;
     // A header the reader would refuse to decode is refused here, before anything is made at
     // its size; so is a JPEG whose scans would hold the program for seconds.
-    if (!pictureWithinLimit(size.width(), size.height())) return kImgNoMemory;
+    if (!pictureWithinLimit(size.width(), size.height()) || file.pastAllocationLimit())
+        return kImgNoMemory;
     if (file.tooCostly()) return kImgBadFormat;
     info.width = size.width();
     info.height = size.height();
@@ -178,6 +179,7 @@ int readPicture(const std::string& path, Picture& out, bool png) {
     if (int e = openReader(path, file, png)) return e;
     QImageReader& r = file.reader();
     if (file.cutShort()) return kImgReadError;
+    if (file.pastAllocationLimit()) return kImgNoMemory;
     if (file.tooCostly()) return kImgBadFormat;
     if (r.format() == "bmp") {
         const qint64 at = r.device()->pos();
@@ -354,8 +356,9 @@ QByteArray encodeBmp(const QImage& source, int bits) {
     return bytes;
 }
 
-int savePicture(const Picture& picture, const std::string& path, int format, int bits,
-                int qFactor) {
+int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor,
+                int* fileError) {
+    if (fileError) *fileError = 0;
     if (picture.isNull()) return kImgFailure;
     if (path.empty()) return kImgBadFileName;
     QFileInfo fi(QString::fromStdString(path));
@@ -385,6 +388,7 @@ int savePicture(const Picture& picture, const std::string& path, int format, int
     try {
         vb::safeSave(path, produce);
     } catch (const vb::VbError& e) {
+        if (fileError) *fileError = e.number();
         return saveError(e);
     }
     return kImgOk;

@@ -29,7 +29,9 @@ int jpegQuality(int qFactor);
 // 10 000 × 10 000 pixels (an A1 sheet at 300 dots per inch is 9933 × 7016). Pennwyl and its
 // benchmarks put it in force as the image reader's allocation limit with usePictureLimit()
 // before they read a picture; a header past the limit in force is refused before anything is
-// made at its size.
+// made at its size. The limit bounds the whole decode: a progressive JPEG, whose decoder holds
+// the coefficients of the whole picture beside it (two to six bytes a pixel more), opens only
+// when both fit.
 constexpr int kPictureLimitMiB = 384;
 void usePictureLimit();
 // Whether a picture of that size lies within the reader's allocation limit in force.
@@ -41,8 +43,9 @@ struct ImageInfo {
 };
 
 // The header of the file: size, depth and format. Only BMP and JPEG files are taken, and only
-// those the reader would decode: a size past the allocation limit gives kImgNoMemory, a JPEG
-// whose scans go past the decode's bound (vb::jpegWorkWithinBound) kImgBadFormat.
+// those the reader would decode: a size or a decode past the allocation limit gives
+// kImgNoMemory, a JPEG whose scans go past the decode's bound (vb::jpegWorkWithinBound)
+// kImgBadFormat.
 int readImageInfo(const std::string& path, ImageInfo& info);
 // Reads the file as a 24-bit picture, whatever depth it holds.
 int loadPicture(const std::string& path, Picture& out);
@@ -58,7 +61,10 @@ QByteArray encodeBmp(const QImage& image, int bits);
 void writeBmp(const QImage& image, int bits, const std::function<void(std::string_view)>& write);
 
 // Saves the picture: format kFormatBmp with `bits` 8, 16 or 24 (`qFactor` unused), or
-// kFormatJpeg / kFormatJpegGray with the quality factor.
-int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor);
+// kFormatJpeg / kFormatJpegGray with the quality factor. A file its user protected from writing
+// is not replaced. When the file could not be written, `fileError` (if given) takes why, as the
+// file layer's error number (70 a protected file or folder, 61 a full disk …), else 0.
+int savePicture(const Picture& picture, const std::string& path, int format, int bits, int qFactor,
+                int* fileError = nullptr);
 
 }  // namespace pennwyl

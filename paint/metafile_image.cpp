@@ -182,7 +182,7 @@ int checkedMetafile(std::string_view in, qint64 maxPixels, std::string& out, Met
         const qint64 pixels = bitmapPixels(function, params, maxPixels);
         if (pixels < 0) return kImgBadFormat;
         work += recordWork(function, params, double(pixels)) + stack.record(function, params);
-        if (work > kDrawingWorkNs) return kImgBadFormat;
+        if (work * kPlayerPasses / kPlayerPassesPriced > kDrawingWorkNs) return kImgBadFormat;
         out.append(in.substr(at, size_t(words) * 2));
         if (int d = destinationOffset(function, params.size()); d >= 0)
             unmirrorDestination(out, out.size() - params.size() + size_t(d));
@@ -313,8 +313,19 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     device->height = side(heightPt);
     if (qint64(device->width) * device->height > maxPixels) return kImgNoMemory;
     // Making the picture is priced too: nothing is played when it alone costs what is left.
-    const double left = drawingWorkNs(double(device->width) * device->height) - recordsWork;
+    const double left = drawingWorkNs(double(device->width) * device->height) -
+                        recordsWork * kPlayerPasses / kPlayerPassesPriced;
     if (left < 0) return kImgBadFormat;
+    // Played dry first, so that a file whose drawing costs more than is left is refused before
+    // anything is drawn or the picture made.
+    {
+        DrawingBudget dry;
+        dry.attach(api.get(), left, true);
+        wmfD_Rect played = area;
+        const bool refused = wmf_play(api.get(), 0, &played) != wmf_E_None || dry.exceeded();
+        dry.detach(api.get());
+        if (refused) return kImgBadFormat;
+    }
     drawing.attach(api.get(), left);
     wmfD_Rect played = area;
     if (wmf_play(api.get(), 0, &played) != wmf_E_None || drawing.exceeded()) return kImgBadFormat;

@@ -9,9 +9,12 @@
 #include "paint/metafile_work.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+#include "paint/part_images.h"
 
 namespace pennwyl {
 
@@ -29,7 +32,7 @@ constexpr double kGlyphNs = 4000;        // a glyph sized and loaded for drawing
 constexpr double kGlyphLayoutNs = 3500;  // a glyph loaded to measure a string
 constexpr double kBitmapPixelNs = 40;    // one destination pixel of a bitmap
 constexpr double kDecodePixelNs = 20;    // one pixel of a bitmap decoded
-constexpr double kClipCheckNs = 0.4;     // one pixel checked against one clipping rectangle
+constexpr double kClipCheckNs = 1.0;     // one pixel checked against one clipping rectangle
 constexpr double kClipRectNs = 50;       // one clipping rectangle set
 constexpr double kCopyRectNs = 1;        // one clipping rectangle copied as the list grows
 // One saved state passed in libwmf's list of blocks, per record: 3 to 4 ns here, priced with
@@ -150,10 +153,17 @@ double polygonNs(const DrawingBudget& b, const wmfDC* dc, const wmfD_Coord* pt, 
     return ns;
 }
 
-// Draws the piece when its price is still there.
+// The pieces handed to the device to draw, in every play of the process.
+std::atomic<uint64_t> piecesDrawn{0};
+
+// Draws the piece when its price is still there (a dry budget only takes it).
 template <typename Piece>
 void drawPriced(wmfAPI* api, void (*draw)(wmfAPI*, Piece*), Piece* piece, double ns) {
-    if (budgetOf(api).take(ns)) draw(api, piece);
+    DrawingBudget& b = budgetOf(api);
+    if (b.take(ns) && !b.dry()) {
+        ++piecesDrawn;
+        draw(api, piece);
+    }
 }
 
 void pricedPolygon(wmfAPI* api, wmfPolyLine_t* p) {
@@ -334,7 +344,10 @@ void pricedText(wmfAPI* api, wmfDrawText_t* t) {
         b.take(INFINITY);
         return;
     }
-    b.device().draw_text(api, t);
+    if (!b.dry()) {
+        ++piecesDrawn;
+        b.device().draw_text(api, t);
+    }
 }
 
 double rectanglesPixels(const wmf_gd_t& g, const wmfPolyRectangle_t* r, double borderW,
@@ -377,11 +390,13 @@ void refusedFlood(wmfAPI* api, wmfFlood_t*) {
     budgetOf(api).take(INFINITY);
 }
 
-// The picture is made only when everything was drawn.
+// The picture is made only when everything was drawn, and only by the drawing play.
 void finishedPicture(wmfAPI* api) {
     DrawingBudget& b = budgetOf(api);
-    if (!b.exceeded()) b.device().device_end(api);
+    if (!b.exceeded() && !b.dry()) b.device().device_end(api);
 }
+
+void alreadyBegun(wmfAPI*) {}
 
 int stopWhenExceeded(void* context, float) {
     return static_cast<DrawingBudget*>(context)->exceeded() ? 1 : 0;
@@ -463,11 +478,16 @@ bool DrawingBudget::take(double ns) {
     return true;
 }
 
-void DrawingBudget::attach(wmfAPI* api, double ns) {
+void DrawingBudget::attach(wmfAPI* api, double ns, bool dry) {
     left_ = ns;
+    dry_ = dry;
+    exceeded_ = false;
     auto* fr = static_cast<wmfFunctionReference*>(api->function_reference);
     device_ = *fr;
     picture_ = WMF_GD_GetData(api);
+    // The dry play begins the picture (white, nothing drawn on it), and the drawing play draws
+    // on that picture: begun twice, the first would never be freed.
+    if (!dry) interpose(fr->device_begin, alreadyBegun);
     interpose(fr->device_end, finishedPicture);
     interpose(fr->flood_interior, refusedFlood);
     interpose(fr->flood_exterior, refusedFlood);
@@ -488,6 +508,14 @@ void DrawingBudget::attach(wmfAPI* api, double ns) {
     interpose(fr->region_paint, pricedRegionPaint);
     interpose(fr->region_clip, pricedRegionClip);
     wmf_status_function(api, this, stopWhenExceeded);
+}
+
+void DrawingBudget::detach(wmfAPI* api) {
+    *static_cast<wmfFunctionReference*>(api->function_reference) = device_;
+}
+
+uint64_t metafilePiecesDrawn() {
+    return piecesDrawn.load();
 }
 
 }  // namespace pennwyl

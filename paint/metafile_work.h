@@ -65,20 +65,31 @@ class DcStackWork {
     double largestRegionWords_ = 0;  // of the regions made
 };
 
+// The player passes over the records three times: the scan, the dry play (DrawingBudget) and
+// the play. The prices of recordWork and DcStackWork are those of two passes, the scan's and the
+// play's.
+constexpr double kPlayerPassesPriced = 2, kPlayerPasses = 3;
+
 // Prices each piece libwmf's GD device is asked to draw, from its size in pixels, and draws it
 // only while the work stays within what is left; past that nothing more is drawn and the play
 // stops. A flood fill is never drawn (the device fills recursively, one call a row, which a
 // picture of narrow winding lanes takes past the end of the stack), nor text with a glyph that
 // FreeType cannot render. Attach after wmf_scan, with the device's picture size and frame set;
-// the budget must outlive the play.
+// the budget must outlive the play. A dry budget prices every piece as the drawing one would
+// and draws nothing, nor makes the picture (it only begins it): played dry first, a file that
+// costs more than is left is refused before any of its drawing is done. Detach it before the
+// drawing play, which draws on the picture the dry play began.
 class DrawingBudget {
   public:
     DrawingBudget() = default;
     DrawingBudget(const DrawingBudget&) = delete;
     DrawingBudget& operator=(const DrawingBudget&) = delete;
 
-    // Draws through the budget of `ns`.
-    void attach(wmfAPI* api, double ns);
+    // Draws (or, `dry`, only prices) through the budget of `ns`.
+    void attach(wmfAPI* api, double ns, bool dry = false);
+    // Gives the device its own functions back.
+    void detach(wmfAPI* api);
+    bool dry() const { return dry_; }
     // Whether some piece was refused: the picture is incomplete and the file is refused.
     bool exceeded() const { return exceeded_; }
 
@@ -94,6 +105,7 @@ class DrawingBudget {
   private:
     double left_ = 0;
     bool exceeded_ = false;
+    bool dry_ = false;
     wmfFunctionReference device_{};
     const wmf_gd_t* picture_ = nullptr;
 };

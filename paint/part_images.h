@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QtGlobal>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -35,6 +36,10 @@ constexpr qint64 kMaxMetafilePixels = qint64(3) << 20;
 // the placeable frame and everything drawn. A picture of more than `maxPixels` (at most
 // kMaxMetafilePixels) is drawn smaller, in proportion.
 int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxMetafilePixels);
+// How many pieces (lines, fills, texts, bitmaps, clips) the metafiles drawn so far in this
+// process have handed to libwmf's device to draw: the drawing work done, to which a file that
+// would cost more than it may adds nothing, being refused before it is drawn.
+uint64_t metafilePiecesDrawn();
 
 // A GEM Image (1 to 8 planes, with or without an XIMG palette). A picture of more than
 // `maxPixels` is refused with kImgNoMemory.

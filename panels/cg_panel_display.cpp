@@ -72,9 +72,10 @@ void drawPanel(App& app, const PanelInks& ink, bool highlight) {
         band(c, xa, ya, xb, yb, offset(10), true, ink.column);
     } else if (k == 7) {
         if (highlight) BoxDraw(c, xa * 10, ya * 10, xb * 10, yb * 10, ink.plate);
-        const int r = int(vb::Fix(double(s.CgPanel(5, f, i)) / 10000));
-        // The picture is turned to lie over the panel's rectangle; a code outside 0 to 3 turns
-        // nothing and keeps the rectangle's sides exchanged.
+        // The picture is turned to lie over the panel's rectangle; a code outside 0 to 3,
+        // however far, turns nothing and keeps the rectangle's sides exchanged.
+        const double turn = vb::Fix(double(s.CgPanel(5, f, i)) / 10000);
+        const int r = turn >= 0 && turn <= 3 ? int(turn) : -1;
         const bool exchanged = r < 0 || r > 3;
         const double w = exchanged ? yb - ya : xb - xa, h = exchanged ? xb - xa : yb - ya;
         const std::string picture = modelPicturePath(s.CgPanelFile(f, i));

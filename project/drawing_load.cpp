@@ -4,14 +4,18 @@
 #include "project/drawing_load.h"
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/beside.h"
 #include "common/cp932.h"
+#include "common/error_box.h"
 #include "common/steps.h"
 #include "common/vb_text.h"
 #include "core/drawing_changes.h"
@@ -24,9 +28,10 @@ namespace brak {
 namespace {
 
 // A drawing file that cannot be loaded at all (larger than its format, more elements than a
-// table holds).
+// table holds), or something other than a file in its place (a folder, a FIFO, a device).
 struct DamagedFile {
     std::string file;
+    bool notRegular = false;
 };
 
 // A file that was read only in part: its name and the bytes it held when it was read.
@@ -76,6 +81,7 @@ std::optional<std::string> readSetFile(const AppState& s, const std::string& ext
                              maxFileBytes(ext));
     } catch (const vb::VbError& e) {
         if (e.number() == vb::kErrLoadFromFile) throw DamagedFile{s.FileName + ext};
+        if (e.number() == vb::kErrNotRegularFile) throw DamagedFile{s.FileName + ext, true};
         throw;
     }
 }
@@ -98,10 +104,14 @@ OpenedFile openDrawingFile(const AppState& s, const std::string& ext, LoadNotes&
     std::optional<std::string> bytes = readSetFile(s, ext, notes);
     if (!bytes) return o;
     if (bytes->size() < 2u * kRecordBytes) {
-        if (!bytes->empty())
+        if (!bytes->empty()) {
             notes.partly.push_back({o.name, o.path, std::move(*bytes), true});
-        else if (!notes.memory)
-            vb::fs::remove(o.path);
+        } else if (!notes.memory) {
+            // An empty file that cannot go (a folder that cannot be written) holds nothing
+            // either way.
+            std::error_code ec;
+            vb::fs::remove(o.path, ec);
+        }
         return o;
     }
     o.rec = vb::RecordFile(toBytes(*bytes), kRecordBytes);
@@ -496,14 +506,15 @@ bool readDrawFile(AppState& s, const std::string& ext, bool detail, LoadNotes& n
 // Runs `read`, which loads the files of `set` into a staged copy and notes what it read in
 // part, under the error reporter: a file that cannot be loaded at all is refused with its
 // message (and named in `refusedFile`); what was read in part is kept whole beside its file
-// before anything can be saved over it (a copy that cannot be made refuses the load) and the
-// user is told. A save of the set cut short is finished first. The data folder's lock is held
+// before anything can be saved over it, and the user is told. Where the copy cannot be made
+// (a folder that cannot be written, a full disk) the file stays as it is, and the user is told
+// that too. A save of the set cut short is finished first. The data folder's lock is held
 // shared until the files read in part are dealt with, so that no other program's save changes
 // the files meanwhile (see takeLoadTurn). False when the load failed or was left.
 template <class F>
 bool readStaged(App& app, const AppState& set, std::string* refusedFile, F&& read) {
     vb::Steps steps(app.reporter());
-    std::optional<std::string> damaged;
+    std::optional<DamagedFile> damaged;
     LoadNotes notes;
     std::optional<DataFolderLock> lock;
     bool done = steps([&] {
@@ -512,30 +523,41 @@ bool readStaged(App& app, const AppState& set, std::string* refusedFile, F&& rea
         try {
             read(notes);
         } catch (const DamagedFile& d) {
-            damaged = d.file;
+            damaged = d;
         }
     });
     if (damaged) {
-        if (refusedFile) *refusedFile = *damaged;
-        app.ask({damagedFileMessage(*damaged), "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
+        if (refusedFile) *refusedFile = damaged->file;
+        app.ask({damaged->notRegular ? notRegularFileMessage(damaged->file)
+                                     : damagedFileMessage(damaged->file),
+                 "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
         return false;
     }
     if (!done) return false;
-    std::vector<std::string> copies;
+    // Each copy's name, or why it could not be made.
+    struct Copy {
+        std::string name;
+        int error = 0;
+    };
+    std::vector<Copy> copies(notes.partly.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        try {
+            copies[i].name = keepDamagedCopy(notes.partly[i].path, notes.partly[i].bytes);
+        } catch (...) {
+            copies[i].error = vb::errorNumberOf(std::current_exception());
+        }
+    }
     if (!steps([&] {
-            copies.clear();
-            for (const PartlyRead& p : notes.partly)
-                copies.push_back(keepDamagedCopy(p.path, p.bytes));
-        }))
-        return false;
-    if (!steps([&] {
-            for (const PartlyRead& p : notes.partly)
-                if (p.remove) vb::fs::remove(p.path);
+            for (size_t i = 0; i < copies.size(); ++i)
+                if (notes.partly[i].remove && copies[i].error == 0)
+                    vb::fs::remove(notes.partly[i].path);
         }))
         return false;
     for (size_t i = 0; i < copies.size(); ++i)
-        app.ask({partlyReadMessage(notes.partly[i].file, copies[i]), "図面読込", vb::Buttons::Ok,
-                 vb::Icon::Exclamation});
+        app.ask({copies[i].error == 0
+                     ? partlyReadMessage(notes.partly[i].file, copies[i].name)
+                     : partlyReadUncopiedMessage(notes.partly[i].file, copies[i].error),
+                 "図面読込", vb::Buttons::Ok, vb::Icon::Exclamation});
     return true;
 }
 
@@ -579,6 +601,18 @@ bool decodeSetFiles(AppState& s, int req, const SetFileBytes& files, bool* partl
 
 std::string damagedFileMessage(const std::string& fileName) {
     return "図面ファイル「" + fileName + "」が壊れているため読み込めません。";
+}
+
+std::string partlyReadUncopiedMessage(const std::string& fileName, int error) {
+    std::string cause = vb::errorMessage(int16_t(error));
+    return "図面ファイル「" + fileName +
+           "」の一部が壊れています。読み込めた所までを読み込みました。\n" +
+           "元のファイルの写しを残せませんでした。元のファイルはそのままです。" +
+           (cause.empty() ? "" : "\n" + cause);
+}
+
+std::string notRegularFileMessage(const std::string& fileName) {
+    return "図面ファイル「" + fileName + "」は通常のファイルではないため読み込めません。";
 }
 
 std::string partlyReadMessage(const std::string& fileName, const std::string& copyName) {

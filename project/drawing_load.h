@@ -15,7 +15,7 @@ namespace brak {
 // changed, no editor may open on it, and `refusedFile`, when given, names the file that was
 // refused (empty for an error the user left). A file cut short loads up to its last whole
 // record (the panel list up to its first bad line): a copy of it is kept beside it and the user
-// is told.
+// is told (where no copy can be kept, the file stays as it is and the user is told so).
 bool ZumenRead(App& app, std::string* refusedFile = nullptr);
 
 // The elevation faces of `into`'s set (.M3) into its DrawElem and DrawElemNext, without
@@ -38,7 +38,12 @@ bool decodeSetFiles(AppState& s, int req, const SetFileBytes& files, bool* partl
 
 // The message shown for a drawing file that cannot be loaded.
 std::string damagedFileMessage(const std::string& fileName);
+// The message shown for a folder, a FIFO or a device in a drawing file's place.
+std::string notRegularFileMessage(const std::string& fileName);
 // The message shown for a drawing file loaded in part, whose whole bytes are in `copyName`.
 std::string partlyReadMessage(const std::string& fileName, const std::string& copyName);
+// The same when no copy could be kept, for the reason of the error number `error` (70 a folder
+// that cannot be written, 61 a full disk …): the file stays as it was.
+std::string partlyReadUncopiedMessage(const std::string& fileName, int error);
 
 }  // namespace brak

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "common/error_box.h"
 #include "common/program_resources.h"
 #include "common/ui/help_window.h"
 #include "paint/image_files.h"
@@ -508,6 +509,23 @@ void MDIPForm::saveFailed(int err) {
     messages_.show({imagingErrorText(err), "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok, vb::Icon::None, 1});
 }
 
+int MDIPForm::saveOutputCopy(const std::string& path, int format, int bits, int qFactor) {
+    for (;;) {
+        int fileError = 0;
+        const int err =
+            savePicture(canvas_->model.LEAD5.bitmap, path, format, bits, qFactor, &fileError);
+        if (err == 0) return 0;
+        if (!vb::offersRetryCancel(int16_t(fileError))) {
+            saveFailed(err);
+            return err;
+        }
+        vb::MessageRequest box = vb::errorBox(int16_t(fileError));
+        box.title = "ｴﾗｰ: ﾌｧｲﾙの保存";
+        messages_.beep();
+        if (messages_.show(box) != vb::Answer::Retry) return err;
+    }
+}
+
 void MDIPForm::FileSV() {
     if (!canvas_) return;
     std::optional<std::string> path = askSaveBmp(this, s_.CurFolder, s_.CurFile);
@@ -518,11 +536,9 @@ void MDIPForm::saveBmp(const std::string& path) {
     if (!canvas_) return;
     s_.CurFolder = path;
     canvas_->GoSei();
-    int err = savePicture(canvas_->model.LEAD5.bitmap, path, kFormatBmp, s_.CurBits, 2);
     // Only a save that wrote the file makes the picture count as saved.
-    if (err == 0) s_.Dirty = 0;
+    if (saveOutputCopy(path, kFormatBmp, s_.CurBits, 2) == 0) s_.Dirty = 0;
     canvas_->model.LEAD5.freeBitmap();
-    if (err) saveFailed(err);
 }
 
 void MDIPForm::FillSave2() {
@@ -537,11 +553,9 @@ void MDIPForm::FillSave2() {
         return;
     }
     canvas_->GoSei();
-    int err = savePicture(canvas_->model.LEAD5.bitmap, path, c->format, c->bits, c->qFactor);
-    canvas_->model.LEAD5.freeBitmap();
     // The picture is kept in the file just written: closing it asks nothing until it changes.
-    if (err == 0) s_.Dirty = 0;
-    if (err) saveFailed(err);
+    if (saveOutputCopy(path, c->format, c->bits, c->qFactor) == 0) s_.Dirty = 0;
+    canvas_->model.LEAD5.freeBitmap();
 }
 
 void MDIPForm::FilePrint() {

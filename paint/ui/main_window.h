@@ -89,6 +89,10 @@ class MDIPForm : public QMainWindow {
     void openPath(const std::string& path, int page);
     void CanvasReady();
     void saveFailed(int err);
+    // Saves the output copy to `path` (see savePicture); a failure is told. One the user can
+    // mend (a full disk, a write-protected file) is told as the error table tells it, and Retry
+    // saves again. Returns the imaging error number, 0 for a save that wrote the file.
+    int saveOutputCopy(const std::string& path, int format, int bits, int qFactor);
 
     PaintState& s_;
     vb::MessageService& messages_;

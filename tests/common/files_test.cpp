@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -144,6 +146,57 @@ TEST(SafeSave, ReplacesALargeFileAFifoAndALink) {
     EXPECT_EQ(entries, 2);
 }
 
+// A file its user protected from writing, in a folder they may write, is never replaced: every
+// kind of save refuses it with 70 and leaves it as it was, with no temporary beside it. A
+// file only its user may not read, and a link to a protected file, are saved over as before.
+TEST(SafeSave, AWriteProtectedFileIsNeverReplaced) {
+    struct Save {
+        const char* what;
+        std::function<void(const fs::path&)> save;
+    };
+    const Save saves[] = {
+        {"safe save", [](const fs::path& p) { safeSave(p, "new"); }},
+        {"in pieces",
+         [](const fs::path& p) { safeSave(p, [](const ContentWriter& w) { w("new"); }); }},
+        {"work file", [](const fs::path& p) { saveWorkFile(p, "new"); }},
+        {"group",
+         [](const fs::path& p) {
+             saveFileGroup(p.parent_path() / ".record",
+                           {{p.parent_path() / "other", "other"}, {p, "new"}});
+         }},
+    };
+    for (const Save& s : saves) {
+        for (fs::perms mode :
+             {fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+              fs::perms::none}) {
+            TempDir d;
+            const fs::path p = d.path / "A.M1";
+            writeFile(p, "protected");
+            fs::permissions(p, mode);
+            EXPECT_EQ(errorOf([&] { s.save(p); }), 70) << s.what;
+            EXPECT_EQ(fs::status(p).permissions(), mode) << s.what;
+            fs::permissions(p, fs::perms::owner_read);
+            EXPECT_EQ(readWholeFile(p), "protected") << s.what;
+            EXPECT_FALSE(fs::exists(d.path / "other")) << s.what;
+            std::vector<std::string> left;
+            for (auto& e : fs::directory_iterator(d.path)) left.push_back(e.path().filename());
+            EXPECT_EQ(left, std::vector<std::string>{"A.M1"}) << s.what;
+        }
+    }
+    TempDir d;
+    const fs::path p = d.path / "A.M1";
+    writeFile(p, "old");
+    fs::permissions(p, fs::perms::owner_write);
+    safeSave(p, "new");
+    EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_write);
+    fs::permissions(p, fs::perms::owner_read);
+    EXPECT_EQ(readWholeFile(p), "new");
+    fs::create_symlink(p, d.path / "B.M1");
+    safeSave(d.path / "B.M1", "through a link");
+    EXPECT_FALSE(fs::is_symlink(d.path / "B.M1"));
+    EXPECT_EQ(readWholeFile(p), "new");
+}
+
 // A save killed between writing its temporary file and renaming it leaves the temporary behind;
 // the next save of the same file removes it, and leaves those of other files alone.
 TEST(SafeSave, LeftoversOfAKilledSaveGoWithTheNextSave) {
@@ -222,17 +275,17 @@ TEST(ReadWholeFile, EverySizeWholeAndEveryHeadCut) {
     }
 }
 
-// Only regular files are read; a FIFO without a writer, a device or a socket is refused at
-// once instead of blocking or reading for ever.
+// Only regular files are read; a FIFO without a writer, a device, a socket or a folder is
+// refused at once, as what it is, instead of blocking or reading for ever.
 TEST(ReadWholeFile, RegularFilesOnlyAndNeverWaiting) {
     TempDir d;
     ASSERT_EQ(mkfifo((d.path / "fifo").c_str(), 0600), 0);
-    for (const fs::path& p : {d.path / "fifo", fs::path("/dev/zero"), fs::path("/dev/null")}) {
-        EXPECT_EQ(errorOf([&] { readWholeFile(p); }), 52) << p;
-        EXPECT_EQ(errorOf([&] { readFileHead(p, 10); }), 52) << p;
-        EXPECT_EQ(errorOf([&] { Descriptor(openRegularDescriptor(p)); }), 52) << p;
+    for (const fs::path& p :
+         {d.path / "fifo", fs::path("/dev/zero"), fs::path("/dev/null"), d.path}) {
+        EXPECT_EQ(errorOf([&] { readWholeFile(p); }), kErrNotRegularFile) << p;
+        EXPECT_EQ(errorOf([&] { readFileHead(p, 10); }), kErrNotRegularFile) << p;
+        EXPECT_EQ(errorOf([&] { Descriptor(openRegularDescriptor(p)); }), kErrNotRegularFile) << p;
     }
-    EXPECT_EQ(errorOf([&] { readWholeFile(d.path); }), 53);
     writeFile(d.path / "f", "0123456789");
     EXPECT_EQ(readFileHead(d.path / "f", 4), "0123");
     Descriptor fd(openRegularDescriptor(d.path / "f"));

@@ -101,8 +101,8 @@ const std::vector<Case>& cases() {
                  c.line(50 + s * 3, 20, 50 + s * 3, 99 + s, kGreen);  // to beyond the bottom
                  c.line(70 + s * 5, 50, 70 + s * 5, 50 + s, kBlack);  // a few pixels long
              }
-             // Its steps of tens of pixels run along the rows leftward and rightward across the
-             // picture, and up a column.
+             // Far larger than the picture, each is walked only where it crosses the picture,
+             // along the rows leftward and rightward, and up a column.
              c.setDrawStyle(DrawStyle::Dot);
              c.circle(48, 1e6 + 58, 1e6, kGrey);
              c.circle(-1e6 + 90, 32, 1e6, kRed);  // and its right side upward

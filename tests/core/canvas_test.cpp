@@ -364,6 +364,62 @@ TEST(Canvas, HugeAndNonFiniteFiguresEndAtOnceAndDrawOnlyWhatIsInThePicture) {
     EXPECT_EQ(RecordingCanvas::num(1e70).size(), 71u);
 }
 
+// A curve that reaches past the picture is walked only about the parts that cross it, with the
+// points of the whole walk: a window of a large picture onto circles and ellipses that the
+// large picture holds whole has the large picture's pixels.
+TEST(Canvas, ACurvePastThePictureHasThePixelsOfItsWholeWalk) {
+    QImageCanvas large(2400, 2400), window(100, 100);
+    large.setScale({0, 0, 2400, 2400});
+    window.setScale({1150, 1170, 100, 100});
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(40, 1100), turn(0, 2 * M_PI), width(0, 1);
+    for (int i = 0; i < 200; ++i) {
+        large.cls();
+        window.cls();
+        // A circle or ellipse through the window's middle, at a whole or a half pixel.
+        const double r = radius(random), a = turn(random), aspect = 0.3 + 1.5 * width(random);
+        const double cx = 1200 - r * std::cos(a) + (i % 2) * 0.5;
+        const double cy = 1220 + r * aspect * std::sin(a);
+        const int w = i % 5 == 0 ? 3 : 1;
+        for (QImageCanvas* c : {&large, &window}) {
+            c->setDrawWidth(w);
+            c->circle(cx, cy, r, kBlack, std::nullopt, std::nullopt, aspect);
+        }
+        const QImage whole = large.image(), part = window.image();
+        int differ = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differ += part.pixel(x, y) != whole.pixel(1150 + x, 1170 + y);
+        ASSERT_EQ(differ, 0) << i << ": radius " << r << ", aspect " << aspect;
+    }
+}
+
+// Circles far larger than a preview box (a hostile library's figures) cost what their parts in
+// the box cost, whatever their length: three hundred of them, solid and styled, some of more
+// steps than a curve is drawn in, each crossing a box of 100 × 100 pixels, take a few hundred
+// steps each, about their length in the box (walked whole, each took 188 000 to 200 000).
+TEST(Canvas, CirclesFarLargerThanThePictureCostWhatTheirPartsInItCost) {
+    QImageCanvas c(100, 100);
+    c.setScale({0, 0, 100, 100});
+    c.cls();
+    for (int i = 0; i < 300; ++i) {
+        c.setDrawStyle(i % 3 == 0 ? DrawStyle::Dot : DrawStyle::Solid);
+        const double r = i % 2 ? 3e4 + i : 1e6 + i;
+        const uint64_t before = c.curveSteps();
+        c.circle(50 - r + i % 50, 50, r, kBlack, std::nullopt, std::nullopt, 1.0);
+        EXPECT_GT(c.curveSteps() - before, 100u) << i;
+        EXPECT_LT(c.curveSteps() - before, 200u) << i;
+    }
+    // Each crosses the middle row at its right side: the row is inked from the pixel of the
+    // leftmost (at x = 50) to the right edge, and white left of it.
+    for (int x = 0; x < 100; ++x)
+        EXPECT_EQ(c.point(x + 0.5, 50.5) != std::optional(kWhite), x >= 49) << x;
+    // A circle within the picture takes about a step a pixel along it.
+    const uint64_t before = c.curveSteps();
+    c.circle(50, 50, 40, kBlack, std::nullopt, std::nullopt, 1.0);
+    EXPECT_NEAR(double(c.curveSteps() - before), 2 * M_PI * 40, 4);
+}
+
 TEST(Canvas, TextHangsFromTheCurrentPoint) {
     Pixels c;
     c.setFont({QStringLiteral("ＭＳ ゴシック"), 9, false});
@@ -642,8 +698,7 @@ TEST(Canvas, APolylineOverWhatIsLeftUndrawnFindsItDrawn) {
     Pixels whole;
     filledBoxScene(whole);
     whole.polyline(xy, 3, kBlue);
-    EXPECT_EQ(drawnOverTheRestUndrawn([&](Canvas& c) { c.polyline(xy, 3, kBlue); }),
-              whole.image());
+    EXPECT_EQ(drawnOverTheRestUndrawn([&](Canvas& c) { c.polyline(xy, 3, kBlue); }), whole.image());
 }
 
 TEST(Canvas, TheDirtyAreaHoldsEveryChangedPixelAndIsReportedOnlyAsItGrows) {
@@ -1042,9 +1097,8 @@ TEST(Canvas, ABandedBoxHasThePixelsOfItsTwoFilledBoxes) {
     Pixels whole;
     filledBoxScene(whole);
     whole.Canvas::bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-    EXPECT_EQ(drawnOverTheRestUndrawn([](Canvas& c) {
-                  c.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue);
-              }),
+    EXPECT_EQ(drawnOverTheRestUndrawn(
+                  [](Canvas& c) { c.bandedBox(40, 20, 160, 80, kBlack, 50, 30, 150, 70, kBlue); }),
               whole.image());
 }
 

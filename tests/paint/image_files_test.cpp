@@ -12,10 +12,12 @@
 #include <ctime>
 
 #include "common/picture_file.h"
+#include "common/vb_error.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "support/fifo_in_place.h"
 #include "support/many_scan_jpeg.h"
+#include "support/own_process.h"
 
 using namespace pennwyl;
 
@@ -289,6 +291,35 @@ TEST_F(Files, AFailedSaveKeepsTheOldFileAndSaysWhy) {
     QFile f(QString::fromStdString(file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    // A file its user protected, and a full disk, fail the save as a write error and say why
+    // in the file layer's words; the file stays as it was.
+    Picture other = createPicture(300, 200, 24);
+    int why = -1;
+    QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    for (int format : {kFormatBmp, kFormatJpeg}) {
+        EXPECT_EQ(savePicture(other, file, format, 24, 2, &why), kImgWriteError);
+        EXPECT_EQ(why, vb::kErrPermission);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+    const int code = testing_support::onOwnFileSystem(
+        dir.path().toStdString(), 64, testing_support::FileSystemState::Full,
+        [&] { savePicture(p, file, kFormatBmp, 24, 2); },
+        [&] {
+            int fileError = 0;
+            if (savePicture(other, file, kFormatBmp, 24, 2, &fileError) != kImgWriteError) return 1;
+            QFile kept(QString::fromStdString(file));
+            if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != before) return 2;
+            return fileError == vb::kErrDiskFull ? 0 : 3;
+        });
+    if (code >= 0) {
+        EXPECT_EQ(code, 0) << "1: saved, 2: the old file changed, 3: another error";
+    }
+    ASSERT_EQ(savePicture(other, path("new.bmp"), kFormatBmp, 24, 2, &why), 0);
+    EXPECT_EQ(why, 0);
 }
 
 namespace {
@@ -375,6 +406,74 @@ TEST_F(Files, PicturesOpenUpToTheLimitAndAHeaderPastItIsRefused) {
     ImageInfo info;
     EXPECT_EQ(readImageInfo(path("huge.jpg"), info), kImgNoMemory);
     EXPECT_EQ(loadPicture(path("huge.jpg"), p), kImgNoMemory);
+}
+
+// The limit bounds the whole decode: a progressive JPEG's decoder holds the coefficients of the
+// whole picture (two bytes for each of a block's 64 values, in each component) beside the
+// picture it makes. A small file whose frame claims 10 000 × 10 000, a picture within the limit
+// alone, is refused before it is decoded, in Pennwyl and in the panel windows (which read with
+// the reader's own limit); a sequential file of that size, and a progressive one within the
+// limit, open.
+TEST_F(Files, AProgressiveJpegOpensOnlyWhenItsWholeDecodeFitsTheLimit) {
+    usePictureLimit();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int64_t coefficients;
+        int error;
+    } cases[] = {
+        {"huge-420.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 10000,
+                                        10000),
+         // Brightness at 1250 × 1250 blocks, the two colours at 625 × 625.
+         (1250 * 1250 + 2 * 625 * 625) * int64_t(128), kImgNoMemory},
+        {"huge-444.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 10000, 10000,
+                                        true),
+         3 * 1250 * 1250 * int64_t(128), kImgNoMemory},
+        {"odd.jpg",
+         testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0), 1001, 999),
+         // 126 × 125 blocks, rounded up to the brightness's two by two.
+         (126 * 126 + 2 * 63 * 63) * int64_t(128), 0},
+        {"plain.jpg",
+         [] {
+             QImage image(3000, 2000, QImage::Format_RGB32);
+             image.fill(qRgb(10, 200, 30));
+             QByteArray b;
+             QBuffer buffer(&b);
+             buffer.open(QIODevice::WriteOnly);
+             image.save(&buffer, "JPEG", 80);
+             return testing_support::withFrameSize(b, 10000, 10000);
+         }(),
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.name, c.bytes);
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        std::optional<vb::JpegScanWork> work = vb::jpegScanWork(buffer);
+        ASSERT_TRUE(work);
+        EXPECT_EQ(work->coefficientBytes, c.coefficients);
+        EXPECT_EQ(vb::jpegDecodeBytes(*work),
+                  int64_t(work->width) * work->height * 4 + c.coefficients);
+        ImageInfo info;
+        EXPECT_EQ(readImageInfo(path(c.name), info), c.error);
+        // A large picture that opens is not made here (the sheet above is).
+        if (c.error == 0 && work->width * int64_t(work->height) > 50'000'000) continue;
+        Picture p;
+        EXPECT_EQ(loadPicture(path(c.name), p), c.error);
+        EXPECT_EQ(vb::readPictureFile(path(c.name)).isNull(), c.error != 0);
+    }
+    // The panel windows read with the reader's default limit (128 MiB in Qt 6.4): a picture of
+    // 5000 × 5000 alone would fit.
+    QImageReader::setAllocationLimit(128);
+    write("panel.jpg", testing_support::withFrameSize(testing_support::progressiveJpeg({64, 64}, 0),
+                                                      5000, 5000));
+    EXPECT_TRUE(vb::readPictureFile(path("panel.jpg")).isNull());
+    EXPECT_FALSE(vb::readPictureFile(path("odd.jpg")).isNull());
+    usePictureLimit();
 }
 
 // The program reads plain 24-bit bitmaps itself: every one, bottom-up or top-down, of any

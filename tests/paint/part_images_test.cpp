@@ -201,27 +201,38 @@ TEST(Metafile, DamagedFilesGiveTheirErrorAndNoPicture) {
     EXPECT_EQ(img.pixel(48, 24), kRed);
 }
 
-TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedWithinTwoSeconds) {
+TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
     // Small files framed at -32768 to 32767 twips (fuzz/make_part_image_seeds.py): libwmf took
     // 12 s to two minutes over their text in a font as high as half the frame, 20 s over a
     // pen as wide, long over fills clipped by a thousand rectangles or polygons of a thousand
     // corners, and its flood fill ran past the end of the stack in the winding lanes. A bitmap
     // of scattered colours over a picture 3072 pixels square took 4 s to make into a PNG.
-    // Twenty thousand nested SaveDC records took 0.7 s, eighty thousand 11 s.
+    // Twenty thousand nested SaveDC records took 0.7 s, eighty thousand 11 s. Fills under a
+    // column of 250 cuts were drawn in a second, and fills under a grid of 472 cuts (found by
+    // the fuzzer) were refused only after a second of drawing them. Each is refused before any
+    // piece of it is drawn or the picture made: by the record walk, or by the play priced dry.
     for (const char* name :
          {"text-1000-records.wmf", "text-100-records.wmf", "text-4000-characters.wmf",
           "wide-pen.wmf", "flood-in-winding-lanes.wmf", "clip-of-many-rectangles.wmf",
           "polygons-of-many-corners.wmf", "bitmap-over-a-large-picture.wmf",
-          "saved-states-20000.wmf"}) {
+          "saved-states-20000.wmf", "fill-under-a-column-of-cuts.wmf",
+          "found-fills-under-a-grid-of-cuts.wmf"}) {
         Picture p;
         const double start = processorSeconds();
+        const uint64_t drawn = metafilePiecesDrawn();
         EXPECT_EQ(
             loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
             kImgBadFormat)
             << name;
-        EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild) << name;
+        EXPECT_EQ(metafilePiecesDrawn(), drawn) << name;
+        EXPECT_LT(processorSeconds() - start, 0.5 * kSlowBuild) << name;
         EXPECT_TRUE(p.isNull()) << name;
     }
+    // A file within its bounds is drawn: its box is one piece.
+    const uint64_t drawn = metafilePiecesDrawn();
+    QImage img;
+    ASSERT_EQ(decodeMetafile(view(redBox().bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
+    EXPECT_EQ(metafilePiecesDrawn(), drawn + 1);
 }
 
 TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {

@@ -118,6 +118,14 @@ TEST(CgPanelDisplay, ModelsByTheirPictureOrTheirMark) {
     EXPECT_EQ(Display::count(calls, "box 100 100 200 150 #000080"), 1);
     EXPECT_EQ(Display::count(calls, "line"), 11);  // the "DXF" mark
     EXPECT_TRUE(d.show(mixed).empty());            // no picture is looked for
+    // A turn code far outside 0 to 3 (a panel list's field beyond any whole number of the
+    // program) turns nothing: the rectangle's sides exchanged, no mark.
+    for (float code : {-9.99e14f, 4e10f, 1e30f}) {
+        d.s.CgPanel(5, 1, missing) = code;
+        calls = d.show(missing);
+        EXPECT_EQ(Display::count(calls, "box 100 100 200 150 #000080"), 1) << code;
+        EXPECT_EQ(Display::count(calls, "line"), 0) << code;
+    }
     EXPECT_EQ(modelPicturePath("/m/a.DXF"), "/m/a.bmp");
     EXPECT_EQ(modelPicturePath("/m/a.dXf"), "");
 }

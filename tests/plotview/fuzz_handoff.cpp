@@ -1,7 +1,11 @@
 // Fuzzes GARVINE's hand-off and settings files: the request file PLOTOUT.TXT, the option-set
 // file $config.kq with the parameter file written from it, and a parameter file as the
-// interpreter reads it. Parts are separated by the byte sequence "|#|".
+// interpreter reads it, its plot drawn on a page through the painter as the print draws it.
+// Parts are separated by the byte sequence "|#|".
 #include <unistd.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +17,7 @@
 #include "fuzz_quiet.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
+#include "plotview/raster/sink.h"
 
 namespace {
 
@@ -67,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         param += (input ? (folder() / "plot.gl").string() : w) + "\n";
         input = isInputOption(w);
     }
+    // The plot is drawn on a page through the painter, as the print draws it.
+    static QImage page(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&page);
     fuzz_support::QuietHost host;
-    fuzz_support::CountingSink sink;
+    garvine::PainterSink sink(painter, page.width(), page.height(), false, true);
     garvine::Interpreter interp(host, sink, folder().string());
     try {
         interp.runParamText(param);

@@ -2,12 +2,22 @@
 // tables, save → load → save identity, damaged files, and a save that fails half-way.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/cp932.h"
 #include "project/drawing_files.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "project/set_index.h"
 #include "project_fixture.h"
+#include "support/fifo_in_place.h"
+#include "support/own_process.h"
 
 using namespace brak;
 using namespace project_test;
@@ -383,14 +393,135 @@ TEST(DrawingFiles, HeaderOnlyFilesKeepACopyBeforeTheyGo) {
         EXPECT_FALSE(fs::exists(d.file(ext))) << ext;
     }
 
-    // Every copy name taken by other bytes: the load fails and the file stays.
+    // Every copy name taken by other bytes: the set opens, the user is told that no copy was
+    // kept, and the file stays.
     World d;
     spit(d.file(".M1"), header);
     for (int n = 1; n <= 99; ++n)
         spit(fs::path(d.dataDir) / ("TEST1.M1.damaged" + (n == 1 ? "" : std::to_string(n))), "x");
     d.s.ReqCode = 0;
-    EXPECT_FALSE(ZumenRead(d.app));
+    EXPECT_TRUE(ZumenRead(d.app));
+    ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(d.t.fakes.messages.shown[0].text,
+              partlyReadUncopiedMessage("TEST1.M1", vb::kErrDeviceIO));
     EXPECT_EQ(slurp(d.file(".M1")), header);
+}
+
+// A set with damaged files where no copy of them can be kept (read-only media, a folder its
+// user may not write, a full disk) opens as far as its files are whole; the user is told for
+// each file that no copy was kept, and the folder stays as it was found.
+TEST(DrawingFiles, ADamagedSetOpensWhereNoCopyCanBeKept) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    // The plan cut after its plan runs, the roof plan its header alone (a file that goes once
+    // its copy is kept).
+    std::map<std::string, std::string> files = folderFiles(w.dataDir);
+    files["TEST1.M1"].resize(7 * 256);
+    files["TEST1.M2"].resize(256);
+    auto fill = [&] {
+        for (const auto& [name, bytes] : files) spit(fs::path(w.dataDir) / name, bytes);
+    };
+    // The load in a process of its own: 0, or which of its checks failed.
+    auto load = [&](int error) {
+        const std::map<std::string, std::string> before = folderFiles(w.dataDir);
+        testing_support::TestApp reader{w.appDir};
+        reader.app.s.EnvSetting(1) = w.dataDir;
+        reader.app.s.FileName = "TEST1";
+        reader.app.s.ReqCode = 0;
+        int failed = ZumenRead(reader.app) ? 0 : 1;
+        const std::vector<std::string> told{partlyReadUncopiedMessage("TEST1.M1", error),
+                                            partlyReadUncopiedMessage("TEST1.M2", error)};
+        std::vector<std::string> shown;
+        for (const vb::MessageRequest& m : reader.fakes.messages.shown) shown.push_back(m.text);
+        if (shown != told) failed |= 2;
+        const AppState& s = reader.app.s;
+        if (s.PlanElemNext(1, 1) != 20 || s.PlanElemNext(1, 2) != 15 || s.KigoElemNext(1, 1) != 3 ||
+            s.RoomElemNext(1) != 1 || s.YaneCount(1, 1, 1) != 1 || s.CgPanelNext(1) != 2)
+            failed |= 4;
+        if (folderFiles(w.dataDir) != before) failed |= 8;
+        return failed;
+    };
+    using testing_support::FileSystemState;
+    struct Case {
+        const char* what;
+        std::function<int()> run;
+    } cases[] = {
+        {"read-only medium",
+         [&] {
+             return testing_support::onOwnFileSystem(w.dataDir, 1024, FileSystemState::ReadOnly,
+                                                     fill, [&] { return load(70); });
+         }},
+        {"full disk",
+         [&] {
+             return testing_support::onOwnFileSystem(w.dataDir, 256, FileSystemState::Full, fill,
+                                                     [&] { return load(61); });
+         }},
+        {"folder its user may not write",
+         [&] {
+             fill();
+             if (!testing_support::giveToNobody(w.tmp.path)) return -1;
+             fs::permissions(
+                 w.dataDir,
+                 fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                 fs::perm_options::remove);
+             return testing_support::asNobody([&] { return load(70); });
+         }},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        const int code = c.run();
+        if (code < 0) continue;  // the machine cannot give it
+        ++ran;
+        EXPECT_EQ(code, 0) << c.what << " (1: not opened, 2: told otherwise, 3: tables, 8: folder)";
+    }
+    if (ran == 0) GTEST_SKIP() << "no file system of its own nor another user to be had";
+}
+
+// A folder, a FIFO or a device in a set file's place is refused at once by name, saying it is no
+// file; the tables and the folder stay as they were.
+TEST(DrawingFiles, WhatIsNoFileIsRefusedSayingSo) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    struct Case {
+        const char* ext;
+        int req;
+        std::function<void(const fs::path&)> put;  // none: a FIFO
+    } cases[] = {
+        {".M1", 0, [](const fs::path& p) { fs::create_directory(p); }},
+        {".CGK", 0, nullptr},
+        {".M3", 2, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {".HS", 16, [](const fs::path& p) { fs::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        World d;
+        for (const auto& [name, bytes] : folderFiles(w.dataDir))
+            spit(fs::path(d.dataDir) / name, bytes);
+        fs::remove(d.file(c.ext));
+        std::optional<testing_support::FifoInPlace> fifo;
+        if (c.put)
+            c.put(d.file(c.ext));
+        else
+            ASSERT_TRUE(fifo.emplace(d.file(c.ext).string()).made);
+        setPlan(d.s, 2, 1, {1, 2, 3, 4, 1, 0, 0, 0, 0});
+        const std::map<std::string, std::string> before = folderFiles(d.dataDir);
+        d.s.ReqCode = c.req;
+        std::string refused;
+        auto load = [&] { EXPECT_FALSE(ZumenRead(d.app, &refused)) << c.ext; };
+        if (fifo)
+            EXPECT_TRUE(fifo->returnsAtOnce(load)) << c.ext;
+        else
+            load();
+        const std::string file = std::string("TEST1") + c.ext;
+        EXPECT_EQ(refused, file);
+        ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u) << c.ext;
+        EXPECT_EQ(d.t.fakes.messages.shown[0].text, notRegularFileMessage(file));
+        EXPECT_EQ(d.s.PlanElemNext(1, 2), 2) << c.ext;
+        EXPECT_EQ(folderFiles(d.dataDir), before) << c.ext;
+    }
 }
 
 // The panel list is read beside the plan and roof files; what each file brings is told in the
@@ -670,6 +801,44 @@ TEST(DrawingFiles, SaveThatFailsHalfWayLeavesOldFiles) {
     EXPECT_FALSE(ZumenSave(w.app, failing));
     EXPECT_FALSE(fs::exists(fs::path(w.dataDir) / "NEW.M1"));
     EXPECT_EQ(slurp(fs::path(w.dataDir) / "MPLNDAT.IDX"), old["idx"]);
+}
+
+// A set file its user protected from writing keeps the whole set as it was: the save says it
+// cannot write, and Retry, once the file may be written, saves the set.
+TEST(DrawingFiles, AWriteProtectedSetFileKeepsTheSet) {
+    for (const char* ext : {".M1", ".CGK", ".M3"}) {
+        World w;
+        buildFixtureSet(w.s);
+        w.s.ReqCode = 100;
+        ASSERT_TRUE(ZumenSave(w.app));
+        w.s.ReqCode = 300;
+        ASSERT_TRUE(ZumenSave(w.app));
+        const std::map<std::string, std::string> before = folderFiles(w.dataDir);
+        fs::permissions(w.file(ext), fs::perms::owner_read | fs::perms::group_read);
+        setPlan(w.s, 2, 15, {0, 0, 480, 480, 1, 105, 0, 0, 0});
+        w.t.fakes.messages.answers = {vb::Answer::Cancel, vb::Answer::Retry};
+        w.t.fakes.messages.onShow = [&](const vb::MessageRequest&) {
+            EXPECT_EQ(folderFiles(w.dataDir), before) << ext;
+        };
+        const int save = std::string(ext) == ".M3" ? 300 : 100;
+        w.s.ReqCode = save;
+        EXPECT_FALSE(ZumenSave(w.app)) << ext;
+        ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u) << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown[0].text, "書き込みできません｡\r\n") << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown[0].buttons, vb::Buttons::RetryCancel) << ext;
+        EXPECT_EQ(fs::status(w.file(ext)).permissions(),
+                  fs::perms::owner_read | fs::perms::group_read)
+            << ext;
+        w.t.fakes.messages.onShow = [&](const vb::MessageRequest&) {
+            fs::permissions(w.file(ext), fs::perms::owner_write, fs::perm_options::add);
+        };
+        w.s.ReqCode = save;
+        EXPECT_TRUE(ZumenSave(w.app)) << ext;
+        EXPECT_EQ(w.t.fakes.messages.shown.size(), 2u) << ext;
+        if (save == 100) {
+            EXPECT_NE(folderFiles(w.dataDir), before) << ext;
+        }
+    }
 }
 
 TEST(DrawingFiles, BadNameNeverReachesAPath) {

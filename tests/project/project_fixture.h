@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -45,6 +46,19 @@ inline void spit(const fs::path& p, const std::string& bytes) {
 inline bool isLockFile(const fs::path& folder, const fs::path& name) {
     const fs::path lock = brak::dataFolderLockPath(folder.string());
     return name == lock.filename() || name == vb::FolderLock::turnFile(lock).filename();
+}
+
+// Every entry of a folder but its lock files, by name, with its bytes (what is no regular
+// file, by its kind).
+inline std::map<std::string, std::string> folderFiles(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (isLockFile(folder, e.path().filename())) continue;
+        const fs::file_type kind = e.symlink_status().type();
+        files[e.path().filename().string()] =
+            kind == fs::file_type::regular ? slurp(e.path()) : "kind " + std::to_string(int(kind));
+    }
+    return files;
 }
 
 // The hidden files of a data folder other than its lock files: what saves and loads left.

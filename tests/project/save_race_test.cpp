@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +24,7 @@
 #include "project/project_fixture.h"
 #include "project/set_index.h"
 #include "project/set_management.h"
+#include "support/own_process.h"
 
 using namespace brak;
 using namespace project_test;
@@ -263,15 +262,6 @@ int busyBoxes(testing_support::ScriptedMessages& messages) {
     return n;
 }
 
-// Every file of a folder but its lock files, with its bytes.
-Snapshot folderFiles(const fs::path& folder) {
-    Snapshot s;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (!isLockFile(folder, e.path().filename()))
-            s[e.path().filename().string()] = slurp(e.path());
-    return s;
-}
-
 }  // namespace
 
 // While another program saves into the folder, a save or a load that has waited its time says
@@ -353,35 +343,8 @@ TEST(SaveRace, TheEraseAndTheRestoreWaitTheirTurn) {
     EXPECT_TRUE(w.t.fakes.messages.shown.empty());
 }
 
-namespace {
-
-// Runs `child` in a process of its own as the user `nobody` (the tests run as root, whom no
-// file's permissions keep out) and answers its exit code; -1 where that user cannot be had.
-template <class F>
-int asNobody(F&& child) {
-    const struct passwd* nobody = getpwnam("nobody");
-    if (geteuid() != 0 || !nobody) return -1;
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(100);
-        _exit(child());
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) != 100 ? WEXITSTATUS(status) : -1;
-}
-
-// Hands a folder and everything in it to `nobody`.
-void giveToNobody(const fs::path& folder) {
-    const struct passwd* nobody = getpwnam("nobody");
-    ASSERT_EQ(lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        ASSERT_EQ(lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
-}
-
-}  // namespace
+using testing_support::asNobody;
+using testing_support::giveToNobody;
 
 // Whatever lies at the lock file's name, a save waits while another program holds the folder,
 // then says the folder is in use; a link's target is never written, a FIFO never waited on.
@@ -425,7 +388,7 @@ TEST(SaveRace, NothingAtTheLockFilesNameSwitchesTheLockOff) {
             return !saved && waited && busyBoxes(w.t.fakes.messages) == 1;
         };
         if (c.asOtherUser) {
-            giveToNobody(w.tmp.path);
+            if (!giveToNobody(w.tmp.path)) continue;  // no other user to be had
             const int code = asNobody([&] { return save() ? 0 : 1; });
             if (code < 0) continue;  // no other user to be had
             EXPECT_EQ(code, 0) << c.name;
@@ -454,7 +417,7 @@ TEST(SaveRace, AReadOnlyFolderLoadsWhatTheCommitRecordSays) {
     w.s.ReqCode = 100;
     ASSERT_FALSE(ZumenSave(w.app, cut));
     ASSERT_TRUE(fs::exists(saveRecordPath(w.s)));
-    giveToNobody(w.tmp.path);
+    if (!giveToNobody(w.tmp.path)) GTEST_SKIP() << "no user but root to be had";
     fs::permissions(w.dataDir,
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);

@@ -121,7 +121,7 @@ TEST(EnvSettings, HostileDataFolderItemsAreRepairedBeforeUse) {
         readSettingsItems(app);
         ADD_FAILURE() << "a FIFO is read";
     } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.number(), vb::kErrBadFileName);
+        EXPECT_EQ(e.number(), vb::kErrNotRegularFile);
     }
 }
 

@@ -35,8 +35,10 @@ inline QByteArray progressiveJpeg(QSize size, int extraScans) {
     return out;
 }
 
-// The same bytes with the frame header claiming another size (the scans stay as they are).
-inline QByteArray withFrameSize(QByteArray jpeg, int width, int height) {
+// The same bytes with the frame header claiming another size (the scans stay as they are);
+// with `fullColour`, every component at full resolution (4:4:4, as the best qualities of some
+// encoders write), where the writer halves the colour across and down.
+inline QByteArray withFrameSize(QByteArray jpeg, int width, int height, bool fullColour = false) {
     for (qsizetype at = 2; at + 9 < jpeg.size();) {
         const uint8_t marker = uint8_t(jpeg[at + 1]);
         const int length = uint8_t(jpeg[at + 2]) << 8 | uint8_t(jpeg[at + 3]);
@@ -45,6 +47,9 @@ inline QByteArray withFrameSize(QByteArray jpeg, int width, int height) {
             jpeg[at + 6] = char(height & 0xFF);
             jpeg[at + 7] = char(width >> 8);
             jpeg[at + 8] = char(width & 0xFF);
+            const int components = uint8_t(jpeg[at + 9]);
+            for (int c = 0; fullColour && c < components && at + 11 + 3 * c < jpeg.size(); ++c)
+                jpeg[at + 11 + 3 * c] = char(0x11);
             return jpeg;
         }
         at += 2 + length;

@@ -16,6 +16,7 @@
 #include "common/files.h"
 #include "common/folder_path.h"
 #include "common/record_file.h"
+#include "common/vb_error.h"
 #include "core/app.h"
 #include "project/drawing_files.h"
 #include "project/drawing_load.h"
@@ -36,7 +37,12 @@ void printMessages(tools::ConsoleMessages& m) {
 void printHeader(const std::string& path) {
     std::error_code ec;
     if (!vb::fs::exists(path, ec)) return;
-    std::string b = vb::readWholeFile(path);
+    std::string b;
+    try {
+        b = vb::readWholeFile(path);
+    } catch (const vb::VbError&) {
+        return;  // no file to be read (a folder, a FIFO): the loader says so
+    }
     vb::RecordFile f(std::vector<uint8_t>(b.begin(), b.end()), 256);
     std::printf("header %s (%d records):", vb::fs::path(path).filename().c_str(), f.recordCount());
     for (int v = 1; v <= 128 && f.hasRecord(1); ++v)

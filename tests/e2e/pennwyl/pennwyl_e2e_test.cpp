@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLockFile>
 #include <QMessageBox>
@@ -36,6 +37,7 @@
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
 #include "support/many_scan_jpeg.h"
+#include "support/own_process.h"
 #include "support/text_fit.h"
 
 using namespace pennwyl;
@@ -262,6 +264,66 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     ASSERT_FALSE(p.messages.shown.empty());
     EXPECT_EQ(p.messages.shown.back().title, "ｴﾗｰ: ﾌｧｲﾙの保存");
     EXPECT_EQ(p.s.Dirty, 1);
+
+    // A picture its user protected from writing stays as it was: the save says it cannot write
+    // it, and Retry, once the file may be written, saves it. Cancel ends the save.
+    const QFile::Permissions readOnly =
+        QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(bmp, readOnly));
+    const QByteArray before = [&] {
+        QFile f(bmp);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    for (vb::Answer answer : {vb::Answer::Cancel, vb::Answer::Retry}) {
+        p.messages.shown.clear();
+        p.messages.answers = {answer};
+        p.messages.onShow = [&](const vb::MessageRequest&) {
+            QFile f(bmp);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before);
+            if (answer == vb::Answer::Retry)
+                QFile::setPermissions(bmp, readOnly | QFile::WriteOwner);
+        };
+        p.frame->saveBmp(bmp.toStdString());
+        p.messages.onShow = nullptr;
+        ASSERT_EQ(p.messages.shown.size(), 1u);
+        EXPECT_EQ(p.messages.shown[0].title, "ｴﾗｰ: ﾌｧｲﾙの保存");
+        EXPECT_EQ(p.messages.shown[0].text, "書き込みできません｡\r\n");
+        EXPECT_EQ(p.messages.shown[0].buttons, vb::Buttons::RetryCancel);
+        EXPECT_EQ(p.s.Dirty, answer == vb::Answer::Retry ? 0 : 1);
+    }
+    EXPECT_TRUE(sameRgb(QImage(bmp), c->model.LeadS.bitmap.pixels));
+    QTest::mouseClick(c->view(), Qt::LeftButton, {}, at + QPoint(9, 9));
+
+    // A save onto a full disk names the full disk, as the error table does, and offers Retry;
+    // Cancel keeps the picture unsaved and the old file as it was. (On a file system of its
+    // own, in a process of its own; skipped where the machine cannot give one.)
+    const QString disk = folder.filePath("full-disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString onDisk = disk + "/saved.bmp";
+    const int full = testing_support::onOwnFileSystem(
+        disk.toStdString(), 8192, testing_support::FileSystemState::Full,
+        [&] { QFile::copy(bmp, onDisk); },
+        [&] {
+            QFile old(onDisk);
+            const QByteArray was = old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+            old.close();
+            p.messages.shown.clear();
+            p.messages.answers = {vb::Answer::Cancel};
+            p.frame->saveBmp(onDisk.toStdString());
+            if (p.messages.shown.size() != 1) return 1;
+            const vb::MessageRequest& m = p.messages.shown[0];
+            if (m.title != "ｴﾗｰ: ﾌｧｲﾙの保存" || m.text != "ディスクの空き容量が不足しています｡\r\n" ||
+                m.buttons != vb::Buttons::RetryCancel)
+                return 2;
+            if (p.s.Dirty != 1) return 3;
+            if (was.isEmpty() || !old.open(QIODevice::ReadOnly) || old.readAll() != was) return 4;
+            return 0;
+        });
+    if (full >= 0) {
+        EXPECT_EQ(full, 0) << "1: not one message, 2: another message, 3: counted as saved, "
+                              "4: the old file changed";
+    }
 
     // 閉じる asks; No keeps the picture, Yes closes it.
     p.messages.answers = {vb::Answer::No};

@@ -3,7 +3,7 @@
 // into RM.csv, the detailed plan's work files DMH.KIG, DMH.HXS and DMH.DMD (its bay windows
 // drawn), both DXF.DUM readers with the DXF and SFC files written from what they read,
 // DXFInfo.tmp, HomePage.txt, GARVINE's $ppaper.kq and the detailed-plan symbols MuHSdat.vtn
-// (the picker's list and previews).
+// (the picker's list, and its previews drawn on pictures of the picker's boxes).
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,16 +18,16 @@
 #include "common/record_file.h"
 #include "common/vb_error.h"
 #include "core/commands.h"
-#include "core/recording_canvas.h"
 #include "detail/bay_windows.h"
 #include "detail/work_files.h"
-#include "output/sinks/detail_dxf_dum.h"
 #include "output/runs/detail_dxf_run.h"
-#include "output/sinks/dxf_dum.h"
 #include "output/runs/dxf_export_run.h"
+#include "output/sinks/detail_dxf_dum.h"
+#include "output/sinks/dxf_dum.h"
 #include "panels/model_import.h"
 #include "plotview/app/paper_db.h"
 #include "schedules/schedule_csv.h"
+#include "support/fuzz_surface.h"
 #include "support/test_app.h"
 #include "symbols/detail_symbol_library.h"
 #include "symbols/detail_symbol_preview.h"
@@ -38,9 +38,11 @@ struct Work {
     std::string folder;
     testing_support::TestApp t;
     brak::AppState detail;
-    brak::RecordingCanvas boxes[4];
+    // The detailed-plan symbol picker's four boxes (1500 × 1500 twips).
+    brak::QImageCanvas boxes[4] = {{100, 100}, {100, 100}, {100, 100}, {100, 100}};
     brak::PreviewBoxes preview{&boxes[0], &boxes[1], &boxes[2], &boxes[3]};
     Work() : folder(makeFolder()), t(folder) {
+        fuzz_support::ensureGuiApplication();
         detail = t.s();
         detail.DrawElem.ReDim({{1, brak::kFloors}, {1, 5}, {1, brak::hs::kDetailElems}});
         detail.DrawElemNext.ReDim({{1, brak::kFloors}});
@@ -109,7 +111,6 @@ void readFile(Work& w, unsigned which, const std::string& in) {
             const int n = 1 + a % brak::kHsSymbolCount;
             brak::hsDrawPreview(lib.holdsSymbol(n) ? lib.rows(n) : std::vector<brak::HsSymbolRow>{},
                                 w.preview);
-            for (brak::RecordingCanvas& c : w.boxes) c.clear();
             break;
         }
     }

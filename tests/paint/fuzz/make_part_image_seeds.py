@@ -135,6 +135,12 @@ clip = record(0x0416, HIGH, HIGH, LOW, LOW) + b"".join(
     record(0x0415, LOW + 1100 + j * 2133, LOW + 1100 + i * 2133, LOW + 1000 + j * 2133,
            LOW + 1000 + i * 2133) for i in range(30) for j in range(30))
 frame_fill = record(0x041B, HIGH, HIGH, LOW, LOW)
+# Fewer cuts, each fill under them still slow to draw: a column of 250 small rectangles cut out
+# of the frame, each in a band of its own, then the frame filled once. (The fuzzer found a grid
+# of 472 cuts under five fills: fuzz_part_images/wmf-found-fills-under-a-grid-of-cuts.)
+cut_column = record(0x0416, HIGH, HIGH, LOW, LOW) + b"".join(
+    record(0x0415, LOW + 100 + j * 60, LOW + 1100, LOW + 90 + j * 60, LOW + 1000)
+    for j in range(250))
 # Twenty polygons of a thousand corners across the frame: each row tests every edge.
 corners = []
 for i in range(1000):
@@ -169,6 +175,8 @@ hostile = {
     "wide-pen.wmf": metafile(wide_pen, FRAME),
     "flood-in-winding-lanes.wmf": metafile(thin_pen_red_brush + flood, FRAME),
     "clip-of-many-rectangles.wmf": metafile(thin_pen_red_brush + clip + frame_fill * 5, FRAME),
+    "fill-under-a-column-of-cuts.wmf": metafile(thin_pen_red_brush + cut_column + frame_fill,
+                                                FRAME),
     "polygons-of-many-corners.wmf": metafile(
         thin_pen_red_brush + record(0x0324, 1000, *[c & 0xFFFF for c in corners]) * 20, FRAME),
     "text-too-thin-to-render.wmf": metafile(thin_font + text_out(0, 0, b"ABCDEFGH"), FRAME),

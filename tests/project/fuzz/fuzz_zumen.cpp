@@ -1,16 +1,19 @@
 // Fuzzes the drawing-set loader from memory: the input is split into a plan file, a roof
 // file, a panel list, a detailed plan and an elevation, decoded into tables that are set up
-// once.
+// once, and what was read is drawn on the drawing window as the program draws it: one view of
+// the plan set (the mode and the floor chosen by the input's length, panels shown in the
+// symbol view), one face of the elevation and one floor of the detailed plan.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "detail/detail_view.h"
+#include "elevation/elevation_view.h"
 #include "fuzz_tables.h"
+#include "render/views.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // One set of tables for each request, so each keeps the bounds its load gives it.
-    static brak::AppState plan = fuzz_support::startTables(), detail = fuzz_support::startTables(),
-                          elevation = fuzz_support::startTables();
+    static fuzz_support::LoadedSet plan, detail, elevation;
     // Parts separated by the byte sequence "|#|".
     std::string in(reinterpret_cast<const char*>(data), size);
     const char* exts[] = {".M1", ".M2", ".CGK", ".HS", ".M3"};
@@ -22,8 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         files[ext] = in.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
         pos = next == std::string::npos ? in.size() + 1 : next + 3;
     }
-    fuzz_support::decode(plan, brak::kReqPlanSet, files);
-    fuzz_support::decode(detail, brak::kReqDetail, files);
-    fuzz_support::decode(elevation, brak::kReqElevation, files);
+    const int mode = int(size % 5), floor = int(size / 5 % 5) + 1;
+    plan.loadAndDraw(brak::kReqPlanSet, files, mode, floor, brak::PlanRedraw);
+    detail.loadAndDraw(brak::kReqDetail, files, brak::kModeDetail, floor, brak::HSDsp);
+    elevation.loadAndDraw(brak::kReqElevation, files, brak::kModeElevation, floor % 4 + 1,
+                          brak::RituDsp);
     return 0;
 }

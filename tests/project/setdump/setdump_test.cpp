@@ -3,8 +3,11 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include "common/vb_error.h"
 #include "project/drawing_files.h"
+#include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "project_fixture.h"
 
@@ -119,4 +122,25 @@ TEST(SetDump, InPlaceFinishesAnInterruptedSave) {
     ToolRun bad = setdump({QString::fromStdString(w.dataDir), QStringLiteral("TEST1"),
                            QStringLiteral("--in-place"), QStringLiteral("--in-place")});
     EXPECT_EQ(bad.code, 2);
+}
+
+// Something other than a file in a set file's place (a folder, a FIFO) is refused by name, in
+// place as in the copy, and the dump goes on with the other parts.
+TEST(SetDump, InPlaceRefusesWhatIsNoFile) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = brak::kReqSavePlan;
+    ASSERT_TRUE(brak::ZumenSave(w.app));
+    fs::remove(w.file(".M1"));
+    fs::create_directory(w.file(".M1"));
+    ASSERT_EQ(::mkfifo(w.file(".M3").c_str(), 0600), 0);
+    ToolRun here = setdump(
+        {QString::fromStdString(w.dataDir), QStringLiteral("TEST1"), QStringLiteral("--in-place")});
+    EXPECT_EQ(here.code, 1) << here.err;
+    for (const char* file : {"TEST1.M1", "TEST1.M3"}) {
+        EXPECT_NE(here.err.find(brak::notRegularFileMessage(file)), std::string::npos) << here.err;
+        EXPECT_NE(here.err.find(std::string("loading ") + file + " failed"), std::string::npos)
+            << here.err;
+    }
+    EXPECT_TRUE(fs::is_directory(w.file(".M1")));
 }

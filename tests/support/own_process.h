@@ -1,0 +1,94 @@
+// Tests that need what only a process of its own can have: another user than root (whom no
+// file's permissions keep out), or a small file system of its own, read-only or full. Each
+// runs a child process and answers its exit code; -1 where the machine cannot give it.
+#pragma once
+
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace testing_support {
+
+namespace own_process_detail {
+
+constexpr int kCannot = 100;  // the child could not be given what it needs
+
+template <class F>
+int inChild(F&& child) {
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) _exit(child());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) != kCannot ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace own_process_detail
+
+// Runs `child` as the user `nobody`.
+template <class F>
+int asNobody(F&& child) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (geteuid() != 0 || !nobody) return -1;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    return own_process_detail::inChild([&] {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            return own_process_detail::kCannot;
+        return int(child());
+    });
+}
+
+// Hands a folder and everything in it to `nobody`; false where there is no such user.
+inline bool giveToNobody(const std::filesystem::path& folder) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (!nobody || lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    return true;
+}
+
+// How the file system of onOwnFileSystem is left for the child.
+enum class FileSystemState {
+    Writable,
+    ReadOnly,  // mounted again read-only, as a write-protected medium or an archive disc
+    Full,      // what room `fill` left taken by a file of its own
+};
+
+// Runs `child` with an empty file system of `kib` KiB of its own mounted at `folder` (an
+// existing folder), which only the child's process sees: `fill` puts the files there, then the
+// file system is left as `state` says.
+template <class Fill, class F>
+int onOwnFileSystem(const std::filesystem::path& folder, int kib, FileSystemState state,
+                    Fill&& fill, F&& child) {
+    if (geteuid() != 0) return -1;
+    return own_process_detail::inChild([&] {
+        const std::string size = "size=" + std::to_string(kib) + "k";
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+            return own_process_detail::kCannot;
+        fill();
+        if (state == FileSystemState::ReadOnly &&
+            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, size.c_str()) != 0)
+            return own_process_detail::kCannot;
+        if (state == FileSystemState::Full) {
+            std::ofstream filler(folder / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+            }
+        }
+        return int(child());
+    });
+}
+
+}  // namespace testing_support
