@@ -267,7 +267,7 @@ TEST(ModelImport, TheModelsPictureTakesThePlan) {
 }
 
 // A model in a block placed twice counts and shows its faces at both places; a block defined
-// and never placed adds nothing; a model saved as a polyface mesh has its faces.
+// and never placed adds nothing; a model saved as a polyface mesh, or as a MESH, has its faces.
 TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
     dxftest::Writer cube;
     cube.section("BLOCKS").block("CUBE", {0, 0, 0});
@@ -289,6 +289,22 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
     mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 3);
     mesh.integer(73, -4);
     mesh.entity("SEQEND").endsec().eof();
+    // A box as a MESH (AutoCAD's subdivision mesh): eight vertices, six faces of four.
+    dxftest::Writer box;
+    box.section("ENTITIES").entity("MESH").integer(71, 2).integer(72, 0).integer(91, 0);
+    box.integer(92, 8);
+    for (double z : {0.0, 2000.0})
+        for (dxftest::Point p :
+             {dxftest::Point{0, 0, z}, {1000, 0, z}, {1000, 500, z}, {0, 500, z}})
+            box.point(10, p);
+    const int sides[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    box.integer(93, 30);
+    for (const auto& f : sides) {
+        box.integer(90, 4);
+        for (int v : f) box.integer(90, v);
+    }
+    box.integer(94, 0).integer(95, 0).endsec().eof();
     struct Case {
         const char* name;
         std::string text;
@@ -299,6 +315,7 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
         {"twice.dxf", twice.ascii(), "4", {"X=0～3000", "Y=0～1000", "H=0～1000"}},
         {"unplaced.dxf", unplaced.ascii(), "1", {"X=500～600", "Y=500～600", "H=500～500"}},
         {"mesh.dxf", mesh.ascii(), "2", {"X=0～1000", "Y=0～500", "H=0～2000"}},
+        {"box.dxf", box.ascii(), "6", {"X=0～1000", "Y=0～500", "H=0～2000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,5 +325,41 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
         EXPECT_EQ(w.m.label1, c.count);
         EXPECT_EQ(w.ranges(), c.ranges);
         EXPECT_TRUE(w.m.orientationEnabled);
+    }
+}
+
+// A model saved in the binary form with an MTEXT of columns first (its embedded object after
+// code 101) has all its faces; one that ends inside a section shows the faces read and says
+// that only part of it was taken in, even when that part held no face.
+TEST(ModelImport, BinaryModelsReadToTheirEndOrSayTheyWereNot) {
+    dxftest::Writer w;
+    w.header({{"$ACADVER", "AC1032"}}).section("ENTITIES");
+    w.entity("MTEXT").point(10, {0, 0}).pair(1, "note").pair(101, "Embedded Object");
+    w.integer(70, 1).point(10, {1, 0}).integer(171, 2);
+    for (int i = 0; i < 6; ++i)
+        w.face({0, 0, i * 100.0}, {1000, 0, i * 100.0}, {1000, 500, i * 100.0}, {0, 500, 0});
+    w.endsec().eof();
+    const std::string b = w.binary();
+    const std::string partial = "読み取れないデータがあるため、図面の一部だけを取り込みました。";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* count;
+        const char* message;  // nothing: none
+    } cases[] = {{"whole.dxf", b, "6", nullptr},
+                 {"cut.dxf", b.substr(0, b.size() - 60), "5", partial.c_str()},
+                 {"early.dxf", b.substr(0, b.find("Embedded") + 3), "0", partial.c_str()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelWindow w;
+        modelFileChosen(w.app, w.m, w.write(c.name, c.bytes));
+        EXPECT_EQ(w.m.label1, c.count);
+        if (!c.message) {
+            EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        } else {
+            ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
+            EXPECT_EQ(w.t.fakes.messages.shown[0].text, c.message);
+        }
+        EXPECT_EQ(w.m.orientationEnabled, std::string(c.count) != "0");
     }
 }

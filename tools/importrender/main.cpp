@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "importrender: cannot write %s\n", files[1].c_str());
         return 1;
     }
-    std::printf("count %ld  note \"%s\"  mapping %g %g %g %g\n", s.count,
-                importNoteText(note).c_str(), s.map[0], s.map[1], s.map[2], s.map[3]);
+    std::printf("count %ld  note \"%s\"  mapping %g %g %g %g  surface work %lld\n", s.count,
+                importNoteText(note).c_str(), s.map[0], s.map[1], s.map[2], s.map[3], s.work());
     if (reference.empty() || !s.mapped) return 0;
     Surface r(QSize(w, h));
     r.mapping(s.map[0], s.map[1], s.map[2], s.map[3], s.keep);
