@@ -1735,8 +1735,9 @@ class Walker {
             !counts.empty() && counts[0] > 0 ? counts[0] : style->offsets.size();
         if (places.size() < 2 || elements == 0) return false;
         sink_.spend(kPointWork * (long long)(places.size() * elements));
-        const double top = *std::max_element(style->offsets.begin(), style->offsets.end());
-        const double bottom = *std::min_element(style->offsets.begin(), style->offsets.end());
+        const std::vector<double>& styled = style->offsets;
+        const double top = styled.empty() ? 0 : *std::max_element(styled.begin(), styled.end());
+        const double bottom = styled.empty() ? 0 : *std::min_element(styled.begin(), styled.end());
         const double shift = e.m == 0 ? -top : e.m == 2 ? -bottom : 0;
         // Element k at vertex i, through `t`.
         auto point = [&](size_t i, size_t k) {

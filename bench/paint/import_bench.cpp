@@ -1,7 +1,8 @@
 // Reading a JW-CAD Windows drawing and a DXF plan of about 1 MB each (lines, arcs, ellipses,
 // polylines, texts, dimensions and placed blocks, made by the tests' writers) into the
 // import's preview surface, without the window's repaint; the reading alone, into a sink that
-// only counts; and files of many circles reaching past the sheet in the three formats.
+// only counts; files of many circles reaching past the sheet in the three formats; and small
+// files that cost far more than their size, each ending at its budget of work.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -112,6 +113,28 @@ void BM_CurvesPastTheSheet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurvesPastTheSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A sheet-sized circle and the sheet's diagonal in 32 767 × 32 767 arrays, an arc squeezed to a
+// line in 52 145 rows, a spline of degree 11 in 1000 × 100 copies, 10 000 sheet-sized circles,
+// and five levels of JW-CAD blocks of ten holding one sheet-sized circle.
+void BM_CostlyFiles(benchmark::State& state) {
+    static const std::string files[6] = {
+        importfixtures::dxfSheetCircleArray(), importfixtures::dxfSheetDiagonalArray(),
+        importfixtures::dxfSqueezedArcRows(),  importfixtures::dxfSplineArray(),
+        importfixtures::dxfSheetCircles(),     importfixtures::jwwNestedSheetCircles()};
+    const size_t kind = size_t(state.range(0));
+    long count = 0;
+    for (auto _ : state) {
+        ImportSurface s({1414, 1000});
+        if (kind == 5)
+            readJww(files[kind], s);
+        else
+            readDxf(files[kind], s);
+        count = s.count;
+    }
+    state.counters["elements"] = double(count);
+}
+BENCHMARK(BM_CostlyFiles)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

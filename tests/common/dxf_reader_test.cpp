@@ -454,6 +454,14 @@ TEST(DxfReaderCommon, MultilinesAlongTheirMitersWithTheirStyle) {
             EXPECT_EQ(r.lines.size(), style ? 6u : 4u);
             EXPECT_EQ(r.elements, 1);
         }
+    // A style that lists no elements: the entity's own parameters still place its lines.
+    std::string bare = lWall(true, true);
+    bare.replace(bare.find("71\r\n2\r\n49"), 7, "71\r\n0\r\n");
+    for (const char* element : {"49\r\n0.5\r\n", "49\r\n-0.5\r\n"})
+        bare.erase(bare.find(element), std::string(element).size());
+    const Recorded r = walk(bare);
+    EXPECT_TRUE(hasLine(r, {0, 60}, {940, 60}));
+    EXPECT_TRUE(hasLine(r, {1060, -60}, {1060, 1000}));
 }
 
 // A MESH as its faces' edges and its faces (one of five corners a fan of triangles); XLINE and

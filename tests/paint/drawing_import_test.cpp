@@ -1085,9 +1085,18 @@ struct MappedSurface : ImportSurface {
 // R2000; made by make_outside_drawings.py beside them), each with a wall polyline with a bulge,
 // blocks placed mirrored, turned and in an array, an arc mirrored by its extrusion, ellipse,
 // splines, a dimension, a solid, a face and meshes, texts, a hatch and lines on layers switched
-// off and frozen: what the import draws is what ezdxf's own reading of the line geometry draws.
+// off and frozen; and a binary R2018 drawing of multilines with their style, a MESH, an XLINE
+// and a RAY, a LEADER, arcs of any sign, columns of text and an arc dimension: what the import
+// draws is what ezdxf's own reading of the line geometry draws.
 TEST(DxfImport, OutsideDrawingsDrawAsTheirOwnReaderSeesThem) {
-    for (const char* name : {"outside_r12_cp932", "outside_r2010_jp", "outside_r2000_binary"}) {
+    const struct {
+        const char* name;
+        long elements;
+    } drawings[] = {{"outside_r12_cp932", 30},
+                    {"outside_r2010_jp", 30},
+                    {"outside_r2000_binary", 30},
+                    {"outside_r2018_binary_newer", 18}};
+    for (const auto& [name, elements] : drawings) {
         SCOPED_TRACE(name);
         const std::string base = std::string(SUITE_TEST_DATA) + "/paint/" + name;
         std::ifstream in(base + ".dxf", std::ios::binary), lines(base + ".lines");
@@ -1095,7 +1104,7 @@ TEST(DxfImport, OutsideDrawingsDrawAsTheirOwnReaderSeesThem) {
         const std::string file{std::istreambuf_iterator<char>(in), {}};
         MappedSurface ours({707, 500});
         EXPECT_EQ(readDxf(file, ours), ImportNote::None);
-        EXPECT_GT(ours.count, 30);
+        EXPECT_GT(ours.count, elements);
         ImportSurface theirs({707, 500});
         ASSERT_TRUE(theirs.mapping(ours.map[0], ours.map[1], ours.map[2], ours.map[3], true));
         for (std::string line; std::getline(lines, line);) {

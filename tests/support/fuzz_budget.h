@@ -1,6 +1,7 @@
 // The work budget of the drawing readers in the fuzz targets: the instrumented build runs them up
-// to a hundred times slower than the program, so the targets give them that much less work, and
-// an input that spends the whole budget ends in about the time it takes the program.
+// to a hundred times slower than the program, and the fuzzer tries many inputs, so the targets
+// give them a thousandth of the work: an input that spends the whole budget ends in a few
+// hundredths of a second, and every way of spending it is still taken.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +11,7 @@
 namespace fuzzsupport {
 
 inline long long drawingBudget(std::size_t bytes) {
-    return dxf::workBudget(bytes) / 100;
+    return dxf::workBudget(bytes) / 1000;
 }
 
 }  // namespace fuzzsupport
