@@ -61,21 +61,10 @@ class OntoPreview : public dxf::ShapeSink {
     void endless(Vec3 b, Vec3 d, bool bothWays) override {
         double t0 = bothWays ? -INFINITY : 0, t1 = INFINITY;
         if (d.x == 0 && d.y == 0) return;
-        const double p[4] = {-d.x, d.x, -d.y, d.y};
-        const double q[4] = {b.x - extent_.x0, extent_.x1 - b.x, b.y - extent_.y0,
-                             extent_.y1 - b.y};
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0) return;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-        }
-        if (t0 > t1 || !std::isfinite(t0) || !std::isfinite(t1)) return;
+        if (!clipToRectangle(b.x, b.y, d.x, d.y, extent_.x0, extent_.y0, extent_.x1, extent_.y1, t0,
+                             t1) ||
+            !std::isfinite(t0) || !std::isfinite(t1))
+            return;
         sink_.line(b.x + t0 * d.x, b.y + t0 * d.y, b.x + t1 * d.x, b.y + t1 * d.y);
     }
     bool element() override { return !sink_.drawn(++count); }

@@ -40,17 +40,6 @@ const std::string& drawing() {
     return bytes;
 }
 
-struct Counting : DrawingSink {
-    long n = 0;
-    bool mapping(double, double, double, double, bool) override { return true; }
-    void line(double, double, double, double) override { ++n; }
-    void arc(double, double, double, double, double, double) override { ++n; }
-    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
-    bool drawn(long) override { return false; }
-    bool poll() override { return false; }
-    bool stopped() const override { return false; }
-};
-
 void BM_ReadJwwOntoPreview(benchmark::State& state) {
     const std::string& file = drawing();
     long count = 0;
@@ -67,7 +56,7 @@ BENCHMARK(BM_ReadJwwOntoPreview)->Unit(benchmark::kMillisecond);
 void BM_ReadJwwOnly(benchmark::State& state) {
     const std::string& file = drawing();
     for (auto _ : state) {
-        Counting c;
+        importfixtures::CountingSink c;
         readJww(file, c);
         benchmark::DoNotOptimize(c.n);
     }
@@ -90,7 +79,7 @@ BENCHMARK(BM_ReadDxfOntoPreview)->Unit(benchmark::kMillisecond);
 void BM_ReadDxfOnly(benchmark::State& state) {
     static const std::string file = importfixtures::dxfPlan();
     for (auto _ : state) {
-        Counting c;
+        importfixtures::CountingSink c;
         readDxf(file, c);
         benchmark::DoNotOptimize(c.n);
     }

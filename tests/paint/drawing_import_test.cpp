@@ -69,20 +69,6 @@ struct Recording : DrawingSink {
     bool stopped() const override { return stopAt >= 0 && count >= stopAt; }
 };
 
-// A sink that only counts, each line costing `cost` of work, as a surface counts its pixels.
-struct CostlyLines : DrawingSink {
-    explicit CostlyLines(long long cost) : cost(cost) {}
-    long long cost, n = 0;
-    bool mapping(double, double, double, double, bool) override { return true; }
-    void line(double, double, double, double) override { ++n; }
-    void arc(double, double, double, double, double, double) override { ++n; }
-    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
-    bool drawn(long) override { return false; }
-    bool poll() override { return false; }
-    bool stopped() const override { return false; }
-    long long work() const override { return n * cost; }
-};
-
 // --- DXF ---
 
 std::string pairs(std::initializer_list<std::pair<const char*, std::string>> list,
@@ -617,7 +603,7 @@ TEST(JwwReader, PlacedBlocksAtTheirPlaces) {
         1, "twice",
         {twice.line(0, 0, 1, 1), twice.block(1, 0, 0, 1, 1, 0), twice.block(1, 1, 0, 1, 1, 0)});
     const std::string file = twice.bytes();
-    CostlyLines many(10'000);
+    CountingSink many(10'000);
     EXPECT_EQ(readJww(file, many), ImportNote::TooLarge);
     EXPECT_GT(many.n, dxf::workBudget(file.size()) / 10'100);
     EXPECT_LE(many.n, dxf::workBudget(file.size()) / 10'000 + 1);
@@ -804,7 +790,7 @@ TEST(DxfImport, MessagesForWhatCannotBeReadWhole) {
             .insert("L" + std::to_string(i - 1), {.at = {0, 0}, .columns = 10})
             .endblk();
     n.endsec().section("ENTITIES").insert("L19", {{0, 0}}).endsec().eof();
-    CostlyLines counting(10'000);
+    CountingSink counting(10'000);
     EXPECT_EQ(readDxf(n.ascii(), counting), ImportNote::TooLarge);
     EXPECT_GT(counting.n, 10000);
     for (ImportNote note :

@@ -1,7 +1,7 @@
 // Drawing files for the import's tests and benchmarks: JW-CAD DOS files built from the
 // format's offsets, files of many circles round the sheet in the three formats, a DXF plan of
 // about 1 MB as CAD programs write it, and small files that cost far more to draw than their
-// size, or hold far more elements than their size suggests.
+// size, or hold far more elements than their size suggests; and a sink that counts.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,25 @@
 #include <vector>
 
 #include "jww_writer.h"
+#include "paint/drawing_import.h"
 #include "support/dxf_writer.h"
 
 namespace importfixtures {
+
+// A sink that only counts what it is handed, each line or curve costing `cost` of work (as a
+// surface counts its pixels).
+struct CountingSink : pennwyl::DrawingSink {
+    explicit CountingSink(long long cost = 0) : cost(cost) {}
+    long long cost, n = 0;
+    bool mapping(double, double, double, double, bool) override { return true; }
+    void line(double, double, double, double) override { ++n; }
+    void arc(double, double, double, double, double, double) override { ++n; }
+    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
+    bool drawn(long) override { return false; }
+    bool poll() override { return false; }
+    bool stopped() const override { return false; }
+    long long work() const override { return n * cost; }
+};
 
 struct Bytes {
     std::string d;
