@@ -77,10 +77,11 @@ class OntoPreview : public dxf::ShapeSink {
 };
 
 // The extent of what the walk draws, seen from above; with a header's extent, it stops at the
-// first element that reaches into it.
+// first element that reaches into it. The import's window keeps its events (the stop button)
+// meanwhile.
 class Extent : public dxf::ShapeSink {
   public:
-    explicit Extent(std::optional<Bounds> header) : header_(header) {}
+    Extent(std::optional<Bounds> header, DrawingSink& window) : header_(header), window_(window) {}
     Bounds box;
     bool inside = false;  // an element reaches into the header's extent
 
@@ -110,6 +111,7 @@ class Extent : public dxf::ShapeSink {
         element_ = {};
         return !inside;
     }
+    bool poll() override { return !window_.poll(); }
 
   private:
     void add(double x, double y) {
@@ -118,6 +120,7 @@ class Extent : public dxf::ShapeSink {
         element_.add(x, y);
     }
     std::optional<Bounds> header_;
+    DrawingSink& window_;
     Bounds element_;
 };
 
@@ -144,7 +147,7 @@ ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget) {
     // The extent: the header's, unless nothing drawn reaches into it; else that of everything
     // drawn, found in a first pass that may take a quarter of the work.
     const std::optional<Bounds> header = headerExtent(d);
-    Extent e(header);
+    Extent e(header, sink);
     dxf::WalkOptions first;
     first.tolerance = INFINITY;  // curves by a few points on them: enough for their reach
     first.budget = budget / 4;

@@ -894,6 +894,42 @@ TEST(DxfImport, FilesReadToTheirEndOrSayTheyWereNot) {
     EXPECT_EQ(far.count, 1);
 }
 
+// The window's events run all through a reading, also while the extent is found and inside one
+// element of a million vertices, and a stop asked for there ends the reading with nothing more
+// drawn.
+TEST(DxfImport, TheWindowIsPolledInsideOneLongElement) {
+    const std::string file = dxfLongPolyline(1'000'000);
+    long readPolls = 0;
+    dxf::Drawing d;
+    dxf::read(file, d, [&] { return ++readPolls > 0; });
+    struct Polled : CountingSink {
+        long polls = 0, stopAt = -1, pollsBeforeMapping = -1, pollsInside = 0;
+        bool mapping(double, double, double, double, bool) override {
+            pollsBeforeMapping = polls;
+            return true;
+        }
+        bool drawn(long) override { return stopped(); }
+        bool poll() override {
+            ++polls;
+            pollsInside += n > 0;
+            return stopped();
+        }
+        bool stopped() const override { return stopAt >= 0 && polls >= stopAt; }
+    };
+    Polled whole;
+    EXPECT_EQ(readDxf(file, whole), ImportNote::None);
+    EXPECT_EQ(whole.n, 999'999);
+    EXPECT_GT(whole.pollsBeforeMapping, readPolls + 50);  // while the extent is found
+    EXPECT_GT(whole.pollsInside, 50);                     // while the one element is drawn
+    for (long stopAt : {readPolls + 10, whole.pollsBeforeMapping + 10}) {
+        Polled stopped;
+        stopped.stopAt = stopAt;
+        EXPECT_EQ(readDxf(file, stopped), ImportNote::None);
+        EXPECT_EQ(stopped.polls, stopAt);
+        EXPECT_LT(stopped.n, whole.n / 2);
+    }
+}
+
 // The surface counts the work it does: each line handed to it, each pixel it sets and each
 // chord of a curve it computes.
 TEST(ImportSurface, CountsTheWorkOfWhatItDraws) {
