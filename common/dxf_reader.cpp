@@ -978,13 +978,13 @@ namespace {
 
 // The walk's work, in units of about a nanosecond: an entity read from the store (and a unit
 // for each four of its bytes), a block placed, a line or curve handed on, a point of a curve
-// computed (a spline's 3 for each of its degree's terms squared, a cubic's through fit points
-// a few), a point laid out.
+// flattened (the halving itself, and the point computed: a spline's 7 for each of its degree's
+// terms squared, a cubic's through fit points a few), a point laid out.
 constexpr long long kEntityWork = 15, kPlacementWork = 16, kPrimitiveWork = 25, kCubicWork = 20,
-                    kPointWork = 4;
-// A file may cost 22 units a byte, and at least what 50 MB may at 25; its reading takes about 8
+                    kFlattenWork = 80, kPointWork = 4;
+// A file may cost 22 units a byte, and at least what 50 MB may at 20; its reading takes about 8
 // of them, the walk the rest.
-constexpr long long kAllowedPerByte = 22, kLeastAllowed = 1'250'000'000, kReadingPerByte = 8;
+constexpr long long kAllowedPerByte = 22, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
 
 }  // namespace
 
@@ -1820,7 +1820,7 @@ class Walker {
         }
         const Nurbs curve(std::move(points), std::move(w), std::move(u), degree);
         const auto& k = curve.knots();
-        const long long cost = 3 * (degree + 1) * (degree + 1);
+        const long long cost = 7 * (degree + 1) * (degree + 1);
         Vec3 prev = curve.at(curve.first());
         for (size_t i = size_t(degree); i < k.size() - size_t(degree) - 1 && sink_.going(); ++i) {
             if (k[i] >= k[i + 1]) continue;
@@ -1830,9 +1830,11 @@ class Walker {
     }
 
     // Chords along f from s0 to s1 (f(s0) is `prev`), halved until each lies within the
-    // tolerance of the curve's middle point, or ten times; each point computed costs `cost`.
+    // tolerance of the curve's middle point, or ten times; each point computed costs `cost`, and
+    // the halving kFlattenWork more.
     template <class F>
-    void flatten(const F& f, double s0, double s1, Vec3& prev, long long cost) {
+    void flatten(const F& f, double s0, double s1, Vec3& prev, long long pointCost) {
+        const long long cost = pointCost + kFlattenWork;
         struct Piece {
             double s0, s1;
             Vec3 a, b;

@@ -105,12 +105,14 @@ BENCHMARK(BM_CurvesPastTheSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilli
 
 // A sheet-sized circle and the sheet's diagonal in 32 767 × 32 767 arrays, an arc squeezed to a
 // line in 52 145 rows, a spline of degree 11 in 1000 × 100 copies, 10 000 sheet-sized circles,
-// and five levels of JW-CAD blocks of ten holding one sheet-sized circle.
+// five levels of JW-CAD blocks of ten holding one sheet-sized circle, and the spline array of
+// degree 3 and through fit points.
 void BM_CostlyFiles(benchmark::State& state) {
-    static const std::string files[6] = {
+    static const std::string files[8] = {
         importfixtures::dxfSheetCircleArray(), importfixtures::dxfSheetDiagonalArray(),
         importfixtures::dxfSqueezedArcRows(),  importfixtures::dxfSplineArray(),
-        importfixtures::dxfSheetCircles(),     importfixtures::jwwNestedSheetCircles()};
+        importfixtures::dxfSheetCircles(),     importfixtures::jwwNestedSheetCircles(),
+        importfixtures::dxfSplineArray(3),     importfixtures::dxfSplineArray(3, true)};
     const size_t kind = size_t(state.range(0));
     long count = 0;
     for (auto _ : state) {
@@ -123,7 +125,7 @@ void BM_CostlyFiles(benchmark::State& state) {
     }
     state.counters["elements"] = double(count);
 }
-BENCHMARK(BM_CostlyFiles)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CostlyFiles)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -963,6 +963,8 @@ TEST(DxfImport, CostlyFilesEndWithinTheirBudget) {
                  {"diagonal array", importfixtures::dxfSheetDiagonalArray()},
                  {"squeezed arcs", importfixtures::dxfSqueezedArcRows()},
                  {"spline array", importfixtures::dxfSplineArray()},
+                 {"spline array of degree 3", importfixtures::dxfSplineArray(3)},
+                 {"spline array through fit points", importfixtures::dxfSplineArray(3, true)},
                  {"nested JW-CAD blocks", importfixtures::jwwNestedSheetCircles(), true}};
     for (const auto& c : cases) {
         ImportSurface s({1414, 1000});
@@ -979,7 +981,7 @@ TEST(DxfImport, CostlyFilesEndWithinTheirBudget) {
     }
     // The work a file may cost: that of 50 MB for any file up to it, more in proportion beyond.
     EXPECT_EQ(dxf::workBudget(0), dxf::workBudget(1000) + 8000);
-    EXPECT_GT(dxf::workBudget(1 << 20), 1'200'000'000);
+    EXPECT_GT(dxf::workBudget(1 << 20), 950'000'000);
     EXPECT_LT(dxf::workBudget(50'000'000), 1'000'000'000);
     EXPECT_GT(dxf::workBudget(256 << 20), 4 * dxf::workBudget(50'000'000));
 }

@@ -159,12 +159,14 @@ inline std::string dxfSqueezedArcRows() {
     return dxfArrayOf([](dxftest::Writer& w) { w.arc({210, 148.5}, 140, 10, 350); }, 1, 52145, 0);
 }
 
-// A spline of degree 11 through 60 control points across the sheet, 1000 × 100 times.
-inline std::string dxfSplineArray() {
+// A spline of degree 11 (or `degree`) with 60 control points across the sheet, or through 60
+// fit points, 1000 × 100 times.
+inline std::string dxfSplineArray(int degree = 11, bool fitPoints = false) {
     return dxfArrayOf(
-        [](dxftest::Writer& w) {
-            w.entity("SPLINE").integer(70, 8).integer(71, 11);
-            for (int i = 0; i < 60; ++i) w.point(10, {i * 7.0, i % 2 ? 297.0 : 0.0});
+        [=](dxftest::Writer& w) {
+            w.entity("SPLINE").integer(70, 8).integer(71, degree);
+            for (int i = 0; i < 60; ++i)
+                w.point(fitPoints ? 11 : 10, {i * 7.0, i % 2 ? 297.0 : 0.0});
         },
         1000, 100);
 }

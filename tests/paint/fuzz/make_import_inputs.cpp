@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
     } small[] = {{"sheet-circle-array.dxf", dxfSheetCircleArray},
                  {"sheet-diagonal-array.dxf", dxfSheetDiagonalArray},
                  {"squeezed-arc-rows.dxf", dxfSqueezedArcRows},
-                 {"spline-array.dxf", dxfSplineArray},
+                 {"spline-array.dxf", [] { return dxfSplineArray(); }},
+                 {"spline-array-3.dxf", [] { return dxfSplineArray(3); }},
+                 {"spline-fit-array.dxf", [] { return dxfSplineArray(3, true); }},
                  {"far-line.dxf", dxfFarLine}};
     if (argc == 3 && std::string(argv[1]) == "--seeds") {
         const std::string root = argv[2];
