@@ -12,6 +12,8 @@
 #include "common/files.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
+#include "paint/import_fixtures.h"
+#include "panels/face_model_reader.h"
 #include "panels/model_import.h"
 #include "support/dxf_writer.h"
 #include "support/symbol_library_builder.h"
@@ -362,4 +364,43 @@ TEST(ModelImport, BinaryModelsReadToTheirEndOrSayTheyWereNot) {
         }
         EXPECT_EQ(w.m.orientationEnabled, std::string(c.count) != "0");
     }
+}
+
+// Files that cost far more to walk than their size (a circle, a line or splines placed by arrays
+// of many thousands) end at the walk's budget of work in both passes, noted as cut short (the
+// window then says that only part of the model was taken in).
+TEST(ModelImport, CostlyFilesEndWithinTheirBudget) {
+    constexpr long long kBudget = 20'000'000;
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"circle array", importfixtures::dxfSheetCircleArray()},
+                 {"diagonal array", importfixtures::dxfSheetDiagonalArray()},
+                 {"spline array", importfixtures::dxfSplineArray()},
+                 {"spline array through fit points", importfixtures::dxfSplineArray(3, true)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dxf::Drawing drawing;
+        ASSERT_TRUE(readFaceModelFile(c.file, drawing));
+        FaceModelScan scan;
+        EXPECT_EQ(scanFaceModel(drawing, scan, {}, {}, kBudget), FaceScanEnd::Done);
+        EXPECT_TRUE(scan.cut);
+        EXPECT_EQ(scan.faceCount, 0);
+        EXPECT_TRUE(drawFaceModel(drawing, {}, {}, kBudget));
+    }
+    // Faces placed a thousand million times: the count's bound ends the first pass, and the
+    // budget the second.
+    const std::string faces = importfixtures::dxfArrayOf(
+        [](dxftest::Writer& w) {
+            w.face({0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 5});
+        },
+        32767, 32767);
+    dxf::Drawing drawing;
+    ASSERT_TRUE(readFaceModelFile(faces, drawing));
+    FaceModelScan scan;
+    EXPECT_EQ(scanFaceModel(drawing, scan, {}, {}, kBudget), FaceScanEnd::TooManyFaces);
+    long drawn = 0;
+    EXPECT_TRUE(drawFaceModel(
+        drawing, [&](const ModelFace&) { ++drawn; }, {}, kBudget));
+    EXPECT_EQ(drawn, kMaxModelFaces);
 }
