@@ -977,11 +977,12 @@ void ShapeSink::arc(const Transform& t, Vec3 c, double r, double a0, double a1, 
 namespace {
 
 // The walk's work, in units of about a nanosecond: an entity read from the store (and a unit
-// for each four of its bytes), a block placed, a line or curve handed on, a point of a curve
-// flattened (the halving itself, and the point computed: a spline's 7 for each of its degree's
-// terms squared, a cubic's through fit points a few), a point laid out.
-constexpr long long kEntityWork = 15, kPlacementWork = 16, kPrimitiveWork = 25, kCubicWork = 20,
-                    kFlattenWork = 80, kPointWork = 4;
+// for each four of its bytes), a block placed, an entity's object coordinates set up, a line or
+// curve handed on, a point of a curve flattened (the halving itself, and the point computed: a
+// spline's 7 for each of its degree's terms squared, a cubic's through fit points a few), a
+// point laid out.
+constexpr long long kEntityWork = 45, kPlacementWork = 50, kObjectCoordinatesWork = 110,
+                    kPrimitiveWork = 25, kCubicWork = 20, kFlattenWork = 80, kPointWork = 4;
 // A file may cost 22 units a byte, and at least what 50 MB may at 20; its reading takes about 8
 // of them, the walk the rest.
 constexpr long long kAllowedPerByte = 22, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
@@ -1405,6 +1406,12 @@ class Walker {
         return out;
     }
 
+    // `t` after the object coordinates of an extrusion direction, at the work it takes.
+    Transform inObjectCoordinates(const Transform& t, Vec3 extrusion) {
+        sink_.spend(kObjectCoordinatesWork);
+        return t.then(objectToWorld(extrusion));
+    }
+
     // The entities of a stretch of the store, each drawn or placed through `t`.
     bool members(const Span& s, const Transform& t, int layer, int depth) {
         for (size_t at = s.begin; at < s.end;) {
@@ -1557,8 +1564,8 @@ class Walker {
         if (e.flags & 64) return polyface(e, t, layer);
         if (e.flags & 16) return mesh(e, t, layer);
         if (e.flags & 8) return outline(t, vertices(e), e.flags & 1, false, 0, true, true);
-        return outline(t.then(objectToWorld(e.extrusion)), vertices(e), e.flags & 1, true, e.p[0].z,
-                       false, true);
+        return outline(inObjectCoordinates(t, e.extrusion), vertices(e), e.flags & 1, true,
+                       e.p[0].z, false, true);
     }
 
     // A polyline's vertices of flag `flag` (all with 0), through `t`, at most kMaxListed.
@@ -1908,7 +1915,7 @@ class Walker {
             case Kind::Circle:
             case Kind::Arc:
                 if (!finite(e.p[0]) || !std::isfinite(e.r)) break;
-                sink_.arc(t.then(objectToWorld(e.extrusion)), e.p[0], e.r, e.a0, e.a1,
+                sink_.arc(inObjectCoordinates(t, e.extrusion), e.p[0], e.r, e.a0, e.a1,
                           e.kind == Kind::Circle);
                 return true;
             case Kind::Ellipse: {
@@ -1922,7 +1929,7 @@ class Walker {
                 return true;
             }
             case Kind::LwPolyline:
-                return outline(t.then(objectToWorld(e.extrusion)),
+                return outline(inObjectCoordinates(t, e.extrusion),
                                Vertices(d_, e.body, e.end, false), e.flags & 1, true, e.elevation,
                                false);
             case Kind::Polyline:
@@ -1932,7 +1939,7 @@ class Walker {
             case Kind::Solid:
             case Kind::Trace: {
                 // The corners run 1, 2, 4, 3 round the outline.
-                const Transform w = t.then(objectToWorld(e.extrusion));
+                const Transform w = inObjectCoordinates(t, e.extrusion);
                 const Vec3 c3 = e.fourth ? e.p[3] : e.p[2];
                 if (!std::all_of(e.p.begin(), e.p.end(), finite)) break;
                 face({w.point(e.p[0]), w.point(e.p[1]), w.point(c3), w.point(e.p[2])}, e, layer, 0,

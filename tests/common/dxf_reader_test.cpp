@@ -286,13 +286,13 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
         void curve(Vec3, Vec3, Vec3, double, double) override {}
         bool element() override { return true; }
     } count;
-    // Each entity read, each placement and each line takes its work: a few tens of units a
-    // line here, at least 8.
+    // Each entity read, each placement and each line takes its work: some 150 units a line
+    // here, at least 8.
     dxf::WalkOptions o;
     o.budget = 1'000'000;
     const dxf::WalkNotes big = dxf::walk(d, count, o);
     EXPECT_EQ(big.end, dxf::WalkEnd::TooLarge);
-    EXPECT_GT(count.n, 10'000);
+    EXPECT_GT(count.n, 5'000);
     EXPECT_LE(count.n, 125'000);
     EXPECT_LE(big.spent, o.budget + 100);  // ended within one step of it
     // One polyline of a thousand segments placed in a thousand by a thousand array: the
