@@ -64,6 +64,8 @@ bool ImportSurface::mapping(double left, double top, double right, double bottom
     const double wp = std::max(1, image.width() - 1), hp = std::max(1, image.height() - 1);
     left_ = left;
     top_ = top;
+    // An extent too small for a finite scale cannot be mapped.
+    if (!std::isfinite(wp / dx) || !std::isfinite(hp / dy)) return false;
     sx_ = wp / dx;
     sy_ = hp / dy;
     ox_ = oy_ = 0;
@@ -164,7 +166,8 @@ void ImportSurface::arc(double cx, double cy, double r, double ratio, double sta
         ry = rx;
         rx = ry / ratio;
     }
-    if (std::max(rx, ry) > kFar || std::max(std::abs(c.x()), std::abs(c.y())) > kFar) return;
+    for (double x : {rx, ry, c.x(), c.y()})
+        if (!(std::abs(x) <= kFar)) return;
     const QPointF u(rx, 0), v(0, -ry);  // counterclockwise as seen on the surface
     const double a0 = std::abs(start), a1 = std::abs(end);
     if (start < 0) pixelLine(raster(), c, c + u * std::cos(a0) + v * std::sin(a0));
@@ -181,9 +184,8 @@ void ImportSurface::ellipse(double cx, double cy, double ux, double uy, double v
     const QPointF c = map(cx, cy);
     const double s = std::abs(sx_);
     const QPointF u(ux * s, -uy * s), v(vx * s, -vy * s);
-    if (std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y()),
-                  std::abs(c.x()), std::abs(c.y())}) > kFar)
-        return;
+    for (double x : {u.x(), u.y(), v.x(), v.y(), c.x(), c.y()})
+        if (!(std::abs(x) <= kFar)) return;
     curve(c, u, v, start, std::clamp(sweep, -2 * std::numbers::pi, 2 * std::numbers::pi));
 }
 

@@ -930,6 +930,23 @@ TEST(DxfImport, TheWindowIsPolledInsideOneLongElement) {
     }
 }
 
+// An extent too small for a finite scale (a few hundred-thousandths of a hair, as only damaged
+// files give) is not mapped, and so has nothing to draw: no curve is drawn at an endless scale.
+TEST(ImportSurface, AnExtentTooSmallForAScaleIsNotMapped) {
+    ImportSurface s({283, 200});
+    EXPECT_FALSE(s.mapping(0, 1e-320, 1e-320, 0, true));
+    EXPECT_TRUE(s.mapping(0, 1e-300, 1e-300, 0, true));
+    dxftest::Writer w;
+    w.header({}, true, {0, 0}, {1e-320, 1e-320}).section("ENTITIES");
+    w.entity("ELLIPSE").point(10, {0, 0}).point(11, {0, 0}).real(40, 0.5).real(41, 0).real(42, 1);
+    w.line({0, 0}, {1e-320, 1e-320}).endsec().eof();
+    ImportSurface tiny({283, 200});
+    EXPECT_EQ(readDxf(w.ascii(), tiny), ImportNote::NothingToDraw);
+    QImage white(tiny.image.size(), tiny.image.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(tiny.image, white);
+}
+
 // The surface counts the work it does: each line handed to it, each pixel it sets and each
 // chord of a curve it computes.
 TEST(ImportSurface, CountsTheWorkOfWhatItDraws) {
