@@ -404,3 +404,22 @@ TEST(ModelImport, CostlyFilesEndWithinTheirBudget) {
         drawing, [&](const ModelFace&) { ++drawn; }, {}, kBudget));
     EXPECT_EQ(drawn, kMaxModelFaces);
 }
+
+// A face reaching no finite place beside finite ones is left out, the others counted and shown,
+// with the note that only part of the model was taken in.
+TEST(ModelImport, AFaceBeyondAnyPlaceIsLeftOutWithTheNote) {
+    dxftest::Writer w;
+    w.section("ENTITIES");
+    w.face({0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0});
+    w.face({0, 0, 0}, {1e308, 0, 0}, {1e308, 1e308, 0}, {0, 1e308, 0});
+    w.face({0, 0, 2000}, {1000, 0, 2000}, {1000, 500, 2000}, {0, 500, 2000});
+    w.endsec().eof();
+    ModelWindow m;
+    modelFileChosen(m.app, m.m, m.write("far.dxf", w.ascii()));
+    EXPECT_EQ(m.m.label1, "2");
+    EXPECT_EQ(m.ranges(), (std::array<std::string, 3>{"X=0～1000", "Y=0～500", "H=0～2000"}));
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(m.t.fakes.messages.shown[0].text,
+              "読み取れないデータがあるため、図面の一部だけを取り込みました。");
+    EXPECT_TRUE(m.m.orientationEnabled);
+}
