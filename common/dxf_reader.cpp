@@ -983,9 +983,9 @@ namespace {
 // point laid out.
 constexpr long long kEntityWork = 45, kPlacementWork = 50, kObjectCoordinatesWork = 110,
                     kPrimitiveWork = 25, kCubicWork = 20, kFlattenWork = 80, kPointWork = 4;
-// A file may cost 22 units a byte, and at least what 50 MB may at 20; its reading takes about 8
+// A file may cost 18 units a byte, and at least what 50 MB may at 20; its reading takes about 8
 // of them, the walk the rest.
-constexpr long long kAllowedPerByte = 22, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
+constexpr long long kAllowedPerByte = 18, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
 
 }  // namespace
 
