@@ -14,8 +14,9 @@ namespace {
 using dxf::Vec3;
 
 // An ARC's start and sweep. Angles in whole degrees convert as the import has always
-// converted them (degrees ÷ 180 × 3.14159 in single precision), so that the drawings of the
-// suite's own exports draw exactly as they always have; any other angle in full precision.
+// converted them (degrees ÷ 180 × 3.14159 in single precision), so that arcs in whole degrees,
+// as the suite's own exports write most of theirs, draw exactly as they always have; any other
+// angle (the exports' tenths of a degree too) in full precision.
 dxf::ArcSweep importArc(double a0, double a1) {
     if (a0 != std::nearbyint(a0) || a1 != std::nearbyint(a1)) return dxf::arcSweep(a0, a1);
     auto radians = [](double degrees) {

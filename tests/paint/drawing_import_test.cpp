@@ -800,9 +800,9 @@ TEST(DxfImport, MessagesForWhatCannotBeReadWhole) {
     EXPECT_EQ(importNoteText(ImportNote::NothingToDraw), "図面要素がありません。");
 }
 
-// Arcs in whole degrees, as the suite's own exports write them (from 0 to 360, the end up to
-// 720), draw pixel for pixel as the import always drew them: through the surface's own arc
-// with the angles converted as it always converted them.
+// Arcs in whole degrees, as the suite's own exports write most of theirs (from 0 to 360, the
+// end up to 720), draw pixel for pixel as the import always drew them: through the surface's
+// own arc with the angles converted as it always converted them.
 TEST(DxfImport, WholeDegreeArcsDrawAsTheyAlwaysDid) {
     std::mt19937 random(82);
     std::uniform_int_distribution<int> degree(0, 359), span(1, 360);
