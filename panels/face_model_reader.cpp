@@ -149,14 +149,15 @@ Rgb greyRule(Rgb c) {
 }
 
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll, long long budget) {
+                   const DxfPoll& poll, long long budget, int32_t faceLimit) {
     Rgb current{230, 192, 128};
     bool ownColour = false;
     int32_t count = 0;
     Faces faces(poll,
                 [&](const std::array<dxf::Vec3, 4>& corners, int colour, const dxf::Layer& layer) {
                     if (!singles(corners)) return true;
-                    if (count++ == kMaxModelFaces) return false;
+                    if (count >= faceLimit) return false;
+                    ++count;
                     if (colour != dxf::kNoColour) {
                         current = dxfColourOf(colour);
                         ownColour = true;
@@ -172,7 +173,7 @@ bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const M
                     }
                     f.colour = current;
                     if (face) face(f);
-                    return true;
+                    return count < faceLimit;
                 });
     dxf::walk(drawing, faces, faceWalk(budget));
     return !faces.stopped;

@@ -63,8 +63,10 @@ struct ModelFace {
 
 // The drawing pass: every face of the first pass handed to `face`. A face's own colour (group
 // 62) is kept for the faces after it; while no face has given one, a face takes the colour of
-// its layer when the layer table knows it. Returns false when stopped.
+// its layer when the layer table knows it. The walk ends after `faceLimit` faces (the first
+// pass's count), so what follows the last face costs nothing again. Returns false when stopped.
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll = {}, long long budget = 0);
+                   const DxfPoll& poll = {}, long long budget = 0,
+                   int32_t faceLimit = kMaxModelFaces);
 
 }  // namespace brak

@@ -427,7 +427,7 @@ bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll, lo
                 for (auto [i, j] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 3}})
                     edge(box[size_t(v)], f, i, j);
         },
-        poll, budget);
+        poll, budget, m.FaceCount > 0 ? m.FaceCount : kMaxModelFaces);
     for (int v = 0; v < kModelViews; ++v)
         m.views[size_t(v)] = box[size_t(v)].canvas->image().copy();
     return done;

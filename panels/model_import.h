@@ -83,7 +83,8 @@ void modelTakeOver(App& app, ModelImport& m, int orientation);
 float modelImportScale(const ModelImport& m);
 
 // The views of the model read, drawn from its faces in a second pass (within `budget`, as
-// drawFaceModel); false when stopped.
+// drawFaceModel, and up to the FaceCount faces of the first pass when it has any); false when
+// stopped.
 bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll = {},
             long long budget = 0);
 

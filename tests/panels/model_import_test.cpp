@@ -388,6 +388,27 @@ TEST(ModelImport, CostlyFilesEndWithinTheirBudget) {
         EXPECT_EQ(scan.faceCount, 0);
         EXPECT_TRUE(drawFaceModel(drawing, {}, {}, kBudget));
     }
+    // A face before a costly remainder: the drawing pass ends after the first pass's one face,
+    // and walks no further (polled every few thousand steps of work, it is not polled once).
+    dxftest::Writer w;
+    w.section("BLOCKS").block("B").circle({210, 148.5}, 148.5).endblk().endsec();
+    w.section("ENTITIES").face({0, 0, 0}, {100, 0, 0}, {100, 100, 50}, {0, 100, 50});
+    w.insert("B", {.at = {0, 0}, .columns = 32767, .rows = 32767}).endsec().eof();
+    dxf::Drawing costly;
+    ASSERT_TRUE(readFaceModelFile(w.ascii(), costly));
+    FaceModelScan one;
+    long scanPolls = 0, drawPolls = 0, drawnFaces = 0;
+    EXPECT_EQ(scanFaceModel(
+                  costly, one, [&] { return ++scanPolls > 0; }, {}, kBudget),
+              FaceScanEnd::Done);
+    EXPECT_TRUE(one.cut);
+    ASSERT_EQ(one.faceCount, 1);
+    EXPECT_GT(scanPolls, 20);
+    EXPECT_TRUE(drawFaceModel(
+        costly, [&](const ModelFace&) { ++drawnFaces; }, [&] { return ++drawPolls > 0; }, kBudget,
+        one.faceCount));
+    EXPECT_EQ(drawnFaces, 1);
+    EXPECT_LE(drawPolls, 2);  // the face's own poll
     // Faces placed a thousand million times: the count's bound ends the first pass, and the
     // budget the second.
     const std::string faces = importfixtures::dxfArrayOf(

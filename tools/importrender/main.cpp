@@ -64,6 +64,7 @@ int modelImport(const std::string& data, const std::string& out) {
     brak::FaceModelScan scan;
     const brak::FaceScanEnd end = brak::scanFaceModel(drawing, scan);
     brak::ModelImport m;
+    m.FaceCount = scan.faceCount;
     m.XMin = scan.min[0], m.XMax = scan.max[0];
     m.YMin = scan.min[1], m.YMax = scan.max[1];
     m.ZMin = scan.min[2], m.ZMax = scan.max[2];

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t a = 0; a < 3; ++a)
         if (!std::isfinite(brak::floor2(scan.max[a]) - brak::floor2(scan.min[a]))) return 0;
     brak::ModelImport m;
+    m.FaceCount = scan.faceCount;
     m.XMin = scan.min[0], m.XMax = scan.max[0];
     m.YMin = scan.min[1], m.YMax = scan.max[1];
     m.ZMin = scan.min[2], m.ZMax = scan.max[2];
