@@ -1,12 +1,14 @@
 // The suite's DXF reader: a file's bytes (ASCII with CR LF, LF or CR line ends, in the code page
-// its header names, or binary) read into its layers, block definitions and entities; and the
-// walk that hands the drawing's model-space geometry, blocks placed, to a sink as lines, curves
-// and faces in world coordinates. Pennwyl's drawing import and Brakmoor's 3D model import both
-// read DXF through it.
+// its header names, or binary) read into its layers, block definitions, multiline styles and
+// entities; and the walk that hands the drawing's model-space geometry, blocks placed, to a sink
+// as lines, curves and faces in world coordinates. Pennwyl's drawing import and Brakmoor's 3D
+// model import both read DXF through it.
 //
-// The file is outside input: nothing is sized by a count it holds, and the walk of placements
-// has an explicit budget of elements, so a few blocks placing each other many times end the
-// walk with a note instead of keeping it busy for ever.
+// The file is outside input: nothing is sized by a count it holds, the entities are kept in a
+// compact form that takes less room than their text, and the walk has a budget of the work it
+// does (and of the work its sink does with what it is handed), so a few blocks placing each
+// other many times, or curves far larger than the sheet, end the walk at a fixed cost with a
+// note instead of keeping it busy for ever.
 #pragma once
 
 #include <array>
@@ -45,6 +47,14 @@ struct Transform {
 // transform from it into world coordinates. A direction of no length is +Z.
 Transform objectToWorld(Vec3 extrusion);
 
+// An ARC as the format defines it: from its start angle counterclockwise to its end angle, in
+// its object coordinates. Angles of any sign or size are taken modulo 360°; equal angles give
+// the whole circle.
+struct ArcSweep {
+    double start = 0, sweep = 0;  // radians
+};
+ArcSweep arcSweep(double startDegrees, double endDegrees);
+
 enum class Kind : uint8_t {
     Other,
     Line,
@@ -59,40 +69,11 @@ enum class Kind : uint8_t {
     Face,
     Insert,
     Dimension,
-};
-
-struct Vertex {
-    Vec3 p;
-    double bulge = 0;
-    int flags = 0;
-    std::array<int, 4> index{};  // a polyface face record's vertex numbers (71 to 74)
-};
-
-// One entity as read; fields a file leaves out keep the format's defaults.
-struct Entity {
-    Kind kind = Kind::Other;
-    bool paperSpace = false;
-    int layer = 0;     // into Drawing::layers
-    int colour = 256;  // group 62: 256 by layer, 0 by block
-    bool ownColour = false;
-    int flags = 0;  // group 70
-    Vec3 extrusion{0, 0, 1};
-    // LINE 10, 11; CIRCLE, ARC, ELLIPSE the centre and the major axis's end; SOLID, TRACE,
-    // 3DFACE the corners; INSERT the insertion point; POLYLINE the elevation point.
-    std::array<Vec3, 4> p{};
-    bool fourth = false;  // a corner 13 was given
-    // CIRCLE, ARC: the radius (40) and angles in degrees (50, 51); ELLIPSE the axis ratio (40)
-    // and the parameters (41, 42); LWPOLYLINE the elevation (38).
-    double r = 0, a0 = 0, a1 = 0, elevation = 0;
-    // INSERT: scale (41 to 43), rotation in degrees (50), columns, rows (70, 71) and their
-    // spacing (44, 45). POLYLINE: the mesh's M and N (71, 72). SPLINE: the degree (71).
-    std::array<double, 3> scale{1, 1, 1};
-    double rotation = 0, columnSpacing = 0, rowSpacing = 0;
-    int columns = 1, rows = 1, m = 0, n = 0, degree = 3;
-    int block = -1;  // INSERT, DIMENSION: into Drawing::blocks; -1 when none of that name
-    std::vector<Vertex> vertices;  // polylines' vertices, a spline's control points
-    std::vector<double> knots, weights;
-    std::vector<Vec3> fit;
+    XLine,
+    Ray,
+    Leader,
+    Mesh,
+    MLine,
 };
 
 struct Layer {
@@ -103,10 +84,24 @@ struct Layer {
     bool shown() const { return colour >= 0 && !(flags & 1); }
 };
 
+// A stretch of the drawing's stored entities.
+struct Span {
+    size_t begin = 0, end = 0;
+};
+
 struct Block {
     std::string name;  // UTF-8
     Vec3 base;
-    std::vector<Entity> entities;
+    Span entities;
+    bool defined = false;
+};
+
+// An MLINESTYLE object: its flags (1 fill, 2 miters shown, 16 / 256 start and end lines,
+// 32 / 512 inner arcs, 64 / 1024 outer arcs) and its elements' offsets.
+struct MLineStyle {
+    std::string name;  // UTF-8
+    int flags = 0;
+    std::vector<double> offsets;
     bool defined = false;
 };
 
@@ -119,14 +114,25 @@ struct Drawing {
     std::array<bool, 4> extentSeen{};
     std::vector<Layer> layers;  // layer 0 first
     std::vector<Block> blocks;
-    std::vector<Entity> entities;  // of every ENTITIES section, in file order
-    bool endedEarly = false;       // the file ended inside a section
+    std::vector<MLineStyle> mlineStyles;
+    std::unordered_map<uint64_t, int> mlineStyleByHandle;
+    // The entities of every ENTITIES section, in file order, as stretches of `store`, which
+    // holds every entity read (the blocks' too) in the walk's compact form.
+    std::vector<Span> modelSpace;
+    std::vector<uint8_t> store;
+    // The file ended inside a section, or held more names than the reader keeps: part of the
+    // drawing was not read.
+    bool endedEarly = false;
+    size_t bytes = 0;  // the file's size
 
     int layerIndex(std::string_view utf8Name);
-    int blockIndex(std::string_view utf8Name);
+    int blockIndex(std::string_view utf8Name);       // -1 once the blocks' bound is reached
+    int mlineStyleIndex(std::string_view utf8Name);  // -1 once the styles' bound is reached
+    // The memory the drawing holds, about.
+    size_t heldBytes() const;
 
   private:
-    std::unordered_map<std::string, int> layerIndex_, blockIndex_;
+    std::unordered_map<std::string, int> layerIndex_, blockIndex_, styleIndex_;
 };
 
 enum class ReadEnd { Read, NotDxf, Stopped };
@@ -147,15 +153,25 @@ class ShapeSink {
     virtual void curve(Vec3 c, Vec3 u, Vec3 v, double start, double sweep) = 0;
     // A CIRCLE (whole) or an ARC entity, for a sink with its own angle rules: its centre and
     // radius and its angles in degrees as read, in the object coordinates that `toWorld` maps
-    // into the world. The default draws it as the curve from a0 counterclockwise to a1.
+    // into the world. The default draws it as the format defines it (arcSweep).
     virtual void arc(const Transform& toWorld, Vec3 centre, double r, double a0, double a1,
                      bool whole);
-    // A face of a 3DFACE, a polyface mesh or a polygon mesh: its four corners (the fourth equal
-    // to the third for a triangle), the entity's own colour (kNoColour when it gives none) and
-    // its layer. The default draws nothing.
+    // An XLINE (endless both ways) or a RAY (from `base` on along `direction`). They take no
+    // part in a drawing's extent; a sink that knows the extent it draws clips them to it. The
+    // default draws nothing.
+    virtual void endless(Vec3 /*base*/, Vec3 /*direction*/, bool /*bothWays*/) {}
+    // A face of a 3DFACE, a polyface mesh, a polygon mesh or a MESH: its four corners (the
+    // fourth equal to the third for a triangle), the entity's own colour (kNoColour when it
+    // gives none) and its layer. The default draws nothing.
     virtual void face(const std::array<Vec3, 4>&, int /*ownColour*/, const Layer&) {}
     // After each element; false when the walk is to stop.
     virtual bool element() = 0;
+    // Asked every few thousand lines and curves, also inside one long element: false stops the
+    // walk.
+    virtual bool poll() { return true; }
+    // The work the sink has done with what it was handed (pixels set, curve steps), in the
+    // walk's units of work: it counts against the walk's budget.
+    virtual long long work() const { return 0; }
 };
 
 enum class WalkEnd { Whole, Stopped, TooLarge };
@@ -163,20 +179,32 @@ struct WalkNotes {
     WalkEnd end = WalkEnd::Whole;
     bool selfPlacing = false;  // a block placing itself was refused
     bool tooDeep = false;      // placements deeper than kMaxNesting were left out
+    bool leftOut = false;      // elements reaching no finite place, or beyond kFar, left out
+    bool tooLong = false;      // an element with more points than kMaxListed was cut short
+    long long spent = 0;       // the work done, the sink's included
 };
 
 // Placements nested deeper than this are not drawn.
 constexpr int kMaxNesting = 64;
-// Elements, placements, and the lines, curves and faces they give, that the walk takes in all,
-// unless a caller gives another budget.
-constexpr long kElementBudget = 4'000'000;
+// Coordinates farther from the origin than this are no place in a drawing (the format's "not
+// computed" extent is 1e20): an element reaching them is left out.
+constexpr double kFar = 1e20;
+// The most points (vertices, control points, knots) of one spline, mesh or multiline the walk
+// lays out at once; polylines are walked point by point, whatever their length.
+constexpr size_t kMaxListed = size_t(1) << 19;
+
+// The work a walk may do for a file of `bytes` bytes, in units of about a nanosecond of a
+// current processor: with the reading of the file, about a second for any file up to 50 MB, and
+// as much for each further 50 MB.
+long long workBudget(size_t bytes);
 
 struct WalkOptions {
     // Drawing units a curve flattened to chords may stray from it (splines).
     double tolerance = 0;
     // Entities on layers switched off or frozen are left out.
     bool honourLayers = true;
-    long budget = kElementBudget;
+    // The work the walk may do; 0: workBudget of the file's size.
+    long long budget = 0;
 };
 
 // The entities of the model space, each placed block's entities at its place, to `sink`.

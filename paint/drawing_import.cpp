@@ -41,6 +41,10 @@ namespace {
 // Pixel positions beyond this are not drawn: such an element lies far outside any surface.
 constexpr double kFar = 1e7;
 
+// The surface's work in the units of dxf::workBudget (about a nanosecond each): a line handed
+// to it, a pixel it sets, a chord of a curve it computes.
+constexpr long long kLineWork = 30, kPixelWork = 2, kChordWork = 45;
+
 bool finite(std::initializer_list<double> values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
@@ -60,6 +64,8 @@ bool ImportSurface::mapping(double left, double top, double right, double bottom
     const double wp = std::max(1, image.width() - 1), hp = std::max(1, image.height() - 1);
     left_ = left;
     top_ = top;
+    // An extent too small for a finite scale cannot be mapped.
+    if (!std::isfinite(wp / dx) || !std::isfinite(hp / dy)) return false;
     sx_ = wp / dx;
     sy_ = hp / dy;
     ox_ = oy_ = 0;
@@ -77,19 +83,26 @@ QPointF ImportSurface::map(double x, double y) const {
     return {ox_ + (x - left_) * sx_, oy_ + (top_ - y) * sy_};
 }
 
-void ImportSurface::pixelLine(QPointF a, QPointF b) {
-    if (!finite({a.x(), a.y(), b.x(), b.y()})) return;
-    if (std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) > kFar)
-        return;
-    // Clipped to the surface (Liang–Barsky), then stepped pixel by pixel.
-    const double xmin = -0.5, ymin = -0.5, xmax = image.width() - 0.5, ymax = image.height() - 0.5;
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+namespace {
+
+// std::lround, exactly, for the values a surface steps through (well within ±2^52).
+int roundHalfAway(double x) {
+    long long t = (long long)x;  // toward zero
+    const double f = x - double(t);
+    if (f >= 0.5) ++t;
+    if (f <= -0.5) --t;
+    return int(t);
+}
+
+}  // namespace
+
+bool clipToRectangle(double x, double y, double dx, double dy, double x0, double y0, double x1,
+                     double y1, double& t0, double& t1) {
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - xmin, xmax - a.x(), a.y() - ymin, ymax - a.y()};
+    const double q[4] = {x - x0, x1 - x, y - y0, y1 - y};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
-            if (q[i] < 0) return;
+            if (q[i] < 0) return false;
             continue;
         }
         const double t = q[i] / p[i];
@@ -98,20 +111,41 @@ void ImportSurface::pixelLine(QPointF a, QPointF b) {
         else
             t1 = std::min(t1, t);
     }
-    if (t0 > t1) return;
-    int x0 = int(std::lround(a.x() + t0 * dx)), y0 = int(std::lround(a.y() + t0 * dy));
-    const int x1 = int(std::lround(a.x() + t1 * dx)), y1 = int(std::lround(a.y() + t1 * dy));
+    return t0 <= t1;
+}
+
+ImportSurface::Raster ImportSurface::raster() {
+    // One detach for a whole line or curve, not one a pixel.
+    return {image.bits(), image.bytesPerLine(), image.width(), image.height()};
+}
+
+void ImportSurface::pixelLine(const Raster& r, QPointF a, QPointF b) {
+    work_ += kLineWork;
+    if (!finite({a.x(), a.y(), b.x(), b.y()})) return;
+    if (std::max({std::abs(a.x()), std::abs(a.y()), std::abs(b.x()), std::abs(b.y())}) > kFar)
+        return;
+    // Clipped to the surface (Liang–Barsky; nothing to clip for a line that lies on it, the
+    // most of them), then stepped pixel by pixel.
+    const double xmin = -0.5, ymin = -0.5, xmax = r.width - 0.5, ymax = r.height - 0.5;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    auto on = [&](QPointF p) {
+        return p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax;
+    };
+    if ((!on(a) || !on(b)) &&
+        !clipToRectangle(a.x(), a.y(), dx, dy, xmin, ymin, xmax, ymax, t0, t1))
+        return;
+    int x0 = roundHalfAway(a.x() + t0 * dx), y0 = roundHalfAway(a.y() + t0 * dy);
+    const int x1 = roundHalfAway(a.x() + t1 * dx), y1 = roundHalfAway(a.y() + t1 * dy);
     const int ax = std::abs(x1 - x0), ay = -std::abs(y1 - y0);
+    work_ += kPixelWork * std::max(ax, -ay);
     const int stepX = x0 < x1 ? 1 : -1, stepY = y0 < y1 ? 1 : -1;
     int err = ax + ay;
-    // The pixels are set straight in the image's memory: one detach for the line, not one a
-    // pixel.
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    const unsigned w = unsigned(image.width()), h = unsigned(image.height());
+    // The pixels are set straight in the image's memory.
+    const unsigned w = unsigned(r.width), h = unsigned(r.height);
     while (true) {
         if (unsigned(x0) < w && unsigned(y0) < h)
-            reinterpret_cast<QRgb*>(bits + y0 * stride)[x0] = kBlack;
+            reinterpret_cast<QRgb*>(r.bits + y0 * r.stride)[x0] = kBlack;
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= ay) err += ay, x0 += stepX;
@@ -121,7 +155,7 @@ void ImportSurface::pixelLine(QPointF a, QPointF b) {
 
 void ImportSurface::line(double x1, double y1, double x2, double y2) {
     if (!finite({x1, y1, x2, y2})) return;
-    pixelLine(map(x1, y1), map(x2, y2));
+    pixelLine(raster(), map(x1, y1), map(x2, y2));
 }
 
 void ImportSurface::arc(double cx, double cy, double r, double ratio, double start, double end) {
@@ -132,11 +166,12 @@ void ImportSurface::arc(double cx, double cy, double r, double ratio, double sta
         ry = rx;
         rx = ry / ratio;
     }
-    if (std::max(rx, ry) > kFar || std::max(std::abs(c.x()), std::abs(c.y())) > kFar) return;
+    for (double x : {rx, ry, c.x(), c.y()})
+        if (!(std::abs(x) <= kFar)) return;
     const QPointF u(rx, 0), v(0, -ry);  // counterclockwise as seen on the surface
     const double a0 = std::abs(start), a1 = std::abs(end);
-    if (start < 0) pixelLine(c, c + u * std::cos(a0) + v * std::sin(a0));
-    if (end < 0) pixelLine(c, c + u * std::cos(a1) + v * std::sin(a1));
+    if (start < 0) pixelLine(raster(), c, c + u * std::cos(a0) + v * std::sin(a0));
+    if (end < 0) pixelLine(raster(), c, c + u * std::cos(a1) + v * std::sin(a1));
     double sweep = std::fmod(a1 - a0, 2 * std::numbers::pi);
     if (sweep <= 0) sweep += 2 * std::numbers::pi;
     if (a0 == a1) sweep = 2 * std::numbers::pi;
@@ -149,13 +184,14 @@ void ImportSurface::ellipse(double cx, double cy, double ux, double uy, double v
     const QPointF c = map(cx, cy);
     const double s = std::abs(sx_);
     const QPointF u(ux * s, -uy * s), v(vx * s, -vy * s);
-    if (std::max({std::abs(u.x()), std::abs(u.y()), std::abs(v.x()), std::abs(v.y()),
-                  std::abs(c.x()), std::abs(c.y())}) > kFar)
-        return;
+    for (double x : {u.x(), u.y(), v.x(), v.y(), c.x(), c.y()})
+        if (!(std::abs(x) <= kFar)) return;
     curve(c, u, v, start, std::clamp(sweep, -2 * std::numbers::pi, 2 * std::numbers::pi));
 }
 
 void ImportSurface::curve(QPointF c, QPointF u, QPointF v, double start, double sweep) {
+    work_ += kLineWork;
+    const Raster px = raster();
     const double reach = std::max(std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y()));
     // Chords of about two pixels: closer than a tenth of a pixel to the curve at any radius
     // that can reach the surface.
@@ -163,10 +199,11 @@ void ImportSurface::curve(QPointF c, QPointF u, QPointF v, double start, double 
     auto point = [&](double t) { return c + u * std::cos(t) + v * std::sin(t); };
     // Chord i runs from the curve's point (i − 1) / n of the way along to its point i / n.
     auto chords = [&](int from, int to) {
+        work_ += kChordWork * (to - from + 2);
         QPointF prev = point(start + sweep * (from - 1) / n);
         for (int i = from; i <= to; ++i) {
             const QPointF next = point(start + sweep * i / n);
-            pixelLine(prev, next);
+            pixelLine(px, prev, next);
             prev = next;
         }
     };
@@ -176,7 +213,7 @@ void ImportSurface::curve(QPointF c, QPointF u, QPointF v, double start, double 
     const double margin =
         2 + step * step * (std::hypot(u.x(), u.y()) + std::hypot(v.x(), v.y())) / 8;
     const double x0 = -0.5 - margin, y0 = -0.5 - margin;
-    const double x1 = image.width() - 0.5 + margin, y1 = image.height() - 0.5 + margin;
+    const double x1 = px.width - 0.5 + margin, y1 = px.height - 0.5 + margin;
     const double hx = std::hypot(u.x(), v.x()), hy = std::hypot(u.y(), v.y());
     if (c.x() + hx < x0 || c.x() - hx > x1 || c.y() + hy < y0 || c.y() - hy > y1) return;
     if (c.x() - hx >= x0 && c.x() + hx <= x1 && c.y() - hy >= y0 && c.y() + hy <= y1)

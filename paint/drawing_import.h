@@ -5,9 +5,10 @@
 //
 // The readers take their input as outside input: every read is bounds-checked, a count from a
 // header never sizes an allocation, an element with a non-finite value is skipped, and a
-// record cut by the end of the file ends the reading. Whatever was drawn up to a failure stays;
-// a reading that could not take the drawing whole, or found nothing to draw, says so in its
-// note.
+// record cut by the end of the file ends the reading. Each reading has a budget of the work it
+// may cost, the surface's pixels and curve steps included (dxf::workBudget of the file's size),
+// so that any file ends at a fixed cost. Whatever was drawn up to a failure stays; a reading
+// that could not take the drawing whole, or found nothing to draw, says so in its note.
 #pragma once
 
 #include <QImage>
@@ -24,12 +25,14 @@ namespace pennwyl {
 // How a reading ended, when it did not simply take the whole drawing (or was stopped).
 enum class ImportNote {
     None,
-    NotADrawing,     // not a file of the format: nothing drawn
-    NothingToDraw,   // no element to draw: nothing drawn
-    TooLarge,        // the element budget ran out: the part drawn is kept
-    TooDeep,         // blocks placed deeper than the reader follows were left out
-    SelfPlacing,     // a block placing itself was refused
-    UnknownContent,  // an object or a group the reader does not know ended the reading
+    NotADrawing,    // not a file of the format: nothing drawn
+    NothingToDraw,  // no element to draw: nothing drawn
+    TooLarge,       // the work budget ran out: the part drawn is kept
+    TooDeep,        // blocks placed deeper than the reader follows were left out
+    SelfPlacing,    // a block placing itself was refused
+    // An object or a group the reader does not know, or the end of the file inside a section,
+    // ended the reading; or elements that reach no finite place were left out.
+    UnknownContent,
 };
 // The message of a note, in the program's words; empty for None.
 std::string importNoteText(ImportNote note);
@@ -69,6 +72,9 @@ class DrawingSink {
     // Drawing units to a pixel once the mapping is set (0 when the sink has no pixels): curves
     // flattened by the reader are made fine enough for it.
     virtual double pixelSize() const { return 0; }
+    // The work done so far with what was drawn (pixels set, curve steps), in the units of
+    // dxf::workBudget: a reader counts it against its budget.
+    virtual long long work() const { return 0; }
 };
 
 // The number a text starts with: blanks skipped, a sign, digits, a decimal point and an
@@ -79,19 +85,22 @@ inline double leadingNumber(std::string_view text) {
 
 // The DXF import: the drawing's model space as the CAD program shows it, read by the suite's
 // DXF reader (ASCII or binary): lines, circles, arcs, ellipses, polylines, splines, solids,
-// traces, 3D faces and meshes as their edges, placed blocks and dimensions, on the layers that
-// are on and thawed. Mapped from the header's $EXTMIN / $EXTMAX with the drawing's proportions
-// kept; when the header gives no usable extent, from the extent of everything drawn, found in a
-// first pass. ARC angles are taken in whole degrees, as the import always took them.
-ImportNote readDxf(std::string_view data, DrawingSink& sink);
+// traces, 3D faces and meshes as their edges, multilines, leaders, placed blocks and
+// dimensions, on the layers that are on and thawed; construction lines (XLINE, RAY) clipped to
+// the extent. Mapped from the header's $EXTMIN / $EXTMAX with the drawing's proportions kept;
+// when the header gives no usable extent, or one that nothing drawn reaches into, from the
+// extent of everything drawn, found in a first pass.
+//
+// Each reader's budget of work is `budget`, or dxf::workBudget of the file's size for 0.
+ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget = 0);
 // JwcLoad: the line and arc records of a JW-CAD DOS file on its sheet.
-ImportNote readJwc(std::string_view data, DrawingSink& sink);
+ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget = 0);
 // JwwLoad: a JW-CAD Windows file (data versions 230 to 700) read as the object archive it is:
 // every line, circle, arc and ellipse on a shown layer of a shown layer group, the dimension
 // line of each dimension, and the members of each placed block at its place, on the sheet.
-// Blocks nested deeper than 16, more block elements than the budget, a class it does not know
-// and a layer group above 15 end the reading with a note.
-ImportNote readJww(std::string_view data, DrawingSink& sink);
+// Blocks nested deeper than 16, the work budget, a class it does not know and a layer group
+// above 15 end the reading with a note.
+ImportNote readJww(std::string_view data, DrawingSink& sink, long long budget = 0);
 // ImportDrawing's choice: a name ending in exactly ".JWC" or ".jwc" is a DOS file.
 bool isDosJwFile(const std::string& path);
 
@@ -114,14 +123,27 @@ class ImportSurface : public DrawingSink {
     bool poll() override { return stopped(); }
     bool stopped() const override { return false; }
     double pixelSize() const override { return 1 / std::abs(sx_); }
+    long long work() const override { return work_; }
 
   private:
+    struct Raster {
+        uchar* bits;
+        qsizetype stride;
+        int width, height;
+    };
+    Raster raster();
     QPointF map(double x, double y) const;
-    void pixelLine(QPointF a, QPointF b);
+    void pixelLine(const Raster& r, QPointF a, QPointF b);
     // The pixel curve c + u cos t + v sin t, t from `start` over `sweep`, in short chords.
     void curve(QPointF c, QPointF u, QPointF v, double start, double sweep);
     double sx_ = 1, sy_ = 1, ox_ = 0, oy_ = 0, left_ = 0, top_ = 0;
+    long long work_ = 0;
 };
+
+// Liang–Barsky: the stretch [t0, t1] of the line (x, y) + t (dx, dy) inside the rectangle
+// (x0, y0)–(x1, y1), narrowed from the one given; false when nothing of it lies inside.
+bool clipToRectangle(double x, double y, double dx, double dy, double x0, double y0, double x1,
+                     double y1, double& t0, double& t1);
 
 // The work size: the largest rectangle of side ratio 1.414 (landscape) inside the picture.
 QSize importWorkSize(QSize picture);

@@ -13,57 +13,78 @@ namespace {
 
 using dxf::Vec3;
 
-// An ARC angle: whole degrees (halves to even) within ±360, then radians as the program has
-// always converted them; nothing for an angle beyond a 32-bit count of degrees.
-std::optional<double> arcAngle(double degrees) {
-    if (!std::isfinite(degrees) || std::abs(degrees) >= 2147483647.0) return std::nullopt;
-    const double d = std::fmod(std::nearbyint(degrees), 360.0);
-    if (d == 0) return 0.0;
-    return double(float(float(d) / 180.0f * 3.14159f));
+// An ARC's start and sweep. Angles in whole degrees convert as the import has always
+// converted them (degrees ÷ 180 × 3.14159 in single precision), so that arcs in whole degrees,
+// as the suite's own exports write most of theirs, draw exactly as they always have; any other
+// angle (the exports' tenths of a degree too) in full precision.
+dxf::ArcSweep importArc(double a0, double a1) {
+    if (a0 != std::nearbyint(a0) || a1 != std::nearbyint(a1)) return dxf::arcSweep(a0, a1);
+    auto radians = [](double degrees) {
+        double d = std::fmod(degrees, 360.0);
+        if (d < 0) d += 360;
+        return d == 0 ? 0.0 : double(float(float(d) / 180.0f * 3.14159f));
+    };
+    const double s = radians(a0), e = radians(a1);
+    double sweep = std::fmod(e - s, 2 * std::numbers::pi);
+    if (sweep <= 0) sweep += 2 * std::numbers::pi;
+    if (s == e) sweep = 2 * std::numbers::pi;
+    return {s, sweep};
 }
 
-// The walk's lines and curves onto the preview, seen from above (Z is left out).
+struct Bounds {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    bool any() const { return x0 <= x1 && y0 <= y1; }
+    void add(double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    bool meets(const Bounds& o) const {
+        return any() && o.any() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+    }
+};
+
+// The walk's lines and curves onto the preview, seen from above (Z is left out); XLINE and
+// RAY clipped to the drawing's extent.
 class OntoPreview : public dxf::ShapeSink {
   public:
-    explicit OntoPreview(DrawingSink& sink) : sink_(sink) {}
+    OntoPreview(DrawingSink& sink, const Bounds& extent) : sink_(sink), extent_(extent) {}
     long count = 0;
 
     void line(Vec3 a, Vec3 b) override { sink_.line(a.x, a.y, b.x, b.y); }
     void curve(Vec3 c, Vec3 u, Vec3 v, double start, double sweep) override {
         sink_.ellipse(c.x, c.y, u.x, u.y, v.x, v.y, start, sweep);
     }
-    // CIRCLE and ARC with the import's own angle rules: whole degrees, and a negative angle
-    // taken by its size with the line from the centre to that end. Where the entity lies as
-    // read, the surface draws it as it always has; placed, it is the same arc through the
-    // placement.
     void arc(const dxf::Transform& t, Vec3 c, double r, double a0, double a1, bool whole) override {
-        double s = 0, e = 0;
-        if (!whole) {
-            auto x = arcAngle(a0), y = arcAngle(a1);
-            if (!x || !y) return;
-            s = *x, e = *y;
-        }
-        if (t.isIdentity()) return sink_.arc(c.x, c.y, r, 1, s, e);
-        const double b0 = std::abs(s), b1 = std::abs(e), rr = std::abs(r);
-        const Vec3 C = t.point(c), U = t.vector({rr, 0, 0}), V = t.vector({0, rr, 0});
-        if (s < 0) line(C, C + U * std::cos(b0) + V * std::sin(b0));
-        if (e < 0) line(C, C + U * std::cos(b1) + V * std::sin(b1));
-        double sweep = std::fmod(b1 - b0, 2 * std::numbers::pi);
-        if (sweep <= 0) sweep += 2 * std::numbers::pi;
-        if (b0 == b1) sweep = 2 * std::numbers::pi;
-        curve(C, U, V, b0, sweep);
+        const dxf::ArcSweep s = whole ? dxf::ArcSweep{0, 2 * std::numbers::pi} : importArc(a0, a1);
+        const double rr = std::abs(r);
+        curve(t.point(c), t.vector({rr, 0, 0}), t.vector({0, rr, 0}), s.start, s.sweep);
+    }
+    void endless(Vec3 b, Vec3 d, bool bothWays) override {
+        double t0 = bothWays ? -INFINITY : 0, t1 = INFINITY;
+        if (d.x == 0 && d.y == 0) return;
+        if (!clipToRectangle(b.x, b.y, d.x, d.y, extent_.x0, extent_.y0, extent_.x1, extent_.y1, t0,
+                             t1) ||
+            !std::isfinite(t0) || !std::isfinite(t1))
+            return;
+        sink_.line(b.x + t0 * d.x, b.y + t0 * d.y, b.x + t1 * d.x, b.y + t1 * d.y);
     }
     bool element() override { return !sink_.drawn(++count); }
+    bool poll() override { return !sink_.poll(); }
+    long long work() const override { return sink_.work(); }
 
   private:
     DrawingSink& sink_;
+    Bounds extent_;
 };
 
-// The extent of what the walk draws, seen from above.
+// The extent of what the walk draws, seen from above; with a header's extent, it stops at the
+// first element that reaches into it. The import's window keeps its events (the stop button)
+// meanwhile.
 class Extent : public dxf::ShapeSink {
   public:
-    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    bool any() const { return x0 <= x1 && y0 <= y1; }
+    Extent(std::optional<Bounds> header, DrawingSink& window) : header_(header), window_(window) {}
+    Bounds box;
+    bool inside = false;  // an element reaches into the header's extent
 
     void line(Vec3 a, Vec3 b) override {
         add(a.x, a.y);
@@ -86,61 +107,76 @@ class Extent : public dxf::ShapeSink {
                 at(t0 + k * std::numbers::pi);
         }
     }
-    bool element() override { return true; }
+    bool element() override {
+        inside = inside || (header_ && header_->meets(element_));
+        element_ = {};
+        return !inside;
+    }
+    bool poll() override { return !window_.poll(); }
 
   private:
     void add(double x, double y) {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
+        box.add(x, y);
+        element_.add(x, y);
     }
+    std::optional<Bounds> header_;
+    DrawingSink& window_;
+    Bounds element_;
 };
 
 // The header's extent, when it is usable: every value there, finite, within ±1e19, and min
 // below max on both axes. Writers that leave it out, or at its "not computed" values (1e20
 // and −1e20), get the extent of the elements instead.
-bool headerExtent(const dxf::Drawing& d) {
+std::optional<Bounds> headerExtent(const dxf::Drawing& d) {
     for (size_t i = 0; i < 4; ++i)
         if (!d.extentSeen[i] || !std::isfinite(d.extent[i]) || std::abs(d.extent[i]) > 1e19)
-            return false;
-    return d.extent[0] < d.extent[2] && d.extent[1] < d.extent[3];
+            return std::nullopt;
+    if (!(d.extent[0] < d.extent[2] && d.extent[1] < d.extent[3])) return std::nullopt;
+    return Bounds{d.extent[0], d.extent[1], d.extent[2], d.extent[3]};
 }
 
 }  // namespace
 
-ImportNote readDxf(std::string_view data, DrawingSink& sink) {
+ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget) {
     if (sink.stopped()) return ImportNote::None;
     dxf::Drawing d;
     const dxf::ReadEnd read = dxf::read(data, d, [&] { return !sink.poll(); });
     if (read == dxf::ReadEnd::Stopped) return ImportNote::None;
     if (read == dxf::ReadEnd::NotDxf) return ImportNote::NotADrawing;
-    double x0, y0, x1, y1;
-    if (headerExtent(d)) {
-        x0 = d.extent[0], y0 = d.extent[1], x1 = d.extent[2], y1 = d.extent[3];
-    } else {
-        Extent e;
-        dxf::WalkOptions first;
-        first.tolerance = INFINITY;  // curves by a few points on them: enough for their reach
-        dxf::walk(d, e, first);
-        if (!e.any()) return ImportNote::NothingToDraw;
-        x0 = e.x0, y0 = e.y0, x1 = e.x1, y1 = e.y1;
+    if (budget <= 0) budget = dxf::workBudget(data.size());
+    // The extent: the header's, unless nothing drawn reaches into it; else that of everything
+    // drawn, found in a first pass that may take a quarter of the work.
+    const std::optional<Bounds> header = headerExtent(d);
+    Extent e(header, sink);
+    dxf::WalkOptions first;
+    first.tolerance = INFINITY;  // curves by a few points on them: enough for their reach
+    first.budget = budget / 4;
+    const dxf::WalkNotes found = dxf::walk(d, e, first);
+    if (found.end == dxf::WalkEnd::Stopped && sink.stopped()) return ImportNote::None;
+    Bounds x = header && e.inside ? *header : e.box;
+    if (!x.any()) return ImportNote::NothingToDraw;
+    if (!(header && e.inside)) {
         // A drawing of one straight line across an axis still gets a square around it.
-        const double w = x1 - x0, h = y1 - y0, pad = std::max({w, h, 1.0}) / 2;
-        if (w == 0) x0 -= pad, x1 += pad;
-        if (h == 0) y0 -= pad, y1 += pad;
+        const double w = x.x1 - x.x0, h = x.y1 - x.y0, pad = std::max({w, h, 1.0}) / 2;
+        if (w == 0) x.x0 -= pad, x.x1 += pad;
+        if (h == 0) x.y0 -= pad, x.y1 += pad;
     }
-    if (!sink.mapping(x0, y1, x1, y0, true)) return ImportNote::NothingToDraw;
+    if (!sink.mapping(x.x0, x.y1, x.x1, x.y0, true)) return ImportNote::NothingToDraw;
     dxf::WalkOptions options;
     const double pixel = sink.pixelSize();
     options.tolerance =
-        pixel > 0 && std::isfinite(pixel) ? pixel / 4 : std::hypot(x1 - x0, y1 - y0) / 4000;
-    OntoPreview onto(sink);
+        pixel > 0 && std::isfinite(pixel) ? pixel / 4 : std::hypot(x.x1 - x.x0, x.y1 - x.y0) / 4000;
+    options.budget = std::max(budget - found.spent, budget / 2);
+    OntoPreview onto(sink, x);
     const dxf::WalkNotes notes = dxf::walk(d, onto, options);
     if (notes.end == dxf::WalkEnd::Stopped) return ImportNote::None;
-    if (notes.end == dxf::WalkEnd::TooLarge) return ImportNote::TooLarge;
+    if (notes.end == dxf::WalkEnd::TooLarge || found.end == dxf::WalkEnd::TooLarge || notes.tooLong)
+        return ImportNote::TooLarge;
     if (notes.selfPlacing) return ImportNote::SelfPlacing;
     if (notes.tooDeep) return ImportNote::TooDeep;
     if (onto.count == 0) return ImportNote::NothingToDraw;
+    if (d.endedEarly || notes.leftOut || found.leftOut) return ImportNote::UnknownContent;
     return ImportNote::None;
 }
 

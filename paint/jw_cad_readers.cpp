@@ -52,7 +52,7 @@ std::optional<int> recordCount(std::optional<double> v) {
 
 }  // namespace
 
-ImportNote readJwc(std::string_view data, DrawingSink& sink) {
+ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
     if (sink.stopped()) return ImportNote::None;
     const Bytes in(data);
     const size_t e = in.get<uint8_t>(22).value_or(0) == 'f' ? 32 : 0;
@@ -73,6 +73,9 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink) {
     auto shown = [&](uint8_t selector) { return table[selector] != 0; };
     size_t R = 2389 + e;
     long count = 0;
+    // The work budget (the records' own work besides the surface's) ends a drawing too costly.
+    if (budget <= 0) budget = dxf::workBudget(data.size());
+    auto spent = [&] { return sink.work() + 10 * (long long)count > budget; };
     if (!lines)
         return ImportNote::None;  // a count beyond 16 bits: no record of this kind or after it
     for (int n = 1; n <= *lines; ++n, R += 22) {
@@ -83,6 +86,7 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink) {
             if (std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)) {
                 sink.line(x1, y1, x2, y2);
                 if (sink.drawn(++count)) return ImportNote::None;
+                if (spent()) return ImportNote::TooLarge;
             }
         }
         if (sink.stopped()) return ImportNote::None;
@@ -111,6 +115,7 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink) {
                     sink.arc(cx, cy, r, 1 / k, s, t);
                 }
                 if (sink.drawn(++count)) return ImportNote::None;
+                if (spent()) return ImportNote::TooLarge;
             }
         }
         if (sink.stopped()) return ImportNote::None;

@@ -24,10 +24,10 @@ constexpr uint32_t kOldestVersion = 230, kNewestVersion = 700;
 // Blocks placed inside blocks: deeper placements are not drawn (a definition that places itself
 // would never end).
 constexpr int kMaxNesting = 16;
-// Elements drawn for placed blocks in all: 200 000, and 64 more for each object in the file. A
-// few definitions placing each other many times could otherwise keep the reading busy for
-// ever, while a drawing's own placements stay well within it.
-constexpr long kBlockElements = 200'000, kBlockElementsPerObject = 64;
+// The reader's own work in the units of dxf::workBudget: a block's member placed, an element
+// handed to the surface. With the surface's work they end a reading at its budget, so that a
+// few definitions placing each other many times cannot keep it busy for ever.
+constexpr long long kMemberWork = 10, kElementWork = 10;
 // Archive tags.
 constexpr uint16_t kNullTag = 0, kNewClassTag = 0xFFFF, kClassTag = 0x8000, kBigTag = 0x7FFF;
 constexpr uint32_t kBigClassTag = 0x80000000;
@@ -217,7 +217,11 @@ class Archive {
 
 class JwwReader {
   public:
-    JwwReader(std::string_view data, DrawingSink& sink) : data_(data), in_(data), sink_(sink) {}
+    JwwReader(std::string_view data, DrawingSink& sink, long long budget)
+        : data_(data),
+          in_(data),
+          sink_(sink),
+          budget_(budget > 0 ? budget : dxf::workBudget(data.size())) {}
 
     ImportNote run() {
         read();
@@ -405,7 +409,6 @@ class JwwReader {
         for (uint32_t i = 0; i < n && ar.ok(); ++i) {
             auto kind = ar.object();
             if (!ar.ok()) return false;
-            ++objects_;
             if (kind) {
                 std::optional<Element> e;
                 bool shown = false;
@@ -440,7 +443,6 @@ class JwwReader {
             for (uint32_t m = 0; m < members && ar.ok(); ++m) {
                 auto member = ar.object();
                 if (!member) continue;
-                ++objects_;
                 std::optional<Element> e;
                 bool shown = false;
                 if (!object(ar, *member, e, shown)) return;
@@ -458,6 +460,14 @@ class JwwReader {
         return at != defs_.end() && at->number == number ? &*at : nullptr;
     }
 
+    // Whether the work so far is within the budget; if not, the reading says so.
+    bool spend(long long w) {
+        work_ += w;
+        if (work_ + sink_.work() <= budget_) return true;
+        note(ImportNote::TooLarge);
+        return false;
+    }
+
     // A placed block's members at its place, inside `outer`; false when the reading is to end.
     bool place(const Element& block, const Affine& outer, int depth) {
         const Definition* d = definition(block.definition);
@@ -468,20 +478,17 @@ class JwwReader {
         }
         const Affine m = outer.then(placement(block));
         for (const Element& e : d->members) {
+            if (!spend(kMemberWork)) return false;
             if (e.type == Element::Block) {
                 if (!place(e, m, depth + 1)) return false;
                 continue;
-            }
-            if (++blockElements_ > kBlockElements + kBlockElementsPerObject * objects_) {
-                note(ImportNote::TooLarge);
-                return false;
             }
             if (!draw(e, m)) return false;
         }
         return true;
     }
 
-    // A line or an arc through `m`; false when the reading is to stop.
+    // A line or an arc through `m`; false when the reading is to stop or its budget is spent.
     bool draw(const Element& e, const Affine& m) {
         if (!finite(e)) return true;  // a value that is not a number: left out
         if (e.type == Element::Line) {
@@ -502,7 +509,7 @@ class JwwReader {
             const double sweep = e.whole ? 2 * std::numbers::pi : e.v[4];
             sink_.ellipse(cx, cy, ux, uy, vx, vy, start, sweep);
         }
-        return !sink_.drawn(++count_);
+        return !sink_.drawn(++count_) && spend(kElementWork);
     }
 
     std::string_view data_;
@@ -512,14 +519,15 @@ class JwwReader {
     std::array<bool, 256> shown_{};
     std::vector<Element> placements_;
     std::vector<Definition> defs_;
-    long count_ = 0, blockElements_ = 0, objects_ = 0;
+    long count_ = 0;
+    long long work_ = 0, budget_;
     ImportNote note_ = ImportNote::None;
 };
 
 }  // namespace
 
-ImportNote readJww(std::string_view data, DrawingSink& sink) {
-    return JwwReader(data, sink).run();
+ImportNote readJww(std::string_view data, DrawingSink& sink, long long budget) {
+    return JwwReader(data, sink, budget).run();
 }
 
 }  // namespace pennwyl

@@ -31,18 +31,25 @@ class Faces : public dxf::ShapeSink {
         if (!each_(corners, colour, layer)) ended = true;
     }
     bool element() override { return !ended; }
+    // Inside a long element without faces too.
+    bool poll() override {
+        if (ended || !poll_ || poll_()) return !ended;
+        stopped = ended = true;
+        return false;
+    }
 
   private:
     const DxfPoll& poll_;
     std::function<bool(const std::array<dxf::Vec3, 4>&, int, const dxf::Layer&)> each_;
 };
 
-// Every face in the model, with no budget but the face count's; layers off or frozen count
-// too, as they always have.
-dxf::WalkOptions faceWalk() {
+// Every face in the model, within the walk's budget of work; layers off or frozen count too,
+// as they always have.
+dxf::WalkOptions faceWalk(long long budget) {
     dxf::WalkOptions o;
     o.honourLayers = false;
     o.tolerance = INFINITY;
+    o.budget = budget;
     return o;
 }
 
@@ -60,7 +67,8 @@ bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, const DxfP
 }
 
 FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan, const DxfPoll& poll,
-                          const std::function<void(const FaceModelScan&)>& progress) {
+                          const std::function<void(const FaceModelScan&)>& progress,
+                          long long budget) {
     bool tooMany = false;
     Faces faces(poll, [&](const std::array<dxf::Vec3, 4>& corners, int, const dxf::Layer&) {
         if (!singles(corners)) return true;
@@ -84,7 +92,9 @@ FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan, cons
         if (progress) progress(scan);
         return true;
     });
-    dxf::walk(drawing, faces, faceWalk());
+    const dxf::WalkNotes notes = dxf::walk(drawing, faces, faceWalk(budget));
+    scan.partial = drawing.endedEarly || notes.leftOut;
+    scan.cut = notes.end == dxf::WalkEnd::TooLarge || notes.tooLong;
     if (tooMany) return FaceScanEnd::TooManyFaces;
     return faces.stopped ? FaceScanEnd::Stopped : FaceScanEnd::Done;
 }
@@ -139,14 +149,15 @@ Rgb greyRule(Rgb c) {
 }
 
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll) {
+                   const DxfPoll& poll, long long budget, int32_t faceLimit) {
     Rgb current{230, 192, 128};
     bool ownColour = false;
     int32_t count = 0;
     Faces faces(poll,
                 [&](const std::array<dxf::Vec3, 4>& corners, int colour, const dxf::Layer& layer) {
                     if (!singles(corners)) return true;
-                    if (count++ == kMaxModelFaces) return false;
+                    if (count >= faceLimit) return false;
+                    ++count;
                     if (colour != dxf::kNoColour) {
                         current = dxfColourOf(colour);
                         ownColour = true;
@@ -162,9 +173,9 @@ bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const M
                     }
                     f.colour = current;
                     if (face) face(f);
-                    return true;
+                    return count < faceLimit;
                 });
-    dxf::walk(drawing, faces, faceWalk());
+    dxf::walk(drawing, faces, faceWalk(budget));
     return !faces.stopped;
 }
 

@@ -27,6 +27,10 @@ struct FaceModelScan {
     int32_t faceCount = 0;
     std::array<bool, 3> seen{};
     std::array<float, 3> min{}, max{};  // X, Y, Z
+    // Only part of the model was taken in: the file ended inside a section, or elements that
+    // reach no finite place were left out (`partial`); the walk's budget of work ran out, or an
+    // element had more points than the reader lays out (`cut`).
+    bool partial = false, cut = false;
 };
 enum class FaceScanEnd { Done, Stopped, TooManyFaces };
 
@@ -34,10 +38,12 @@ enum class FaceScanEnd { Done, Stopped, TooManyFaces };
 bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, const DxfPoll& poll = {});
 
 // The first pass: every face counts one, and its four corners widen the extents of X, Y and Z.
-// `progress` is told after each face. A face with a corner no Single holds is left out.
+// `progress` is told after each face. A face with a corner no Single holds is left out. Each
+// pass walks the drawing within `budget` (dxf::WalkOptions).
 FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan,
                           const DxfPoll& poll = {},
-                          const std::function<void(const FaceModelScan&)>& progress = {});
+                          const std::function<void(const FaceModelScan&)>& progress = {},
+                          long long budget = 0);
 
 // floor2: the largest multiple of 0.01 not above v, in single precision.
 float floor2(float v);
@@ -57,8 +63,10 @@ struct ModelFace {
 
 // The drawing pass: every face of the first pass handed to `face`. A face's own colour (group
 // 62) is kept for the faces after it; while no face has given one, a face takes the colour of
-// its layer when the layer table knows it. Returns false when stopped.
+// its layer when the layer table knows it. The walk ends after `faceLimit` faces (the first
+// pass's count), so what follows the last face costs nothing again. Returns false when stopped.
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll = {});
+                   const DxfPoll& poll = {}, long long budget = 0,
+                   int32_t faceLimit = kMaxModelFaces);
 
 }  // namespace brak

@@ -12,6 +12,7 @@
 #include "common/vb_text.h"
 #include "core/helpers.h"
 #include "core/qimage_canvas.h"
+#include "paint/drawing_import.h"
 #include "paint/image_files.h"
 #include "panels/cg_panel_display.h"
 #include "panels/imaging_control.h"
@@ -214,8 +215,15 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
         if (scan.seen[0]) m.XMin = scan.min[0], m.XMax = scan.max[0];
         if (scan.seen[1]) m.YMin = scan.min[1], m.YMax = scan.max[1];
         if (scan.seen[2]) m.ZMin = scan.min[2], m.ZMax = scan.max[2];
+        // A reading that took only part of the model in says so, as the drawing import does.
+        const std::string partial =
+            scan.cut       ? pennwyl::importNoteText(pennwyl::ImportNote::TooLarge)
+            : scan.partial ? pennwyl::importNoteText(pennwyl::ImportNote::UnknownContent)
+                           : std::string();
         if (end == FaceScanEnd::TooManyFaces) {
             tell(app, "選択されたDXFファイルの3DFACEが多すぎます。");
+        } else if (end == FaceScanEnd::Done && scan.faceCount == 0 && !partial.empty()) {
+            tell(app, partial);
         } else if (end == FaceScanEnd::Done && scan.faceCount == 0) {
             tell(app, "選択されたDXFファイルには3DFACEが含まれていません。");
         } else if (end == FaceScanEnd::Done) {
@@ -232,6 +240,7 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
                 m.ModelSizeH = m.ImportSizeH = sh;
                 showSizes(m);
                 complete = DXFdsp(m, drawing, poll);
+                if (complete && !partial.empty()) tell(app, partial);
             }
         }
     } catch (const vb::VbError&) {
@@ -309,7 +318,7 @@ void modelTakeOver(App& app, ModelImport& m, int orientation) {
     vb::safeSave(vb::filePath(s.AppDir, kModelInfoFile), out.bytes());
 }
 
-bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll) {
+bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll, long long budget) {
     const double xl = m.XMin, xh = m.XMax, yl = m.YMin, yh = m.YMax, zl = m.ZMin, zh = m.ZMax;
     // Across and down with the model values at the edges, as each box shows the model.
     std::array<ViewBox, kModelViews> box;
@@ -418,7 +427,7 @@ bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll) {
                 for (auto [i, j] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 3}})
                     edge(box[size_t(v)], f, i, j);
         },
-        poll);
+        poll, budget, m.FaceCount > 0 ? m.FaceCount : kMaxModelFaces);
     for (int v = 0; v < kModelViews; ++v)
         m.views[size_t(v)] = box[size_t(v)].canvas->image().copy();
     return done;

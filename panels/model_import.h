@@ -82,8 +82,11 @@ void modelTakeOver(App& app, ModelImport& m, int orientation);
 // axis whose model size is not 0 for a model flat in Y; 1 for a model flat on every axis.
 float modelImportScale(const ModelImport& m);
 
-// The views of the model read, drawn from its faces in a second pass; false when stopped.
-bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll = {});
+// The views of the model read, drawn from its faces in a second pass (within `budget`, as
+// drawFaceModel, and up to the FaceCount faces of the first pass when it has any); false when
+// stopped.
+bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll = {},
+            long long budget = 0);
 
 // The lines of DXFInfo.tmp: CgDxfPath, CgPanelSize(1 … 7) and, for the window, its members;
 // each value as far as the file holds it. Created empty when missing.

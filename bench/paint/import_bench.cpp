@@ -1,7 +1,8 @@
 // Reading a JW-CAD Windows drawing and a DXF plan of about 1 MB each (lines, arcs, ellipses,
 // polylines, texts, dimensions and placed blocks, made by the tests' writers) into the
 // import's preview surface, without the window's repaint; the reading alone, into a sink that
-// only counts; and files of many circles reaching past the sheet in the three formats.
+// only counts; files of many circles reaching past the sheet in the three formats; and small
+// files that cost far more than their size, each ending at its budget of work.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,17 +40,6 @@ const std::string& drawing() {
     return bytes;
 }
 
-struct Counting : DrawingSink {
-    long n = 0;
-    bool mapping(double, double, double, double, bool) override { return true; }
-    void line(double, double, double, double) override { ++n; }
-    void arc(double, double, double, double, double, double) override { ++n; }
-    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
-    bool drawn(long) override { return false; }
-    bool poll() override { return false; }
-    bool stopped() const override { return false; }
-};
-
 void BM_ReadJwwOntoPreview(benchmark::State& state) {
     const std::string& file = drawing();
     long count = 0;
@@ -66,7 +56,7 @@ BENCHMARK(BM_ReadJwwOntoPreview)->Unit(benchmark::kMillisecond);
 void BM_ReadJwwOnly(benchmark::State& state) {
     const std::string& file = drawing();
     for (auto _ : state) {
-        Counting c;
+        importfixtures::CountingSink c;
         readJww(file, c);
         benchmark::DoNotOptimize(c.n);
     }
@@ -89,7 +79,7 @@ BENCHMARK(BM_ReadDxfOntoPreview)->Unit(benchmark::kMillisecond);
 void BM_ReadDxfOnly(benchmark::State& state) {
     static const std::string file = importfixtures::dxfPlan();
     for (auto _ : state) {
-        Counting c;
+        importfixtures::CountingSink c;
         readDxf(file, c);
         benchmark::DoNotOptimize(c.n);
     }
@@ -112,6 +102,30 @@ void BM_CurvesPastTheSheet(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurvesPastTheSheet)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A sheet-sized circle and the sheet's diagonal in 32 767 × 32 767 arrays, an arc squeezed to a
+// line in 52 145 rows, a spline of degree 11 in 1000 × 100 copies, 10 000 sheet-sized circles,
+// five levels of JW-CAD blocks of ten holding one sheet-sized circle, and the spline array of
+// degree 3 and through fit points.
+void BM_CostlyFiles(benchmark::State& state) {
+    static const std::string files[8] = {
+        importfixtures::dxfSheetCircleArray(), importfixtures::dxfSheetDiagonalArray(),
+        importfixtures::dxfSqueezedArcRows(),  importfixtures::dxfSplineArray(),
+        importfixtures::dxfSheetCircles(),     importfixtures::jwwNestedSheetCircles(),
+        importfixtures::dxfSplineArray(3),     importfixtures::dxfSplineArray(3, true)};
+    const size_t kind = size_t(state.range(0));
+    long count = 0;
+    for (auto _ : state) {
+        ImportSurface s({1414, 1000});
+        if (kind == 5)
+            readJww(files[kind], s);
+        else
+            readDxf(files[kind], s);
+        count = s.count;
+    }
+    state.counters["elements"] = double(count);
+}
+BENCHMARK(BM_CostlyFiles)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

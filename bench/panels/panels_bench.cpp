@@ -1,9 +1,12 @@
 // Reading a 20000-face model (about 6 MB of CR LF text): the reading and the counting pass over
-// its faces, and the drawing pass into the seven model views.
+// its faces, and the drawing pass into the seven model views; the counting pass over small files
+// that place a circle, a line or a spline by arrays of many thousands, each ending at its budget
+// of work.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "paint/import_fixtures.h"
 #include "panels/face_model_reader.h"
 #include "panels/model_import.h"
 
@@ -52,6 +55,21 @@ void BM_ModelViews(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DXFdsp(m, drawing, [] { return true; }));
 }
 BENCHMARK(BM_ModelViews)->Unit(benchmark::kMillisecond);
+
+void BM_CostlyFiles(benchmark::State& state) {
+    static const std::string files[3] = {importfixtures::dxfSheetCircleArray(),
+                                         importfixtures::dxfSheetDiagonalArray(),
+                                         importfixtures::dxfSplineArray()};
+    const std::string& file = files[size_t(state.range(0))];
+    for (auto _ : state) {
+        dxf::Drawing drawing;
+        readFaceModelFile(file, drawing);
+        FaceModelScan scan;
+        scanFaceModel(drawing, scan);
+        benchmark::DoNotOptimize(scan.cut);
+    }
+}
+BENCHMARK(BM_CostlyFiles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -286,12 +286,15 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
         void curve(Vec3, Vec3, Vec3, double, double) override {}
         bool element() override { return true; }
     } count;
+    // Each entity read, each placement and each line takes its work: some 150 units a line
+    // here, at least 8.
     dxf::WalkOptions o;
-    o.budget = 50'000;
+    o.budget = 1'000'000;
     const dxf::WalkNotes big = dxf::walk(d, count, o);
     EXPECT_EQ(big.end, dxf::WalkEnd::TooLarge);
-    EXPECT_GT(count.n, 10'000);  // each entity, line and placement takes one
-    EXPECT_LE(count.n, 50'000);
+    EXPECT_GT(count.n, 5'000);
+    EXPECT_LE(count.n, 125'000);
+    EXPECT_LE(big.spent, o.budget + 100);  // ended within one step of it
     // One polyline of a thousand segments placed in a thousand by a thousand array: the
     // segments take the budget too.
     Writer l;
@@ -304,7 +307,7 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
     ASSERT_EQ(dxf::read(l.ascii(), long_), dxf::ReadEnd::Read);
     count.n = 0;
     EXPECT_EQ(dxf::walk(long_, count, o).end, dxf::WalkEnd::TooLarge);
-    EXPECT_LE(count.n, 50'000);
+    EXPECT_LE(count.n, 125'000);
 }
 
 TEST(DxfReaderCommon, TheBinaryFormAndLineEndsReadAlike) {
@@ -340,4 +343,227 @@ TEST(DxfReaderCommon, TheBinaryFormAndLineEndsReadAlike) {
     }
     dxf::Drawing none;
     EXPECT_EQ(dxf::read("hello\nworld\n", none), dxf::ReadEnd::NotDxf);
+}
+
+// Binary files hold pairs of every range the format defines, and a reader that does not know a
+// range cannot step over its values: an MTEXT with columns (its embedded object after 101), the
+// application groups of 102, handles, lineweights, colours, a binary chunk, 64-bit integers,
+// booleans, extended data, and a code no range defines (a text, as the format's other codes).
+TEST(DxfReaderCommon, BinaryFilesAreReadToTheirEndWhateverTheirGroupCodes) {
+    Writer w;
+    w.header({{"$ACADVER", "AC1032"}});
+    w.section("ENTITIES").line({0, 0}, {1, 0});
+    w.entity("MTEXT").point(10, {0, 0}).real(40, 2.5).pair(1, "columns");
+    w.pair(101, "Embedded Object").integer(70, 1).point(10, {1, 0}).integer(171, 2).real(44, 3);
+    w.integer(72, 1).integer(73, 2).real(46, 5);
+    w.entity("LINE").pair(5, "2F").pair(102, "{ACAD_REACTORS").pair(330, "1F").pair(102, "}");
+    w.pair(100, "AcDbEntity").integer(370, -1).integer(420, 0xFF00).integer(160, 1 << 30);
+    w.integer(290, 1).pair(310, std::string("\x00\x01\x02", 3)).real(460, 0.5);
+    w.pair(480, "1A").pair(999, "a comment").pair(1200, "no range").point(10, {0, 1});
+    w.point(11, {1, 1}).pair(1001, "APP").pair(1000, "x").pair(1004, "\x05\x06");
+    w.integer(1070, 3).integer(1071, 7).real(1040, 2);
+    w.line({0, 2}, {1, 2});
+    w.endsec().eof();
+    for (const std::string& form : {w.ascii(), w.binary()}) {
+        dxf::Drawing d;
+        ASSERT_EQ(dxf::read(form, d), dxf::ReadEnd::Read);
+        EXPECT_FALSE(d.endedEarly);
+        const Recorded r = walk(form);
+        ASSERT_EQ(r.lines.size(), 3u);
+        near(r.lines[1].first, {0, 1, 0}, "the line with pairs of every range");
+        near(r.lines[2].second, {1, 2, 0}, "the line after them");
+    }
+    // A file that ends inside a section says that it did; one cut between the sections does
+    // not.
+    const std::string b = w.binary();
+    dxf::Drawing cut, ascii;
+    dxf::read(b.substr(0, b.size() - 30), cut);
+    EXPECT_TRUE(cut.endedEarly);
+    const std::string a = w.ascii();
+    dxf::read(a.substr(0, a.find("ENTITIES") + 20), ascii);
+    EXPECT_TRUE(ascii.endedEarly);
+    Writer h;
+    h.header({{"$ACADVER", "AC1032"}});
+    dxf::Drawing header;
+    dxf::read(h.ascii(), header);
+    EXPECT_FALSE(header.endedEarly);
+}
+
+namespace {
+
+// An L-shaped wall as an MLINE of scale 120 from (0, 0) to (1000, 0) to (1000, 1000), as
+// AutoCAD writes it: each vertex with its segment's direction and its miter, and for each of
+// the style's two elements the distance along the miter (when `parameters`); the style WALL in
+// the OBJECTS section, its elements at ±0.5, with start and end lines (when `style`).
+std::string lWall(bool parameters, bool style) {
+    const double h = std::sqrt(0.5);
+    Writer w;
+    w.section("ENTITIES").entity("MLINE").pair(5, "2A").pair(100, "AcDbMline").pair(2, "WALL");
+    w.pair(340, "18").real(40, 120).integer(70, 1).integer(71, 1).integer(72, 3).integer(73, 2);
+    w.point(10, {0, 0}).point(210, {0, 0, 1});
+    const struct {
+        Point at, direction, miter;
+        double along;
+    } vertices[] = {{{0, 0}, {1, 0}, {0, 1}, 60},
+                    {{1000, 0}, {0, 1}, {-h, h}, 60 / h},
+                    {{1000, 1000}, {0, 1}, {-1, 0}, 60}};
+    for (const auto& v : vertices) {
+        w.point(11, v.at).point(12, v.direction).point(13, v.miter);
+        for (double sign : {1, -1}) {
+            if (parameters)
+                w.integer(74, 2).real(41, sign * v.along).real(41, 0).integer(75, 0);
+            else
+                w.integer(74, 0).integer(75, 0);
+        }
+    }
+    w.endsec().section("OBJECTS");
+    if (style) {
+        w.pair(0, "MLINESTYLE").pair(5, "18").pair(100, "AcDbMlineStyle").pair(2, "WALL");
+        w.integer(70, 16 | 256).pair(3, "").integer(62, 256).real(51, 90).real(52, 90);
+        w.integer(71, 2).real(49, 0.5).integer(62, 256).pair(6, "BYLAYER");
+        w.real(49, -0.5).integer(62, 256).pair(6, "BYLAYER");
+    }
+    w.endsec().eof();
+    return w.ascii();
+}
+
+bool hasLine(const Recorded& r, Vec3 a, Vec3 b) {
+    auto same = [](Vec3 p, Vec3 q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-6; };
+    for (const auto& [p, q] : r.lines)
+        if ((same(p, a) && same(q, b)) || (same(p, b) && same(q, a))) return true;
+    return false;
+}
+
+}  // namespace
+
+// Each element line at its offset along the vertices, moved along the miters the entity
+// stores; the caps its style draws. Without parameters the style's offsets, scaled, give the
+// same lines; without its style it is drawn as the standard two lines, with no caps.
+TEST(DxfReaderCommon, MultilinesAlongTheirMitersWithTheirStyle) {
+    for (bool parameters : {true, false})
+        for (bool style : {true, false}) {
+            SCOPED_TRACE(std::string(parameters ? "parameters" : "offsets") +
+                         (style ? ", styled" : ", no style"));
+            const Recorded r = walk(lWall(parameters, style));
+            EXPECT_TRUE(hasLine(r, {0, 60}, {940, 60}));  // the inner element, mitred
+            EXPECT_TRUE(hasLine(r, {940, 60}, {940, 1000}));
+            EXPECT_TRUE(hasLine(r, {0, -60}, {1060, -60}));  // the outer one
+            EXPECT_TRUE(hasLine(r, {1060, -60}, {1060, 1000}));
+            EXPECT_EQ(hasLine(r, {0, 60}, {0, -60}), style);  // the start line
+            EXPECT_EQ(hasLine(r, {940, 1000}, {1060, 1000}), style);
+            EXPECT_EQ(r.lines.size(), style ? 6u : 4u);
+            EXPECT_EQ(r.elements, 1);
+        }
+    // A style that lists no elements: the entity's own parameters still place its lines.
+    std::string bare = lWall(true, true);
+    bare.replace(bare.find("71\r\n2\r\n49"), 7, "71\r\n0\r\n");
+    for (const char* element : {"49\r\n0.5\r\n", "49\r\n-0.5\r\n"})
+        bare.erase(bare.find(element), std::string(element).size());
+    const Recorded r = walk(bare);
+    EXPECT_TRUE(hasLine(r, {0, 60}, {940, 60}));
+    EXPECT_TRUE(hasLine(r, {1060, -60}, {1060, 1000}));
+}
+
+// A MESH as its faces' edges and its faces (one of five corners a fan of triangles); XLINE and
+// RAY to the sink as endless lines; a LEADER as its line; the arc and large radial dimensions
+// from their blocks; R10's 3DLINE as a line.
+TEST(DxfReaderCommon, MeshesConstructionLinesLeadersAndDimensions) {
+    Writer w;
+    w.section("BLOCKS").block("*D2").line({0, 0}, {0, 5}).endblk();
+    w.block("*D3").line({0, 0}, {5, 5}).endblk().endsec();
+    w.section("ENTITIES").entity("MESH").pair(100, "AcDbSubDMesh").integer(71, 2).integer(72, 0);
+    w.integer(91, 0).integer(92, 6);
+    for (Point p :
+         {Point{0, 0}, Point{10, 0}, Point{10, 10}, Point{0, 10}, Point{5, 15}, Point{0, 0, 10}})
+        w.point(10, p);
+    // A square, a triangle on it, and the square with its roof as one face of five corners.
+    const int list[] = {4, 0, 1, 2, 3, 3, 0, 1, 5, 5, 0, 1, 2, 4, 3};
+    w.integer(93, int(std::size(list)));
+    for (int v : list) w.integer(90, v);
+    w.integer(94, 1).integer(90, 0).integer(90, 1).integer(95, 0).integer(90, 0);
+    w.entity("XLINE").point(10, {1, 2}).point(11, {1, 0});
+    w.entity("RAY").point(10, {3, 4}).point(11, {0, -1});
+    w.entity("LEADER").integer(71, 1).integer(72, 0).integer(76, 3);
+    for (Point p : {Point{0, 0}, Point{5, 5}, Point{10, 5}}) w.point(10, p);
+    w.entity("ARC_DIMENSION").pair(2, "*D2").entity("LARGE_RADIAL_DIMENSION").pair(2, "*D3");
+    w.entity("3DLINE").point(10, {0, 0, 1}).point(11, {7, 7, 1});
+    w.endsec().eof();
+    struct Endless : Recorded {
+        std::vector<std::pair<Vec3, bool>> lines;
+        void endless(Vec3 base, Vec3, bool both) override { lines.push_back({base, both}); }
+    };
+    dxf::Drawing d;
+    ASSERT_EQ(dxf::read(w.ascii(), d), dxf::ReadEnd::Read);
+    Endless r;
+    dxf::walk(d, r);
+    // The mesh: 4 + 3 + 5 edges; the leader 2; the dimensions 1 each; the 3DLINE 1.
+    ASSERT_EQ(r.Recorded::lines.size(), 12u + 2 + 1 + 1 + 1);
+    ASSERT_EQ(r.faces.size(), 1u + 1 + 3);
+    near(r.faces[1][3], {0, 0, 10}, "a triangle's fourth corner is its third");
+    near(r.faces[4][2], {0, 10, 0}, "the fan's last triangle");
+    near(r.Recorded::lines[12].second, {5, 5, 0}, "the leader");
+    near(r.Recorded::lines[15].second, {5, 5, 0}, "the large radial dimension's block");
+    near(r.Recorded::lines[16].second, {7, 7, 1}, "the 3DLINE");
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_TRUE(r.lines[0].second);
+    EXPECT_FALSE(r.lines[1].second);
+    near(r.lines[1].first, {3, 4, 0}, "the ray's start");
+    EXPECT_EQ(r.elements, 7);
+}
+
+// An element reaching no finite place, or beyond any drawing's, is left out and noted; the
+// finite ones are drawn.
+TEST(DxfReaderCommon, ElementsBeyondAnyPlaceAreLeftOut) {
+    Writer w;
+    w.section("ENTITIES").line({0, 0}, {10, 10}).line({-1e308, 0}, {1e308, 1e308});
+    w.circle({0, 0}, 1e300).line({1, 1}, {2, 2});
+    w.endsec().eof();
+    dxf::WalkNotes notes;
+    const Recorded r = walk(w.ascii(), &notes);
+    EXPECT_TRUE(notes.leftOut);
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_TRUE(r.curves.empty());
+    EXPECT_EQ(r.elements, 2);
+}
+
+// The stored form of a drawing takes less room than twice its text, whatever the file holds:
+// one LWPOLYLINE of one-digit vertices, bare entities, binary integers, lines as a plan holds
+// them; and names, which the tables keep up to their bound (65 536 layers, some 8 MB more).
+TEST(DxfReaderCommon, TheDrawingHoldsLessThanTwiceTheFile) {
+    std::string bare = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 20'000; ++i) bare += i % 2 ? "0\nLINE\n" : "0\nARC\n";
+    Writer ints;
+    ints.section("ENTITIES");
+    for (int i = 0; i < 20'000; ++i)
+        ints.entity("3DFACE", "0").integer(70, 1).integer(62, 3).integer(67, 0);
+    ints.endsec().eof();
+    Writer names;
+    names.section("ENTITIES");
+    for (int i = 0; i < 20'000; ++i) names.line({}, {}, std::to_string(i));
+    names.endsec().eof();
+    std::string plan = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 20'000; ++i)
+        plan += "0\nLINE\n8\nWALL\n10\n" + std::to_string(i) + "\n20\n0\n11\n5\n21\n9\n";
+    const struct {
+        const char* what;
+        std::string file;
+        size_t tables = 0;
+    } cases[] = {{"vertices",
+                  [] {
+                      std::string v = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n";
+                      for (int i = 0; i < 50'000; ++i)
+                          v += "10\n" + std::to_string(i % 10) + "\n20\n" +
+                               std::to_string(i / 10 % 10) + "\n";
+                      return v + "0\nENDSEC\n0\nEOF\n";
+                  }()},
+                 {"bare entities", bare},
+                 {"binary integers", ints.binary()},
+                 {"layer names", names.ascii("\n"), 65536 * 128},
+                 {"a plan's lines", plan}};
+    for (const auto& c : cases) {
+        dxf::Drawing d;
+        dxf::read(c.file, d);
+        EXPECT_FALSE(d.modelSpace.empty()) << c.what;
+        EXPECT_LE(d.heldBytes(), 2 * c.file.size() + c.tables) << c.what;
+    }
 }

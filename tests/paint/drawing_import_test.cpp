@@ -120,6 +120,8 @@ double rad(double degrees) {
     return double(float(float(degrees) / 180.0f * 3.14159f));
 }
 
+constexpr double kPi = std::numbers::pi;
+
 }  // namespace
 
 TEST(DxfReader, LinesCirclesAndArcsOfTheEntitiesSection) {
@@ -128,8 +130,7 @@ TEST(DxfReader, LinesCirclesAndArcsOfTheEntitiesSection) {
         dxfLine(1, 1, 2, 2) + pairs({{"  0", "ENDSEC"}}) +
         dxfEntities(dxfLine(0, 0, 100, 70.7) +
                     pairs({{"  0", "CIRCLE"}, {" 10", "50"}, {" 20", "35"}, {" 40", "10"}}) +
-                    dxfArc(0, 0, 5, 0, 90) + dxfArc(0, 0, 5, 30.5, 30.4) +
-                    dxfArc(0, 0, 5, 350, 370) + dxfArc(0, 0, 5, -90, 0) +
+                    dxfArc(0, 0, 5, 0, 90) + dxfArc(0, 0, 5, 350, 370) +
                     dxfLine(0, 0, 1, 1, "line") + dxfLine(0, 0, 1, 1, "LINE ") +
                     pairs({{"  0", "INSERT"}, {" 10", "3"}}));
     Recording r;
@@ -140,17 +141,52 @@ TEST(DxfReader, LinesCirclesAndArcsOfTheEntitiesSection) {
     EXPECT_DOUBLE_EQ(r.maps[0].right, 100);
     ASSERT_EQ(r.lines.size(), 1u);  // nothing from BLOCKS, lower case or a trailing blank
     EXPECT_DOUBLE_EQ(r.lines[0][3], 70.7);
-    ASSERT_EQ(r.arcs.size(), 5u);
-    EXPECT_DOUBLE_EQ(r.arcs[0].r, 10);
-    EXPECT_EQ(r.arcs[0].start, r.arcs[0].end);  // a circle
-    EXPECT_DOUBLE_EQ(r.arcs[1].start, 0);
-    EXPECT_DOUBLE_EQ(r.arcs[1].end, rad(90));
-    EXPECT_EQ(r.arcs[2].start, r.arcs[2].end);  // 30.5 and 30.4 are both 30 degrees
-    EXPECT_DOUBLE_EQ(r.arcs[2].start, rad(30));
-    EXPECT_DOUBLE_EQ(r.arcs[3].start, rad(350));
-    EXPECT_DOUBLE_EQ(r.arcs[3].end, rad(10));
-    EXPECT_LT(r.arcs[4].start, 0);  // drawn from 90 degrees with the line from the centre
-    EXPECT_EQ(r.count, 6);
+    ASSERT_EQ(r.ellipses.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.ellipses[0].ux, 10);
+    EXPECT_DOUBLE_EQ(r.ellipses[0].sweep, 2 * kPi);  // a circle
+    // Whole degrees convert as the import always converted them.
+    EXPECT_DOUBLE_EQ(r.ellipses[1].start, 0);
+    EXPECT_DOUBLE_EQ(r.ellipses[1].sweep, rad(90));
+    EXPECT_DOUBLE_EQ(r.ellipses[2].start, rad(350));
+    EXPECT_NEAR(r.ellipses[2].sweep, rad(20), 1e-5);
+    EXPECT_EQ(r.count, 4);
+}
+
+// Arcs as CAD programs write them: angles of any sign or size, to a fraction of a degree, drawn
+// counterclockwise from start to end, with no line from the centre.
+TEST(DxfReader, ArcsAsTheFormatDefinesThem) {
+    const struct {
+        double a0, a1, start, sweep;  // degrees as written; what is drawn
+    } cases[] = {
+        {-90, 90, 270, 180},          // a half circle, not a circle with a radius line
+        {160, -30, 160, 170},         // turned the other way round, as FreeCAD writes it
+        {92.06, 92.29, 92.06, 0.23},  // under a degree: not a whole circle
+        {350, 10, 350, 20},           // across 0
+        {30.5, 30.4, 30.5, 359.9},    // all but a tenth of a degree
+        {-450.25, 720.5, 269.75, 90.75},
+    };
+    for (const auto& c : cases) {
+        dxftest::Writer w;
+        w.header({}, true, {-10, -10}, {10, 10}).section("ENTITIES").arc({0, 0}, 5, c.a0, c.a1);
+        w.endsec().eof();
+        Recording r;
+        EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None) << c.a0 << " " << c.a1;
+        EXPECT_TRUE(r.lines.empty()) << c.a0 << " " << c.a1;
+        ASSERT_EQ(r.ellipses.size(), 1u);
+        // (Whole degrees within the import's old conversion, 3.14159 for π.)
+        EXPECT_NEAR(r.ellipses[0].start, c.start * kPi / 180, 1e-5) << c.a0 << " " << c.a1;
+        EXPECT_NEAR(r.ellipses[0].sweep, c.sweep * kPi / 180, 1e-5) << c.a0 << " " << c.a1;
+    }
+    // On the preview: −90 … 90 is the right half of the circle, and nothing at its left.
+    dxftest::Writer w;
+    w.header({}, true, {-10, -10}, {10, 10}).section("ENTITIES").arc({0, 0}, 8, -90, 90);
+    w.endsec().eof();
+    ImportSurface s({201, 201});
+    readDxf(w.ascii(), s);
+    auto black = [&](int x, int y) { return (s.image.pixel(x, y) | 0xFF000000u) == kBlack; };
+    EXPECT_TRUE(black(100 + 80, 100));
+    EXPECT_FALSE(black(100 - 80, 100));
+    for (int x = 101; x < 170; ++x) EXPECT_FALSE(black(x, 100)) << x;  // no radius line
 }
 
 // A drawing as current CAD programs write it (AutoCAD 2010, made by python3-ezdxf with the script
@@ -172,12 +208,13 @@ TEST(DxfReader, AnR2010DrawingWithClassesAndObjects) {
     EXPECT_DOUBLE_EQ(r.maps[0].bottom, -600);
     ASSERT_EQ(r.lines.size(), 6u);  // the text is not drawn
     EXPECT_EQ(r.lines[4], (std::array<double, 4>{0, 5000, 4000, 7500}));
-    ASSERT_EQ(r.arcs.size(), 4u);
-    EXPECT_DOUBLE_EQ(r.arcs[0].r, 600);
-    EXPECT_EQ(r.arcs[1].start, r.arcs[1].end);  // a circle
-    EXPECT_DOUBLE_EQ(r.arcs[2].cx, 6000);
-    EXPECT_DOUBLE_EQ(r.arcs[2].end, rad(180));
-    EXPECT_DOUBLE_EQ(r.arcs[3].start, rad(270));
+    ASSERT_EQ(r.ellipses.size(), 4u);
+    EXPECT_DOUBLE_EQ(r.ellipses[0].ux, 600);
+    EXPECT_DOUBLE_EQ(r.ellipses[1].sweep, 2 * kPi);  // a circle
+    EXPECT_DOUBLE_EQ(r.ellipses[2].cx, 6000);
+    EXPECT_DOUBLE_EQ(r.ellipses[2].sweep, rad(180));
+    EXPECT_DOUBLE_EQ(r.ellipses[3].start, rad(270));
+    EXPECT_NEAR(r.ellipses[3].sweep, kPi, 1e-5);  // 270° on to 90°
     EXPECT_EQ(r.count, 10);
 
     // The same written by hand: one class whose flags are "0" lines.
@@ -284,7 +321,7 @@ TEST(DxfReader, WithoutAUsableHeaderExtentTheElementsGiveIt) {
         EXPECT_DOUBLE_EQ(r.maps[0].right, 10) << c.name;
         EXPECT_NEAR(r.maps[0].top, 7, 1e-12) << c.name;
         EXPECT_EQ(r.lines.size(), 2u) << c.name;
-        EXPECT_EQ(r.arcs.size(), 2u) << c.name;
+        EXPECT_EQ(r.ellipses.size(), 2u) << c.name;
         EXPECT_EQ(r.count, 4) << c.name;
     }
     // A usable header keeps its own extent, however far the elements reach.
@@ -422,8 +459,6 @@ TEST(JwcReader, TheFEditionArcsAndBrokenFiles) {
 
 // --- JW-CAD Windows files, built by the archive writer ---
 
-constexpr double kPi = std::numbers::pi;
-
 void expectLine(const std::array<double, 4>& l, double x1, double y1, double x2, double y2,
                 const std::string& what) {
     EXPECT_NEAR(l[0], x1, 1e-9) << what;
@@ -560,17 +595,18 @@ TEST(JwwReader, PlacedBlocksAtTheirPlaces) {
     EXPECT_EQ(readJww(loop.bytes(), r), ImportNote::TooDeep);
     ASSERT_EQ(r.lines.size(), 16u);  // the nesting bound
     expectLine(r.lines[15], 15, 0, 16, 1, "the deepest");
-    // A definition placing itself twice, placed a hundred times: 2^16 lines a placement, were
-    // there no bound on the elements blocks draw.
+    // A definition placing itself twice, placed a hundred times: 2^16 lines a placement. The
+    // reading ends when the work of the lines drawn (here 10 000 a line) reaches the budget.
     jwwtest::Drawing twice(600);
     for (int i = 0; i < 100; ++i) twice.add(twice.block(1, 0, 0, 1, 1, 0));
     twice.define(
         1, "twice",
         {twice.line(0, 0, 1, 1), twice.block(1, 0, 0, 1, 1, 0), twice.block(1, 1, 0, 1, 1, 0)});
-    Recording many;
-    EXPECT_EQ(readJww(twice.bytes(), many), ImportNote::TooLarge);
-    EXPECT_GT(many.lines.size(), 100000u);
-    EXPECT_LT(many.lines.size(), 250000u);
+    const std::string file = twice.bytes();
+    CountingSink many(10'000);
+    EXPECT_EQ(readJww(file, many), ImportNote::TooLarge);
+    EXPECT_GT(many.n, dxf::workBudget(file.size()) / 10'100);
+    EXPECT_LE(many.n, dxf::workBudget(file.size()) / 10'000 + 1);
 }
 
 // An ellipse keeps its shape: its vertical radius is flatness × radius in its own axes, the tilt
@@ -708,12 +744,12 @@ TEST(DxfImport, BlocksPolylinesAndTheExtentOfEverySection) {
     EXPECT_NEAR(r.maps[0].bottom, -5, 1e-9);  // the turned door's line end
     EXPECT_EQ(r.count, 5);
     ASSERT_EQ(r.lines.size(), 2u + 1u);
-    // The door's arc as read keeps the import's own angles; placed mirrored and turned it is
-    // the same arc through the placement.
-    ASSERT_EQ(r.arcs.size(), 1u);
-    EXPECT_DOUBLE_EQ(r.arcs[0].end, rad(90));
-    ASSERT_EQ(r.ellipses.size(), 2u);
-    const auto& m = r.ellipses[0];
+    // The door's arc placed as read, then mirrored and turned: the same arc through the
+    // placement.
+    ASSERT_EQ(r.ellipses.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.ellipses[0].sweep, rad(90));
+    EXPECT_DOUBLE_EQ(r.ellipses[1].sweep, rad(90));
+    const auto& m = r.ellipses[1];
     const double c = std::cos(kPi / 6), sn = std::sin(kPi / 6);
     EXPECT_NEAR(m.ux, -10 * c, 1e-9);
     EXPECT_NEAR(m.uy, -10 * sn, 1e-9);
@@ -754,23 +790,217 @@ TEST(DxfImport, MessagesForWhatCannotBeReadWhole) {
             .insert("L" + std::to_string(i - 1), {.at = {0, 0}, .columns = 10})
             .endblk();
     n.endsec().section("ENTITIES").insert("L19", {{0, 0}}).endsec().eof();
-    struct Counting : DrawingSink {
-        long n = 0;
-        bool mapping(double, double, double, double, bool) override { return true; }
-        void line(double, double, double, double) override { ++n; }
-        void arc(double, double, double, double, double, double) override {}
-        void ellipse(double, double, double, double, double, double, double, double) override {}
-        bool drawn(long) override { return false; }
-        bool poll() override { return false; }
-        bool stopped() const override { return false; }
-    } counting;
+    CountingSink counting(10'000);
     EXPECT_EQ(readDxf(n.ascii(), counting), ImportNote::TooLarge);
-    EXPECT_GT(counting.n, 100000);
+    EXPECT_GT(counting.n, 10000);
     for (ImportNote note :
          {ImportNote::NotADrawing, ImportNote::NothingToDraw, ImportNote::TooLarge,
           ImportNote::TooDeep, ImportNote::SelfPlacing, ImportNote::UnknownContent})
         EXPECT_FALSE(importNoteText(note).empty());
     EXPECT_EQ(importNoteText(ImportNote::NothingToDraw), "図面要素がありません。");
+}
+
+// Arcs in whole degrees, as the suite's own exports write most of theirs (from 0 to 360, the
+// end up to 720), draw pixel for pixel as the import always drew them: through the surface's
+// own arc with the angles converted as it always converted them.
+TEST(DxfImport, WholeDegreeArcsDrawAsTheyAlwaysDid) {
+    std::mt19937 random(82);
+    std::uniform_int_distribution<int> degree(0, 359), span(1, 360);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int differing = 0;
+    for (int k = 0; k < 300; ++k) {
+        const double a1 = degree(random), a2 = a1 + span(random);
+        const double cx = unit(random) * 400, cy = unit(random) * 300, r = 1 + unit(random) * 400;
+        dxftest::Writer w;
+        w.header({}, true, {-1000, -1000}, {1400, 700})
+            .section("ENTITIES")
+            .arc({cx, cy}, r, a1, a2);
+        w.endsec().eof();
+        ImportSurface now({566, 400}), before({566, 400});
+        readDxf(w.ascii(), now);
+        ASSERT_TRUE(before.mapping(-1000, 700, 1400, -1000, true));
+        before.arc(cx, cy, r, 1, rad(std::fmod(a1, 360)), rad(std::fmod(a2, 360)));
+        differing += now.image != before.image;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// XLINE and RAY do not widen the extent; they are drawn clipped to it.
+TEST(DxfImport, ConstructionLinesClippedToTheExtent) {
+    dxftest::Writer w;
+    w.section("ENTITIES").line({0, 0}, {100, 50});
+    w.entity("XLINE").point(10, {50, 25}).point(11, {0.6, 0.8});
+    w.entity("RAY").point(10, {50, 25}).point(11, {-1, 0});
+    w.endsec().eof();
+    Recording r;
+    EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None);
+    ASSERT_EQ(r.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.maps[0].right, 100);
+    EXPECT_DOUBLE_EQ(r.maps[0].top, 50);
+    ASSERT_EQ(r.lines.size(), 3u);
+    expectLine(r.lines[1], 31.25, 0, 68.75, 50, "the XLINE across the extent");
+    expectLine(r.lines[2], 50, 25, 0, 25, "the RAY to the extent's edge");
+    EXPECT_EQ(r.count, 3);
+}
+
+// Inkscape's R12 export writes the extent of a letter sheet in inches whatever the drawing's
+// units: when nothing drawn reaches into the header's extent, the drawing's own extent is
+// taken. One that reaches into it keeps the header's.
+TEST(DxfImport, AHeaderExtentThatHoldsNoneOfTheDrawing) {
+    for (double x : {100.0, 1.0}) {
+        dxftest::Writer w;
+        w.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {8.5, 11});
+        w.section("ENTITIES")
+            .line({x, x == 1 ? 1.0 : 150.0}, {x + 200, 250})
+            .circle({x + 100, 200}, 20);
+        w.endsec().eof();
+        Recording r;
+        EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None);
+        ASSERT_EQ(r.maps.size(), 1u);
+        if (x == 100) {
+            EXPECT_DOUBLE_EQ(r.maps[0].left, 100);
+            EXPECT_DOUBLE_EQ(r.maps[0].right, 300);
+            EXPECT_DOUBLE_EQ(r.maps[0].top, 250);
+        } else {
+            EXPECT_DOUBLE_EQ(r.maps[0].right, 8.5);
+        }
+        EXPECT_EQ(r.count, 2);
+    }
+}
+
+// A binary file with an MTEXT of columns (its embedded object after code 101, as netDxf and
+// later AutoCAD write it) before more entities draws them all; one that ends inside a section
+// keeps what was drawn and says that only part was taken in. So does a drawing with an element
+// that reaches no finite place beside finite ones, which are drawn in their own extent.
+TEST(DxfImport, FilesReadToTheirEndOrSayTheyWereNot) {
+    dxftest::Writer w;
+    w.header({{"$ACADVER", "AC1032"}}).section("ENTITIES").line({0, 0}, {10, 0});
+    w.entity("MTEXT").point(10, {0, 0}).pair(1, "a").pair(101, "Embedded Object");
+    w.integer(70, 1).point(10, {1, 0}).integer(171, 2);
+    for (int i = 1; i <= 5; ++i) w.line({0, double(i)}, {10, double(i)});
+    w.endsec().eof();
+    const std::string b = w.binary();
+    Recording whole, cut;
+    EXPECT_EQ(readDxf(b, whole), ImportNote::None);
+    EXPECT_EQ(whole.count, 6);
+    EXPECT_EQ(readDxf(b.substr(0, b.size() - 60), cut), ImportNote::UnknownContent);
+    EXPECT_EQ(cut.count, 5);
+    EXPECT_EQ(importNoteText(ImportNote::UnknownContent),
+              "読み取れないデータがあるため、図面の一部だけを取り込みました。");
+    Recording far;
+    EXPECT_EQ(readDxf(importfixtures::dxfFarLine(), far), ImportNote::UnknownContent);
+    ASSERT_EQ(far.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(far.maps[0].right, 10);
+    EXPECT_EQ(far.count, 1);
+}
+
+// The window's events run all through a reading, also while the extent is found and inside one
+// element of a million vertices, and a stop asked for there ends the reading with nothing more
+// drawn.
+TEST(DxfImport, TheWindowIsPolledInsideOneLongElement) {
+    const std::string file = dxfLongPolyline(1'000'000);
+    long readPolls = 0;
+    dxf::Drawing d;
+    dxf::read(file, d, [&] { return ++readPolls > 0; });
+    struct Polled : CountingSink {
+        long polls = 0, stopAt = -1, pollsBeforeMapping = -1, pollsInside = 0;
+        bool mapping(double, double, double, double, bool) override {
+            pollsBeforeMapping = polls;
+            return true;
+        }
+        bool drawn(long) override { return stopped(); }
+        bool poll() override {
+            ++polls;
+            pollsInside += n > 0;
+            return stopped();
+        }
+        bool stopped() const override { return stopAt >= 0 && polls >= stopAt; }
+    };
+    Polled whole;
+    EXPECT_EQ(readDxf(file, whole), ImportNote::None);
+    EXPECT_EQ(whole.n, 999'999);
+    EXPECT_GT(whole.pollsBeforeMapping, readPolls + 50);  // while the extent is found
+    EXPECT_GT(whole.pollsInside, 50);                     // while the one element is drawn
+    for (long stopAt : {readPolls + 10, whole.pollsBeforeMapping + 10}) {
+        Polled stopped;
+        stopped.stopAt = stopAt;
+        EXPECT_EQ(readDxf(file, stopped), ImportNote::None);
+        EXPECT_EQ(stopped.polls, stopAt);
+        EXPECT_LT(stopped.n, whole.n / 2);
+    }
+}
+
+// An extent too small for a finite scale (a few hundred-thousandths of a hair, as only damaged
+// files give) is not mapped, and so has nothing to draw: no curve is drawn at an endless scale.
+TEST(ImportSurface, AnExtentTooSmallForAScaleIsNotMapped) {
+    ImportSurface s({283, 200});
+    EXPECT_FALSE(s.mapping(0, 1e-320, 1e-320, 0, true));
+    EXPECT_TRUE(s.mapping(0, 1e-300, 1e-300, 0, true));
+    dxftest::Writer w;
+    w.header({}, true, {0, 0}, {1e-320, 1e-320}).section("ENTITIES");
+    w.entity("ELLIPSE").point(10, {0, 0}).point(11, {0, 0}).real(40, 0.5).real(41, 0).real(42, 1);
+    w.line({0, 0}, {1e-320, 1e-320}).endsec().eof();
+    ImportSurface tiny({283, 200});
+    EXPECT_EQ(readDxf(w.ascii(), tiny), ImportNote::NothingToDraw);
+    QImage white(tiny.image.size(), tiny.image.format());
+    white.fill(Qt::white);
+    EXPECT_EQ(tiny.image, white);
+}
+
+// The surface counts the work it does: each line handed to it, each pixel it sets and each
+// chord of a curve it computes.
+TEST(ImportSurface, CountsTheWorkOfWhatItDraws) {
+    ImportSurface s({1000, 1000});
+    ASSERT_TRUE(s.mapping(0, 999, 999, 0, false));
+    s.line(0, 0, 999, 0);
+    const long long line = s.work();
+    EXPECT_GE(line, 2 * 1000);
+    s.line(-5000, -5000, -4000, -5000);  // off the surface: the call alone
+    EXPECT_LT(s.work() - line, 100);
+    const long long before = s.work();
+    s.arc(500, 500, 400, 1, 0, 0);  // about 1 257 chords of two pixels
+    EXPECT_GE(s.work() - before, 40 * 1257);
+    const long long circle = s.work() - before;
+    s.arc(500, 500, 4000, 1, 0, 0);  // round the surface: nothing to draw
+    EXPECT_LT(s.work() - before - circle, 1000);
+}
+
+// Files that cost far more to draw than their size end at a fixed cost, whatever makes them
+// costly: a sheet-sized circle, a diagonal and a squeezed arc placed many thousand times, a
+// spline of high degree in an array, five levels of JW-CAD blocks of ten. Each is read here
+// within a budget of 20 million units (a sixtieth of a file's): it ends there, with the note,
+// and what was drawn stays.
+TEST(DxfImport, CostlyFilesEndWithinTheirBudget) {
+    constexpr long long kBudget = 20'000'000;
+    const struct {
+        const char* what;
+        std::string file;
+        bool jww = false;
+    } cases[] = {{"circle array", importfixtures::dxfSheetCircleArray()},
+                 {"diagonal array", importfixtures::dxfSheetDiagonalArray()},
+                 {"squeezed arcs", importfixtures::dxfSqueezedArcRows()},
+                 {"spline array", importfixtures::dxfSplineArray()},
+                 {"spline array of degree 3", importfixtures::dxfSplineArray(3)},
+                 {"spline array through fit points", importfixtures::dxfSplineArray(3, true)},
+                 {"nested JW-CAD blocks", importfixtures::jwwNestedSheetCircles(), true}};
+    for (const auto& c : cases) {
+        ImportSurface s({1414, 1000});
+        const ImportNote note = c.jww ? readJww(c.file, s, kBudget) : readDxf(c.file, s, kBudget);
+        EXPECT_EQ(note, ImportNote::TooLarge) << c.what;
+        // Past it by at most the element drawn last (a curve has at most 20 000 chords).
+        EXPECT_LE(s.work(), kBudget + 2'000'000) << c.what;
+        EXPECT_GT(s.count, 0) << c.what;
+        bool ink = false;
+        for (int y = 0; y < 1000 && !ink; y += 7)
+            for (int x = 0; x < 1414 && !ink; ++x)
+                ink = (s.image.pixel(x, y) | 0xFF000000u) == kBlack;
+        EXPECT_TRUE(ink) << c.what;
+    }
+    // The work a file may cost: that of 50 MB for any file up to it, more in proportion beyond.
+    EXPECT_EQ(dxf::workBudget(0), dxf::workBudget(1000) + 8000);
+    EXPECT_GT(dxf::workBudget(1 << 20), 950'000'000);
+    EXPECT_LT(dxf::workBudget(50'000'000), 1'000'000'000);
+    EXPECT_GT(dxf::workBudget(256 << 20), 4 * dxf::workBudget(50'000'000));
 }
 
 namespace {
@@ -896,9 +1126,18 @@ struct MappedSurface : ImportSurface {
 // R2000; made by make_outside_drawings.py beside them), each with a wall polyline with a bulge,
 // blocks placed mirrored, turned and in an array, an arc mirrored by its extrusion, ellipse,
 // splines, a dimension, a solid, a face and meshes, texts, a hatch and lines on layers switched
-// off and frozen: what the import draws is what ezdxf's own reading of the line geometry draws.
+// off and frozen; and a binary R2018 drawing of multilines with their style, a MESH, an XLINE
+// and a RAY, a LEADER, arcs of any sign, columns of text and an arc dimension: what the import
+// draws is what ezdxf's own reading of the line geometry draws.
 TEST(DxfImport, OutsideDrawingsDrawAsTheirOwnReaderSeesThem) {
-    for (const char* name : {"outside_r12_cp932", "outside_r2010_jp", "outside_r2000_binary"}) {
+    const struct {
+        const char* name;
+        long elements;
+    } drawings[] = {{"outside_r12_cp932", 30},
+                    {"outside_r2010_jp", 30},
+                    {"outside_r2000_binary", 30},
+                    {"outside_r2018_binary_newer", 18}};
+    for (const auto& [name, elements] : drawings) {
         SCOPED_TRACE(name);
         const std::string base = std::string(SUITE_TEST_DATA) + "/paint/" + name;
         std::ifstream in(base + ".dxf", std::ios::binary), lines(base + ".lines");
@@ -906,7 +1145,7 @@ TEST(DxfImport, OutsideDrawingsDrawAsTheirOwnReaderSeesThem) {
         const std::string file{std::istreambuf_iterator<char>(in), {}};
         MappedSurface ours({707, 500});
         EXPECT_EQ(readDxf(file, ours), ImportNote::None);
-        EXPECT_GT(ours.count, 30);
+        EXPECT_GT(ours.count, elements);
         ImportSurface theirs({707, 500});
         ASSERT_TRUE(theirs.mapping(ours.map[0], ours.map[1], ours.map[2], ours.map[3], true));
         for (std::string line; std::getline(lines, line);) {

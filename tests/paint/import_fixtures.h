@@ -1,16 +1,36 @@
 // Drawing files for the import's tests and benchmarks: JW-CAD DOS files built from the
-// format's offsets, files of many circles round the sheet in the three formats, and a DXF plan
-// of about 1 MB as CAD programs write it.
+// format's offsets, files of many circles round the sheet in the three formats, a DXF plan of
+// about 1 MB as CAD programs write it, and small files that cost far more to draw than their
+// size, or hold far more elements than their size suggests; and a sink that counts.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "jww_writer.h"
+#include "paint/drawing_import.h"
 #include "support/dxf_writer.h"
 
 namespace importfixtures {
+
+// A sink that only counts what it is handed, each line or curve costing `cost` of work (as a
+// surface counts its pixels).
+struct CountingSink : pennwyl::DrawingSink {
+    explicit CountingSink(long long cost = 0) : cost(cost) {}
+    long long cost, n = 0;
+    bool mapping(double, double, double, double, bool) override { return true; }
+    void line(double, double, double, double) override { ++n; }
+    void arc(double, double, double, double, double, double) override { ++n; }
+    void ellipse(double, double, double, double, double, double, double, double) override { ++n; }
+    bool drawn(long) override { return false; }
+    bool poll() override { return false; }
+    bool stopped() const override { return false; }
+    long long work() const override { return n * cost; }
+};
 
 struct Bytes {
     std::string d;
@@ -108,6 +128,117 @@ inline std::string dxfPlan() {
     }
     w.endsec().eof();
     return w.ascii();
+}
+
+// --- Files that cost far more than their size ---
+
+// One block placed by an array of `columns` × `rows` copies at one place, on an A3 sheet.
+inline std::string dxfArrayOf(const std::function<void(dxftest::Writer&)>& member, int columns,
+                              int rows, double sx = 1) {
+    dxftest::Writer w;
+    w.header({}, true, {0, 0}, {420, 297}).section("BLOCKS").block("B");
+    member(w);
+    w.endblk().endsec().section("ENTITIES");
+    w.insert("B", {.at = {0, 0}, .sx = sx, .columns = columns, .rows = rows});
+    w.endsec().eof();
+    return w.ascii("\n");
+}
+
+// A circle the size of the sheet in a 32 767 × 32 767 array.
+inline std::string dxfSheetCircleArray() {
+    return dxfArrayOf([](dxftest::Writer& w) { w.circle({210, 148.5}, 148.5); }, 32767, 32767);
+}
+
+// The sheet's diagonal in a 32 767 × 32 767 array.
+inline std::string dxfSheetDiagonalArray() {
+    return dxfArrayOf([](dxftest::Writer& w) { w.line({0, 0}, {420, 297}); }, 32767, 32767);
+}
+
+// An arc squeezed to a line by an x scale of 0, in 52 145 rows.
+inline std::string dxfSqueezedArcRows() {
+    return dxfArrayOf([](dxftest::Writer& w) { w.arc({210, 148.5}, 140, 10, 350); }, 1, 52145, 0);
+}
+
+// A spline of degree 11 (or `degree`) with 60 control points across the sheet, or through 60
+// fit points, 1000 × 100 times.
+inline std::string dxfSplineArray(int degree = 11, bool fitPoints = false) {
+    return dxfArrayOf(
+        [=](dxftest::Writer& w) {
+            w.entity("SPLINE").integer(70, 8).integer(71, degree);
+            for (int i = 0; i < 60; ++i)
+                w.point(fitPoints ? 11 : 10, {i * 7.0, i % 2 ? 297.0 : 0.0});
+        },
+        1000, 100);
+}
+
+// 10 000 circles the size of the sheet.
+inline std::string dxfSheetCircles() {
+    dxftest::Writer w;
+    w.header({}, true, {0, 0}, {420, 297}).section("ENTITIES");
+    for (int i = 0; i < 10000; ++i) w.circle({210.0 + i % 7, 148.5}, 140.0 + i % 9);
+    w.endsec().eof();
+    return w.ascii("\n");
+}
+
+// Five nested blocks placing the next ten times, the innermost a circle the size of the sheet.
+inline std::string jwwNestedSheetCircles() {
+    jwwtest::Drawing d(600);
+    d.define(1, "circle", {d.circle(0, 0, 140)});
+    for (uint32_t level = 2; level <= 5; ++level) {
+        std::vector<jwwtest::Drawing::Object> ten;
+        for (int i = 0; i < 10; ++i) ten.push_back(d.block(level - 1, i * 0.5, 0, 1, 1, 0));
+        d.define(level, "level" + std::to_string(level), std::move(ten));
+    }
+    for (int i = 0; i < 10; ++i) d.add(d.block(5, 0, i * 0.5, 1, 1, 0));
+    return d.bytes();
+}
+
+// A line at a sane place beside one reaching 1e308, without a header extent.
+inline std::string dxfFarLine() {
+    dxftest::Writer w;
+    w.section("ENTITIES").line({0, 0}, {10, 10}).line({-1e308, 0}, {1e308, 1e308});
+    w.endsec().eof();
+    return w.ascii();
+}
+
+// Files of many elements, written straight into the text (the writer keeps every pair).
+
+// One LWPOLYLINE of `n` vertices of one digit each, a zigzag: ten bytes a vertex.
+inline std::string dxfLongPolyline(size_t n) {
+    std::string out =
+        "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(n) + "\n70\n0\n";
+    out.reserve(out.size() + n * 10 + 32);
+    for (size_t i = 0; i < n; ++i) {
+        const char v[] = {'1', '0', '\n', char('0' + i % 10),        '\n',
+                          '2', '0', '\n', char('0' + (i / 10) % 10), '\n'};
+        out.append(v, sizeof v);
+    }
+    return out + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A plan's walls and door swings as `n` LINE and ARC entities on a 100 m grid, with CR LF line
+// ends and millimetres to three places, about 76 bytes an entity.
+inline std::string dxfLinesAndArcs(size_t n) {
+    std::string out =
+        "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$EXTMIN\r\n10\r\n0.0\r\n20\r\n0.0\r\n9\r\n"
+        "$EXTMAX\r\n10\r\n100000.0\r\n20\r\n100000.0\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\n"
+        "ENTITIES\r\n";
+    out.reserve(out.size() + n * 80);
+    char b[160];
+    for (size_t i = 0; i < n; ++i) {
+        const double x = double(i % 1000) * 100 + 0.125, y = double(i / 1000 % 1000) * 100 + 0.375;
+        const int k = i % 3 == 2
+                          ? std::snprintf(b, sizeof b,
+                                          "0\r\nARC\r\n8\r\n0\r\n10\r\n%.3f\r\n20\r\n%.3f\r\n"
+                                          "40\r\n90.0\r\n50\r\n0.0\r\n51\r\n90.0\r\n",
+                                          x, y)
+                          : std::snprintf(b, sizeof b,
+                                          "0\r\nLINE\r\n8\r\n0\r\n10\r\n%.3f\r\n20\r\n%.3f\r\n"
+                                          "11\r\n%.3f\r\n21\r\n%.3f\r\n",
+                                          x, y, x + (i % 2 ? 0 : 90.0), y + (i % 2 ? 90.0 : 0));
+        out.append(b, size_t(k));
+    }
+    return out + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 }
 
 }  // namespace importfixtures

@@ -12,6 +12,8 @@
 #include "common/files.h"
 #include "common/vb_error.h"
 #include "common/vb_text.h"
+#include "paint/import_fixtures.h"
+#include "panels/face_model_reader.h"
 #include "panels/model_import.h"
 #include "support/dxf_writer.h"
 #include "support/symbol_library_builder.h"
@@ -267,7 +269,7 @@ TEST(ModelImport, TheModelsPictureTakesThePlan) {
 }
 
 // A model in a block placed twice counts and shows its faces at both places; a block defined
-// and never placed adds nothing; a model saved as a polyface mesh has its faces.
+// and never placed adds nothing; a model saved as a polyface mesh, or as a MESH, has its faces.
 TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
     dxftest::Writer cube;
     cube.section("BLOCKS").block("CUBE", {0, 0, 0});
@@ -289,6 +291,22 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
     mesh.entity("VERTEX").point(10, {}).integer(70, 128).integer(71, 1).integer(72, 3);
     mesh.integer(73, -4);
     mesh.entity("SEQEND").endsec().eof();
+    // A box as a MESH (AutoCAD's subdivision mesh): eight vertices, six faces of four.
+    dxftest::Writer box;
+    box.section("ENTITIES").entity("MESH").integer(71, 2).integer(72, 0).integer(91, 0);
+    box.integer(92, 8);
+    for (double z : {0.0, 2000.0})
+        for (dxftest::Point p :
+             {dxftest::Point{0, 0, z}, {1000, 0, z}, {1000, 500, z}, {0, 500, z}})
+            box.point(10, p);
+    const int sides[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    box.integer(93, 30);
+    for (const auto& f : sides) {
+        box.integer(90, 4);
+        for (int v : f) box.integer(90, v);
+    }
+    box.integer(94, 0).integer(95, 0).endsec().eof();
     struct Case {
         const char* name;
         std::string text;
@@ -299,6 +317,7 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
         {"twice.dxf", twice.ascii(), "4", {"X=0～3000", "Y=0～1000", "H=0～1000"}},
         {"unplaced.dxf", unplaced.ascii(), "1", {"X=500～600", "Y=500～600", "H=500～500"}},
         {"mesh.dxf", mesh.ascii(), "2", {"X=0～1000", "Y=0～500", "H=0～2000"}},
+        {"box.dxf", box.ascii(), "6", {"X=0～1000", "Y=0～500", "H=0～2000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,4 +328,119 @@ TEST(ModelImport, BlocksAndMeshesOfOtherPrograms) {
         EXPECT_EQ(w.ranges(), c.ranges);
         EXPECT_TRUE(w.m.orientationEnabled);
     }
+}
+
+// A model saved in the binary form with an MTEXT of columns first (its embedded object after
+// code 101) has all its faces; one that ends inside a section shows the faces read and says
+// that only part of it was taken in, even when that part held no face.
+TEST(ModelImport, BinaryModelsReadToTheirEndOrSayTheyWereNot) {
+    dxftest::Writer w;
+    w.header({{"$ACADVER", "AC1032"}}).section("ENTITIES");
+    w.entity("MTEXT").point(10, {0, 0}).pair(1, "note").pair(101, "Embedded Object");
+    w.integer(70, 1).point(10, {1, 0}).integer(171, 2);
+    for (int i = 0; i < 6; ++i)
+        w.face({0, 0, i * 100.0}, {1000, 0, i * 100.0}, {1000, 500, i * 100.0}, {0, 500, 0});
+    w.endsec().eof();
+    const std::string b = w.binary();
+    const std::string partial = "読み取れないデータがあるため、図面の一部だけを取り込みました。";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* count;
+        const char* message;  // nothing: none
+    } cases[] = {{"whole.dxf", b, "6", nullptr},
+                 {"cut.dxf", b.substr(0, b.size() - 60), "5", partial.c_str()},
+                 {"early.dxf", b.substr(0, b.find("Embedded") + 3), "0", partial.c_str()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelWindow w;
+        modelFileChosen(w.app, w.m, w.write(c.name, c.bytes));
+        EXPECT_EQ(w.m.label1, c.count);
+        if (!c.message) {
+            EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        } else {
+            ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
+            EXPECT_EQ(w.t.fakes.messages.shown[0].text, c.message);
+        }
+        EXPECT_EQ(w.m.orientationEnabled, std::string(c.count) != "0");
+    }
+}
+
+// Files that cost far more to walk than their size (a circle, a line or splines placed by arrays
+// of many thousands) end at the walk's budget of work in both passes, noted as cut short (the
+// window then says that only part of the model was taken in).
+TEST(ModelImport, CostlyFilesEndWithinTheirBudget) {
+    constexpr long long kBudget = 20'000'000;
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"circle array", importfixtures::dxfSheetCircleArray()},
+                 {"diagonal array", importfixtures::dxfSheetDiagonalArray()},
+                 {"spline array", importfixtures::dxfSplineArray()},
+                 {"spline array through fit points", importfixtures::dxfSplineArray(3, true)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dxf::Drawing drawing;
+        ASSERT_TRUE(readFaceModelFile(c.file, drawing));
+        FaceModelScan scan;
+        EXPECT_EQ(scanFaceModel(drawing, scan, {}, {}, kBudget), FaceScanEnd::Done);
+        EXPECT_TRUE(scan.cut);
+        EXPECT_EQ(scan.faceCount, 0);
+        EXPECT_TRUE(drawFaceModel(drawing, {}, {}, kBudget));
+    }
+    // A face before a costly remainder: the drawing pass ends after the first pass's one face,
+    // and walks no further (polled every few thousand steps of work, it is not polled once).
+    dxftest::Writer w;
+    w.section("BLOCKS").block("B").circle({210, 148.5}, 148.5).endblk().endsec();
+    w.section("ENTITIES").face({0, 0, 0}, {100, 0, 0}, {100, 100, 50}, {0, 100, 50});
+    w.insert("B", {.at = {0, 0}, .columns = 32767, .rows = 32767}).endsec().eof();
+    dxf::Drawing costly;
+    ASSERT_TRUE(readFaceModelFile(w.ascii(), costly));
+    FaceModelScan one;
+    long scanPolls = 0, drawPolls = 0, drawnFaces = 0;
+    EXPECT_EQ(scanFaceModel(
+                  costly, one, [&] { return ++scanPolls > 0; }, {}, kBudget),
+              FaceScanEnd::Done);
+    EXPECT_TRUE(one.cut);
+    ASSERT_EQ(one.faceCount, 1);
+    EXPECT_GT(scanPolls, 20);
+    EXPECT_TRUE(drawFaceModel(
+        costly, [&](const ModelFace&) { ++drawnFaces; }, [&] { return ++drawPolls > 0; }, kBudget,
+        one.faceCount));
+    EXPECT_EQ(drawnFaces, 1);
+    EXPECT_LE(drawPolls, 2);  // the face's own poll
+    // Faces placed a thousand million times: the count's bound ends the first pass, and the
+    // budget the second.
+    const std::string faces = importfixtures::dxfArrayOf(
+        [](dxftest::Writer& w) {
+            w.face({0, 0, 0}, {10, 0, 0}, {10, 10, 5}, {0, 10, 5});
+        },
+        32767, 32767);
+    dxf::Drawing drawing;
+    ASSERT_TRUE(readFaceModelFile(faces, drawing));
+    FaceModelScan scan;
+    EXPECT_EQ(scanFaceModel(drawing, scan, {}, {}, kBudget), FaceScanEnd::TooManyFaces);
+    long drawn = 0;
+    EXPECT_TRUE(drawFaceModel(
+        drawing, [&](const ModelFace&) { ++drawn; }, {}, kBudget));
+    EXPECT_EQ(drawn, kMaxModelFaces);
+}
+
+// A face reaching no finite place beside finite ones is left out, the others counted and shown,
+// with the note that only part of the model was taken in.
+TEST(ModelImport, AFaceBeyondAnyPlaceIsLeftOutWithTheNote) {
+    dxftest::Writer w;
+    w.section("ENTITIES");
+    w.face({0, 0, 0}, {1000, 0, 0}, {1000, 500, 0}, {0, 500, 0});
+    w.face({0, 0, 0}, {1e308, 0, 0}, {1e308, 1e308, 0}, {0, 1e308, 0});
+    w.face({0, 0, 2000}, {1000, 0, 2000}, {1000, 500, 2000}, {0, 500, 2000});
+    w.endsec().eof();
+    ModelWindow m;
+    modelFileChosen(m.app, m.m, m.write("far.dxf", w.ascii()));
+    EXPECT_EQ(m.m.label1, "2");
+    EXPECT_EQ(m.ranges(), (std::array<std::string, 3>{"X=0～1000", "Y=0～500", "H=0～2000"}));
+    ASSERT_EQ(m.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(m.t.fakes.messages.shown[0].text,
+              "読み取れないデータがあるため、図面の一部だけを取り込みました。");
+    EXPECT_TRUE(m.m.orientationEnabled);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -110,32 +111,52 @@ class Writer {
         return out;
     }
 
-    // The binary form of R13 and later.
+    // The binary form of R13 and later: each value in the type its code's range has.
     std::string binary() const {
         std::string out("AutoCAD Binary DXF\r\n\x1a\0", 22);
         auto put = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
         for (const Item& p : pairs_) {
-            const int code = p.code;
-            const int16_t c = int16_t(code);
+            const int16_t c = int16_t(p.code);
             put(&c, 2);
-            if (p.type == Text) {
-                out += p.text;
-                out += '\0';
+            const Kind kind = kindOf(p.code);
+            const double d = p.type == Text ? std::atof(p.text.c_str()) : p.number;
+            if (kind == Kind::String || kind == Kind::Chunk) {
+                const std::string t = p.type == Text ? p.text : number(p.number);
+                if (kind == Kind::Chunk) out += char(uint8_t(t.size()));
+                out += t;
+                if (kind == Kind::String) out += '\0';
+            } else if (kind == Kind::Int16) {
+                const int16_t w = int16_t(d);
+                put(&w, 2);
+            } else if (kind == Kind::Int32) {
+                const int32_t w = int32_t(d);
+                put(&w, 4);
+            } else if (kind == Kind::Int64) {
+                const int64_t w = int64_t(d);
+                put(&w, 8);
+            } else if (kind == Kind::Bool) {
+                out += char(d != 0);
             } else {
-                const double d = p.number;
-                if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) ||
-                    (code >= 270 && code <= 289) || (code >= 370 && code <= 389)) {
-                    const int16_t w = int16_t(d);
-                    put(&w, 2);
-                } else if (code >= 90 && code <= 99) {
-                    const int32_t w = int32_t(d);
-                    put(&w, 4);
-                } else {
-                    put(&d, 8);
-                }
+                put(&d, 8);
             }
         }
         return out;
+    }
+
+    // The value type of a code's range, as the format defines them.
+    enum class Kind { String, Real, Int16, Int32, Int64, Bool, Chunk };
+    static Kind kindOf(int c) {
+        auto in = [c](int a, int b) { return c >= a && c <= b; };
+        if (in(10, 59) || in(110, 149) || in(210, 239) || in(460, 469) || in(1010, 1059))
+            return Kind::Real;
+        if (in(60, 79) || in(170, 179) || in(270, 289) || in(370, 389) || in(400, 409) ||
+            in(1060, 1070))
+            return Kind::Int16;
+        if (in(90, 99) || in(420, 429) || in(440, 459) || c == 1071) return Kind::Int32;
+        if (in(160, 169)) return Kind::Int64;
+        if (in(290, 299)) return Kind::Bool;
+        if (in(310, 319) || c == 1004) return Kind::Chunk;
+        return Kind::String;
     }
 
   private:

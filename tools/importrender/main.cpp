@@ -3,7 +3,9 @@
 // the reading's note and the mapping. With --reference, a text file of polylines (one a line,
 // "x y x y …" in drawing units) is drawn onto a second surface with the same mapping, and the
 // two pictures are compared: the share of each one's ink that the other has within a pixel.
-// Usage: importrender [--size 1414x1000] [--reference lines.txt] in.dxf out.png
+// With --model, a DXF file is read as Brakmoor's 3D model import reads it instead (the face
+// count and extents, then the seven views); out.png gets the plan view.
+// Usage: importrender [--size 1414x1000] [--reference lines.txt] [--model] in.dxf out.png
 #include <QImage>
 
 #include <cstdio>
@@ -14,6 +16,8 @@
 
 #include "common/files.h"
 #include "paint/drawing_import.h"
+#include "panels/face_model_reader.h"
+#include "panels/model_import.h"
 #include "tools/common/tool_args.h"
 
 using namespace pennwyl;
@@ -53,11 +57,31 @@ double covered(const QImage& a, const QImage& b, long& total) {
     return total ? double(hit) / double(total) : 1;
 }
 
+// The model import's two passes over a face model, as its window runs them.
+int modelImport(const std::string& data, const std::string& out) {
+    dxf::Drawing drawing;
+    brak::readFaceModelFile(data, drawing);
+    brak::FaceModelScan scan;
+    const brak::FaceScanEnd end = brak::scanFaceModel(drawing, scan);
+    brak::ModelImport m;
+    m.FaceCount = scan.faceCount;
+    m.XMin = scan.min[0], m.XMax = scan.max[0];
+    m.YMin = scan.min[1], m.YMax = scan.max[1];
+    m.ZMin = scan.min[2], m.ZMax = scan.max[2];
+    const bool drawn =
+        scan.faceCount > 0 && end == brak::FaceScanEnd::Done && brak::DXFdsp(m, drawing);
+    std::printf("faces %d  end %d  views %s\n", int(scan.faceCount), int(end),
+                drawn ? "drawn" : "not drawn");
+    if (drawn && !tools::savePng(m.views[brak::kViewPlan], out)) return 1;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int w = 1414, h = 1000;
     std::string reference;
+    bool model = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -65,15 +89,19 @@ int main(int argc, char** argv) {
             std::sscanf(argv[++i], "%dx%d", &w, &h);
         else if (a == "--reference" && i + 1 < argc)
             reference = argv[++i];
+        else if (a == "--model")
+            model = true;
         else
             files.push_back(a);
     }
     if (files.size() != 2 || w <= 0 || h <= 0 || w > 20000 || h > 20000) {
-        std::fprintf(stderr,
-                     "usage: importrender [--size WxH] [--reference lines.txt] in out.png\n");
+        std::fprintf(
+            stderr,
+            "usage: importrender [--size WxH] [--reference lines.txt] [--model] in out.png\n");
         return 2;
     }
     const std::string data = vb::readWholeFile(files[0], 512u << 20);
+    if (model) return modelImport(data, files[1]);
     Surface s(QSize(w, h));
     const std::string& in = files[0];
     const std::string end = in.size() >= 4 ? in.substr(in.size() - 4) : "";
@@ -88,8 +116,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "importrender: cannot write %s\n", files[1].c_str());
         return 1;
     }
-    std::printf("count %ld  note \"%s\"  mapping %g %g %g %g\n", s.count,
-                importNoteText(note).c_str(), s.map[0], s.map[1], s.map[2], s.map[3]);
+    std::printf("count %ld  note \"%s\"  mapping %g %g %g %g  surface work %lld\n", s.count,
+                importNoteText(note).c_str(), s.map[0], s.map[1], s.map[2], s.map[3], s.work());
     if (reference.empty() || !s.mapped) return 0;
     Surface r(QSize(w, h));
     r.mapping(s.map[0], s.map[1], s.map[2], s.map[3], s.keep);

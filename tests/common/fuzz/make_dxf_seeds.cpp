@@ -52,6 +52,39 @@ Writer plan() {
     return w;
 }
 
+// The kinds later writers add: an MLINE with its style, a MESH, XLINE and RAY, a LEADER, the
+// arc and large radial dimensions, R10's 3DLINE, arcs of any sign, an MTEXT with its embedded
+// object, and a header extent that holds none of it.
+Writer newer() {
+    Writer w;
+    w.header({{"$ACADVER", "AC1032"}}, true, {0, 0}, {8.5, 11});
+    w.section("BLOCKS").block("*D5").line({0, 0}, {0, 5}).endblk().endsec();
+    w.section("ENTITIES").arc({100, 100}, 50, -90, 90).arc({100, 100}, 40, 160, -30);
+    w.arc({100, 100}, 30, 92.06, 92.29);
+    w.entity("MLINE").pair(2, "WALL").pair(340, "18").real(40, 120).integer(70, 1);
+    w.integer(71, 1).integer(72, 3).integer(73, 2).point(10, {0, 0});
+    for (Point v : {Point{0, 0}, Point{1000, 0}, Point{1000, 1000}}) {
+        w.point(11, v).point(12, {0, 1}).point(13, {-0.7071, 0.7071});
+        for (double a : {60.0, -60.0}) w.integer(74, 2).real(41, a).real(41, 0).integer(75, 0);
+    }
+    w.entity("MESH").integer(71, 2).integer(92, 4);
+    for (Point p : {Point{0, 0}, Point{10, 0}, Point{10, 10}, Point{0, 10, 5}}) w.point(10, p);
+    w.integer(93, 5).integer(90, 4).integer(90, 0).integer(90, 1).integer(90, 2).integer(90, 3);
+    w.entity("XLINE").point(10, {5, 5}).point(11, {0.6, 0.8});
+    w.entity("RAY").point(10, {5, 5}).point(11, {-1, 0});
+    w.entity("LEADER").integer(72, 1).integer(76, 3);
+    for (Point p : {Point{0, 0}, Point{50, 50}, Point{90, 50}}) w.point(10, p);
+    w.entity("ARC_DIMENSION").pair(2, "*D5").entity("LARGE_RADIAL_DIMENSION").pair(2, "*D5");
+    w.entity("3DLINE").point(10, {0, 0, 1}).point(11, {7, 7, 1});
+    w.entity("MTEXT").point(10, {0, 0}).pair(1, "a").pair(101, "Embedded Object");
+    w.integer(70, 1).point(10, {1, 0}).integer(171, 2);
+    w.face({0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 1});
+    w.endsec().section("OBJECTS").pair(0, "MLINESTYLE").pair(5, "18").pair(2, "WALL");
+    w.integer(70, 2 | 16 | 64 | 512).integer(71, 2).real(49, 0.5).real(49, -0.5);
+    w.endsec().eof();
+    return w;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +94,9 @@ int main(int argc, char** argv) {
     save(folder, "writer-plan.dxf", w.ascii());
     save(folder, "writer-plan-lf.dxf", w.ascii("\n"));
     save(folder, "writer-plan-binary.dxf", w.binary());
+    const Writer n = newer();
+    save(folder, "writer-newer.dxf", n.ascii("\n"));
+    save(folder, "writer-newer-binary.dxf", n.binary());
     Writer self;
     self.section("BLOCKS").block("SELF").line({0, 0}, {1, 0}).insert("SELF", {{1, 0}});
     self.endblk().endsec().section("ENTITIES").insert("SELF", {{0, 0}}).endsec().eof();

@@ -1,7 +1,10 @@
 # Writes the outside drawings of the import tests with python3-ezdxf, as CAD programs write them
-# (R12 in CP932, R2010 with Japanese names, binary R2000), and beside each the reference lines:
-# ezdxf's own reading of its line geometry, blocks placed, flattened to 0.5 units, one polyline
-# a line. Run by hand: python3 make_outside_drawings.py
+# (R12 in CP932, R2010 with Japanese names, binary R2000, and binary R2018 with the kinds later
+# programs write: multilines with their style, a mesh, construction lines, a leader, an arc
+# dimension, columns of text and arcs of any sign), and beside each the reference lines: ezdxf's
+# own reading of its line geometry, blocks placed, flattened to 0.5 units, one polyline a line
+# (construction lines clipped here to the extent of the rest). Run by hand:
+# /usr/bin/python3 make_outside_drawings.py
 import math, os, ezdxf
 HERE = os.path.dirname(os.path.abspath(__file__))
 from ezdxf import disassemble
@@ -52,13 +55,57 @@ def content(doc, japanese=False):
             pm.set_mesh_vertex((i, j), (5500 + i * 300, 5000 + j * 200, i * 100))
     return msp
 
-SKIP = {'TEXT', 'MTEXT', 'HATCH', 'POINT', 'ATTRIB', 'ATTDEF'}
+def newer(doc):
+    msp = doc.modelspace()
+    style = doc.mline_styles.new('WALL')
+    style.elements.append(0.5, 256)
+    style.elements.append(-0.5, 256)
+    style.dxf.flags = style.START_SQUARE | style.END_ROUND
+    msp.add_mline([(0, 0), (4000, 0), (4000, 3000)], dxfattribs={'style_name': 'WALL', 'scale_factor': 120})
+    msp.add_mline([(5000, 0), (7000, 0), (7000, 2000), (5000, 2000)], close=True, dxfattribs={'style_name': 'WALL', 'scale_factor': 120})
+    mesh = msp.add_mesh()
+    with mesh.edit_data() as m:
+        m.vertices = [(500, 4000, 0), (1500, 4000, 0), (1500, 5000, 0), (500, 5000, 0), (1000, 4500, 800)]
+        m.faces = [(0, 1, 4), (1, 2, 4), (2, 3, 4), (3, 0, 4), (0, 1, 2, 3)]
+    msp.add_xline((2000, 2000), (1, 1))
+    msp.add_ray((2000, 2000), (-1, 0.25))
+    msp.add_leader([(3000, 4000), (3500, 4600), (4200, 4600)])
+    for i, (a0, a1) in enumerate([(-90, 90), (160, -30), (92.06, 92.29), (350, 10)]):
+        msp.add_arc((5500 + i * 600, 4500), 250, a0, a1)
+    msp.add_mtext_static_columns(['一', '二'], width=500, gutter_width=100, height=300, dxfattribs={'insert': (100, 6000)})
+    msp.add_line((0, 6000), (8000, 6000))
+    arc = msp.add_arc((2000, 6500), 400, 20, 160)
+    dim = msp.add_arc_dim_arc(arc.construction_tool(), distance=200)
+    dim.render()
+    msp.add_line((0, 7200), (8000, 7200))
+    return msp
+
+SKIP = {'TEXT', 'MTEXT', 'HATCH', 'POINT', 'ATTRIB', 'ATTDEF', 'XLINE', 'RAY'}
+
+# An XLINE or RAY through the rectangle (x0, y0)–(x1, y1), as the line across it.
+def clipped(base, d, both, box):
+    t0, t1 = (-math.inf if both else 0.0), math.inf
+    for p, q in ((-d.x, base.x - box[0]), (d.x, box[2] - base.x), (-d.y, base.y - box[1]), (d.y, box[3] - base.y)):
+        if p == 0:
+            if q < 0: return None
+            continue
+        t = q / p
+        if p < 0: t0 = max(t0, t)
+        else: t1 = min(t1, t)
+    if t0 > t1: return None
+    return [base + d * t0, base + d * t1]
 
 def reference(doc, path):
     msp = doc.modelspace()
     hidden = {l.dxf.name.upper() for l in doc.layers if l.is_off() or l.is_frozen()}
     ents = [e for e in disassemble.recursive_decompose(msp) if e.dxftype() not in SKIP and e.dxf.get('layer', '0').upper() not in hidden]
+    endless = [e for e in msp if e.dxftype() in ('XLINE', 'RAY')]
+    from ezdxf import bbox
+    box = bbox.extents(ents)
     with open(path, 'w') as out:
+        for e in endless:
+            line = clipped(Vec3(e.dxf.start), Vec3(e.dxf.unit_vector), e.dxftype() == 'XLINE', (box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y))
+            if line: out.write(' '.join('%.6f %.6f' % (v.x, v.y) for v in line) + '\n')
         for p in disassemble.to_primitives(ents, max_flattening_distance=0.5):
             vs = list(p.vertices())
             if p.mesh is not None:
@@ -74,10 +121,11 @@ def reference(doc, path):
 
 for name, ver, jp, kw in [('r12_cp932', 'R12', True, {'encoding': 'cp932'}),
                           ('r2010_jp', 'R2010', True, {}),
-                          ('r2000_binary', 'R2000', False, {'fmt': 'bin'})]:
+                          ('r2000_binary', 'R2000', False, {'fmt': 'bin'}),
+                          ('r2018_binary_newer', 'R2018', True, {'fmt': 'bin'})]:
     doc = ezdxf.new(ver)
     if 'encoding' in kw: doc.header['$DWGCODEPAGE'] = 'ANSI_932'
-    content(doc, jp)
+    newer(doc) if name.endswith('newer') else content(doc, jp)
     doc.saveas(os.path.join(HERE, 'outside_%s.dxf') % name, **kw)
     doc2 = ezdxf.readfile(os.path.join(HERE, 'outside_%s.dxf') % name)
     reference(doc2, os.path.join(HERE, 'outside_%s.lines') % name)
