@@ -106,12 +106,14 @@ TEST(CorpusRoad, EveryHouseIsEnteredOnTheGridWithoutABox) {
                     << "floor " << f << " element " << e;
             }
         }
-        // The roofs of every floor, and the fittings set on the ground floor's openings.
+        // The roofs of every floor (of the top floor only, in a new user's first house), and
+        // the fittings set on the ground floor's openings.
         EXPECT_GE(set.s.YaneCount(1, 1, 1) - 1, 8);
         std::set<int> roofFloors;
         for (int i = 1; i < set.s.YaneCount(1, 1, 1); ++i)
             roofFloors.insert(set.s.YaneLine(1, 8, i) % 10);
-        EXPECT_EQ(int(roofFloors.size()), h.floors);
+        EXPECT_EQ(int(roofFloors.size()), h.number == 47 ? 1 : h.floors);
+        EXPECT_EQ(*roofFloors.rbegin(), h.floors);
         int fitted = 0, openings = 0;
         for (int e = 1; e < set.s.PlanElemNext(1, 1); ++e) {
             const int code = set.s.PlanElem(5, 1, e) % 100;

@@ -296,6 +296,15 @@ class HouseBuilder {
         click(a);
         click(b);
     }
+    // A triangular room of the room-name list entry through three grid nodes (三角).
+    void triangleRoom(int listIndex, GridPoint a, GridPoint b, GridPoint c) {
+        brak::heyaOptionClick(app_, heya_, 0);
+        brak::heyaInputStyleChosen(app_, heya_, true);
+        brak::heyaRoomChosen(app_, heya_, listIndex);
+        click(a);
+        click(b);
+        click(c);
+    }
     // A stair of kind 0 … 5 (the step-count dialog left at its proposal): its entrance edge from
     // a to b and the third pick across its depth.
     void stair(int kind, GridPoint a, GridPoint b, GridPoint depth) {
@@ -355,10 +364,14 @@ class HouseBuilder {
         brak::yaneOptionClick(app_, yane_, 0);
         click(a);
         click(b);
+        bulkRoofDragged(bulkKind, {a.i - out, a.j - out}, {b.i + out, b.j + out});
+    }
+    // A bulk roof dragged from a to b with no eave range shown first, as a new user draws one.
+    void bulkRoofDragged(int bulkKind, GridPoint a, GridPoint b) {
         yane_.palette.bulkKind = bulkKind;
         brak::yaneOptionClick(app_, yane_, 6);
-        click({a.i - out, a.j - out});
-        click({b.i + out, b.j + out});
+        click(a);
+        click(b);
     }
     // A roof face outlined on the eave base: the outline's corners, closed on the first one,
     // then a click on its eave edge (between two grid nodes of it).
