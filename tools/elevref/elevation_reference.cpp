@@ -248,19 +248,58 @@ struct Builder {
     // The top of a wall of floor `f` at a plan point (see Rise). Only the roofs of its own
     // floor count: the eaves of the floor above reaching out over a lower wall (over a balcony,
     // over a lean-to) are no roof of that wall.
-    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise) const {
+    // Whether a level edge of the roof outline lies on the wall's line through (x, y) along
+    // (ux, uy), beside the point.
+    static bool eaveAlong(const std::vector<Plan3>& roof, double x, double y, double ux,
+                          double uy) {
+        for (size_t i = 0; i < roof.size(); ++i) {
+            const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
+            if (std::abs(a.z - b.z) > 2) continue;
+            auto off = [&](const Plan3& p) { return std::abs((p.x - x) * uy - (p.y - y) * ux); };
+            const double ua = (a.x - x) * ux + (a.y - y) * uy, ub = (b.x - x) * ux + (b.y - y) * uy;
+            if (off(a) <= 5 && off(b) <= 5 && std::min(ua, ub) <= 2 && std::max(ua, ub) >= -2)
+                return true;
+        }
+        return false;
+    }
+    // Whether another roof of floor `f` lies over the plan point higher than roof `r`: a roof
+    // reaching in over the house under it (a stem's running into the main block) is no top of
+    // the house there.
+    bool roofAbove(int f, size_t r, double x, double y) const {
+        double own;
+        if (!heightAt(roofPlanes[r], x, y, own)) return false;
+        for (size_t o = 0; o < roofs.size(); ++o) {
+            double z;
+            if (o != r && roofFloors[o] == f && insidePlan(roofs[o], x, y) &&
+                heightAt(roofPlanes[o], x, y, z) && z < own - 5)
+                return true;
+        }
+        return false;
+    }
+    // A roof of its floor lower than the eave that lies over an outer wall and reaches in over
+    // the house from it sits on the wall, its eave on the wall's line: the wall stops under it.
+    // `inside` is the side of the wall the house lies on (±1 across (ux, uy), 0 for none).
+    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise,
+                   double inside = 0) const {
         const double storey = 3000.0 / module() * 960;
-        double lowest = eaveZ, highest = eaveZ;
+        double lowest = eaveZ, highest = eaveZ, sits = kFar;
         bool found = false;
+        // A point a little inside the house from the wall.
+        const double ix = x - uy * 20 * inside, iy = y + ux * 20 * inside;
         for (size_t r = 0; r < roofs.size(); ++r) {
             double z;
             if (roofFloors[r] != f || !insidePlan(roofs[r], x, y) ||
                 !heightAt(roofPlanes[r], x, y, z))
                 continue;
+            if (rise == Rise::Outer && z > eaveZ + 5 && inside != 0 &&
+                insidePlan(roofs[r], ix, iy) && eaveAlong(roofs[r], x, y, ux, uy) &&
+                !roofAbove(f, r, ix, iy) && !insideHouse(f + 1, ix, iy))
+                sits = std::min(sits, z);
             if (z > eaveZ + 5 || z < eaveZ - storey) continue;
             if (rise == Rise::Outer && (!found || z > lowest)) lowest = z, found = true;
             if (z < highest && closesEnd(r, x, y, ux, uy)) highest = z;
         }
+        if (sits < kFar) return sits;
         return std::min({found ? lowest : eaveZ, highest, eaveZ});
     }
 
@@ -274,10 +313,31 @@ struct Builder {
         std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
         const std::vector<double> ts =
             rise != Rise::Eave ? topSamples(x1, y1, x2, y2, len) : std::vector<double>{0, 1};
+        // The side the house lies on, seen from the wall's middle.
+        double inside = 0;
+        for (double side : {1.0, -1.0})
+            if (rise == Rise::Outer &&
+                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side))
+                inside = side;
         for (auto t = ts.rbegin(); t != ts.rend(); ++t) {
+            // The ends are looked at a little in from them, where the house lies beside.
+            const double tt = std::clamp(*t, 20 / len, 1 - 20 / len);
             const double x = x1 + (x2 - x1) * *t, y = y1 + (y2 - y1) * *t;
+            const double lx = x1 + (x2 - x1) * tt, ly = y1 + (y2 - y1) * tt;
             poly.push_back(
-                {x, y, rise != Rise::Eave ? wallTop(f, x, y, ux, uy, topZ, rise) : topZ});
+                {x, y, rise != Rise::Eave ? wallTop(f, lx, ly, ux, uy, topZ, rise, inside) : topZ});
+        }
+        // Top points in a straight run between their neighbours are one edge of the wall.
+        for (size_t k = 3; k + 1 < poly.size();) {
+            const Plan3 &a = poly[k - 1], &b = poly[k], &c = poly[k + 1];
+            const double ab = std::hypot(b.x - a.x, b.y - a.y),
+                         bc = std::hypot(c.x - b.x, c.y - b.y);
+            const double slope1 = ab > 0 ? (b.z - a.z) / ab : 0,
+                         slope2 = bc > 0 ? (c.z - b.z) / bc : 0;
+            if (std::abs(slope1 - slope2) * std::max(ab, bc) < 0.5)
+                poly.erase(poly.begin() + long(k));
+            else
+                ++k;
         }
         add(poly, false, edges);
     }
@@ -398,6 +458,7 @@ struct Builder {
     // Whether a plan point lies inside the house on the floor: in a room, within the walls that
     // close the floor in (not in a room's corner past the walls, nor in a court).
     bool insideHouse(int f, double x, double y) const {
+        if (f < 1 || f > brak::kFloors) return false;
         return enclosure(f).at(x, y) != 2 && inRoom(f, x, y);
     }
     // Whether a plan point lies on a wall of the floor (on a waist wall of it, `waistOnly`): a
@@ -635,7 +696,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
     brak::AppState drawn = set;
     brak::layWallsAsDrawn(drawn);
-    Builder b{drawn, face, {}, {}, {}, {}, {}};
+    Builder b{drawn, face, {}, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
@@ -1453,13 +1514,14 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
                 !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
                 continue;
-            // The edge must carry the line over half its length or more: a tile line that
+            // The edge must carry the line over half its length or more, or lie on the line
+            // over half its own (a piece of a wall's top between openings): a tile line that
             // passes the end of a wall is not that wall's edge.
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
             const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
             const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
             // A base line runs on over the walls of a side in one piece.
-            if (overlap < (base ? 1 : 0.5 * len)) continue;
+            if (overlap < (base ? 1 : 0.5 * std::min(len, el))) continue;
             on.push_back(&e);
         }
         // Boards, ridge tiles and marks lie in a band along a roof's edges: the boards under
