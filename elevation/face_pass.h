@@ -139,6 +139,8 @@ struct MakePass {
     // its outline reaches in over the wall's middle from behind, and it lies over the wall's
     // line below the eave line, as a roof dragged over the walls does with its eave on them.
     bool roofSitsOnTheWall(int x1, int y1, int x2, int y2) const;
+    // The face x where an outline edge of a roof face crosses the wall's line, seen from above.
+    std::vector<double> roofOutlineCrossings(int x1, int y1, int x2, int y2) const;
     // Whether a roof near the floor's eave lies over the face point higher than roof polygon n.
     bool roofAbove(int n, int x, int depth) const;
     // The top line of a wall that no roof covers, where no wall of the floor above goes on
@@ -181,6 +183,8 @@ struct MakePass {
     };
     void RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1, RoofFound& end2,
                     bool clearOnly = false);
+    // The top of a wall at a point under the roof found there (see RituWallTops).
+    double wallTop(const RoofFound& r, bool sits) const;
     // Draws a vertical edge line at x from the roof above it (or the eave) down to `foot`,
     // once per place of the floor; answers the top it used (`EaveZ` when it was not drawn).
     // A corner that goes on up into the wall of the floor above (`goesOnUp`) has no roof over it

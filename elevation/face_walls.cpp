@@ -26,6 +26,9 @@ constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
 constexpr double kFootReach = 10, kFootStep = 20;
 // Where a roof's outline crosses a wall's line, the roofs are looked at this far to either side.
 constexpr int kStepSide = 5;
+// A wall's top is split where the roof over it changes and its top there lies more than this
+// off the straight line between its ends.
+constexpr double kSplitTop = 2;
 // How far behind a wall's line a roof sitting on the wall is looked for.
 constexpr int kBehind = 20;
 // The room kinds of a porch, a balcony (ベランダ) and a bay window, which stand outside the walls.
@@ -209,13 +212,8 @@ void MakePass::RituWallTops() {
         // eave line and hides what lies behind it. A roof sitting on the wall itself, its eave
         // on the wall's line, is the wall's top however low it lies.
         const bool sits = roofSitsOnTheWall(w.x1, w.y1, w.x2, w.y2);
-        auto top = [&](const RoofFound& r) -> double {
-            if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
-            if (r.z > EaveZ + kTopBelowRoof && !sits) return EaveZ;
-            return r.z + kTopBelowRoof;
-        };
-        w.top1 = top(end1);
-        w.top2 = top(end2);
+        w.top1 = wallTop(end1, sits);
+        w.top2 = wallTop(end2, sits);
     }
     // Pieces at one depth that continue each other at one height become one wall.
     auto flat = [](const WallSegEntry& w) {
@@ -242,10 +240,73 @@ void MakePass::RituWallTops() {
         if (w.elem == 0) continue;
         double top1 = w.top1, top2 = w.top2;
         if (top1 == 0 || top2 == 0) top1 = top2 = EaveZ;
-        RituFacePolyAdd({double(w.x1), double(w.y1), top1, double(w.x2), double(w.y2), top2,
-                         double(w.x2), double(w.y2), WallBottomZ, double(w.x1), double(w.y1),
-                         WallBottomZ});
+        // The wall in pieces between the places where the roof over it changes: each piece's top
+        // follows the roof over it, and does not rise through one where two meet over the wall.
+        struct Corner {
+            double x, y, top;
+        };
+        std::vector<Corner> corners{{double(w.x1), double(w.y1), top1}};
+        if (w.x2 > w.x1) {
+            const bool sits = roofSitsOnTheWall(w.x1, w.y1, w.x2, w.y2);
+            auto depthAt = [&](double x) {
+                return w.y1 + double(w.y2 - w.y1) * (x - w.x1) / (w.x2 - w.x1);
+            };
+            auto topAt = [&](double x) {
+                RoofFound found{0, -1000}, unused;
+                RituRoofAt(Integer(x), Integer(depthAt(x)), 0, 0, false, found, unused);
+                return wallTop(found, sits);
+            };
+            for (const double x : roofOutlineCrossings(w.x1, w.y1, w.x2, w.y2)) {
+                const double straight = top1 + (top2 - top1) * (x - w.x1) / (w.x2 - w.x1);
+                const double before = topAt(x - kStepSide), after = topAt(x + kStepSide);
+                if (std::abs(before - straight) <= kSplitTop &&
+                    std::abs(after - straight) <= kSplitTop)
+                    continue;
+                corners.push_back({x, depthAt(x), before});
+                corners.push_back({x, depthAt(x), after});
+            }
+        }
+        corners.push_back({double(w.x2), double(w.y2), top2});
+        for (size_t k = 0; k + 1 < corners.size(); k += 2) {
+            const Corner &a = corners[k], &b = corners[k + 1];
+            RituFacePolyAdd(
+                {a.x, a.y, a.top, b.x, b.y, b.top, b.x, b.y, WallBottomZ, a.x, a.y, WallBottomZ});
+        }
     }
+}
+
+double MakePass::wallTop(const RoofFound& r, bool sits) const {
+    if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
+    if (r.z > EaveZ + kTopBelowRoof && !sits) return EaveZ;
+    return r.z + kTopBelowRoof;
+}
+
+std::vector<double> MakePass::roofOutlineCrossings(int x1, int y1, int x2, int y2) const {
+    std::vector<double> xs;
+    for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+        const hidden::Polygon& p = Poly[size_t(n)];
+        if (p.count == 0 || p.C == 0 || x2 < p.xMin || x1 > p.xMax || std::max(y1, y2) < p.yMin ||
+            std::min(y1, y2) > p.yMax)
+            continue;
+        for (int k = 1; k <= p.edges(); ++k) {
+            const hidden::Vertex& a = p.v[size_t(k)];
+            const hidden::Vertex& b = p.v[size_t(k + 1)];
+            // Where the edge a b crosses the wall's line, seen from above.
+            const double dx = x2 - x1, dy = y2 - y1, ex = b.x - a.x, ey = b.y - a.y;
+            const double den = dx * ey - dy * ex;
+            if (std::abs(den) < 1e-9) continue;
+            const double t = ((a.x - x1) * ey - (a.y - y1) * ex) / den;
+            const double u = ((a.x - x1) * dy - (a.y - y1) * dx) / den;
+            if (u < 0 || u > 1) continue;
+            const double x = x1 + t * dx;
+            if (x > x1 + kStepSide && x < x2 - kStepSide) xs.push_back(x);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(),
+                         [](double a, double b) { return std::abs(a - b) <= kStepSide; }),
+             xs.end());
+    return xs;
 }
 
 bool MakePass::roofSitsOnTheWall(int x1, int y1, int x2, int y2) const {
