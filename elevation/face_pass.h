@@ -132,8 +132,8 @@ struct MakePass {
     void RituWallPolys();
     bool behindARoom(int element);
     // Whether a wall, opening or waist wall of the floor runs along the line (ex1, ey1)-(ex2,
-    // ey2) of the face, seen from it.
-    bool builtAlong(int ex1, int ey1, int ex2, int ey2) const;
+    // ey2) of the face, seen from it, at face x atX.
+    bool builtAlong(int ex1, int ey1, int ex2, int ey2, int atX) const;
     void RituWallTops();
     // Whether a roof of the floor sits on the wall between face x x1 and x2 at depths y1, y2:
     // its outline reaches in over the wall's middle from behind, and it lies over the wall's

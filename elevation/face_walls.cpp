@@ -161,13 +161,13 @@ bool MakePass::behindARoom(int /*element*/) {
             ex1 = side.x1, ey1 = side.y1, ex2 = side.x2, ey2 = side.y2;
         }
         if (std::abs(ex2 - ex1) < 1) continue;
-        // A room with nothing built along its front, such as one drawn outside the walls,
-        // hides nothing behind it.
-        if (!builtAlong(ex1, ey1, ex2, ey2)) continue;
         const bool overlaps =
             ex1 < ElemX1 - kRoomTol ? ex2 > ElemX1 + kRoomTol : ex1 < ElemX2 - kRoomTol;
         if (!overlaps) continue;
         const Integer midX = (ElemX1 + ElemX2) / 2.0, midY = (ElemY1 + ElemY2) / 2.0;
+        // A room with nothing built along its front before the element, such as one drawn
+        // outside the walls or a rectangle running past a 45° wall, hides nothing behind it.
+        if (!builtAlong(ex1, ey1, ex2, ey2, midX)) continue;
         const double frontY = ey1 + double(ey2 - ey1) / (ex2 - ex1) * (midX - ex1);
         if (std::abs(midY - frontY) <= kRoomTol) continue;
         if (midY - frontY > 0) return true;
@@ -175,7 +175,7 @@ bool MakePass::behindARoom(int /*element*/) {
     return false;
 }
 
-bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2) const {
+bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2, int atX) const {
     const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
     for (int e = 1; e <= last; ++e) {
         const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
@@ -185,7 +185,7 @@ bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2) const {
         const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
                                         s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
         const double from = std::max<double>(p.x1, ex1), to = std::min<double>(p.x2, ex2);
-        if (to - from <= kRoomTol) continue;
+        if (to - from <= kRoomTol || atX < p.x1 - kRoomTol || atX > p.x2 + kRoomTol) continue;
         const double mid = (from + to) / 2;
         auto depthOn = [&](double ax, double ay, double bx, double by) {
             return ay + (by - ay) * (mid - ax) / (bx - ax);

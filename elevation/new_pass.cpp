@@ -59,6 +59,7 @@ void NewPass::run() {
     // Inner sliding screens and every element with rooms on both sides leave the plan.
     for (FloorNo = 1; FloorNo <= FloorCount; ++FloorNo) {
         const int last = std::min<int>(s.PlanElemNext(1, FloorNo), s.PlanElem.UBound(3));
+        takeFloorWalls(FloorNo);
         for (RowJ = 1; RowJ <= last; ++RowJ) {
             const int code = s.PlanElem(5, FloorNo, RowJ);
             if (code == 0) continue;

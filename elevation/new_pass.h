@@ -130,6 +130,12 @@ struct NewPass {
     void RituInnerCheck(int floor, int element, int kind);
     void RituColumnProbe(int floor, float x, float y);
     void RituRoomHit(int floor);
+    // The walls, openings and hanging walls of the floor being cleaned, as they were entered:
+    // a room counts at a probe point only inside them (not in a corner of its rectangle that
+    // runs past a 45° wall).
+    std::vector<std::array<float, 4>> FloorWalls;
+    void takeFloorWalls(int floor);
+    bool withinWalls(double x, double y) const;
     void RituRayHit();
     void RituPlanAdd(int floor, float x1, float y1, float x2, float y2, int code);
     double ProbeX1 = 0, ProbeY1 = 0, ProbeX2 = 0, ProbeY2 = 0;
