@@ -71,15 +71,17 @@ inline void startSet(brak::AppState& s, const std::string& appDir, const std::st
 // A roof over the walls of a rectangle (canvas units) on `floor`: its eave range, then a bulk
 // roof of `bulkKind` (0 hip, 1 gable along x, 2 gable along y) dragged from corner to corner of
 // that range, with the floor's eave height in the height boxes and an eave projection of
-// 910 mm, which the range lays out at the set's module. False, and said on the error stream,
-// when the roof editor refused the roof or built only part of it.
+// 910 mm, which the range lays out at the set's module, the tile lines down the slopes
+// (`tileDirection` 0) or along the eaves (1). False, and said on the error stream, when the roof
+// editor refused the roof or built only part of it.
 inline bool drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1, float x2,
-                     float y2) {
+                     float y2, int tileDirection = 0) {
     brak::AppState& s = app.s;
     brak::YanePalette palette;
     const std::string eave = std::to_string(int(s.PlanSetting(floor + 1)));
     palette.text = {eave, "910", "4.0", eave};
     palette.bulkKind = bulkKind;
+    palette.tileDirection = tileDirection;
     s.CurFloor = floor;
     auto rectangle = [&](int item, float ax, float ay, float bx, float by) {
         s.InputItem = item;
