@@ -50,6 +50,7 @@ void NewPass::run() {
     }
 
     RoofFaceCount = s.YaneCount(1, 1, 3) - 1;
+    RituRidgesAgainstWalls();
     RituRoofFaces();
     WallPolyStart = s.YaneCount(1, 1, 3);
     RituRoofLines();

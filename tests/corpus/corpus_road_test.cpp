@@ -523,6 +523,26 @@ TEST(CorpusRoad, AFaceWritesEachLineOnce) {
     }
 }
 
+TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
+    // C50 face 1 with ridge tiles: the lean-to's top runs along floor 2's south wall and on
+    // along the front of the balcony set into the house (face x 6560 to 8000), then half a
+    // module past the house's end. Along the waist wall it is flashed like the stretch along
+    // the wall: no tile stack stood in front of the balcony. Past the end it keeps its tiles.
+    const Generated g(tools::corpusHouse(50), true);
+    const std::vector<elevref::Drawn> drawn = g.drawn(1);
+    EXPECT_EQ(g.compare(1, drawn).offEdge.size(), 0u);
+    bool pastTheEnd = false;
+    for (const elevref::Drawn& d : drawn) {
+        if (d.line != FaceLine::RidgeTiles || std::min(d.z1, d.z2) < 3700 ||
+            std::max(d.z1, d.z2) > 3900)
+            continue;
+        pastTheEnd = pastTheEnd || std::min(d.x1, d.x2) >= 8000;
+        EXPECT_FALSE(std::max(d.x1, d.x2) > 6600 && std::min(d.x1, d.x2) < 7960)
+            << d.x1 << " " << d.z1 << " " << d.x2 << " " << d.z2;
+    }
+    EXPECT_TRUE(pastTheEnd);
+}
+
 TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
     // C38 face 4: floor 2's waist wall runs over the east wing's roof and on over the main
     // block's east wall below it, in its plane. Its foot hangs a band's depth under floor 2's
