@@ -831,6 +831,10 @@ DepthImage render(const Scene& scene, double step) {
     // the roof in a row of pixels where rounding puts it ahead.
     std::vector<char> roofAt(im.depth.size(), 0);
     constexpr double kTie = 2;
+    // In the top row of a wall's pixels, where the wall's top meets the roof, the two are one
+    // height rounded two ways (the wall's in mm, the roof's in its height codes): the wall shows
+    // there only ahead of the roof by more than half a row's change in depth.
+    constexpr double kTopRowTie = 12;
     std::vector<const Surface*> edgeOn;
     for (const Surface& s : scene.surfaces) {
         // The depth over the face plane: d = d0 + a (x − x0) + b (z − z0).
@@ -846,6 +850,7 @@ DepthImage render(const Scene& scene, double step) {
             continue;
         }
         const P3& o = s.v[0];
+        std::vector<int> lastRow(size_t(im.w), -2);
         for (int j = 0; j < im.h; ++j) {
             const double z = im.z0 + (j + 0.5) * step;
             std::vector<double> xs;
@@ -863,7 +868,11 @@ DepthImage render(const Scene& scene, double step) {
                     const double x = im.x0 + (i + 0.5) * step;
                     const double d = o.d - (nx * (x - o.x) + nz * (z - o.z)) / nd;
                     const int idx = im.index(i, j);
-                    if (d < im.depth[size_t(idx)] - (roofAt[size_t(idx)] && !s.roof ? kTie : 0)) {
+                    const bool topRow = lastRow[size_t(i)] != j - 1;
+                    lastRow[size_t(i)] = j;
+                    const double tie =
+                        roofAt[size_t(idx)] && !s.roof ? (topRow ? kTopRowTie : kTie) : 0;
+                    if (d < im.depth[size_t(idx)] - tie) {
                         im.depth[size_t(idx)] = float(d);
                         im.plane[size_t(idx)] = s.plane;
                         roofAt[size_t(idx)] = s.roof;
