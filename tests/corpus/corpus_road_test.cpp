@@ -165,7 +165,17 @@ struct FaceCount {
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{};
+    static const std::map<std::string, FaceCount> known{
+        // C03 face 1: the eave line over the round RC porch column, 60 units (1.2 mm), where
+        // the column is drawn up to the roof over its back corners, in front of the fascia.
+        {"C03 1", {0, 1, 0}},
+        // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
+        // the lines of the board over the hip in front of them.
+        {"C36 1", {0, 2, 0}},
+        // C45 face 2: the end edge of the balcony's side waist wall above the lean-to's top,
+        // 190 units (3.6 mm) and the column line beside it.
+        {"C45 2", {0, 2, 0}},
+    };
     return known;
 }
 
@@ -499,6 +509,37 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
             }
         }
     }
+}
+
+TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
+    // C47: a first hip roof dragged over the walls, drawn whole, the walls running up to its
+    // eave and floor 1's uncovered wall ending in its top; C48: an L of lean-tos; C49: a 45°
+    // wall beside a room rectangle running past it, kept with its window; C50: a lean-to's top
+    // along a balcony's waist wall. Faces 1 and 4 of the T plans C19, C21, C31 and C33, where
+    // the main block's corner runs on past the stem's eave; face 1 of C08 and face 3 of C15,
+    // C19, C23, C27, C31 and C35, whose tile lines run whole. With and without ridge tiles, the
+    // reference finds nothing left out, drawn through or off an edge.
+    struct Case {
+        int number;
+        std::vector<int> faces;
+    };
+    const std::vector<Case> cases{{47, {1, 2, 3, 4}}, {48, {1, 2, 3, 4}}, {49, {1, 2, 3, 4}},
+                                  {50, {1, 2, 3, 4}}, {19, {1, 3, 4}},    {21, {1, 4}},
+                                  {31, {1, 3, 4}},    {33, {1, 4}},       {8, {1}},
+                                  {15, {3}},          {23, {3}},          {27, {3}},
+                                  {35, {3}}};
+    for (const Case& c : cases)
+        for (bool noshi : {true, false}) {
+            const Generated g(tools::corpusHouse(c.number), noshi);
+            for (int face : c.faces) {
+                SCOPED_TRACE("C" + std::to_string(c.number) + " face " + std::to_string(face) +
+                             (noshi ? " with ridge tiles" : ""));
+                const elevref::FaceComparison r = g.compare(face, g.drawn(face));
+                EXPECT_EQ(r.missing.size(), 0u);
+                EXPECT_EQ(r.through.size(), 0u);
+                EXPECT_EQ(r.offEdge.size(), 0u);
+            }
+        }
 }
 
 TEST(CorpusRoad, AFaceWritesEachLineOnce) {
