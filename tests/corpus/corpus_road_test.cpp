@@ -530,9 +530,10 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                                   {35, {3}}};
     for (const Case& c : cases)
         for (bool noshi : {true, false}) {
-            const Generated g(tools::corpusHouse(c.number), noshi);
+            const tools::CorpusHouse h = tools::corpusHouse(c.number);
+            const Generated g(h, noshi);
             for (int face : c.faces) {
-                SCOPED_TRACE("C" + std::to_string(c.number) + " face " + std::to_string(face) +
+                SCOPED_TRACE(h.name() + " face " + std::to_string(face) +
                              (noshi ? " with ridge tiles" : ""));
                 const elevref::FaceComparison r = g.compare(face, g.drawn(face));
                 EXPECT_EQ(r.missing.size(), 0u);
