@@ -368,7 +368,9 @@ bool MakePass::upperWallAlong(double x, double depth) const {
 }
 
 bool MakePass::inARoom(double x, double depth) const {
-    const auto [px, py] = planOfFace(FaceNo, x, depth);
+    // A plain pair, not a structured binding: the lambdas below take the point by reference.
+    const std::pair<double, double> at = planOfFace(FaceNo, x, depth);
+    const double px = at.first, py = at.second;
     const int last = std::min<int>(s.RoomElemNext(FloorNo) - 1, s.RoomElem.UBound(3));
     for (int r = 1; r <= last; ++r) {
         auto f = [&](int field) { return double(s.RoomElem(field, FloorNo, r)); };
