@@ -166,8 +166,9 @@ struct FaceCount {
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        // C03 face 1: the eave line over the round RC porch column, 60 units (1.2 mm), where
-        // the column is drawn up to the roof over its back corners, in front of the fascia.
+        // C03 face 1: a sliver one row of the reference's pixels tall and 60 units wide
+        // (1.2 mm) just above the eave at face x 7490 to 7550, where a solid of the reference
+        // stands up through the roof face near its eave.
         {"C03 1", {0, 1, 0}},
         // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
         // the lines of the board over the hip in front of them.
