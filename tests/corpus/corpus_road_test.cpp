@@ -516,19 +516,20 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
     // C47: a first hip roof dragged over the walls, drawn whole, the walls running up to its
     // eave and floor 1's uncovered wall ending in its top; C48: an L of lean-tos; C49: a 45°
     // wall beside a room rectangle running past it, kept with its window; C50: a lean-to's top
-    // along a balcony's waist wall. Faces 1 and 4 of the T plans C19, C21, C31 and C33, where
-    // the main block's corner runs on past the stem's eave; face 1 of C08 and face 3 of C15,
-    // C19, C23, C27, C31 and C35, whose tile lines run whole. With and without ridge tiles, the
-    // reference finds nothing left out, drawn through or off an edge.
+    // along a balcony's waist wall; C51: a porch column standing free, at its width. Faces 1 and 4
+    // of the T plans C19, C21, C31 and C33, where the main block's corner runs on past the stem's
+    // eave; face 1 of C08 and face 3 of C15, C19, C23, C27, C31 and C35, whose tile lines run
+    // whole. With and without ridge tiles, the reference finds nothing left out, drawn through or
+    // off an edge.
     struct Case {
         int number;
         std::vector<int> faces;
     };
     const std::vector<Case> cases{{47, {1, 2, 3, 4}}, {48, {1, 2, 3, 4}}, {49, {1, 2, 3, 4}},
-                                  {50, {1, 2, 3, 4}}, {19, {1, 3, 4}},    {21, {1, 4}},
-                                  {31, {1, 3, 4}},    {33, {1, 4}},       {8, {1}},
-                                  {15, {3}},          {23, {3}},          {27, {3}},
-                                  {35, {3}}};
+                                  {50, {1, 2, 3, 4}}, {51, {1, 2, 3, 4}}, {19, {1, 3, 4}},
+                                  {21, {1, 4}},       {31, {1, 3, 4}},    {33, {1, 4}},
+                                  {8, {1}},           {15, {3}},          {23, {3}},
+                                  {27, {3}},          {35, {3}}};
     for (const Case& c : cases)
         for (bool noshi : {true, false}) {
             const tools::CorpusHouse h = tools::corpusHouse(c.number);
