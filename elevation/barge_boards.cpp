@@ -119,10 +119,12 @@ void NewPass::RituHafu() {
         // The gable under the verge, down to the wall's top, which lies kWallTopDrop below the
         // roof line: it hides what lies behind the gable end above the wall. A lower end that
         // met no fascia still lies at the outer end of the overhang; it is taken in by the
-        // setback as a fascia there would take it, so that the open overhang stays clear.
-        if (firstHigher && !moved2)
+        // setback as a fascia there would take it, so that the open overhang stays clear. A
+        // stretch's end cut where the verge runs on into another roof is no such end: the gable
+        // stands there between the verge and that roof.
+        if (firstHigher && !moved2 && !CutEnd2)
             e2x -= StepX, e2y -= StepY, e2z -= drop;
-        else if (!firstHigher && !moved1)
+        else if (!firstHigher && !moved1 && !CutEnd1)
             e1x += StepX, e1y += StepY, e1z -= drop;
         const double bottom = std::max(e1z, e2z) + kWallTopDrop;
         addQuad({e1x, e1y, e1z, e2x, e2y, e2z, e2x, e2y, bottom, e1x, e1y, bottom});

@@ -26,13 +26,6 @@ constexpr int kTopBelowEave = 30;
 constexpr int kInLineDepth = 4;
 constexpr double kRoofLookStep = 20;
 
-// Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
-bool continuesAWall(int code) {
-    const int kind = code % 100;
-    if (code % 1000 >= 300) return isBayMainWall(code % 1000);
-    return (kind <= 7 && kind != 3) || kind == 11;
-}
-
 // Direction class of a plan line: 1 along y (equal x), 2 along x, 3 slanted.
 int directionClass(int x1, int y1, int x2, int y2) {
     return x1 == x2 ? 1 : y1 == y2 ? 2 : 3;
@@ -230,10 +223,11 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     // Where a waist wall of the floor above goes on past the end in the wall's plane, the two
     // are one face down to the waist wall's foot, under the eave: the end is an edge below it.
     const bool underAParapet = upperWaistWallPastEnd(px, py);
+    const bool goesOnUp = upperWallAt(px, py);
     auto endLine = [&](double foot) {
         const double top = EaveZ + kWaistFoot;
         if (!underAParapet) {
-            RituVLineToRoof(x, depth, foot);
+            RituVLineToRoof(x, depth, foot, goesOnUp);
         } else if (foot > top) {
             setDepths(depth, depth);
             RituVLine(x, top, foot);

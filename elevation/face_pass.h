@@ -52,6 +52,30 @@ std::pair<T, T> faceFrame(int face, T x, T y) {
     }
 }
 
+// The plan point of face x and depth on `face`: faceFrame undone.
+template <class T>
+std::pair<T, T> planOfFace(int face, T x, T depth) {
+    switch (face) {
+        case 1:
+            return {x, T(11000 - depth)};
+        case 2:
+            return {T(depth - 4500), x};
+        case 3:
+            return {T(11200 - x), T(depth - 4000)};
+        case 4:
+            return {T(16000 - depth), T(7500 - x)};
+        default:
+            return {x, depth};
+    }
+}
+
+// Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
+inline bool continuesAWall(int code) {
+    const int kind = code % 100;
+    if (code % 1000 >= 300) return isBayMainWall(code % 1000);
+    return (kind <= 7 && kind != 3) || kind == 11;
+}
+
 // Thrown when the user chose to leave the pass in an error box that a step showed itself.
 struct PassLeft {};
 
@@ -108,9 +132,23 @@ struct MakePass {
     void RituWallPolys();
     bool behindARoom(int element);
     // Whether a wall, opening or waist wall of the floor runs along the line (ex1, ey1)-(ex2,
-    // ey2) of the face, seen from it.
-    bool builtAlong(int ex1, int ey1, int ex2, int ey2) const;
+    // ey2) of the face, seen from it, at face x atX.
+    bool builtAlong(int ex1, int ey1, int ex2, int ey2, int atX) const;
     void RituWallTops();
+    // Whether a roof of the floor sits on the wall between face x x1 and x2 at depths y1, y2:
+    // its outline reaches in over the wall's middle from behind, and it lies over the wall's
+    // line below the eave line, as a roof dragged over the walls does with its eave on them.
+    bool roofSitsOnTheWall(int x1, int y1, int x2, int y2) const;
+    // The face x where an outline edge of a roof face crosses the wall's line, seen from above.
+    std::vector<double> roofOutlineCrossings(int x1, int y1, int x2, int y2) const;
+    // Whether a roof near the floor's eave lies over the face point higher than roof polygon n.
+    bool roofAbove(int n, int x, int depth) const;
+    // The top line of a wall that no roof covers, where no wall of the floor above goes on
+    // up from it in its plane.
+    void RituOpenWallTops();
+    bool upperWallAlong(double x, double depth) const;
+    // Whether a room of the floor (no porch, balcony or bay window) holds the face point.
+    bool inARoom(double x, double depth) const;
     void RituRoofFootLines();
     // The edges where a wall's top steps from one roof over it to another along the wall.
     void RituWallTopSteps();
@@ -143,13 +181,21 @@ struct MakePass {
         int hits = 0;
         double z = 0;
     };
-    void RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1, RoofFound& end2);
+    void RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1, RoofFound& end2,
+                    bool clearOnly = false);
+    // The top of a wall at a point under the roof found there (see RituWallTops).
+    double wallTop(const RoofFound& r, bool sits) const;
     // Draws a vertical edge line at x from the roof above it (or the eave) down to `foot`,
     // once per place of the floor; answers the top it used (`EaveZ` when it was not drawn).
-    double RituVLineToRoof(double x, double depth, double foot);
+    // A corner that goes on up into the wall of the floor above (`goesOnUp`) has no roof over it
+    // that only touches it with its outline, as a stem's eave running past the main block's
+    // corner does: only a roof over it clear of its outline is its top.
+    double RituVLineToRoof(double x, double depth, double foot, bool goesOnUp = false);
     // The z of the roof over the point at face x and depth that a vertical edge there runs up
     // to, or 0 when no roof lies over it near enough to the floor's eave to be its top.
-    double roofOverPoint(double x, double depth);
+    double roofOverPoint(double x, double depth, bool clearOnly = false);
+    // Whether a wall or opening of the floor above stands on the plan point.
+    bool upperWallAt(int px, int py) const;
 
     // Elements of a floor.
     void RituElemPass(int element);

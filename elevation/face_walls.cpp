@@ -26,6 +26,13 @@ constexpr double kEdgeRoofReach = 1200;  // … nor an edge line's
 constexpr double kFootReach = 10, kFootStep = 20;
 // Where a roof's outline crosses a wall's line, the roofs are looked at this far to either side.
 constexpr int kStepSide = 5;
+// A wall's top is split where the roof over it changes and its top there lies more than this
+// off the straight line between its ends.
+constexpr double kSplitTop = 2;
+// How far behind a wall's line a roof sitting on the wall is looked for.
+constexpr int kBehind = 20;
+// The room kinds of a porch, a balcony (ベランダ) and a bay window, which stand outside the walls.
+constexpr int kPorchRoom = 6, kVerandaRoom = 18, kBayRoom = 19;
 
 }  // namespace
 
@@ -111,6 +118,7 @@ void MakePass::RituWallPolys() {
         }
         RituBayPass();
         RituWallTops();
+        RituOpenWallTops();
         RituWallTopSteps();
         RituRoofFootLines();
     }
@@ -153,13 +161,13 @@ bool MakePass::behindARoom(int /*element*/) {
             ex1 = side.x1, ey1 = side.y1, ex2 = side.x2, ey2 = side.y2;
         }
         if (std::abs(ex2 - ex1) < 1) continue;
-        // A room with nothing built along its front, such as one drawn outside the walls,
-        // hides nothing behind it.
-        if (!builtAlong(ex1, ey1, ex2, ey2)) continue;
         const bool overlaps =
             ex1 < ElemX1 - kRoomTol ? ex2 > ElemX1 + kRoomTol : ex1 < ElemX2 - kRoomTol;
         if (!overlaps) continue;
         const Integer midX = (ElemX1 + ElemX2) / 2.0, midY = (ElemY1 + ElemY2) / 2.0;
+        // A room with nothing built along its front before the element, such as one drawn
+        // outside the walls or a rectangle running past a 45° wall, hides nothing behind it.
+        if (!builtAlong(ex1, ey1, ex2, ey2, midX)) continue;
         const double frontY = ey1 + double(ey2 - ey1) / (ex2 - ex1) * (midX - ex1);
         if (std::abs(midY - frontY) <= kRoomTol) continue;
         if (midY - frontY > 0) return true;
@@ -167,7 +175,7 @@ bool MakePass::behindARoom(int /*element*/) {
     return false;
 }
 
-bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2) const {
+bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2, int atX) const {
     const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
     for (int e = 1; e <= last; ++e) {
         const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
@@ -177,7 +185,7 @@ bool MakePass::builtAlong(int ex1, int ey1, int ex2, int ey2) const {
         const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
                                         s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
         const double from = std::max<double>(p.x1, ex1), to = std::min<double>(p.x2, ex2);
-        if (to - from <= kRoomTol) continue;
+        if (to - from <= kRoomTol || atX < p.x1 - kRoomTol || atX > p.x2 + kRoomTol) continue;
         const double mid = (from + to) / 2;
         auto depthOn = [&](double ax, double ay, double bx, double by) {
             return ay + (by - ay) * (mid - ax) / (bx - ax);
@@ -201,14 +209,11 @@ void MakePass::RituWallTops() {
         RituRoofAt(w.x1, w.y1, w.x2, w.y2, true, end1, end2);
         // A roof over an end that lies lower than the eave line by more than the drop is a lower
         // roof whose eave reaches that end from beside the wall: the wall rises past it to the
-        // eave line and hides what lies behind it.
-        auto top = [&](const RoofFound& r) -> double {
-            if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
-            if (r.z > EaveZ + kTopBelowRoof) return EaveZ;
-            return r.z + kTopBelowRoof;
-        };
-        w.top1 = top(end1);
-        w.top2 = top(end2);
+        // eave line and hides what lies behind it. A roof sitting on the wall itself, its eave
+        // on the wall's line, is the wall's top however low it lies.
+        const bool sits = roofSitsOnTheWall(w.x1, w.y1, w.x2, w.y2);
+        w.top1 = wallTop(end1, sits);
+        w.top2 = wallTop(end2, sits);
     }
     // Pieces at one depth that continue each other at one height become one wall.
     auto flat = [](const WallSegEntry& w) {
@@ -235,9 +240,196 @@ void MakePass::RituWallTops() {
         if (w.elem == 0) continue;
         double top1 = w.top1, top2 = w.top2;
         if (top1 == 0 || top2 == 0) top1 = top2 = EaveZ;
-        RituFacePolyAdd({double(w.x1), double(w.y1), top1, double(w.x2), double(w.y2), top2,
-                         double(w.x2), double(w.y2), WallBottomZ, double(w.x1), double(w.y1),
-                         WallBottomZ});
+        // The wall in pieces between the places where the roof over it changes: each piece's top
+        // follows the roof over it, and does not rise through one where two meet over the wall.
+        struct Corner {
+            double x, y, top;
+        };
+        std::vector<Corner> corners{{double(w.x1), double(w.y1), top1}};
+        if (w.x2 > w.x1) {
+            const bool sits = roofSitsOnTheWall(w.x1, w.y1, w.x2, w.y2);
+            auto depthAt = [&](double x) {
+                return w.y1 + double(w.y2 - w.y1) * (x - w.x1) / (w.x2 - w.x1);
+            };
+            auto topAt = [&](double x) {
+                RoofFound found{0, -1000}, unused;
+                RituRoofAt(Integer(x), Integer(depthAt(x)), 0, 0, false, found, unused);
+                return wallTop(found, sits);
+            };
+            for (const double x : roofOutlineCrossings(w.x1, w.y1, w.x2, w.y2)) {
+                const double straight = top1 + (top2 - top1) * (x - w.x1) / (w.x2 - w.x1);
+                const double before = topAt(x - kStepSide), after = topAt(x + kStepSide);
+                if (std::abs(before - straight) <= kSplitTop &&
+                    std::abs(after - straight) <= kSplitTop)
+                    continue;
+                corners.push_back({x, depthAt(x), before});
+                corners.push_back({x, depthAt(x), after});
+            }
+        }
+        corners.push_back({double(w.x2), double(w.y2), top2});
+        for (size_t k = 0; k + 1 < corners.size(); k += 2) {
+            const Corner &a = corners[k], &b = corners[k + 1];
+            RituFacePolyAdd(
+                {a.x, a.y, a.top, b.x, b.y, b.top, b.x, b.y, WallBottomZ, a.x, a.y, WallBottomZ});
+        }
+    }
+}
+
+double MakePass::wallTop(const RoofFound& r, bool sits) const {
+    if (r.hits == 0 || std::abs(EaveZ - r.z) > kRoofReach) return EaveZ;
+    if (r.z > EaveZ + kTopBelowRoof && !sits) return EaveZ;
+    return r.z + kTopBelowRoof;
+}
+
+std::vector<double> MakePass::roofOutlineCrossings(int x1, int y1, int x2, int y2) const {
+    std::vector<double> xs;
+    for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+        const hidden::Polygon& p = Poly[size_t(n)];
+        if (p.count == 0 || p.C == 0 || x2 < p.xMin || x1 > p.xMax || std::max(y1, y2) < p.yMin ||
+            std::min(y1, y2) > p.yMax)
+            continue;
+        for (int k = 1; k <= p.edges(); ++k) {
+            const hidden::Vertex& a = p.v[size_t(k)];
+            const hidden::Vertex& b = p.v[size_t(k + 1)];
+            // Where the edge a b crosses the wall's line, seen from above.
+            const double dx = x2 - x1, dy = y2 - y1, ex = b.x - a.x, ey = b.y - a.y;
+            const double den = dx * ey - dy * ex;
+            if (std::abs(den) < 1e-9) continue;
+            const double t = ((a.x - x1) * ey - (a.y - y1) * ex) / den;
+            const double u = ((a.x - x1) * dy - (a.y - y1) * dx) / den;
+            if (u < 0 || u > 1) continue;
+            const double x = x1 + t * dx;
+            if (x > x1 + kStepSide && x < x2 - kStepSide) xs.push_back(x);
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end(),
+                         [](double a, double b) { return std::abs(a - b) <= kStepSide; }),
+             xs.end());
+    return xs;
+}
+
+bool MakePass::roofSitsOnTheWall(int x1, int y1, int x2, int y2) const {
+    if (x2 - x1 < 2 * kMergeReach) return false;
+    const int xm = (x1 + x2) / 2, ym = (y1 + y2) / 2;
+    // A wall going on up into the floor above carries no roof of its floor on its top.
+    if (upperWallAlong(xm, ym)) return false;
+    auto wallDepth = [&](double x) { return y1 + double(y2 - y1) * (x - x1) / (x2 - x1); };
+    for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
+        const hidden::Polygon& p = Poly[size_t(n)];
+        if (p.C == 0 || !(p.xMin <= xm && xm <= p.xMax && p.yMin <= ym && ym <= p.yMax)) continue;
+        if (!hidden::RituInsideRoof(p, xm, ym + kBehind)) continue;
+        // Its eave: a level edge of the outline on the wall's line, past the wall's middle.
+        for (int k = 1; k <= p.edges(); ++k) {
+            const hidden::Vertex& a = p.v[size_t(k)];
+            const hidden::Vertex& b = p.v[size_t(k + 1)];
+            if (std::abs(a.z - b.z) > 1 || std::min(a.x, b.x) > xm || std::max(a.x, b.x) < xm)
+                continue;
+            if (std::abs(a.y - wallDepth(a.x)) > kStepSide ||
+                std::abs(b.y - wallDepth(b.x)) > kStepSide)
+                continue;
+            if (a.z > EaveZ + kTopBelowRoof && a.z < FloorBaseZ && !roofAbove(n, xm, ym + kBehind))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool MakePass::roofAbove(int n, int x, int depth) const {
+    const hidden::Polygon& own = Poly[size_t(n)];
+    const double ownZ = (own.D - own.A * x - own.B * depth) / own.C;
+    for (int o = RoofPolyFrom; o <= RoofPolyTo; ++o) {
+        const hidden::Polygon& p = Poly[size_t(o)];
+        if (o == n || p.C == 0 ||
+            !(p.xMin <= x && x <= p.xMax && p.yMin <= depth && depth <= p.yMax))
+            continue;
+        if (!hidden::RituInsideRoof(p, x, depth)) continue;
+        const double z = (p.D - p.A * x - p.B * depth) / p.C;
+        if (z < ownZ - kTopBelowRoof && std::abs(z - EaveZ) <= kRoofReach) return true;
+    }
+    return false;
+}
+
+bool MakePass::upperWallAlong(double x, double depth) const {
+    if (FloorNo >= FloorCount) return false;
+    const int above = FloorNo + 1;
+    const int last = std::min<int>(s.PlanElemNext(1, above) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, above, o);
+        if (code <= 0 || !(continuesAWall(code) || code % 100 == 18)) continue;
+        const Projected p =
+            RituProject(s.PlanElem(1, above, o), s.PlanElem(2, above, o), s.PlanElem(3, above, o),
+                        s.PlanElem(4, above, o), code % 100);
+        if (p.x1 == p.x2 || x < p.x1 - kStepSide || x > p.x2 + kStepSide) continue;
+        const double d = p.y1 + double(p.y2 - p.y1) * (x - p.x1) / (p.x2 - p.x1);
+        if (std::abs(d - depth) <= kStepSide) return true;
+    }
+    return false;
+}
+
+bool MakePass::inARoom(double x, double depth) const {
+    // A plain pair, not a structured binding: the lambdas below take the point by reference.
+    const std::pair<double, double> at = planOfFace(FaceNo, x, depth);
+    const double px = at.first, py = at.second;
+    const int last = std::min<int>(s.RoomElemNext(FloorNo) - 1, s.RoomElem.UBound(3));
+    for (int r = 1; r <= last; ++r) {
+        auto f = [&](int field) { return double(s.RoomElem(field, FloorNo, r)); };
+        const int kind = s.RoomElem(5, FloorNo, r);
+        if (kind <= 0 || kind > 100 || kind == kPorchRoom || kind == kVerandaRoom ||
+            kind == kBayRoom)
+            continue;
+        if (s.RoomElem(8, FloorNo, r) >= 10000) {
+            // The triangle of corners 1, 2 and the third, by the signs of the three sides.
+            const double ax = f(1), ay = f(2), bx = f(3), by = f(4), cx = f(6), cy = f(7);
+            auto side = [&](double x1, double y1, double x2, double y2) {
+                return (x2 - x1) * (py - y1) - (y2 - y1) * (px - x1);
+            };
+            const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy),
+                         d3 = side(cx, cy, ax, ay);
+            if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+        } else if (std::min(f(1), f(3)) <= px && px <= std::max(f(1), f(3)) &&
+                   std::min(f(2), f(4)) <= py && py <= std::max(f(2), f(4))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void MakePass::RituOpenWallTops() {
+    FaceLineKind = 101;
+    for (int i = 1; i <= WallSegNext - 1; ++i) {
+        const WallSegEntry& w = WallSeg[size_t(i)];
+        if (w.elem == 0 || w.x2 - w.x1 < kMergeReach) continue;
+        auto depthAt = [&](double x) {
+            return w.y1 + double(w.y2 - w.y1) * (x - w.x1) / (w.x2 - w.x1);
+        };
+        // Only a wall with its rooms behind it, seen from outside: the top of the wall across
+        // the house lies on the front one's.
+        const double xm = (w.x1 + w.x2) / 2.0;
+        if (!inARoom(xm, depthAt(xm) + 2 * kBehind)) continue;
+        auto open = [&](double x) {
+            const double depth = depthAt(x);
+            for (const double z : roofsOver(x, depth, x, depth))
+                if (std::abs(z - EaveZ) <= kRoofReach) return false;
+            return !upperWallAlong(x, depth);
+        };
+        const int steps = std::max(2, int(std::ceil((w.x2 - w.x1) / kFootStep)));
+        double from = -1, to = -1;
+        auto draw = [&] {
+            if (from >= 0 && to - from >= kMergeReach)
+                RituSegKeep(from, depthAt(from), EaveZ, to, depthAt(to), EaveZ);
+            from = -1;
+        };
+        for (int k = 0; k <= steps; ++k) {
+            const double x = w.x1 + double(w.x2 - w.x1) * k / steps;
+            if (open(x)) {
+                if (from < 0) from = x;
+                to = x;
+            } else {
+                draw();
+            }
+        }
+        draw();
     }
 }
 
@@ -356,14 +548,36 @@ void MakePass::RituRoofFootLines() {
     }
 }
 
+namespace {
+
+// Whether the face point lies farther than `margin` from every edge of the polygon's outline
+// seen from above (x against depth).
+bool clearOfOutline(const hidden::Polygon& p, double x, double depth, double margin) {
+    for (int k = 1; k <= p.edges(); ++k) {
+        const hidden::Vertex& a = p.v[size_t(k)];
+        const hidden::Vertex& b = p.v[size_t(k + 1)];
+        const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+        const double t =
+            l2 > 0 ? std::clamp(((x - a.x) * ex + (depth - a.y) * ey) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(x - a.x - t * ex, depth - a.y - t * ey) <= margin) return false;
+    }
+    return true;
+}
+
+// A roof touching a corner with its outline within this is not over it.
+constexpr double kTouchReach = 10;
+
+}  // namespace
+
 void MakePass::RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& end1,
-                          RoofFound& end2) {
+                          RoofFound& end2, bool clearOnly) {
     end1.hits = end2.hits = 0;
     for (int n = RoofPolyFrom; n <= RoofPolyTo; ++n) {
         const hidden::Polygon& p = Poly[size_t(n)];
         auto look = [&](int x, int y, RoofFound& found, double noSlopeZ) {
             if (!(p.xMin <= x && x <= p.xMax && p.yMin <= y && y <= p.yMax)) return;
             if (!hidden::RituInsideRoof(p, x, y)) return;
+            if (clearOnly && !clearOfOutline(p, x, y, kTouchReach)) return;
             const double z = p.C == 0 ? noSlopeZ : (p.D - p.A * x - p.B * y) / p.C;
             ++found.hits;
             if (std::abs(found.z - EaveZ) > std::abs(z - EaveZ)) found.z = z;
@@ -373,12 +587,28 @@ void MakePass::RituRoofAt(int x1, int y1, int x2, int y2, bool both, RoofFound& 
     }
 }
 
-double MakePass::roofOverPoint(double x, double depth) {
+double MakePass::roofOverPoint(double x, double depth, bool clearOnly) {
     RoofFound found{0, -6000}, unused;
     const Integer rx = x, ry = depth;
-    RituRoofAt(rx, ry, 0, 0, false, found, unused);
+    RituRoofAt(rx, ry, 0, 0, false, found, unused, clearOnly);
     if (found.hits != 0 && std::abs(EaveZ - found.z) <= kEdgeRoofReach) return found.z;
     return 0;
+}
+
+bool MakePass::upperWallAt(int px, int py) const {
+    if (FloorNo >= FloorCount) return false;
+    const int above = FloorNo + 1;
+    const int last = std::min<int>(s.PlanElemNext(1, above) - 1, s.PlanElem.UBound(3));
+    for (int o = 1; o <= last; ++o) {
+        const int code = s.PlanElem(5, above, o);
+        if (code <= 0 || !continuesAWall(code)) continue;
+        const double ax = s.PlanElem(1, above, o), ay = s.PlanElem(2, above, o);
+        const double ex = s.PlanElem(3, above, o) - ax, ey = s.PlanElem(4, above, o) - ay;
+        const double l2 = ex * ex + ey * ey;
+        const double t = l2 > 0 ? std::clamp(((px - ax) * ex + (py - ay) * ey) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(px - ax - t * ex, py - ay - t * ey) < kStepSide) return true;
+    }
+    return false;
 }
 
 bool MakePass::placeDone(double x, double depth) const {
@@ -389,13 +619,13 @@ bool MakePass::placeDone(double x, double depth) const {
     return false;
 }
 
-double MakePass::RituVLineToRoof(double x, double depth, double foot) {
+double MakePass::RituVLineToRoof(double x, double depth, double foot, bool goesOnUp) {
     if (placeDone(x, depth)) return EaveZ;
     if (DonePtNext < kDonePts) {
         DonePt[size_t(DonePtNext)] = {x, depth, 1};
         ++DonePtNext;
     }
-    const double roof = roofOverPoint(x, depth);
+    const double roof = roofOverPoint(x, depth, goesOnUp);
     const double top = roof != 0 ? roof : double(EaveZ);
     if (foot <= top) return top;
     RituSegDepth(x, top, x, foot);

@@ -50,6 +50,7 @@ void NewPass::run() {
     }
 
     RoofFaceCount = s.YaneCount(1, 1, 3) - 1;
+    RituRidgesAgainstWalls();
     RituRoofFaces();
     WallPolyStart = s.YaneCount(1, 1, 3);
     RituRoofLines();
@@ -59,6 +60,7 @@ void NewPass::run() {
     // Inner sliding screens and every element with rooms on both sides leave the plan.
     for (FloorNo = 1; FloorNo <= FloorCount; ++FloorNo) {
         const int last = std::min<int>(s.PlanElemNext(1, FloorNo), s.PlanElem.UBound(3));
+        takeFloorWalls(FloorNo);
         for (RowJ = 1; RowJ <= last; ++RowJ) {
             const int code = s.PlanElem(5, FloorNo, RowJ);
             if (code == 0) continue;

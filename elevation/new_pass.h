@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -87,6 +89,15 @@ struct NewPass {
     // wall. Its tiles run up to the wall there, with no end mark. For each hip, whether its end
     // lies on an end of a line where the roof meets a wall.
     void RituRidgeWallEnds();
+    // A lean-to's top edge, stored as a ridge with a roof face on one side only, that runs
+    // along the walls or waist walls of a floor above (a balcony's front as well as a room's
+    // wall) is flashed against them: the run takes that stretch of it as a line along a wall,
+    // with no ridge tiles and no end marks, in its own copy of the roof lines.
+    void RituRidgesAgainstWalls();
+    // The stretch (from, to along the line from its first end, stored units) of roof line
+    // `line` that one run of walls of a floor above lies along, when that run takes the line
+    // but for its overhang past the house's end walls.
+    std::optional<std::pair<double, double>> upperWallRun(int line) const;
     std::vector<std::array<bool, 2>> RidgeWallEnd;
     bool WallEnd1 = false, WallEnd2 = false;  // … and of the stretch being detailed
     bool HipAtWall = false;                   // the line being detailed is a hip rising into a wall
@@ -130,6 +141,12 @@ struct NewPass {
     void RituInnerCheck(int floor, int element, int kind);
     void RituColumnProbe(int floor, float x, float y);
     void RituRoomHit(int floor);
+    // The walls, openings and hanging walls of the floor being cleaned, as they were entered:
+    // a room counts at a probe point only inside them (not in a corner of its rectangle that
+    // runs past a 45° wall).
+    std::vector<std::array<float, 4>> FloorWalls;
+    void takeFloorWalls(int floor);
+    bool withinWalls(double x, double y) const;
     void RituRayHit();
     void RituPlanAdd(int floor, float x1, float y1, float x2, float y2, int code);
     double ProbeX1 = 0, ProbeY1 = 0, ProbeX2 = 0, ProbeY2 = 0;

@@ -3,6 +3,7 @@
 // are appended as plan elements.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "elevation/new_pass.h"
 #include "render/shapes.h"
@@ -12,6 +13,8 @@ namespace brak::elev {
 namespace {
 
 constexpr double kProbeHalf = 50;
+// A wall this near a probe point along its ray is the one the point stands on, not one past it.
+constexpr double kRayStart = 1;
 
 }  // namespace
 
@@ -47,8 +50,49 @@ void NewPass::RituColumnProbe(int floor, float x, float y) {
     if (InRoomA == 1 || InRoomB == 1) InRoomA = InRoomB = 1;
 }
 
+void NewPass::takeFloorWalls(int floor) {
+    FloorWalls.clear();
+    const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        const int code = s.PlanElem(5, floor, e), kind = code % 100;
+        const bool closes = isBayWindowVariant(code)
+                                ? isBayMainWall(code)
+                                : kind == 1 || kind == 2 || (kind >= 4 && kind <= 8) || kind == 11;
+        if (code > 0 && closes)
+            FloorWalls.push_back({float(s.PlanElem(1, floor, e)), float(s.PlanElem(2, floor, e)),
+                                  float(s.PlanElem(3, floor, e)), float(s.PlanElem(4, floor, e))});
+    }
+}
+
+bool NewPass::withinWalls(double x, double y) const {
+    // A point on a wall is within the walls; another one when a ray from it along each axis
+    // meets a wall past it.
+    for (const auto& [ax, ay, bx, by] : FloorWalls) {
+        const double ex = bx - ax, ey = by - ay, l2 = ex * ex + ey * ey;
+        const double t = l2 > 0 ? std::clamp(((x - ax) * ex + (y - ay) * ey) / l2, 0.0, 1.0) : 0;
+        if (std::hypot(x - ax - t * ex, y - ay - t * ey) <= kRayStart) return true;
+    }
+    for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        bool met = false;
+        for (const auto& [ax, ay, bx, by] : FloorWalls) {
+            const double ex = bx - ax, ey = by - ay, den = dx * ey - dy * ex;
+            if (std::abs(den) < 1e-9) continue;
+            const double t = ((ax - x) * ey - (ay - y) * ex) / den;
+            const double u = ((ax - x) * dy - (ay - y) * dx) / den;
+            if (t > kRayStart && u >= 0 && u <= 1) {
+                met = true;
+                break;
+            }
+        }
+        if (!met) return false;
+    }
+    return true;
+}
+
 void NewPass::RituRoomHit(int floor) {
     InRoomA = InRoomB = 0;
+    // A probe point outside the walls lies in no room, whatever rectangle runs over it.
+    const bool aWithin = withinWalls(ProbeX1, ProbeY1), bWithin = withinWalls(ProbeX2, ProbeY2);
     // The slot at the floor's next free index is looked at too; it holds no room.
     const int last = std::min<int>(s.RoomElemNext(floor), s.RoomElem.UBound(3));
     for (int i = 1; i <= last; ++i) {
@@ -61,16 +105,16 @@ void NewPass::RituRoomHit(int floor) {
             auto in = [&](double x, double y) {
                 return f(1) <= x && x <= f(3) && f(2) <= y && y <= f(4);
             };
-            if (in(ProbeX1, ProbeY1)) InRoomA = 1;
-            if (in(ProbeX2, ProbeY2)) InRoomB = 1;
+            if (aWithin && in(ProbeX1, ProbeY1)) InRoomA = 1;
+            if (bWithin && in(ProbeX2, ProbeY2)) InRoomB = 1;
         } else {
             SegX1 = f(1), SegY1 = f(2), SegX2 = f(3), SegY2 = f(4), RayX0 = f(6), RayY0 = f(7);
             RayX1 = static_cast<float>(ProbeX1), RayY1 = static_cast<float>(ProbeY1);
             RituRayHit();
-            if (HitFlag == 1) InRoomA = 1;
+            if (aWithin && HitFlag == 1) InRoomA = 1;
             RayX1 = static_cast<float>(ProbeX2), RayY1 = static_cast<float>(ProbeY2);
             RituRayHit();
-            if (HitFlag == 1) InRoomB = 1;
+            if (bWithin && HitFlag == 1) InRoomB = 1;
         }
         if (InRoomA == 1 && InRoomB == 1) return;
     }

@@ -3,17 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/roof_lines.h"
+#include "core/wall_openings.h"
 #include "elevation/new_pass.h"
 
 namespace brak::elev {
 
 namespace {
 
-constexpr int kChainReach = 30;  // a line's end this near the tip continues the outline
-constexpr int kSameLine = 40;    // both ends this near make a line a duplicate
-constexpr int kWallReach = 4;    // a hip's end this near a wall line's end meets the wall
+constexpr int kChainReach = 30;     // a line's end this near the tip continues the outline
+constexpr int kSameLine = 40;       // both ends this near make a line a duplicate
+constexpr int kWallReach = 4;       // a hip's end this near a wall line's end meets the wall
+constexpr double kOnWallLine = 10;  // a plan wall this near a roof line lies along it
+// A roof's top edge runs on past the walls it is flashed against by at most this much: the
+// overhang past the house's end wall, a module at most.
+constexpr double kOverhangReach = 960;
 
 bool near3(int ax, int ay, int az, int bx, int by, int bz, int reach) {
     return std::abs(ax - bx) < reach && std::abs(ay - by) < reach && std::abs(az - bz) < reach;
@@ -125,6 +133,105 @@ void NewPass::RituRidgeWallEnds() {
             if (roofLineGoesOn(q, q.x - p.x, q.y - p.y, length, end(m, 1), end(m, 4), far))
                 RidgeWallEnd[size_t(j)][1] = true;
         }
+    }
+}
+
+std::optional<std::pair<double, double>> NewPass::upperWallRun(int line) const {
+    auto f = [&](int field) { return double(s.YaneLine(1, field, line)); };
+    const double ax = f(1), ay = f(2), bx = f(4), by = f(5);
+    const double ex = bx - ax, ey = by - ay, length = std::hypot(ex, ey);
+    if (length < kSameLine) return std::nullopt;
+    // The line's height in mm above the ground (its height code read back).
+    const double module = s.PlanSetting(10);
+    const double height = module / 960 * (6150 - f(3));
+    double base = s.PlanSetting(1);
+    for (int floor = 1; floor <= FloorCount; ++floor) {
+        const double storey = s.PlanSetting(floor + 1);
+        // Only a floor above the first whose walls the line reaches: from a module under its
+        // base (a waist wall's foot hangs below it) up to its top.
+        if (floor >= 2 && height >= base - module && height <= base + storey) {
+            std::vector<std::pair<double, double>> covered;
+            const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+            for (int e = 1; e <= last; ++e) {
+                const int code = s.PlanElem(5, floor, e);
+                if (code <= 0 || isBayWindowVariant(code) ||
+                    !(isFullWall(code) || takesWallPlace(code)))
+                    continue;
+                // Both ends on the line's own line, within a unit.
+                auto across = [&](double x, double y) {
+                    return std::abs((x - ax) * ey - (y - ay) * ex) / length;
+                };
+                const double px = s.PlanElem(1, floor, e), py = s.PlanElem(2, floor, e);
+                const double qx = s.PlanElem(3, floor, e), qy = s.PlanElem(4, floor, e);
+                if (across(px, py) > kOnWallLine || across(qx, qy) > kOnWallLine) continue;
+                auto along = [&](double x, double y) {
+                    return ((x - ax) * ex + (y - ay) * ey) / length;
+                };
+                const double t0 = std::max(0.0, std::min(along(px, py), along(qx, qy)));
+                const double t1 = std::min(length, std::max(along(px, py), along(qx, qy)));
+                if (t1 > t0) covered.emplace_back(t0, t1);
+            }
+            // One run of walls along it, the line running on past its ends only by as much as
+            // the roof's overhang past the house's end walls.
+            std::sort(covered.begin(), covered.end());
+            double from = covered.empty() ? length : covered.front().first, to = from;
+            for (const auto& [a, b] : covered)
+                if (a <= to + kOnWallLine) to = std::max(to, b);
+            if (from <= kOverhangReach && to >= length - kOverhangReach && to - from >= length / 2)
+                return std::pair{from, to};
+        }
+        base += storey;
+    }
+    return std::nullopt;
+}
+
+void NewPass::RituRidgesAgainstWalls() {
+    const int lines = s.YaneCount(1, 1, 1) - 1;
+    auto f = [&](int field, int i) { return int(s.YaneLine(1, field, i)); };
+    auto sameEnd = [&](int j, int jFirst, int m, int mFirst) {
+        return near3(f(jFirst, j), f(jFirst + 1, j), f(jFirst + 2, j), f(mFirst, m),
+                     f(mFirst + 1, m), f(mFirst + 2, m), kSameLine);
+    };
+    for (int j = 1; j <= lines; ++j) {
+        if (f(7, j) % 100 != 3 || f(3, j) != f(6, j)) continue;
+        // A ridge between two faces is stored once for each: not a lean-to's top.
+        bool twin = false;
+        for (int m = 1; m <= lines && !twin; ++m)
+            twin = m != j && f(7, m) != 0 &&
+                   ((sameEnd(j, 1, m, 1) && sameEnd(j, 4, m, 4)) ||
+                    (sameEnd(j, 1, m, 4) && sameEnd(j, 4, m, 1)));
+        if (twin) continue;
+        const std::optional<std::pair<double, double>> run = upperWallRun(j);
+        if (!run) continue;
+        // The stretch along the walls is flashed against them; the pieces past their ends,
+        // over the overhang, stay the ridge they were, each a line of its own.
+        const double ax = f(1, j), ay = f(2, j), bx = f(4, j), by = f(5, j);
+        const double length = std::hypot(bx - ax, by - ay);
+        auto at = [&](double t, int first) {
+            return t <= 0        ? f(first, j)
+                   : t >= length ? f(first + 3, j)
+                                 : int(std::lround(f(first, j) +
+                                                   (f(first + 3, j) - f(first, j)) * t / length));
+        };
+        // A piece shorter than the walls' reach is taken into the flashed stretch.
+        const double from = run->first > kOnWallLine ? run->first : 0;
+        const double to = run->second < length - kOnWallLine ? run->second : length;
+        std::vector<std::array<double, 2>> pieces;
+        if (from > 0) pieces.push_back({0, from});
+        if (to < length) pieces.push_back({to, length});
+        const int next = s.YaneCount(1, 1, 1);
+        if (next + int(pieces.size()) - 1 > std::min<int>(s.YaneLine.UBound(3), kRoofLineFaces))
+            continue;
+        const int z = f(3, j), group = f(7, j) / 100, field8 = f(8, j), field9 = f(9, j);
+        auto store = [&](int e, double t0, double t1, int kind) {
+            const int values[9] = {at(t0, 1), at(t0, 2),          z,      at(t1, 1), at(t1, 2),
+                                   z,         group * 100 + kind, field8, field9};
+            for (int fl = 1; fl <= 9; ++fl) s.YaneLine(1, fl, e) = values[fl - 1];
+        };
+        for (size_t k = 0; k < pieces.size(); ++k)
+            store(next + int(k), pieces[k][0], pieces[k][1], 3);
+        s.YaneCount(1, 1, 1) = next + int(pieces.size());
+        store(j, from, to, 6);
     }
 }
 

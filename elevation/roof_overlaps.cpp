@@ -144,13 +144,21 @@ struct Rooms {
         for (int f = 1; f <= kFloors; ++f) {
             if (!room[size_t(f)]) continue;
             double top = eave[size_t(f)];
-            bool roofed = false;
-            for (const Face* r : roofs[size_t(f)])
-                if (r != own && r->inside(x, y)) {
-                    const double rz = r->zAt(x, y);
-                    top = roofed ? std::min(top, rz) : rz;
-                    roofed = true;
+            bool roofed = false, underOwn = false;
+            for (const Face* r : roofs[size_t(f)]) {
+                if (!r->inside(x, y)) continue;
+                if (r == own) {
+                    underOwn = true;
+                    continue;
                 }
+                const double rz = r->zAt(x, y);
+                top = roofed ? std::min(top, rz) : rz;
+                roofed = true;
+            }
+            // Where the line's own face is the only roof over the room and no floor stands on
+            // it there, the face is the room's top: a roof dragged over the walls, its eave on
+            // them, lies lower than the eave line over its rooms.
+            if (!roofed && underOwn && (f == kFloors || !room[size_t(f + 1)])) top = own->zAt(x, y);
             if (open && std::abs(base[size_t(f)] - hi) <= kPlaneTol) {
                 hi = top;  // the floor stands on the one below
             } else {

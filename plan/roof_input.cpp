@@ -191,6 +191,11 @@ std::string yanePromptText(int item, int style, int phase) {
         case kYaneEaveRange:
             what = std::string("軒の対角の") + (phase == 0 ? "始点" : "終点");
             break;
+        case kYaneBulk:
+            // The rectangle is the roof's eave tips (the walls' outline out by the overhang),
+            // not the walls: say so, or a new user drags it over the walls.
+            what = std::string("軒先の対角の") + (phase == 0 ? "始点" : "終点");
+            break;
         case kYaneEaveLine:
         case kYaneGuideLine:
             what = std::string("線の") + (phase == 0 ? "始点" : "終点");

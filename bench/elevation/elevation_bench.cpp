@@ -1,12 +1,12 @@
 // A new elevation of a five-floor house at the generation's table limits: every floor walled
 // with a window under a shutter box and its grille in every other module of every side, two
 // rows of free-standing columns before it, a hip roof over each of the four lower floors and
-// small ones on top, so that the tile lines fill the line list (1500 rows), the faces fill their
-// segment and element tables (2500, 1500) and the polygons of a face run to the table's 400.
-// The set is made once and saved; each run reads it again and builds the four faces, as the
-// command does. The same house at a tenth of its length and depth and of its columns shows the
-// growth; the host's calibration loops run beside it. With BENCH_OUTPUT_DIR set, the element lists
-// of the faces are written there.
+// fifteen small ones on top, every one built whole, so that the tile lines fill the line list
+// (1500 rows), the faces fill their segment and element tables (2500, 1500) and the polygons of
+// a face run to the table's 400. The set is made once and saved; each run reads it again and
+// builds the four faces, as the command does. The same house at a tenth of its length and depth
+// and of its columns shows the growth; the host's calibration loops run beside it. With
+// BENCH_OUTPUT_DIR set, the element lists of the faces are written there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "../calibration.h"
@@ -76,13 +77,19 @@ struct FiveFloors {
                 const int y = kModule * (2 + depth) + 192 * row;
                 tools::putElement(s, 1, {x, y, x, y, 3});
             }
+        // Every roof is built whole, or the house is not the one measured. The tile lines run
+        // along the eaves (水平): down the slopes the four large roofs alone would fill the
+        // tile-line table before the small ones are reached.
+        auto roof = [&](int floor, int x1, int y1, int x2, int y2) {
+            if (!tools::drawRoof(t.app, floor, 0, float(x1), float(y1), float(x2), float(y2), 1))
+                throw std::runtime_error("a roof of the house was not built");
+        };
         for (int floor = 1; floor <= 4; ++floor)
-            tools::drawRoof(t.app, floor, 0, 96, 96, 96 * (1 + length(floor)), 96 * (1 + depth));
+            roof(floor, 96, 96, 96 * (1 + length(floor)), 96 * (1 + depth));
         // The top floor under small hip roofs, two modules square each (fifteen at full size).
         for (int i = 0; i < length(5) / 2; ++i)
             for (int j = 0; j < depth / 2; ++j)
-                tools::drawRoof(t.app, 5, 0, 96 + 192 * i, 96 + 192 * j, 288 + 192 * i,
-                                288 + 192 * j);
+                roof(5, 96 + 192 * i, 96 + 192 * j, 288 + 192 * i, 288 + 192 * j);
         s.EditMode = brak::kModePlan;
         s.ReqCode = brak::kReqSavePlan;
         if (!brak::ZumenSave(t.app)) throw std::runtime_error("the house was not saved");
@@ -141,6 +148,7 @@ void GenerateFiveFloorHouse(benchmark::State& state) {
     int planElements = 0;
     for (int floor = 1; floor <= 5; ++floor) planElements += app.s.PlanElemNext(1, floor) - 1;
     state.counters["plan_elements"] = planElements;
+    state.counters["roof_faces"] = app.s.YaneCount(1, 1, 3) - 1;
     state.counters["elements"] = elements;
     state.counters["fullest_face"] = fullest;
     state.counters["line_rows"] = rows;

@@ -106,12 +106,14 @@ TEST(CorpusRoad, EveryHouseIsEnteredOnTheGridWithoutABox) {
                     << "floor " << f << " element " << e;
             }
         }
-        // The roofs of every floor, and the fittings set on the ground floor's openings.
+        // The roofs of every floor (of the top floor only, in a new user's first house), and
+        // the fittings set on the ground floor's openings.
         EXPECT_GE(set.s.YaneCount(1, 1, 1) - 1, 8);
         std::set<int> roofFloors;
         for (int i = 1; i < set.s.YaneCount(1, 1, 1); ++i)
             roofFloors.insert(set.s.YaneLine(1, 8, i) % 10);
-        EXPECT_EQ(int(roofFloors.size()), h.floors);
+        EXPECT_EQ(int(roofFloors.size()), h.number == 47 ? 1 : h.floors);
+        EXPECT_EQ(*roofFloors.rbegin(), h.floors);
         int fitted = 0, openings = 0;
         for (int e = 1; e < set.s.PlanElemNext(1, 1); ++e) {
             const int code = set.s.PlanElem(5, 1, e) % 100;
@@ -163,7 +165,19 @@ struct FaceCount {
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{};
+    static const std::map<std::string, FaceCount> known{
+        // C03 face 1: a sliver one row of the reference's pixels tall and 60 units wide
+        // (1.2 mm) just above the eave at face x 7490 to 7550, where a solid of the reference
+        // stands up through the roof face near its eave.
+        {"C03 1", {0, 1, 0}},
+        // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
+        // the lines of the board over the hip in front of them.
+        {"C36 1", {0, 2, 0}},
+        // C45 face 2: the edges of the balcony's corner column above its waist wall, 190 units
+        // (3.6 mm): the reference raises the column to the lean-to's top beside it, which only
+        // reaches part of it; the elevation ends it at the waist wall's top, carrying nothing.
+        {"C45 2", {0, 2, 0}},
+    };
     return known;
 }
 
@@ -499,6 +513,39 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     }
 }
 
+TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
+    // C47: a first hip roof dragged over the walls, drawn whole, the walls running up to its
+    // eave and floor 1's uncovered wall ending in its top; C48: an L of lean-tos; C49: a 45°
+    // wall beside a room rectangle running past it, kept with its window; C50: a lean-to's top
+    // along a balcony's waist wall; C51: a porch column standing free, at its width. Faces 1 and 4
+    // of the T plans C19, C21, C31 and C33, where the main block's corner runs on past the stem's
+    // eave; face 1 of C08 and face 3 of C15, C19, C23, C27, C31 and C35, whose tile lines run
+    // whole. With and without ridge tiles, the reference finds nothing left out, drawn through or
+    // off an edge.
+    struct Case {
+        int number;
+        std::vector<int> faces;
+    };
+    const std::vector<Case> cases{{47, {1, 2, 3, 4}}, {48, {1, 2, 3, 4}}, {49, {1, 2, 3, 4}},
+                                  {50, {1, 2, 3, 4}}, {51, {1, 2, 3, 4}}, {19, {1, 3, 4}},
+                                  {21, {1, 4}},       {31, {1, 3, 4}},    {33, {1, 4}},
+                                  {8, {1}},           {15, {3}},          {23, {3}},
+                                  {27, {3}},          {35, {3}}};
+    for (const Case& c : cases)
+        for (bool noshi : {true, false}) {
+            const tools::CorpusHouse h = tools::corpusHouse(c.number);
+            const Generated g(h, noshi);
+            for (int face : c.faces) {
+                SCOPED_TRACE(h.name() + " face " + std::to_string(face) +
+                             (noshi ? " with ridge tiles" : ""));
+                const elevref::FaceComparison r = g.compare(face, g.drawn(face));
+                EXPECT_EQ(r.missing.size(), 0u);
+                EXPECT_EQ(r.through.size(), 0u);
+                EXPECT_EQ(r.offEdge.size(), 0u);
+            }
+        }
+}
+
 TEST(CorpusRoad, AFaceWritesEachLineOnce) {
     // C40: three floors with a bay and porch columns; C45: a bay upstairs, a balcony and a
     // lean-to. A bay box's edges on its wall and a verge's ends on its board came twice.
@@ -519,6 +566,26 @@ TEST(CorpusRoad, AFaceWritesEachLineOnce) {
                                     << line[1] << " " << line[2] << " " << line[3];
         }
     }
+}
+
+TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
+    // C50 face 1 with ridge tiles: the lean-to's top runs along floor 2's south wall and on
+    // along the front of the balcony set into the house (face x 6560 to 8000), then half a
+    // module past the house's end. Along the waist wall it is flashed like the stretch along
+    // the wall: no tile stack stood in front of the balcony. Past the end it keeps its tiles.
+    const Generated g(tools::corpusHouse(50), true);
+    const std::vector<elevref::Drawn> drawn = g.drawn(1);
+    EXPECT_EQ(g.compare(1, drawn).offEdge.size(), 0u);
+    bool pastTheEnd = false;
+    for (const elevref::Drawn& d : drawn) {
+        if (d.line != FaceLine::RidgeTiles || std::min(d.z1, d.z2) < 3700 ||
+            std::max(d.z1, d.z2) > 3900)
+            continue;
+        pastTheEnd = pastTheEnd || std::min(d.x1, d.x2) >= 8000;
+        EXPECT_FALSE(std::max(d.x1, d.x2) > 6600 && std::min(d.x1, d.x2) < 7960)
+            << d.x1 << " " << d.z1 << " " << d.x2 << " " << d.z2;
+    }
+    EXPECT_TRUE(pastTheEnd);
 }
 
 TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {

@@ -72,6 +72,7 @@ struct Pass {
         return n;
     }
     bool interior(int n) {
+        p.takeFloorWalls(1);
         p.RituInnerCheck(1, n, s.PlanElem(5, 1, n) % 100);
         return p.InRoomA == 1 && p.InRoomB == 1;
     }
@@ -283,12 +284,30 @@ TEST(InteriorProbe, RoomsOnBothSidesAndTheRayTest) {
     t.room(0, 1000, 1000, 1500, 6);  // a porch does not count
     // A triangle 2000,0 – 3000,0 – 2000,1000 (third corner at 2000,1000).
     t.room(2000, 0, 3000, 0, 4, 10000, 2000, 1000);
+    // The floor's outer walls round the rooms (the porch outside them).
+    t.element(0, 0, 3000, 0, 1);
+    t.element(3000, 0, 2000, 1000, 1);
+    t.element(2000, 1000, 0, 1000, 1);
+    t.element(0, 1000, 0, 0, 1);
     EXPECT_TRUE(t.interior(t.element(1000, 0, 1000, 1000, 1)));    // between two rooms
     EXPECT_FALSE(t.interior(t.element(0, 0, 1000, 0, 1)));         // exterior
     EXPECT_FALSE(t.interior(t.element(0, 1000, 1000, 1000, 1)));   // room and porch
     EXPECT_TRUE(t.interior(t.element(2000, 10, 2000, 500, 1)));    // room and triangle
     EXPECT_TRUE(t.interior(t.element(500, 500, 500, 500, 3)));     // a column in a room
     EXPECT_FALSE(t.interior(t.element(500, 1200, 500, 1200, 3)));  // a porch column
+
+    // A room entered as one rectangle running past the 45° wall that cuts its corner counts
+    // only within the walls: the cut wall and its window have a room on one side, the
+    // partition inside has rooms on both.
+    Pass c;
+    c.room(0, 0, 1000, 1000, 3);
+    c.room(1000, 0, 2000, 1000, 2);
+    for (auto [ax, ay, bx, by] : {std::array{0, 0, 2000, 0}, std::array{2000, 0, 2000, 1000},
+                                  std::array{2000, 1000, 500, 1000}, std::array{0, 500, 0, 0}})
+        c.element(ax, ay, bx, by, 1);
+    EXPECT_FALSE(c.interior(c.element(0, 500, 500, 1000, 1)));   // the cut wall
+    EXPECT_FALSE(c.interior(c.element(150, 650, 350, 850, 4)));  // its fixed window
+    EXPECT_TRUE(c.interior(c.element(1000, 0, 1000, 1000, 1)));  // the partition
 
     // The ray test of the triangle's edge (0,0)–(100,0) seen from (50,100).
     struct Case {

@@ -594,7 +594,9 @@ TEST(RoofPrompt, ByToolAndPhase) {
           Case{3, 6, 1, "◎屋根の線の２点目を指示して下さい｡"},
           Case{3, 6, 3, "◎屋根の線の 4点目を指示して下さい｡"},
           Case{4, 7, 5, "◎棟の線を指示して下さい｡"}, Case{5, 7, 5, "◎軒先の線を指示して下さい｡"},
-          Case{9, 2, 0, "◎屋根の線の始点を指示して下さい｡"}})
+          // The bulk roof's rectangle is its eave tips, not the walls under them.
+          Case{9, 2, 0, "◎軒先の対角の始点を指示して下さい｡"},
+          Case{9, 2, 1, "◎軒先の対角の終点を指示して下さい｡"}})
         EXPECT_EQ(yanePromptText(c.item, c.style, c.phase), c.text) << c.item << c.phase;
 }
 

@@ -71,15 +71,17 @@ inline void startSet(brak::AppState& s, const std::string& appDir, const std::st
 // A roof over the walls of a rectangle (canvas units) on `floor`: its eave range, then a bulk
 // roof of `bulkKind` (0 hip, 1 gable along x, 2 gable along y) dragged from corner to corner of
 // that range, with the floor's eave height in the height boxes and an eave projection of
-// 910 mm, which the range lays out at the set's module. False, and said on the error stream,
-// when the roof editor refused the roof or built only part of it.
+// 910 mm, which the range lays out at the set's module, the tile lines down the slopes
+// (`tileDirection` 0) or along the eaves (1). False, and said on the error stream, when the roof
+// editor refused the roof or built only part of it.
 inline bool drawRoof(brak::App& app, int floor, int bulkKind, float x1, float y1, float x2,
-                     float y2) {
+                     float y2, int tileDirection = 0) {
     brak::AppState& s = app.s;
     brak::YanePalette palette;
     const std::string eave = std::to_string(int(s.PlanSetting(floor + 1)));
     palette.text = {eave, "910", "4.0", eave};
     palette.bulkKind = bulkKind;
+    palette.tileDirection = tileDirection;
     s.CurFloor = floor;
     auto rectangle = [&](int item, float ax, float ay, float bx, float by) {
         s.InputItem = item;
@@ -296,6 +298,15 @@ class HouseBuilder {
         click(a);
         click(b);
     }
+    // A triangular room of the room-name list entry through three grid nodes (三角).
+    void triangleRoom(int listIndex, GridPoint a, GridPoint b, GridPoint c) {
+        brak::heyaOptionClick(app_, heya_, 0);
+        brak::heyaInputStyleChosen(app_, heya_, true);
+        brak::heyaRoomChosen(app_, heya_, listIndex);
+        click(a);
+        click(b);
+        click(c);
+    }
     // A stair of kind 0 … 5 (the step-count dialog left at its proposal): its entrance edge from
     // a to b and the third pick across its depth.
     void stair(int kind, GridPoint a, GridPoint b, GridPoint depth) {
@@ -355,10 +366,14 @@ class HouseBuilder {
         brak::yaneOptionClick(app_, yane_, 0);
         click(a);
         click(b);
+        bulkRoofDragged(bulkKind, {a.i - out, a.j - out}, {b.i + out, b.j + out});
+    }
+    // A bulk roof dragged from a to b with no eave range shown first, as a new user draws one.
+    void bulkRoofDragged(int bulkKind, GridPoint a, GridPoint b) {
         yane_.palette.bulkKind = bulkKind;
         brak::yaneOptionClick(app_, yane_, 6);
-        click({a.i - out, a.j - out});
-        click({b.i + out, b.j + out});
+        click(a);
+        click(b);
     }
     // A roof face outlined on the eave base: the outline's corners, closed on the first one,
     // then a click on its eave edge (between two grid nodes of it).

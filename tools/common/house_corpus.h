@@ -227,6 +227,11 @@ inline void enterPorchBalconyHouse(HouseBuilder& b) {
 }
 
 }  // namespace corpus_detail
+}  // namespace tools
+
+#include "tools/common/corpus_elevation_houses.h"
+
+namespace tools {
 
 // Houses entered with their walls drawn through, from C41 on: twins of C05 (L, one floor), C19
 // (T, two floors), C30 (L, three floors) and C36 (U, three floors), appended to `out`, which
@@ -243,8 +248,8 @@ inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
 }
 
 // The corpus: 36 houses, every module with every plan shape at one, two and three floors, the
-// later houses C37 … C40, the houses with their walls drawn through (C41 … C44) and the two
-// entered by functions of their own (C45, C46).
+// later houses C37 … C40, the houses with their walls drawn through (C41 … C44) and those
+// entered by functions of their own (C45 … C51).
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -269,14 +274,25 @@ inline std::vector<CorpusHouse> corpusHouses() {
     for (const CorpusHouse& h : laterCorpusHouses()) out.push_back(h);
     appendWallsThroughHouses(out);
     // Entered from corner to corner by functions of their own: a balcony with corner columns, a
-    // bay upstairs and a lean-to against the upper floor; a porch under a balcony.
-    for (auto [number, enter] : {std::pair{45, &corpus_detail::enterBalconyBayHouse},
-                                 std::pair{46, &corpus_detail::enterPorchBalconyHouse}}) {
+    // bay upstairs and a lean-to against the upper floor; a porch under a balcony; and the houses
+    // of corpus_elevation_houses.h.
+    struct Own {
+        int number, floors, module;
+        void (*enter)(HouseBuilder&);
+    };
+    for (const Own& o : {Own{45, 2, 1820, &corpus_detail::enterBalconyBayHouse},
+                         Own{46, 2, 1820, &corpus_detail::enterPorchBalconyHouse},
+                         Own{47, 2, 1820, &corpus_detail::enterFirstDayHipHouse},
+                         Own{48, 2, 1910, &corpus_detail::enterLeanToLHouse},
+                         Own{49, 1, 2000, &corpus_detail::enterChamferedLdkHouse},
+                         Own{50, 2, 1820, &corpus_detail::enterInsetBalconyLeanToHouse},
+                         Own{51, 1, 1910, &corpus_detail::enterFreePorchColumnHouse}}) {
         CorpusHouse h;
-        h.number = number;
-        h.floors = 2;
+        h.number = o.number;
+        h.floors = o.floors;
+        h.module = o.module;
         h.wallsThrough = true;
-        h.enter = enter;
+        h.enter = o.enter;
         out.push_back(h);
     }
     return out;

@@ -178,7 +178,29 @@ struct Builder {
             roofs.push_back(loop);
             roofPlanes.push_back(planeOf(loop));
             roofFloors.push_back(floorOf[group]);
+            const size_t surface = scene.surfaces.size();
             add(loop, true);
+            if (surface < scene.surfaces.size()) tiles(group, scene.surfaces[surface]);
+        }
+    }
+
+    // The tile lines of roof group `group`, on its face `roof` as seen, when its upper side
+    // faces the viewer: seen from below, a roof shows its soffit.
+    void tiles(int group, const Surface& roof) {
+        double nz = 0, nd = 0;
+        for (size_t i = 0; i < roof.v.size(); ++i) {
+            const P3 &p = roof.v[i], &q = roof.v[(i + 1) % roof.v.size()];
+            nz += (p.d - q.d) * (p.x + q.x);
+            nd += (p.x - q.x) * (p.z + q.z);
+        }
+        // The normal's height (z grows downward) and depth (towards the viewer is smaller)
+        // parts: the upper side faces the viewer where both point the same way.
+        if (nz * nd <= 0 || std::abs(nd) < 1e-3 * std::abs(nz)) return;
+        for (int r = 1; r <= s.YaneCount(1, 1, 2) - 1 && s.YaneFace.inBounds(1, 7, r); ++r) {
+            if (s.YaneFace(1, 7, r) != group) continue;
+            auto at = [&](int field) { return double(s.YaneFace(1, field, r)); };
+            scene.tileLines.push_back(
+                {project({at(1), at(2), at(3)}), project({at(4), at(5), at(6)}), roof.plane});
         }
     }
 
@@ -226,19 +248,58 @@ struct Builder {
     // The top of a wall of floor `f` at a plan point (see Rise). Only the roofs of its own
     // floor count: the eaves of the floor above reaching out over a lower wall (over a balcony,
     // over a lean-to) are no roof of that wall.
-    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise) const {
+    // Whether a level edge of the roof outline lies on the wall's line through (x, y) along
+    // (ux, uy), beside the point.
+    static bool eaveAlong(const std::vector<Plan3>& roof, double x, double y, double ux,
+                          double uy) {
+        for (size_t i = 0; i < roof.size(); ++i) {
+            const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
+            if (std::abs(a.z - b.z) > 2) continue;
+            auto off = [&](const Plan3& p) { return std::abs((p.x - x) * uy - (p.y - y) * ux); };
+            const double ua = (a.x - x) * ux + (a.y - y) * uy, ub = (b.x - x) * ux + (b.y - y) * uy;
+            if (off(a) <= 5 && off(b) <= 5 && std::min(ua, ub) <= 2 && std::max(ua, ub) >= -2)
+                return true;
+        }
+        return false;
+    }
+    // Whether another roof of floor `f` lies over the plan point higher than roof `r`: a roof
+    // reaching in over the house under it (a stem's running into the main block) is no top of
+    // the house there.
+    bool roofAbove(int f, size_t r, double x, double y) const {
+        double own;
+        if (!heightAt(roofPlanes[r], x, y, own)) return false;
+        for (size_t o = 0; o < roofs.size(); ++o) {
+            double z;
+            if (o != r && roofFloors[o] == f && insidePlan(roofs[o], x, y) &&
+                heightAt(roofPlanes[o], x, y, z) && z < own - 5)
+                return true;
+        }
+        return false;
+    }
+    // A roof of its floor lower than the eave that lies over an outer wall and reaches in over
+    // the house from it sits on the wall, its eave on the wall's line: the wall stops under it.
+    // `inside` is the side of the wall the house lies on (±1 across (ux, uy), 0 for none).
+    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise,
+                   double inside = 0) const {
         const double storey = 3000.0 / module() * 960;
-        double lowest = eaveZ, highest = eaveZ;
+        double lowest = eaveZ, highest = eaveZ, sits = kFar;
         bool found = false;
+        // A point a little inside the house from the wall.
+        const double ix = x - uy * 20 * inside, iy = y + ux * 20 * inside;
         for (size_t r = 0; r < roofs.size(); ++r) {
             double z;
             if (roofFloors[r] != f || !insidePlan(roofs[r], x, y) ||
                 !heightAt(roofPlanes[r], x, y, z))
                 continue;
+            if (rise == Rise::Outer && z > eaveZ + 5 && inside != 0 &&
+                insidePlan(roofs[r], ix, iy) && eaveAlong(roofs[r], x, y, ux, uy) &&
+                !roofAbove(f, r, ix, iy) && !insideHouse(f + 1, ix, iy))
+                sits = std::min(sits, z);
             if (z > eaveZ + 5 || z < eaveZ - storey) continue;
             if (rise == Rise::Outer && (!found || z > lowest)) lowest = z, found = true;
             if (z < highest && closesEnd(r, x, y, ux, uy)) highest = z;
         }
+        if (sits < kFar) return sits;
         return std::min({found ? lowest : eaveZ, highest, eaveZ});
     }
 
@@ -252,10 +313,31 @@ struct Builder {
         std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
         const std::vector<double> ts =
             rise != Rise::Eave ? topSamples(x1, y1, x2, y2, len) : std::vector<double>{0, 1};
+        // The side the house lies on, seen from the wall's middle.
+        double inside = 0;
+        for (double side : {1.0, -1.0})
+            if (rise == Rise::Outer &&
+                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side))
+                inside = side;
         for (auto t = ts.rbegin(); t != ts.rend(); ++t) {
+            // The ends are looked at a little in from them, where the house lies beside.
+            const double tt = std::clamp(*t, 20 / len, 1 - 20 / len);
             const double x = x1 + (x2 - x1) * *t, y = y1 + (y2 - y1) * *t;
+            const double lx = x1 + (x2 - x1) * tt, ly = y1 + (y2 - y1) * tt;
             poly.push_back(
-                {x, y, rise != Rise::Eave ? wallTop(f, x, y, ux, uy, topZ, rise) : topZ});
+                {x, y, rise != Rise::Eave ? wallTop(f, lx, ly, ux, uy, topZ, rise, inside) : topZ});
+        }
+        // Top points in a straight run between their neighbours are one edge of the wall.
+        for (size_t k = 3; k + 1 < poly.size();) {
+            const Plan3 &a = poly[k - 1], &b = poly[k], &c = poly[k + 1];
+            const double ab = std::hypot(b.x - a.x, b.y - a.y),
+                         bc = std::hypot(c.x - b.x, c.y - b.y);
+            const double slope1 = ab > 0 ? (b.z - a.z) / ab : 0,
+                         slope2 = bc > 0 ? (c.z - b.z) / bc : 0;
+            if (std::abs(slope1 - slope2) * std::max(ab, bc) < 0.5)
+                poly.erase(poly.begin() + long(k));
+            else
+                ++k;
         }
         add(poly, false, edges);
     }
@@ -283,21 +365,101 @@ struct Builder {
         return ts;
     }
 
-    // Whether a plan point lies in a room of the floor (porches, balconies and bay windows are
-    // outside; the treads a stair keeps in the room table are no rooms).
+    // Whether a plan point lies in a room of the floor, a rectangle or a triangle (porches,
+    // balconies and bay windows are outside; the treads a stair keeps in the room table are no
+    // rooms).
     bool inRoom(int f, double x, double y) const {
         for (int r = 1; r <= s.RoomElemNext(f) - 1; ++r) {
             const int kind = s.RoomElem(5, f, r);
-            if (kind <= 0 || kind > 100 || kind == 6 || kind == 18 || kind == 19 ||
-                s.RoomElem(8, f, r) >= 10000)
+            if (kind <= 0 || kind > 100 || kind == 6 || kind == 18 || kind == 19) continue;
+            auto at = [&](int field) { return double(s.RoomElem(field, f, r)); };
+            if (s.RoomElem(8, f, r) >= 10000) {
+                const std::vector<Plan3> t{{at(1), at(2), 0}, {at(3), at(4), 0}, {at(6), at(7), 0}};
+                if (insidePlan(t, x, y)) return true;
                 continue;
-            if (std::min<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) < x &&
-                x < std::max<int>(s.RoomElem(1, f, r), s.RoomElem(3, f, r)) &&
-                std::min<int>(s.RoomElem(2, f, r), s.RoomElem(4, f, r)) < y &&
-                y < std::max<int>(s.RoomElem(2, f, r), s.RoomElem(4, f, r)))
+            }
+            if (std::min(at(1), at(3)) < x && x < std::max(at(1), at(3)) &&
+                std::min(at(2), at(4)) < y && y < std::max(at(2), at(4)))
                 return true;
         }
         return false;
+    }
+
+    // Where the walls of a floor close the house in: its plan on a grid of kCell units, each
+    // cell outside (reached from the grid's border without crossing a wall or an opening),
+    // inside, or under a wall. Bay windows and balconies stand outside the walls that close it.
+    static constexpr double kCell = 20;
+    struct Enclosure {
+        double x0 = 0, y0 = 0;
+        int w = 0, h = 0;
+        std::vector<char> cell;  // 0 inside, 1 wall, 2 outside
+        int at(double x, double y) const {
+            const int i = int(std::floor((x - x0) / kCell)), j = int(std::floor((y - y0) / kCell));
+            return i < 0 || j < 0 || i >= w || j >= h ? 2 : cell[size_t(j * w + i)];
+        }
+    };
+    mutable std::map<int, Enclosure> enclosures;
+    const Enclosure& enclosure(int f) const {
+        auto found = enclosures.find(f);
+        if (found != enclosures.end()) return found->second;
+        std::vector<std::array<double, 4>> closing;
+        for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
+            const int full = s.PlanElem(5, f, e), code = full % 100;
+            // A bay window's wall on the house's line (its waist wall, a corrected outer wall)
+            // closes the house; the bay's sides and front stand outside it.
+            const bool bay = full / 100 % 10 == 3;
+            const bool closes =
+                bay ? code == 8 || code == 18
+                    : code == 1 || code == 2 || (code >= 4 && code <= 7) || code == 11;
+            if (closes)
+                closing.push_back({double(s.PlanElem(1, f, e)), double(s.PlanElem(2, f, e)),
+                                   double(s.PlanElem(3, f, e)), double(s.PlanElem(4, f, e))});
+        }
+        Enclosure en;
+        if (!closing.empty()) {
+            double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+            for (const auto& [ax, ay, bx, by] : closing) {
+                x0 = std::min({x0, ax, bx}), x1 = std::max({x1, ax, bx});
+                y0 = std::min({y0, ay, by}), y1 = std::max({y1, ay, by});
+            }
+            en.x0 = x0 - 3 * kCell, en.y0 = y0 - 3 * kCell;
+            en.w = int((x1 - x0) / kCell) + 7, en.h = int((y1 - y0) / kCell) + 7;
+            en.cell.assign(size_t(en.w) * en.h, 0);
+            // A wall covers the cells its line passes within a cell of.
+            for (const auto& [ax, ay, bx, by] : closing) {
+                const double len = std::hypot(bx - ax, by - ay);
+                for (double t = 0; t <= len; t += kCell / 4) {
+                    const double x = ax + (bx - ax) * (len > 0 ? t / len : 0);
+                    const double y = ay + (by - ay) * (len > 0 ? t / len : 0);
+                    const int ci = int(std::floor((x - en.x0) / kCell));
+                    const int cj = int(std::floor((y - en.y0) / kCell));
+                    for (int j = cj - 1; j <= cj + 1; ++j)
+                        for (int i = ci - 1; i <= ci + 1; ++i)
+                            if (i >= 0 && j >= 0 && i < en.w && j < en.h)
+                                en.cell[size_t(j * en.w + i)] = 1;
+                }
+            }
+            std::vector<int> todo{0};
+            en.cell[0] = 2;
+            while (!todo.empty()) {
+                const int k = todo.back();
+                todo.pop_back();
+                const int i = k % en.w, j = k / en.w;
+                for (const auto& [di, dj] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int qi = i + di, qj = j + dj;
+                    if (qi < 0 || qj < 0 || qi >= en.w || qj >= en.h) continue;
+                    char& c = en.cell[size_t(qj * en.w + qi)];
+                    if (c == 0) c = 2, todo.push_back(qj * en.w + qi);
+                }
+            }
+        }
+        return enclosures.emplace(f, std::move(en)).first->second;
+    }
+    // Whether a plan point lies inside the house on the floor: in a room, within the walls that
+    // close the floor in (not in a room's corner past the walls, nor in a court).
+    bool insideHouse(int f, double x, double y) const {
+        if (f < 1 || f > brak::kFloors) return false;
+        return enclosure(f).at(x, y) != 2 && inRoom(f, x, y);
     }
     // Whether a plan point lies on a wall of the floor (on a waist wall of it, `waistOnly`): a
     // column there is inside the wall.
@@ -316,16 +478,16 @@ struct Builder {
         }
         return false;
     }
-    // An outer wall has a room on one side only; only outer walls rise into a gable. It is
+    // An outer wall has the house on one side only; only outer walls rise into a gable. It is
     // looked at a quarter, a half and three quarters along, so that a partition meeting it
     // at one of those points does not hide its rooms.
     bool outer(int f, double x1, double y1, double x2, double y2) const {
         const double len = std::hypot(x2 - x1, y2 - y1);
         if (len < 1) return false;
-        const double nx = -(y2 - y1) / len * 30, ny = (x2 - x1) / len * 30;
+        const double nx = -(y2 - y1) / len * 50, ny = (x2 - x1) / len * 50;
         for (double t : {0.5, 0.25, 0.75}) {
             const double mx = x1 + (x2 - x1) * t, my = y1 + (y2 - y1) * t;
-            if (inRoom(f, mx + nx, my + ny) != inRoom(f, mx - nx, my - ny)) return true;
+            if (insideHouse(f, mx + nx, my + ny) != insideHouse(f, mx - nx, my - ny)) return true;
         }
         return false;
     }
@@ -534,7 +696,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
     brak::AppState drawn = set;
     brak::layWallsAsDrawn(drawn);
-    Builder b{drawn, face, {}, {}, {}, {}, {}};
+    Builder b{drawn, face, {}, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
@@ -669,6 +831,10 @@ DepthImage render(const Scene& scene, double step) {
     // the roof in a row of pixels where rounding puts it ahead.
     std::vector<char> roofAt(im.depth.size(), 0);
     constexpr double kTie = 2;
+    // In the top row of a wall's pixels, where the wall's top meets the roof, the two are one
+    // height rounded two ways (the wall's in mm, the roof's in its height codes): the wall shows
+    // there only ahead of the roof by more than half a row's change in depth.
+    constexpr double kTopRowTie = 12;
     std::vector<const Surface*> edgeOn;
     for (const Surface& s : scene.surfaces) {
         // The depth over the face plane: d = d0 + a (x − x0) + b (z − z0).
@@ -684,6 +850,7 @@ DepthImage render(const Scene& scene, double step) {
             continue;
         }
         const P3& o = s.v[0];
+        std::vector<int> lastRow(size_t(im.w), -2);
         for (int j = 0; j < im.h; ++j) {
             const double z = im.z0 + (j + 0.5) * step;
             std::vector<double> xs;
@@ -701,7 +868,11 @@ DepthImage render(const Scene& scene, double step) {
                     const double x = im.x0 + (i + 0.5) * step;
                     const double d = o.d - (nx * (x - o.x) + nz * (z - o.z)) / nd;
                     const int idx = im.index(i, j);
-                    if (d < im.depth[size_t(idx)] - (roofAt[size_t(idx)] && !s.roof ? kTie : 0)) {
+                    const bool topRow = lastRow[size_t(i)] != j - 1;
+                    lastRow[size_t(i)] = j;
+                    const double tie =
+                        roofAt[size_t(idx)] && !s.roof ? (topRow ? kTopRowTie : kTie) : 0;
+                    if (d < im.depth[size_t(idx)] - tie) {
                         im.depth[size_t(idx)] = float(d);
                         im.plane[size_t(idx)] = s.plane;
                         roofAt[size_t(idx)] = s.roof;
@@ -917,7 +1088,7 @@ std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
         const char bits = lineBits(dr);
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
-            if (runStart >= 0 && runEnd - runStart > longerMm * unitsPerMm)
+            if (runStart >= 0 && runEnd - runStart >= longerMm * unitsPerMm)
                 out.push_back({ax + ux * runStart, az + uz * runStart, ax + ux * runEnd,
                                az + uz * runEnd, (runEnd - runStart) / unitsPerMm});
             runStart = -1;
@@ -980,7 +1151,7 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
         };
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
-            if (runStart >= 0 && runEnd - runStart > longerMm * unitsPerMm)
+            if (runStart >= 0 && runEnd - runStart >= longerMm * unitsPerMm)
                 out.push_back({e.a.x + ux * runStart, e.a.z + uz * runStart, e.a.x + ux * runEnd,
                                e.a.z + uz * runEnd, (runEnd - runStart) / unitsPerMm});
             runStart = -1;
@@ -1003,6 +1174,17 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 double wd;
                 if (!w.roof && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
                     seen = false;
+            }
+            // The barge board under a verge reaching down over the eave's end hides it there.
+            for (const Edge& v : scene.edges) {
+                if (!seen || !v.roof || v.ridge || std::abs(v.b.z - v.a.z) <= 2 ||
+                    std::abs(v.b.x - v.a.x) < 1)
+                    continue;
+                const double u = (px - v.a.x) / (v.b.x - v.a.x);
+                if (u < -0.02 || u > 1.02) continue;
+                const double below = pz - (v.a.z + (v.b.z - v.a.z) * std::clamp(u, 0.0, 1.0));
+                const double vd = v.a.d + (v.b.d - v.a.d) * std::clamp(u, 0.0, 1.0);
+                if (below >= -2 && below <= kBoardDrop + 15 && vd <= d + kNearer) seen = false;
             }
             // The neighbourhood lets an edge on a nearer surface's border be seen; one lying
             // inside a nearer surface's outline, though near its border (an eave a few units
@@ -1156,10 +1338,95 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
     return o;
 }
 
+// The level roof edge (no ridge) a line of ridge tiles from a to b lies over, within the stack's
+// height above it and along it.
+const Edge* levelEdgeUnder(const Scene& scene, double ax, double az, double bx, double bz) {
+    for (const Edge& e : scene.edges) {
+        if (!e.roof || e.ridge || std::abs(e.b.z - e.a.z) > 2 || std::abs(e.b.x - e.a.x) < 30)
+            continue;
+        const double lo = std::min(e.a.x, e.b.x) - 60, hi = std::max(e.a.x, e.b.x) + 60;
+        const double rise1 = e.a.z - az, rise2 = e.a.z - bz;
+        if (std::min(ax, bx) >= lo && std::max(ax, bx) <= hi && rise1 >= -5 &&
+            rise1 <= kStackRise + 15 && rise2 >= -5 && rise2 <= kStackRise + 15)
+            return &e;
+    }
+    return nullptr;
+}
+
+// Whether a wall or a waist wall stands on the roof edge at face x: a wall's face goes on up
+// from the edge, at its depth or just behind it.
+bool againstAWall(const Scene& scene, const Edge& e, double x) {
+    const double u = std::clamp((x - e.a.x) / (e.b.x - e.a.x), 0.0, 1.0);
+    const double ex = e.a.x + (e.b.x - e.a.x) * u, ed = e.a.d + (e.b.d - e.a.d) * u;
+    for (const Surface& w : scene.surfaces) {
+        double d;
+        if (!w.roof && insideFace(w, ex, e.a.z - 20, d) && d >= ed - kNearer && d <= ed + 60)
+            return true;
+    }
+    return false;
+}
+
+// The stretches at least `longerMm` of paper of the tile lines that are seen, on their roof face
+// in front of everything and clear of the ridge tiles and marks, with no drawn line on them.
+std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& im,
+                                         const Ornaments& stacks, const std::vector<Drawn>& drawn,
+                                         double sx, double sz, double unitsPerMm, double longerMm) {
+    constexpr double kOnIt = 6;
+    std::vector<Difference> out;
+    for (const Scene::TileLine& tl : scene.tileLines) {
+        const double len = std::hypot(tl.b.x - tl.a.x, tl.b.z - tl.a.z);
+        if (len < 30) continue;
+        const double ux = (tl.b.x - tl.a.x) / len, uz = (tl.b.z - tl.a.z) / len;
+        std::vector<const Drawn*> along;
+        for (const Drawn& d : drawn) {
+            const double dl = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
+            if (dl < 1 || std::abs(((d.x2 - d.x1) * uz - (d.z2 - d.z1) * ux) / dl) > 0.05) continue;
+            along.push_back(&d);
+        }
+        auto shown = [&](double px, double pz) {
+            for (const Drawn* d : along) {
+                const double ax = d->x1 - sx, az = d->z1 - sz, bx = d->x2 - sx, bz = d->z2 - sz;
+                const double dx = bx - ax, dz = bz - az, l2 = dx * dx + dz * dz;
+                const double u = std::clamp(((px - ax) * dx + (pz - az) * dz) / l2, 0.0, 1.0);
+                if (std::hypot(px - ax - u * dx, pz - az - u * dz) <= kOnIt) return true;
+            }
+            return false;
+        };
+        // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood.
+        auto seen = [&](double px, double pz, double d) {
+            const int ci = int((px - im.x0) / im.step), cj = int((pz - im.z0) / im.step);
+            for (int j = cj - 1; j <= cj + 1; ++j)
+                for (int i = ci - 1; i <= ci + 1; ++i)
+                    if (!im.inside(i, j) || im.plane[size_t(im.index(i, j))] != tl.plane)
+                        return false;
+            return stacks.around(px, pz) >= d - kNearer;
+        };
+        double runStart = -1, runEnd = -1;
+        auto closeRun = [&] {
+            if (runStart >= 0 && runEnd - runStart >= longerMm * unitsPerMm)
+                out.push_back({tl.a.x + ux * runStart, tl.a.z + uz * runStart, tl.a.x + ux * runEnd,
+                               tl.a.z + uz * runEnd, (runEnd - runStart) / unitsPerMm});
+            runStart = -1;
+        };
+        for (double t = 0; t <= len; t += im.step / 2) {
+            const double px = tl.a.x + ux * t, pz = tl.a.z + uz * t;
+            const double d = tl.a.d + (tl.b.d - tl.a.d) * t / len;
+            if (seen(px, pz, d) && !shown(px, pz)) {
+                if (runStart < 0) runStart = t;
+                runEnd = t;
+            } else {
+                closeRun();
+            }
+        }
+        closeRun();
+    }
+    return out;
+}
+
 }  // namespace
 
 FaceComparison compareFace(const Scene& scene, const DepthImage& im,
-                           const std::vector<Drawn>& drawn, double throughMm, double missingMm) {
+                           const std::vector<Drawn>& drawn, double faultMm) {
     FaceComparison c;
     c.segments = int(drawn.size());
     const double mm = scene.unitsPerPaperMm();
@@ -1176,6 +1443,29 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         long cover = 0;
         for (size_t k = 0; k < m.size(); ++k) cover += (m[k] & outline[k]) != 0;
         if (cover > bestCover) bestCover = cover, c.shiftX = sx0 + dx;
+    }
+    // … and to a unit by the upright lines: the most drawn upright lines lying on an upright
+    // edge or tile line of the model.
+    std::vector<double> uprights;
+    for (const Edge& e : scene.edges)
+        if (std::abs(e.b.x - e.a.x) < 0.5 && std::abs(e.b.z - e.a.z) >= 30)
+            uprights.push_back(e.a.x);
+    for (const Scene::TileLine& t : scene.tileLines)
+        if (std::abs(t.b.x - t.a.x) < 0.5 && std::abs(t.b.z - t.a.z) >= 30)
+            uprights.push_back(t.a.x);
+    std::sort(uprights.begin(), uprights.end());
+    auto onAnUpright = [&](double x) {
+        const auto it = std::lower_bound(uprights.begin(), uprights.end(), x - 1.5);
+        return it != uprights.end() && *it <= x + 1.5;
+    };
+    int bestOn = -1;
+    const double coarse = c.shiftX;
+    for (int dx = -30; dx <= 30; ++dx) {
+        int on = 0;
+        for (const Drawn& d : drawn)
+            if (d.x1 == d.x2 && std::abs(d.z2 - d.z1) >= 30) on += onAnUpright(d.x1 - coarse - dx);
+        if (on > bestOn || (on == bestOn && std::abs(dx) < std::abs(c.shiftX - coarse)))
+            bestOn = on, c.shiftX = coarse + dx;
     }
 
     // Each drawn line with the part of the model it draws, and where it lies behind a nearer
@@ -1233,13 +1523,14 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
                 !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
                 continue;
-            // The edge must carry the line over half its length or more: a tile line that
+            // The edge must carry the line over half its length or more, or lie on the line
+            // over half its own (a piece of a wall's top between openings): a tile line that
             // passes the end of a wall is not that wall's edge.
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
             const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
             const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
             // A base line runs on over the walls of a side in one piece.
-            if (overlap < (base ? 1 : 0.5 * len)) continue;
+            if (overlap < (base ? 1 : 0.5 * std::min(len, el))) continue;
             on.push_back(&e);
         }
         // Boards, ridge tiles and marks lie in a band along a roof's edges: the boards under
@@ -1274,8 +1565,8 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         // more than 0.8 mm shows.
         bool runInTiles = false;
         auto closeRun = [&] {
-            const double longer = runInTiles ? std::min(throughMm, 0.8) : throughMm;
-            if (runStart >= 0 && (runEnd - runStart) > longer * mm)
+            const double longer = runInTiles ? std::min(faultMm, 0.8) : faultMm;
+            if (runStart >= 0 && (runEnd - runStart) >= longer * mm)
                 c.through.push_back({ax + ux * runStart, az + uz * runStart, ax + ux * runEnd,
                                      az + uz * runEnd, (runEnd - runStart) / mm});
             runStart = -1;
@@ -1358,6 +1649,16 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             }
             if (onBehind) markOff.push_back({ax, az, bx, bz, len / mm});
         }
+        // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
+        // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
+        if (tiles && !inABand && on.empty()) {
+            if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz)) {
+                if (againstAWall(scene, *top, (ax + bx) / 2))
+                    markOff.push_back({ax, az, bx, bz, len / mm});
+                else
+                    inABand = true;
+            }
+        }
         if (inABox)
             c.judged[n] = Judged::OpeningBox;
         else if (inABand)
@@ -1395,15 +1696,17 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                     }
             }
             const double w = (i1 - i0 + 1) * im.step, h = (j1 - j0 + 1) * im.step;
-            if (std::max(w, h) > missingMm * mm)
+            if (std::max(w, h) >= faultMm * mm)
                 c.missing.push_back({im.x0 + i0 * im.step, im.z0 + j0 * im.step,
                                      im.x0 + (i1 + 1) * im.step, im.z0 + (j1 + 1) * im.step,
                                      std::max(w, h) / mm});
         }
-    c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, throughMm);
-    c.offEdge.insert(c.offEdge.end(), markOff.begin(), markOff.end());
     for (const Difference& d :
-         roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, missingMm))
+         tileLinesLeftOut(scene, im, stacks, drawn, c.shiftX, c.shiftZ, mm, faultMm))
+        c.missing.push_back(d);
+    c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, faultMm);
+    c.offEdge.insert(c.offEdge.end(), markOff.begin(), markOff.end());
+    for (const Difference& d : roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, faultMm))
         c.missing.push_back(d);
     return c;
 }

@@ -62,6 +62,13 @@ struct Scene {
     std::vector<OpeningBox> openings;
     // The line the ground floor's walls stand on at the top of the foundation.
     std::vector<Edge> baseLines;
+    // The tile lines of the roof plan on the roof faces whose upper side faces the viewer, with
+    // the plane of the face each lies on.
+    struct TileLine {
+        P3 a, b;
+        int plane = 0;
+    };
+    std::vector<TileLine> tileLines;
     double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     // Face units of one millimetre of paper at 1/100.
     double unitsPerPaperMm() const { return 100.0 / moduleMm * 960.0; }
@@ -121,13 +128,12 @@ struct FaceComparison {
     std::vector<Difference> offEdge;
     double shiftX = 0, shiftZ = 0;  // generated face = reference + shift
 };
-// Compares a generated face with the reference: a drawn line behind a nearer surface for more
-// than `throughMm` of paper, a visible outline edge longer than `missingMm` with no drawn line
-// near it, and a drawn wall edge, eave, verge, ridge or hip off every outline of the reference
-// for more than `throughMm`.
+// Compares a generated face with the reference. A difference is a piece at least `faultMm` long on
+// paper at 1/100: a drawn line behind a nearer surface, a visible outline edge or tile line with
+// no drawn line on it, and a drawn wall edge, eave, verge, ridge or hip off every outline of the
+// reference.
 FaceComparison compareFace(const Scene& scene, const DepthImage& image,
-                           const std::vector<Drawn>& drawn, double throughMm = 2,
-                           double missingMm = 5);
+                           const std::vector<Drawn>& drawn, double faultMm = 1);
 
 // The reference's surfaces shaded, the drawn lines in black, lines seen through a surface in
 // red, missing outline edges boxed in blue and drawn edges off every outline in orange.

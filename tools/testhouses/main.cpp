@@ -10,9 +10,9 @@
 // FOLDER: two floors with every opening kind, a bay window, a waist wall, plain, half, H, tube
 // and RC columns, Japanese rooms, closets, a void, a porch and a few drafting elements; its
 // stored set is tests/data/detail.
-// testhouses --corpus FOLDER builds the house corpus (C01 … C40, and C41 … C44: C05, C19, C30 and
-// C36 with their walls drawn through) into FOLDER, every house entered through the drawing
-// window's click road on its grid.
+// testhouses --corpus FOLDER builds the house corpus (C01 … C40, C41 … C44: C05, C19, C30 and
+// C36 with their walls drawn through, and C45 … C51 entered by functions of their own) into
+// FOLDER, every house entered through the drawing window's click road on its grid.
 // testhouses --sample FOLDER builds the sample house of the README's pictures, HOUSE, into
 // FOLDER through the same click road: two floors of 5 × 4 modules, its openings at half modules
 // (the pitch 1/2), a hip roof over floor 2; its stored set is tests/data/house.
