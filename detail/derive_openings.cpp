@@ -160,7 +160,20 @@ void HsPass::jambLines(bool swapped) {
             const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
-            if (!wall || reach <= 0) continue;
+            if (reach <= 0) continue;
+            if (!wall) {
+                // Another opening laid on in line on an outer wall (windows end to end): each
+                // draws its half of the joint, so that the faces run through between the two.
+                if ((LeftClass != 0 && RightClass != 0) ||
+                    !Ends->openingInLine(CurElem, end, double(v * h)))
+                    continue;
+                const float b = side * h / u;
+                if (w == 0)
+                    mmLine(0, b, reach, b);
+                else
+                    mmLine(Lm - reach, b, Lm, b);
+                continue;
+            }
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);

@@ -85,6 +85,10 @@ class WallEnds {
     // The wall (not a waist wall) that goes on in line on the side of offset v from end `end`
     // of opening i, no column standing there: the wall whose lines end at the jamb.
     std::optional<int> jambWall(int i, int end, double v) const;
+    // Whether another opening goes on in line on the side of offset v from end `end` of
+    // opening i, no column standing there (windows laid end to end): the face runs on through
+    // their joint.
+    bool openingInLine(int i, int end, double v) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "project/drawing_save.h"
+#include "tools/common/detail_corpus.h"
 #include "tools/common/house_builder.h"
 
 namespace tools {
@@ -243,8 +244,9 @@ inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
 }
 
 // The corpus: 36 houses, every module with every plan shape at one, two and three floors, the
-// later houses C37 … C40, the houses with their walls drawn through (C41 … C44) and the two
-// entered by functions of their own (C45, C46).
+// later houses C37 … C40, the houses with their walls drawn through (C41 … C44), the two
+// entered by functions of their own (C45, C46) and the houses of the detailed plan's corners
+// (C60 … C64).
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -277,6 +279,15 @@ inline std::vector<CorpusHouse> corpusHouses() {
         h.floors = 2;
         h.wallsThrough = true;
         h.enter = enter;
+        out.push_back(h);
+    }
+    for (const DetailCorpusEntry& e : detailCorpusEntries()) {
+        CorpusHouse h;
+        h.number = e.number;
+        h.module = e.module;
+        h.floors = e.floors;
+        h.wallsThrough = true;
+        h.enter = e.enter;
         out.push_back(h);
     }
     return out;
