@@ -117,18 +117,46 @@ void HsPass::prepareElement(int i) {
             if (!skipB) TreatB = endTreatment(false);
             if (kind != 18) jambLines(swapped);
             const float L0 = Lmm();
+            // Where a column's square stands at an end met at a slant (a chamfer between two
+            // columns), the square reaches further along the element than half the thickness:
+            // the end member and the figure start where the element leaves it.
+            // The faces run from where they leave the square to there, and a line across
+            // closes the band.
+            auto exitAt = [&](bool atA, float side) -> std::optional<float> {
+                if (!Ends || !Ends->banded(CurElem)) return std::nullopt;
+                const int stored = atA != swapped ? 0 : 1;
+                const std::optional<double> exit =
+                    Ends->squareExitAt(CurElem, stored, double((swapped ? -side : side) * h));
+                if (!exit) return std::nullopt;
+                return float(*exit) / u;
+            };
+            auto beyondSquare = [&](bool atA) {
+                const std::optional<float> exit = exitAt(atA, 0);
+                return exit && *exit > t + 1 ? *exit - t : 0.0f;
+            };
+            const float sa = EndA == 1 ? beyondSquare(true) : 0, sb = EndB == 1 ? beyondSquare(false) : 0;
+            for (const float side : {-1.0f, 1.0f}) {
+                if (sa > 0)
+                    if (const std::optional<float> f = exitAt(true, side); f && *f < sa + t)
+                        mmLine(*f, side * t, sa + t, side * t);
+                if (sb > 0)
+                    if (const std::optional<float> f = exitAt(false, side); f && *f < sb + t)
+                        mmLine(L0 - sb - t, side * t, L0 - *f, side * t);
+            }
+            if (sa > 0) mmLine(sa + t, -t, sa + t, t);
+            if (sb > 0) mmLine(L0 - sb - t, -t, L0 - sb - t, t);
             if (TreatA == 1) {
-                mmLine(t, -t, t + 45, -t);
-                mmLine(t, t, t + 45, t);
-                mmLine(t, t, t + 45, -t);
+                mmLine(sa + t, -t, sa + t + 45, -t);
+                mmLine(sa + t, t, sa + t + 45, t);
+                mmLine(sa + t, t, sa + t + 45, -t);
             }
             if (TreatB == 1) {
-                mmLine(L0 - t - 45, -t, L0 - t, -t);
-                mmLine(L0 - t - 45, t, L0 - t, t);
-                mmLine(L0 - t - 45, t, L0 - t, -t);
+                mmLine(L0 - sb - t - 45, -t, L0 - sb - t, -t);
+                mmLine(L0 - sb - t - 45, t, L0 - sb - t, t);
+                mmLine(L0 - sb - t - 45, t, L0 - sb - t, -t);
             }
-            if (TreatA == 1) moveFirst(45, 0);
-            if (TreatB == 1) moveSecond(-45, 0);
+            if (TreatA == 1 || sa > 0) moveFirst((TreatA == 1 ? 45 : 0) + sa, 0);
+            if (TreatB == 1 || sb > 0) moveSecond(-((TreatB == 1 ? 45 : 0) + sb), 0);
             if (TreatA == 2) moveFirst(-(t + Extra), 0);
             if (TreatB == 2) moveSecond(t + Extra, 0);
             if ((TreatA == 1 && !swapped) || (TreatB == 1 && swapped)) jamb += 1;

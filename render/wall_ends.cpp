@@ -471,6 +471,15 @@ bool WallEnds::openingInLine(int i, int end, double v) const {
     return !o.wall && !n.through;
 }
 
+std::optional<double> WallEnds::squareExitAt(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b) return std::nullopt;
+    const End& e = b->ends[end];
+    if (!e.square) return std::nullopt;
+    const double rx = end == 0 ? b->ux : -b->ux, ry = end == 0 ? b->uy : -b->uy;
+    return squareExit(e, rx, ry, end == 0 ? v : -v);
+}
+
 bool WallEnds::columnsAtBothEnds(int i) const {
     const Band* b = bandOf(i);
     return !b || (b->ends[0].column && b->ends[1].column);

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +87,7 @@ const std::map<std::string, Count>& knownDifferences() {
         {"C05 floor 1", {29, 10}}, {"C19 floor 1", {47, 24}}, {"C19 floor 2", {29, 7}},
         {"C36 floor 1", {34, 18}}, {"C36 floor 2", {26, 10}}, {"C36 floor 3", {21, 0}},
         {"C41 floor 1", {30, 10}}, {"C45 floor 1", {16, 1}},  {"C45 floor 2", {7, 0}},
-        {"C60 floor 1", {11, 5}},  {"C61 floor 1", {8, 0}},   {"C62 floor 1", {19, 2}},
+        {"C60 floor 1", {11, 5}},  {"C61 floor 1", {8, 0}},   {"C62 floor 1", {11, 0}},
         {"C63 floor 1", {10, 0}},  {"C64 floor 1", {13, 41}}, {"C64 floor 2", {8, 27}},
     };
     return known;
@@ -180,5 +181,45 @@ TEST(DetailReference, FacesRunThroughBetweenWindowsLaidEndToEnd) {
             });
             EXPECT_TRUE(through) << "joint at " << x << " " << y << " face " << side;
         }
+    }
+}
+
+// A fixed window laid on a 45° chamfer between two columns: nothing of its figure crosses the
+// columns' squares (but their own sides and diagonals), and across its band, where its axis
+// leaves each square, a line closes the corner.
+TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorner) {
+    Detailed d(tools::corpusHouse(62));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    const double ax = tools::storedX(22 + 12), ay = tools::storedY(12 + 6);
+    const double bx = tools::storedX(22 + 10), by = tools::storedY(12 + 8);
+    for (const auto& [cx, cy, dx, dy] :
+         {std::array<double, 4>{ax, ay, bx - ax, by - ay}, std::array<double, 4>{bx, by, ax - bx, ay - by}}) {
+        SCOPED_TRACE(std::to_string(cx) + " " + std::to_string(cy));
+        for (const detailref::DrawnLine& l : drawn) {
+            const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            // A line of the square: a side or a diagonal through its centre.
+            const double off = std::abs((l.x2 - l.x1) * (cy - l.y1) - (l.y2 - l.y1) * (cx - l.x1)) /
+                               std::max(len, 1e-9);
+            if (off < 1) continue;
+            for (int k = 1; k < 20; ++k) {
+                const double px = l.x1 + (l.x2 - l.x1) * k / 20, py = l.y1 + (l.y2 - l.y1) * k / 20;
+                const bool inside = std::abs(px - cx) < h - 2 && std::abs(py - cy) < h - 2;
+                EXPECT_FALSE(inside) << l.x1 << " " << l.y1 << " " << l.x2 << " " << l.y2;
+                if (inside) break;
+            }
+        }
+        // The closing line: square to the chamfer, through the point where its axis leaves the
+        // square (the square's corner), reaching both faces.
+        const double n = std::hypot(dx, dy), ux = dx / n, uy = dy / n;
+        const double ex = cx + ux * h * std::sqrt(2.0), ey = cy + uy * h * std::sqrt(2.0);
+        const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+            const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            const double along = std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) / len;
+            const double mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
+            return along < 0.01 && len > 2 * h - 3 && std::hypot(mx - ex, my - ey) < 3;
+        });
+        EXPECT_TRUE(closed);
     }
 }

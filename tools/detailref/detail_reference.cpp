@@ -133,6 +133,7 @@ struct Band {
     bool joined[2] = {false, false};  // an opening's end where a wall or column meets it
     bool freeEnd[2] = {false, false};
     double coreFrom = 0, coreTo = 0;  // an opening's core along it
+    double jamb[2] = {0, 0};          // the length of its jamb piece at each end
     double along(V p) const { return dot(p - a, u); }
     double across(V p) const { return dot(p - a, left(u)); }
     bool wallKind() const { return kind != BandKind::Opening; }
@@ -372,6 +373,14 @@ void Floor::joinEnds() {
             if (norm(c.c - p) < 1) return true;
         return false;
     };
+    // How far along direction d from p the axis runs inside a 柱's square standing at p: half
+    // the thickness square on, more at a slant.
+    auto squareReach = [&](V p, V d) {
+        for (const Column& c : columns_)
+            if (c.plain && norm(c.c - p) < 1)
+                return h_ / std::max(std::abs(dot(d, c.ax)), std::abs(dot(d, left(c.ax))));
+        return h_;
+    };
     // Whether a band other than `self` of the kinds asked has an end at p or runs on through it.
     auto meets = [&](size_t self, V p, bool wallsOnly) {
         for (size_t k = 0; k < bands_.size(); ++k) {
@@ -424,8 +433,9 @@ void Floor::joinEnds() {
             }
         }
         if (b.kind == BandKind::Opening) {
-            b.coreFrom = b.joined[0] ? h_ : 0;
-            b.coreTo = b.joined[1] ? b.len - h_ : b.len;
+            b.jamb[0] = squareReach(b.a, b.u), b.jamb[1] = squareReach(b.b, -1.0 * b.u);
+            b.coreFrom = b.joined[0] ? b.jamb[0] : 0;
+            b.coreTo = b.joined[1] ? b.len - b.jamb[1] : b.len;
         }
     }
 }
@@ -440,11 +450,11 @@ void Floor::buildSolid() {
             coreBand_.push_back(int(i));
         }
         if (b.joined[0]) {
-            solid_.push_back(bandRect(b.a, b.u, 0, std::min(h_, b.len), h_));
+            solid_.push_back(bandRect(b.a, b.u, 0, std::min(b.jamb[0], b.len), h_));
             solidBand_.push_back(int(i));
         }
         if (b.joined[1]) {
-            solid_.push_back(bandRect(b.a, b.u, std::max(0.0, b.len - h_), b.len, h_));
+            solid_.push_back(bandRect(b.a, b.u, std::max(0.0, b.len - b.jamb[1]), b.len, h_));
             solidBand_.push_back(int(i));
         }
     }
@@ -761,6 +771,16 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                 return {};
         }
         return "a line in a column's square";
+    }
+    // A 柱's square is drawn whole, also where its side lies inside the solid (a slanting
+    // element's jamb piece running past it).
+    for (int k : columnCells_.at(p)) {
+        const Column& c = columns_[size_t(k)];
+        if (!c.plain) continue;
+        const std::vector<V>& q = c.poly.p;
+        for (size_t e = 0; e < 4; ++e)
+            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ && parallel(unit(q[(e + 1) % 4] - q[e])))
+                return {};
     }
     // An opening's core holds its figure.
     if (coreAt(p, eps_) >= 0) return {};
