@@ -183,9 +183,11 @@ void HsPass::jambLines(bool swapped) {
     for (int w = 0; w < 2; ++w) {
         const int end = (w == 0) != swapped ? 0 : 1;
         const bool post = (w == 0 ? TreatA : TreatB) == 1;
+        int walls = 0;
         for (const float side : {-1.0f, 1.0f}) {
             const float v = swapped ? -side : side;
             const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
+            walls += wall.has_value();
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
             if (reach <= 0) continue;
@@ -216,6 +218,13 @@ void HsPass::jambLines(bool swapped) {
                 else
                     mmLine(Lm - reach, b, Lm, b);
             }
+        }
+        // The wall going on in line ends at the jamb: a line across its band closes it there.
+        if (walls == 2) {
+            if (w == 0)
+                mmLine(t, -t, t, t);
+            else
+                mmLine(Lm - t, -t, Lm - t, t);
         }
     }
 }

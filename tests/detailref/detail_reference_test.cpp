@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "detail/detail_creation.h"
 #include "support/symbol_library_builder.h"
+#include "tools/common/corner_houses.h"
 #include "tools/common/house_corpus.h"
 #include "tools/detailref/detail_reference.h"
 
@@ -38,11 +40,16 @@ struct Detailed {
     App app{svc.services()};
     AppState work;
     bool made = false;
-    explicit Detailed(const tools::CorpusHouse& h) {
+    explicit Detailed(const tools::CorpusHouse& h)
+        : Detailed(EnterAndSave([&](App& a, const std::string& program, const std::string& data) {
+              return tools::enterAndSaveCorpusHouse(a, program, data, h);
+          })) {}
+    using EnterAndSave = std::function<bool(App&, const std::string&, const std::string&)>;
+    explicit Detailed(const EnterAndSave& enterAndSave) {
         startGui();
         std::filesystem::copy_file(DETAILREF_TEST_PROGRAM "MUTGDAT.vtn",
                                    program.path + "MUTGDAT.vtn");
-        if (!tools::enterAndSaveCorpusHouse(app, program.path, data.path, h)) return;
+        if (!enterAndSave(app, program.path, data.path)) return;
         work = app.s;
         CreationEnd end = HsNewInit(app, work);
         if (end == CreationEnd::Done) end = HSNewMake(app, work, {});
@@ -73,22 +80,20 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - "a jamb": where an opening's outer sash stands outside the wall, or its frame does not
-//   reach across the band, the wall band's end at the jamb has no line across it;
-// - "a finish line inside the wall toward another room": two 和室 walls meeting without a
-//   column run their 30 mm lines 8 mm past the other wall's 22 mm line;
+// - "a jamb": the band left open at a jamb beside a waist wall, a hanging wall or a corrected
+//   outer wall, and at a door with a 和室 or a closet on both sides;
 // - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
-//   corners running across a column's square or inside the band (45° corners, a ﾌｨｯｸｽ across a
-//   chamfer, waist walls beside an opening);
+//   corners running across a column's square or inside the band (45° corners, waist walls
+//   beside an opening), and a stair's outline drawn along the walls' centre lines;
 // - "a face" / "a finish line": faces and finish lines left short at 45° corners, at the ends
 //   of waist walls and of hanging walls.
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C05 floor 1", {29, 10}}, {"C19 floor 1", {47, 24}}, {"C19 floor 2", {29, 7}},
-        {"C36 floor 1", {34, 18}}, {"C36 floor 2", {26, 10}}, {"C36 floor 3", {21, 0}},
-        {"C41 floor 1", {30, 10}}, {"C45 floor 1", {16, 1}},  {"C45 floor 2", {7, 0}},
-        {"C60 floor 1", {11, 5}},  {"C61 floor 1", {8, 0}},   {"C62 floor 1", {11, 0}},
-        {"C63 floor 1", {10, 0}},  {"C64 floor 1", {13, 41}}, {"C64 floor 2", {8, 27}},
+        {"C05 floor 1", {13, 0}},  {"C19 floor 1", {27, 1}}, {"C19 floor 2", {15, 7}},
+        {"C36 floor 1", {9, 14}},  {"C36 floor 2", {9, 10}}, {"C36 floor 3", {7, 0}},
+        {"C41 floor 1", {14, 0}},  {"C45 floor 1", {2, 1}},  {"C45 floor 2", {3, 0}},
+        {"C60 floor 1", {0, 4}},   {"C62 floor 1", {2, 0}},  {"C64 floor 1", {3, 6}},
+        {"C64 floor 2", {0, 6}},
     };
     return known;
 }
@@ -221,5 +226,20 @@ TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorn
             return along < 0.01 && len > 2 * h - 3 && std::hypot(mx - ex, my - ey) < 3;
         });
         EXPECT_TRUE(closed);
+    }
+}
+
+// Openings laid on walls away from the corners, without columns: at each jamb the wall going on
+// in line ends in a line across its band, and the reference finds nothing missing or extra.
+TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
+    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+        return tools::enterAndSaveHouse(a, program, data, "JAMB", 2, 1820, tools::enterJambHouse);
+    }));
+    ASSERT_TRUE(d.made);
+    for (int f = 1; f <= 2; ++f) {
+        const detailref::FloorReport r = d.judge(f);
+        EXPECT_TRUE(r.missing.empty()) << "floor " << f << ": " << r.missing.size() << " missing, "
+                                       << (r.missing.empty() ? "" : r.missing[0].what);
+        EXPECT_TRUE(r.extra.empty()) << "floor " << f << ": " << r.extra.size() << " extra";
     }
 }

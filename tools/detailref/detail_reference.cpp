@@ -804,7 +804,10 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                 for (double d : {19.0, 22.0, 30.0})
                     if (std::abs(std::abs(v) - (h_ - su(d))) < eps_) {
                         inner = true;
-                        const int cls = classAt(p + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + eps_ - std::abs(v) + 2) * left(b.u));
+                        // The room beside the wall, probed off its face away from its ends
+                        // (near an end the probe would fall into the wall it meets).
+                        const double at = b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
+                        const int cls = classAt(b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
                         if ((d == 19 && cls == 3) || (d != 19 && cls == 2)) return {};
                     }
                 if (inner) innerElsewhere = true;
@@ -869,9 +872,10 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                                                     : su(100);
         if (v <= reach && t >= -past && t <= b.len + past) return {};
     }
-    // A room's marks: the tatami of a Japanese room, the cross of a closet or a void.
+    // A room's marks: the tatami of a Japanese room, the cross of a closet or a void, a
+    // stair's outline and treads.
     for (const Room& r : rooms_)
-        if ((r.kind == 1 || r.kind == 2 || r.kind == 15) && r.rect && r.contains(p)) return {};
+        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p)) return {};
     return why;
 }
 
