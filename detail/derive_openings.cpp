@@ -219,8 +219,9 @@ void HsPass::jambLines(bool swapped) {
                     mmLine(Lm - reach, b, Lm, b);
             }
         }
-        // The wall going on in line ends at the jamb: a line across its band closes it there.
-        if (walls == 2) {
+        // The wall going on in line ends at the jamb (also where another wall meets the end
+        // from the side, in a T): a line across its band closes it there.
+        if (walls >= 1) {
             if (w == 0)
                 mmLine(t, -t, t, t);
             else

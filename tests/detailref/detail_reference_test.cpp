@@ -57,7 +57,10 @@ struct Detailed {
         made = end == CreationEnd::Done;
     }
     detailref::FloorReport judge(int floor, const std::vector<detailref::DrawnLine>& drawn) const {
-        return detailref::compareFloor(app.s, floor, drawn, detailref::floorArcs(work, floor));
+        // The tables as the set reads back (its module as the loader takes it).
+        AppState plan = app.s;
+        plan.ModuleMm = work.ModuleMm;
+        return detailref::compareFloor(plan, floor, drawn, detailref::floorArcs(work, floor));
     }
     detailref::FloorReport judge(int floor) const {
         return judge(floor, detailref::floorLines(work, floor));
@@ -80,8 +83,9 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - "a jamb": the band left open at a jamb beside a waist wall, a hanging wall or a corrected
-//   outer wall, and at a door with a 和室 or a closet on both sides;
+// - "a jamb": the band left open at an opening's end on an L corner without a column, beside a
+//   waist wall, a hanging wall or a corrected outer wall, and at a door with a 和室 or a
+//   closet on both sides;
 // - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
 //   corners running across a column's square or inside the band (45° corners, waist walls
 //   beside an opening), and a stair's outline drawn along the walls' centre lines;
@@ -89,11 +93,10 @@ struct Count {
 //   of waist walls and of hanging walls.
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C05 floor 1", {13, 0}},  {"C19 floor 1", {27, 1}}, {"C19 floor 2", {15, 7}},
-        {"C36 floor 1", {9, 14}},  {"C36 floor 2", {9, 10}}, {"C36 floor 3", {7, 0}},
-        {"C41 floor 1", {14, 0}},  {"C45 floor 1", {2, 1}},  {"C45 floor 2", {3, 0}},
-        {"C60 floor 1", {0, 4}},   {"C62 floor 1", {2, 0}},  {"C64 floor 1", {3, 6}},
-        {"C64 floor 2", {0, 6}},
+        {"C05 floor 1", {8, 0}},  {"C19 floor 1", {10, 1}}, {"C19 floor 2", {9, 7}},
+        {"C36 floor 1", {3, 14}}, {"C36 floor 2", {3, 10}}, {"C36 floor 3", {3, 0}},
+        {"C41 floor 1", {10, 0}}, {"C45 floor 1", {0, 1}},  {"C45 floor 2", {3, 0}},
+        {"C60 floor 1", {0, 4}},  {"C64 floor 1", {3, 6}},  {"C64 floor 2", {0, 6}},
     };
     return known;
 }

@@ -144,6 +144,7 @@ struct Column {
     V ax{1, 0};  // the direction of its square's sides
     double hx = 0, hy = 0;
     bool plain = false;  // the 柱 drawn as its square and diagonals
+    int kind = 0;
     Poly poly;
 };
 
@@ -197,6 +198,8 @@ struct Stretch {
     Beyond beyond = Beyond::Region;
     int cls = 0;          // the class of the region beyond
     bool waist = false;   // a waist wall's face
+    bool column = false;  // a column's side: no finish lines along it
+    bool round = false;   // a round column's: drawn as its circle, not judged
     double len() const { return norm(b - a); }
     V u() const { return unit(b - a); }
 };
@@ -234,7 +237,8 @@ class Floor {
     std::vector<Room> rooms_;
     std::vector<Poly> bayBoxes_;
     std::vector<Poly> solid_;
-    std::vector<int> solidBand_;  // the band a piece belongs to, −1 for a column or a corner
+    // The band a piece belongs to, −1 for a corner, −2 − k for column k.
+    std::vector<int> solidBand_;
     std::vector<Poly> cores_;
     std::vector<int> coreBand_;
     Cells solidCells_{400}, coreCells_{400}, columnCells_{400};
@@ -282,6 +286,7 @@ void Floor::readElements() {
             }
             Column c;
             c.c = a;
+            c.kind = kind;
             if (kind == 3) {
                 c.plain = true;
                 c.hx = c.hy = h_;
@@ -534,9 +539,9 @@ void Floor::buildSolid() {
             solidBand_.push_back(-1);
         }
     }
-    for (const Column& c : columns_) {
-        solid_.push_back(c.poly);
-        solidBand_.push_back(-1);
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        solid_.push_back(columns_[k].poly);
+        solidBand_.push_back(-2 - int(k));
     }
     for (size_t k = 0; k < solid_.size(); ++k)
         solidCells_.add(int(k), solid_[k].x0, solid_[k].y0, solid_[k].x1, solid_[k].y1);
@@ -680,6 +685,9 @@ void Floor::traceOutline() {
         const Poly& q = solid_[k];
         const int band = solidBand_[k];
         const bool waist = band >= 0 && bands_[size_t(band)].kind == BandKind::Waist;
+        const int column = band <= -2 ? -2 - band : -1;
+        const bool round = column >= 0 && (columns_[size_t(column)].kind == 15 ||
+                                           columns_[size_t(column)].kind == 17);
         for (size_t e = 0; e < q.p.size(); ++e) {
             const V a = q.p[e], b = q.p[(e + 1) % q.p.size()];
             const double len = norm(b - a);
@@ -698,6 +706,8 @@ void Floor::traceOutline() {
                 st.n = out;
                 st.beyond = runKind;
                 st.waist = waist;
+                st.column = column >= 0;
+                st.round = round;
                 st.cls = classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
                 if (st.len() > 0.5) outline_.push_back(st);
                 runFrom = -1;
@@ -956,9 +966,9 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         rep.coveredMm += paper(coveredLen);
     };
     for (const Stretch& st : outline_) {
-        if (st.beyond == Beyond::Bay) continue;
+        if (st.beyond == Beyond::Bay || st.round) continue;
         require(st.beyond == Beyond::Opening ? "a jamb" : "a face", st.a, st.b);
-        if (st.beyond != Beyond::Region) continue;
+        if (st.beyond != Beyond::Region || st.column) continue;
         // The finish lines, away from the stretch's ends, where its corners and jambs end them.
         const double margin = su(50);
         if (st.len() <= 2 * margin) continue;

@@ -160,11 +160,14 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
+        // The tables as the set reads back: a module the set cannot hold reads as 1820.
+        brak::AppState plan = app.s;
+        plan.ModuleMm = work.ModuleMm;
         for (int f = 1; f <= std::clamp<int>(app.s.PlanSetting(9), 1, brak::kFloors); ++f) {
             const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(work, f);
             if (drawn.empty()) continue;
             const detailref::FloorReport r = detailref::compareFloor(
-                app.s, f, drawn, detailref::floorArcs(work, f), options);
+                plan, f, drawn, detailref::floorArcs(work, f), options);
             ++floors;
             lines += r.lines;
             required += r.requiredMm;
