@@ -95,8 +95,8 @@ const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
         {"C05 floor 1", {8, 0}},  {"C19 floor 1", {10, 1}}, {"C19 floor 2", {9, 7}},
         {"C36 floor 1", {3, 14}}, {"C36 floor 2", {3, 10}}, {"C36 floor 3", {3, 0}},
-        {"C41 floor 1", {10, 0}}, {"C45 floor 1", {0, 1}},  {"C45 floor 2", {3, 0}},
-        {"C60 floor 1", {0, 4}},  {"C64 floor 1", {3, 6}},  {"C64 floor 2", {0, 6}},
+        {"C41 floor 1", {10, 0}}, {"C45 floor 1", {0, 1}},
+        {"C64 floor 1", {0, 6}},  {"C64 floor 2", {0, 6}},
     };
     return known;
 }

@@ -44,7 +44,7 @@ inline GridPoint at(int x, int y) {
 }
 
 // C60: a rectangle of 5 × 4 modules at 1910, outer walls 柱+壁+柱, a partition north to south
-// and one from it to the east wall, four windows, the entrance door and a sliding door in the
+// and one across each side of it, four windows, the entrance door and a sliding door in the
 // partition; then 階複写 of floor 1 onto floor 1 itself, so that every wall, column, opening and
 // fitting is stored twice, and only then the rooms (a 和室, two 洋室 and a 台所) and a hip roof.
 inline void enterDoubledFloorHouse(HouseBuilder& b) {
@@ -53,6 +53,7 @@ inline void enterDoubledFloorHouse(HouseBuilder& b) {
     b.wallRing(1, {P(0, 0), P(10, 0), P(10, 8), P(0, 8)});
     b.wall(0, P(4, 0), P(4, 8));
     b.wall(0, P(4, 4), P(10, 4));
+    b.wall(0, P(0, 4), P(4, 4));
     window(b, P(1, 0), P(3, 0), 1100);
     window(b, P(6, 0), P(8, 0), 1100);
     window(b, P(6, 8), P(8, 8), 1800);

@@ -989,6 +989,8 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
     // Each opening's figure along its core.
     for (size_t k = 0; k < cores_.size(); ++k) {
         const Band& b = bands_[size_t(coreBand_[k])];
+        // A bay window's own elements are drawn by its pass (the main wall open to the bay).
+        if (b.code / 100 == 3) continue;
         const double len = b.coreTo - b.coreFrom;
         const int n = std::max(1, int(std::ceil(len / step)));
         double from = -1;
