@@ -88,7 +88,7 @@ struct Count {
 //   closet on both sides;
 // - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
 //   corners running across a column's square or inside the band (45° corners, waist walls
-//   beside an opening), and a stair's outline drawn along the walls' centre lines;
+//   beside an opening), outer finish lines running on across a wall that meets the face;
 // - "a face" / "a finish line": faces and finish lines left short at 45° corners, at the ends
 //   of waist walls and of hanging walls.
 const std::map<std::string, Count>& knownDifferences() {
@@ -96,7 +96,6 @@ const std::map<std::string, Count>& knownDifferences() {
         {"C05 floor 1", {8, 0}},  {"C19 floor 1", {10, 1}}, {"C19 floor 2", {9, 7}},
         {"C36 floor 1", {3, 14}}, {"C36 floor 2", {3, 10}}, {"C36 floor 3", {3, 0}},
         {"C41 floor 1", {10, 0}}, {"C45 floor 1", {0, 1}},
-        {"C64 floor 1", {0, 6}},  {"C64 floor 2", {0, 6}},
     };
     return known;
 }
