@@ -4,11 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
-#include <optional>
 #include <unordered_map>
 #include <utility>
 

@@ -2,9 +2,12 @@
 // made straight from the stored plan and room tables (the walls, waist walls, openings and
 // columns as entered, the rooms as entered), and a judge of every line the detailed plan draws
 // against it. The walls are bands of the wall thickness; an opening takes the stretch of the wall
-// it lies on but for half a thickness at an end where a wall or a column meets it (the jamb);
-// corners are mitred, a free end reaches half a thickness beyond its point. Every stretch of the
-// solid's outline must be drawn: faces toward a room or the outside, jambs toward an opening.
+// it lies on but for half a thickness at an end where a wall or a column meets it (the jamb; to
+// where its axis leaves the square of a 柱 it meets at a slant), and up to the joint where
+// another opening is laid on in line with nothing else there; corners are mitred, a free end
+// reaches half a thickness beyond its point. Every stretch of the solid's outline must be drawn:
+// faces toward a room or the outside (on an outer wall through the joints of openings laid end
+// to end too), jambs toward an opening.
 // Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
 // 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in. Rooms are told
 // by a flood of the plan between the walls, so a room counts only inside the walls that bound
