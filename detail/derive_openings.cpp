@@ -219,9 +219,9 @@ void HsPass::jambLines(bool swapped) {
                     mmLine(Lm - reach, b, Lm, b);
             }
         }
-        // The wall going on in line ends at the jamb (also where another wall meets the end
-        // from the side, in a T): a line across its band closes it there.
-        if (walls >= 1) {
+        // The wall going on in line ends at the jamb, or the wall meeting the end from the side
+        // (in a T or at a corner) has its face there: a line across the band closes it.
+        if (walls >= 1 || Ends->wallAtEnd(CurElem, end)) {
             if (w == 0)
                 mmLine(t, -t, t, t);
             else

@@ -471,6 +471,18 @@ bool WallEnds::openingInLine(int i, int end, double v) const {
     return !o.wall && !n.through;
 }
 
+bool WallEnds::wallAtEnd(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b || b->wall) return false;
+    const End& e = b->ends[end];
+    if (e.column) return false;
+    for (const Ray& r : rays(e)) {
+        const Band& o = bands_[size_t(r.band)];
+        if (o.wall && !o.waist) return true;
+    }
+    return false;
+}
+
 std::optional<double> WallEnds::squareExitAt(int i, int end, double v) const {
     const Band* b = bandOf(i);
     if (!b) return std::nullopt;

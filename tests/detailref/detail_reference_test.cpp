@@ -83,19 +83,17 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - "a jamb": the band left open at an opening's end on an L corner without a column, beside a
-//   waist wall, a hanging wall or a corrected outer wall, and at a door with a 和室 or a
-//   closet on both sides;
+// - "a jamb" / "a face": the band left open at a jamb beside a hanging wall, a waist wall or a
+//   corrected outer wall, whose faces do not go through the jamb pieces;
 // - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
 //   corners running across a column's square or inside the band (45° corners, waist walls
 //   beside an opening), outer finish lines running on across a wall that meets the face;
-// - "a face" / "a finish line": faces and finish lines left short at 45° corners, at the ends
-//   of waist walls and of hanging walls.
+// - "a finish line": finish lines left short at the ends of waist walls and hanging walls.
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C05 floor 1", {8, 0}},  {"C19 floor 1", {10, 1}}, {"C19 floor 2", {9, 7}},
-        {"C36 floor 1", {3, 14}}, {"C36 floor 2", {3, 10}}, {"C36 floor 3", {3, 0}},
-        {"C41 floor 1", {10, 0}}, {"C45 floor 1", {0, 1}},
+        {"C05 floor 1", {2, 0}}, {"C19 floor 1", {7, 1}},  {"C19 floor 2", {6, 7}},
+        {"C36 floor 1", {0, 14}}, {"C36 floor 2", {0, 10}}, {"C41 floor 1", {4, 0}},
+        {"C45 floor 1", {0, 1}},
     };
     return known;
 }
