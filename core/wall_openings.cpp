@@ -187,6 +187,7 @@ void DrawnWalls::Grid::index() {
 
 bool DrawnWalls::operator==(const DrawnWalls& o) const {
     return cuts_ == o.cuts_ && cutBy_ == o.cutBy_ && cutAt_ == o.cutAt_ && cutters_ == o.cutters_ &&
+           oneWithAnother_ == o.oneWithAnother_ &&
            (grid_ == o.grid_ || (grid_ && o.grid_ && *grid_ == *o.grid_));
 }
 
@@ -268,6 +269,112 @@ std::vector<int> takersOf(const Taken& taken) {
     return by;
 }
 
+// The kinds that are walls of a line: full walls, hanging walls (and the corrected outer
+// wall) and waist walls, the bay-window variants too.
+bool isWallOfALine(int code) {
+    const int kind = code % 100;
+    return kind == 1 || kind == 8 || kind == 18;
+}
+
+// The entries of the floor that are one with another entry: an element stored twice (fields 1 to
+// 9 those of an earlier entry), and a wall of a line lying wholly on another of the same code,
+// either way round (the longer is drawn; of equal ones the first). Each with an entry it is one
+// with, ascending by entry.
+std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int last) {
+    std::vector<std::pair<int, int>> out;
+    const auto table = s.PlanElem.entries(f, 1, last);
+    // Stored twice: the entries in the order of their fields.
+    std::vector<int> live;
+    for (size_t k = 0; k < table.size(); ++k)
+        if (table[k][4] != 0) live.push_back(int(k) + 1);
+    auto fields = [&](int i) { return table[size_t(i - 1)]; };
+    auto before = [&](int a, int b) {
+        const auto x = fields(a), y = fields(b);
+        for (size_t k = 0; k < 9 && k < x.size(); ++k)
+            if (x[k] != y[k]) return x[k] < y[k];
+        return a < b;
+    };
+    auto same = [&](int a, int b) {
+        const auto x = fields(a), y = fields(b);
+        return std::equal(x.begin(), x.begin() + std::min<std::ptrdiff_t>(9, x.size()), y.begin());
+    };
+    std::sort(live.begin(), live.end(), before);
+    for (size_t k = 1; k < live.size(); ++k) {
+        size_t first = k - 1;
+        while (k < live.size() && same(live[first], live[k]))
+            out.push_back({live[k++], live[first]});
+    }
+    // Lying on another: the walls of each code by their line, with their stretch along it.
+    struct OnLine {
+        std::int64_t p, q, across;
+        int code;
+        std::int64_t lo, hi;
+        int entry;
+        auto operator<=>(const OnLine&) const = default;
+    };
+    std::vector<OnLine> lines;
+    for (int i = 1; i <= last; ++i) {
+        const auto v = fields(i);
+        if (!isWallOfALine(v[4])) continue;
+        const PlanPoint a{v[0], v[1]}, b{v[2], v[3]};
+        if (a == b) continue;
+        const Direction d = Direction::of(a, b);
+        std::int64_t lo = d.p * a.x + d.q * a.y, hi = d.p * b.x + d.q * b.y;
+        if (hi < lo) std::swap(lo, hi);
+        // The longer first where two start alike, of equal ones the first entry.
+        lines.push_back({d.p, d.q, d.across(a), v[4], lo, -hi, i});
+    }
+    std::sort(lines.begin(), lines.end());
+    for (size_t k = 0; k < lines.size();) {
+        size_t end = k;
+        auto sameLine = [&](const OnLine& x, const OnLine& y) {
+            return x.p == y.p && x.q == y.q && x.across == y.across && x.code == y.code;
+        };
+        while (end < lines.size() && sameLine(lines[k], lines[end])) ++end;
+        // Along the line, each stretch that ends within the farthest reach so far lies on the
+        // stretch that reaches it.
+        size_t reach = k;
+        for (size_t j = k + 1; j < end; ++j) {
+            if (-lines[j].hi <= -lines[reach].hi)
+                out.push_back({lines[j].entry, lines[reach].entry});
+            else
+                reach = j;
+        }
+        k = end;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const auto& x, const auto& y) { return x.first == y.first; }),
+              out.end());
+    return out;
+}
+
+// Whether entry i of the floor is one with another entry or another with it, as oneWithAnother
+// finds them.
+bool oneWithSome(const AppState& s, int f, int last, int i) {
+    const auto table = s.PlanElem.entries(f, 1, last);
+    const auto x = table[size_t(i - 1)];
+    if (x[4] == 0) return false;
+    const PlanPoint a{x[0], x[1]}, b{x[2], x[3]};
+    const bool line = isWallOfALine(x[4]) && !(a == b);
+    const std::optional<Line> l = line ? Line::of(a, b) : std::nullopt;
+    for (size_t k = 0; k < table.size(); ++k) {
+        if (int(k) + 1 == i) continue;
+        const auto y = table[k];
+        if (std::equal(x.begin(), x.end(), y.begin())) return true;
+        if (!l || y[4] != x[4]) continue;
+        const PlanPoint c{y[0], y[1]}, d{y[2], y[3]};
+        if (c == d || Direction::of(a, b) != Direction::of(c, d) ||
+            Direction::of(a, b).across(a) != Direction::of(a, b).across(c))
+            continue;
+        const Stretch mine{0, l->length}, other = *stretchOn(*l, c, d);
+        if ((other.lo <= mine.lo && mine.hi <= other.hi) ||
+            (mine.lo <= other.lo && other.hi <= mine.hi))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void DrawnWalls::addCut(int wall, std::vector<WallPiece> pieces, std::vector<int> by) {
@@ -298,7 +405,18 @@ std::shared_ptr<const DrawnWalls::Grid> DrawnWalls::gridOf(const std::vector<int
 DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
     DrawnWalls drawn;
     const int last = lastEntry(s, floor);
-    const FloorEntries entries = floorEntries(s, floor, last);
+    FloorEntries entries = floorEntries(s, floor, last);
+    // An element stored twice, or a wall lying wholly on another, is drawn as the other.
+    const std::vector<std::pair<int, int>> one = oneWithAnother(s, floor, last);
+    auto isOne = [&](const Entry& e) {
+        return std::binary_search(one.begin(), one.end(), std::pair{e.index, 0},
+                                  [](const auto& x, const auto& y) { return x.first < y.first; });
+    };
+    std::vector<Wall> all = std::move(entries.walls);
+    std::erase_if(entries.takers, isOne);
+    entries.walls.clear();
+    for (const Wall& w : all)
+        if (!isOne(w.e)) entries.walls.push_back(w);
     const std::vector<Wall>& walls = entries.walls;
     if (!walls.empty() && !entries.takers.empty()) {
         std::map<Direction, LineGroup> groups;
@@ -333,10 +451,23 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
             if (auto pieces = cutOf(walls[w], taken[w]))
                 drawn.addCut(walls[w].e.index, std::move(*pieces), takersOf(taken[w]));
     }
+    if (!one.empty()) {
+        // Nothing is drawn of the entries that are one with another, in the order of entries.
+        for (const auto& [entry, with] : one) drawn.addCut(entry, {}, {with});
+        std::vector<size_t> order(drawn.cuts_.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(),
+                  [&](size_t x, size_t y) { return drawn.cuts_[x].wall < drawn.cuts_[y].wall; });
+        DrawnWalls sorted;
+        for (size_t k : order)
+            sorted.addCut(drawn.cuts_[k].wall, std::move(drawn.cuts_[k].pieces),
+                          std::move(drawn.cutBy_[k]));
+        drawn = std::move(sorted);
+        drawn.oneWithAnother_ = true;
+    }
     std::vector<int> wallEntries;
     std::vector<WallPiece> wallEnds;
-    for (const Wall& w : walls)
-        wallEntries.push_back(w.e.index), wallEnds.push_back({w.e.a, w.e.b});
+    for (const Wall& w : all) wallEntries.push_back(w.e.index), wallEnds.push_back({w.e.a, w.e.b});
     drawn.finish(last, gridOf(wallEntries, wallEnds));
     return drawn;
 }
@@ -345,6 +476,11 @@ DrawnWalls DrawnWalls::updated(DrawnWalls before, const AppState& s, int floor,
                                const std::vector<int>& changed,
                                const std::vector<std::int16_t>& was) {
     const int last = lastEntry(s, floor);
+    // Where an entry is one with another, before or after, the floor is worked out anew.
+    if (before.oneWithAnother_ || std::any_of(changed.begin(), changed.end(), [&](int i) {
+            return i <= last && oneWithSome(s, floor, last, i);
+        }))
+        return of(s, floor);
     const auto table = s.PlanElem.entries(floor, 1, last);
     // The walls among the changed entries, before and after, and the changed entries that take
     // a wall's place.

@@ -49,7 +49,11 @@ struct WallPiece {
 // A full wall of the floor that is not drawn as stored, and what is drawn of it: the stretches
 // outside the elements lying on it, in the wall's own direction; no piece when they cover it
 // all. A piece shorter than 20 units is not drawn, as a crossing that near a wall's end does
-// not cut it on saving either. Elements that only touch a wall's end leave it whole.
+// not cut it on saving either. Elements that only touch a wall's end leave it whole. An entry
+// that is one with another is an entry of no piece too, whatever its kind: an element stored
+// twice (every field that of an earlier entry, as a floor copied onto itself stores it), and a
+// wall, hanging wall or waist wall lying wholly on another of the same code, either way round;
+// the other is drawn (the longer, of equal ones the first).
 struct WallCut {
     int wall = 0;  // the wall's entry in the floor's table
     std::vector<WallPiece> pieces;
@@ -59,7 +63,7 @@ struct WallCut {
 // The full walls of one floor as drawn.
 class DrawnWalls {
   public:
-    // The cut walls, by entry.
+    // The cut walls and the entries that are one with another, by entry.
     const std::vector<WallCut>& cuts() const& { return cuts_; }
     bool empty() const { return cuts_.empty(); }
     // The pieces entry `i` is drawn as when it is a cut wall; nullptr when it is drawn as stored.
@@ -97,19 +101,20 @@ class DrawnWalls {
 
     std::vector<WallCut> cuts_;            // ascending by wall
     std::vector<std::vector<int>> cutBy_;  // by cut: the entries taking stretches of it, ascending
-    std::vector<int> cutAt_;    // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
-    std::vector<int> cutters_;  // ascending
+    std::vector<int> cutAt_;       // by entry: its place in cuts_ + 1, 0 for a wall drawn whole
+    std::vector<int> cutters_;     // ascending
+    bool oneWithAnother_ = false;  // an entry is one with another (its cut has no pieces)
     // The full walls in a grid of cells over their boxes, for piecesNear: shared by the walls as
     // drawn of tables with the same full walls.
     std::shared_ptr<const Grid> grid_;
 };
 
 // The walls of `floor` as drawn: every full wall without the stretches where an opening, a
-// hanging wall or a waist wall of the floor lies on it. The stored table is only read. Walls
-// and the elements on them are grouped by their line, so a floor takes O(n log n); the answer
-// is kept with the state and given again while the floor's entries hold the same ends and
-// codes (checked on every call, so no writer of the table need say it changed). Not for
-// calls from several threads on one state at once.
+// hanging wall or a waist wall of the floor lies on it, and no entry that is one with another. The
+// stored table is only read. Walls and the elements on them are grouped by their line, so a floor
+// takes O(n log n); the answer is kept with the state and given again while the floor's entries
+// hold the same ends and codes (checked on every call, so no writer of the table need say it
+// changed). Not for calls from several threads on one state at once.
 DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 // The same answer without a copy, for a caller that asks many times over: the walls the state
 // keeps, shared with the caller for as long as it holds them.

@@ -117,18 +117,46 @@ void HsPass::prepareElement(int i) {
             if (!skipB) TreatB = endTreatment(false);
             if (kind != 18) jambLines(swapped);
             const float L0 = Lmm();
+            // Where a column's square stands at an end met at a slant (a chamfer between two
+            // columns), the square reaches further along the element than half the thickness:
+            // the end member and the figure start where the element leaves it.
+            // The faces run from where they leave the square to there, and a line across
+            // closes the band.
+            auto exitAt = [&](bool atA, float side) -> std::optional<float> {
+                if (!Ends || !Ends->banded(CurElem)) return std::nullopt;
+                const int stored = atA != swapped ? 0 : 1;
+                const std::optional<double> exit =
+                    Ends->squareExitAt(CurElem, stored, double((swapped ? -side : side) * h));
+                if (!exit) return std::nullopt;
+                return float(*exit) / u;
+            };
+            auto beyondSquare = [&](bool atA) {
+                const std::optional<float> exit = exitAt(atA, 0);
+                return exit && *exit > t + 1 ? *exit - t : 0.0f;
+            };
+            const float sa = EndA == 1 ? beyondSquare(true) : 0, sb = EndB == 1 ? beyondSquare(false) : 0;
+            for (const float side : {-1.0f, 1.0f}) {
+                if (sa > 0)
+                    if (const std::optional<float> f = exitAt(true, side); f && *f < sa + t)
+                        mmLine(*f, side * t, sa + t, side * t);
+                if (sb > 0)
+                    if (const std::optional<float> f = exitAt(false, side); f && *f < sb + t)
+                        mmLine(L0 - sb - t, side * t, L0 - *f, side * t);
+            }
+            if (sa > 0) mmLine(sa + t, -t, sa + t, t);
+            if (sb > 0) mmLine(L0 - sb - t, -t, L0 - sb - t, t);
             if (TreatA == 1) {
-                mmLine(t, -t, t + 45, -t);
-                mmLine(t, t, t + 45, t);
-                mmLine(t, t, t + 45, -t);
+                mmLine(sa + t, -t, sa + t + 45, -t);
+                mmLine(sa + t, t, sa + t + 45, t);
+                mmLine(sa + t, t, sa + t + 45, -t);
             }
             if (TreatB == 1) {
-                mmLine(L0 - t - 45, -t, L0 - t, -t);
-                mmLine(L0 - t - 45, t, L0 - t, t);
-                mmLine(L0 - t - 45, t, L0 - t, -t);
+                mmLine(L0 - sb - t - 45, -t, L0 - sb - t, -t);
+                mmLine(L0 - sb - t - 45, t, L0 - sb - t, t);
+                mmLine(L0 - sb - t - 45, t, L0 - sb - t, -t);
             }
-            if (TreatA == 1) moveFirst(45, 0);
-            if (TreatB == 1) moveSecond(-45, 0);
+            if (TreatA == 1 || sa > 0) moveFirst((TreatA == 1 ? 45 : 0) + sa, 0);
+            if (TreatB == 1 || sb > 0) moveSecond(-((TreatB == 1 ? 45 : 0) + sb), 0);
             if (TreatA == 2) moveFirst(-(t + Extra), 0);
             if (TreatB == 2) moveSecond(t + Extra, 0);
             if ((TreatA == 1 && !swapped) || (TreatB == 1 && swapped)) jamb += 1;
@@ -155,12 +183,27 @@ void HsPass::jambLines(bool swapped) {
     for (int w = 0; w < 2; ++w) {
         const int end = (w == 0) != swapped ? 0 : 1;
         const bool post = (w == 0 ? TreatA : TreatB) == 1;
+        int walls = 0;
         for (const float side : {-1.0f, 1.0f}) {
             const float v = swapped ? -side : side;
             const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
+            walls += wall.has_value();
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
-            if (!wall || reach <= 0) continue;
+            if (reach <= 0) continue;
+            if (!wall) {
+                // Another opening laid on in line on an outer wall (windows end to end): each
+                // draws its half of the joint, so that the faces run through between the two.
+                if ((LeftClass != 0 && RightClass != 0) ||
+                    !Ends->openingInLine(CurElem, end, double(v * h)))
+                    continue;
+                const float b = side * h / u;
+                if (w == 0)
+                    mmLine(0, b, reach, b);
+                else
+                    mmLine(Lm - reach, b, Lm, b);
+                continue;
+            }
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);
@@ -175,6 +218,14 @@ void HsPass::jambLines(bool swapped) {
                 else
                     mmLine(Lm - reach, b, Lm, b);
             }
+        }
+        // The wall going on in line ends at the jamb, or the wall meeting the end from the side
+        // (in a T or at a corner) has its face there: a line across the band closes it.
+        if (walls >= 1 || Ends->wallAtEnd(CurElem, end)) {
+            if (w == 0)
+                mmLine(t, -t, t, t);
+            else
+                mmLine(Lm - t, -t, Lm - t, t);
         }
     }
 }

@@ -208,6 +208,9 @@ struct HsPass {
 
     // Rooms, wall-face finish, column finish.
     void HsRoomMarks();
+    // The corners (qx, qy) of the four-point room (px, py) with each side that lies on a full
+    // wall's axis moved in to the wall's face (stored units).
+    void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
     void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0);
     void HsFaceFinish();
     // The end factors, caps and moved ends of the working face record's finish lines; endsS

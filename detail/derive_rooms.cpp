@@ -37,6 +37,47 @@ void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, 
     line(a + w, b, a + w, b + cy);
 }
 
+void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const {
+    double cx = 0, cy = 0;
+    for (int k = 0; k < 4; ++k) cx += px[k] / 4.0, cy += py[k] / 4.0;
+    // Each side's line moved in by half the wall thickness where it lies on a full wall's axis.
+    double ox[4], oy[4], dx[4], dy[4];
+    for (int k = 0; k < 4; ++k) {
+        const double ax = px[k], ay = py[k], bx = px[(k + 1) % 4], by = py[(k + 1) % 4];
+        const double len = std::hypot(bx - ax, by - ay);
+        ox[k] = ax, oy[k] = ay, dx[k] = bx - ax, dy[k] = by - ay;
+        if (len < 1) continue;
+        const double ux = (bx - ax) / len, uy = (by - ay) / len;
+        bool onWall = false;
+        for (int j = 1; j <= elemCount() && !onWall; ++j) {
+            if (pe(5, j) % 100 != 1) continue;
+            const double wx = pe(1, j), wy = pe(2, j), vx = pe(3, j) - wx, vy = pe(4, j) - wy;
+            const double wl = std::hypot(vx, vy);
+            if (wl < 1) continue;
+            auto off = [&](double x, double y) { return std::abs(vx * (y - wy) - vy * (x - wx)) / wl; };
+            if (off(ax, ay) > 1 || off(bx, by) > 1) continue;
+            const double t0 = ((ax - wx) * vx + (ay - wy) * vy) / wl;
+            const double t1 = ((bx - wx) * vx + (by - wy) * vy) / wl;
+            onWall = std::min(std::max(t0, t1), wl) - std::max(std::min(t0, t1), 0.0) > len / 2;
+        }
+        if (!onWall) continue;
+        double nx = -uy, ny = ux;
+        if (nx * (cx - ax) + ny * (cy - ay) < 0) nx = -nx, ny = -ny;
+        ox[k] += 10.0 * h * nx, oy[k] += 10.0 * h * ny;
+    }
+    // The corners where the moved lines meet.
+    for (int k = 0; k < 4; ++k) {
+        const int p = (k + 3) % 4;
+        const double det = dx[p] * dy[k] - dy[p] * dx[k];
+        if (std::abs(det) < 1e-9) {
+            qx[k] = ox[k], qy[k] = oy[k];
+            continue;
+        }
+        const double t = ((ox[k] - ox[p]) * dy[k] - (oy[k] - oy[p]) * dx[k]) / det;
+        qx[k] = ox[p] + t * dx[p], qy[k] = oy[p] + t * dy[p];
+    }
+}
+
 void HsPass::HsRoomMarks() {
     const int floor = s.CurFloor;
     for (int i = 1; i <= s.RoomElemNext(floor) - 1 && !left(); ++i) {
@@ -48,8 +89,12 @@ void HsPass::HsRoomMarks() {
                                    std::abs(f[7]) - 10000};
                 const int py[4] = {std::abs(f[2]) - 10000, std::abs(f[4]) - 10000,
                                    std::abs(f[6]) - 10000, std::abs(f[8]) - 10000};
+                // A side lying on a wall's axis (a stair's treads along the walls round it) is
+                // drawn on the wall's face on the room's side, its neighbours ended there.
+                double qx[4], qy[4];
+                insetOnWalls(px, py, qx, qy);
                 for (int k = 0; k < 4; ++k)
-                    HsEmitLine(px[k], py[k], px[(k + 1) % 4], py[(k + 1) % 4]);
+                    HsEmitLine(ri(qx[k]), ri(qy[k]), ri(qx[(k + 1) % 4]), ri(qy[(k + 1) % 4]));
                 return;
             }
             if (SymbolImport || f[8] >= 10000) return;

@@ -18,7 +18,7 @@ using namespace drafting;
 
 namespace {
 
-constexpr int kEndMarkRadius = 10;
+constexpr int kEndMarkRadius = kHsDimension.markRadius;
 constexpr int kGuideColour = 6;
 
 // One click of the editor.

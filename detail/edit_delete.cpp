@@ -152,11 +152,25 @@ void HsDelPoint(App& app, int px, int py) {
     AppState& s = app.s;
     const int f = s.CurFloor;
     const int n = s.DrawElemNext(f);
+    auto at = [&](int i) {
+        const HsElem e = hsElem(s, f, i);
+        return StoredElement{e.f1, e.f2, e.f3, e.f4, e.kind};
+    };
+    auto remove = [&](int i) {
+        const HsElem e = hsElem(s, f, i);
+        if (e.kind == 0) return;
+        deleteAt(s, f, i);
+        if (e.kind == kHsSolid) app.beep();
+    };
     for (int i = 1; i <= n - 1; ++i) {
         const HsElem e = hsElem(s, f, i);
         if (e.kind == 0) continue;
         bool beeps = false;
         if (!pointDeletes(px, py, e, beeps)) continue;
+        if (const auto d = dimensionPlacedWith(i, 1, n - 1, at, kHsDimension)) {
+            for (int k = d->first; k <= d->last; ++k) remove(k);
+            continue;
+        }
         deleteAt(s, f, i);
         if (beeps) app.beep();
     }

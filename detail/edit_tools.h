@@ -4,12 +4,18 @@
 #pragma once
 
 #include "detail/edit_click.h"
+#include "drafting/annotation.h"
 #include "drafting/range_cut.h"
 
 namespace brak {
 
+// The kinds the detailed-plan editor stores a dimension line with: end marks of radius 10 (full
+// circles), the line and its extension lines solid, the figures.
+inline constexpr drafting::DimensionCodes kHsDimension{kHsFullCircle, 10, kHsSolid, kHsFigures};
+
 // HsDelPoint: every element of CurFloor that the pick hits goes (kind 0); a deleted straight
-// line beeps; then the floor is redrawn.
+// line beeps; a dimension line, an extension line or figures hit take the whole dimension placed
+// with them; then the floor is redrawn.
 void HsDelPoint(App& app, int px, int py);
 // HsDelRange: every element inside the rectangle goes, one beep each; then the redraw.
 void HsDelRange(App& app, const drafting::Rect& r);

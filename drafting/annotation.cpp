@@ -77,6 +77,44 @@ DimensionFields dimensionFields(long long value, int direction) {
     return {int(10 * direction + last5 % 10), int(last5 / 10)};
 }
 
+std::optional<PlacedDimension> dimensionPlacedWith(int hit, int lowest, int highest,
+                                                   const std::function<StoredElement(int)>& at,
+                                                   const DimensionCodes& codes) {
+    auto is = [](const StoredElement& e, int code) { return e.code == code || e.code == 0; };
+    auto segment = [](const StoredElement& e) { return Segment{e.f1, e.f2, e.f3, e.f4}; };
+    // The group starts with the end marks two before the line.
+    for (int first = hit - 5; first <= hit - 2; ++first) {
+        if (first < lowest || first + 4 > highest) continue;
+        const StoredElement m1 = at(first), m2 = at(first + 1), line = at(first + 2);
+        const StoredElement e1 = at(first + 3), e2 = at(first + 4);
+        auto mark = [&](const StoredElement& m) {
+            return is(m, codes.circle) && m.f3 == codes.markRadius && m.f4 == 0;
+        };
+        if (!mark(m1) || !mark(m2) || !is(line, codes.line) || !is(e1, codes.line) ||
+            !is(e2, codes.line))
+            continue;
+        const Point p1{m1.f1, m1.f2}, p2{m2.f1, m2.f2};
+        if (p1 == p2 || segment(line) != Segment{p1.x, p1.y, p2.x, p2.y}) continue;
+        // The cursor's place across the dimension, from the first extension line's far end.
+        const Segment ext1 = segment(e1);
+        const Point far =
+            ext1.x1 == p1.x && ext1.y1 == p1.y ? Point{ext1.x2, ext1.y2} : Point{ext1.x1, ext1.y1};
+        const DimensionLayout d = dimensionLayout(p1, p2, far);
+        if (d.line != segment(line) || orderedEnds(d.extension1) != ext1 ||
+            orderedEnds(d.extension2) != segment(e2))
+            continue;
+        PlacedDimension placed{first, first + 4};
+        if (first + 5 <= highest) {
+            const StoredElement fig = at(first + 5);
+            if (is(fig, codes.figures) && fig.f1 == d.anchor.x && fig.f2 == d.anchor.y &&
+                fig.f3 / 10 == d.direction)
+                placed.last = first + 5;
+        }
+        if (hit <= placed.last) return placed;
+    }
+    return std::nullopt;
+}
+
 int figureDirection(Point position, Point towards) {
     return std::abs(towards.x - position.x) > std::abs(towards.y - position.y) ? 2 : 1;
 }

@@ -3,6 +3,8 @@
 // measures and the packing of a dimension value into two element fields.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,28 @@ struct DimensionFields {
     bool operator==(const DimensionFields&) const = default;
 };
 DimensionFields dimensionFields(long long value, int direction);
+
+// One stored element as a dimension is recognised from it: fields 1 to 4 and its code, read
+// as they lie in the table (a deleted element keeps its fields, its code is 0).
+struct StoredElement {
+    int f1 = 0, f2 = 0, f3 = 0, f4 = 0, code = 0;
+};
+// The codes an editor stores a dimension line with: its end marks (full circles of `markRadius`),
+// its line and extension lines, its figures.
+struct DimensionCodes {
+    int circle = 0, markRadius = 0, line = 0, figures = 0;
+};
+// The elements stored in one placing of a dimension line: the two end marks, the line, the two
+// extension lines and, unless the value was cancelled, the figures, one after the other.
+struct PlacedDimension {
+    int first = 0, last = 0;  // table indices
+};
+// The dimension line placed with element `hit` (its line, an extension line or its figures),
+// found from the fields of the elements stored round it, deleted ones too; none when `hit` is no
+// part of one. `at(i)` reads element i for i in [lowest, highest].
+std::optional<PlacedDimension> dimensionPlacedWith(int hit, int lowest, int highest,
+                                                   const std::function<StoredElement(int)>& at,
+                                                   const DimensionCodes& codes);
 
 // The direction of typed figures from their position to the direction point: 2 when the point
 // lies further off in x than in y, else 1.

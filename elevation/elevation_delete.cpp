@@ -81,11 +81,21 @@ bool rituElementInRange(const RituFields& e, const Rect& r) {
 void DelOne(App& app, int px, int py) {
     AppState& s = app.s;
     const int f = s.CurFloor, last = lastSlot(s, f);
-    for (int i = 1; i <= last; ++i) {
+    auto at = [&](int i) {
         const RituFields e = fieldsOf(s, f, i);
-        if (!rituElementHit(e, px, py)) continue;
-        if (beepsWhenHit(e.kind)) app.beep();
+        return StoredElement{e.x1, e.y1, e.x2, e.y2, e.kind};
+    };
+    auto remove = [&](int i) {
+        const int kind = s.DrawElem(f, 5, i);
+        if (kind == kRituDeleted) return;
+        if (beepsWhenHit(kind)) app.beep();
         s.DrawElem(f, 5, i) = kRituDeleted;
+    };
+    for (int i = 1; i <= last; ++i) {
+        if (!rituElementHit(fieldsOf(s, f, i), px, py)) continue;
+        if (const auto d = dimensionPlacedWith(i, 1, last, at, kRituDimension))
+            for (int k = d->first; k <= d->last; ++k) remove(k);
+        remove(i);
     }
     RituDsp(app);
 }

@@ -22,7 +22,7 @@ namespace {
 
 using vb::CInt;
 
-constexpr int kDotRadius = 20;
+constexpr int kDotRadius = kRituDimension.markRadius;
 constexpr int kWindowMoveTop = -3450;     // a moved frame's upper edge stays below this
 constexpr int kWindowMoveBottom = 10470;  // ... and its lower edge above this
 constexpr int kWindowMarkColour = 13;

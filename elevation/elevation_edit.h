@@ -9,7 +9,9 @@
 
 #include "common/steps.h"
 #include "core/app.h"
+#include "drafting/annotation.h"
 #include "drafting/segment.h"
+#include "elevation/elevation_view.h"
 
 namespace brak {
 
@@ -79,7 +81,12 @@ struct RituFields {
 bool rituElementHit(const RituFields& e, int px, int py);
 bool rituElementInRange(const RituFields& e, const drafting::Rect& r);
 
-// The commands on their working values: P1 and P2 in element units.
+// The kinds the elevation editor stores a dimension line with: end dots of radius 20 (full
+// circles), the line and its extension lines solid, the figures as numbers.
+inline constexpr drafting::DimensionCodes kRituDimension{kRituCircle, 20, kRituSolid, kRituNumber};
+
+// The commands on their working values: P1 and P2 in element units. A dimension line, an
+// extension line or figures that one click deletes take the whole dimension placed with them.
 void DelOne(App& app, int px, int py);
 void DelRange(App& app, const drafting::Rect& r);
 void FaceCut(App& app, RituStorer& add, const drafting::Rect& r);

@@ -64,11 +64,22 @@ bool draftElementInside(const AppState& s, int f, int i, const Rect& r) {
 void DraftPointDelete(App& app, int px, int py) {
     AppState& s = app.s;
     const int f = s.CurFloor;
-    for (int i = 1; i <= lastVisited(s, f); ++i) {
-        if (!draftElementHit(s, f, i, px, py)) continue;
+    const int last = lastVisited(s, f);
+    auto at = [&](int i) {
+        return StoredElement{s.KigoElem(1, f, i), s.KigoElem(2, f, i), s.KigoElem(3, f, i),
+                             s.KigoElem(4, f, i), s.KigoElem(5, f, i)};
+    };
+    auto remove = [&](int i) {
+        if (s.KigoElem(5, f, i) == 0) return;
         s.KigoElem(5, f, i) = 0;
         PlanRedraw(app);
         app.beep();
+    };
+    for (int i = 1; i <= last; ++i) {
+        if (!draftElementHit(s, f, i, px, py)) continue;
+        if (const auto d = dimensionPlacedWith(i, 1, last, at, kKigoDimension))
+            for (int k = d->first; k <= d->last; ++k) remove(k);
+        remove(i);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "drafting/annotation.h"
 #include "drafting/segment.h"
 
 namespace brak {
@@ -14,7 +15,12 @@ bool draftElementHit(const AppState& s, int floor, int i, int px, int py);
 // Whether drafting element i lies inside the rectangle (border included).
 bool draftElementInside(const AppState& s, int floor, int i, const drafting::Rect& r);
 
-// DraftPointDelete: each element hit is deleted with a redraw of the floor and a beep.
+// The codes the symbol mode stores a dimension line with: end dots of radius 20 (full circles),
+// the line and its extension lines as code 4, the figures as code 10.
+inline constexpr drafting::DimensionCodes kKigoDimension{7284, 20, 4, 10};
+
+// DraftPointDelete: each element hit is deleted with a redraw of the floor and a beep; a
+// dimension line, an extension line or figures hit take the whole dimension placed with them.
 void DraftPointDelete(App& app, int px, int py);
 // DraftRangeDelete: each element inside is deleted with a beep; then one redraw.
 void DraftRangeDelete(App& app, const drafting::Rect& r);

@@ -23,11 +23,11 @@ namespace {
 
 using vb::CInt;
 
-constexpr int kCircleCode = 7284;
-constexpr int kDimensionLineCode = 4;
+constexpr int kCircleCode = kKigoDimension.circle;
+constexpr int kDimensionLineCode = kKigoDimension.line;
 constexpr int kGlyphCode = 9;
-constexpr int kFiguresCode = 10;
-constexpr int kDotRadius = 20;
+constexpr int kFiguresCode = kKigoDimension.figures;
+constexpr int kDotRadius = kKigoDimension.markRadius;
 
 int stored(float canvasUnits) {
     return CInt(canvasUnits * 10.0);

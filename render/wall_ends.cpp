@@ -459,6 +459,39 @@ std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
     return o.element;
 }
 
+bool WallEnds::openingInLine(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b || b->wall) return false;
+    const End& e = b->ends[end];
+    if (e.column || rays(e).empty()) return false;
+    const bool ccw = (end == 0 ? v : -v) > 0;
+    if (!inLine(ccw ? e.gapCcw : e.gapCw)) return false;
+    const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
+    const Band& o = bands_[size_t(n.band)];
+    return !o.wall && !n.through;
+}
+
+bool WallEnds::wallAtEnd(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b || b->wall) return false;
+    const End& e = b->ends[end];
+    if (e.column) return false;
+    for (const Ray& r : rays(e)) {
+        const Band& o = bands_[size_t(r.band)];
+        if (o.wall && !o.waist) return true;
+    }
+    return false;
+}
+
+std::optional<double> WallEnds::squareExitAt(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b) return std::nullopt;
+    const End& e = b->ends[end];
+    if (!e.square) return std::nullopt;
+    const double rx = end == 0 ? b->ux : -b->ux, ry = end == 0 ? b->uy : -b->uy;
+    return squareExit(e, rx, ry, end == 0 ? v : -v);
+}
+
 bool WallEnds::columnsAtBothEnds(int i) const {
     const Band* b = bandOf(i);
     return !b || (b->ends[0].column && b->ends[1].column);

@@ -85,6 +85,17 @@ class WallEnds {
     // The wall (not a waist wall) that goes on in line on the side of offset v from end `end`
     // of opening i, no column standing there: the wall whose lines end at the jamb.
     std::optional<int> jambWall(int i, int end, double v) const;
+    // Whether another opening goes on in line on the side of offset v from end `end` of
+    // opening i, no column standing there (windows laid end to end): the face runs on through
+    // their joint.
+    bool openingInLine(int i, int end, double v) const;
+    // Whether a wall (not a waist wall) meets end `end` of opening i, at any angle, no column
+    // standing there.
+    bool wallAtEnd(int i, int end) const;
+    // How far from end `end` of banded element i its line at offset v runs inside the column
+    // square standing there (on the axis half the thickness where the element meets the square
+    // square on, more where it meets it at a slant); none where no square stands.
+    std::optional<double> squareExitAt(int i, int end, double v) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/files.h"
 #include "common/vb_text.h"
@@ -81,6 +83,70 @@ std::string labelText(int code) {
     t += letter >= 1 && letter <= 26 ? static_cast<char>('A' + letter - 1) : '/';
     t += digit >= 1 ? static_cast<char>('0' + digit) : '/';
     return t + "）";
+}
+
+// The share of the rectangle (x1, y1)–(x2, y2) that lies inside the sloped walls crossing it
+// from side to side: a room entered as a rectangle running past a 45° wall counts only on the
+// wall's side that holds the most of it. Each wall (or element taking a wall's place) whose
+// line runs neither level nor upright and whose ends lie on or outside the rectangle's sides
+// cuts it; 1 where none does.
+double shareInsideSlopedWalls(const AppState& s, int floor, double x1, double y1, double x2,
+                              double y2) {
+    const double ax = std::min(x1, x2), ay = std::min(y1, y2);
+    const double bx = std::max(x1, x2), by = std::max(y1, y2);
+    const double whole = (bx - ax) * (by - ay);
+    if (whole <= 0) return 1;
+    std::vector<std::pair<double, double>> poly{{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+    auto areaOf = [](const std::vector<std::pair<double, double>>& p) {
+        double a = 0;
+        for (size_t k = 0; k < p.size(); ++k) {
+            const auto& [px, py] = p[k];
+            const auto& [qx, qy] = p[(k + 1) % p.size()];
+            a += px * qy - qx * py;
+        }
+        return std::fabs(a) / 2;
+    };
+    // The part of `p` on the side of the line through (px, py) along (dx, dy) where the cross
+    // product has sign `sign`.
+    auto clip = [](const std::vector<std::pair<double, double>>& p, double px, double py,
+                   double dx, double dy, double sign) {
+        std::vector<std::pair<double, double>> out;
+        auto side = [&](const std::pair<double, double>& q) {
+            return sign * (dx * (q.second - py) - dy * (q.first - px));
+        };
+        for (size_t k = 0; k < p.size(); ++k) {
+            const auto& a = p[k];
+            const auto& b = p[(k + 1) % p.size()];
+            const double sa = side(a), sb = side(b);
+            if (sa >= 0) out.push_back(a);
+            if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) {
+                const double t = sa / (sa - sb);
+                out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+            }
+        }
+        return out;
+    };
+    bool cut = false;
+    for (int k = 1; k < s.PlanElemNext(1, floor) && k <= s.PlanElem.UBound(3); ++k) {
+        const int code = s.PlanElem(5, floor, k);
+        if (code == 0 || !(isFullWall(code) || takesWallPlace(code))) continue;
+        const double ex1 = s.PlanElem(1, floor, k), ey1 = s.PlanElem(2, floor, k);
+        const double ex2 = s.PlanElem(3, floor, k), ey2 = s.PlanElem(4, floor, k);
+        const double dx = ex2 - ex1, dy = ey2 - ey1;
+        if (std::fabs(dx) < 30 || std::fabs(dy) < 30) continue;
+        auto outsideOrOn = [&](double x, double y) {
+            return x <= ax + 1 || x >= bx - 1 || y <= ay + 1 || y >= by - 1;
+        };
+        if (!outsideOrOn(ex1, ey1) || !outsideOrOn(ex2, ey2)) continue;
+        const auto left = clip(poly, ex1, ey1, dx, dy, 1), right = clip(poly, ex1, ey1, dx, dy, -1);
+        const double la = left.size() >= 3 ? areaOf(left) : 0;
+        const double ra = right.size() >= 3 ? areaOf(right) : 0;
+        // A line that misses the rectangle or only touches it leaves it whole.
+        if (la < 1 || ra < 1) continue;
+        poly = la >= ra ? left : right;
+        cut = true;
+    }
+    return cut ? areaOf(poly) / whole : 1;
 }
 
 int nearest(double v) {
@@ -363,6 +429,10 @@ class FinishAreaRun {
                     : std::sqrt(W * W + D * D) *
                           metres(s_, std::fabs(a * room(6, f, r) + b * room(7, f, r) + c) / side) /
                           2;
+        }
+        if (!m.triangle) {
+            const double share = shareInsideSlopedWalls(s_, f, x1, y1, x2, y2);
+            if (share < 1) area *= share;
         }
         m.floorArea = m.ceilingArea = static_cast<Single>(truncatedHundredths(area));
         return m;

@@ -46,9 +46,11 @@ ExportSheet detailExportSheet(int paperCode) {
     return exportSheet(paperCode);
 }
 
-std::string detailExportFile(const std::vector<HsDumRecord>& records, int format, int lineWidth,
+std::string detailExportFile(std::vector<HsDumRecord> records, int format, int lineWidth,
                              int paperCode, const std::string& fileName, const std::tm& written) {
     const ExportSheet e = detailExportSheet(paperCode);
+    // Every line of the sheet is written once.
+    leaveOutRepeats(records);
     if (format == 1) return dxfFileBytes(records, e.hx, e.hy, {TextSlot::DirectionCode});
     SxfParams p;
     p.format = format;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "output/sinks/detail_dxf_dum.h"
 #include "output/runs/output_window.h"
+#include "output/sinks/detail_dxf_dum.h"
 
 namespace brak {
 
@@ -16,10 +16,10 @@ namespace brak {
 // other code gives 0 and 0.
 ExportSheet detailExportSheet(int paperCode);
 
-// The output file's bytes from the records read back: DXF for format 1, else SXF (2 for a
-// black background, 3 for a white one) with the suggested `fileName`, the line width and the
-// local time `written`.
-std::string detailExportFile(const std::vector<HsDumRecord>& records, int format, int lineWidth,
+// The output file's bytes from the records read back, each line, circle and arc once: DXF for
+// format 1, else SXF (2 for a black background, 3 for a white one) with the suggested `fileName`,
+// the line width and the local time `written`.
+std::string detailExportFile(std::vector<HsDumRecord> records, int format, int lineWidth,
                              int paperCode, const std::string& fileName, const std::tm& written);
 
 // HSDxfOut: place (InputItem 1), remove (2) or run (3).

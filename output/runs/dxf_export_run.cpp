@@ -339,10 +339,15 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
         std::array<double, 5> v{};
         bool operator==(const Key& o) const { return kind == o.kind && v == o.v; }
     };
-    // The values a line, circle or arc is compared by; false for a text, never left out.
+    // The values a line, circle or arc is compared by, in ten-thousandths of the records' unit
+    // (1/100 mm of paper), so that two that differ only in their last digits, as the same point
+    // worked out two ways does, are one; false for a text, never left out.
     auto keyOf = [](const DxfDumRecord& r, Key& k) {
         k.kind = r.kind;
-        k.v = r.v;
+        // Rounded by the sum with 1.5 · 2^52, which leaves no fraction (for the values a
+        // sheet holds, below 2^51 ten-thousandths), and the difference after.
+        constexpr double kRound = 6755399441055744.0;
+        for (size_t i = 0; i < k.v.size(); ++i) k.v[i] = (r.v[i] * 1e4 + kRound) - kRound;
         switch (r.kind) {
             case kDumLine:
             case kDumDotted:
@@ -430,6 +435,10 @@ void leaveOutRepeats(std::vector<DxfDumRecord>& records, Kept&& kept) {
 }
 
 }  // namespace
+
+void leaveOutRepeats(std::vector<DxfDumRecord>& records) {
+    leaveOutRepeats(records, [](const DxfDumRecord&) {});
+}
 
 SheetRecords sheetRecords(std::vector<DxfDumRecord> records, int paperCode) {
     SheetRecords sheet;

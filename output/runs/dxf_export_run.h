@@ -31,6 +31,10 @@ struct StandardExportParams {
 bool standardExportRecords(App& app, const AppState& source, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 
+// Marks every line, circle and arc that repeats an earlier one (a line either way round) in the
+// units the files write kDumLeftOut, where it stands: the writers pass over it.
+void leaveOutRepeats(std::vector<DxfDumRecord>& records);
+
 // The records of DXF.DUM as the file is made from them: every line, circle and arc that
 // repeats an earlier one of its kind marked kDumLeftOut where it stands, and the box of the
 // paper's sheet and everything drawn (dumExtent).

@@ -13,46 +13,13 @@ void OnceSink::place(const Placement& p) {
     to_.place(p);
 }
 
-uint64_t OnceSink::Seen::hash(const Key& k) {
+uint64_t OnceSink::KeyHash::operator()(const Key& k) const {
     uint64_t h = uint64_t(k.type);
     for (float v : {k.x1, k.y1, k.x2, k.y2})  // a zero of either sign hashes alike
         h = h * 1000003u ^ std::bit_cast<uint32_t>(v + 0.0f);
     // Multiplied so that every bit of h reaches the high bits, which choose the slot: the low
     // bits of a whole or half coordinate's pattern are mostly zero.
     return h * 0x9E3779B97F4A7C15u;
-}
-
-bool OnceSink::Seen::insert(const Key& k) {
-    if (2 * (keys_.size() + 1) > slots_.size()) grow();
-    const uint64_t h = hash(k);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = size_t(h >> (64 - std::countr_zero(slots_.size())));; i = (i + 1) & mask) {
-        Slot& s = slots_[i];
-        if (s.entry == 0) {
-            keys_.push_back(k);
-            s = {uint32_t(h), uint32_t(keys_.size())};
-            return true;
-        }
-        if (s.tag == uint32_t(h) && keys_[s.entry - 1] == k) return false;
-    }
-}
-
-void OnceSink::Seen::clear() {
-    if (keys_.empty()) return;
-    keys_.clear();
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-}
-
-void OnceSink::Seen::grow() {
-    slots_.assign(std::max<size_t>(1024, 2 * slots_.size()), Slot{});
-    const size_t mask = slots_.size() - 1;
-    const int shift = 64 - std::countr_zero(slots_.size());
-    for (size_t e = 0; e < keys_.size(); ++e) {
-        const uint64_t h = hash(keys_[e]);
-        size_t i = size_t(h >> shift);
-        while (slots_[i].entry != 0) i = (i + 1) & mask;
-        slots_[i] = {uint32_t(h), uint32_t(e + 1)};
-    }
 }
 
 void OnceSink::segment(double X1, double Y1, double X2, double Y2, bool chained) {

@@ -12,6 +12,7 @@
 
 #include "output/sinks/plot_emitter.h"
 #include "output/sinks/plot_placement.h"
+#include "output/sinks/seen_set.h"
 
 namespace brak {
 
@@ -119,30 +120,14 @@ class OnceSink : public DrawingFigureSink {
         LineType type;
         bool operator==(const Key&) const = default;
     };
-    // The segments handed on since the last clear, in the order they came, and a small table
-    // of their hashes probed in place: eight bytes a slot, so that the table of a drawing of
-    // tens of thousands of segments stays in the cache, and a segment's own values are read
-    // only where its hash matches.
-    class Seen {
-      public:
-        // Whether k was not in the table; it is afterwards.
-        bool insert(const Key& k);
-        void clear();
-
-      private:
-        struct Slot {
-            uint32_t tag = 0;    // the hash's low half
-            uint32_t entry = 0;  // 1 + the segment's index in keys_, 0 for a free slot
-        };
-        static uint64_t hash(const Key& k);
-        void grow();
-        std::vector<Key> keys_;
-        std::vector<Slot> slots_;
+    // Segments compare as the Single values the plot draws them at, a zero of either sign alike.
+    struct KeyHash {
+        uint64_t operator()(const Key& k) const;
     };
     DrawingFigureSink& to_;
     LineType type_ = LineType::Solid;
-    bool skipped_ = false;  // the last segment was left out
-    Seen seen_;
+    bool skipped_ = false;        // the last segment was left out
+    SeenSet<Key, KeyHash> seen_;  // the segments handed on since the last clear
 };
 
 // Closed outline 1-2-3-4-1 through a sink: one pen-up move, four chained segments.

@@ -1,6 +1,7 @@
 // Figures through the sheet transform into the plot file.
 #include "output/sinks/paper_plotter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -33,6 +34,12 @@ double PaperPlotter::textScale() const {
     return p_.textScale;
 }
 
+bool PaperPlotter::drawnBefore(int x1, int y1, int x2, int y2) {
+    if (std::pair{x2, y2} < std::pair{x1, y1}) std::swap(x1, x2), std::swap(y1, y2);
+    auto bits = [](int v) { return uint64_t(uint16_t(int16_t(v))); };
+    return !strokes_.insert({bits(x1) << 48 | bits(y1) << 32 | bits(x2) << 16 | bits(y2), type_});
+}
+
 void PaperPlotter::segment(double X1_, double Y1_, double X2_, double Y2_, bool chained) {
     float x1 = float(X1_), y1 = float(Y1_), x2 = float(X2_), y2 = float(Y2_);
     p_.turn(x1, y1);
@@ -40,15 +47,21 @@ void PaperPlotter::segment(double X1_, double Y1_, double X2_, double Y2_, bool 
     const double X1 = p_.paperX(x1), Y1 = p_.paperY(y1);
     const double X2 = p_.paperX(x2), Y2 = p_.paperY(y2);
     const int a = vb::CInt(X1), b = vb::CInt(Y1);
-    if (chained) return e_.PenDraw(a, b, vb::CInt(X2), vb::CInt(Y2));
     int c, d;
     try {
         c = vb::CInt(X2), d = vb::CInt(Y2);
     } catch (const vb::VbError&) {
-        e_.PenMove(a, b);  // written before the end's overflow, as by a move of its own
+        // Written before the end's overflow, as by a move of its own.
+        if (!chained || skipped_) e_.PenMove(a, b);
         throw;
     }
-    e_.stroke(a, b, c, d);
+    const bool follows = chained && !skipped_;
+    skipped_ = drawnBefore(a, b, c, d);
+    if (skipped_) return;
+    if (follows)
+        e_.PenDraw(a, b, c, d);
+    else
+        e_.stroke(a, b, c, d);
 }
 
 void PaperPlotter::filledQuad(const std::array<double, 8>& q, double dx, double dy) {
@@ -60,7 +73,17 @@ void PaperPlotter::filledQuad(const std::array<double, 8>& q, double dx, double 
         paper[i] = static_cast<float>(p_.paperX(x));
         paper[i + 1] = static_cast<float>(p_.paperY(y));
     }
-    e_.fill(paper, angle);
+    if (!e_.isHpgl()) return e_.fill(paper, angle);
+    // HP-GL's fill is edged by the quadrilateral's outline between its corners in whole plot
+    // units: each side drawn once, a side two fills share written by the first of them.
+    e_.fill(paper, angle, false);
+    for (size_t i = 0; i < 8; i += 2) {
+        const size_t j = (i + 2) % 8;
+        const int x1 = vb::Int(paper[i]), y1 = vb::Int(paper[i + 1]);
+        const int x2 = vb::Int(paper[j]), y2 = vb::Int(paper[j + 1]);
+        if ((x1 != x2 || y1 != y2) && !drawnBefore(x1, y1, x2, y2)) e_.stroke(x1, y1, x2, y2);
+    }
+    skipped_ = true;
 }
 
 void PaperPlotter::arc(double cx_, double cy_, double r_, int from, int to, bool angleSteps) {
@@ -108,7 +131,7 @@ void PaperPlotter::glyphStrokes(const std::vector<GlyphRun>& runs, double ax, do
     for (const GlyphRun& g : runs) {
         auto [x1, y1] = point(g.c1, g.r1);
         auto [x2, y2] = point(g.c2, g.r2);
-        e_.stroke(x1, y1, x2, y2);
+        if (!drawnBefore(x1, y1, x2, y2)) e_.stroke(x1, y1, x2, y2);
     }
 }
 

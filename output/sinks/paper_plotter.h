@@ -3,12 +3,15 @@
 // plotter labels. Both the plan and the elevation renderer write through it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "output/sinks/drawing_figures.h"
 #include "output/sinks/glyph_raster.h"
 #include "output/sinks/plot_emitter.h"
 #include "output/sinks/plot_placement.h"
+#include "output/sinks/seen_set.h"
 
 namespace brak {
 
@@ -16,7 +19,12 @@ class PaperPlotter : public DrawingFigureSink {
   public:
     PaperPlotter(PlotEmitter& emitter, GlyphCache& glyphs) : e_(emitter), glyphs_(glyphs) {}
 
-    void place(const Placement& p) override { p_ = p; }
+    // A placed drawing begins: its lines are compared with its own only.
+    void place(const Placement& p) override {
+        p_ = p;
+        strokes_.clear();
+        skipped_ = false;
+    }
     const Placement& placement() const { return p_; }
     PlotEmitter& emitter() { return e_; }
     // The elevation form of arcs: whole-number centre and radius, HP-GL centre move first.
@@ -30,19 +38,40 @@ class PaperPlotter : public DrawingFigureSink {
     void arc(double cx, double cy, double r, int from, int to, bool angleSteps) override;
     void character(double x, double y, uint16_t code) override;
     void figure(int x, int y, int value, bool vertical) override;
-    void lineType(LineType t) override { e_.lineType(t); }
+    void lineType(LineType t) override {
+        type_ = t;
+        e_.lineType(t);
+    }
     void PlPen1() override { e_.PlPen1(); }
 
     // Size divisor of labels (the placement's).
     double textScale() const;
 
   private:
+    // Whether the stroke between the two points (plotter units, either way round) was written
+    // before in the current line type in this placed drawing; it has been afterwards. Lines that
+    // repeat an earlier one once rounded to plotter units are left out of the plot file.
+    bool drawnBefore(int x1, int y1, int x2, int y2);
     void glyphStrokes(const std::vector<GlyphRun>& runs, double ax, double ay, double cell);
 
     PlotEmitter& e_;
     GlyphCache& glyphs_;
     Placement p_;
     bool integerArcs_ = false;
+    LineType type_ = LineType::Solid;
+    bool skipped_ = false;  // the last segment was left out: the next one moves to its start
+    // A stroke written: its ends packed in 16 bits each, and its line type.
+    struct Stroke {
+        uint64_t ends = 0;
+        LineType type = LineType::Solid;
+        bool operator==(const Stroke&) const = default;
+    };
+    struct StrokeHash {
+        uint64_t operator()(const Stroke& k) const {
+            return (k.ends ^ uint64_t(k.type) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
+        }
+    };
+    SeenSet<Stroke, StrokeHash> strokes_;
 };
 
 // The direction angle 0 … 2π of a vector in the plan's axes.

@@ -123,7 +123,7 @@ class HpglEmitter : public PlotEmitter {
         numbers({cx, cy, sweep});
         text_ += ";\r\n";
     }
-    void fill(const std::array<float, 8>& q, int) override {
+    void fill(const std::array<float, 8>& q, int, bool edged) override {
         PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
         line("PM0;");
         std::string pd = "PD";
@@ -133,7 +133,7 @@ class HpglEmitter : public PlotEmitter {
         }
         line(pd + ";");
         line("PU;PM2;");
-        std::string end = "FT3,1,45;FP;EP;";
+        std::string end = edged ? "FT3,1,45;FP;EP;" : "FT3,1,45;FP;";
         end += kEtx;
         line(end);
     }
@@ -208,7 +208,7 @@ class GpglEmitter : public PlotEmitter {
         }
         command({}, {a.from, a.to}, {kEnd, sizeof kEnd});
     }
-    void fill(const std::array<float, 8>& q, int hatchAngle) override {
+    void fill(const std::array<float, 8>& q, int hatchAngle, bool) override {
         PenMove(vb::CInt(q[0]), vb::CInt(q[1]));
         text_ += "%23,1,";
         numfmt::appendPlotNumber(text_, hatchAngle);

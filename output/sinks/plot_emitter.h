@@ -60,8 +60,10 @@ class PlotEmitter {
     }
     virtual void arc(const PlotArc& a) = 0;
     // A filled quadrilateral with corners (q[0], q[1]) … (q[6], q[7]) in plot units and the
-    // hatch angle in tenths of a degree (used by the single-letter language only).
-    virtual void fill(const std::array<float, 8>& q, int hatchAngle) = 0;
+    // hatch angle in tenths of a degree (used by the single-letter language only). HP-GL edges
+    // the fill with its outline unless `edged` is false; the single-letter language's fill is
+    // never edged.
+    virtual void fill(const std::array<float, 8>& q, int hatchAngle, bool edged = true) = 0;
     // Character size for a size divisor (1, or 1.5 at the smallest scale).
     virtual void TextSize(double textScale, LetterSize size = {}) = 0;
     virtual void LabelOut(const std::string& text) = 0;

@@ -46,7 +46,7 @@ class BoundsEmitter : public PlotEmitter {
             take(cx + r * std::cos(rad), cy + r * std::sin(rad));
         }
     }
-    void fill(const std::array<float, 8>& q, int) override {
+    void fill(const std::array<float, 8>& q, int, bool) override {
         for (size_t i = 0; i < 8; i += 2) take(q[i], q[i + 1]);
     }
     void TextSize(double textScale, LetterSize size) override {

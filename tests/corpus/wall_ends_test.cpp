@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -23,18 +25,20 @@
 #include "core/wall_openings.h"
 #include "detail/detail_creation.h"
 #include "detail/element_table.h"
+#include "output/renderers/dxf_dum_plan.h"
+#include "output/renderers/plan_plot.h"
+#include "output/runs/dxf_export_run.h"
+#include "output/runs/sheet_layout.h"
 #include "output/sinks/drawing_figures.h"
 #include "output/sinks/dxf_dum.h"
-#include "output/renderers/dxf_dum_plan.h"
-#include "output/runs/dxf_export_run.h"
-#include "output/renderers/plan_plot.h"
 #include "output/sinks/plot_placement.h"
-#include "output/runs/sheet_layout.h"
+#include "plan/floor_edit.h"
 #include "plan/tategu_palette.h"
 #include "plan_lines.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "render/shapes.h"
+#include "schedules/finish_areas.h"
 #include "support/symbol_library_builder.h"
 #include "tools/common/house_corpus.h"
 
@@ -782,5 +786,86 @@ TEST(WallEnds, ThePlotAndTheExportWriteEachLineOnce) {
         const auto lines = dxfLines(dxf);
         EXPECT_GT(lines.size(), 20u);
         EXPECT_EQ(repeats(lines), 0) << "roof " << roof << ": the DXF";
+    }
+}
+
+namespace {
+
+// A drawing's lines as a sorted set, each way round alike, in thousandths of a canvas unit.
+std::vector<std::array<long, 4>> lineSet(const std::vector<Line>& lines) {
+    std::vector<std::array<long, 4>> out;
+    for (const Line& l : lines) {
+        std::array<long, 4> k{std::lround(l.x1 * 1000), std::lround(l.y1 * 1000),
+                              std::lround(l.x2 * 1000), std::lround(l.y2 * 1000)};
+        if (std::pair{k[2], k[3]} < std::pair{k[0], k[1]}) k = {k[2], k[3], k[0], k[1]};
+        out.push_back(k);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The detailed plan of floor f of a set saved as the plan editor saves it, as a sorted set of
+// its elements.
+std::vector<std::array<int, 5>> detailSet(App& app, int f) {
+    app.s.EditMode = kModePlan;
+    app.s.ReqCode = kReqSavePlan;
+    EXPECT_TRUE(ZumenSave(app));
+    AppState work = app.s;
+    CreationEnd end = HsNewInit(app, work);
+    if (end == CreationEnd::Done) end = HSNewMake(app, work, {});
+    if (end == CreationEnd::Done) end = HSNewLoad(app, work, {});
+    EXPECT_EQ(end, CreationEnd::Done);
+    std::vector<std::array<int, 5>> out;
+    for (int e = 1; e < work.DrawElemNext(f); ++e) {
+        const HsElem el = hsElem(work, f, e);
+        out.push_back({el.f1, el.f2, el.f3, el.f4, el.kind});
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Every wall of the sample house's ground floor stored a second time, as a floor copied onto a
+// floor that holds the same walls stores them, and the floor copied onto itself whole: each is
+// the house it was in every wall style of the plot and the export, in the detailed plan and in
+// the finish areas.
+TEST(WallEnds, WallsStoredTwiceAreDrawnAndMeasuredOnce) {
+    SampleHouse once;
+    for (bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "the floor copied onto itself" : "its walls stored twice");
+        SampleHouse twice;
+        AppState& s = twice.app.s;
+        if (whole) {
+            s.CurFloor = 1;
+            ASSERT_FALSE(copyFloor(s, 1));
+        } else {
+            const int last = s.PlanElemNext(1, 1) - 1;
+            for (int e = 1; e <= last; ++e) {
+                if (s.PlanElem(5, 1, e) % 100 != 1) continue;
+                const int n = s.PlanElemNext(1, 1);
+                for (int k = 1; k <= 9; ++k) s.PlanElem(k, 1, n) = s.PlanElem(k, 1, e);
+                s.PlanElemNext(1, 1) = n + 1;
+            }
+        }
+        for (int style : {1, 2, 3}) {
+            EXPECT_EQ(lineSet(plotLines(twice.app, 1, style).lines),
+                      lineSet(plotLines(once.app, 1, style).lines))
+                << "style " << style << ": the plot";
+            EXPECT_EQ(lineSet(exportLines(twice.app, 1, style)),
+                      lineSet(exportLines(once.app, 1, style)))
+                << "style " << style << ": the export";
+        }
+        if (!whole) {
+            // The rooms are the house's: their finish areas too.
+            const std::vector<FinishAreaRecord> a = finishAreaRecords(once.app),
+                                                b = finishAreaRecords(twice.app);
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t k = 0; k < a.size(); ++k)
+                EXPECT_NEAR(b[k].area, a[k].area, 1e-9) << a[k].text << " " << a[k].note;
+        }
+        EXPECT_EQ(detailSet(twice.app, 1), detailSet(once.app, 1)) << "the detailed plan";
     }
 }

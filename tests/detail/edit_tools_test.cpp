@@ -232,6 +232,19 @@ TEST(DetailEdit, PointDeletion) {
     EXPECT_EQ(m.count(), 6);
 }
 
+TEST(DetailEdit, PointDeletionOfADimensionTakesItWhole) {
+    // A vertical dimension whose extension lines reach to the right; the click on its figures.
+    Editor m;
+    m.palette.sojinShow = [](App&) {};
+    m.three(kHsDimensionLine, 20, 20, 20, 60, 50, 0);
+    const int after = m.put({0, 900, 1000, 900, 1});
+    ASSERT_EQ(m.count(), 7);
+    ASSERT_EQ(m.row(6)[4], kHsFigures);
+    m.point(kHsPointDelete, 19.9f, 40);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(m.row(i)[4], 0) << i;
+    EXPECT_EQ(m.row(after)[4], 1);
+}
+
 TEST(DetailEdit, PointDeletionOfCharactersAndFigures) {
     Editor m;
     int chars[4];

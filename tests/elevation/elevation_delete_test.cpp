@@ -49,6 +49,19 @@ TEST(RituDelete, OneClickRemovesWhatItHitsAndKeepsTheSlots) {
     EXPECT_EQ(two.beeps(), 2);
 }
 
+TEST(RituDelete, OneClickOnADimensionRemovesItWhole) {
+    // A dimension line placed on a face, then the click on its right extension line: the dots,
+    // the line, both extension lines and the figure go; a line drawn after it stays.
+    Face m;
+    m.palette.sojinShow = [](App&) {};
+    m.three(kRituDimensionLineItem, 10, 50, 106, 50, 0, 30);
+    const int after = m.put({0, 900, 1000, 900, 1});
+    ASSERT_EQ(m.count(), 7);
+    m.point(kRituDeleteOneItem, 106, 40);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(m.elem(i)[4], 0) << i;
+    EXPECT_EQ(m.elem(after)[4], 1);
+}
+
 TEST(RituDelete, RangeRemovesWhatLiesWhollyInside) {
     struct Case {
         Elem e;

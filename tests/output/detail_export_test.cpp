@@ -137,13 +137,16 @@ TEST(DetailExportWriters, SxfLayerAndColourOfEachRecordKindAgainstTheStandardExp
     }
 }
 
-TEST(DetailExportWriters, RepeatedRecordsAreWrittenOnceInTheSfcAndAllInTheDxf) {
+TEST(DetailExportWriters, RepeatedLinesAreWrittenOnceInBothFiles) {
+    // A line written again later, either way round or but for its last digits, is one line in
+    // both files; a text that repeats the one before it is written once in the SFC only.
     const HsDumRecord a = rec(1, {0, 0, 100, 100}), b = rec(1, {0, 0, 100, 200});
-    // Texts are not compared: the second character repeats the first.
     const std::vector<HsDumRecord> records = {a,
                                               a,
                                               b,
-                                              a,
+                                              rec(1, {100, 100, 0, 0}),
+                                              rec(1, {1e-9, 0, 100, 199.99999999999}),
+                                              rec(2, {0, 0, 100, 100}),
                                               rec(7, {10, 10, 275}, "洋"),
                                               rec(7, {10, 10, 275}, "A"),
                                               rec(7, {10, 20, 275}, "A")};
@@ -152,10 +155,12 @@ TEST(DetailExportWriters, RepeatedRecordsAreWrittenOnceInTheSfcAndAllInTheDxf) {
     EXPECT_EQ(occurrences(sfc, "text_string_feature("), 2u);
     const sfc_test::Check c = sfc_test::check(vb::toCp932(sfc), 19500, 13600);
     EXPECT_TRUE(c.errors.empty()) << c.errors.front();
+    std::vector<HsDumRecord> once = records;
+    leaveOutRepeats(once);
     EXPECT_TRUE(
-        sfc_test::matchesRecords(c, records, 19500, 13600, sfc_test::detailRecordRules()).empty());
+        sfc_test::matchesRecords(c, once, 19500, 13600, sfc_test::detailRecordRules()).empty());
     const std::string dxf = entities(dxfOf(records));
-    EXPECT_EQ(occurrences(dxf, "LINE\r\n"), 4u);
+    EXPECT_EQ(occurrences(dxf, "LINE\r\n"), 3u);
     EXPECT_EQ(occurrences(dxf, "TEXT\r\n"), 3u);
 }
 

@@ -239,3 +239,36 @@ TEST(Emitters, FilledQuadrilaterals) {
               "M 101 , 200 \x03\r\n%23,1, 450 , 100.7 , 200.2 , 300.5 , 200.2 , 300.5 , 260.9 , "
               "100.7 , 260.9 \x03\r\n");
 }
+
+TEST(PaperPlotter, WritesEachLineOnceInPlotterUnits) {
+    // Segments that differ in drawing units but not in whole plot units, either way round, are
+    // one line; a segment chained to one left out starts with a move; another line type is
+    // another line. HP-GL edges two fills that share a side with that side once.
+    std::string text;
+    auto e = makePlotEmitter(2, 1, text);
+    GlyphCache glyphs;
+    PaperPlotter plotter(*e, glyphs);
+    Placement p;
+    p.plotK = 1;
+    plotter.place(p);
+    plotter.segment(0, 0, 100, 0, false);
+    plotter.segment(100.2, 0.3, -0.1, 0, false);
+    plotter.segment(100.2, 0.3, 100, 50, true);
+    plotter.lineType(LineType::Dash);
+    plotter.segment(0, 0, 100, 0, false);
+    plotter.lineType(LineType::Solid);
+    plotter.filledQuad({0, -10, 50, -10, 50, -20, 0, -20}, 1, 0);
+    plotter.filledQuad({50, -10, 100, -10, 100, -20, 50, -20}, 1, 0);
+    EXPECT_EQ(text,
+              "PU 0 , 0 ;\r\nPD 0 , 0 , 100 , 0 ;\r\n"
+              "PU 100 , 0 ;\r\nPD 100 , 0 , 100 ,-50 ;\r\n"
+              "LT4,0.8;\r\nPU 0 , 0 ;\r\nPD 0 , 0 , 100 , 0 ;\r\nLT;\r\n"
+              "PU 0 , 10 ;\r\nPM0;\r\nPD 0 , 10 , 50 , 10 , 50 , 20 , 0 , 20 , 0 , 10 ;\r\n"
+              "PU;PM2;\r\nFT3,1,45;FP;\x03\r\n"
+              "PU 0 , 10 ;\r\nPD 0 , 10 , 50 , 10 ;\r\nPU 50 , 10 ;\r\nPD 50 , 10 , 50 , 20 ;\r\n"
+              "PU 50 , 20 ;\r\nPD 50 , 20 , 0 , 20 ;\r\nPU 0 , 20 ;\r\nPD 0 , 20 , 0 , 10 ;\r\n"
+              "PU 50 , 10 ;\r\nPM0;\r\nPD 50 , 10 , 100 , 10 , 100 , 20 , 50 , 20 , 50 , 10 ;\r\n"
+              "PU;PM2;\r\nFT3,1,45;FP;\x03\r\n"
+              "PU 50 , 10 ;\r\nPD 50 , 10 , 100 , 10 ;\r\nPU 100 , 10 ;\r\nPD 100 , 10 , 100 , 20 "
+              ";\r\nPU 100 , 20 ;\r\nPD 100 , 20 , 50 , 20 ;\r\n");
+}

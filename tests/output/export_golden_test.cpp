@@ -298,6 +298,28 @@ TEST(ExportRecords, TheSheetKeepsTheFirstOfEveryRepeatedFigure) {
     EXPECT_GT(x.x1, e.hx);  // the sheet's extent grew with what is drawn
 }
 
+// Two lines of the same place worked out two ways, which agree but for the last digits the
+// DXF writes, and a circle alike, are written once; a line a hundredth of a unit off is
+// another.
+TEST(ExportRecords, FiguresThatDifferInTheirLastDigitsOnlyAreOne) {
+    auto record = [](int kind, std::array<double, 5> v) {
+        DxfDumRecord r;
+        r.kind = kind;
+        r.v = v;
+        return r;
+    };
+    const std::vector<DxfDumRecord> records = {
+        record(kDumLine, {-20834.98844, 3154.989724, -20624.98827, 3154.989724}),
+        record(kDumLine, {-20624.98827, 3154.98972399999, -20834.9884400001, 3154.98972399999}),
+        record(kDumLine, {-20624.98827, 3154.999724, -20834.98844, 3154.999724}),
+        record(kDumCircle, {100, 200, 30}),
+        record(kDumCircle, {100.0000000001, 199.99999999999, 30})};
+    const SheetRecords sheet = sheetRecords(records, 3);
+    std::vector<int> kinds;
+    for (const DxfDumRecord& r : sheet.records) kinds.push_back(r.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{kDumLine, kDumLeftOut, kDumLine, kDumCircle, kDumLeftOut}));
+}
+
 namespace {
 
 // The records and bytes of the placed plans of the window's drawing, through the run's

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/wall_openings.h"
+#include "plan/floor_edit.h"
 #include "plan/tategu_palette.h"
 #include "tools/common/house_builder.h"
 
@@ -152,6 +153,57 @@ TEST(KeptWallsAsDrawn, EveryStoreAndDeleteKeepsThemAsTheTableHasThem) {
          }},
     };
     for (const auto& step : steps) check(step.what, step.change);
+}
+
+// On a floor copied onto itself, where every element is stored twice, a store or a delete keeps
+// them as the table has them: each element of a pair drawn once, the other when one of them goes.
+TEST(KeptWallsAsDrawn, AFloorCopiedOntoItselfKeepsThemAsTheTableHasThem) {
+    House h;
+    AppState& s = h.s;
+    tools::HouseBuilder& user = h.user;
+    user.slidingDoor(0, P{2, 1}, P{3, 1});
+    user.leaveMode();
+    s.CurFloor = 1;
+    ASSERT_FALSE(copyFloor(s, 1));
+    user.planMode(1);
+    sharedWallsAsDrawn(s, 1);
+    const int walls = [&] {
+        int n = 0;
+        const auto drawn = sharedWallsAsDrawn(s, 1);
+        for (int i = 1; i < s.PlanElemNext(1, 1); ++i)
+            n += drawn->piecesOf(i) && drawn->piecesOf(i)->empty();
+        return n;
+    }();
+    EXPECT_EQ(walls * 2, s.PlanElemNext(1, 1) - 1) << "one of each pair drawn";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"a point delete of a wall and its twin",
+         [&] {
+             user.deleteAt(P{4, 5}, P{4, 6});
+         }},
+        {"the wall stored again",
+         [&] {
+             user.wall(0, P{4, 4}, P{4, 7});
+         }},
+        {"a shorter wall over part of a wall",
+         [&] {
+             user.wall(0, P{7, 2}, P{7, 3});
+         }},
+        {"a door laid on the pair of walls",
+         [&] {
+             user.opening(2, P{1, 5}, P{1, 6}, P{2, 5});
+         }},
+        {"a range delete of a door and its twin",
+         [&] {
+             user.deleteWithin(P{1, 0}, P{4, 2});
+         }},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(h.differences(), "") << step.what;
+    }
 }
 
 // A change written another way than by a store or a delete (as an undo or a load writes the

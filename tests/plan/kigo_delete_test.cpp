@@ -67,3 +67,39 @@ TEST(DraftRangeDelete, WhollyInsideWithTheBorderIncluded) {
     m.two(kKigoSolidLine, 10, 10, 50, 10);
     EXPECT_EQ(m.s.KigoElemNext(1, 1), 7);  // a new line after the holes
 }
+
+TEST(DraftPointDelete, ADimensionGoesWholeWhereverItIsHit) {
+    // A horizontal dimension between a line before it and one after it, each click on another of
+    // its parts; its extension lines reach up from the line to the cursor's height. Its dots,
+    // which no click deletes alone, go with it.
+    struct Case {
+        const char* what;
+        float px, py;
+    } cases[] = {{"the dimension line", 150, 100},
+                 {"an extension line", 100, 90},
+                 {"the other extension line", 200, 85},
+                 {"the figures", 150, 99}};
+    for (const Case& c : cases) {
+        Symbols m;
+        const int before = m.put({0, 3000, 500, 3000, 1});
+        m.tools.kigo.sojinShow = [](App& a) { a.s.DlgText = "1820"; };
+        m.three(kKigoDimensionLine, 100, 100, 200, 100, 150, 80);
+        const int after = m.put({0, 3200, 500, 3200, 1});
+        ASSERT_EQ(m.count(), 8);
+        m.point(kKigoPointDelete, c.px, c.py);
+        for (int i = 2; i <= 7; ++i) EXPECT_EQ(m.row(i)[4], 0) << c.what << ": row " << i;
+        EXPECT_EQ(m.row(before)[4], 1) << c.what;
+        EXPECT_EQ(m.row(after)[4], 1) << c.what;
+    }
+    // A dimension whose line an older delete took goes whole when one of its extension lines is
+    // clicked; a line stored alone beside it stays.
+    Symbols m;
+    m.three(kKigoDimensionLine, 100, 100, 200, 100, 150, 80);
+    m.s.KigoElem(5, 1, 3) = 0;
+    const int alone = m.put({3000, 700, 3000, 1000, 4});
+    m.point(kKigoPointDelete, 100, 90);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(m.row(i)[4], 0) << i;
+    EXPECT_EQ(m.row(alone)[4], 4);
+    m.point(kKigoPointDelete, 300, 90);
+    EXPECT_EQ(m.row(alone)[4], 0);
+}

@@ -373,3 +373,38 @@ TEST(RoomWallArea, RandomFloorsMeasureAsAFullScanOfTheirElements) {
                 << r;
     }
 }
+
+// A room entered as one rectangle over a corner cut at 45° counts as floor and ceiling only on
+// the wall's side that holds the most of it: the triangle outside the wall is not floor. A 45°
+// wall that ends inside the room, or one beyond it, cuts nothing; a fixed window laid on the
+// chamfer cuts as the wall does.
+TEST(FinishAreas, ARoomCountsOnlyInsideTheSlopedWallsThatBoundIt) {
+    struct Case {
+        const char* what;
+        int x1, y1, x2, y2, code;
+        const char* floor;
+    };
+    // 3.64 m square less the triangle of 1.82 m sides outside the chamfer: 13.2496 − 1.6562.
+    const Case cases[] = {
+        {"a wall across the corner", 1920, 960, 960, 1920, 1, "11.59"},
+        {"the same wall the other way", 960, 1920, 1920, 960, 1, "11.59"},
+        {"a fixed window across the corner", 1920, 960, 960, 1920, 6, "11.59"},
+        {"a partition ending inside the room", 1920, 960, 1440, 1440, 1, "13.24"},
+        {"a wall beyond the room", 3360, 960, 2400, 1920, 1, "13.24"},
+        {"a wall on the room's corner only", 2400, 1440, 1920, 1920, 1, "13.24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetInMemory set(1);
+        set.element(1, 0, 0, 1920, 0, 1);
+        set.element(1, 1920, 0, 1920, 960, 1);
+        set.element(1, c.x1, c.y1, c.x2, c.y2, c.code);
+        set.element(1, 960, 1920, 0, 1920, 1);
+        set.element(1, 0, 1920, 0, 0, 1);
+        set.room(1, 3, 0, 0, 1920, 1920);  // 洋室 over the whole square
+        const Records r = records(set);
+        ASSERT_GE(r.size(), 2u);
+        EXPECT_EQ(r[0], std::string("1 洋室床 1 ") + c.floor);
+        EXPECT_EQ(r[1], std::string("2 洋室天井 1 ") + c.floor);
+    }
+}

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "project/drawing_save.h"
+#include "tools/common/detail_corpus.h"
 #include "tools/common/house_builder.h"
 
 namespace tools {
@@ -248,8 +249,8 @@ inline void appendWallsThroughHouses(std::vector<CorpusHouse>& out) {
 }
 
 // The corpus: 36 houses, every module with every plan shape at one, two and three floors, the
-// later houses C37 … C40, the houses with their walls drawn through (C41 … C44) and those
-// entered by functions of their own (C45 … C51).
+// later houses C37 … C40, the houses with their walls drawn through (C41 … C44), those entered
+// by functions of their own (C45 … C51) and the houses of the detailed plan's corners (C60 …).
 inline std::vector<CorpusHouse> corpusHouses() {
     std::vector<CorpusHouse> out;
     static const int kModules[3] = {1820, 1910, 2000};
@@ -293,6 +294,15 @@ inline std::vector<CorpusHouse> corpusHouses() {
         h.module = o.module;
         h.wallsThrough = true;
         h.enter = o.enter;
+        out.push_back(h);
+    }
+    for (const DetailCorpusEntry& e : detailCorpusEntries()) {
+        CorpusHouse h;
+        h.number = e.number;
+        h.module = e.module;
+        h.floors = e.floors;
+        h.wallsThrough = true;
+        h.enter = e.enter;
         out.push_back(h);
     }
     return out;

@@ -1,0 +1,245 @@
+// The detailed plan of the CI houses judged line by line against the reference made from the
+// stored tables alone (detailref_corpus judges the whole corpus and keeps the pictures), and
+// the reference itself: that it sees a face left out and a line drawn where none belongs.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "detail/detail_creation.h"
+#include "support/symbol_library_builder.h"
+#include "tools/common/corner_houses.h"
+#include "tools/common/house_corpus.h"
+#include "tools/detailref/detail_reference.h"
+
+using namespace brak;
+
+namespace {
+
+void startGui() {
+    static int argc = 1;
+    static char name[] = "test_detailref";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+}
+
+// A corpus house entered, saved and made into its detailed plans.
+struct Detailed {
+    testing_support::Folder data, program;
+    tools::BuilderServices svc;
+    App app{svc.services()};
+    AppState work;
+    bool made = false;
+    explicit Detailed(const tools::CorpusHouse& h)
+        : Detailed(EnterAndSave([&](App& a, const std::string& program, const std::string& data) {
+              return tools::enterAndSaveCorpusHouse(a, program, data, h);
+          })) {}
+    using EnterAndSave = std::function<bool(App&, const std::string&, const std::string&)>;
+    explicit Detailed(const EnterAndSave& enterAndSave) {
+        startGui();
+        std::filesystem::copy_file(DETAILREF_TEST_PROGRAM "MUTGDAT.vtn",
+                                   program.path + "MUTGDAT.vtn");
+        if (!enterAndSave(app, program.path, data.path)) return;
+        work = app.s;
+        CreationEnd end = HsNewInit(app, work);
+        if (end == CreationEnd::Done) end = HSNewMake(app, work, {});
+        if (end == CreationEnd::Done) end = HSNewLoad(app, work, {});
+        made = end == CreationEnd::Done;
+    }
+    detailref::FloorReport judge(int floor, const std::vector<detailref::DrawnLine>& drawn) const {
+        // The tables as the set reads back (its module as the loader takes it).
+        AppState plan = app.s;
+        plan.ModuleMm = work.ModuleMm;
+        return detailref::compareFloor(plan, floor, drawn, detailref::floorArcs(work, floor));
+    }
+    detailref::FloorReport judge(int floor) const {
+        return judge(floor, detailref::floorLines(work, floor));
+    }
+};
+
+// The CI houses: L at 1910 on one floor, T at 1820 on two, U at 2000 on three, the first L
+// again with its walls drawn through, the L with a balcony on corner columns and a bay
+// upstairs, and the houses of the detailed plan's corners (a floor copied onto itself, windows
+// laid end to end, a chamfer with a fixed window, Japanese rooms meeting without a column, two
+// floors with a bay, a void, a balcony set in and a stair).
+const std::vector<int>& ciHouses() {
+    static const std::vector<int> houses{5, 19, 36, 41, 45, 60, 61, 62, 63, 64};
+    return houses;
+}
+
+struct Count {
+    int missing, extra;
+};
+// What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
+// nothing). A floor may come to differ less, never more. These are faults of the detailed plan
+// not mended yet, none a designer accepts:
+// - "a jamb" / "a face": the band left open at a jamb beside a hanging wall, a waist wall or a
+//   corrected outer wall, whose faces do not go through the jamb pieces;
+// - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
+//   corners running across a column's square or inside the band (45° corners, waist walls
+//   beside an opening), outer finish lines running on across a wall that meets the face;
+// - "a finish line": finish lines left short at the ends of waist walls and hanging walls.
+const std::map<std::string, Count>& knownDifferences() {
+    static const std::map<std::string, Count> known{
+        {"C05 floor 1", {2, 0}}, {"C19 floor 1", {7, 1}},  {"C19 floor 2", {6, 7}},
+        {"C36 floor 1", {0, 14}}, {"C36 floor 2", {0, 10}}, {"C41 floor 1", {4, 0}},
+        {"C45 floor 1", {0, 1}},
+    };
+    return known;
+}
+
+}  // namespace
+
+TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
+    for (int n : ciHouses()) {
+        const tools::CorpusHouse h = tools::corpusHouse(n);
+        Detailed d(h);
+        SCOPED_TRACE(h.name());
+        ASSERT_TRUE(d.made);
+        for (int f = 1; f <= h.floors; ++f) {
+            const detailref::FloorReport r = d.judge(f);
+            const std::string key = h.name() + " floor " + std::to_string(f);
+            std::printf("%s: %d lines judged, %.0f mm required, %.1f %% drawn, %zu missing, %zu "
+                        "extra\n",
+                        key.c_str(), r.lines, r.requiredMm,
+                        r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0,
+                        r.missing.size(), r.extra.size());
+            EXPECT_GT(r.lines, 200) << key;
+            EXPECT_GT(r.coveredMm, 0.95 * r.requiredMm) << key;
+            const auto it = knownDifferences().find(key);
+            const Count known = it == knownDifferences().end() ? Count{0, 0} : it->second;
+            EXPECT_LE(int(r.missing.size()), known.missing) << key;
+            EXPECT_LE(int(r.extra.size()), known.extra) << key;
+            for (const detailref::Piece& p : r.missing)
+                EXPECT_NE(p.what, "a face through a joint") << key << " at " << p.x1 << " " << p.y1;
+        }
+    }
+}
+
+TEST(DetailReference, SeesAFaceLeftOutAndALineWhereNoneBelongs) {
+    Detailed d(tools::corpusHouse(61));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const detailref::FloorReport clean = d.judge(1, drawn);
+    // The west wall's outer face: the longest upright line furthest west.
+    size_t west = 0;
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        const auto& l = drawn[k];
+        if (std::abs(l.x1 - l.x2) > 0.5 || std::abs(l.y2 - l.y1) < 1000) continue;
+        const auto& w = drawn[west];
+        if (std::abs(w.x1 - w.x2) > 0.5 || l.x1 < w.x1 - 0.5 ||
+            (std::abs(l.x1 - w.x1) <= 0.5 && std::abs(l.y2 - l.y1) > std::abs(w.y2 - w.y1)))
+            west = k;
+    }
+    std::vector<detailref::DrawnLine> leftOut = drawn;
+    leftOut.erase(leftOut.begin() + long(west));
+    const detailref::FloorReport without = d.judge(1, leftOut);
+    EXPECT_GT(without.missing.size(), clean.missing.size());
+    bool seen = false;
+    for (const detailref::Piece& p : without.missing)
+        seen |= std::abs(p.x1 - drawn[west].x1) < 1 && p.paperMm > 10;
+    EXPECT_TRUE(seen) << "the west face left out";
+    // A line across the middle of the first room, and one along the middle of the west wall's
+    // band.
+    const double cx = (tools::storedX(22) + tools::storedX(28)) / 2;
+    const double cy = (tools::storedY(12) + tools::storedY(16)) / 2;
+    const double wallX = tools::storedX(22);
+    for (const detailref::DrawnLine& stray :
+         {detailref::DrawnLine{cx - 200, cy, cx + 200, cy},
+          detailref::DrawnLine{wallX, double(tools::storedY(13)), wallX,
+                               double(tools::storedY(15))}}) {
+        std::vector<detailref::DrawnLine> more = drawn;
+        more.push_back(stray);
+        const detailref::FloorReport extra = d.judge(1, more);
+        EXPECT_EQ(extra.extra.size(), clean.extra.size() + 1) << stray.x1 << " " << stray.y1;
+    }
+}
+
+// Two windows laid end to end: the wall's faces run through between their end members, on
+// the outside and on the room's side, as on every other stretch of the wall.
+TEST(DetailReference, FacesRunThroughBetweenWindowsLaidEndToEnd) {
+    Detailed d(tools::corpusHouse(61));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    // The joints at (3,0) on the north wall and (9,8) on the south wall.
+    for (const auto& [i, j] : {std::pair{22 + 3, 12}, std::pair{22 + 9, 12 + 8}}) {
+        const double x = tools::storedX(i), y = tools::storedY(j);
+        for (double side : {-1.0, 1.0}) {
+            const double fy = y + side * h;
+            const bool through = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
+                       std::min(l.x1, l.x2) <= x - h + 1 && std::max(l.x1, l.x2) >= x - 1;
+            }) && std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
+                       std::min(l.x1, l.x2) <= x + 1 && std::max(l.x1, l.x2) >= x + h - 1;
+            });
+            EXPECT_TRUE(through) << "joint at " << x << " " << y << " face " << side;
+        }
+    }
+}
+
+// A fixed window laid on a 45° chamfer between two columns: nothing of its figure crosses the
+// columns' squares (but their own sides and diagonals), and across its band, where its axis
+// leaves each square, a line closes the corner.
+TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorner) {
+    Detailed d(tools::corpusHouse(62));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    const double ax = tools::storedX(22 + 12), ay = tools::storedY(12 + 6);
+    const double bx = tools::storedX(22 + 10), by = tools::storedY(12 + 8);
+    for (const auto& [cx, cy, dx, dy] :
+         {std::array<double, 4>{ax, ay, bx - ax, by - ay}, std::array<double, 4>{bx, by, ax - bx, ay - by}}) {
+        SCOPED_TRACE(std::to_string(cx) + " " + std::to_string(cy));
+        for (const detailref::DrawnLine& l : drawn) {
+            const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            // A line of the square: a side or a diagonal through its centre.
+            const double off = std::abs((l.x2 - l.x1) * (cy - l.y1) - (l.y2 - l.y1) * (cx - l.x1)) /
+                               std::max(len, 1e-9);
+            if (off < 1) continue;
+            for (int k = 1; k < 20; ++k) {
+                const double px = l.x1 + (l.x2 - l.x1) * k / 20, py = l.y1 + (l.y2 - l.y1) * k / 20;
+                const bool inside = std::abs(px - cx) < h - 2 && std::abs(py - cy) < h - 2;
+                EXPECT_FALSE(inside) << l.x1 << " " << l.y1 << " " << l.x2 << " " << l.y2;
+                if (inside) break;
+            }
+        }
+        // The closing line: square to the chamfer, through the point where its axis leaves the
+        // square (the square's corner), reaching both faces.
+        const double n = std::hypot(dx, dy), ux = dx / n, uy = dy / n;
+        const double ex = cx + ux * h * std::sqrt(2.0), ey = cy + uy * h * std::sqrt(2.0);
+        const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+            const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            const double along = std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) / len;
+            const double mx = (l.x1 + l.x2) / 2, my = (l.y1 + l.y2) / 2;
+            return along < 0.01 && len > 2 * h - 3 && std::hypot(mx - ex, my - ey) < 3;
+        });
+        EXPECT_TRUE(closed);
+    }
+}
+
+// Openings laid on walls away from the corners, without columns: at each jamb the wall going on
+// in line ends in a line across its band, and the reference finds nothing missing or extra.
+TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
+    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+        return tools::enterAndSaveHouse(a, program, data, "JAMB", 2, 1820, tools::enterJambHouse);
+    }));
+    ASSERT_TRUE(d.made);
+    for (int f = 1; f <= 2; ++f) {
+        const detailref::FloorReport r = d.judge(f);
+        EXPECT_TRUE(r.missing.empty()) << "floor " << f << ": " << r.missing.size() << " missing, "
+                                       << (r.missing.empty() ? "" : r.missing[0].what);
+        EXPECT_TRUE(r.extra.empty()) << "floor " << f << ": " << r.extra.size() << " extra";
+    }
+}

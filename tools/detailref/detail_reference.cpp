@@ -1,0 +1,1064 @@
+// The detailed plan's reference: the walls, openings, columns and rooms of a floor as solids
+// and regions in stored units, what must be drawn of them, and the judge of the drawn lines.
+#include "tools/detailref/detail_reference.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace detailref {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct V {
+    double x = 0, y = 0;
+};
+V operator+(V a, V b) {
+    return {a.x + b.x, a.y + b.y};
+}
+V operator-(V a, V b) {
+    return {a.x - b.x, a.y - b.y};
+}
+V operator*(double k, V a) {
+    return {k * a.x, k * a.y};
+}
+double dot(V a, V b) {
+    return a.x * b.x + a.y * b.y;
+}
+double cross(V a, V b) {
+    return a.x * b.y - a.y * b.x;
+}
+double norm(V a) {
+    return std::hypot(a.x, a.y);
+}
+V unit(V a) {
+    const double n = norm(a);
+    return n > 0 ? V{a.x / n, a.y / n} : V{1, 0};
+}
+// A quarter turn: the left of a direction (x right, y down: toward −y of a level direction).
+V left(V d) {
+    return {d.y, -d.x};
+}
+double distToSegment(V p, V a, V b) {
+    const V d = b - a;
+    const double l2 = dot(d, d);
+    const double t = l2 > 0 ? std::clamp(dot(p - a, d) / l2, 0.0, 1.0) : 0;
+    return norm(p - (a + t * d));
+}
+
+// A convex polygon, its corners in turn (either way round).
+struct Poly {
+    std::vector<V> p;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // How far q lies inside (negative: outside).
+    double depth(V q) const {
+        double d = 1e300;
+        const size_t n = p.size();
+        for (size_t k = 0; k < n; ++k) {
+            const V a = p[k], b = p[(k + 1) % n];
+            const double l = norm(b - a);
+            if (l <= 0) continue;
+            d = std::min(d, cross(b - a, q - a) / l);
+        }
+        return d;
+    }
+};
+Poly makePoly(std::vector<V> pts) {
+    double area = 0;
+    for (size_t k = 0; k < pts.size(); ++k) area += cross(pts[k], pts[(k + 1) % pts.size()]);
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    Poly q;
+    q.p = std::move(pts);
+    q.x0 = q.y0 = 1e300, q.x1 = q.y1 = -1e300;
+    for (const V& v : q.p) {
+        q.x0 = std::min(q.x0, v.x), q.x1 = std::max(q.x1, v.x);
+        q.y0 = std::min(q.y0, v.y), q.y1 = std::max(q.y1, v.y);
+    }
+    return q;
+}
+// The rectangle along a → a + len·u from `from` to `to`, `half` either side of its axis.
+Poly bandRect(V a, V u, double from, double to, double half) {
+    const V n = left(u);
+    return makePoly({a + from * u + half * n, a + to * u + half * n, a + to * u - half * n,
+                     a + from * u - half * n});
+}
+
+// Items by the cells of a grid over their boxes.
+class Cells {
+  public:
+    explicit Cells(double size) : size_(size) {}
+    void add(int item, double x0, double y0, double x1, double y1) {
+        for (long cy = cell(y0); cy <= cell(y1); ++cy)
+            for (long cx = cell(x0); cx <= cell(x1); ++cx) cells_[key(cx, cy)].push_back(item);
+    }
+    const std::vector<int>& at(V p) const {
+        static const std::vector<int> none;
+        const auto it = cells_.find(key(cell(p.x), cell(p.y)));
+        return it == cells_.end() ? none : it->second;
+    }
+    // The items of every cell the box meets (an item may come more than once).
+    template <class Visit>
+    void near(double x0, double y0, double x1, double y1, Visit&& visit) const {
+        for (long cy = cell(y0); cy <= cell(y1); ++cy)
+            for (long cx = cell(x0); cx <= cell(x1); ++cx) {
+                const auto it = cells_.find(key(cx, cy));
+                if (it != cells_.end())
+                    for (int i : it->second) visit(i);
+            }
+    }
+
+  private:
+    long cell(double v) const { return long(std::floor(v / size_)); }
+    static long long key(long cx, long cy) { return (long long)cx * 2000003LL + cy; }
+    double size_;
+    std::unordered_map<long long, std::vector<int>> cells_;
+};
+
+enum class BandKind { Wall, Waist, Opening };
+
+// An element drawn as a band of the wall thickness.
+struct Band {
+    int entry = 0, code = 0;
+    BandKind kind = BandKind::Wall;
+    V a, b, u;
+    double len = 0;
+    bool joined[2] = {false, false};  // an opening's end where a wall or column meets it
+    bool freeEnd[2] = {false, false};
+    double coreFrom = 0, coreTo = 0;  // an opening's core along it
+    double jamb[2] = {0, 0};          // the length of its jamb piece at each end
+    double along(V p) const { return dot(p - a, u); }
+    double across(V p) const { return dot(p - a, left(u)); }
+    bool wallKind() const { return kind != BandKind::Opening; }
+};
+
+struct Column {
+    V c;
+    V ax{1, 0};  // the direction of its square's sides
+    double hx = 0, hy = 0;
+    bool plain = false;  // the 柱 drawn as its square and diagonals
+    int kind = 0;
+    Poly poly;
+};
+
+struct Room {
+    int kind = 0;
+    std::vector<V> corners;  // a rectangle's four or a triangle's three
+    bool rect = true;
+    double area = 0;
+    int home = -1;  // the region it lies in for the most part
+    bool contains(V q) const {
+        if (rect) {
+            const double x0 = std::min(corners[0].x, corners[2].x),
+                         x1 = std::max(corners[0].x, corners[2].x);
+            const double y0 = std::min(corners[0].y, corners[2].y),
+                         y1 = std::max(corners[0].y, corners[2].y);
+            return q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1;
+        }
+        const double s1 = cross(corners[1] - corners[0], q - corners[0]),
+                     s2 = cross(corners[2] - corners[1], q - corners[1]),
+                     s3 = cross(corners[0] - corners[2], q - corners[2]);
+        return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    }
+};
+
+// The class of a room kind on its side of a wall: 3 a closet or board floor, 2 a Japanese
+// room, 1 another room; the porch and the balcony are no rooms (0, as the outside).
+int roomClassOf(int kind) {
+    switch (kind) {
+        case 1:
+        case 16:
+            return 3;
+        case 2:
+        case 7:
+        case 11:
+        case 14:
+            return 2;
+        case 6:
+        case 18:
+            return 0;
+        default:
+            return kind >= 1 && kind <= 22 ? 1 : 0;
+    }
+}
+
+// What lies beyond a stretch of the solid's outline.
+enum class Beyond { Region, Opening, Bay };
+
+// A straight stretch of the solid's outline, with the normal pointing out of the solid.
+struct Stretch {
+    V a, b, n;
+    Beyond beyond = Beyond::Region;
+    int cls = 0;          // the class of the region beyond
+    bool waist = false;   // a waist wall's face
+    bool column = false;  // a column's side: no finish lines along it
+    bool round = false;   // a round column's: drawn as its circle, not judged
+    double len() const { return norm(b - a); }
+    V u() const { return unit(b - a); }
+};
+
+class Floor {
+  public:
+    Floor(const brak::AppState& s, int floor, const Options& o);
+    FloorReport judge(const std::vector<DrawnLine>& drawn, const std::vector<DrawnArc>& arcs);
+
+  private:
+    void readElements();
+    void joinEnds();
+    void buildSolid();
+    void buildRegions();
+    void traceOutline();
+    bool inSolid(V p, double margin = 0) const;
+    int coreAt(V p, double margin = 0) const;
+    bool inBay(V p) const;
+    int columnAt(V p, double margin = 0) const;
+    int regionAt(V p) const;
+    int classAt(V p) const;
+    // Why a point of a drawn line is drawn; empty when it is.
+    std::string unexplained(V p, const DrawnLine& l) const;
+    double mm(double su) const { return su * module_ / 960.0; }
+    double su(double mm) const { return mm * 960.0 / module_; }
+    double paper(double suLen) const { return mm(suLen) / options_.scale; }
+
+    const brak::AppState& s_;
+    int f_;
+    Options options_;
+    int module_ = 1820;
+    double h_ = 0, eps_ = 2.5;
+    std::vector<Band> bands_;
+    std::vector<Column> columns_;
+    std::vector<Room> rooms_;
+    std::vector<Poly> bayBoxes_;
+    std::vector<Poly> solid_;
+    // The band a piece belongs to, −1 for a corner, −2 − k for column k.
+    std::vector<int> solidBand_;
+    std::vector<Poly> cores_;
+    std::vector<int> coreBand_;
+    Cells solidCells_{400}, coreCells_{400}, columnCells_{400};
+    std::vector<Stretch> outline_;
+    // The joints of openings laid end to end: the point and the openings' direction.
+    std::vector<std::pair<V, V>> joints_;
+    Cells outlineCells_{200};
+    // The raster of regions.
+    double rx0_ = 0, ry0_ = 0, rcell_ = 10;
+    int rw_ = 0, rh_ = 0;
+    std::vector<int> region_;  // −1 a barrier, 0 the outside, 1 … the others
+    std::vector<int> regionClass_;
+};
+
+Floor::Floor(const brak::AppState& s, int floor, const Options& o) : s_(s), f_(floor), options_(o) {
+    module_ = std::max<int>(1, s.ModuleMm);
+    h_ = 10.0 * 48.0 * double(s.PlanSetting(8)) / module_;
+    eps_ = 2.5;
+    readElements();
+    joinEnds();
+    buildSolid();
+    buildRegions();
+    traceOutline();
+}
+
+void Floor::readElements() {
+    const int next = s_.PlanElemNext(1, f_);
+    struct Raw {
+        int entry, code;
+        V a, b;
+    };
+    std::vector<Raw> raws;
+    for (int i = 1; i < next && i <= s_.PlanElem.UBound(3); ++i) {
+        auto fld = [&](int k) { return int(s_.PlanElem(k, f_, i)); };
+        const int code = fld(5);
+        if (code == 0) continue;
+        const int kind = code % 100;
+        const bool bay = code / 100 == 3;
+        const V a{double(fld(1)), double(fld(2))}, b{double(fld(3)), double(fld(4))};
+        if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) {
+            if (bay) {
+                bayBoxes_.push_back(makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_},
+                                              a + V{-h_, h_}}));
+                continue;
+            }
+            Column c;
+            c.c = a;
+            c.kind = kind;
+            if (kind == 3) {
+                c.plain = true;
+                c.hx = c.hy = h_;
+                if (fld(3) != 0 || fld(4) != 0) c.ax = unit({double(fld(4)), -double(fld(3))});
+            } else if (kind == 9) {
+                c.hx = 10, c.hy = h_;
+            } else if (kind == 10) {
+                c.hx = h_, c.hy = 10;
+            } else {
+                c.hx = 10.0 * fld(6) * 48.0 / module_;
+                c.hy = kind == 15 || kind == 17 ? c.hx : 10.0 * fld(7) * 48.0 / module_;
+            }
+            const V ux = c.ax, uy = left(c.ax);
+            c.poly = makePoly({c.c + c.hx * ux + c.hy * uy, c.c - c.hx * ux + c.hy * uy,
+                               c.c - c.hx * ux - c.hy * uy, c.c + c.hx * ux - c.hy * uy});
+            columns_.push_back(c);
+            continue;
+        }
+        if (norm(b - a) < 1) continue;
+        const bool wall = kind == 1, waist = kind == 18;
+        const bool opening =
+            kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 11;
+        if (bay) {
+            // A bay window is drawn by a pass of its own: the reference keeps out of its box.
+            if (wall || waist || opening) {
+                const V u = unit(b - a);
+                bayBoxes_.push_back(bandRect(a, u, -h_, norm(b - a) + h_, h_ + su(30)));
+            }
+            // Its sliding doors, fixes and the corrected wall take the wall's place.
+            if (opening || waist) raws.push_back({i, code, a, b});
+            continue;
+        }
+        if (wall || waist || opening) raws.push_back({i, code, a, b});
+    }
+    // A band stored twice, or lying wholly on another of the same code, is that one.
+    std::vector<bool> gone(raws.size(), false);
+    for (size_t i = 0; i < raws.size(); ++i)
+        for (size_t j = 0; j < raws.size() && !gone[i]; ++j) {
+            if (i == j || gone[j] || raws[i].code != raws[j].code) continue;
+            const V u = unit(raws[j].b - raws[j].a), n = left(u);
+            const double len = norm(raws[j].b - raws[j].a);
+            auto on = [&](V p) {
+                return std::abs(dot(p - raws[j].a, n)) < 1 && dot(p - raws[j].a, u) > -1 &&
+                       dot(p - raws[j].a, u) < len + 1;
+            };
+            if (!on(raws[i].a) || !on(raws[i].b)) continue;
+            const bool same = norm(raws[i].b - raws[i].a) > len - 1;
+            const bool isOpening = raws[i].code % 100 != 1 && raws[i].code % 100 != 18 &&
+                                   raws[i].code % 100 != 8;
+            if (same ? j < i : !isOpening) gone[i] = true;
+        }
+    for (size_t i = 0; i < raws.size(); ++i) {
+        if (gone[i]) continue;
+        Band b;
+        b.entry = raws[i].entry;
+        b.code = raws[i].code;
+        const int kind = b.code % 100;
+        b.kind = kind == 1 ? BandKind::Wall : kind == 18 ? BandKind::Waist : BandKind::Opening;
+        b.a = raws[i].a, b.b = raws[i].b;
+        b.len = norm(b.b - b.a);
+        b.u = unit(b.b - b.a);
+        bands_.push_back(b);
+    }
+    const int rooms = s_.RoomElemNext(f_);
+    for (int i = 1; i < rooms && i <= s_.RoomElem.UBound(3); ++i) {
+        auto fld = [&](int k) { return int(s_.RoomElem(k, f_, i)); };
+        const int kind = fld(5);
+        if (kind <= 0 || kind > 100) continue;
+        Room r;
+        r.kind = kind % 100;
+        if (fld(8) >= 10000) {
+            r.rect = false;
+            r.corners = {{double(fld(1)), double(fld(2))},
+                         {double(fld(3)), double(fld(4))},
+                         {double(fld(6)), double(fld(7))}};
+            r.area = std::abs(cross(r.corners[1] - r.corners[0], r.corners[2] - r.corners[0])) / 2;
+        } else {
+            const double x0 = fld(1), y0 = fld(2), x1 = fld(3), y1 = fld(4);
+            r.corners = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            r.area = std::abs((x1 - x0) * (y1 - y0));
+        }
+        rooms_.push_back(r);
+    }
+}
+
+void Floor::joinEnds() {
+    auto columnAtPoint = [&](V p) {
+        for (const Column& c : columns_)
+            if (norm(c.c - p) < 1) return true;
+        return false;
+    };
+    // How far along direction d from p the axis runs inside a 柱's square standing at p: half
+    // the thickness square on, more at a slant.
+    auto squareReach = [&](V p, V d) {
+        for (const Column& c : columns_)
+            if (c.plain && norm(c.c - p) < 1)
+                return h_ / std::max(std::abs(dot(d, c.ax)), std::abs(dot(d, left(c.ax))));
+        return h_;
+    };
+    // Whether a band other than `self` of the kinds asked has an end at p or runs on through it.
+    auto meets = [&](size_t self, V p, bool wallsOnly) {
+        for (size_t k = 0; k < bands_.size(); ++k) {
+            if (k == self) continue;
+            const Band& o = bands_[k];
+            if (wallsOnly && !o.wallKind()) continue;
+            if (norm(o.a - p) < 1 || norm(o.b - p) < 1) return true;
+            const double t = o.along(p);
+            if (std::abs(o.across(p)) < 1 && t > 1 && t < o.len - 1) return true;
+        }
+        return false;
+    };
+    // Whether another opening in line with opening `self` has an end at p: the two are laid
+    // end to end there.
+    auto openingInLine = [&](size_t self, V p) {
+        const Band& b = bands_[self];
+        for (size_t k = 0; k < bands_.size(); ++k) {
+            const Band& o = bands_[k];
+            if (k == self || o.kind != BandKind::Opening) continue;
+            if (std::abs(std::abs(dot(o.u, b.u)) - 1) > 1e-6) continue;
+            if (norm(o.a - p) < 1 || norm(o.b - p) < 1) return true;
+        }
+        return false;
+    };
+    // Whether a wall other than the one running on under two openings laid end to end meets p.
+    auto wallEndsAt = [&](size_t self, V p) {
+        for (size_t k = 0; k < bands_.size(); ++k) {
+            const Band& o = bands_[k];
+            if (k == self || !o.wallKind()) continue;
+            if (norm(o.a - p) < 1 || norm(o.b - p) < 1) return true;
+            const double t = o.along(p);
+            if (std::abs(o.across(p)) < 1 && t > 1 && t < o.len - 1 &&
+                std::abs(std::abs(dot(o.u, bands_[self].u)) - 1) > 1e-6)
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < bands_.size(); ++i) {
+        Band& b = bands_[i];
+        for (int end = 0; end < 2; ++end) {
+            const V p = end == 0 ? b.a : b.b;
+            const bool column = columnAtPoint(p);
+            b.joined[end] = column || meets(i, p, true);
+            b.freeEnd[end] = !column && !meets(i, p, false);
+            // Openings laid end to end with nothing else at their joint take the wall's place
+            // up to it, their frames meeting there; the wall's faces run through the joint.
+            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) && !wallEndsAt(i, p)) {
+                b.joined[end] = false;
+                if (end == 0) joints_.push_back({p, b.u});
+            }
+        }
+        if (b.kind == BandKind::Opening) {
+            b.jamb[0] = squareReach(b.a, b.u), b.jamb[1] = squareReach(b.b, -1.0 * b.u);
+            b.coreFrom = b.joined[0] ? b.jamb[0] : 0;
+            b.coreTo = b.joined[1] ? b.len - b.jamb[1] : b.len;
+        }
+    }
+}
+
+void Floor::buildSolid() {
+    // The openings' cores and the jambs beside them.
+    for (size_t i = 0; i < bands_.size(); ++i) {
+        const Band& b = bands_[i];
+        if (b.kind != BandKind::Opening) continue;
+        if (b.coreTo - b.coreFrom > 1) {
+            cores_.push_back(bandRect(b.a, b.u, b.coreFrom, b.coreTo, h_));
+            coreBand_.push_back(int(i));
+        }
+        if (b.joined[0]) {
+            solid_.push_back(bandRect(b.a, b.u, 0, std::min(b.jamb[0], b.len), h_));
+            solidBand_.push_back(int(i));
+        }
+        if (b.joined[1]) {
+            solid_.push_back(bandRect(b.a, b.u, std::max(0.0, b.len - b.jamb[1]), b.len, h_));
+            solidBand_.push_back(int(i));
+        }
+    }
+    // The walls outside the cores that lie on them, a free end reaching half a thickness on.
+    for (size_t i = 0; i < bands_.size(); ++i) {
+        const Band& w = bands_[i];
+        if (!w.wallKind()) continue;
+        std::vector<std::pair<double, double>> taken;
+        for (const Band& o : bands_) {
+            if (o.kind != BandKind::Opening || o.coreTo - o.coreFrom <= 1) continue;
+            if (std::abs(w.across(o.a)) > 1 || std::abs(w.across(o.b)) > 1) continue;
+            double t0 = w.along(o.a + o.coreFrom * o.u), t1 = w.along(o.a + o.coreTo * o.u);
+            if (t1 < t0) std::swap(t0, t1);
+            taken.push_back({t0, t1});
+        }
+        std::sort(taken.begin(), taken.end());
+        double from = w.freeEnd[0] ? -h_ : 0;
+        const double to = w.freeEnd[1] ? w.len + h_ : w.len;
+        auto piece = [&](double t0, double t1) {
+            if (t1 - t0 < 0.5) return;
+            solid_.push_back(bandRect(w.a, w.u, t0, t1, h_));
+            solidBand_.push_back(int(i));
+        };
+        for (const auto& [t0, t1] : taken) {
+            if (t1 <= from) continue;
+            if (t0 >= to) break;
+            piece(from, std::min(t0, to));
+            from = std::max(from, t1);
+        }
+        piece(from, to);
+    }
+    // The corners: at every point where bands end or run through, the outer side of each turn
+    // of more than a half turn between two solid bands is mitred.
+    struct Ray {
+        double angle;
+        V d;
+        bool solid;
+    };
+    std::map<std::pair<long, long>, std::vector<Ray>> rays;
+    auto key = [](V p) { return std::pair{std::lround(p.x), std::lround(p.y)}; };
+    for (const Band& b : bands_)
+        for (int end = 0; end < 2; ++end) {
+            const V p = end == 0 ? b.a : b.b, d = end == 0 ? b.u : -1.0 * b.u;
+            const bool solid = b.wallKind() || b.joined[end];
+            rays[key(p)].push_back({std::atan2(d.y, d.x), d, solid});
+        }
+    for (auto& [k, list] : rays) {
+        const V p{double(k.first), double(k.second)};
+        for (const Band& b : bands_) {
+            const double t = b.along(p);
+            if (std::abs(b.across(p)) > 1 || t <= 1 || t >= b.len - 1) continue;
+            const bool solid = b.wallKind() || t < b.coreFrom + 1 || t > b.coreTo - 1;
+            list.push_back({std::atan2(b.u.y, b.u.x), b.u, solid});
+            list.push_back({std::atan2(-b.u.y, -b.u.x), -1.0 * b.u, solid});
+        }
+    }
+    for (auto& [k, list] : rays) {
+        if (list.size() < 2) continue;
+        const V p{double(k.first), double(k.second)};
+        std::sort(list.begin(), list.end(), [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
+        for (size_t r = 0; r < list.size(); ++r) {
+            const Ray& r1 = list[r];
+            const Ray& r2 = list[(r + 1) % list.size()];
+            double gap = r2.angle - r1.angle;
+            if (r + 1 == list.size()) gap += 2 * kPi;
+            if (gap <= kPi + 1e-6 || gap >= 2 * kPi - 1e-6 || !r1.solid || !r2.solid) continue;
+            // The faces toward the turn: r1's on its right (toward r2 going round), r2's on its
+            // left.
+            const V n1 = -1.0 * left(r1.d), n2 = left(r2.d);
+            const V a1 = p + h_ * n1, a2 = p + h_ * n2;
+            const double det = cross(r1.d, r2.d);
+            if (std::abs(det) < 1e-9) continue;
+            const double t = cross(a2 - a1, r2.d) / det;
+            const V m = a1 + t * r1.d;
+            if (norm(m - p) > 6 * h_) continue;
+            solid_.push_back(makePoly({p, a1, m, a2}));
+            solidBand_.push_back(-1);
+        }
+    }
+    for (size_t k = 0; k < columns_.size(); ++k) {
+        solid_.push_back(columns_[k].poly);
+        solidBand_.push_back(-2 - int(k));
+    }
+    for (size_t k = 0; k < solid_.size(); ++k)
+        solidCells_.add(int(k), solid_[k].x0, solid_[k].y0, solid_[k].x1, solid_[k].y1);
+    for (size_t k = 0; k < cores_.size(); ++k)
+        coreCells_.add(int(k), cores_[k].x0, cores_[k].y0, cores_[k].x1, cores_[k].y1);
+    for (size_t k = 0; k < columns_.size(); ++k)
+        columnCells_.add(int(k), columns_[k].poly.x0, columns_[k].poly.y0, columns_[k].poly.x1,
+                         columns_[k].poly.y1);
+}
+
+bool Floor::inSolid(V p, double margin) const {
+    for (int k : solidCells_.at(p))
+        if (solid_[size_t(k)].depth(p) > margin) return true;
+    return false;
+}
+
+int Floor::coreAt(V p, double margin) const {
+    for (int k : coreCells_.at(p))
+        if (cores_[size_t(k)].depth(p) > margin) return k;
+    return -1;
+}
+
+bool Floor::inBay(V p) const {
+    for (const Poly& b : bayBoxes_)
+        if (b.depth(p) > 0) return true;
+    return false;
+}
+
+int Floor::columnAt(V p, double margin) const {
+    for (int k : columnCells_.at(p))
+        if (columns_[size_t(k)].poly.depth(p) > margin) return k;
+    return -1;
+}
+
+void Floor::buildRegions() {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto take = [&](const Poly& q) {
+        x0 = std::min(x0, q.x0), y0 = std::min(y0, q.y0);
+        x1 = std::max(x1, q.x1), y1 = std::max(y1, q.y1);
+    };
+    for (const Poly& q : solid_) take(q);
+    for (const Poly& q : cores_) take(q);
+    for (const Poly& q : bayBoxes_) take(q);
+    if (x0 > x1) return;
+    rcell_ = su(10);
+    const double margin = su(500);
+    rx0_ = x0 - margin, ry0_ = y0 - margin;
+    rw_ = int((x1 - x0 + 2 * margin) / rcell_) + 1;
+    rh_ = int((y1 - y0 + 2 * margin) / rcell_) + 1;
+    region_.assign(size_t(rw_) * size_t(rh_), -2);
+    auto centre = [&](int i, int j) { return V{rx0_ + (i + 0.5) * rcell_, ry0_ + (j + 0.5) * rcell_}; };
+    for (int j = 0; j < rh_; ++j)
+        for (int i = 0; i < rw_; ++i) {
+            const V c = centre(i, j);
+            // Pieces that meet side by side (a jamb and its core) leave no slit between them.
+            if (inSolid(c, -1) || coreAt(c, -1) >= 0 || inBay(c)) region_[size_t(j) * size_t(rw_) + size_t(i)] = -1;
+        }
+    int next = 0;
+    std::vector<int> stack;
+    for (int j0 = 0; j0 < rh_; ++j0)
+        for (int i0 = 0; i0 < rw_; ++i0) {
+            if (region_[size_t(j0) * size_t(rw_) + size_t(i0)] != -2) continue;
+            const int id = next++;
+            stack.assign(1, j0 * rw_ + i0);
+            region_[size_t(j0) * size_t(rw_) + size_t(i0)] = id;
+            while (!stack.empty()) {
+                const int c = stack.back();
+                stack.pop_back();
+                const int i = c % rw_, j = c / rw_;
+                const int nb[4][2] = {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}};
+                for (const auto& q : nb) {
+                    if (q[0] < 0 || q[1] < 0 || q[0] >= rw_ || q[1] >= rh_) continue;
+                    int& r = region_[size_t(q[1]) * size_t(rw_) + size_t(q[0])];
+                    if (r != -2) continue;
+                    r = id;
+                    stack.push_back(q[1] * rw_ + q[0]);
+                }
+            }
+        }
+    // The regions by the rooms that lie in them for the most part.
+    regionClass_.assign(size_t(next), 0);
+    std::vector<std::map<int, double>> classArea(static_cast<size_t>(next));
+    for (Room& r : rooms_) {
+        std::map<int, double> cells;
+        double rxa = 1e300, rya = 1e300, rxb = -1e300, ryb = -1e300;
+        for (const V& c : r.corners)
+            rxa = std::min(rxa, c.x), rya = std::min(rya, c.y), rxb = std::max(rxb, c.x),
+            ryb = std::max(ryb, c.y);
+        const int ia = std::max(0, int((rxa - rx0_) / rcell_)),
+                  ib = std::min(rw_ - 1, int((rxb - rx0_) / rcell_));
+        const int ja = std::max(0, int((rya - ry0_) / rcell_)),
+                  jb = std::min(rh_ - 1, int((ryb - ry0_) / rcell_));
+        for (int j = ja; j <= jb; ++j)
+            for (int i = ia; i <= ib; ++i) {
+                const int id = region_[size_t(j) * size_t(rw_) + size_t(i)];
+                if (id > 0 && r.contains(centre(i, j))) cells[id] += 1;
+            }
+        double best = 0;
+        for (const auto& [id, n] : cells)
+            if (n > best) best = n, r.home = id;
+        if (r.home > 0) classArea[size_t(r.home)][roomClassOf(r.kind)] += r.area;
+    }
+    // The outside is the region at the raster's corner; a region that holds no room is as the
+    // outside; another is of the class most of its rooms' area is.
+    for (int id = 1; id < next; ++id) {
+        double best = -1;
+        for (const auto& [cls, area] : classArea[size_t(id)])
+            if (area > best) best = area, regionClass_[size_t(id)] = cls;
+    }
+}
+
+int Floor::regionAt(V p) const {
+    const int i0 = int(std::floor((p.x - rx0_) / rcell_)), j0 = int(std::floor((p.y - ry0_) / rcell_));
+    // A cell beside a wall may hold the wall at its centre: the nearest cell round it that does
+    // not.
+    for (int r = 0; r <= 2; ++r)
+        for (int j = j0 - r; j <= j0 + r; ++j)
+            for (int i = i0 - r; i <= i0 + r; ++i) {
+                if (i < 0 || j < 0 || i >= rw_ || j >= rh_) return 0;
+                const int id = region_[size_t(j) * size_t(rw_) + size_t(i)];
+                if (id >= 0) return id;
+            }
+    return -1;
+}
+
+int Floor::classAt(V p) const {
+    const int id = regionAt(p);
+    if (id <= 0) return 0;
+    // The room that holds the point and lies in its region, the smallest of them.
+    const Room* best = nullptr;
+    for (const Room& r : rooms_)
+        if (r.home == id && r.contains(p) && (!best || r.area < best->area)) best = &r;
+    return best ? roomClassOf(best->kind) : regionClass_[size_t(id)];
+}
+
+void Floor::traceOutline() {
+    // Every side of every piece of the solid, where the point just beyond it lies outside the
+    // solid: there the outline runs.
+    const double step = su(2), beyond = 1.5;
+    for (size_t k = 0; k < solid_.size(); ++k) {
+        const Poly& q = solid_[k];
+        const int band = solidBand_[k];
+        const bool waist = band >= 0 && bands_[size_t(band)].kind == BandKind::Waist;
+        const int column = band <= -2 ? -2 - band : -1;
+        const bool round = column >= 0 && (columns_[size_t(column)].kind == 15 ||
+                                           columns_[size_t(column)].kind == 17);
+        for (size_t e = 0; e < q.p.size(); ++e) {
+            const V a = q.p[e], b = q.p[(e + 1) % q.p.size()];
+            const double len = norm(b - a);
+            if (len < 0.5) continue;
+            const V u = unit(b - a), n = -1.0 * left(u);  // the polygon runs round its inside
+            // Outward: the side away from the polygon's inside.
+            const V out = q.depth(a + 0.5 * len * u + beyond * n) < 0 ? n : -1.0 * n;
+            const int steps = std::max(1, int(std::ceil(len / step)));
+            int runFrom = -1;
+            Beyond runKind = Beyond::Region;
+            auto flush = [&](int to) {
+                if (runFrom < 0) return;
+                Stretch st;
+                st.a = a + (double(runFrom) / steps) * len * u;
+                st.b = a + (double(to) / steps) * len * u;
+                st.n = out;
+                st.beyond = runKind;
+                st.waist = waist;
+                st.column = column >= 0;
+                st.round = round;
+                st.cls = classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
+                if (st.len() > 0.5) outline_.push_back(st);
+                runFrom = -1;
+            };
+            for (int i = 0; i <= steps; ++i) {
+                const double t = std::min(len, (i + 0.5) * len / steps);
+                const V p = a + t * u + beyond * out;
+                const bool exposed = i < steps && !inSolid(p);
+                Beyond kind = Beyond::Region;
+                if (exposed) {
+                    if (inBay(p))
+                        kind = Beyond::Bay;
+                    else if (coreAt(p) >= 0)
+                        kind = Beyond::Opening;
+                }
+                if (!exposed || (runFrom >= 0 && kind != runKind)) flush(i);
+                if (exposed && runFrom < 0) runFrom = i, runKind = kind;
+            }
+            flush(steps);
+        }
+    }
+    // Pieces that overlap (a wall under an opening's jamb piece) give the same stretch twice:
+    // it is required once.
+    std::vector<Stretch> once;
+    for (const Stretch& st : outline_) {
+        const bool seen = std::any_of(once.begin(), once.end(), [&](const Stretch& o) {
+            return dot(o.n, st.n) > 0.999 &&
+                   ((norm(o.a - st.a) < 1 && norm(o.b - st.b) < 1) ||
+                    (norm(o.a - st.b) < 1 && norm(o.b - st.a) < 1));
+        });
+        if (!seen) once.push_back(st);
+    }
+    outline_.swap(once);
+    for (size_t k = 0; k < outline_.size(); ++k) {
+        const Stretch& st = outline_[k];
+        outlineCells_.add(int(k), std::min(st.a.x, st.b.x) - su(60), std::min(st.a.y, st.b.y) - su(60),
+                          std::max(st.a.x, st.b.x) + su(60), std::max(st.a.y, st.b.y) + su(60));
+    }
+}
+
+// The offsets of the finish lines beside a face of class `cls`, in millimetres from the face
+// (positive out of the solid, negative into it).
+std::vector<double> finishOffsets(int cls, bool waist) {
+    switch (cls) {
+        case 1:
+            return {22, 45};
+        case 2:
+            return waist ? std::vector<double>{} : std::vector<double>{-22, -30};
+        case 3:
+            return waist ? std::vector<double>{} : std::vector<double>{-19};
+        default:
+            return waist ? std::vector<double>{} : std::vector<double>{37, 45};
+    }
+}
+
+std::string Floor::unexplained(V p, const DrawnLine& l) const {
+    const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+    const V lu = unit(lb - la);
+    auto parallel = [&](V u) { return std::abs(dot(lu, u)) > 0.9995; };
+    // A column's square: its edges and diagonals, or anything within another column's box.
+    const int col = columnAt(p, eps_);
+    if (col >= 0) {
+        const Column& c = columns_[size_t(col)];
+        if (!c.plain) return {};
+        const std::vector<V>& q = c.poly.p;
+        for (size_t k = 0; k < 4; ++k) {
+            if (distToSegment(la, q[k], q[(k + 1) % 4]) < eps_ &&
+                distToSegment(lb, q[k], q[(k + 1) % 4]) < eps_ + norm(lb - la))
+                if (distToSegment(p, q[k], q[(k + 1) % 4]) < eps_) return {};
+            if (distToSegment(p, q[k], q[(k + 2) % 4]) < eps_ && parallel(unit(q[(k + 2) % 4] - q[k])))
+                return {};
+        }
+        return "a line in a column's square";
+    }
+    // A 柱's square is drawn whole, also where its side lies inside the solid (a slanting
+    // element's jamb piece running past it).
+    for (int k : columnCells_.at(p)) {
+        const Column& c = columns_[size_t(k)];
+        if (!c.plain) continue;
+        const std::vector<V>& q = c.poly.p;
+        for (size_t e = 0; e < 4; ++e)
+            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ && parallel(unit(q[(e + 1) % 4] - q[e])))
+                return {};
+    }
+    // An opening's core holds its figure.
+    if (coreAt(p, eps_) >= 0) return {};
+    if (inBay(p)) return {};
+    // Within the solid: a member across a wall, or an inner finish line along it.
+    if (inSolid(p, eps_)) {
+        bool onOutline = false;
+        outlineCells_.near(p.x, p.y, p.x, p.y, [&](int k) {
+            const Stretch& st = outline_[size_t(k)];
+            if (distToSegment(p, st.a, st.b) < eps_ && parallel(st.u())) onOutline = true;
+        });
+        if (onOutline) return {};
+        bool innerElsewhere = false;
+        for (const Band& b : bands_) {
+            const double t = b.along(p), v = b.across(p);
+            if (std::abs(v) > h_ + eps_ || t < -h_ - eps_ || t > b.len + h_ + eps_) continue;
+            if (parallel(b.u)) {
+                // An inner finish line of a Japanese room's or a closet's side (19 and 22 mm
+                // lie closer together than the tolerance at some modules: either may be it).
+                bool inner = false;
+                for (double d : {19.0, 22.0, 30.0})
+                    if (std::abs(std::abs(v) - (h_ - su(d))) < eps_) {
+                        inner = true;
+                        // The room beside the wall, probed off its face away from its ends
+                        // (near an end the probe would fall into the wall it meets).
+                        const double at = b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
+                        const int cls = classAt(b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
+                        if ((d == 19 && cls == 3) || (d != 19 && cls == 2)) return {};
+                    }
+                if (inner) innerElsewhere = true;
+                continue;
+            }
+            // A member: both ends on the wall's inner lines, one each side.
+            const double va = b.across(la), vb = b.across(lb);
+            auto inner = [&](double w) {
+                for (double d : {0.0, 19.0, 22.0, 30.0})
+                    if (std::abs(std::abs(w) - (h_ - su(d))) < eps_) return true;
+                return false;
+            };
+            if (inner(va) && inner(vb) && va * vb < 0) return {};
+        }
+        return innerElsewhere ? "a finish line inside the wall toward another room"
+                              : "a line inside a wall";
+    }
+    // On the outline: a face or a jamb.
+    std::string why = "a line in a room or outside";
+    bool explained = false;
+    outlineCells_.near(p.x, p.y, p.x, p.y, [&](int k) {
+        if (explained) return;
+        const Stretch& st = outline_[size_t(k)];
+        const V u = st.u();
+        const double t = dot(p - st.a, u), v = dot(p - st.a, st.n);
+        const double len = st.len();
+        if (std::abs(v) < eps_ && t > -eps_ && t < len + eps_ && parallel(u)) {
+            explained = true;
+            return;
+        }
+        if (st.beyond != Beyond::Region || v < -eps_) return;
+        const std::vector<double> offsets = finishOffsets(st.cls, st.waist);
+        for (double d : {22.0, 37.0, 45.0}) {
+            if (std::abs(v - su(d)) >= eps_ || !parallel(u)) continue;
+            if (t < -su(d) - su(45) - eps_ || t > len + su(d) + su(45) + eps_) continue;
+            if (std::find(offsets.begin(), offsets.end(), d) != offsets.end()) {
+                explained = true;
+                return;
+            }
+            why = "a finish line of another room";
+        }
+        // A cap across the finish lines, or one closing them to the face.
+        if (std::abs(dot(lu, u)) < 0.0005 && v <= su(45) + eps_ && t > -su(90) - eps_ &&
+            t < len + su(90) + eps_)
+            explained = true;
+    });
+    if (explained) return {};
+    // The finish along a column's free sides.
+    for (const Column& c : columns_) {
+        if (!c.plain) continue;
+        const V d = p - c.c;
+        const double x = std::abs(dot(d, c.ax)), y = std::abs(dot(d, left(c.ax)));
+        if (x <= c.hx + su(45) + eps_ && y <= c.hy + su(45) + eps_) return {};
+    }
+    // An opening's figure beside it: frames, sashes, leaves, pockets, marks.
+    for (const Band& b : bands_) {
+        if (b.kind != BandKind::Opening) continue;
+        const double t = b.along(p), v = std::abs(b.across(p));
+        const int kind = b.code % 100;
+        const double reach = kind == 4 || kind == 5 || kind == 11 ? b.len + su(150) : h_ + su(400);
+        const double past = kind == 2 || kind == 5 ? double(module_) / 2 * 960.0 / module_ + su(100)
+                                                    : su(100);
+        if (v <= reach && t >= -past && t <= b.len + past) return {};
+    }
+    // A room's marks: the tatami of a Japanese room, the cross of a closet or a void, a
+    // stair's outline and treads.
+    for (const Room& r : rooms_)
+        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p)) return {};
+    return why;
+}
+
+FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<DrawnArc>& arcs) {
+    FloorReport rep;
+    (void)arcs;
+    const double step = su(1.0);
+    const double least = options_.paperMm;
+    Cells lineCells(200);
+    for (size_t k = 0; k < drawn.size(); ++k)
+        lineCells.add(int(k), std::min(drawn[k].x1, drawn[k].x2) - eps_,
+                      std::min(drawn[k].y1, drawn[k].y2) - eps_, std::max(drawn[k].x1, drawn[k].x2) + eps_,
+                      std::max(drawn[k].y1, drawn[k].y2) + eps_);
+    // The extra: every drawn line sampled along its length.
+    for (const DrawnLine& l : drawn) {
+        const V a{l.x1, l.y1}, b{l.x2, l.y2};
+        const double len = norm(b - a);
+        const V u = unit(b - a);
+        if (inBay(a) && inBay(b)) {
+            ++rep.bayLines;
+            continue;
+        }
+        ++rep.lines;
+        rep.drawnMm += paper(len);
+        const int n = std::max(1, int(std::ceil(len / step)));
+        double from = -1;
+        std::string what;
+        auto flush = [&](double to) {
+            if (from < 0) return;
+            if (paper(to - from) >= least)
+                rep.extra.push_back({what, a.x + from * u.x, a.y + from * u.y, a.x + to * u.x,
+                                     a.y + to * u.y, paper(to - from)});
+            from = -1;
+        };
+        for (int i = 0; i < n; ++i) {
+            const double t = (i + 0.5) * len / n;
+            const std::string why = unexplained(a + t * u, l);
+            if (why.empty() || (from >= 0 && why != what)) flush(i * len / n);
+            if (!why.empty() && from < 0) from = i * len / n, what = why;
+        }
+        flush(len);
+    }
+    // The missing: what the reference requires, where no drawn line lies along it.
+    auto covered = [&](V p, V u) {
+        bool on = false;
+        lineCells.near(p.x - eps_, p.y - eps_, p.x + eps_, p.y + eps_, [&](int k) {
+            if (on) return;
+            const DrawnLine& l = drawn[size_t(k)];
+            const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+            if (norm(lb - la) < 0.5) return;
+            if (std::abs(dot(unit(lb - la), u)) < 0.999) return;
+            on = distToSegment(p, la, lb) < eps_;
+        });
+        return on;
+    };
+    auto require = [&](const std::string& what, V a, V b) {
+        const double len = norm(b - a);
+        if (len <= 0) return;
+        const V u = unit(b - a);
+        rep.requiredMm += paper(len);
+        const int n = std::max(1, int(std::ceil(len / step)));
+        double from = -1, coveredLen = 0;
+        auto flush = [&](double to) {
+            if (from < 0) return;
+            if (paper(to - from) >= least)
+                rep.missing.push_back({what, a.x + from * u.x, a.y + from * u.y, a.x + to * u.x,
+                                       a.y + to * u.y, paper(to - from)});
+            from = -1;
+        };
+        for (int i = 0; i < n; ++i) {
+            const double t = (i + 0.5) * len / n;
+            const bool on = covered(a + t * u, u);
+            if (on) coveredLen += len / n;
+            if (on) flush(i * len / n);
+            if (!on && from < 0) from = i * len / n;
+        }
+        flush(len);
+        rep.coveredMm += paper(coveredLen);
+    };
+    for (const Stretch& st : outline_) {
+        if (st.beyond == Beyond::Bay || st.round) continue;
+        require(st.beyond == Beyond::Opening ? "a jamb" : "a face", st.a, st.b);
+        if (st.beyond != Beyond::Region || st.column) continue;
+        // The finish lines, away from the stretch's ends, where its corners and jambs end them.
+        const double margin = su(50);
+        if (st.len() <= 2 * margin) continue;
+        const V u = st.u();
+        for (double d : finishOffsets(st.cls, st.waist)) {
+            const V off = su(d) * st.n;
+            require("a finish line", st.a + off + margin * u, st.b + off - margin * u);
+        }
+    }
+    // On an outer wall the faces run through the joints of openings laid end to end.
+    for (const auto& [p, u] : joints_) {
+        const V n = left(u);
+        if (classAt(p + (h_ + rcell_ + 3) * n) != 0 && classAt(p - (h_ + rcell_ + 3) * n) != 0)
+            continue;
+        for (double side : {-1.0, 1.0})
+            require("a face through a joint", p - h_ * u + side * h_ * n, p + h_ * u + side * h_ * n);
+    }
+    // Each opening's figure along its core.
+    for (size_t k = 0; k < cores_.size(); ++k) {
+        const Band& b = bands_[size_t(coreBand_[k])];
+        // A bay window's own elements are drawn by its pass (the main wall open to the bay).
+        if (b.code / 100 == 3) continue;
+        const double len = b.coreTo - b.coreFrom;
+        const int n = std::max(1, int(std::ceil(len / step)));
+        double from = -1;
+        for (int i = 0; i <= n; ++i) {
+            bool on = false;
+            if (i < n) {
+                const V p = b.a + (b.coreFrom + (i + 0.5) * len / n) * b.u;
+                const V nrm = left(b.u);
+                lineCells.near(p.x - h_ - su(120), p.y - h_ - su(120), p.x + h_ + su(120),
+                               p.y + h_ + su(120), [&](int j) {
+                                   if (on) return;
+                                   const DrawnLine& l = drawn[size_t(j)];
+                                   const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+                                   if (std::abs(dot(unit(lb - la), b.u)) < 0.999) return;
+                                   const double v = dot(la - p, nrm);
+                                   const double t0 = dot(la - p, b.u), t1 = dot(lb - p, b.u);
+                                   on = std::abs(v) <= h_ + su(120) && std::min(t0, t1) <= eps_ &&
+                                        std::max(t0, t1) >= -eps_;
+                               });
+            }
+            if (on || i == n) {
+                if (from >= 0 && paper((i - from) * len / n) >= least)
+                    rep.missing.push_back(
+                        {"an opening's figure", (b.a + (b.coreFrom + from * len / n) * b.u).x,
+                         (b.a + (b.coreFrom + from * len / n) * b.u).y,
+                         (b.a + (b.coreFrom + i * len / n) * b.u).x,
+                         (b.a + (b.coreFrom + i * len / n) * b.u).y, paper((i - from) * len / n)});
+                from = -1;
+            } else if (from < 0) {
+                from = i;
+            }
+        }
+    }
+    return rep;
+}
+
+}  // namespace
+
+std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
+    std::vector<DrawnLine> out;
+    for (int e = 1; e < d.DrawElemNext(floor); ++e) {
+        const int k = d.DrawElem(floor, 5, e);
+        const double x1 = d.DrawElem(floor, 1, e), y1 = d.DrawElem(floor, 2, e);
+        const double x2 = d.DrawElem(floor, 3, e), y2 = d.DrawElem(floor, 4, e);
+        if (k >= 1 && k <= 5) {
+            out.push_back({x1, y1, x2, y2, k});
+        } else if (k == 6) {
+            out.push_back({x1, y1, x2, y1, 1});
+            out.push_back({x2, y1, x2, y2, 1});
+            out.push_back({x2, y2, x1, y2, 1});
+            out.push_back({x1, y2, x1, y1, 1});
+        } else if (k == 8 || k == 10) {
+            out.push_back({x1, y1, x2, y2, 1});
+        }
+    }
+    return out;
+}
+
+std::vector<DrawnArc> floorArcs(const brak::AppState& d, int floor) {
+    std::vector<DrawnArc> out;
+    for (int e = 1; e < d.DrawElemNext(floor); ++e)
+        if (d.DrawElem(floor, 5, e) >= 1001)
+            out.push_back({double(d.DrawElem(floor, 1, e)), double(d.DrawElem(floor, 2, e)),
+                           double(d.DrawElem(floor, 3, e))});
+    return out;
+}
+
+FloorReport compareFloor(const brak::AppState& plan, int floor, const std::vector<DrawnLine>& drawn,
+                         const std::vector<DrawnArc>& arcs, const Options& options) {
+    Floor f(plan, floor, options);
+    return f.judge(drawn, arcs);
+}
+
+}  // namespace detailref

@@ -1,0 +1,70 @@
+// An independent reference for the detailed plan: what every floor's detailed plan must draw,
+// made straight from the stored plan and room tables (the walls, waist walls, openings and
+// columns as entered, the rooms as entered), and a judge of every line the detailed plan draws
+// against it. The walls are bands of the wall thickness; an opening takes the stretch of the wall
+// it lies on but for half a thickness at an end where a wall or a column meets it (the jamb; to
+// where its axis leaves the square of a 柱 it meets at a slant), and up to the joint where
+// another opening is laid on in line with nothing else there; corners are mitred, a free end
+// reaches half a thickness beyond its point. Every stretch of the solid's outline must be drawn:
+// faces toward a room or the outside (on an outer wall through the joints of openings laid end
+// to end too), jambs toward an opening.
+// Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
+// 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in. Rooms are told
+// by a flood of the plan between the walls, so a room counts only inside the walls that bound
+// it. Each opening draws its figure along its length. A line inside the solid must be a member
+// across it (a stud, an end member, a jamb) or an inner finish line; a line inside a column's
+// square one of its edges or diagonals; a line in a room or outside a finish line, a cap across
+// the finish, a column's finish, an opening's figure or a room's mark. What is missing or extra
+// is judged by its length on paper at the drawing's scale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/app_state.h"
+
+namespace detailref {
+
+// A line of the detailed plan in stored units (ten to a canvas unit): its kind as the detailed
+// plan holds it (1 solid, 2 dotted, 3 dash-dot; a box is given as its four sides).
+struct DrawnLine {
+    double x1, y1, x2, y2;
+    int kind = 1;
+};
+
+// The lines of `floor` of the detailed plan in `detail`'s DrawElem (arcs and texts left out).
+std::vector<DrawnLine> floorLines(const brak::AppState& detail, int floor);
+// The arcs and circles of the floor as their centres and radii (stored units).
+struct DrawnArc {
+    double cx, cy, r;
+};
+std::vector<DrawnArc> floorArcs(const brak::AppState& detail, int floor);
+
+struct Options {
+    int scale = 50;            // the drawing's scale, 1 : scale
+    double paperMm = 0.3;      // the least length on paper of a piece judged missing or extra
+};
+
+// A piece the reference misses in the drawing or the drawing draws beyond it, stored units.
+struct Piece {
+    std::string what;
+    double x1, y1, x2, y2;
+    double paperMm = 0;  // its length on paper at the drawing's scale
+};
+
+struct FloorReport {
+    int lines = 0;              // lines of the detailed plan judged
+    int bayLines = 0;           // lines within a bay window, not judged
+    double drawnMm = 0;         // their length on paper
+    double requiredMm = 0;      // the length on paper of what the reference requires
+    double coveredMm = 0;       // of which the drawing draws
+    std::vector<Piece> missing, extra;
+    bool clean() const { return missing.empty() && extra.empty(); }
+};
+
+// Judges the detailed plan's lines of `floor` against the reference made from `plan`'s tables
+// (the set as saved: walls as entered).
+FloorReport compareFloor(const brak::AppState& plan, int floor, const std::vector<DrawnLine>& drawn,
+                         const std::vector<DrawnArc>& arcs, const Options& options = {});
+
+}  // namespace detailref

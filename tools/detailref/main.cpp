@@ -1,0 +1,204 @@
+// detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] [--only NAME] [--list] [--paper MM]
+//                  [--window X0 Y0 X1 Y1]
+// Enters every house of the corpus, the sample house HOUSE and the test houses CORNER, COURT and
+// JAMB through the click road, saves each into a scratch folder, creates its detailed plans and
+// judges every floor's lines against the reference made from the stored tables. Prints one line
+// a floor (the lines judged, the length required and drawn of it, the pieces missing and
+// extra) and the totals; --list prints every piece with its place. With OUTDIR, writes
+// OUTDIR/NAME-floorF.png: the drawn lines in black, the missing pieces in red, the extra in
+// blue (--window draws only that part of the floor, stored units). --paper sets the least
+// length on paper at 1/50 of a piece judged (0.3 mm by default).
+// The fittings library is read from --program (by default the program folder, seeded from the
+// build's resources when it has none). Exits with 1 when a floor differs, 2 on a bad argument.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/files.h"
+#include "detail/detail_creation.h"
+#include "project/drawing_save.h"
+#include "tools/common/corner_houses.h"
+#include "tools/common/house_corpus.h"
+#include "tools/common/program_folder.h"
+#include "tools/common/sample_house.h"
+#include "tools/common/tool_args.h"
+#include "tools/detailref/detail_reference.h"
+
+namespace {
+
+// The drawn lines in black, the missing pieces in red and the extra in blue, fitted to 2000
+// pixels across.
+QImage picture(const std::vector<detailref::DrawnLine>& lines, const detailref::FloorReport& r,
+               const std::vector<double>& window) {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const auto& l : lines) {
+        x0 = std::min({x0, l.x1, l.x2}), x1 = std::max({x1, l.x1, l.x2});
+        y0 = std::min({y0, l.y1, l.y2}), y1 = std::max({y1, l.y1, l.y2});
+    }
+    if (window.size() == 4) x0 = window[0], y0 = window[1], x1 = window[2], y1 = window[3];
+    if (x0 > x1) x0 = y0 = 0, x1 = y1 = 1;
+    const double margin = window.size() == 4 ? 0 : 100, k = 2000 / (x1 - x0 + 2 * margin);
+    QImage img(2000, std::max(1, int((y1 - y0 + 2 * margin) * k)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto at = [&](double x, double y) { return QPointF((x - x0 + margin) * k, (y - y0 + margin) * k); };
+    p.setPen(QPen(Qt::black, 0));
+    for (const auto& l : lines) p.drawLine(at(l.x1, l.y1), at(l.x2, l.y2));
+    for (const auto& [pieces, colour] :
+         {std::pair{&r.missing, QColor(230, 0, 0)}, std::pair{&r.extra, QColor(0, 60, 255)}})
+        for (const detailref::Piece& m : *pieces) {
+            p.setPen(QPen(colour, 4));
+            p.drawLine(at(m.x1, m.y1), at(m.x2, m.y2));
+            p.setPen(QPen(colour, 1));
+            p.drawEllipse(at((m.x1 + m.x2) / 2, (m.y1 + m.y2) / 2), 12, 12);
+        }
+    return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string out, program, only;
+    int limit = 1 << 20;
+    bool list = false;
+    std::vector<double> window;
+    detailref::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--program" && i + 1 < argc)
+            program = vb::withTrailingSlash(argv[++i]);
+        else if (a == "--houses" && i + 1 < argc)
+            limit = std::atoi(argv[++i]);
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+        else if (a == "--paper" && i + 1 < argc)
+            options.paperMm = std::atof(argv[++i]);
+        else if (a == "--window" && i + 4 < argc) {
+            for (int k = 0; k < 4; ++k) window.push_back(std::atof(argv[++i]));
+            if (window[2] <= window[0] || window[3] <= window[1]) window.clear();
+        } else if (a == "--list")
+            list = true;
+        else if (out.empty() && a.rfind("--", 0) != 0)
+            out = vb::withTrailingSlash(a);
+        else {
+            std::fprintf(stderr,
+                         "usage: detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] "
+                         "[--only NAME] [--list] [--paper MM] [--window X0 Y0 X1 Y1]\n");
+            return 2;
+        }
+    }
+    std::error_code ec;
+    if (!out.empty() && !vb::fs::is_directory(out, ec)) {
+        std::fprintf(stderr, "detailref_corpus: no folder %s\n", out.c_str());
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qapp(argc, argv);
+    const std::optional<std::string> folder = tools::libraryProgramFolder("detailref_corpus", program);
+    if (!folder) return 2;
+    program = *folder;
+    std::string tmpl = (vb::fs::temp_directory_path() / "detailref-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 2;
+    const std::string scratch = vb::withTrailingSlash(tmpl);
+
+    struct House {
+        std::string name;
+        std::function<bool(brak::App&)> enterAndSave;
+    };
+    std::vector<House> all;
+    for (const tools::CorpusHouse& h : tools::corpusHouses())
+        all.push_back({h.name(), [&, h](brak::App& app) {
+                           return tools::enterAndSaveCorpusHouse(app, program, scratch, h);
+                       }});
+    all.push_back({"HOUSE", [&](brak::App& app) {
+                       return tools::enterAndSaveSampleHouse(app, program, scratch);
+                   }});
+    for (const auto& [name, enter] :
+         {std::pair<const char*, void (*)(tools::HouseBuilder&)>{"CORNER", [](tools::HouseBuilder& b) {
+              tools::enterCutCornerHouse(b, 1, false);
+              tools::enterCutCornerHouse(b, 2, true);
+          }},
+          {"COURT", tools::enterCourtyardHouse},
+          {"JAMB", tools::enterJambHouse}}) {
+        const std::string n = name;
+        auto e = enter;
+        all.push_back({n, [&, n, e](brak::App& app) {
+                           return tools::enterAndSaveHouse(app, program, scratch, n, 2,
+                                                           n == "JAMB" ? 1820 : 1000, e);
+                       }});
+    }
+    int houses = 0, floors = 0, lines = 0, dirty = 0, failed = 0, missing = 0, extra = 0;
+    double required = 0, covered = 0;
+    std::map<std::string, int> byWhat;
+    for (const House& h : all) {
+        if (houses >= limit) break;
+        if (!only.empty() && h.name != only) continue;
+        ++houses;
+        tools::BuilderServices svc;
+        brak::App app(svc.services());
+        if (!h.enterAndSave(app)) {
+            std::printf("%s: not saved\n", h.name.c_str());
+            ++failed;
+            continue;
+        }
+        brak::AppState work = app.s;
+        brak::CreationEnd end = brak::HsNewInit(app, work);
+        if (end == brak::CreationEnd::Done) end = brak::HSNewMake(app, work, {});
+        if (end == brak::CreationEnd::Done) end = brak::HSNewLoad(app, work, {});
+        if (end != brak::CreationEnd::Done) {
+            std::printf("%s: the detailed plan stopped\n", h.name.c_str());
+            ++failed;
+            continue;
+        }
+        // The tables as the set reads back: a module the set cannot hold reads as 1820.
+        brak::AppState plan = app.s;
+        plan.ModuleMm = work.ModuleMm;
+        for (int f = 1; f <= std::clamp<int>(app.s.PlanSetting(9), 1, brak::kFloors); ++f) {
+            const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(work, f);
+            if (drawn.empty()) continue;
+            const detailref::FloorReport r = detailref::compareFloor(
+                plan, f, drawn, detailref::floorArcs(work, f), options);
+            ++floors;
+            lines += r.lines;
+            required += r.requiredMm;
+            covered += r.coveredMm;
+            missing += int(r.missing.size());
+            extra += int(r.extra.size());
+            dirty += !r.clean();
+            std::printf("%-6s floor %d: %5d lines (%4d in bays), %7.0f mm required, %5.1f %% drawn, "
+                        "%3zu missing, %3zu extra\n",
+                        h.name.c_str(), f, r.lines, r.bayLines, r.requiredMm,
+                        r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0,
+                        r.missing.size(), r.extra.size());
+            for (const auto* pieces : {&r.missing, &r.extra})
+                for (const detailref::Piece& p : *pieces) {
+                    ++byWhat[(pieces == &r.missing ? "missing " : "extra ") + p.what];
+                    if (list)
+                        std::printf("    %s %s %.0f %.0f %.0f %.0f (%.2f mm)\n",
+                                    pieces == &r.missing ? "missing" : "extra", p.what.c_str(), p.x1,
+                                    p.y1, p.x2, p.y2, p.paperMm);
+                }
+            if (!out.empty() &&
+                !tools::savePng(picture(drawn, r, window), out + h.name + "-floor" + std::to_string(f) + ".png"))
+                std::fprintf(stderr, "detailref_corpus: cannot write %s-floor%d.png\n",
+                             h.name.c_str(), f);
+        }
+    }
+    vb::fs::remove_all(scratch, ec);
+    std::printf("houses %d, floors %d, lines %d, %.0f mm required, %.2f %% drawn, %d missing, %d "
+                "extra, %d floors differ, %d failed\n",
+                houses, floors, lines, required, required > 0 ? 100 * covered / required : 100.0,
+                missing, extra, dirty, failed);
+    for (const auto& [what, n] : byWhat) std::printf("  %4d %s\n", n, what.c_str());
+    return dirty || failed ? 1 : 0;
+}
