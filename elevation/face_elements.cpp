@@ -268,7 +268,13 @@ void MakePass::RituColumnDraw() {
         // which rises to the roof.
         const double leftRoof = roofOverPoint(left, ElemY1);
         const double rightRoof = roofOverPoint(right, ElemY2);
+        // A roof whose edge passes over the column's middle, such as a lean-to's top edge
+        // running on beside the balcony over its corner column, bears on the column: both its
+        // edges rise to that roof, each to the roof over it where there is one.
+        const double middleRoof = roofOverPoint((OpenX1 + OpenX2) / 2, ColumnDepth);
+        const bool bears = middleRoof != 0 && middleRoof < waistTop;
         auto edgeTop = [&](double roof, double otherRoof) {
+            if (bears) return roof != 0 && roof < waistTop ? roof : middleRoof;
             return roof != 0 && otherRoof == 0 && roof < waistTop ? roof : waistTop;
         };
         const double leftTop = edgeTop(leftRoof, rightRoof);

@@ -173,10 +173,6 @@ const std::map<std::string, FaceCount>& knownDifferences() {
         // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
         // the lines of the board over the hip in front of them.
         {"C36 1", {0, 2, 0}},
-        // C45 face 2: the edges of the balcony's corner column above its waist wall, 190 units
-        // (3.6 mm): the reference raises the column to the lean-to's top beside it, which only
-        // reaches part of it; the elevation ends it at the waist wall's top, carrying nothing.
-        {"C45 2", {0, 2, 0}},
     };
     return known;
 }
