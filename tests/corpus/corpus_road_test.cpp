@@ -166,10 +166,6 @@ struct FaceCount {
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        // C03 face 1: a sliver one row of the reference's pixels tall and 60 units wide
-        // (1.2 mm) just above the eave at face x 7490 to 7550, where a solid of the reference
-        // stands up through the roof face near its eave.
-        {"C03 1", {0, 1, 0}},
         // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
         // the lines of the board over the hip in front of them.
         {"C36 1", {0, 2, 0}},
@@ -507,6 +503,31 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
             }
         }
     }
+}
+
+TEST(CorpusRoad, APorchColumnOutPastTheEaveEndsAtTheEaveLine) {
+    // C03 face 1: the round RC porch column (face x 4808 to 4952) stands across the hip roof's
+    // eave line (z 4662), its front half out past it in front of the fascia. Its edges rise from
+    // the ground to the eave line, not on up to where the roof lies over its back half, and its
+    // top is drawn across it there, between the eave line's pieces either side.
+    const Generated g(tools::corpusHouse(3), false);
+    int edges = 0, top = 0, stub = 0, beside = 0;
+    for (const elevref::Drawn& d : g.drawn(1)) {
+        const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
+        if (d.x1 == d.x2 && (d.x1 == 4808 || d.x1 == 4952) && hi == 6150) {
+            edges += lo == 4662;
+            stub += lo < 4662;
+        }
+        if (d.z1 == 4662 && d.z2 == 4662) {
+            const double a = std::min(d.x1, d.x2), b = std::max(d.x1, d.x2);
+            top += a == 4808 && b == 4952;
+            beside += b == 4808 || a == 4952;
+        }
+    }
+    EXPECT_EQ(edges, 2);
+    EXPECT_EQ(stub, 0);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(beside, 2);
 }
 
 TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {

@@ -550,14 +550,19 @@ struct Builder {
             top = eave + kWaistBelow;
         } else {
             // A free column carries the roof of its floor over it, up to where it first meets
-            // the roof's underside over one of its corners; one with no roof over any corner
-            // carries the beam at the eave.
+            // the roof's underside over its section; one with no roof over it carries the beam
+            // at the eave. The section is sampled across, not at its corners only: a column
+            // standing out past the eave line meets the roof at the eave, where the line crosses
+            // it, and rises no higher than that in front of the fascia.
             double under = -1;
+            constexpr int kSamples = 13;
             for (size_t r = 0; r < roofs.size(); ++r) {
                 if (roofFloors[r] != f) continue;
-                // A corner on the roof's outline touches its eave from outside: 5 units in.
-                for (double px : {cx - hx + 5, cx + hx - 5})
-                    for (double py : {cy - hy + 5, cy + hy - 5}) {
+                // A point on the roof's outline touches its eave from outside: 5 units in.
+                for (int i = 0; i < kSamples; ++i)
+                    for (int j = 0; j < kSamples; ++j) {
+                        const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
+                        const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
                         double z;
                         if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
                             z > eave - 5)
