@@ -165,11 +165,7 @@ struct FaceCount {
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{
-        // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
-        // the lines of the board over the hip in front of them.
-        {"C36 1", {0, 2, 0}},
-    };
+    static const std::map<std::string, FaceCount> known{};
     return known;
 }
 
@@ -474,6 +470,28 @@ TEST(CorpusReference, AWallCornerStopsAtTheHipTilesInFrontOfIt) {
     EXPECT_FALSE(cornerOver(drawn, 7035, 4300, 4380));
     const Generated c14(tools::corpusHouse(14), true);
     EXPECT_TRUE(cornerOver(c14.drawn(1), 3200, 3115, 4391));
+}
+
+TEST(CorpusReference, HoldsTileLinesBehindAWingsBargeBoardOnlyAboveIt) {
+    // C36 face 1: the right wing's verge runs up across the lower roof behind it, its barge
+    // board hanging in front of that roof's tile lines. The tile line at face x 6320 is drawn
+    // up to the verge (z 4566) and on again below the board (from z 4631): the piece behind the
+    // board is hidden, and the reference asks for nothing there. Left out above the verge, the
+    // line is missing.
+    const Generated g(tools::corpusHouse(36), false);
+    const std::vector<elevref::Drawn> drawn = g.drawn(1);
+    EXPECT_EQ(g.compare(1, drawn).missing.size(), 0u);
+    std::vector<elevref::Drawn> leftOut;
+    int removed = 0;
+    for (const elevref::Drawn& d : drawn) {
+        const bool above = d.x1 == 6320 && d.x2 == 6320 && std::max(d.z1, d.z2) == 4566;
+        removed += above;
+        if (!above) leftOut.push_back(d);
+    }
+    ASSERT_EQ(removed, 1);
+    const elevref::FaceComparison c = g.compare(1, leftOut);
+    ASSERT_EQ(c.missing.size(), 1u);
+    EXPECT_EQ(c.missing[0].x1 + c.shiftX, 6320);
 }
 
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {

@@ -1397,14 +1397,29 @@ std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& i
             }
             return false;
         };
-        // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood.
+        // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood,
+        // and no board hangs in front of it: the boards under a sloping edge of a nearer roof
+        // (a wing's verge across a lower roof behind it) reach down over what lies behind.
+        auto underABoard = [&](double px, double pz, double d) {
+            for (const Edge& v : scene.edges) {
+                if (!v.roof || v.ridge || std::abs(v.b.z - v.a.z) <= 2 ||
+                    std::abs(v.b.x - v.a.x) < 1)
+                    continue;
+                const double u = (px - v.a.x) / (v.b.x - v.a.x);
+                if (u < 0 || u > 1) continue;
+                const double below = pz - (v.a.z + (v.b.z - v.a.z) * u);
+                const double vd = v.a.d + (v.b.d - v.a.d) * u;
+                if (below >= -2 && below <= kBoardDrop && vd < d - kNearer) return true;
+            }
+            return false;
+        };
         auto seen = [&](double px, double pz, double d) {
             const int ci = int((px - im.x0) / im.step), cj = int((pz - im.z0) / im.step);
             for (int j = cj - 1; j <= cj + 1; ++j)
                 for (int i = ci - 1; i <= ci + 1; ++i)
                     if (!im.inside(i, j) || im.plane[size_t(im.index(i, j))] != tl.plane)
                         return false;
-            return stacks.around(px, pz) >= d - kNearer;
+            return stacks.around(px, pz) >= d - kNearer && !underABoard(px, pz, d);
         };
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
