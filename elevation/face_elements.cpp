@@ -373,10 +373,7 @@ void MakePass::RituWaistWall() {
     RituHLine(OpenX1, EaveZ, OpenX2);
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, EaveZ + 20, OpenX2);
-    if (wholeCarried) {
-        setDepths(ElemY1, ElemY2);
-        RituHLine(OpenX1, FloorBaseZI, OpenX2);
-    } else {
+    if (!wholeCarried) {
         double from = OpenX1;
         for (const auto& [a, b] : carried) {
             if (a > from) {

@@ -649,6 +649,23 @@ TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
     EXPECT_EQ(feet, std::vector<std::string>{}) << "at z " << hang;
 }
 
+TEST(CorpusRoad, ARecessedBalconysSideParapetOverTheWallBelowHasNoFoot) {
+    // C50 face 4 (from the east): the balcony set into floor 2's south-east corner has its side
+    // waist wall on the line of floor 1's east wall, which goes on up under it in its plane to
+    // floor 2's base (z 4304), as floor 2's east wall beside it does: no foot line runs across
+    // the wall there, only the parapet's top and its rail (z 3776 and 3796).
+    for (bool noshi : {true, false}) {
+        const Generated g(tools::corpusHouse(50), noshi);
+        std::vector<std::string> feet;
+        for (const elevref::Drawn& d : g.drawn(4))
+            if (d.z1 == d.z2 && d.z1 > 3796 && d.z1 <= 4504 &&
+                d.line == FaceLine::WallLine)
+                feet.push_back(std::to_string(int(d.x1)) + " to " + std::to_string(int(d.x2)) +
+                               " at " + std::to_string(int(d.z1)));
+        EXPECT_EQ(feet, std::vector<std::string>{}) << (noshi ? "with ridge tiles" : "");
+    }
+}
+
 namespace {
 
 // The elements of every face or floor of a derived drawing, each face's sorted.

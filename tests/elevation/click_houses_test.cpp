@@ -1007,15 +1007,16 @@ TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
 
 TEST(ClickHouses, ABalconysParapetOnTheWallBelowEndsAtTheFloor) {
     // Where the ground floor's walls go on up under the parapet in its plane (LEANBA faces 1
-    // and 2), the parapet's foot is floor 2's base (z 4304), not 200 below it; over a porch
-    // (BPORCH face 1) the balcony's front hangs down to z 4504.
+    // and 2), the two are one face, as a wall of floor 2 over one of floor 1 in its plane is:
+    // no foot is drawn across it, neither at floor 2's base (z 4304) nor 200 below it; over a
+    // porch (BPORCH face 1) the balcony's front hangs down to z 4504.
     struct Case {
         const char* name;
         void (*enter)(tools::HouseBuilder&);
         int face, from, to, foot;
     };
-    for (const Case& c : {Case{"LEANBA", &balconyBesideALeanToHouse, 1, 3200, 6080, 4304},
-                          Case{"LEANBA", &balconyBesideALeanToHouse, 2, 6560, 7520, 4304},
+    for (const Case& c : {Case{"LEANBA", &balconyBesideALeanToHouse, 1, 3200, 6080, 0},
+                          Case{"LEANBA", &balconyBesideALeanToHouse, 2, 6560, 7520, 0},
                           Case{"BPORCH", &porchUnderABalconyHouse, 1, 4640, 6560, 4504}}) {
         ClickHouse h(c.name, 2, 1820, c.enter);
         ASSERT_TRUE(h.saved) << c.name;
