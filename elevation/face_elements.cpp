@@ -309,8 +309,8 @@ void MakePass::RituColumnDraw() {
             for (int i = 0; i <= kSteps; ++i)
                 for (int j = 0; j <= kSteps; ++j) {
                     const double x = left + (right - left) * i / kSteps;
-                    const double y = ColumnDepth - ColumnHalfDepth +
-                                     2.0 * ColumnHalfDepth * j / kSteps;
+                    const double y =
+                        ColumnDepth - ColumnHalfDepth + 2.0 * ColumnHalfDepth * j / kSteps;
                     const double roof = roofOverPoint(x, y);
                     if (roof != 0 && roof > lowest) lowest = roof;
                 }

@@ -658,8 +658,7 @@ TEST(CorpusRoad, ARecessedBalconysSideParapetOverTheWallBelowHasNoFoot) {
         const Generated g(tools::corpusHouse(50), noshi);
         std::vector<std::string> feet;
         for (const elevref::Drawn& d : g.drawn(4))
-            if (d.z1 == d.z2 && d.z1 > 3796 && d.z1 <= 4504 &&
-                d.line == FaceLine::WallLine)
+            if (d.z1 == d.z2 && d.z1 > 3796 && d.z1 <= 4504 && d.line == FaceLine::WallLine)
                 feet.push_back(std::to_string(int(d.x1)) + " to " + std::to_string(int(d.x2)) +
                                " at " + std::to_string(int(d.z1)));
         EXPECT_EQ(feet, std::vector<std::string>{}) << (noshi ? "with ridge tiles" : "");
