@@ -242,8 +242,9 @@ bool MakePass::onAWaistWall(double x, double depth) const {
 // A column at the end of a run of walls in line with it across the face stands at the house's
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
 // there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
-// column, carries nothing and ends at the waist wall's top; a roof that only reaches part of it,
-// such as a lean-to whose top edge runs along the balcony's side, is no roof over it. Below the
+// column, carries nothing and ends at the waist wall's top; a roof that only reaches part of it
+// is no roof over it, unless its edge passes over the column's middle (a lean-to's top edge
+// running along the balcony's side over its corner column), which then carries it. Below the
 // waist wall's top an edge lying on the waist wall's face is hidden in it and not drawn. A
 // column standing free of every wall, such as a porch's, carries the beam at its floor's eave: a
 // roof reaching higher over it (a gable's verge running on out over the porch) is not its top,
@@ -268,7 +269,13 @@ void MakePass::RituColumnDraw() {
         // which rises to the roof.
         const double leftRoof = roofOverPoint(left, ElemY1);
         const double rightRoof = roofOverPoint(right, ElemY2);
+        // A roof whose edge passes over the column's middle, such as a lean-to's top edge
+        // running on beside the balcony over its corner column, bears on the column: both its
+        // edges rise to that roof, each to the roof over it where there is one.
+        const double middleRoof = roofOverPoint((OpenX1 + OpenX2) / 2, ColumnDepth);
+        const bool bears = middleRoof != 0 && middleRoof < waistTop;
         auto edgeTop = [&](double roof, double otherRoof) {
+            if (bears) return roof != 0 && roof < waistTop ? roof : middleRoof;
             return roof != 0 && otherRoof == 0 && roof < waistTop ? roof : waistTop;
         };
         const double leftTop = edgeTop(leftRoof, rightRoof);
@@ -284,19 +291,40 @@ void MakePass::RituColumnDraw() {
                                 : double(EaveZ);
         // The column rises until it meets the underside of the roof over it, first under the
         // lowest of its corners; both its edges end there. A column standing out past the eave
-        // line under its front corners meets the eave under its back ones.
+        // line, with no roof over some of its corners, meets the roof at its eave, where the
+        // line crosses it: it ends level with the eave line, its top drawn across it in front
+        // of the fascia, and rises no higher over its corners under the roof.
         double lowest = 0;
+        int roofed = 0;
         for (const double x : {left, right})
             for (const double y : {ColumnDepth - ColumnHalfDepth, ColumnDepth + ColumnHalfDepth}) {
                 const double roof = roofOverPoint(x, y);
+                roofed += roof != 0;
                 if (roof != 0 && roof > lowest) lowest = roof;
             }
+        const bool pastTheEave = roofed > 0 && roofed < 4;
+        if (pastTheEave) {
+            // The lowest roof over the column's section lies just inside the eave line.
+            constexpr int kSteps = 12;
+            for (int i = 0; i <= kSteps; ++i)
+                for (int j = 0; j <= kSteps; ++j) {
+                    const double x = left + (right - left) * i / kSteps;
+                    const double y =
+                        ColumnDepth - ColumnHalfDepth + 2.0 * ColumnHalfDepth * j / kSteps;
+                    const double roof = roofOverPoint(x, y);
+                    if (roof != 0 && roof > lowest) lowest = roof;
+                }
+        }
         top = lowest > beam ? lowest : beam;
         const double leftTop = top, rightTop = top;
         setDepths(ElemY1, ElemY1);
         RituVLine(left, leftTop, WallBottomZ);
         setDepths(ElemY2, ElemY2);
         RituVLine(right, rightTop, WallBottomZ);
+        if (pastTheEave && top == lowest) {
+            setDepths(ElemY1, ElemY2);
+            RituHLine(left, top, right);
+        }
     } else {
         setDepths(ElemY1, ElemY1);
         const Integer colTopZ = RituVLineToRoof(left, ElemY1, foot(left));
@@ -345,10 +373,7 @@ void MakePass::RituWaistWall() {
     RituHLine(OpenX1, EaveZ, OpenX2);
     setDepths(ElemY1, ElemY2);
     RituHLine(OpenX1, EaveZ + 20, OpenX2);
-    if (wholeCarried) {
-        setDepths(ElemY1, ElemY2);
-        RituHLine(OpenX1, FloorBaseZI, OpenX2);
-    } else {
+    if (!wholeCarried) {
         double from = OpenX1;
         for (const auto& [a, b] : carried) {
             if (a > from) {

@@ -165,19 +165,7 @@ struct FaceCount {
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{
-        // C03 face 1: a sliver one row of the reference's pixels tall and 60 units wide
-        // (1.2 mm) just above the eave at face x 7490 to 7550, where a solid of the reference
-        // stands up through the roof face near its eave.
-        {"C03 1", {0, 1, 0}},
-        // C36 face 1: two pieces of a lower roof's tile lines, 50 units each (1.0 mm), between
-        // the lines of the board over the hip in front of them.
-        {"C36 1", {0, 2, 0}},
-        // C45 face 2: the edges of the balcony's corner column above its waist wall, 190 units
-        // (3.6 mm): the reference raises the column to the lean-to's top beside it, which only
-        // reaches part of it; the elevation ends it at the waist wall's top, carrying nothing.
-        {"C45 2", {0, 2, 0}},
-    };
+    static const std::map<std::string, FaceCount> known{};
     return known;
 }
 
@@ -484,6 +472,28 @@ TEST(CorpusReference, AWallCornerStopsAtTheHipTilesInFrontOfIt) {
     EXPECT_TRUE(cornerOver(c14.drawn(1), 3200, 3115, 4391));
 }
 
+TEST(CorpusReference, HoldsTileLinesBehindAWingsBargeBoardOnlyAboveIt) {
+    // C36 face 1: the right wing's verge runs up across the lower roof behind it, its barge
+    // board hanging in front of that roof's tile lines. The tile line at face x 6320 is drawn
+    // up to the verge (z 4566) and on again below the board (from z 4631): the piece behind the
+    // board is hidden, and the reference asks for nothing there. Left out above the verge, the
+    // line is missing.
+    const Generated g(tools::corpusHouse(36), false);
+    const std::vector<elevref::Drawn> drawn = g.drawn(1);
+    EXPECT_EQ(g.compare(1, drawn).missing.size(), 0u);
+    std::vector<elevref::Drawn> leftOut;
+    int removed = 0;
+    for (const elevref::Drawn& d : drawn) {
+        const bool above = d.x1 == 6320 && d.x2 == 6320 && std::max(d.z1, d.z2) == 4566;
+        removed += above;
+        if (!above) leftOut.push_back(d);
+    }
+    ASSERT_EQ(removed, 1);
+    const elevref::FaceComparison c = g.compare(1, leftOut);
+    ASSERT_EQ(c.missing.size(), 1u);
+    EXPECT_EQ(c.missing[0].x1 + c.shiftX, 6320);
+}
+
 TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     // C03 holds round RC porch columns, C05 porch columns standing out past the eave line in
     // its side faces, C07 a round RC porch column in front of the wall's foundation line, C37 a
@@ -511,6 +521,31 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
             }
         }
     }
+}
+
+TEST(CorpusRoad, APorchColumnOutPastTheEaveEndsAtTheEaveLine) {
+    // C03 face 1: the round RC porch column (face x 4808 to 4952) stands across the hip roof's
+    // eave line (z 4662), its front half out past it in front of the fascia. Its edges rise from
+    // the ground to the eave line, not on up to where the roof lies over its back half, and its
+    // top is drawn across it there, between the eave line's pieces either side.
+    const Generated g(tools::corpusHouse(3), false);
+    int edges = 0, top = 0, stub = 0, beside = 0;
+    for (const elevref::Drawn& d : g.drawn(1)) {
+        const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
+        if (d.x1 == d.x2 && (d.x1 == 4808 || d.x1 == 4952) && hi == 6150) {
+            edges += lo == 4662;
+            stub += lo < 4662;
+        }
+        if (d.z1 == 4662 && d.z2 == 4662) {
+            const double a = std::min(d.x1, d.x2), b = std::max(d.x1, d.x2);
+            top += a == 4808 && b == 4952;
+            beside += b == 4808 || a == 4952;
+        }
+    }
+    EXPECT_EQ(edges, 2);
+    EXPECT_EQ(stub, 0);
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(beside, 2);
 }
 
 TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
@@ -612,6 +647,22 @@ TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
             feet.push_back(std::to_string(g.work.DrawElem(4, 1, e)) + " to " +
                            std::to_string(g.work.DrawElem(4, 3, e)));
     EXPECT_EQ(feet, std::vector<std::string>{}) << "at z " << hang;
+}
+
+TEST(CorpusRoad, ARecessedBalconysSideParapetOverTheWallBelowHasNoFoot) {
+    // C50 face 4 (from the east): the balcony set into floor 2's south-east corner has its side
+    // waist wall on the line of floor 1's east wall, which goes on up under it in its plane to
+    // floor 2's base (z 4304), as floor 2's east wall beside it does: no foot line runs across
+    // the wall there, only the parapet's top and its rail (z 3776 and 3796).
+    for (bool noshi : {true, false}) {
+        const Generated g(tools::corpusHouse(50), noshi);
+        std::vector<std::string> feet;
+        for (const elevref::Drawn& d : g.drawn(4))
+            if (d.z1 == d.z2 && d.z1 > 3796 && d.z1 <= 4504 && d.line == FaceLine::WallLine)
+                feet.push_back(std::to_string(int(d.x1)) + " to " + std::to_string(int(d.x2)) +
+                               " at " + std::to_string(int(d.z1)));
+        EXPECT_EQ(feet, std::vector<std::string>{}) << (noshi ? "with ridge tiles" : "");
+    }
 }
 
 namespace {

@@ -550,14 +550,19 @@ struct Builder {
             top = eave + kWaistBelow;
         } else {
             // A free column carries the roof of its floor over it, up to where it first meets
-            // the roof's underside over one of its corners; one with no roof over any corner
-            // carries the beam at the eave.
+            // the roof's underside over its section; one with no roof over it carries the beam
+            // at the eave. The section is sampled across, not at its corners only: a column
+            // standing out past the eave line meets the roof at the eave, where the line crosses
+            // it, and rises no higher than that in front of the fascia.
             double under = -1;
+            constexpr int kSamples = 13;
             for (size_t r = 0; r < roofs.size(); ++r) {
                 if (roofFloors[r] != f) continue;
-                // A corner on the roof's outline touches its eave from outside: 5 units in.
-                for (double px : {cx - hx + 5, cx + hx - 5})
-                    for (double py : {cy - hy + 5, cy + hy - 5}) {
+                // A point on the roof's outline touches its eave from outside: 5 units in.
+                for (int i = 0; i < kSamples; ++i)
+                    for (int j = 0; j < kSamples; ++j) {
+                        const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
+                        const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
                         double z;
                         if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
                             z > eave - 5)
@@ -1392,14 +1397,29 @@ std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& i
             }
             return false;
         };
-        // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood.
+        // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood,
+        // and no board hangs in front of it: the boards under a sloping edge of a nearer roof
+        // (a wing's verge across a lower roof behind it) reach down over what lies behind.
+        auto underABoard = [&](double px, double pz, double d) {
+            for (const Edge& v : scene.edges) {
+                if (!v.roof || v.ridge || std::abs(v.b.z - v.a.z) <= 2 ||
+                    std::abs(v.b.x - v.a.x) < 1)
+                    continue;
+                const double u = (px - v.a.x) / (v.b.x - v.a.x);
+                if (u < 0 || u > 1) continue;
+                const double below = pz - (v.a.z + (v.b.z - v.a.z) * u);
+                const double vd = v.a.d + (v.b.d - v.a.d) * u;
+                if (below >= -2 && below <= kBoardDrop && vd < d - kNearer) return true;
+            }
+            return false;
+        };
         auto seen = [&](double px, double pz, double d) {
             const int ci = int((px - im.x0) / im.step), cj = int((pz - im.z0) / im.step);
             for (int j = cj - 1; j <= cj + 1; ++j)
                 for (int i = ci - 1; i <= ci + 1; ++i)
                     if (!im.inside(i, j) || im.plane[size_t(im.index(i, j))] != tl.plane)
                         return false;
-            return stacks.around(px, pz) >= d - kNearer;
+            return stacks.around(px, pz) >= d - kNearer && !underABoard(px, pz, d);
         };
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
