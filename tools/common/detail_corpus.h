@@ -218,13 +218,13 @@ inline void enterBayVoidBalconyHouse(HouseBuilder& b) {
 
 }  // namespace detail_corpus
 
-// A house of the list above: its number, module, floors and the function that enters it.
-struct DetailCorpusEntry {
+// A house entered by a function of its own: its number, module, floors and that function.
+struct OwnCorpusHouse {
     int number, module, floors;
     void (*enter)(HouseBuilder&);
 };
 
-inline std::vector<DetailCorpusEntry> detailCorpusEntries() {
+inline std::vector<OwnCorpusHouse> detailCorpusEntries() {
     using namespace detail_corpus;
     return {{60, 1910, 1, &enterDoubledFloorHouse},
             {61, 1820, 1, &enterTouchingWindowsHouse},

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "project/drawing_save.h"
 #include "tools/common/detail_corpus.h"
 #include "tools/common/house_builder.h"
+#include "tools/common/sample_house.h"
 
 namespace tools {
 
@@ -275,28 +277,18 @@ inline std::vector<CorpusHouse> corpusHouses() {
     for (const CorpusHouse& h : laterCorpusHouses()) out.push_back(h);
     appendWallsThroughHouses(out);
     // Entered from corner to corner by functions of their own: a balcony with corner columns, a
-    // bay upstairs and a lean-to against the upper floor; a porch under a balcony; and the houses
-    // of corpus_elevation_houses.h.
-    struct Own {
-        int number, floors, module;
-        void (*enter)(HouseBuilder&);
-    };
-    for (const Own& o : {Own{45, 2, 1820, &corpus_detail::enterBalconyBayHouse},
-                         Own{46, 2, 1820, &corpus_detail::enterPorchBalconyHouse},
-                         Own{47, 2, 1820, &corpus_detail::enterFirstDayHipHouse},
-                         Own{48, 2, 1910, &corpus_detail::enterLeanToLHouse},
-                         Own{49, 1, 2000, &corpus_detail::enterChamferedLdkHouse},
-                         Own{50, 2, 1820, &corpus_detail::enterInsetBalconyLeanToHouse},
-                         Own{51, 1, 1910, &corpus_detail::enterFreePorchColumnHouse}}) {
-        CorpusHouse h;
-        h.number = o.number;
-        h.floors = o.floors;
-        h.module = o.module;
-        h.wallsThrough = true;
-        h.enter = o.enter;
-        out.push_back(h);
-    }
-    for (const DetailCorpusEntry& e : detailCorpusEntries()) {
+    // bay upstairs and a lean-to against the upper floor; a porch under a balcony; the houses of
+    // corpus_elevation_houses.h; and those of detail_corpus.h.
+    std::vector<OwnCorpusHouse> own = {
+        {45, 1820, 2, &corpus_detail::enterBalconyBayHouse},
+        {46, 1820, 2, &corpus_detail::enterPorchBalconyHouse},
+        {47, 1820, 2, &corpus_detail::enterFirstDayHipHouse},
+        {48, 1910, 2, &corpus_detail::enterLeanToLHouse},
+        {49, 2000, 1, &corpus_detail::enterChamferedLdkHouse},
+        {50, 1820, 2, &corpus_detail::enterInsetBalconyLeanToHouse},
+        {51, 1910, 1, &corpus_detail::enterFreePorchColumnHouse}};
+    for (const OwnCorpusHouse& e : detailCorpusEntries()) own.push_back(e);
+    for (const OwnCorpusHouse& e : own) {
         CorpusHouse h;
         h.number = e.number;
         h.module = e.module;
@@ -753,6 +745,26 @@ inline bool enterAndSaveCorpusHouse(brak::App& app, const std::string& appDir,
                                     const std::string& folder, const CorpusHouse& h) {
     return enterAndSaveHouse(app, appDir, folder, h.name(), h.floors, h.module,
                              [&](HouseBuilder& b) { enterCorpusHouse(b, h); });
+}
+
+// A house of a reference tool's run: its name and the step that enters and saves it.
+struct NamedHouse {
+    std::string name;
+    std::function<bool(brak::App&)> enterAndSave;
+};
+
+// The corpus and, after it, the sample house, each entered by its function and saved in `folder`.
+inline std::vector<NamedHouse> corpusAndSampleHouses(const std::string& appDir,
+                                                     const std::string& folder) {
+    std::vector<NamedHouse> all;
+    for (const CorpusHouse& h : corpusHouses())
+        all.push_back({h.name(), [appDir, folder, h](brak::App& app) {
+                           return enterAndSaveCorpusHouse(app, appDir, folder, h);
+                       }});
+    all.push_back({"HOUSE", [appDir, folder](brak::App& app) {
+                       return enterAndSaveSampleHouse(app, appDir, folder);
+                   }});
+    return all;
 }
 
 }  // namespace tools

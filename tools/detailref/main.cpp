@@ -111,18 +111,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 2;
     const std::string scratch = vb::withTrailingSlash(tmpl);
 
-    struct House {
-        std::string name;
-        std::function<bool(brak::App&)> enterAndSave;
-    };
-    std::vector<House> all;
-    for (const tools::CorpusHouse& h : tools::corpusHouses())
-        all.push_back({h.name(), [&, h](brak::App& app) {
-                           return tools::enterAndSaveCorpusHouse(app, program, scratch, h);
-                       }});
-    all.push_back({"HOUSE", [&](brak::App& app) {
-                       return tools::enterAndSaveSampleHouse(app, program, scratch);
-                   }});
+    std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
     for (const auto& [name, enter] :
          {std::pair<const char*, void (*)(tools::HouseBuilder&)>{"CORNER", [](tools::HouseBuilder& b) {
               tools::enterCutCornerHouse(b, 1, false);
@@ -140,7 +129,7 @@ int main(int argc, char** argv) {
     int houses = 0, floors = 0, lines = 0, dirty = 0, failed = 0, missing = 0, extra = 0;
     double required = 0, covered = 0;
     std::map<std::string, int> byWhat;
-    for (const House& h : all) {
+    for (const tools::NamedHouse& h : all) {
         if (houses >= limit) break;
         if (!only.empty() && h.name != only) continue;
         ++houses;

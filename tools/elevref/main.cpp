@@ -87,20 +87,8 @@ int main(int argc, char** argv) {
                                           "base line", "ground",    "unplaced"};
     int houses = 0, faces = 0, segments = 0, compared = 0, through = 0, missing = 0, offEdge = 0,
         failed = 0;
-    // The corpus and, after it, the sample house, each entered and saved by its function.
-    struct House {
-        std::string name;
-        std::function<bool(brak::App&)> enterAndSave;
-    };
-    std::vector<House> all;
-    for (const tools::CorpusHouse& h : tools::corpusHouses())
-        all.push_back({h.name(), [&, h](brak::App& app) {
-                           return tools::enterAndSaveCorpusHouse(app, program, scratch, h);
-                       }});
-    all.push_back({"HOUSE", [&](brak::App& app) {
-                       return tools::enterAndSaveSampleHouse(app, program, scratch);
-                   }});
-    for (const House& h : all) {
+    std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
+    for (const tools::NamedHouse& h : all) {
         if (houses >= limit) break;
         if (!only.empty() && h.name != only) continue;
         ++houses;
