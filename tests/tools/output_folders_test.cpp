@@ -48,6 +48,8 @@ TEST(ToolOutputFolders, AMissingFolderIsMadeAndWrittenInto) {
         {DETAILRENDER, {sets, "HOUSE1", "@"}, "floor1.png"},
         {PLOTRENDER, {plot, "@/plot.png"}, "plot.png"},
         {SETDUMP, {sets, "HOUSE1", "--save-to", "@"}, "HOUSE1.M1"},
+        {ELEVREF_CORPUS, {"@", "--only", "HOUSE"}, "HOUSE-noshi-face1.png"},
+        {DETAILREF_CORPUS, {"@", "--only", "C60"}, "C60-floor1.png"},
     };
     for (const ToolRun& r : runs) {
         const QString program = QString::fromUtf8(r.program);

@@ -28,6 +28,7 @@
 #include "project/drawing_save.h"
 #include "tools/common/corner_houses.h"
 #include "tools/common/house_corpus.h"
+#include "tools/common/output_folder.h"
 #include "tools/common/program_folder.h"
 #include "tools/common/sample_house.h"
 #include "tools/common/tool_args.h"
@@ -97,9 +98,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::error_code ec;
-    if (!out.empty() && !vb::fs::is_directory(out, ec)) {
-        std::fprintf(stderr, "detailref_corpus: no folder %s\n", out.c_str());
+    if (!out.empty() && !tools::makeOutputFolder(out)) {
+        std::fprintf(stderr, "detailref_corpus: cannot make the folder %s\n", out.c_str());
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
                              h.name.c_str(), f);
         }
     }
+    std::error_code ec;
     vb::fs::remove_all(scratch, ec);
     std::printf("houses %d, floors %d, lines %d, %.0f mm required, %.2f %% drawn, %d missing, %d "
                 "extra, %d floors differ, %d failed\n",

@@ -22,6 +22,7 @@
 #include "elevation/elevation_view.h"
 #include "project/drawing_save.h"
 #include "tools/common/house_corpus.h"
+#include "tools/common/output_folder.h"
 #include "tools/common/program_folder.h"
 #include "tools/common/sample_house.h"
 #include "tools/common/tool_args.h"
@@ -47,11 +48,14 @@ int main(int argc, char** argv) {
         else
             out.clear(), i = argc;
     }
-    std::error_code ec;
-    if (out.empty() || !vb::fs::is_directory(out, ec)) {
+    if (out.empty()) {
         std::fprintf(
             stderr,
             "usage: elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn] [--list]\n");
+        return 2;
+    }
+    if (!tools::makeOutputFolder(out)) {
+        std::fprintf(stderr, "elevref_corpus: cannot make the folder %s\n", out.c_str());
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -155,6 +159,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    std::error_code ec;
     vb::fs::remove_all(scratch, ec);
     std::printf(
         "houses %d, faces %d, segments %d, compared %d, through %d, missing %d, off an edge %d, "
