@@ -162,6 +162,15 @@ void HsPass::prepareElement(int i) {
             if ((TreatA == 1 && !swapped) || (TreatB == 1 && swapped)) jamb += 1;
             if ((TreatA == 1 && swapped) || (TreatB == 1 && !swapped)) jamb += 2;
         }
+    } else {
+        // A hanging wall takes no posts and keeps its length, but the wall going on in line
+        // at an end runs its lines through the jamb piece there and closes the band across.
+        HsEndClass(i);
+        HsDirection();
+        const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
+        LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
+        RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+        jambLines(false);
     }
     HsDirection();
     dispatch(kind);

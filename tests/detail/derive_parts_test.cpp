@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "core/recording_canvas.h"
@@ -280,6 +281,51 @@ TEST(DetailOpenings, ColumnsAndHangingWallsKeepNoJambFlags) {
     ASSERT_EQ(v.size(), 3u + 2);
     EXPECT_EQ(v[0][5], 6);  // the column's box, then its diagonals
     EXPECT_EQ(v[3][5], 2);  // the hanging wall's dotted faces
+}
+
+bool hasLine(const std::vector<Rec>& v, int x1, int y1, int x2, int y2) {
+    for (const Rec& r : v)
+        if ((r[1] == x1 && r[2] == y1 && r[3] == x2 && r[4] == y2) ||
+            (r[1] == x2 && r[2] == y2 && r[3] == x1 && r[4] == y1))
+            return true;
+    return false;
+}
+
+TEST(DetailOpenings, AHangingWallBetweenWallsInLineClosesItsJambPieces) {
+    // A hanging wall between two walls in line: the walls' faces run through the jamb piece at
+    // each end (half a thickness, 28 stored units) and a line across closes the band there;
+    // the hanging wall keeps its length and takes no posts.
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 1960, 1000, 8});
+    w.elem({1960, 1000, 2440, 1000, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(2);
+    EXPECT_EQ(w.s.PlanElem(9, 1, 2), 0);
+    const std::vector<Rec> v = lines(p);
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array{1508, 972, 1508, 1028}, std::array{1932, 972, 1932, 1028},
+          std::array{1480, 972, 1508, 972}, std::array{1480, 1028, 1508, 1028},
+          std::array{1932, 972, 1960, 972}, std::array{1932, 1028, 1960, 1028}})
+        EXPECT_TRUE(hasLine(v, x1, y1, x2, y2)) << x1 << " " << y1 << " " << x2 << " " << y2;
+    // Its own faces stay dotted between the jamb pieces.
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Rec& r) { return r[5] == 2; }), 2);
+
+    // Alone, with nothing meeting its ends, it draws its dotted faces only.
+    Floor alone;
+    alone.elem({1480, 1000, 1960, 1000, 8});
+    HsPass q = alone.pass();
+    q.indexFloor();
+    q.makeWallEnds();
+    q.prepareElement(1);
+    const std::vector<Rec> faces = lines(q);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0][5], 2);
+    EXPECT_EQ(faces[1][5], 2);
 }
 
 TEST(DetailOpenings, SlidingDoorBetweenOrdinaryRooms) {
