@@ -201,9 +201,10 @@ void HsPass::jambLines(bool swapped) {
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
             if (reach <= 0) continue;
             if (!wall) {
-                // Another opening laid on in line on an outer wall (windows end to end): each
-                // draws its half of the joint, so that the faces run through between the two.
-                if ((LeftClass != 0 && RightClass != 0) ||
+                // Another opening laid on in line on an outer wall (windows end to end), or
+                // where a wall meets their joint from the other side: each draws its half of
+                // the joint, so that the faces run through between the two.
+                if ((LeftClass != 0 && RightClass != 0 && !Ends->wallAtEnd(CurElem, end)) ||
                     !Ends->openingInLine(CurElem, end, double(v * h)))
                     continue;
                 const float b = side * h / u;

@@ -328,6 +328,29 @@ TEST(DetailOpenings, AHangingWallBetweenWallsInLineClosesItsJambPieces) {
     EXPECT_EQ(faces[1][5], 2);
 }
 
+TEST(DetailOpenings, OpeningsInLineWithAWallMeetingTheirJointRunTheOpenFaceThrough) {
+    // A door and a hanging wall end to end between two rooms, a wall meeting their joint from
+    // the north: on the south, where no wall goes on, each draws its half of the face across
+    // the joint (28 stored units), so that the band is closed there.
+    Floor w;
+    w.elem({1480, 500, 1480, 1000, 1});
+    w.elem({1000, 1000, 1480, 1000, 4, 0, 0, 0});
+    w.elem({1480, 1000, 1960, 1000, 8});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(2);
+    p.prepareElement(3);
+    const std::vector<Rec> v = lines(p);
+    EXPECT_TRUE(hasLine(v, 1452, 1028, 1480, 1028));
+    EXPECT_TRUE(hasLine(v, 1480, 1028, 1508, 1028));
+    // On the north the wall's own faces close the joint: neither opening draws one there.
+    EXPECT_FALSE(hasLine(v, 1480, 972, 1508, 972));
+    EXPECT_FALSE(hasLine(v, 1452, 972, 1480, 972));
+}
+
 TEST(DetailOpenings, SlidingDoorBetweenOrdinaryRooms) {
     Floor w;
     w.elem({1000, 1000, 1480, 1000, 1});
