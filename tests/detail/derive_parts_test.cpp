@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 
 #include "core/recording_canvas.h"
@@ -349,6 +350,43 @@ TEST(DetailOpenings, OpeningsInLineWithAWallMeetingTheirJointRunTheOpenFaceThrou
     // On the north the wall's own faces close the joint: neither opening draws one there.
     EXPECT_FALSE(hasLine(v, 1480, 972, 1508, 972));
     EXPECT_FALSE(hasLine(v, 1452, 972, 1480, 972));
+}
+
+TEST(DetailOpenings, NothingOfAnOpeningCrossesAColumnOrAWallStandingOnItsMiddle) {
+    // A sliding door with a column at its middle and a wall going south from there: the
+    // door's lines stop at the column's square (28 stored units about its point) and at the
+    // wall's band, and still draw the rest of the figure.
+    Floor w;
+    w.elem({1000, 1000, 1960, 1000, 2, 2000, 0, 0});
+    w.elem({1480, 1000, 0, 0, 3});
+    w.elem({1480, 1000, 1480, 1500, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(1);
+    const std::vector<Rec> v = lines(p);
+    ASSERT_GE(v.size(), 10u);
+    auto inside = [](double x, double y) {
+        const bool square = std::abs(x - 1480) < 26.5 && std::abs(y - 1000) < 26.5;
+        const bool band = std::abs(x - 1480) < 26.5 && y > 1001.5 && y < 1500;
+        return square || band;
+    };
+    for (const Rec& r : v) {
+        if (r[5] > 3) continue;  // arcs
+        for (int k = 0; k <= 20; ++k) {
+            const double x = r[1] + (r[3] - r[1]) * k / 20.0, y = r[2] + (r[4] - r[2]) * k / 20.0;
+            EXPECT_FALSE(inside(x, y)) << r[1] << " " << r[2] << " " << r[3] << " " << r[4];
+        }
+    }
+    // The door's faces are kept either side of the column, each ending at its square.
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const Rec& r) {
+        return r[2] == r[4] && std::max(r[1], r[3]) == 1452;
+    }));
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const Rec& r) {
+        return r[2] == r[4] && std::min(r[1], r[3]) == 1508;
+    }));
 }
 
 TEST(DetailOpenings, SlidingDoorBetweenOrdinaryRooms) {
