@@ -69,6 +69,7 @@ struct HsPass {
     // bands of walls meeting it there.
     std::vector<std::vector<std::pair<double, double>>> Keepout;
     void keepOutOfWhatStandsOn(int i);
+    void keepOutOfWallsMeetingEnds(int e);
     // The pieces of the line outside every outline of Keepout, each given to put.
     template <class Put>
     void keptPieces(int X1, int Y1, int X2, int Y2, Put&& put);

@@ -231,6 +231,33 @@ TEST(DetailWalls, AFinishStopsWhereAPartitionStandsOnTheWallsMiddle) {
                         {999, 2361}, {999, 2439}, {1011, 2349}, {1011, 2451}}));
 }
 
+TEST(DetailWalls, OuterFinishLinesStopAtAWaistWallMeetingTheWallsEnd) {
+    // A wall with the outside to its south, a waist wall going south from its east end and a
+    // sliding door going on east in line: the outer finish lines 37 mm and 45 mm beyond the
+    // south face stop at the waist wall's band (28 stored units about x 1480) instead of
+    // running across it.
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 1480, 1480, 18});
+    w.elem({1480, 1000, 2440, 1000, 2, 2002, 1800, 0});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(1480, 1000, 2440, 1480, 18);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.wallStage();
+    p.HsFaceFinish();
+    const std::vector<Rec> v = lines(p);
+    int outer = 0;
+    for (const Rec& r : v) {
+        if (r[2] != r[4] || r[2] <= 1028) continue;
+        ++outer;
+        const int lo = std::min(r[1], r[3]), hi = std::max(r[1], r[3]);
+        EXPECT_FALSE(lo < 1507 && hi > 1453) << lo << " " << hi << " at " << r[2];
+    }
+    EXPECT_GE(outer, 2);
+}
+
 TEST(DetailOpenings, ADoorBetweenWallEndsGetsJambPostsAndItsArc) {
     Floor w;
     w.elem({1000, 1000, 1480, 1000, 1});

@@ -91,8 +91,8 @@ struct Count {
 // - "a finish line": finish lines left short at the ends of waist walls and hanging walls.
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C19 floor 1", {0, 1}}, {"C19 floor 2", {6, 4}}, {"C36 floor 1", {0, 3}},
-        {"C36 floor 2", {0, 4}}, {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
+        {"C19 floor 1", {0, 1}}, {"C19 floor 2", {6, 0}}, {"C36 floor 1", {0, 3}},
+        {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
     };
     return known;
 }
