@@ -59,11 +59,74 @@ int HsPass::endTreatment(bool atA) {
     return atA ? (HsJoinTest(x1, y1, phi) ? 1 : 0) : (HsJoinTest(x2, y2, phi) ? 1 : 0);
 }
 
+void HsPass::keepOutOfWhatStandsOn(int i) {
+    Keepout.clear();
+    const double ax = pe(1, i), ay = pe(2, i), bx = pe(3, i), by = pe(4, i);
+    const double len = std::hypot(bx - ax, by - ay);
+    if (len < 1) return;
+    const double ux0 = (bx - ax) / len, uy0 = (by - ay) / len;
+    // Where a point lies on the opening's axis away from both its ends.
+    auto onMiddle = [&](double px, double py) {
+        const double along = (px - ax) * ux0 + (py - ay) * uy0;
+        const double off = (px - ax) * uy0 - (py - ay) * ux0;
+        return std::abs(off) < 1 && along > 1 && along < len - 1;
+    };
+    const double half = 10.0 * h, module = std::max(1, int(s.ModuleMm));
+    for (int j = 1; j <= elemCount(); ++j) {
+        if (j == i || pe(5, j) / 100 == 3) continue;
+        const int m = pe(5, j) % 100;
+        const double px = pe(1, j), py = pe(2, j);
+        if (isPointColumn(m) && m != 11) {
+            if (!onMiddle(px, py)) continue;
+            double hx = half, hy = half, cx = 1, cy = 0;
+            if (m == 3) {
+                if (pe(3, j) != 0 || pe(4, j) != 0) {
+                    const double n = std::hypot(pe(3, j), pe(4, j));
+                    cx = pe(4, j) / n, cy = -pe(3, j) / n;
+                }
+            } else if (m == 9) {
+                hx = 10;
+            } else if (m == 10) {
+                hy = 10;
+            } else {
+                hx = 10.0 * pe(6, j) * 48.0 / module;
+                hy = m == 15 || m == 17 ? hx : 10.0 * pe(7, j) * 48.0 / module;
+            }
+            // The square's sides along (cx, cy) and across it.
+            const double lx = cy, ly = -cx;
+            Keepout.push_back({{px + hx * cx + hy * lx, py + hx * cy + hy * ly},
+                               {px - hx * cx + hy * lx, py - hx * cy + hy * ly},
+                               {px - hx * cx - hy * lx, py - hx * cy - hy * ly},
+                               {px + hx * cx - hy * lx, py + hx * cy - hy * ly}});
+            continue;
+        }
+        if (m != 1 && m != 18) continue;
+        // A wall meeting the opening away from its ends: its band from that end on.
+        const double qx = pe(3, j), qy = pe(4, j);
+        const bool atA = onMiddle(px, py), atB = onMiddle(qx, qy);
+        if (atA == atB) continue;
+        const double wl = std::hypot(qx - px, qy - py);
+        if (wl < 1) continue;
+        const double wx = (qx - px) / wl, wy = (qy - py) / wl, nx = wy, ny = -wx;
+        Keepout.push_back({{px + half * nx, py + half * ny},
+                           {qx + half * nx, qy + half * ny},
+                           {qx - half * nx, qy - half * ny},
+                           {px - half * nx, py - half * ny}});
+    }
+}
+
 void HsPass::prepareElement(int i) {
     const int floor = s.CurFloor;
     CurElem = i;
     WaistExchanged = false;
     loadWorking(i);
+    {
+        const int k = code % 100;
+        if (k == 2 || (k >= 4 && k <= 8) || k == 11)
+            keepOutOfWhatStandsOn(i);
+        else
+            Keepout.clear();
+    }
     float jamb = 0;
     EndA = EndB = 0;
     TreatA = TreatB = 0;
@@ -162,9 +225,19 @@ void HsPass::prepareElement(int i) {
             if ((TreatA == 1 && !swapped) || (TreatB == 1 && swapped)) jamb += 1;
             if ((TreatA == 1 && swapped) || (TreatB == 1 && !swapped)) jamb += 2;
         }
+    } else {
+        // A hanging wall takes no posts and keeps its length, but the wall going on in line
+        // at an end runs its lines through the jamb piece there and closes the band across.
+        HsEndClass(i);
+        HsDirection();
+        const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
+        LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
+        RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+        jambLines(false);
     }
     HsDirection();
     dispatch(kind);
+    Keepout.clear();
     s.PlanElem(9, floor, i) = jamb;
 }
 
@@ -192,9 +265,10 @@ void HsPass::jambLines(bool swapped) {
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
             if (reach <= 0) continue;
             if (!wall) {
-                // Another opening laid on in line on an outer wall (windows end to end): each
-                // draws its half of the joint, so that the faces run through between the two.
-                if ((LeftClass != 0 && RightClass != 0) ||
+                // Another opening laid on in line on an outer wall (windows end to end), or
+                // where a wall meets their joint from the other side: each draws its half of
+                // the joint, so that the faces run through between the two.
+                if ((LeftClass != 0 && RightClass != 0 && !Ends->wallAtEnd(CurElem, end)) ||
                     !Ends->openingInLine(CurElem, end, double(v * h)))
                     continue;
                 const float b = side * h / u;

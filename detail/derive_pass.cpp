@@ -144,17 +144,87 @@ Canvas* boxOf(const Previews& p, int floor) {
     return floor >= 1 && floor <= kFloors ? p[size_t(floor - 1)] : nullptr;
 }
 
+template <class Put>
+void HsPass::keptPieces(int X1, int Y1, int X2, int Y2, Put&& put) {
+    if (Keepout.empty()) {
+        put(X1, Y1, X2, Y2);
+        return;
+    }
+    // The parts of the line's parameter (0 to 1) inside each outline; a line along a side or
+    // ending on it is kept whole.
+    const double dx = X2 - X1, dy = Y2 - Y1, len = std::hypot(dx, dy);
+    if (len < 1) {
+        put(X1, Y1, X2, Y2);
+        return;
+    }
+    std::vector<std::pair<double, double>> cut;
+    for (const auto& poly : Keepout) {
+        double area = 0;
+        for (size_t k = 0; k < poly.size(); ++k) {
+            const auto& [ax, ay] = poly[k];
+            const auto& [bx, by] = poly[(k + 1) % poly.size()];
+            area += ax * by - bx * ay;
+        }
+        const double turn = area < 0 ? -1 : 1;
+        // The part of the line at least `margin` inside the outline.
+        auto within = [&](double margin) {
+            double lo = 0, hi = 1;
+            for (size_t k = 0; k < poly.size() && lo < hi; ++k) {
+                const auto& [ax, ay] = poly[k];
+                const auto& [bx, by] = poly[(k + 1) % poly.size()];
+                const double sx = bx - ax, sy = by - ay, sl = std::hypot(sx, sy);
+                if (sl <= 0) continue;
+                // How far inside the side a point lies: d0 at the start, growing by dd along
+                // the line.
+                const double d0 = turn * (sx * (Y1 - ay) - sy * (X1 - ax)) / sl - margin;
+                const double dd = turn * (sx * dy - sy * dx) / sl;
+                if (std::abs(dd) < 1e-12) {
+                    if (d0 <= 0) hi = lo;
+                    continue;
+                }
+                const double at = -d0 / dd;
+                if (dd > 0)
+                    lo = std::max(lo, at);
+                else
+                    hi = std::min(hi, at);
+            }
+            return std::pair{lo, hi};
+        };
+        // A line passing a unit or more inside is cut where it crosses the outline.
+        const auto [lo, hi] = within(1);
+        if (hi - lo > 0.5 / len) cut.push_back(within(0));
+    }
+    std::sort(cut.begin(), cut.end());
+    double from = 0;
+    auto piece = [&](double a, double b) {
+        if ((b - a) * len < 1) return;
+        put(int(std::lround(X1 + a * dx)), int(std::lround(Y1 + a * dy)),
+             int(std::lround(X1 + b * dx)), int(std::lround(Y1 + b * dy)));
+    };
+    for (const auto& [a, b] : cut) {
+        if (a > from) piece(from, a);
+        from = std::max(from, b);
+    }
+    if (from < 1) piece(from, 1);
+}
+
 void HsPass::HsEmitLine(int X1, int Y1, int X2, int Y2) {
-    HsLine(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
-    HsWriteElem(X1, Y1, X2, Y2, 1);
+    keptPieces(X1, Y1, X2, Y2, [this](int a, int b, int c, int d) {
+        HsLine(boxOf(preview, s.CurFloor), a, b, c, d);
+        HsWriteElem(a, b, c, d, 1);
+    });
 }
 void HsPass::HsEmitDot(int X1, int Y1, int X2, int Y2) {
-    HsLineDot(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
-    HsWriteElem(X1, Y1, X2, Y2, 2);
+    keptPieces(X1, Y1, X2, Y2, [this](int a, int b, int c, int d) {
+        HsLineDot(boxOf(preview, s.CurFloor), a, b, c, d);
+        HsWriteElem(a, b, c, d, 2);
+    });
 }
 void HsPass::HsEmitChain(int X1, int Y1, int X2, int Y2) {
-    HsLineChain(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);
-    HsWriteElem(X1, Y1, X2, Y2, 3);
+    keptPieces(X1, Y1, X2, Y2, [this](int a, int b, int c, int d) {
+        HsLineChain(boxOf(preview, s.CurFloor), a, b, c, d);
+        HsWriteElem(a, b, c, d, 3);
+    });
 }
 void HsPass::HsEmitBox(int X1, int Y1, int X2, int Y2) {
     HsBox(boxOf(preview, s.CurFloor), X1, Y1, X2, Y2);

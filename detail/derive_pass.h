@@ -64,6 +64,15 @@ struct HsPass {
     void HsEmitLine(int X1, int Y1, int X2, int Y2);
     void HsEmitDot(int X1, int Y1, int X2, int Y2);
     void HsEmitChain(int X1, int Y1, int X2, int Y2);
+    // Convex outlines (stored units, corners in turn) the lines of the element being drawn
+    // keep out of: the squares of columns standing on an opening away from its ends and the
+    // bands of walls meeting it there.
+    std::vector<std::vector<std::pair<double, double>>> Keepout;
+    void keepOutOfWhatStandsOn(int i);
+    void keepOutOfWallsMeetingEnds(int e);
+    // The pieces of the line outside every outline of Keepout, each given to put.
+    template <class Put>
+    void keptPieces(int X1, int Y1, int X2, int Y2, Put&& put);
     void HsEmitBox(int X1, int Y1, int X2, int Y2);
     void HsEmitArc(int X, int Y, int R, int S, int kind);
     void HsWriteElem(int X1, int Y1, int X2, int Y2, int kind);

@@ -331,10 +331,43 @@ void HsPass::HsFaceEnds(const FaceRecord& r, float& sf, float& ef, int& capS, in
     }
 }
 
+void HsPass::keepOutOfWallsMeetingEnds(int e) {
+    Keepout.clear();
+    if (e < 1 || e > elemCount()) return;
+    const int ex[2] = {pe(1, e), pe(3, e)}, ey[2] = {pe(2, e), pe(4, e)};
+    const double dx = ex[1] - ex[0], dy = ey[1] - ey[0];
+    if (std::hypot(dx, dy) < 1) return;
+    const double half = 10.0 * h;
+    for (int j = 1; j <= elemCount(); ++j) {
+        const int c = pe(5, j);
+        if (j == e || c / 100 == 3 || (c % 100 != 1 && c % 100 != 18)) continue;
+        const int px = pe(1, j), py = pe(2, j), qx = pe(3, j), qy = pe(4, j);
+        const double wl = std::hypot(qx - px, qy - py);
+        if (wl < 1) continue;
+        const double wx = (qx - px) / wl, wy = (qy - py) / wl;
+        // Only a wall meeting an end at an angle: one in line goes on from it.
+        if (std::abs(wx * dy - wy * dx) / std::hypot(dx, dy) < 1e-3) continue;
+        for (int end = 0; end < 2; ++end) {
+            const bool atP = px == ex[end] && py == ey[end], atQ = qx == ex[end] && qy == ey[end];
+            if (!atP && !atQ) continue;
+            const double nx = wy, ny = -wx;
+            Keepout.push_back({{px + half * nx, py + half * ny},
+                               {qx + half * nx, qy + half * ny},
+                               {qx - half * nx, qy - half * ny},
+                               {px - half * nx, py - half * ny}});
+            break;
+        }
+    }
+}
+
 void HsPass::HsFaceFinish() {
     for (size_t i = 0; i < Faces.size() && !left(); ++i) {
         steps([&] {
             const FaceRecord r = Faces[i];
+            // The finish lines keep out of the bands of the walls meeting the wall's ends at
+            // an angle: a waist wall standing at the end of a face toward the outside has no
+            // finish of its own there to meet them.
+            keepOutOfWallsMeetingEnds(r.elem);
             x1 = r.x1;
             y1 = r.y1;
             x2 = r.x2;
@@ -401,8 +434,10 @@ void HsPass::HsFaceFinish() {
                 HsLocalLine(L + D1, -D1, L + D1, far(capE));
                 HsLocalLine(L + D2, -D2, L + D2, far(capE));
             }
+            Keepout.clear();
         });
     }
+    Keepout.clear();
 }
 
 }  // namespace brak::hs

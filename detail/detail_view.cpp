@@ -13,7 +13,7 @@ namespace brak {
 
 namespace {
 
-constexpr int kBlack = 0, kMagenta = 5, kDarkYellow = 6, kLightCyan = 11;
+constexpr int kBlack = 0, kDarkYellow = 6, kLightCyan = 11;
 
 void drawBrick(Canvas& c, const HsElem& e) {
     // Stored units to canvas units, the pattern, and back for the primitives.
@@ -27,17 +27,28 @@ void drawChar(Canvas& c, const HsElem& e, double viewScale) {
     const unsigned code = uint16_t(int16_t(e.f4));
     const int widthDivisor = code >= 1 && code <= 255 ? 2 : 1;
     const int cx = x + 8 * e.f3;
-    if (viewScale > 1.0) {
-        FontSpec f = c.font();
-        if (viewScale == 2.0f) f.pointSize = 9;
-        f.family = QStringLiteral("ＭＳ ゴシック");
-        c.setFont(f);
-        c.setForeColor(planColor(kBlack));
-        c.setCurrent(cx, y - 14);
-        c.print(QString::fromStdString(hsCharText(e.f4)));
+    FontSpec f = c.font();
+    if (viewScale == 2.0) f.pointSize = 9;
+    f.family = QStringLiteral("ＭＳ ゴシック");
+    // A character's cell is 13 units wide (a one-byte character half that): where the view
+    // gives the cell fewer pixels than the glyph's width, as at the whole view, the glyph is
+    // drawn narrower at its height to fill its cell, so that the characters of a text stand
+    // apart as they print.
+    f.stretch = 100;
+    const double unitWidth = std::abs(c.scale().width);
+    if (unitWidth > 0 && c.pixelWidth() > 0) {
+        const double cellPixels = 13.0 / widthDivisor * c.pixelWidth() / unitWidth;
+        const double glyphPixels = f.pointSize * 96 / 72 / widthDivisor;
+        if (glyphPixels > cellPixels)
+            f.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
     }
-    BoxDraw(c, cx * 10.0, (y - 14) * 10.0, (cx + rnd(13.0 / widthDivisor)) * 10.0, y * 10.0,
-            kMagenta);
+    c.setFont(f);
+    c.setForeColor(planColor(kBlack));
+    c.setCurrent(cx, y - 14);
+    // A code that is no character of the code page prints nothing.
+    const std::string text = hsCharText(e.f4);
+    if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
+        c.print(QString::fromStdString(text));
 }
 
 void drawFigures(Canvas& c, const HsElem& e) {

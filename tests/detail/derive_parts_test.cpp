@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <initializer_list>
 
 #include "core/recording_canvas.h"
@@ -229,6 +231,33 @@ TEST(DetailWalls, AFinishStopsWhereAPartitionStandsOnTheWallsMiddle) {
                         {999, 2361}, {999, 2439}, {1011, 2349}, {1011, 2451}}));
 }
 
+TEST(DetailWalls, OuterFinishLinesStopAtAWaistWallMeetingTheWallsEnd) {
+    // A wall with the outside to its south, a waist wall going south from its east end and a
+    // sliding door going on east in line: the outer finish lines 37 mm and 45 mm beyond the
+    // south face stop at the waist wall's band (28 stored units about x 1480) instead of
+    // running across it.
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 1480, 1480, 18});
+    w.elem({1480, 1000, 2440, 1000, 2, 2002, 1800, 0});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(1480, 1000, 2440, 1480, 18);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.wallStage();
+    p.HsFaceFinish();
+    const std::vector<Rec> v = lines(p);
+    int outer = 0;
+    for (const Rec& r : v) {
+        if (r[2] != r[4] || r[2] <= 1028) continue;
+        ++outer;
+        const int lo = std::min(r[1], r[3]), hi = std::max(r[1], r[3]);
+        EXPECT_FALSE(lo < 1507 && hi > 1453) << lo << " " << hi << " at " << r[2];
+    }
+    EXPECT_GE(outer, 2);
+}
+
 TEST(DetailOpenings, ADoorBetweenWallEndsGetsJambPostsAndItsArc) {
     Floor w;
     w.elem({1000, 1000, 1480, 1000, 1});
@@ -280,6 +309,111 @@ TEST(DetailOpenings, ColumnsAndHangingWallsKeepNoJambFlags) {
     ASSERT_EQ(v.size(), 3u + 2);
     EXPECT_EQ(v[0][5], 6);  // the column's box, then its diagonals
     EXPECT_EQ(v[3][5], 2);  // the hanging wall's dotted faces
+}
+
+bool hasLine(const std::vector<Rec>& v, int x1, int y1, int x2, int y2) {
+    for (const Rec& r : v)
+        if ((r[1] == x1 && r[2] == y1 && r[3] == x2 && r[4] == y2) ||
+            (r[1] == x2 && r[2] == y2 && r[3] == x1 && r[4] == y1))
+            return true;
+    return false;
+}
+
+TEST(DetailOpenings, AHangingWallBetweenWallsInLineClosesItsJambPieces) {
+    // A hanging wall between two walls in line: the walls' faces run through the jamb piece at
+    // each end (half a thickness, 28 stored units) and a line across closes the band there;
+    // the hanging wall keeps its length and takes no posts.
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 1});
+    w.elem({1480, 1000, 1960, 1000, 8});
+    w.elem({1960, 1000, 2440, 1000, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(2);
+    EXPECT_EQ(w.s.PlanElem(9, 1, 2), 0);
+    const std::vector<Rec> v = lines(p);
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array{1508, 972, 1508, 1028}, std::array{1932, 972, 1932, 1028},
+          std::array{1480, 972, 1508, 972}, std::array{1480, 1028, 1508, 1028},
+          std::array{1932, 972, 1960, 972}, std::array{1932, 1028, 1960, 1028}})
+        EXPECT_TRUE(hasLine(v, x1, y1, x2, y2)) << x1 << " " << y1 << " " << x2 << " " << y2;
+    // Its own faces stay dotted between the jamb pieces.
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [](const Rec& r) { return r[5] == 2; }), 2);
+
+    // Alone, with nothing meeting its ends, it draws its dotted faces only.
+    Floor alone;
+    alone.elem({1480, 1000, 1960, 1000, 8});
+    HsPass q = alone.pass();
+    q.indexFloor();
+    q.makeWallEnds();
+    q.prepareElement(1);
+    const std::vector<Rec> faces = lines(q);
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_EQ(faces[0][5], 2);
+    EXPECT_EQ(faces[1][5], 2);
+}
+
+TEST(DetailOpenings, OpeningsInLineWithAWallMeetingTheirJointRunTheOpenFaceThrough) {
+    // A door and a hanging wall end to end between two rooms, a wall meeting their joint from
+    // the north: on the south, where no wall goes on, each draws its half of the face across
+    // the joint (28 stored units), so that the band is closed there.
+    Floor w;
+    w.elem({1480, 500, 1480, 1000, 1});
+    w.elem({1000, 1000, 1480, 1000, 4, 0, 0, 0});
+    w.elem({1480, 1000, 1960, 1000, 8});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(2);
+    p.prepareElement(3);
+    const std::vector<Rec> v = lines(p);
+    EXPECT_TRUE(hasLine(v, 1452, 1028, 1480, 1028));
+    EXPECT_TRUE(hasLine(v, 1480, 1028, 1508, 1028));
+    // On the north the wall's own faces close the joint: neither opening draws one there.
+    EXPECT_FALSE(hasLine(v, 1480, 972, 1508, 972));
+    EXPECT_FALSE(hasLine(v, 1452, 972, 1480, 972));
+}
+
+TEST(DetailOpenings, NothingOfAnOpeningCrossesAColumnOrAWallStandingOnItsMiddle) {
+    // A sliding door with a column at its middle and a wall going south from there: the
+    // door's lines stop at the column's square (28 stored units about its point) and at the
+    // wall's band, and still draw the rest of the figure.
+    Floor w;
+    w.elem({1000, 1000, 1960, 1000, 2, 2000, 0, 0});
+    w.elem({1480, 1000, 0, 0, 3});
+    w.elem({1480, 1000, 1480, 1500, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(1);
+    const std::vector<Rec> v = lines(p);
+    ASSERT_GE(v.size(), 10u);
+    auto inside = [](double x, double y) {
+        const bool square = std::abs(x - 1480) < 26.5 && std::abs(y - 1000) < 26.5;
+        const bool band = std::abs(x - 1480) < 26.5 && y > 1001.5 && y < 1500;
+        return square || band;
+    };
+    for (const Rec& r : v) {
+        if (r[5] > 3) continue;  // arcs
+        for (int k = 0; k <= 20; ++k) {
+            const double x = r[1] + (r[3] - r[1]) * k / 20.0, y = r[2] + (r[4] - r[2]) * k / 20.0;
+            EXPECT_FALSE(inside(x, y)) << r[1] << " " << r[2] << " " << r[3] << " " << r[4];
+        }
+    }
+    // The door's faces are kept either side of the column, each ending at its square.
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const Rec& r) {
+        return r[2] == r[4] && std::max(r[1], r[3]) == 1452;
+    }));
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const Rec& r) {
+        return r[2] == r[4] && std::min(r[1], r[3]) == 1508;
+    }));
 }
 
 TEST(DetailOpenings, SlidingDoorBetweenOrdinaryRooms) {

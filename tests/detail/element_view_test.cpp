@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <sstream>
 
+#include <QGuiApplication>
+
+#include "common/cp932.h"
+#include "common/fonts.h"
+#include "core/qimage_canvas.h"
 #include "detail_fixture.h"
 #include "render/digits.h"
 
@@ -65,17 +70,84 @@ TEST(DetailView, ElementKinds) {
     }
 }
 
-TEST(DetailView, CharacterFrameAndLetteringByView) {
-    Editor m;
-    auto zoomed = drawn(m, {1000, 1000, 0, 'A', 11}, 2.0f);
-    ASSERT_EQ(zoomed.size(), 2u);
-    EXPECT_TRUE(startsWith(zoomed[0], "print 100 86 A")) << zoomed[0];
-    EXPECT_TRUE(startsWith(zoomed[1], "box 100 86 106 100 #800080")) << zoomed[1];
-    Editor n;
-    auto normal = drawn(n, {1000, 1000, 0, int16_t(0x82A0), 11}, 1.0f);
-    ASSERT_EQ(normal.size(), 1u);
-    EXPECT_TRUE(startsWith(normal[0], "box 100 86 113 100 #800080")) << normal[0];
+TEST(DetailView, CharacterLetteredWithoutFrameInEveryView) {
+    // The character is printed in every view, the whole view too, and no frame is drawn.
+    for (float viewScale : {2.0f, 1.0f, 0.5f}) {
+        Editor m;
+        const auto one = drawn(m, {1000, 1000, 0, 'A', 11}, viewScale);
+        ASSERT_EQ(one.size(), 1u) << viewScale;
+        EXPECT_EQ(one[0], "print 100 86 A #000000") << viewScale;
+        Editor n;
+        const auto two = drawn(n, {1000, 1000, 2, int16_t(0x82A0), 11}, viewScale);
+        ASSERT_EQ(two.size(), 1u) << viewScale;
+        EXPECT_EQ(two[0], "print 116 86 あ #000000") << viewScale;
+    }
     EXPECT_EQ(hsCharText(int16_t(0x82A0)), "あ");
+    // A code that is no character of the code page prints nothing.
+    Editor z;
+    EXPECT_TRUE(drawn(z, {1000, 1000, 0, 0, 11}, 1.0f).empty());
+}
+
+namespace {
+
+void ensureGui() {
+    static int argc = 1;
+    static char name[] = "detail_glyph";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        new QGuiApplication(argc, argv);
+        vb::installProgramFont();
+    }
+}
+
+// The columns one character inks on a real picture `pixels` across a view `units` wide,
+// {first, last}, or {-1, -1} where it inks none.
+std::pair<int, int> inkedColumns(int pixels, double units, float viewScale, int position,
+                                 const char* glyph) {
+    const std::string bytes = vb::toCp932(glyph);
+    const int code = int16_t((uint8_t(bytes[0]) << 8) | uint8_t(bytes[1]));
+    QImageCanvas c(pixels, 200);
+    c.setScale({0, 0, units, units * 200 / pixels});
+    c.cls();
+    Editor m;
+    const int i = m.put({1000, 400, position, code, kHsChar});
+    hsDrawElement(m.s, c, m.s.CurFloor, i, viewScale);
+    std::pair<int, int> cols{-1, -1};
+    for (int px = 0; px < pixels; ++px)
+        for (int py = 0; py < 200; ++py)
+            if ((c.image().pixel(px, py) & 0xffffff) != 0xffffff) {
+                if (cols.first < 0) cols.first = px;
+                cols.second = px;
+                break;
+            }
+    return cols;
+}
+
+}  // namespace
+
+TEST(DetailView, CharactersOfATextStandApartInEveryView) {
+    ensureGui();
+    struct Case {
+        const char* what;
+        int pixels;
+        double units;
+        float viewScale;
+    } cases[] = {
+        {"the whole view at 1280 × 800", 966, 2592, 1.0f},
+        {"the whole view at 1366 × 768", 923, 2592, 1.0f},
+        {"a small window's zoom", 600, 900, 2.0f},
+        {"one pixel a unit", 1000, 1000, 1.0f},
+    };
+    for (const Case& k : cases) {
+        const auto first = inkedColumns(k.pixels, k.units, k.viewScale, 0, "押");
+        const auto second = inkedColumns(k.pixels, k.units, k.viewScale, 2, "入");
+        ASSERT_GE(first.first, 0) << k.what;
+        ASSERT_GE(second.first, 0) << k.what;
+        EXPECT_LT(first.second, second.first) << k.what;
+    }
+    // Where the cell is wide enough, the glyph keeps its size: some 10 pixels.
+    const auto whole = inkedColumns(1000, 1000, 1.0f, 0, "押");
+    EXPECT_GE(whole.second - whole.first + 1, 9);
 }
 
 TEST(DetailView, DimensionFigures) {
@@ -101,8 +173,9 @@ TEST(DetailView, DimensionFigures) {
     EXPECT_EQ(drawn(z, {1000, 2000, 0, 0, 12}), zero.calls);
 }
 
-// Every point of the lines and boxes an element draws lies in the box it is framed by, and a
-// character's code never counts as a place: the tools and the extents frame a floor by it.
+// Every point of the lines and boxes an element draws, and where its text starts, lies in the
+// box it is framed by, and a character's code never counts as a place: the tools and the
+// extents frame a floor by it.
 TEST(DetailView, DrawnBoxHoldsWhatIsDrawn) {
     const Row rows[] = {
         {100, 900, 2000, 300, 1},
@@ -124,8 +197,15 @@ TEST(DetailView, DrawnBoxHoldsWhatIsDrawn) {
             std::istringstream in(call);
             std::string verb;
             double x1, y1, x2, y2;
-            in >> verb >> x1 >> y1 >> x2 >> y2;
-            if (verb != "line" && verb != "box") continue;
+            in >> verb >> x1 >> y1;
+            if (verb == "print") {
+                x2 = x1;  // the text's top left corner
+                y2 = y1;
+            } else if (verb == "line" || verb == "box") {
+                in >> x2 >> y2;
+            } else {
+                continue;
+            }
             for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
                 ++points;
                 EXPECT_TRUE(x >= box->x0 - 0.01 && x <= box->x1 + 0.01 && y >= box->y0 - 0.01 &&

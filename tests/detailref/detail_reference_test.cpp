@@ -83,17 +83,21 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - "a jamb" / "a face": the band left open at a jamb beside a hanging wall, a waist wall or a
-//   corrected outer wall, whose faces do not go through the jamb pieces;
-// - "a line in a column's square" / "a line inside a wall": finish and jamb lines of the
-//   corners running across a column's square or inside the band (45° corners, waist walls
-//   beside an opening), outer finish lines running on across a wall that meets the face;
-// - "a finish line": finish lines left short at the ends of waist walls and hanging walls.
+// - C19 floor 1, a line inside a wall: an outer sliding door with a 和室 inside draws its sash
+//   box 8 units into its jamb piece, past the outer face;
+// - C19 floor 2, a jamb (6): a wall ending on the middle of a sliding door (at 4160 1350 and
+//   4160 4710) is not closed across where it ends;
+// - C36 floor 1, a line inside a wall (3): a line on the axis of the wall between a fixed
+//   window and a shutter;
+// - C41 floor 1, a jamb: a folding door laid over the walls it runs along leaves the band of
+//   the short wall between two sliding doors open at 5120 1377;
+// - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
+//   length and another room for the rest takes the closet's finish line along all of it (the
+//   side's room is read at the wall's middle, where the two rooms meet).
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C05 floor 1", {2, 0}}, {"C19 floor 1", {7, 1}},  {"C19 floor 2", {6, 7}},
-        {"C36 floor 1", {0, 14}}, {"C36 floor 2", {0, 10}}, {"C41 floor 1", {4, 0}},
-        {"C45 floor 1", {0, 1}},
+        {"C19 floor 1", {0, 1}}, {"C19 floor 2", {6, 0}}, {"C36 floor 1", {0, 3}},
+        {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
     };
     return known;
 }
