@@ -83,10 +83,6 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - C19 floor 1, a line inside a wall: an outer sliding door with a 和室 inside draws its sash
-//   box 8 units into its jamb piece, past the outer face (0.32 mm on paper, just over the
-//   0.3 mm the reference counts: an overshoot of the same size, a 和室's 22 mm line running 8 mm
-//   past a corner, reads as a fault on paper, so the reference keeps counting it);
 // - C19 floor 2, a jamb (6): a wall ending on the middle of a sliding door (at 4160 1350 and
 //   4160 4710) is not closed across where it ends;
 // - C36 floor 1, a line inside a wall (3): a line on the axis of the wall between a fixed
@@ -98,7 +94,7 @@ struct Count {
 //   side's room is read at the wall's middle, where the two rooms meet).
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C19 floor 1", {0, 1}}, {"C19 floor 2", {6, 0}}, {"C36 floor 1", {0, 3}},
+        {"C19 floor 2", {6, 0}}, {"C36 floor 1", {0, 3}},
         {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
     };
     return known;
