@@ -359,20 +359,38 @@ void HsPass::dispatch(int kind) {
 }
 
 void HsPass::HsPanelBox(float a1, float a2, float b, float w) {
-    mmLine(a1, b - w, a2, b - w);
-    mmLine(a2, b + w, a2, b - w);
-    mmLine(a2, b + w, a1, b + w);
-    mmLine(a1, b - w, a1, b + w);
+    sashLine(a1, b - w, a2, b - w);
+    sashLine(a2, b + w, a2, b - w);
+    sashLine(a2, b + w, a1, b + w);
+    sashLine(a1, b - w, a1, b + w);
+}
+
+void HsPass::sashLine(float a1, float b1, float a2, float b2) {
+    if (!SashClip) return mmLine(a1, b1, a2, b2);
+    const BandClip& c = *SashClip;
+    if (b1 == b2) {
+        // Along: the part beyond a jamb inside the band goes.
+        if (b1 <= c.face) return mmLine(a1, b1, a2, b2);
+        const bool up = a1 <= a2;
+        float lo = std::max(std::min(a1, a2), c.from), hi = std::min(std::max(a1, a2), c.to);
+        if (hi - lo <= 0) return;
+        return up ? mmLine(lo, b1, hi, b2) : mmLine(hi, b1, lo, b2);
+    }
+    // Across, beyond a jamb: it ends at the outer face.
+    if (a1 >= c.from && a1 <= c.to) return mmLine(a1, b1, a2, b2);
+    const float e1 = std::min(b1, c.face), e2 = std::min(b2, c.face);
+    if (e1 == e2) return;
+    mmLine(a1, e1, a2, e2);
 }
 
 void HsPass::HsLeafPair(float a1, float a2, float b, float w) {
     const float e = 60;
     HsPanelBox(a1, a1 + e, b, w);
-    mmLine(a2 - e, b - w, a2, b - w);
-    mmLine(a2, b + w, a2, b - w);
-    mmLine(a2, b + w, a2 - e, b + w);
-    mmLine(a2 - e, b - w, a2 - e, b + w);
-    mmLine(a1 + e, b, a2 - e, b);
+    sashLine(a2 - e, b - w, a2, b - w);
+    sashLine(a2, b + w, a2, b - w);
+    sashLine(a2, b + w, a2 - e, b + w);
+    sashLine(a2 - e, b - w, a2 - e, b + w);
+    sashLine(a1 + e, b, a2 - e, b);
 }
 
 void HsPass::HsOuterLine() {
@@ -465,6 +483,19 @@ void HsPass::slidingDoorFigure() {
     }
     HsDirection();
     const float Lm = Lmm(), P = (Lm - 2 * t) / float(n);
+    if (rc == 2) {
+        // The sash of a 和室 runs 20 mm past each jamb on the outside: where the wall goes on in
+        // line beyond a jamb, what of its leaves would lie inside that wall's band is left out.
+        auto wallBeyond = [&](bool first) {
+            if (!Ends || !Ends->banded(CurElem)) return false;
+            const int end = first != Mirrored ? 0 : 1;
+            const float v = Mirrored ? 1.0f : -1.0f;
+            return Ends->jambWall(CurElem, end, double(v * h)).has_value();
+        };
+        constexpr float far = 1e9f;
+        SashClip = BandClip{wallBeyond(true) ? t + 20 : -far, wallBeyond(false) ? Lm - t - 20 : far,
+                            t + 40 - h / u};
+    }
     HsPanelBox(t - 10, Lm - t + 10, 0, 40);
     if (n == 3) {
         HsLeafPair(t, t + P + 30, -39, 13);
@@ -485,6 +516,7 @@ void HsPass::slidingDoorFigure() {
         HsLeafPair(Lm / 2 - 30, Lm - t, 15, 15);
         mmMark(Lm / 2);
     }
+    SashClip.reset();
     restore();
     HsSlidingAccessory();
 }

@@ -190,6 +190,14 @@ struct HsPass {
     void HsPanelBox(float a1, float a2, float b, float w);
     void HsFrameBox(float a1, float a2, float b, float w) { HsPanelBox(a1, a2, b, w); }
     void HsLeafPair(float a1, float a2, float b, float w);
+    // While an outer sash is drawn: the stretch along between the jambs where nothing is cut
+    // (beyond it a wall goes on in line) and the across offset of the outer face, past which
+    // that wall's band lies.
+    struct BandClip {
+        float from, to, face;
+    };
+    std::optional<BandClip> SashClip;
+    void sashLine(float a1, float b1, float a2, float b2);
     void HsOuterLine();
 
     // Kinds.

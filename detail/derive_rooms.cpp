@@ -48,9 +48,16 @@ void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double
         ox[k] = ax, oy[k] = ay, dx[k] = bx - ax, dy[k] = by - ay;
         if (len < 1) continue;
         const double ux = (bx - ax) / len, uy = (by - ay) / len;
+        // The side lies on a wall when the walls and the openings standing in line with them
+        // (a wall broken by windows is still one wall) run along more than half of it.
+        auto inBand = [](int kind) {
+            return kind == 1 || kind == 2 || (kind >= 4 && kind <= 8) || kind == 11 || kind == 18;
+        };
         bool onWall = false;
+        double along = 0;
+        bool wallSeen = false;
         for (int j = 1; j <= elemCount() && !onWall; ++j) {
-            if (pe(5, j) % 100 != 1) continue;
+            if (!inBand(pe(5, j) % 100) || pe(5, j) / 100 == 3) continue;
             const double wx = pe(1, j), wy = pe(2, j), vx = pe(3, j) - wx, vy = pe(4, j) - wy;
             const double wl = std::hypot(vx, vy);
             if (wl < 1) continue;
@@ -58,7 +65,11 @@ void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double
             if (off(ax, ay) > 1 || off(bx, by) > 1) continue;
             const double t0 = ((ax - wx) * vx + (ay - wy) * vy) / wl;
             const double t1 = ((bx - wx) * vx + (by - wy) * vy) / wl;
-            onWall = std::min(std::max(t0, t1), wl) - std::max(std::min(t0, t1), 0.0) > len / 2;
+            const double over = std::min(std::max(t0, t1), wl) - std::max(std::min(t0, t1), 0.0);
+            if (over <= 0) continue;
+            along += over;
+            wallSeen |= pe(5, j) % 100 == 1;
+            onWall = wallSeen && along > len / 2;
         }
         if (!onWall) continue;
         double nx = -uy, ny = ux;

@@ -83,12 +83,8 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - C19 floor 1, a line inside a wall: an outer sliding door with a 和室 inside draws its sash
-//   box 8 units into its jamb piece, past the outer face;
 // - C19 floor 2, a jamb (6): a wall ending on the middle of a sliding door (at 4160 1350 and
 //   4160 4710) is not closed across where it ends;
-// - C36 floor 1, a line inside a wall (3): a line on the axis of the wall between a fixed
-//   window and a shutter;
 // - C41 floor 1, a jamb: a folding door laid over the walls it runs along leaves the band of
 //   the short wall between two sliding doors open at 5120 1377;
 // - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
@@ -96,7 +92,7 @@ struct Count {
 //   side's room is read at the wall's middle, where the two rooms meet).
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C19 floor 1", {0, 1}}, {"C19 floor 2", {6, 0}}, {"C36 floor 1", {0, 3}},
+        {"C19 floor 2", {6, 0}}, 
         {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
     };
     return known;
@@ -246,4 +242,22 @@ TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
                                        << (r.missing.empty() ? "" : r.missing[0].what);
         EXPECT_TRUE(r.extra.empty()) << "floor " << f << ": " << r.extra.size() << " extra";
     }
+}
+
+// A stair whose side lies on the axis of a wall broken by a fixed window and a shutter (the
+// wall's pieces each shorter than half the side): the side is drawn on the wall's face on the
+// stair's side, as along an unbroken wall, and nothing of it runs along the axis.
+TEST(DetailReference, AStairAlongAWallBrokenByWindowsKeepsToTheWallsFace) {
+    Detailed d(tools::corpusHouse(36));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    auto upright = [&](double x, double y0, double y1) {
+        return std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+            return std::abs(l.x1 - x) < 1.5 && std::abs(l.x2 - x) < 1.5 &&
+                   std::min(l.y1, l.y2) <= y0 && std::max(l.y1, l.y2) >= y1;
+        });
+    };
+    EXPECT_FALSE(upright(5600, 2300, 2800)) << "the side along the wall's axis";
+    EXPECT_TRUE(upright(5600 - h, 1400, 3200)) << "the side along the wall's face";
 }
