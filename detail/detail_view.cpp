@@ -7,6 +7,7 @@
 #include "common/cp932.h"
 #include "core/view.h"
 #include "render/digits.h"
+#include "render/element_draw.h"
 #include "render/primitives.h"
 
 namespace brak {
@@ -30,25 +31,10 @@ void drawChar(Canvas& c, const HsElem& e, double viewScale) {
     FontSpec f = c.font();
     if (viewScale == 2.0) f.pointSize = 9;
     f.family = QStringLiteral("ＭＳ ゴシック");
-    // A character's cell is 13 units wide (a one-byte character half that): where the view
-    // gives the cell fewer pixels than the glyph's width, as at the whole view, the glyph is
-    // drawn narrower at its height to fill its cell, so that the characters of a text stand
-    // apart as they print.
-    f.stretch = 100;
-    const double unitWidth = std::abs(c.scale().width);
-    if (unitWidth > 0 && c.pixelWidth() > 0) {
-        const double cellPixels = 13.0 / widthDivisor * c.pixelWidth() / unitWidth;
-        const double glyphPixels = f.pointSize * 96 / 72 / widthDivisor;
-        if (glyphPixels > cellPixels)
-            f.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
-    }
-    c.setFont(f);
     c.setForeColor(planColor(kBlack));
     c.setCurrent(cx, y - 14);
-    // A code that is no character of the code page prints nothing.
-    const std::string text = hsCharText(e.f4);
-    if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
-        c.print(QString::fromStdString(text));
+    // A character's cell is 13 units wide, a one-byte character's half that.
+    PrintInCell(c, f, 13.0 / widthDivisor, 1.0 / widthDivisor, hsCharText(e.f4));
 }
 
 void drawFigures(Canvas& c, const HsElem& e) {

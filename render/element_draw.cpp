@@ -132,25 +132,25 @@ void GlyphDraw(Canvas& c, float viewScale, Integer& x, Integer& y, int position,
     FontSpec font = c.font();
     font.pointSize = viewScale == 2.0f ? 10 : 8;
     font.family = QStringLiteral("ＭＳ ゴシック");
-    // A glyph's cell is 15 units wide: where the view gives it fewer pixels than the
-    // glyph's width (at the whole view of a small window), the glyph is drawn narrower, at
-    // its height, to fill its cell, so that the glyphs of a name do not overlap ("押入"
-    // would read "胆入").
-    font.stretch = 100;
-    const double unitWidth = std::abs(c.scale().width);
-    if (unitWidth > 0 && c.pixelWidth() > 0) {
-        const double cellPixels = 15.0 * c.pixelWidth() / unitWidth;
-        const double glyphPixels = font.pointSize * 96 / 72 / b;  // a full-width glyph: 1 em
-        if (glyphPixels > cellPixels)
-            font.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
-    }
-    c.setFont(font);
     c.setCurrent(x, y - 14);
     std::string bytes;
     if (bits > 0xFF) bytes.push_back(static_cast<char>(bits >> 8));
     if (bits != 0) bytes.push_back(static_cast<char>(bits & 0xFF));
-    // A code that is no character of the code page prints nothing.
-    const std::string text = vb::fromCp932(bytes);
+    // A glyph's cell is 15 units wide, a one-byte glyph half an em.
+    PrintInCell(c, font, 15.0, 1.0 / b, vb::fromCp932(bytes));
+}
+
+void PrintInCell(Canvas& c, FontSpec font, double cellUnits, double glyphEms,
+                 const std::string& text) {
+    font.stretch = 100;
+    const double unitWidth = std::abs(c.scale().width);
+    if (unitWidth > 0 && c.pixelWidth() > 0) {
+        const double cellPixels = cellUnits * c.pixelWidth() / unitWidth;
+        const double glyphPixels = font.pointSize * 96.0 / 72 * glyphEms;
+        if (glyphPixels > cellPixels)
+            font.stretch = std::max(25, int(std::floor(100 * cellPixels / glyphPixels)));
+    }
+    c.setFont(font);
     if (!text.empty() && text.find("\xEF\xBF\xBD") == std::string::npos)
         c.print(QString::fromStdString(text));
 }

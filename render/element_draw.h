@@ -3,6 +3,8 @@
 // rectangles, arcs and circles), and the decoders of the packed drafting fields.
 #pragma once
 
+#include <string>
+
 #include "core/app.h"
 #include "core/wall_openings.h"
 
@@ -26,6 +28,13 @@ void KigoRedraw(App& app);
 // so that a room's name reads as it prints.
 void GlyphDraw(Canvas& c, float viewScale, Integer& x, Integer& y, int position, int charCode);
 void GlyphDraw(App& app, Integer& x, Integer& y, int position, int charCode);
+// Prints `text`, one character of a drawing, at the canvas's current point in `font`. Where the
+// view gives its cell of `cellUnits` fewer pixels than the glyph's width (`glyphEms` of the
+// font's size), as at the whole view of a small window, the glyph is drawn narrower at its
+// height to fill the cell, so that the characters of a name stand apart as they print ("押入"
+// would read "胆入"). A text that is no character of the code page prints nothing.
+void PrintInCell(Canvas& c, FontSpec font, double cellUnits, double glyphEms,
+                 const std::string& text);
 // A dimension figure from fields 3 and 4 of its entry; x, y become canvas units.
 void DimFigureDraw(Canvas& c, Integer& x, Integer& y, int c3, int c4);
 void DimFigureDraw(App& app, Integer& x, Integer& y, int c3, int c4);
