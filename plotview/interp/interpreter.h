@@ -42,6 +42,9 @@ struct PatternState {
     double fraction = 0, accumulator = 0;
     int count = 0;
     std::array<long, 20> length{};
+    // A pattern whose length gives fewer pixels than it has elements, which the device cannot
+    // draw, is drawn as the solid line: each of its dashes a pixel would cost a segment a pixel.
+    bool finerThanPixels = false;
 };
 
 struct SizeRecord {

@@ -207,6 +207,7 @@ void Interpreter::startPattern() {
     pat_.patternPixels = L;
     const LineTypeEntry& e = curLt_[pat_.lineType + 8];
     pat_.count = e.count;
+    pat_.finerThanPixels = Li < e.count;
     for (int k = 0; k < e.count; ++k) pat_.length[k] = long(e.pct[k]) * Li / 100;
     zeroFixup();
     pat_.element = 1;
@@ -240,7 +241,7 @@ void Interpreter::fitAdaptivePattern(int x1, int y1, int x2, int y2) {
 }
 
 int Interpreter::patternStep(int pen) {
-    if (pat_.lineType == 9) return pen;
+    if (pat_.lineType == 9 || pat_.finerThanPixels) return pen;
     int n = pat_.count;
     int& i = pat_.element;
     int& s = pat_.steps;
@@ -311,7 +312,8 @@ void Interpreter::dashSegment(int x1, int y1, int x2, int y2, int pen) {
 }
 
 long Interpreter::patternStepsAlike(long most) {
-    if (pat_.lineType == 9 || pat_.count == 0) return most;  // no element to count in
+    // No element to count in, or a pattern drawn as the solid line.
+    if (pat_.lineType == 9 || pat_.count == 0 || pat_.finerThanPixels) return most;
     const int i = pat_.element;
     if (i < 1 || i > pat_.count) return 0;
     const long n = std::clamp<long>(pat_.length[size_t(i - 1)] - pat_.steps, 0, most);

@@ -175,8 +175,7 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
 // A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
 // 28-byte plot whose adaptive pattern has a length below zero, and its twin of a length of
 // zero, draw on their hatch lines as on a line what their solid twin draws (the line type is
-// refused once), where they drew a dash every pixel; a pattern of the shortest length keeps
-// every dash a pixel long at least.
+// refused once), where they drew a dash every pixel; so does a pattern too fine for the device.
 TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
     const std::pair<std::string, std::string> twins[] = {
         {"IN;LT-5,-2;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
@@ -199,11 +198,28 @@ TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
         EXPECT_EQ(host.warnings[0],
                   "LT:parameter value is not fit in range, pattern length error.");
     }
-    // Three dashes of five elements of a pixel or more, along a line of 30 001 pixels.
+    // A pattern of a length above zero that gives fewer pixels than its elements draws its
+    // solid twin too, on a line and on a fill's hatch lines, where it drew a dash a pixel.
+    const std::pair<std::string, std::string> fine[] = {
+        {"IN;SP1;LT-5,0.000001;PU-15000,-10000;PD15000,10000;",
+         "IN;SP1;PU-15000,-10000;PD15000,10000;"},
+        {"IN;SP1;LT5,0.000001;PU-15000,-10000;PD15000,10000;",
+         "IN;SP1;PU-15000,-10000;PD15000,10000;"},
+        {"IN;LT-5,0.001;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
+    };
+    for (const auto& [plot, solid] : fine) {
+        SCOPED_TRACE(plot);
+        sink.segs.clear();
+        run(solid);
+        const std::vector<std::string> drawn = sink.lines();
+        sink.segs.clear();
+        run(plot);
+        EXPECT_EQ(sink.lines(), drawn);
+    }
+    // A pattern of a few pixels an element still draws its dashes.
     sink.segs.clear();
-    run("IN;SP1;LT-5,0.000001;PU-15000,-10000;PD15000,10000;");
-    EXPECT_GT(sink.segs.size(), 10000u);
-    EXPECT_LE(sink.segs.size(), size_t(30001 * 3 / 5 + 3));
+    run("IN;SP1;LT2,0.05;PU-15000,-10000;PD15000,10000;");
+    EXPECT_GT(sink.segs.size(), 100u);
 }
 
 // Symbol mode along a polyline of 100 000 encoded points draws each point's symbol once: the
