@@ -19,6 +19,13 @@ struct Mapping {
     size_t bytes;
 };
 
+// From this size on the pixels are mapped and their pages taken in one call: the kernel then
+// gives and clears them in one pass instead of at a fault on every page as the pixels are
+// first written. They stay in ordinary pages: huge pages clear faster when the kernel still
+// has them at hand, but where it must first get them back (a virtual machine whose host took
+// its free memory) each one costs far more, and which a large picture meets cannot be told.
+constexpr size_t kTakenAtOnce = size_t(8) << 20;
+
 void unmapPixels(void* info) {
     auto* m = static_cast<Mapping*>(info);
     ::munmap(m->at, m->bytes);
@@ -31,15 +38,13 @@ QImage newPixels(int width, int height) {
     if (width <= 0 || height <= 0) return {};
     const size_t bytesPerLine = size_t(width) * 4;
     const size_t bytes = bytesPerLine * size_t(height);
-    constexpr size_t kHugePage = size_t(2) << 20;
-    if (bytes < 4 * kHugePage || bytesPerLine > size_t(std::numeric_limits<int>::max()))
+    if (bytes < kTakenAtOnce || bytesPerLine > size_t(std::numeric_limits<int>::max()))
         return QImage(width, height, QImage::Format_RGB32);
-    const size_t mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (at == MAP_FAILED) return {};
-    ::madvise(at, mapped, MADV_HUGEPAGE);
     QImage image(static_cast<uchar*>(at), width, height, qsizetype(bytesPerLine),
-                 QImage::Format_RGB32, unmapPixels, new Mapping{at, mapped});
+                 QImage::Format_RGB32, unmapPixels, new Mapping{at, bytes});
     return image;
 }
 

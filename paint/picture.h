@@ -35,8 +35,8 @@ struct Picture {
 bool isPictureDepth(int bits);
 
 // Pixels of a new 32-bit RGB image of the size, not yet set (a null image when memory is
-// short). A large one lies in memory the kernel may back with huge pages, so that filling a
-// picture of an A1 sheet does not fault in its seventy thousand pages one by one.
+// short). A large one has all its memory taken when it is made, so that filling a picture of
+// an A1 sheet does not fault in its seventy thousand pages one by one.
 QImage newPixels(int width, int height);
 
 // A new picture of the size and depth, filled white. A null picture when the size is not

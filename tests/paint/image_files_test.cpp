@@ -9,7 +9,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "common/picture_file.h"
 #include "common/vb_error.h"
@@ -163,6 +169,29 @@ TEST_F(Files, ALargeBmpIsWrittenWholeBandByBand) {
             }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// A large picture has all its memory when it is made: every page is in memory at once, and
+// writing its pixels for the first time takes next to no page faults (where one a page, or one
+// every 2 MiB, would be thousands or tens).
+TEST(LargePicture, HasAllItsMemoryWhenMade) {
+    QImage pixels = newPixels(4000, 2828);
+    ASSERT_FALSE(pixels.isNull());
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(pixels.constBits()) & ~(page - 1);
+    const size_t span =
+        reinterpret_cast<uintptr_t>(pixels.constBits()) + size_t(pixels.sizeInBytes()) - first;
+    std::vector<unsigned char> resident((span + page - 1) / page);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(first), span, resident.data()), 0);
+    EXPECT_EQ(
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return !(r & 1); }),
+        0);
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    pixels.fill(kWhite);
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_minflt - before.ru_minflt, 8);
+    EXPECT_EQ(pixels.pixel(3999, 2827), kWhite);
 }
 
 TEST_F(Files, AnEightBitSaveOfManyColoursUsesTheFixedPalette) {
