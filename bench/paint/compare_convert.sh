@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Pennwyl's picture commands (paint_ops) against ImageMagick 6's convert, one thread, on the
 # same 10000 × 7071 plan bitmap: the rooms view of the sample house's ground floor rendered by
-# planrender, cut to the house, its grid taken out and enlarged without smoothing. Each row is timed as a whole program with /usr/bin/time, the two
+# planrender, cut to the house, its grid taken out and enlarged without smoothing. Each row is
+# timed as a whole program by its processor time (user and system) with /usr/bin/time, the two
 # in turn, RUNS times; printed are the medians and the median of the paired ratios
 # convert / paint_ops (above 1: Pennwyl is faster), and "op" figures that take off each
 # program's own time to read the picture (the "read" row). Neither program writes its result
-# (convert writes to null:). The flood rows also check that both fill the same pixels.
+# (convert writes to null:) but in the "save" row, where each writes the picture read as a
+# 24-bit BMP over the file of its last run. The flood rows also check that both fill the same
+# pixels.
 # usage: bench/paint/compare_convert.sh [RUNS] [BUILD_DIR]   (default 5 runs, build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +55,7 @@ done
 ex=1000 ey=700 ew=8000 eh=5600
 rows=(
     "read|read|"
+    "save|read $work/ours.bmp||$work/theirs.bmp"
     "flood, largest room|flood - $rx $ry|-fill red -draw color_${rx},${ry}_floodfill"
     "flood, exterior|flood - 1 1|-fill red -draw color_1,1_floodfill"
     "gradation in an ellipse|gradation - $ex $ey $ew $eh|( -size ${ew}x${eh} gradient:red-blue ) ( -size ${ew}x${eh} xc:black -fill white -draw ellipse_$((ew / 2)),$((eh / 2))_$((ew / 2)),$((eh / 2))_0,360 ) -geometry +${ex}+${ey} -composite"
@@ -62,16 +66,17 @@ rows=(
     "resize 50 %|resize50 -|-resize 50%"
 )
 
+# A run's processor time, user and system, in seconds.
 timed() {
-    /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>&1
-    cat "$work/time"
+    /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1
+    tail -n 1 "$work/time" | awk '{printf "%.2f\n", $1 + $2}'
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 printf "%-24s %10s %10s %8s %10s %10s %8s\n" row paint_ops convert ratio "op ours" "op conv" "op ratio"
 base_ours=0 base_theirs=0
 for row in "${rows[@]}"; do
-    IFS='|' read -r name ourargs theirargs <<<"$row"
+    IFS='|' read -r name ourargs theirargs theirout <<<"$row"
     read -r -a a <<<"$ourargs"
     # convert's arguments: words split at blanks, "_" standing for a blank inside a word.
     b=()
@@ -80,7 +85,7 @@ for row in "${rows[@]}"; do
     "$ops" "${a[0]}" "$plan" "${a[@]:1}" >/dev/null  # warm-up
     for i in $(seq "$runs"); do
         timed "$ops" "${a[0]}" "$plan" "${a[@]:1}" >>"$work/ours"
-        timed convert -limit thread 1 "$plan" "${b[@]}" null: >>"$work/theirs"
+        timed convert -limit thread 1 "$plan" "${b[@]}" "${theirout:-null:}" >>"$work/theirs"
     done
     o=$(median <"$work/ours")
     t=$(median <"$work/theirs")
