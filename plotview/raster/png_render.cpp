@@ -410,6 +410,26 @@ class PngRows {
             for (; x + 64 <= n; x += 64, out += 8)
                 for (int k = 0; k < 8; ++k) out[k] = eight(p + x + 8 * k);
             for (; x + 8 <= n; x += 8) *out++ = eight(p + x);
+        } else {
+            // Two or four bits a pixel: eight pixels into two or four bytes at a time. Each pair
+            // of pixel bytes becomes one value in its 16-bit lane, the first pixel's bits high,
+            // and the lanes' values are then gathered into the low bytes, the first lowest.
+            constexpr uint64_t kTwo = 0x0003000300030003ull, kFour = 0x000F000F000F000Full;
+            for (; x + 8 <= n; x += 8) {
+                uint64_t v;
+                std::memcpy(&v, p + x, 8);
+                if (bits_ == 4) {
+                    uint64_t t = (v & kFour) << 4 | (v >> 8 & kFour);
+                    t = (t | t >> 8) & 0x0000FFFF0000FFFFull;
+                    t = (t | t >> 16) & 0xFFFFFFFFull;
+                    for (int k = 0; k < 4; ++k) *out++ = uint8_t(t >> 8 * k);
+                } else {
+                    const uint64_t t = (v & kTwo) << 2 | (v >> 8 & kTwo);
+                    const uint64_t u = t << 4 | t >> 16;
+                    *out++ = uint8_t(u);
+                    *out++ = uint8_t(u >> 32);
+                }
+            }
         }
         const int perByte = 8 / bits_;
         for (; x < n; x += perByte) {

@@ -288,8 +288,9 @@ TEST(ImageRender, ThePngReplacesAFileAndWritesThroughALink) {
 // Only the extent of what a plot draws is rasterised; the rest of the sheet is white without
 // being drawn. The pictures are those of the whole sheet drawn, on plots that draw nothing, a
 // dot, at the sheet's edges and corners with wide pens, past them, with hostile numbers, with
-// white rows between its lines, and in one, two, four and eight bits a pixel; and the PNG holds
-// the extent's pixels, the same as the sheet's there, and no ink lies outside it.
+// white rows between its lines, and in one, two, four and eight bits a pixel, to the sheet's
+// right edge too; and the PNG holds the extent's pixels, the same as the sheet's there, and no
+// ink lies outside it.
 TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
     // One pen given forty colours in turn.
     std::string manyColours = "\x1b%1BIN;SP1;";
@@ -325,6 +326,9 @@ TEST(ImageRender, TheExtentDrawsThePixelsOfTheWholeSheet) {
         {"four colours", "IN;SP1;PA0,0;PD2000,2000;SP2;PD-2000,100;SP4;CI300;"},
         {"eight colours",
          "IN;SP1;PD100,0;SP2;PD200,0;SP3;PD300,500;SP4;PD400,0;SP5;PD500,900;SP6;PD20,20;"},
+        {"eight colours to the sheet's edges",
+         "IN;SP1;PU-30000,-30000;PD30000,30000;SP2;PD100,0;SP3;PD200,0;SP4;PD300,500;SP5;"
+         "PD-30000,0;SP6;PD30000,-30000;PU6230,-3000;PD6230,3000;"},
         {"forty colours", manyColours},
     };
     QTemporaryDir dir;
