@@ -439,6 +439,36 @@ TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
               clean.through.size() + clean.offEdge.size());
 }
 
+TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
+    // C10 face 1: a porch column in front of the main block's gable end ends at the beam at its
+    // eave, the verge running on high over it; C15 faces 1 and 4: a porch column under a
+    // balcony's corner ends at the waist walls' foot, half of it standing out past the
+    // balcony's side. Their tops were left open, in the air or under nothing. The top is drawn
+    // across the column where nothing lies over it (face x, z as drawn).
+    struct Case {
+        int number, face;
+        double x0, x1, z;
+    };
+    for (const Case& c : {Case{10, 1, 5568, 5632, 4304}, Case{15, 1, 5835, 5907, 4670},
+                          Case{15, 4, 3164, 3236, 4670}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        bool top = false;
+        for (const elevref::Drawn& d : g.drawn(c.face))
+            top = top || (d.z1 == c.z && d.z2 == c.z && std::min(d.x1, d.x2) <= c.x0 + 2 &&
+                          std::max(d.x1, d.x2) >= c.x1 - 2);
+        EXPECT_TRUE(top) << "C" << c.number << " face " << c.face;
+    }
+    // The reference finds no edge left out on the faces with such columns.
+    for (auto [number, face] :
+         {std::pair{9, 1}, std::pair{10, 1}, std::pair{12, 1}, std::pair{15, 1}, std::pair{15, 4},
+          std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1}, std::pair{39, 1},
+          std::pair{39, 4}}) {
+        const Generated g(tools::corpusHouse(number), false);
+        EXPECT_EQ(g.compare(face, g.drawn(face)).missing.size(), 0u)
+            << "C" << number << " face " << face;
+    }
+}
+
 TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     // C14 face 1 as generated: every wall edge, eave, verge, ridge and hip lies on an outline of
     // the reference. Then a wall edge drawn in the middle of the largest flat stretch of wall.
