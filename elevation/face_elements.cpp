@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "elevation/face_pass.h"
 #include "render/shapes.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int kBayTouch = 40;
 constexpr int kHangingDrop = 450;
+// A roof over a free column lying more than this above the beam the column carries leaves the
+// column's top in view: a fascia reaches that far down under its eave line.
+constexpr int kOpenTopRise = 48;
 constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
 }  // namespace
@@ -321,9 +326,44 @@ void MakePass::RituColumnDraw() {
         RituVLine(left, leftTop, WallBottomZ);
         setDepths(ElemY2, ElemY2);
         RituVLine(right, rightTop, WallBottomZ);
-        if (pastTheEave && top == lowest) {
+        // A column ending at the beam with no roof on it there, such as one under a gable's
+        // verge that runs on high over the porch, shows its top across it as well.
+        const bool openTop =
+            top == beam && beam == double(EaveZ) && (lowest == 0 || lowest < beam - kOpenTopRise);
+        if ((pastTheEave && top == lowest) || openTop) {
             setDepths(ElemY1, ElemY2);
             RituHLine(left, top, right);
+        } else if (top == beam && beam != double(EaveZ)) {
+            // Under the waist walls of the floor above, the top shows where none of them lies
+            // over it across the face, such as the half of a corner column standing out past
+            // the balcony's side.
+            std::vector<std::pair<double, double>> over;
+            const double px = s.PlanElem(1, FloorNo, CurElem), py = s.PlanElem(2, FloorNo, CurElem);
+            const int floor = FloorNo + 1;
+            const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+            for (int e = 1; e <= last; ++e) {
+                const int code = s.PlanElem(5, floor, e);
+                if (code <= 0 || code % 100 != 18 || isBayWindowVariant(code)) continue;
+                const double ax = s.PlanElem(1, floor, e), ay = s.PlanElem(2, floor, e);
+                const double bx = s.PlanElem(3, floor, e), by = s.PlanElem(4, floor, e);
+                const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+                const double t =
+                    length2 == 0
+                        ? 0
+                        : std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0, 1.0);
+                if (std::hypot(ax + t * dx - px, ay + t * dy - py) > kBayTouch) continue;
+                const Projected q = RituProject(int(ax), int(ay), int(bx), int(by), 18);
+                over.push_back({double(q.x1), double(q.x2)});
+            }
+            std::sort(over.begin(), over.end());
+            double from = left;
+            setDepths(ElemY1, ElemY2);
+            for (const auto& [a, b] : over) {
+                if (a > from + 1) RituHLine(from, top, std::min(a, right));
+                from = std::max(from, b);
+                if (from >= right) break;
+            }
+            if (from < right - 1) RituHLine(from, top, right);
         }
     } else {
         setDepths(ElemY1, ElemY1);

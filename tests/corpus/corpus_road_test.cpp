@@ -302,7 +302,9 @@ TEST(CorpusRoad, AnEaveUnderAnotherRoofsOverhangIsDrawnAndMeetsTheFasciaItEndsAg
     // the wing's eave level; C04 face 4 the same under a gable's verge; C19 face 4 an eave seen
     // under a lean-to's verge along the lower edge of a roof face whose outline has a corner in
     // the middle of that edge. Only the fascia's lower lines were drawn there, the eave line
-    // itself missing for some 310 units. The reference finds no roof edge left out.
+    // itself missing for some 310 units. The reference finds no roof edge left out. (In C22,
+    // where that eave runs in behind the end of the wing's eave box, down to its fascia's foot,
+    // it is hidden there, fascia and all.)
     for (auto [number, face] : {std::pair{22, 1}, std::pair{4, 4}, std::pair{19, 4}}) {
         const Generated g(tools::corpusHouse(number), true);
         const elevref::FaceComparison c = g.compare(face, g.drawn(face));
@@ -386,6 +388,84 @@ TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}, std::pair{22, 1}}) {
         const Generated g(tools::corpusHouse(number), true);
         EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+    }
+}
+
+TEST(CorpusRoad, AWingsEaveTuckedUnderAVergesOverhangIsHiddenByTheEaveBoxsEnd) {
+    // C05 and C41 face 2, C11 face 3 at both verge ends: a wing's roof runs in under the main
+    // roof's side eave, and its fascia and tile lines hung in the air under the main verge's
+    // overhang, between the gable wall's corner and the verge's lower end, down to the main
+    // fascia's foot. The end of the main eave's box closes that overhang and hides them. In
+    // C07 face 4 the wing's eave lies in the gable wall's plane, under the overhang, and is
+    // hidden too; the reference finds every face clean, C18 face 4 (a wall standing far behind
+    // the closure, its foot just above the closure's) among them.
+    struct Case {
+        int number, face;
+        double x0, x1;  // the overhang's stretch in face x, inside its ends
+    };
+    for (const Case& c : {Case{5, 2, 7280, 7730}, Case{41, 2, 7280, 7730}, Case{11, 3, 7775, 8215},
+                          Case{11, 3, 2985, 3425}}) {
+        for (bool noshi : {true, false}) {
+            const Generated g(tools::corpusHouse(c.number), noshi);
+            for (const elevref::Drawn& d : g.drawn(c.face)) {
+                if (d.x1 != d.x2 && d.z1 != d.z2) continue;  // the verge's own sloping boards
+                const double mx = (d.x1 + d.x2) / 2, mz = (d.z1 + d.z2) / 2;
+                EXPECT_FALSE(mx > c.x0 && mx < c.x1 && mz > 4490 && mz < 4630)
+                    << "C" << c.number << " face " << c.face << ": " << d.x1 << " " << d.z1 << " "
+                    << d.x2 << " " << d.z2;
+            }
+        }
+    }
+    for (auto [number, face] :
+         {std::pair{5, 2}, std::pair{11, 3}, std::pair{7, 4}, std::pair{18, 4}, std::pair{22, 1}}) {
+        const Generated g(tools::corpusHouse(number), true);
+        const elevref::FaceComparison r = g.compare(face, g.drawn(face));
+        EXPECT_EQ(r.through.size() + r.missing.size() + r.offEdge.size(), 0u)
+            << "C" << number << " face " << face;
+    }
+}
+
+TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
+    // C05 face 2 as generated, then with the wing's fascia drawn again where it runs in under
+    // the main verge's overhang, between the gable wall and the verge's lower end: the
+    // reference finds it drawn where the end of the main eave's box hides it.
+    const Generated g(tools::corpusHouse(5), true);
+    std::vector<elevref::Drawn> drawn = g.drawn(2);
+    const elevref::FaceComparison clean = g.compare(2, drawn);
+    drawn.push_back({7265, 4583, 7584, 4583, 1, FaceLine::Eave});
+    drawn.push_back({7275, 4593, 7609, 4593, 1, FaceLine::Board});
+    const elevref::FaceComparison with = g.compare(2, drawn);
+    EXPECT_GT(with.through.size() + with.offEdge.size(),
+              clean.through.size() + clean.offEdge.size());
+}
+
+TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
+    // C10 face 1: a porch column in front of the main block's gable end ends at the beam at its
+    // eave, the verge running on high over it; C15 faces 1 and 4: a porch column under a
+    // balcony's corner ends at the waist walls' foot, half of it standing out past the
+    // balcony's side. Their tops were left open, in the air or under nothing. The top is drawn
+    // across the column where nothing lies over it (face x, z as drawn).
+    struct Case {
+        int number, face;
+        double x0, x1, z;
+    };
+    for (const Case& c : {Case{10, 1, 5568, 5632, 4304}, Case{15, 1, 5835, 5907, 4670},
+                          Case{15, 4, 3164, 3236, 4670}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        bool top = false;
+        for (const elevref::Drawn& d : g.drawn(c.face))
+            top = top || (d.z1 == c.z && d.z2 == c.z && std::min(d.x1, d.x2) <= c.x0 + 2 &&
+                          std::max(d.x1, d.x2) >= c.x1 - 2);
+        EXPECT_TRUE(top) << "C" << c.number << " face " << c.face;
+    }
+    // The reference finds no edge left out on the faces with such columns.
+    for (auto [number, face] :
+         {std::pair{9, 1}, std::pair{10, 1}, std::pair{12, 1}, std::pair{15, 1}, std::pair{15, 4},
+          std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1}, std::pair{39, 1},
+          std::pair{39, 4}}) {
+        const Generated g(tools::corpusHouse(number), false);
+        EXPECT_EQ(g.compare(face, g.drawn(face)).missing.size(), 0u)
+            << "C" << number << " face " << face;
     }
 }
 
