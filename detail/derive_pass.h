@@ -169,6 +169,9 @@ struct HsPass {
     // The lines across the working element that close its ends (none at a column or where the
     // band goes on); `jambs` also those at the end point beside an opening or a wall in line.
     void closedEnds(bool jambs);
+    // At an end of the working wall that stands on the middle of an opening, its faces run on
+    // to the opening's axis and a line closes the wall across there.
+    void wallToOpeningAxis();
     // Whether the opening preparation exchanged the current waist wall's stored ends.
     bool WaistExchanged = false;
 

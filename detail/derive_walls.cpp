@@ -81,6 +81,22 @@ void HsPass::closedEnds(bool jambs) {
     }
 }
 
+void HsPass::wallToOpeningAxis() {
+    if (!Ends) return;
+    // The opening's figure leaves the band open on the wall's side of its axis: the wall's
+    // faces run on from the opening's face to its axis, and a line closes the wall there.
+    for (int end = 0; end < 2; ++end) {
+        if (!Ends->onOpeningMiddle(CurElem, end)) continue;
+        const float a = end == 0 ? 0.0f : L;
+        for (const float b : {h, -h}) {
+            const WallEnds::Span sp = Ends->line(CurElem, b);
+            const float at = end == 0 ? float(sp.from) : L + float(sp.to);
+            if (std::abs(at - a) > 1e-3f) HsLocalLine(a, b, at, b);
+        }
+        HsLocalLine(a, h, a, -h);
+    }
+}
+
 void HsPass::wallStage() {
     const int floor = s.CurFloor;
     for (int i = 1; i <= elemCount() && !left(); ++i) {
@@ -113,6 +129,7 @@ void HsPass::HsWallBody(int A, int B) {
     endedLine(h);
     endedLine(-h);
     closedEnds(false);
+    wallToOpeningAxis();
     float bl = h, br = h;
     const float module = float(s.ModuleMm);
     if (A >= 2 || B >= 2) {

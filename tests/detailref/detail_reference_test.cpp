@@ -83,8 +83,6 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - C19 floor 2, a jamb (6): a wall ending on the middle of a sliding door (at 4160 1350 and
-//   4160 4710) is not closed across where it ends;
 // - C41 floor 1, a jamb: a folding door laid over the walls it runs along leaves the band of
 //   the short wall between two sliding doors open at 5120 1377;
 // - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
@@ -92,7 +90,6 @@ struct Count {
 //   side's room is read at the wall's middle, where the two rooms meet).
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C19 floor 2", {6, 0}}, 
         {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
     };
     return known;
@@ -260,4 +257,56 @@ TEST(DetailReference, AStairAlongAWallBrokenByWindowsKeepsToTheWallsFace) {
     };
     EXPECT_FALSE(upright(5600, 2300, 2800)) << "the side along the wall's axis";
     EXPECT_TRUE(upright(5600 - h, 1400, 3200)) << "the side along the wall's face";
+}
+
+// A partition ending on the middle of an outer sliding door (the T house's upper floor, at both
+// of its outer walls): the sash's figure keeps to the outside of the door's axis, so the
+// partition's faces run on to the axis and a line closes its band there.
+TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
+    Detailed d(tools::corpusHouse(19));
+    ASSERT_TRUE(d.made);
+    const int floor = 2;
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    const AppState& s = d.app.s;
+    const int next = s.PlanElemNext(1, floor);
+    auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
+    int ends = 0;
+    for (int w = 1; w < next; ++w) {
+        if (int(pe(5, w)) != 1) continue;
+        for (int end = 0; end < 2; ++end) {
+            const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
+            const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
+            const double wl = std::hypot(qx - px, qy - py), ux = (qx - px) / wl, uy = (qy - py) / wl;
+            bool onDoor = false;
+            for (int o = 1; o < next; ++o) {
+                if (int(pe(5, o)) % 100 != 2) continue;
+                const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
+                const double ol = std::hypot(bx - ax, by - ay);
+                const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
+                const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
+                onDoor |= std::abs(v) < 0.5 && t > h && t < ol - h;
+            }
+            if (!onDoor) continue;
+            ++ends;
+            SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
+            const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                return std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) < 0.01 * len &&
+                       len > 2 * h - 2 && std::hypot((l.x1 + l.x2) / 2 - px, (l.y1 + l.y2) / 2 - py) < 1.5;
+            });
+            EXPECT_TRUE(closed) << "the line across the band at the door's axis";
+            for (double side : {-1.0, 1.0}) {
+                const double fx = px - side * uy * h, fy = py + side * ux * h;
+                const bool face = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    auto near = [&](double x, double y) { return std::hypot(x - fx, y - fy) < 1.5; };
+                    const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                    const bool along = std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) < 0.01 * len;
+                    return along && len > h && (near(l.x1, l.y1) || near(l.x2, l.y2));
+                });
+                EXPECT_TRUE(face) << "the face at " << side << " from the door's axis";
+            }
+        }
+    }
+    EXPECT_EQ(ends, 2);
 }
