@@ -83,14 +83,12 @@ struct Count {
 // What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
 // nothing). A floor may come to differ less, never more. These are faults of the detailed plan
 // not mended yet, none a designer accepts:
-// - C41 floor 1, a jamb: a folding door laid over the walls it runs along leaves the band of
-//   the short wall between two sliding doors open at 5120 1377;
 // - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
 //   length and another room for the rest takes the closet's finish line along all of it (the
 //   side's room is read at the wall's middle, where the two rooms meet).
 const std::map<std::string, Count>& knownDifferences() {
     static const std::map<std::string, Count> known{
-        {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
+        {"C45 floor 1", {0, 1}},
     };
     return known;
 }
@@ -309,4 +307,32 @@ TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
         }
     }
     EXPECT_EQ(ends, 2);
+}
+
+// A folding door laid along a partition, across the ends of two sliding doors that stop on its
+// axis (the L house with its walls drawn through): the sliding doors' jamb pieces reach into
+// the folding door's frame box, whose figure draws there. The detailed plan draws no line along
+// the folding door's axis inside its frame, and the reference asks for none.
+TEST(DetailReference, NoJambIsAskedForAlongAFoldingDoorsAxisInsideItsFrame) {
+    Detailed d(tools::corpusHouse(41));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const AppState& s = d.app.s;
+    const double h = 10.0 * 48.0 * s.PlanSetting(8) / s.ModuleMm;
+    int doors = 0;
+    for (int i = 1; i < s.PlanElemNext(1, 1); ++i) {
+        if (s.PlanElem(5, 1, i) % 100 != 11) continue;
+        const double x = s.PlanElem(1, 1, i), y0 = s.PlanElem(2, 1, i), y1 = s.PlanElem(4, 1, i);
+        if (x != s.PlanElem(3, 1, i)) continue;
+        ++doors;
+        for (const auto& l : drawn)
+            EXPECT_FALSE(std::abs(l.x1 - x) < 1 && std::abs(l.x2 - x) < 1 &&
+                         std::max(l.y1, l.y2) > std::min(y0, y1) + h + 1 &&
+                         std::min(l.y1, l.y2) < std::min(y0, y1) + 3 * h)
+                << "a line along the folding door's axis at " << x << " " << l.y1 << " " << l.y2;
+    }
+    EXPECT_GE(doors, 1);
+    const detailref::FloorReport r = d.judge(1, drawn);
+    for (const detailref::Piece& p : r.missing)
+        ADD_FAILURE() << "missing " << p.what << " at " << p.x1 << " " << p.y1;
 }

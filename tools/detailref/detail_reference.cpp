@@ -214,6 +214,8 @@ class Floor {
     void traceOutline();
     bool inSolid(V p, double margin = 0) const;
     int coreAt(V p, double margin = 0) const;
+    // Whether p lies inside the core of an opening whose axis runs the way u does.
+    bool alongCore(V p, V u) const;
     bool inBay(V p) const;
     int columnAt(V p, double margin = 0) const;
     int regionAt(V p) const;
@@ -555,6 +557,11 @@ bool Floor::inSolid(V p, double margin) const {
     return false;
 }
 
+bool Floor::alongCore(V p, V u) const {
+    const int k = coreAt(p);
+    return k >= 0 && std::abs(cross(u, bands_[size_t(coreBand_[size_t(k)])].u)) < 1e-3;
+}
+
 int Floor::coreAt(V p, double margin) const {
     for (int k : coreCells_.at(p))
         if (cores_[size_t(k)].depth(p) > margin) return k;
@@ -712,7 +719,10 @@ void Floor::traceOutline() {
             for (int i = 0; i <= steps; ++i) {
                 const double t = std::min(len, (i + 0.5) * len / steps);
                 const V p = a + t * u + beyond * out;
-                const bool exposed = i < steps && !inSolid(p);
+                // A side running along the axis of another opening, inside its core (a jamb
+                // piece under a door laid across its end), lies within that opening's frame:
+                // no wall's edge is drawn there.
+                const bool exposed = i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
                 Beyond kind = Beyond::Region;
                 if (exposed) {
                     if (inBay(p))

@@ -7,7 +7,9 @@
 // another opening is laid on in line with nothing else there; corners are mitred, a free end
 // reaches half a thickness beyond its point. Every stretch of the solid's outline must be drawn:
 // faces toward a room or the outside (on an outer wall through the joints of openings laid end
-// to end too), jambs toward an opening.
+// to end too), jambs toward an opening; but not a side running along another opening's axis
+// inside its core (a jamb piece reaching into the frame of a door laid across its end), which
+// that opening's figure draws.
 // Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
 // 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in. Rooms are told
 // by a flood of the plan between the walls, so a room counts only inside the walls that bound
