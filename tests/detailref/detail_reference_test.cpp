@@ -80,16 +80,10 @@ const std::vector<int>& ciHouses() {
 struct Count {
     int missing, extra;
 };
-// What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
-// nothing). A floor may come to differ less, never more. These are faults of the detailed plan
-// not mended yet, none a designer accepts:
-// - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
-//   length and another room for the rest takes the closet's finish line along all of it (the
-//   side's room is read at the wall's middle, where the two rooms meet).
+// What the reference may find on the CI houses, by "Cnn floor F": none. An entry, if one is
+// ever needed, says what the difference is and why a designer accepts it.
 const std::map<std::string, Count>& knownDifferences() {
-    static const std::map<std::string, Count> known{
-        {"C45 floor 1", {0, 1}},
-    };
+    static const std::map<std::string, Count> known{};
     return known;
 }
 
@@ -335,4 +329,48 @@ TEST(DetailReference, NoJambIsAskedForAlongAFoldingDoorsAxisInsideItsFrame) {
     const detailref::FloorReport r = d.judge(1, drawn);
     for (const detailref::Piece& p : r.missing)
         ADD_FAILURE() << "missing " << p.what << " at " << p.x1 << " " << p.y1;
+}
+
+// A partition with a closet beside half of one side and another room beside the rest (the L
+// house with a balcony, from its north wall to the middle): the closet's finish line inside
+// the face runs along the closet alone and is closed across to the face where the rooms meet;
+// the other room's two finish lines beyond the face run from there on.
+TEST(DetailReference, EachRoomAlongOneSideOfAWallGetsItsOwnFinish) {
+    Detailed d(tools::corpusHouse(45));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double module = d.app.s.ModuleMm, h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / module;
+    auto su = [&](double mm) { return mm * 960.0 / module; };
+    const double x = tools::storedX(22 + 4), y0 = tools::storedY(12), y2 = tools::storedY(12 + 2),
+                 y4 = tools::storedY(12 + 4);
+    // How much of [a, b] the upright lines at x cover, and how far beyond it they reach.
+    auto cover = [&](double at, double a, double b) {
+        double len = 0;
+        for (const auto& l : drawn) {
+            if (std::abs(l.x1 - at) > 1 || std::abs(l.x2 - at) > 1) continue;
+            const double lo = std::min(l.y1, l.y2), hi = std::max(l.y1, l.y2);
+            len += std::max(0.0, std::min(hi, b) - std::max(lo, a));
+        }
+        return len;
+    };
+    struct Case {
+        const char* what;
+        double offset;      // from the axis, east positive
+        double from, to;    // where the line runs
+        double notFrom, notTo;  // where none runs
+    };
+    for (const Case& c : {Case{"the closet's line", h - su(19), y0 + 2 * h, y2, y2 + 2, y4},
+                          Case{"the room's 22 mm line", h + su(22), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2},
+                          Case{"the room's 45 mm line", h + su(45), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2}}) {
+        EXPECT_GT(cover(x + c.offset, c.from, c.to), 0.95 * (c.to - c.from)) << c.what;
+        EXPECT_LT(cover(x + c.offset, c.notFrom, c.notTo), 1) << c.what;
+    }
+    const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+        return std::abs(l.y1 - y2) < 1 && std::abs(l.y2 - y2) < 1 &&
+               std::abs(std::min(l.x1, l.x2) - (x + h - su(19))) < 1 &&
+               std::max(l.x1, l.x2) >= x + h - 1;
+    });
+    EXPECT_TRUE(closed) << "the closet's line closed across to the face";
+    const detailref::FloorReport r = d.judge(1, drawn);
+    EXPECT_TRUE(r.clean()) << r.missing.size() << " missing, " << r.extra.size() << " extra";
 }

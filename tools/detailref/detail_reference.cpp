@@ -700,7 +700,7 @@ void Floor::traceOutline() {
             // Outward: the side away from the polygon's inside.
             const V out = q.depth(a + 0.5 * len * u + beyond * n) < 0 ? n : -1.0 * n;
             const int steps = std::max(1, int(std::ceil(len / step)));
-            int runFrom = -1;
+            int runFrom = -1, runClass = 0;
             Beyond runKind = Beyond::Region;
             auto flush = [&](int to) {
                 if (runFrom < 0) return;
@@ -712,7 +712,8 @@ void Floor::traceOutline() {
                 st.waist = waist;
                 st.column = column >= 0;
                 st.round = round;
-                st.cls = classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
+                st.cls = runKind == Beyond::Region ? runClass
+                                                   : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
                 if (st.len() > 0.5) outline_.push_back(st);
                 runFrom = -1;
             };
@@ -730,8 +731,11 @@ void Floor::traceOutline() {
                     else if (coreAt(p) >= 0)
                         kind = Beyond::Opening;
                 }
-                if (!exposed || (runFrom >= 0 && kind != runKind)) flush(i);
-                if (exposed && runFrom < 0) runFrom = i, runKind = kind;
+                // A face is judged by the room beside each stretch of it: where the room
+                // changes along the face (two rooms meeting on it), the stretch ends.
+                const int cls = exposed && kind == Beyond::Region ? classAt(p + rcell_ * out) : 0;
+                if (!exposed || (runFrom >= 0 && (kind != runKind || cls != runClass))) flush(i);
+                if (exposed && runFrom < 0) runFrom = i, runKind = kind, runClass = cls;
             }
             flush(steps);
         }
@@ -838,6 +842,15 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                 return false;
             };
             if (inner(va) && inner(vb) && va * vb < 0) return {};
+            // A line from a side's inner finish line to its face, where the room beside that
+            // side changes: the finish of the one room closed across.
+            const bool faceA = std::abs(std::abs(va) - h_) < eps_, faceB = std::abs(std::abs(vb) - h_) < eps_;
+            if (inner(va) && inner(vb) && va * vb > 0 && faceA != faceB) {
+                const double at = b.along(p), off = (va > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3);
+                if (classAt(b.a + (at - su(30)) * b.u + off * left(b.u)) !=
+                    classAt(b.a + (at + su(30)) * b.u + off * left(b.u)))
+                    return {};
+            }
         }
         return innerElsewhere ? "a finish line inside the wall toward another room"
                               : "a line inside a wall";

@@ -11,7 +11,9 @@
 // inside its core (a jamb piece reaching into the frame of a door laid across its end), which
 // that opening's figure draws.
 // Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
-// 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in. Rooms are told
+// 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in; each stretch of
+// a face by the room beside it, where two rooms meet along one face (and a line from such a
+// side's inner finish line to its face, where the room changes, closes that finish). Rooms are told
 // by a flood of the plan between the walls, so a room counts only inside the walls that bound
 // it. Each opening draws its figure along its length. A line inside the solid must be a member
 // across it (a stud, an end member, a jamb) or an inner finish line; a line inside a column's
