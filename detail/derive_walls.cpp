@@ -33,13 +33,13 @@ std::vector<HsPass::SideStretch> HsPass::sideStretches(int i, int side) const {
     std::vector<float> cuts{0.0f, len};
     const int floor = s.CurFloor;
     for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
-        const int f1 = s.RoomElem(1, floor, j), f2 = s.RoomElem(2, floor, j),
-                  f3 = s.RoomElem(3, floor, j), f4 = s.RoomElem(4, floor, j);
+        const float f1 = float(s.RoomElem(1, floor, j)), f2 = float(s.RoomElem(2, floor, j)),
+                    f3 = float(s.RoomElem(3, floor, j)), f4 = float(s.RoomElem(4, floor, j));
         std::vector<std::pair<float, float>> corners{{f1, f2}, {f3, f4}};
         if (s.RoomElem(8, floor, j) >= 10000)
             corners.push_back({float(s.RoomElem(6, floor, j)), float(s.RoomElem(7, floor, j))});
         else
-            corners.insert(corners.end(), {{float(f3), float(f2)}, {float(f1), float(f4)}});
+            corners.insert(corners.end(), {{f3, f2}, {f1, f4}});
         for (const auto& [px, py] : corners) {
             const float cx = (px - X1) / 10.0f, cy = (py - Y1) / 10.0f;
             const float t = cx * vx - cy * vy, v = cx * vy + cy * vx;
@@ -54,10 +54,12 @@ std::vector<HsPass::SideStretch> HsPass::sideStretches(int i, int side) const {
         const float m = (a + b) / 2, off = float(side) * h;
         const int cls = HsRoomClass(ri(X1 + 10.0f * (m * vx + off * vy)),
                                     ri(Y1 + 10.0f * (off * vx - m * vy)));
-        if (!out.empty() && out.back().cls == cls)
+        if (!out.empty() && out.back().cls == cls) {
             out.back().to = b;
-        else
+        } else {
+            if (!out.empty()) out.back().to = a;
             out.push_back({out.empty() ? 0.0f : a, b, cls});
+        }
     }
     if (!out.empty()) out.back().to = len;
     if (out.size() < 2) out.clear();
