@@ -107,6 +107,9 @@ struct HsPass {
     struct FaceRecord {
         int x1, y1, x2, y2, kind;
         int elem = 0;  // the wall or waist wall whose face it is
+        // Whether the record starts (ends) where the room beside the wall changes, away from
+        // the wall's ends: its finish lines end there, closed across to the face.
+        bool cutStart = false, cutEnd = false;
     };
     std::vector<FaceRecord> Faces;
     void HsDeferLine(bool forward, int kind);
@@ -161,6 +164,25 @@ struct HsPass {
     void makeWallEnds();
     // The room classes on the left and the right of wall i, as the wall stage finds them.
     std::pair<int, int> wallClasses(int i) const;
+    // A stretch of one side of a wall with the class of the room beside it: along the wall
+    // from its first stored point, canvas units.
+    struct SideStretch {
+        float from, to;
+        int cls;
+    };
+    // The stretches of the left (side −1) or right (+1) side of wall i where the class of the
+    // room beside it changes along it (rooms meeting on the side away from the wall's ends);
+    // empty where one class lies along the whole side.
+    std::vector<SideStretch> sideStretches(int i, int side) const;
+    // Of the working wall, set by the wall stage (empty: the side's one class).
+    std::vector<SideStretch> StretchA, StretchB;
+    // The left and right stretches of each wall of the floor, made with its wall ends.
+    std::vector<std::array<std::vector<SideStretch>, 2>> Stretches;
+    int StretchesFloor = 0;
+    // The finish lines inside the face of one stretch of class 2 or 3 on the side of `sign`
+    // (−1 left, +1 right); ended as the wall ends say at the wall's ends, and closed across to
+    // the face where the stretch ends on the wall's middle.
+    void stretchFinish(const SideStretch& st, float sign);
     // The line of the working element (element `CurElem`, its ends as entered) at across
     // offset b, ended where the wall ends say; `inner` for a wall's finish lines.
     // `innermost` closes the innermost finish line of its side across to the face where the
@@ -169,6 +191,9 @@ struct HsPass {
     // The lines across the working element that close its ends (none at a column or where the
     // band goes on); `jambs` also those at the end point beside an opening or a wall in line.
     void closedEnds(bool jambs);
+    // At an end of the working wall that stands on the middle of an opening, its faces run on
+    // to the opening's axis and a line closes the wall across there.
+    void wallToOpeningAxis();
     // Whether the opening preparation exchanged the current waist wall's stored ends.
     bool WaistExchanged = false;
 

@@ -22,6 +22,50 @@ std::pair<int, int> HsPass::wallClasses(int i) const {
         HsRoomClass(ri(X1 + 10.0f * (half * vx + h * vy)), ri(Y1 + 10.0f * (h * vx - half * vy)))};
 }
 
+std::vector<HsPass::SideStretch> HsPass::sideStretches(int i, int side) const {
+    const float X1 = float(pe(1, i)), Y1 = float(pe(2, i)), X2 = float(pe(3, i)),
+                Y2 = float(pe(4, i));
+    const float dx = X2 - X1, dy = Y2 - Y1, d = std::sqrt(dx * dx + dy * dy);
+    if (d == 0) return {};
+    const float vx = dx / d, vy = (Y1 - Y2) / d, len = d / 10.0f;
+    // Where a room's corner lies on the wall's axis away from its ends, the room beside the
+    // wall may change.
+    std::vector<float> cuts{0.0f, len};
+    const int floor = s.CurFloor;
+    for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
+        const float f1 = float(s.RoomElem(1, floor, j)), f2 = float(s.RoomElem(2, floor, j)),
+                    f3 = float(s.RoomElem(3, floor, j)), f4 = float(s.RoomElem(4, floor, j));
+        std::vector<std::pair<float, float>> corners{{f1, f2}, {f3, f4}};
+        if (s.RoomElem(8, floor, j) >= 10000)
+            corners.push_back({float(s.RoomElem(6, floor, j)), float(s.RoomElem(7, floor, j))});
+        else
+            corners.insert(corners.end(), {{f3, f2}, {f1, f4}});
+        for (const auto& [px, py] : corners) {
+            const float cx = (px - X1) / 10.0f, cy = (py - Y1) / 10.0f;
+            const float t = cx * vx - cy * vy, v = cx * vy + cy * vx;
+            if (std::abs(v) <= 0.2f && t > 2 * h && t < len - 2 * h) cuts.push_back(t);
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<SideStretch> out;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const float a = cuts[k], b = cuts[k + 1];
+        if (b - a < 1.0f) continue;
+        const float m = (a + b) / 2, off = float(side) * h;
+        const int cls = HsRoomClass(ri(X1 + 10.0f * (m * vx + off * vy)),
+                                    ri(Y1 + 10.0f * (off * vx - m * vy)));
+        if (!out.empty() && out.back().cls == cls) {
+            out.back().to = b;
+        } else {
+            if (!out.empty()) out.back().to = a;
+            out.push_back({out.empty() ? 0.0f : a, b, cls});
+        }
+    }
+    if (!out.empty()) out.back().to = len;
+    if (out.size() < 2) out.clear();
+    return out;
+}
+
 void HsPass::makeWallEnds() {
     Ends.reset();
     const float module = float(s.ModuleMm);
@@ -44,6 +88,14 @@ void HsPass::makeWallEnds() {
         return at;
     };
     steps([&] {
+        // The stretches of the walls' sides, once a floor.
+        Stretches.assign(size_t(elemCount()) + 1, {});
+        StretchesFloor = s.CurFloor;
+        for (int e = 1; e <= elemCount(); ++e) {
+            const int c = pe(5, e);
+            if (c % 100 == 1 && c / 100 != 3)
+                Stretches[size_t(e)] = {sideStretches(e, -1), sideStretches(e, 1)};
+        }
         Ends.emplace(s, s.CurFloor, h, [this, inset](int e) {
             const auto [A, B] = wallClasses(e);
             return std::pair<double, double>{-(h - inset(A)), h - inset(B)};
@@ -51,7 +103,19 @@ void HsPass::makeWallEnds() {
         Ends->setInnerLines([this, lines](int e) {
             const auto [A, B] = wallClasses(e);
             const bool waist = pe(5, e) % 100 == 18;
-            return std::pair{lines(A, -1, waist), lines(B, 1, waist)};
+            // A side along which the room changes has the lines of each of its rooms, so that
+            // the walls meeting either end find the like lines there.
+            auto side = [&](int cls, int sign) {
+                std::vector<double> at = lines(cls, sign, waist);
+                if (waist) return at;
+                const size_t k = size_t(e);
+                if (k >= Stretches.size()) return at;
+                for (const SideStretch& st : Stretches[k][sign < 0 ? 0 : 1])
+                    for (double v : lines(st.cls, sign, waist))
+                        if (std::find(at.begin(), at.end(), v) == at.end()) at.push_back(v);
+                return at;
+            };
+            return std::pair{side(A, -1), side(B, 1)};
         });
     });
 }
@@ -81,6 +145,22 @@ void HsPass::closedEnds(bool jambs) {
     }
 }
 
+void HsPass::wallToOpeningAxis() {
+    if (!Ends) return;
+    // The opening's figure leaves the band open on the wall's side of its axis: the wall's
+    // faces run on from the opening's face to its axis, and a line closes the wall there.
+    for (int end = 0; end < 2; ++end) {
+        if (!Ends->onOpeningMiddle(CurElem, end)) continue;
+        const float a = end == 0 ? 0.0f : L;
+        for (const float b : {h, -h}) {
+            const WallEnds::Span sp = Ends->line(CurElem, b);
+            const float at = end == 0 ? float(sp.from) : L + float(sp.to);
+            if (std::abs(at - a) > 1e-3f) HsLocalLine(a, b, at, b);
+        }
+        HsLocalLine(a, h, a, -h);
+    }
+}
+
 void HsPass::wallStage() {
     const int floor = s.CurFloor;
     for (int i = 1; i <= elemCount() && !left(); ++i) {
@@ -97,50 +177,100 @@ void HsPass::wallStage() {
                                       ri(float(y1) + 10.0f * (h * ux - half * uy)));
             s.PlanElem(6, floor, i) = A;
             s.PlanElem(7, floor, i) = B;
+            if (StretchesFloor == floor && size_t(i) < Stretches.size()) {
+                StretchA = Stretches[size_t(i)][0];
+                StretchB = Stretches[size_t(i)][1];
+            } else {
+                StretchA = sideStretches(i, -1);
+                StretchB = sideStretches(i, 1);
+            }
             HsWallBody(A, B);
+            StretchA.clear();
+            StretchB.clear();
         });
     }
 }
 
 void HsPass::HsWallBody(int A, int B) {
-    if (A == 1) HsDeferLine(true, 1);
-    if (B == 1) HsDeferLine(false, 1);
-    if (A == 0) HsDeferLine(true, 2);
-    if (B == 0) HsDeferLine(false, 2);
+    // The faces toward another room or the outside go to the face buffer, a side along which
+    // the room changes by the stretch of each room.
+    auto defer = [&](const std::vector<SideStretch>& st, int sideClass, bool forward, int cls,
+                     int kind) {
+        if (st.empty()) {
+            if (sideClass == cls) HsDeferLine(forward, kind);
+            return;
+        }
+        for (size_t k = 0; k < st.size(); ++k) {
+            if (st[k].cls != cls || int(Faces.size()) >= kFaceBuffer) continue;
+            const bool first = k == 0, last = k + 1 == st.size();
+            const int ax = first ? x1 : ri(float(x1) + 10.0f * st[k].from * ux);
+            const int ay = first ? y1 : ri(float(y1) - 10.0f * st[k].from * uy);
+            const int bx = last ? x2 : ri(float(x1) + 10.0f * st[k].to * ux);
+            const int by = last ? y2 : ri(float(y1) - 10.0f * st[k].to * uy);
+            FaceRecord r = forward ? FaceRecord{ax, ay, bx, by, kind, CurElem}
+                                   : FaceRecord{bx, by, ax, ay, kind, CurElem};
+            r.cutStart = forward ? !first : !last;
+            r.cutEnd = forward ? !last : !first;
+            Faces.push_back(r);
+        }
+    };
+    defer(StretchA, A, true, 1, 1);
+    defer(StretchB, B, false, 1, 1);
+    defer(StretchA, A, true, 0, 2);
+    defer(StretchB, B, false, 0, 2);
     HsDirection();
     // The faces and the finish lines end where the wall ends say, as in the plot: a free end
     // is capped half a thickness beyond the point.
     endedLine(h);
     endedLine(-h);
     closedEnds(false);
-    float bl = h, br = h;
+    wallToOpeningAxis();
     const float module = float(s.ModuleMm);
-    if (A >= 2 || B >= 2) {
-        const float f19 = 1824 / module, f22 = 2112 / module, f30 = 2880 / module;
-        if (A == 3) {
+    const float f19 = 1824 / module, f22 = 2112 / module, f30 = 2880 / module;
+    // The class of a side at a point along the wall, and the offset of its innermost line.
+    auto classAt = [](const std::vector<SideStretch>& st, int sideClass, float a) {
+        if (st.empty()) return sideClass;
+        for (const SideStretch& p : st)
+            if (a <= p.to) return p.cls;
+        return st.back().cls;
+    };
+    auto inset = [&](int cls) { return cls == 3 ? h - f19 : cls == 2 ? h - f30 : h; };
+    if (A >= 2 || B >= 2 || !StretchA.empty() || !StretchB.empty()) {
+        if (!StretchA.empty()) {
+            for (const SideStretch& st : StretchA)
+                if (st.cls >= 2) stretchFinish(st, -1);
+        } else if (A == 3) {
             endedLine(-(h - f19), true, true);
-            bl = h - f19;
         } else if (A == 2) {
             endedLine(-(h - f22), true);
             endedLine(-(h - f30), true, true);
-            bl = h - f30;
         }
-        if (B == 3) {
+        if (!StretchB.empty()) {
+            for (const SideStretch& st : StretchB)
+                if (st.cls >= 2) stretchFinish(st, 1);
+        } else if (B == 3) {
             endedLine(h - f19, true, true);
-            br = h - f19;
         } else if (B == 2) {
             endedLine(h - f22, true);
             endedLine(h - f30, true, true);
-            br = h - f30;
         }
+        // The end members, at each end beside a Japanese room or a closet.
         const float m = 4320 / module;
-        HsLocalLine(h, -bl, h, br);
-        HsLocalLine(h + m, -bl, h + m, br);
-        HsLocalLine(h + m, -bl, h, br);
-        const float e = L - h - m;
-        HsLocalLine(e, -bl, e, br);
-        HsLocalLine(e + m, -bl, e + m, br);
-        HsLocalLine(e + m, -bl, e, br);
+        const int a0 = classAt(StretchA, A, 0), b0 = classAt(StretchB, B, 0);
+        const int a1 = classAt(StretchA, A, L), b1 = classAt(StretchB, B, L);
+        if (a0 >= 2 || b0 >= 2) {
+            const float bl = inset(a0), br = inset(b0);
+            HsLocalLine(h, -bl, h, br);
+            HsLocalLine(h + m, -bl, h + m, br);
+            HsLocalLine(h + m, -bl, h, br);
+        }
+        if (a1 >= 2 || b1 >= 2) {
+            const float bl = inset(a1), br = inset(b1);
+            const float e = L - h - m;
+            HsLocalLine(e, -bl, e, br);
+            HsLocalLine(e + m, -bl, e + m, br);
+            HsLocalLine(e + m, -bl, e, br);
+        }
     }
     if (L < 24 + h) return;
     const float stud = 2160 / module;
@@ -148,9 +278,31 @@ void HsPass::HsWallBody(int A, int B) {
     for (float p = 24; p <= limit; p += 24) {
         x1 = ri(float(x1) + 240.0f * ux);
         y1 = ri(float(y1) - 240.0f * uy);
+        const float bl = inset(classAt(StretchA, A, p)), br = inset(classAt(StretchB, B, p));
         HsLocalLine(-stud, -bl, -stud, br);
         HsLocalLine(stud, -bl, stud, br);
         HsLocalLine(stud, -bl, -stud, br);
+    }
+}
+
+void HsPass::stretchFinish(const SideStretch& st, float sign) {
+    const float module = float(s.ModuleMm);
+    std::vector<float> at;
+    if (st.cls == 3) at = {h - 1824 / module};
+    if (st.cls == 2) at = {h - 2112 / module, h - 2880 / module};
+    const bool atStart = st.from <= 0.5f, atEnd = st.to >= L - 0.5f;
+    const float face = sign * h;
+    for (size_t k = 0; k < at.size(); ++k) {
+        const float b = sign * at[k];
+        const WallEnds::Span sp = Ends ? Ends->line(CurElem, b, true) : WallEnds::Span{h, -h};
+        const float from = atStart ? float(sp.from) : st.from;
+        const float to = atEnd ? L + float(sp.to) : st.to;
+        HsLocalLine(from, b, to, b);
+        if (k + 1 < at.size()) continue;
+        // The innermost line is closed across to the face where the room changes, and where
+        // the wall goes on in line without this finish.
+        if (!atStart || (Ends && Ends->endsInLine(CurElem, 0, b))) HsLocalLine(from, b, from, face);
+        if (!atEnd || (Ends && Ends->endsInLine(CurElem, 1, b))) HsLocalLine(to, b, to, face);
     }
 }
 
@@ -378,6 +530,12 @@ void HsPass::HsFaceFinish() {
             int capS = 0, capE = 0;
             bool endsS = false, endsE = false;
             if (elemCount() >= 1) HsFaceEnds(r, sf, ef, capS, capE, endsS, endsE);
+            // Where the room beside the wall changes on its middle, the finish lines end there.
+            if (r.cutStart || r.cutEnd) {
+                if (r.cutStart) x1 = r.x1, y1 = r.y1, sf = 0, capS = 0, endsS = false;
+                if (r.cutEnd) x2 = r.x2, y2 = r.y2, ef = 0, capE = 0, endsE = false;
+                HsDirection();
+            }
             const float D1 = h + d * u, D2 = h + 45 * u;
             // The record runs along its wall or against it; its room lies on its left.
             const bool banded = Ends && Ends->banded(r.elem);
@@ -425,6 +583,8 @@ void HsPass::HsFaceFinish() {
             };
             finishLine(D1);
             finishLine(D2);
+            if (r.cutStart) HsLocalLine(0, -D2, 0, -h);
+            if (r.cutEnd) HsLocalLine(L, -D2, L, -h);
             auto far = [&](int cap) { return cap == 1 ? 0.0f : cap == 2 ? h : D2; };
             if (capS >= 1 && capS <= 3) {
                 HsLocalLine(-D1, -D1, -D1, far(capS));

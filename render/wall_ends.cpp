@@ -483,6 +483,18 @@ bool WallEnds::wallAtEnd(int i, int end) const {
     return false;
 }
 
+std::optional<int> WallEnds::onOpeningMiddle(int i, int end) const {
+    const Band* b = bandOf(i);
+    if (!b || !b->wall) return std::nullopt;
+    const End& e = b->ends[end];
+    const std::span<const Ray> r = rays(e);
+    if (e.column || r.size() != 2 || !r[0].through || !r[1].through || r[0].band != r[1].band)
+        return std::nullopt;
+    const Band& o = bands_[size_t(r[0].band)];
+    if (o.wall || !o.faces) return std::nullopt;
+    return o.element;
+}
+
 std::optional<double> WallEnds::squareExitAt(int i, int end, double v) const {
     const Band* b = bandOf(i);
     if (!b) return std::nullopt;

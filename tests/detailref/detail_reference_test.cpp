@@ -80,21 +80,10 @@ const std::vector<int>& ciHouses() {
 struct Count {
     int missing, extra;
 };
-// What the reference finds on the CI houses today, by "Cnn floor F" (floors not listed have
-// nothing). A floor may come to differ less, never more. These are faults of the detailed plan
-// not mended yet, none a designer accepts:
-// - C19 floor 2, a jamb (6): a wall ending on the middle of a sliding door (at 4160 1350 and
-//   4160 4710) is not closed across where it ends;
-// - C41 floor 1, a jamb: a folding door laid over the walls it runs along leaves the band of
-//   the short wall between two sliding doors open at 5120 1377;
-// - C45 floor 1, a finish line toward another room: a wall whose side has a closet for half its
-//   length and another room for the rest takes the closet's finish line along all of it (the
-//   side's room is read at the wall's middle, where the two rooms meet).
+// What the reference may find on the CI houses, by "Cnn floor F": none. An entry, if one is
+// ever needed, says what the difference is and why a designer accepts it.
 const std::map<std::string, Count>& knownDifferences() {
-    static const std::map<std::string, Count> known{
-        {"C19 floor 2", {6, 0}}, 
-        {"C41 floor 1", {1, 0}}, {"C45 floor 1", {0, 1}},
-    };
+    static const std::map<std::string, Count> known{};
     return known;
 }
 
@@ -260,4 +249,128 @@ TEST(DetailReference, AStairAlongAWallBrokenByWindowsKeepsToTheWallsFace) {
     };
     EXPECT_FALSE(upright(5600, 2300, 2800)) << "the side along the wall's axis";
     EXPECT_TRUE(upright(5600 - h, 1400, 3200)) << "the side along the wall's face";
+}
+
+// A partition ending on the middle of an outer sliding door (the T house's upper floor, at both
+// of its outer walls): the sash's figure keeps to the outside of the door's axis, so the
+// partition's faces run on to the axis and a line closes its band there.
+TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
+    Detailed d(tools::corpusHouse(19));
+    ASSERT_TRUE(d.made);
+    const int floor = 2;
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+    const AppState& s = d.app.s;
+    const int next = s.PlanElemNext(1, floor);
+    auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
+    int ends = 0;
+    for (int w = 1; w < next; ++w) {
+        if (int(pe(5, w)) != 1) continue;
+        for (int end = 0; end < 2; ++end) {
+            const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
+            const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
+            const double wl = std::hypot(qx - px, qy - py), ux = (qx - px) / wl, uy = (qy - py) / wl;
+            bool onDoor = false;
+            for (int o = 1; o < next; ++o) {
+                if (int(pe(5, o)) % 100 != 2) continue;
+                const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
+                const double ol = std::hypot(bx - ax, by - ay);
+                const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
+                const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
+                onDoor |= std::abs(v) < 0.5 && t > h && t < ol - h;
+            }
+            if (!onDoor) continue;
+            ++ends;
+            SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
+            const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                return std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) < 0.01 * len &&
+                       len > 2 * h - 2 && std::hypot((l.x1 + l.x2) / 2 - px, (l.y1 + l.y2) / 2 - py) < 1.5;
+            });
+            EXPECT_TRUE(closed) << "the line across the band at the door's axis";
+            for (double side : {-1.0, 1.0}) {
+                const double fx = px - side * uy * h, fy = py + side * ux * h;
+                const bool face = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    auto near = [&](double x, double y) { return std::hypot(x - fx, y - fy) < 1.5; };
+                    const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                    const bool along = std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) < 0.01 * len;
+                    return along && len > h && (near(l.x1, l.y1) || near(l.x2, l.y2));
+                });
+                EXPECT_TRUE(face) << "the face at " << side << " from the door's axis";
+            }
+        }
+    }
+    EXPECT_EQ(ends, 2);
+}
+
+// A folding door laid along a partition, across the ends of two sliding doors that stop on its
+// axis (the L house with its walls drawn through): the sliding doors' jamb pieces reach into
+// the folding door's frame box, whose figure draws there. The detailed plan draws no line along
+// the folding door's axis inside its frame, and the reference asks for none.
+TEST(DetailReference, NoJambIsAskedForAlongAFoldingDoorsAxisInsideItsFrame) {
+    Detailed d(tools::corpusHouse(41));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const AppState& s = d.app.s;
+    const double h = 10.0 * 48.0 * s.PlanSetting(8) / s.ModuleMm;
+    int doors = 0;
+    for (int i = 1; i < s.PlanElemNext(1, 1); ++i) {
+        if (s.PlanElem(5, 1, i) % 100 != 11) continue;
+        const double x = s.PlanElem(1, 1, i), y0 = s.PlanElem(2, 1, i), y1 = s.PlanElem(4, 1, i);
+        if (x != s.PlanElem(3, 1, i)) continue;
+        ++doors;
+        for (const auto& l : drawn)
+            EXPECT_FALSE(std::abs(l.x1 - x) < 1 && std::abs(l.x2 - x) < 1 &&
+                         std::max(l.y1, l.y2) > std::min(y0, y1) + h + 1 &&
+                         std::min(l.y1, l.y2) < std::min(y0, y1) + 3 * h)
+                << "a line along the folding door's axis at " << x << " " << l.y1 << " " << l.y2;
+    }
+    EXPECT_GE(doors, 1);
+    const detailref::FloorReport r = d.judge(1, drawn);
+    for (const detailref::Piece& p : r.missing)
+        ADD_FAILURE() << "missing " << p.what << " at " << p.x1 << " " << p.y1;
+}
+
+// A partition with a closet beside half of one side and another room beside the rest (the L
+// house with a balcony, from its north wall to the middle): the closet's finish line inside
+// the face runs along the closet alone and is closed across to the face where the rooms meet;
+// the other room's two finish lines beyond the face run from there on.
+TEST(DetailReference, EachRoomAlongOneSideOfAWallGetsItsOwnFinish) {
+    Detailed d(tools::corpusHouse(45));
+    ASSERT_TRUE(d.made);
+    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+    const double module = d.app.s.ModuleMm, h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / module;
+    auto su = [&](double mm) { return mm * 960.0 / module; };
+    const double x = tools::storedX(22 + 4), y0 = tools::storedY(12), y2 = tools::storedY(12 + 2),
+                 y4 = tools::storedY(12 + 4);
+    // How much of [a, b] the upright lines at x cover, and how far beyond it they reach.
+    auto cover = [&](double at, double a, double b) {
+        double len = 0;
+        for (const auto& l : drawn) {
+            if (std::abs(l.x1 - at) > 1 || std::abs(l.x2 - at) > 1) continue;
+            const double lo = std::min(l.y1, l.y2), hi = std::max(l.y1, l.y2);
+            len += std::max(0.0, std::min(hi, b) - std::max(lo, a));
+        }
+        return len;
+    };
+    struct Case {
+        const char* what;
+        double offset;      // from the axis, east positive
+        double from, to;    // where the line runs
+        double notFrom, notTo;  // where none runs
+    };
+    for (const Case& c : {Case{"the closet's line", h - su(19), y0 + 2 * h, y2, y2 + 2, y4},
+                          Case{"the room's 22 mm line", h + su(22), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2},
+                          Case{"the room's 45 mm line", h + su(45), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2}}) {
+        EXPECT_GT(cover(x + c.offset, c.from, c.to), 0.95 * (c.to - c.from)) << c.what;
+        EXPECT_LT(cover(x + c.offset, c.notFrom, c.notTo), 1) << c.what;
+    }
+    const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+        return std::abs(l.y1 - y2) < 1 && std::abs(l.y2 - y2) < 1 &&
+               std::abs(std::min(l.x1, l.x2) - (x + h - su(19))) < 1 &&
+               std::max(l.x1, l.x2) >= x + h - 1;
+    });
+    EXPECT_TRUE(closed) << "the closet's line closed across to the face";
+    const detailref::FloorReport r = d.judge(1, drawn);
+    EXPECT_TRUE(r.clean()) << r.missing.size() << " missing, " << r.extra.size() << " extra";
 }

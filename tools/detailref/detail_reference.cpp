@@ -214,6 +214,8 @@ class Floor {
     void traceOutline();
     bool inSolid(V p, double margin = 0) const;
     int coreAt(V p, double margin = 0) const;
+    // Whether p lies inside the core of an opening whose axis runs the way u does.
+    bool alongCore(V p, V u) const;
     bool inBay(V p) const;
     int columnAt(V p, double margin = 0) const;
     int regionAt(V p) const;
@@ -555,6 +557,11 @@ bool Floor::inSolid(V p, double margin) const {
     return false;
 }
 
+bool Floor::alongCore(V p, V u) const {
+    const int k = coreAt(p);
+    return k >= 0 && std::abs(cross(u, bands_[size_t(coreBand_[size_t(k)])].u)) < 1e-3;
+}
+
 int Floor::coreAt(V p, double margin) const {
     for (int k : coreCells_.at(p))
         if (cores_[size_t(k)].depth(p) > margin) return k;
@@ -693,7 +700,7 @@ void Floor::traceOutline() {
             // Outward: the side away from the polygon's inside.
             const V out = q.depth(a + 0.5 * len * u + beyond * n) < 0 ? n : -1.0 * n;
             const int steps = std::max(1, int(std::ceil(len / step)));
-            int runFrom = -1;
+            int runFrom = -1, runClass = 0;
             Beyond runKind = Beyond::Region;
             auto flush = [&](int to) {
                 if (runFrom < 0) return;
@@ -705,14 +712,18 @@ void Floor::traceOutline() {
                 st.waist = waist;
                 st.column = column >= 0;
                 st.round = round;
-                st.cls = classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
+                st.cls = runKind == Beyond::Region ? runClass
+                                                   : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
                 if (st.len() > 0.5) outline_.push_back(st);
                 runFrom = -1;
             };
             for (int i = 0; i <= steps; ++i) {
                 const double t = std::min(len, (i + 0.5) * len / steps);
                 const V p = a + t * u + beyond * out;
-                const bool exposed = i < steps && !inSolid(p);
+                // A side running along the axis of another opening, inside its core (a jamb
+                // piece under a door laid across its end), lies within that opening's frame:
+                // no wall's edge is drawn there.
+                const bool exposed = i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
                 Beyond kind = Beyond::Region;
                 if (exposed) {
                     if (inBay(p))
@@ -720,8 +731,11 @@ void Floor::traceOutline() {
                     else if (coreAt(p) >= 0)
                         kind = Beyond::Opening;
                 }
-                if (!exposed || (runFrom >= 0 && kind != runKind)) flush(i);
-                if (exposed && runFrom < 0) runFrom = i, runKind = kind;
+                // A face is judged by the room beside each stretch of it: where the room
+                // changes along the face (two rooms meeting on it), the stretch ends.
+                const int cls = exposed && kind == Beyond::Region ? classAt(p + rcell_ * out) : 0;
+                if (!exposed || (runFrom >= 0 && (kind != runKind || cls != runClass))) flush(i);
+                if (exposed && runFrom < 0) runFrom = i, runKind = kind, runClass = cls;
             }
             flush(steps);
         }
@@ -828,6 +842,15 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                 return false;
             };
             if (inner(va) && inner(vb) && va * vb < 0) return {};
+            // A line from a side's inner finish line to its face, where the room beside that
+            // side changes: the finish of the one room closed across.
+            const bool faceA = std::abs(std::abs(va) - h_) < eps_, faceB = std::abs(std::abs(vb) - h_) < eps_;
+            if (inner(va) && inner(vb) && va * vb > 0 && faceA != faceB) {
+                const double at = b.along(p), off = (va > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3);
+                if (classAt(b.a + (at - su(30)) * b.u + off * left(b.u)) !=
+                    classAt(b.a + (at + su(30)) * b.u + off * left(b.u)))
+                    return {};
+            }
         }
         return innerElsewhere ? "a finish line inside the wall toward another room"
                               : "a line inside a wall";

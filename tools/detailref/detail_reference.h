@@ -7,9 +7,13 @@
 // another opening is laid on in line with nothing else there; corners are mitred, a free end
 // reaches half a thickness beyond its point. Every stretch of the solid's outline must be drawn:
 // faces toward a room or the outside (on an outer wall through the joints of openings laid end
-// to end too), jambs toward an opening.
+// to end too), jambs toward an opening; but not a side running along another opening's axis
+// inside its core (a jamb piece reaching into the frame of a door laid across its end), which
+// that opening's figure draws.
 // Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
-// 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in. Rooms are told
+// 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in; each stretch of
+// a face by the room beside it, where two rooms meet along one face (and a line from such a
+// side's inner finish line to its face, where the room changes, closes that finish). Rooms are told
 // by a flood of the plan between the walls, so a room counts only inside the walls that bound
 // it. Each opening draws its figure along its length. A line inside the solid must be a member
 // across it (a stud, an end member, a jamb) or an inner finish line; a line inside a column's
