@@ -190,7 +190,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         parts.push_back({2 * f + 1, drafting});
         total += plan + drafting;
     }
-    if (placedFloors < 2 || source.PlanSetting(9) > kFloors) {
+    if (placedFloors < 2 || source.PlanSetting(9) > kFloors || !vb::secondProcessor()) {
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
@@ -241,7 +241,8 @@ bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int fir
     auto draw = [&](int face, DxfDumWriter& into) {
         DxfRituMen(drawing, sheet, firstRow + face - 1, face, paperCode, into);
     };
-    const size_t split = sideBySide ? faces.size() - faces.size() / 2 : faces.size();
+    const size_t split =
+        sideBySide && vb::secondProcessor() ? faces.size() - faces.size() / 2 : faces.size();
     DxfDumWriter later;
     bool faulted = false;
     vb::Beside beside(
