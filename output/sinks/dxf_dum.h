@@ -44,8 +44,8 @@ constexpr int kDumLeftOut = std::numeric_limits<int>::min();
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 
-// From this many records on, the DXF and SXF writers make the entities in pieces, on their own
-// thread and on a thread beside, and write them in order.
+// From this many records on, where a second processor can help, the DXF and SXF writers make
+// the entities in pieces, on their own thread and on a thread beside, and write them in order.
 constexpr size_t kRecordsSplit = 4096;
 
 // The records of a sheet in pieces of about equal count: kPieces from kRecordsSplit records on
