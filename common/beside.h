@@ -2,6 +2,8 @@
 // had run in turn where the caller waits for it.
 #pragma once
 
+#include <sched.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -15,6 +17,16 @@
 #include <vector>
 
 namespace vb {
+
+// Whether this process may run on more than one processor. Work split to be done side by side
+// gains nothing where its parts can only take turns on one, and the split costs what joining
+// the parts copies: where this is false the work is better done in one piece, in turn.
+inline bool secondProcessor() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return true;
+    return CPU_COUNT(&set) > 1;
+}
 
 // Starts `work` on a thread of its own (or, when `threaded` is false or no thread is to be
 // had, keeps it for join()). join() waits for it and throws what it threw. A Beside left

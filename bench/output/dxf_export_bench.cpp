@@ -3,7 +3,8 @@
 // run does), DXF.DUM written as the run writes its work file and its records handed on in
 // memory, the DXF or SFC file made from them and written as the run writes it, and DXF.DUM
 // removed; in the standard and the hollow wall style; at the limits and at a tenth of every
-// table. The CPU time is the whole process's: the later floors are drawn on a thread beside.
+// table. The CPU time is the whole process's: the later floors are drawn on a thread beside
+// where a second processor is free (pinned to one, everything is done in turn).
 #include <benchmark/benchmark.h>
 
 #include <time.h>

@@ -157,12 +157,12 @@ void runExport(OutputWindow& w) {
 namespace {
 
 // The placed floor plans, drawn on `drawing`, the run's copy of `source` made here (with the
-// request code of the plans' export), the later parts of the floors on a thread beside, on a
-// copy of their own made there meanwhile and into `later`, a writer of their own; the records
-// of `out` and then those of `later` are those of drawing every floor in turn. True when
-// `later` holds records drawn beside, which are yet to be appended to `out`. A run-time error
-// there, where no report can ask the user, has those parts drawn again here in turn, as the
-// drawing of the earlier ones goes on.
+// request code of the plans' export), and where a second processor can take them the later
+// parts of the floors on a thread beside, on a copy of their own made there meanwhile and into
+// `later`, a writer of their own; the records of `out` and then those of `later` are those of
+// drawing every floor in turn. True when `later` holds records drawn beside, which are yet to
+// be appended to `out`. A run-time error there, where no report can ask the user, has those
+// parts drawn again here in turn, as the drawing of the earlier ones goes on.
 bool placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
                  const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out,
                  DxfDumWriter& later) {
@@ -190,7 +190,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         parts.push_back({2 * f + 1, drafting});
         total += plan + drafting;
     }
-    if (placedFloors < 2 || source.PlanSetting(9) > kFloors) {
+    if (placedFloors < 2 || source.PlanSetting(9) > kFloors || !vb::secondProcessor()) {
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
@@ -229,8 +229,8 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
 }
 
 // The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at
-// `firstRow`: with `sideBySide` the later half drawn on a thread beside into a writer of its own
-// while the earlier ones are drawn here, else every face here; the records as drawing every
+// `firstRow`: with `sideBySide` and a second processor the later half drawn on a thread beside
+// into a writer of its own while the earlier ones are drawn here, else every face here; the records as drawing every
 // face in turn gives them. A fault there, where no report can ask the user, has those faces
 // drawn again here in turn. False when an error report left the run.
 bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int firstRow,
@@ -241,7 +241,8 @@ bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int fir
     auto draw = [&](int face, DxfDumWriter& into) {
         DxfRituMen(drawing, sheet, firstRow + face - 1, face, paperCode, into);
     };
-    const size_t split = sideBySide ? faces.size() - faces.size() / 2 : faces.size();
+    const size_t split =
+        sideBySide && vb::secondProcessor() ? faces.size() - faces.size() / 2 : faces.size();
     DxfDumWriter later;
     bool faulted = false;
     vb::Beside beside(

@@ -25,9 +25,9 @@ struct StandardExportParams {
 // The records of every placed drawing of `sheet`, appended to `out`: the plans of floors 1 to
 // 5 generated on the run's own copy of `source`, then the placed faces of the set's elevation
 // file and of its further elevation-type file, each loaded into that copy. A plan generator
-// that was left keeps its records and the faces still follow. The later floors are drawn on a
-// thread beside the earlier ones, on a copy of their own, with the records of drawing them in
-// turn. False when an error report left the run.
+// that was left keeps its records and the faces still follow. Where a second processor can
+// take them, the later floors are drawn on a thread beside the earlier ones, on a copy of their
+// own, with the records of drawing them in turn. False when an error report left the run.
 bool standardExportRecords(App& app, const AppState& source, const VbArray<Integer>& sheet,
                            const StandardExportParams& params, DxfDumWriter& out, vb::Steps& step);
 

@@ -44,27 +44,29 @@ constexpr int kDumLeftOut = std::numeric_limits<int>::min();
 
 constexpr const char* kDxfDumFileName = "DXF.DUM";
 
-// From this many records on, the DXF and SXF writers make the entities in pieces, on their own
-// thread and on a thread beside, and write them in order.
+// From this many records on, where a second processor can help, the DXF and SXF writers make
+// the entities in pieces, on their own thread and on a thread beside, and write them in order.
 constexpr size_t kRecordsSplit = 4096;
 
-// The records of a sheet in pieces of about equal count: one below kRecordsSplit records, else
-// kPieces.
+// The records of a sheet in pieces of about equal count: kPieces from kRecordsSplit records on
+// where a second processor can make some of them, else one.
 struct Pieces {
     static constexpr size_t kPieces = 16;
     size_t records = 0, count = 1;
-    explicit Pieces(size_t n) : records(n), count(n >= kRecordsSplit ? kPieces : 1) {}
+    explicit Pieces(size_t n)
+        : records(n), count(n >= kRecordsSplit && vb::secondProcessor() ? kPieces : 1) {}
     // The first record of piece k (of piece `count`: the end).
     size_t from(size_t k) const { return records * k / count; }
     size_t size(size_t k) const { return from(k + 1) - from(k); }
 };
 
-// Writes the n records of a sheet into `o` in Pieces: `make(into, k, from, to)` makes piece k,
-// records `from` to `to`, into a writer of its own with room for `bytesEach` a record, here or
-// on a thread beside, and each piece is appended to `o` here in order as soon as it is made.
+// Writes the records of `pieces` into `o`: `make(into, k, from, to)` makes piece k, records
+// `from` to `to`. One piece is made into `o` itself; of several each is made into a writer of
+// its own with room for `bytesEach` a record, here or on a thread beside, and appended to `o`
+// here in order as soon as it is made.
 template <class Out, class Make>
-void writeInPieces(Out& o, size_t n, size_t bytesEach, Make&& make) {
-    const Pieces pieces(n);
+void writeInPieces(Out& o, const Pieces& pieces, size_t bytesEach, Make&& make) {
+    if (pieces.count == 1) return make(o, 0, 0, pieces.records);
     std::vector<std::optional<Out>> made(pieces.count);
     vb::makeInOrder(
         pieces.count,
@@ -75,8 +77,7 @@ void writeInPieces(Out& o, size_t n, size_t bytesEach, Make&& make) {
         [&](size_t k) {
             o.append(std::move(*made[k]));
             made[k].reset();
-        },
-        pieces.count > 1);
+        });
 }
 
 // A number's print form in DXF.DUM: its first byte and its length. Five bytes, packed, so

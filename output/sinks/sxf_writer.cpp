@@ -294,7 +294,7 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
             if (!repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2)
                 number += 10;
     }
-    writeInPieces(o, records.size(), 160, [&](SxfOut& into, size_t k, size_t from, size_t to) {
+    writeInPieces(o, pieces, 160, [&](SxfOut& into, size_t k, size_t from, size_t to) {
         into.startAt(firstNumber[k]);
         for (size_t i = from; i < to; ++i)
             if (!repeat(i)) feature(into, records[i]);

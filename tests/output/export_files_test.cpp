@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 
 #include "common/cp932.h"
@@ -24,6 +25,7 @@
 #include "output/sinks/sxf_writer.h"
 #include "sfc_checker.h"
 #include "support/error_of.h"
+#include "support/one_processor.h"
 
 using namespace brak;
 namespace fs = std::filesystem;
@@ -515,7 +517,8 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
 // and a second layer's circle (no feature) in every piece and a repeat just after the middle, a
 // piece's start, and a character CP932 cannot hold in an early and a late piece. The entities
 // follow the records in order, the features are numbered on across the pieces, the file handed
-// on in pieces is the file made whole, and the error names both characters in their order.
+// on in pieces is the file made whole, and the error names both characters in their order. On
+// one processor the sheet is one piece, made in turn, and the files are the same.
 TEST(ExportWriters, ALargeSheetMadeInPiecesIsTheSheetInTurn) {
     std::vector<DxfDumRecord> records;
     auto add = [&](int kind, double a, double b, double c, std::string text = {}) {
@@ -555,11 +558,12 @@ TEST(ExportWriters, ALargeSheetMadeInPiecesIsTheSheetInTurn) {
     records[n / 2] = records[n / 2 - 1];
     ASSERT_GE(records.size(), kRecordsSplit);
 
+    std::string sfcs[2];
     for (const bool detail : {false, true}) {
         SCOPED_TRACE(detail);
         SxfParams p = sxfParams();
         if (detail) p.rules = detailSxfRules();
-        const std::string sfc = sxfFileBytes(records, p);
+        const std::string sfc = sfcs[detail] = sxfFileBytes(records, p);
         const sfc_test::Check c = sfc_test::check(sfc, 40100, 28450);
         EXPECT_TRUE(c.errors.empty()) << c.errors.front();
         EXPECT_EQ(sfc_test::matchesRecords(
@@ -581,16 +585,38 @@ TEST(ExportWriters, ALargeSheetMadeInPiecesIsTheSheetInTurn) {
                  [&](std::string_view piece) { pieces += piece; });
     EXPECT_TRUE(pieces == dxf);
 
+    {
+        const OneProcessor one;
+        ASSERT_TRUE(one.held());
+        EXPECT_EQ(Pieces(records.size()).count, 1u);
+        EXPECT_TRUE(dxfFileBytes(records, 40100, 28450) == dxf);
+        pieces.clear();
+        writeDxfFile(records, dumExtent(records, 40100, 28450, TextSlot::Angle), 40100, 28450, {},
+                     {}, [&](std::string_view piece) { pieces += piece; });
+        EXPECT_TRUE(pieces == dxf);
+        for (const bool detail : {false, true}) {
+            SxfParams p = sxfParams();
+            if (detail) p.rules = detailSxfRules();
+            EXPECT_TRUE(sxfFileBytes(records, p) == sfcs[detail]) << detail;
+        }
+    }
+    EXPECT_EQ(Pieces(records.size()).count, vb::secondProcessor() ? Pieces::kPieces : 1u);
+
     records[10].text = "a😀b";
     records[n - 5].text = "c🍣d";
-    for (int format : {1, 2}) {
-        try {
-            const std::string file = format == 1 ? dxfFileBytes(records, 40100, 28450)
-                                                 : sxfFileBytes(records, sxfParams());
-            ADD_FAILURE() << "written: " << file.size() << " bytes";
-        } catch (const vb::VbError& e) {
-            EXPECT_EQ(e.number(), 52);
-            EXPECT_NE(std::string(e.what()).find("😀🍣"), std::string::npos) << e.what();
+    for (const bool oneProcessor : {false, true}) {
+        std::optional<OneProcessor> one;
+        if (oneProcessor) one.emplace();
+        for (int format : {1, 2}) {
+            SCOPED_TRACE(std::to_string(format) + (oneProcessor ? " on one processor" : ""));
+            try {
+                const std::string file = format == 1 ? dxfFileBytes(records, 40100, 28450)
+                                                     : sxfFileBytes(records, sxfParams());
+                ADD_FAILURE() << "written: " << file.size() << " bytes";
+            } catch (const vb::VbError& e) {
+                EXPECT_EQ(e.number(), 52);
+                EXPECT_NE(std::string(e.what()).find("😀🍣"), std::string::npos) << e.what();
+            }
         }
     }
 }

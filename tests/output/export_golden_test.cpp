@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "project/drawing_load.h"
 #include "record_picture.h"
 #include "sfc_checker.h"
+#include "support/one_processor.h"
 
 using namespace brak;
 using namespace output_test;
@@ -416,21 +418,29 @@ AppState& fiveFloors(World& w, Window& win) {
 // Plans of several floors are drawn side by side, the later floors on a thread of their own:
 // the records and their bytes are those of every floor drawn in turn, in every wall style,
 // floors of unlike size and unplaced floors between them included. A data fault on a floor
-// drawn beside is reported once, as in turn, and its floor's records are those of in turn.
+// drawn beside is reported once, as in turn, and its floor's records are those of in turn. On one
+// processor the run draws them in turn itself, with the same records.
 TEST(ExportRecords, FloorsDrawnSideBySideAreTheFloorsDrawnInTurn) {
     World w;
     w.saveHouse(false);
     Window win(w, kModeDxfStandard);
     AppState& d = fiveFloors(w, win);
-    for (int style : {11, 12, 13}) {
-        SCOPED_TRACE("style " + std::to_string(style));
-        expectSame(twoWays(w, d, style));
+    const AppState clean = d;
+    for (const bool oneProcessor : {false, true}) {
+        SCOPED_TRACE(oneProcessor ? "one processor" : "all processors");
+        std::optional<OneProcessor> one;
+        if (oneProcessor) one.emplace();
+        d = clean;
+        for (int style : {11, 12, 13}) {
+            SCOPED_TRACE("style " + std::to_string(style));
+            expectSame(twoWays(w, d, style));
+        }
+        // A figure too large for its number, on the last floor.
+        setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
+        const TwoWays faulty = twoWays(w, d, 11);
+        EXPECT_GT(faulty.inTurnBoxes, 0u);
+        expectSame(faulty);
     }
-    // A figure too large for its number, on the last floor.
-    setKigo(d, 5, d.KigoElemNext(1, 5), {0, 0, 0, 3277, 10, 0, 0, 0});
-    const TwoWays faulty = twoWays(w, d, 11);
-    EXPECT_GT(faulty.inTurnBoxes, 0u);
-    expectSame(faulty);
 }
 
 // The floors' parts split at any part, a floor's walls and its drafting included: drawn apart
