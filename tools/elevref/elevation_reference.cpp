@@ -627,7 +627,9 @@ struct Builder {
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
                         wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
-                        if (f == 1 && code != 8)
+                        // A hanging wall stands on nothing; a bay's corrected outer wall is
+                        // the house's wall, on the foundation, which runs on under the bay.
+                        if (f == 1 && (code != 8 || bay))
                             scene.baseLines.push_back(
                                 {project({x1, y1, zOf(baseMm)}), project({x2, y2, zOf(baseMm)})});
                     }
