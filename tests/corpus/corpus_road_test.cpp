@@ -635,8 +635,10 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
     // along a balcony's waist wall; C51: a porch column standing free, at its width. Faces 1 and 4
     // of the T plans C19, C21, C31 and C33, where the main block's corner runs on past the stem's
     // eave; face 1 of C08 and face 3 of C15, C19, C23, C27, C31 and C35, whose tile lines run
-    // whole. With and without ridge tiles, the reference finds nothing left out, drawn through or
-    // off an edge.
+    // whole. Face 2 of C64, the side of its bay window, whose house wall behind the bay stands
+    // on the foundation: the base line runs on under the bay; face 1 of C64, whose balcony
+    // corner post on its waist walls stands wholly under the hip's slope. With and without ridge
+    // tiles, the reference finds nothing left out, drawn through or off an edge.
     struct Case {
         int number;
         std::vector<int> faces;
@@ -645,7 +647,7 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                                   {50, {1, 2, 3, 4}}, {51, {1, 2, 3, 4}}, {19, {1, 3, 4}},
                                   {21, {1, 4}},       {31, {1, 3, 4}},    {33, {1, 4}},
                                   {8, {1}},           {15, {3}},          {23, {3}},
-                                  {27, {3}},          {35, {3}}};
+                                  {27, {3}},          {35, {3}},          {64, {1, 2}}};
     for (const Case& c : cases)
         for (bool noshi : {true, false}) {
             const tools::CorpusHouse h = tools::corpusHouse(c.number);

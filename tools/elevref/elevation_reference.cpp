@@ -540,13 +540,22 @@ struct Builder {
         double from = bottom, top = eave;
         if (onAWall(f, cx, cy, true)) {
             from = floorZ - kWaistRise;
+            // It rises to the lowest roof over it, up to where that roof's slope first comes
+            // down to a corner of its section: a face nearer the eave than the column's middle
+            // stays under the roof instead of standing out above it.
             double lowest = 0;
             bool roofed = false;
             for (size_t r = 0; r < roofs.size(); ++r) {
                 double z;
-                if (insidePlan(roofs[r], cx, cy) && heightAt(roofPlanes[r], cx, cy, z) &&
-                    z < from - 5 && (!roofed || z > lowest))
-                    lowest = z, roofed = true;
+                if (!insidePlan(roofs[r], cx, cy) || !heightAt(roofPlanes[r], cx, cy, z)) continue;
+                constexpr int kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                for (const auto& [sx, sy] : kCorners) {
+                    const double px = cx + sx * hx, py = cy + sy * hy;
+                    double zc;
+                    if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, zc))
+                        z = std::max(z, zc);
+                }
+                if (z < from - 5 && (!roofed || z > lowest)) lowest = z, roofed = true;
             }
             if (!roofed) return;
             top = std::max(lowest, eave);
@@ -627,7 +636,9 @@ struct Builder {
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
                         wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
-                        if (f == 1 && code != 8)
+                        // A hanging wall stands on nothing; a bay's corrected outer wall is
+                        // the house's wall, on the foundation, which runs on under the bay.
+                        if (f == 1 && (code != 8 || bay))
                             scene.baseLines.push_back(
                                 {project({x1, y1, zOf(baseMm)}), project({x2, y2, zOf(baseMm)})});
                     }
