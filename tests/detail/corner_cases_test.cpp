@@ -1,0 +1,114 @@
+// The detailed plan's corners and jambs on small floors entered as a user enters them: finish
+// lines on slanting walls, waist walls beside openings, openings between Japanese rooms or
+// closets, acute outer corners and corrected outer walls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "detail/derive_pass.h"
+#include "support/test_app.h"
+
+using namespace brak;
+using namespace brak::hs;
+
+namespace {
+
+using Rec = std::vector<int>;
+
+struct Floor {
+    testing_support::TestApp t;
+    AppState& s = t.s();
+
+    Floor() {
+        emptyPlanTables(s);
+        s.ModuleMm = 1820;
+        s.PlanSetting(8) = 105;
+        s.PlanSetting(9) = 1;
+        s.DrawElemNext.ReDim({{1, kFloors}});
+        for (int f = 1; f <= kFloors; ++f) s.DrawElemNext(f) = 1;
+        s.CurFloor = 1;
+    }
+    void elem(std::initializer_list<int> v) {
+        const int n = s.PlanElemNext(1, 1);
+        int f = 1;
+        for (int x : v) s.PlanElem(f++, 1, n) = x;
+        s.PlanElemNext(1, 1) = n + 1;
+    }
+    void room(int x1, int y1, int x2, int y2, int kind, int label = 0, int x3 = 0, int y3 = 0) {
+        const int n = s.RoomElemNext(1);
+        const int v[8] = {x1, y1, x2, y2, kind, x3, y3, label};
+        for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, n) = v[f - 1];
+        s.RoomElemNext(1) = n + 1;
+    }
+    std::vector<Rec> plan() {
+        HsPass p(s, {}, false, t.app.reporter());
+        p.setUp();
+        p.planFloor();
+        return readRecords(p.Hxs.text, 6);
+    }
+};
+
+// The lines parallel to the frame (ox, oy) + a·(ux, uy) + b·(−uy, ux) beyond a wall's faces
+// (between `beyond` and `within` across its axis), each as (across, from, to) in stored units.
+struct Along {
+    double b, a1, a2;
+};
+std::vector<Along> finishLines(const std::vector<Rec>& v, double ox, double oy, double ux, double uy,
+                               double beyond = 30, double within = 60) {
+    std::vector<Along> out;
+    for (const Rec& r : v) {
+        if (r[5] != 1) continue;
+        auto a = [&](int x, int y) { return (x - ox) * ux + (y - oy) * uy; };
+        auto b = [&](int x, int y) { return -(x - ox) * uy + (y - oy) * ux; };
+        const double b1 = b(r[1], r[2]), b2 = b(r[3], r[4]);
+        if (std::abs(b1 - b2) > 1.5 || std::abs(b1) < beyond || std::abs(b1) > within)
+            continue;
+        const double a1 = a(r[1], r[2]), a2 = a(r[3], r[4]);
+        out.push_back({(b1 + b2) / 2, std::min(a1, a2), std::max(a1, a2)});
+    }
+    std::sort(out.begin(), out.end(), [](const Along& p, const Along& q) {
+        return std::pair{std::lround(p.b / 4), p.a1} < std::pair{std::lround(q.b / 4), q.a1};
+    });
+    return out;
+}
+
+TEST(DetailCorners, FinishLinesOnASlantingWallEndAtAnOpeningAsOnAStraightOne) {
+    // A wall, a fixed window and a wall in line, the room on one side and the outside on the
+    // other, laid once along x and once at 45°: the finish lines beside the faces (22 and 45 mm
+    // toward the room, 37 and 45 mm toward the outside) run to the window's frame alike, none
+    // stopping short of it and none running into it.
+    struct Layout {
+        const char* what;
+        int dx, dy;  // one step along the wall
+        double ux, uy;
+    };
+    const double r = std::sqrt(0.5);
+    std::vector<std::vector<Along>> got;
+    // Steps of 679 along x and of 480 both ways are the same length to the unit.
+    for (const Layout& l : {Layout{"along x", 679, 0, 1, 0}, Layout{"at 45°", 480, 480, r, r}}) {
+        Floor w;
+        auto at = [&](int k) { return std::pair{1000 + k * l.dx, 1000 + k * l.dy}; };
+        w.elem({at(0).first, at(0).second, at(1).first, at(1).second, 1});
+        w.elem({at(1).first, at(1).second, at(2).first, at(2).second, 6});
+        w.elem({at(2).first, at(2).second, at(3).first, at(3).second, 1});
+        if (l.dy == 0)
+            w.room(0, 1000, 4000, 2000, 3);
+        else
+            w.room(1000, 1000, 2440, 2440, 3, 10000, 1000, 2440);
+        got.push_back(finishLines(w.plan(), 1000, 1000, l.ux, l.uy));
+        EXPECT_GE(got.back().size(), 8u) << l.what;
+    }
+    ASSERT_EQ(got[0].size(), got[1].size());
+    for (size_t k = 0; k < got[0].size(); ++k) {
+        const Along &p = got[0][k], &q = got[1][k];
+        EXPECT_NEAR(p.b, q.b, 1.5) << k;
+        EXPECT_NEAR(p.a1, q.a1, 1.5) << "from, line " << k << " at " << p.b;
+        EXPECT_NEAR(p.a2, q.a2, 1.5) << "to, line " << k << " at " << p.b;
+    }
+}
+
+}  // namespace
