@@ -111,4 +111,53 @@ TEST(DetailCorners, FinishLinesOnASlantingWallEndAtAnOpeningAsOnAStraightOne) {
     }
 }
 
+TEST(DetailCorners, DifferentFinishesCloseOnEachOtherRoundAnOuterCorner) {
+    // Two walls meeting at an outer corner, square or at an acute 45°, a room inside, the
+    // outside beyond the north wall (finish lines 37 and 45 mm out) and a room beyond the other
+    // (22 and 45 mm): each finish line ends where the one of the same rank round the corner
+    // ends, none on the other wall's face line out past the corner.
+    struct Case {
+        const char* what;
+        int x2, y2;        // the other wall's far end, from the corner (1000, 1000)
+        double ux, uy;     // its direction
+    };
+    const double r = std::sqrt(0.5);
+    for (const Case& c : {Case{"square", 1000, 2440, 0, 1}, Case{"acute", 2440, 2440, r, r}}) {
+        Floor w;
+        w.elem({1000, 1000, 2440, 1000, 1});
+        w.elem({1000, 1000, c.x2, c.y2, 1});
+        if (c.ux == 0) {
+            w.room(1000, 1000, 2440, 2440, 3);
+            w.room(0, 1000, 1000, 2440, 3);
+        } else {
+            w.elem({2440, 1000, 2440, 2440, 1});
+            w.elem({1000, 2440, 2440, 2440, 1});
+            w.room(1000, 1000, 2440, 1000, 3, 10000, 2440, 2440);
+            w.room(1000, 1000, 2440, 2440, 3, 10000, 1000, 2440);
+        }
+        const std::vector<Rec> v = w.plan();
+        // The outer lines of each wall: along it, beyond its face on the side away from the
+        // room inside (north of the first, left of the second looking from the corner).
+        std::vector<Along> north = finishLines(v, 1000, 1000, 1, 0);
+        std::erase_if(north, [](const Along& l) { return l.b > 0; });
+        std::vector<Along> other = finishLines(v, 1000, 1000, c.ux, c.uy);
+        std::erase_if(other, [](const Along& l) { return l.b < 0; });
+        ASSERT_EQ(north.size(), 2u) << c.what;
+        ASSERT_EQ(other.size(), 2u) << c.what;
+        // The corner end of each, as a point.
+        auto cornerEnd = [](const Along& l, double ux, double uy) {
+            return std::pair{1000 + l.a1 * ux - l.b * uy, 1000 + l.a1 * uy + l.b * ux};
+        };
+        std::vector<std::pair<double, double>> a, b;
+        for (const Along& l : north) a.push_back(cornerEnd(l, 1, 0));
+        for (const Along& l : other) b.push_back(cornerEnd(l, c.ux, c.uy));
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        for (size_t k = 0; k < 2; ++k) {
+            EXPECT_NEAR(a[k].first, b[k].first, 1.5) << c.what << " line " << k;
+            EXPECT_NEAR(a[k].second, b[k].second, 1.5) << c.what << " line " << k;
+        }
+    }
+}
+
 }  // namespace
