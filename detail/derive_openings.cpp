@@ -259,7 +259,9 @@ void HsPass::jambLines(bool swapped) {
         int walls = 0;
         for (const float side : {-1.0f, 1.0f}) {
             const float v = swapped ? -side : side;
-            const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
+            // A waist wall going on in line runs its faces through the jamb piece as a wall
+            // does.
+            const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h), true);
             walls += wall.has_value();
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
@@ -281,7 +283,8 @@ void HsPass::jambLines(bool swapped) {
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);
-            const int cls = pe(sameWay == (v > 0) ? 7 : 6, *wall);
+            const bool waist = pe(5, *wall) % 100 == 18;
+            const int cls = waist ? 1 : pe(sameWay == (v > 0) ? 7 : 6, *wall);
             std::vector<float> at = {h};
             if (cls == 2) at = {h, h - 2112 / module, h - 2880 / module};
             if (cls == 3) at = {h, h - 1824 / module};

@@ -464,7 +464,7 @@ bool WallEnds::openingAt(int i, int end) const {
     return false;
 }
 
-std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
+std::optional<int> WallEnds::jambWall(int i, int end, double v, bool waist) const {
     const Band* b = bandOf(i);
     if (!b || b->wall) return std::nullopt;
     const End& e = b->ends[end];
@@ -473,7 +473,7 @@ std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
     if (!inLine(ccw ? e.gapCcw : e.gapCw)) return std::nullopt;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
     const Band& o = bands_[size_t(n.band)];
-    if (!o.wall || o.waist || n.through) return std::nullopt;
+    if (!o.wall || (o.waist && !waist) || n.through) return std::nullopt;
     return o.element;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,7 +16,7 @@
 using namespace brak;
 using namespace brak::hs;
 
-namespace {
+namespace detail_corners {
 
 using Rec = std::vector<int>;
 
@@ -160,4 +161,36 @@ TEST(DetailCorners, DifferentFinishesCloseOnEachOtherRoundAnOuterCorner) {
     }
 }
 
-}  // namespace
+bool hasLine(const std::vector<Rec>& v, int x1, int y1, int x2, int y2) {
+    for (const Rec& r : v)
+        if (r[5] == 1 && ((r[1] == x1 && r[2] == y1 && r[3] == x2 && r[4] == y2) ||
+                          (r[1] == x2 && r[2] == y2 && r[3] == x1 && r[4] == y1)))
+            return true;
+    return false;
+}
+
+TEST(DetailCorners, AWaistWallBesideAnOpeningRunsThroughItsJambPieceAsAWallDoes) {
+    // A waist wall (or a wall) in line with a sliding door, a fixed window or a door, the room
+    // on the south and the outside on the north: its faces run on through the opening's jamb
+    // piece (half a thickness, 28 stored units) to where the opening's figure starts, and a
+    // line across closes the band there. The waist wall is also closed across at its end
+    // point, where the full height of the jamb piece starts; a wall goes on into the jamb
+    // piece without a line.
+    for (const int kind : {2, 6, 4}) {
+        for (const int first : {18, 1}) {
+            Floor w;
+            w.elem({1000, 1000, 1480, 1000, first});
+            w.elem({1480, 1000, 2440, 1000, kind, kind == 2 ? 2000 : 0, 1800, 0});
+            w.elem({2440, 1000, 2920, 1000, 1});
+            w.room(0, 1000, 4000, 2000, 3);
+            const std::vector<Rec> v = w.plan();
+            const std::string what = "kind " + std::to_string(kind) + " beside " + std::to_string(first);
+            for (const int y : {972, 1028})
+                EXPECT_TRUE(hasLine(v, 1480, y, 1508, y)) << what << ": the face at " << y;
+            EXPECT_TRUE(hasLine(v, 1508, 972, 1508, 1028)) << what << ": closed where the figure starts";
+            EXPECT_EQ(hasLine(v, 1480, 972, 1480, 1028), first == 18) << what << ": at the end point";
+        }
+    }
+}
+
+}  // namespace detail_corners
