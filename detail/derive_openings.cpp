@@ -241,6 +241,20 @@ void HsPass::prepareElement(int i) {
     s.PlanElem(9, floor, i) = jamb;
 }
 
+void HsPass::correctedOuterWallJambs(int i) {
+    CurElem = i;
+    WaistExchanged = false;
+    loadWorking(i);
+    Keepout.clear();
+    TreatA = TreatB = 0;
+    HsEndClass(i);
+    HsDirection();
+    const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
+    LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
+    RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+    jambLines(false);
+}
+
 void HsPass::jambLines(bool swapped) {
     if (!Ends || !Ends->banded(CurElem)) return;
     const int kind = code % 100;

@@ -87,6 +87,10 @@ void HsPass::planFloor() {
         const int c = pe(5, i);
         const int kind = c % 100;
         if (kind < 2) continue;
+        if (kind == 8 && c / 100 == 3) {
+            steps([&] { correctedOuterWallJambs(i); });
+            continue;
+        }
         if (kind != 18 && c / 100 == 3) continue;
         steps([&] { prepareElement(i); });
     }

@@ -174,6 +174,10 @@ struct HsPass {
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);
+    // A corrected outer wall under a bay window: the bay's pass draws the bay, and the wall
+    // going on in line at each end runs its lines through the jamb piece there and closes the
+    // band across, as at a hanging wall.
+    void correctedOuterWallJambs(int i);
     // At each working end where a wall goes on in line, its faces and its inner lines, which
     // end at the end point, run on to where the opening's figure starts on them (its frame,
     // post or faces, half a wall thickness in); `swapped` where the working ends are the

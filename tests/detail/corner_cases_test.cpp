@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -190,6 +191,32 @@ TEST(DetailCorners, AWaistWallBesideAnOpeningRunsThroughItsJambPieceAsAWallDoes)
             EXPECT_TRUE(hasLine(v, 1508, 972, 1508, 1028)) << what << ": closed where the figure starts";
             EXPECT_EQ(hasLine(v, 1480, 972, 1480, 1028), first == 18) << what << ": at the end point";
         }
+    }
+}
+
+TEST(DetailCorners, ACorrectedOuterWallTakesTheWallsThroughItsJambPiecesAsAHangingWallDoes) {
+    // An outer wall along x 1000 broken by a hanging wall, or by a corrected outer wall with a
+    // bay window on it to the west: at each end the wall's faces run on through the jamb piece
+    // (half a thickness, 28 stored units) and a line across closes the band there.
+    for (const int code : {8, 308}) {
+        Floor w;
+        w.elem({1000, 1000, 1000, 1480, 1});
+        w.elem({1000, 1480, 1000, 1960, code});
+        w.elem({1000, 1960, 1000, 2440, 1});
+        if (code == 308) {
+            w.elem({1000, 1480, 520, 1480, 301});
+            w.elem({1000, 1960, 520, 1960, 301});
+            w.elem({520, 1480, 520, 1960, 302, 2000, 1800, 0});
+            w.room(520, 1480, 1000, 1960, 18);
+        }
+        w.room(1000, 0, 3000, 3000, 3);
+        const std::vector<Rec> v = w.plan();
+        for (const auto& [x1, y1, x2, y2] :
+             {std::array{972, 1508, 1028, 1508}, std::array{972, 1932, 1028, 1932},
+              std::array{972, 1480, 972, 1508}, std::array{1028, 1480, 1028, 1508},
+              std::array{972, 1932, 972, 1960}, std::array{1028, 1932, 1028, 1960}})
+            EXPECT_TRUE(hasLine(v, x1, y1, x2, y2))
+                << "code " << code << ": " << x1 << " " << y1 << " " << x2 << " " << y2;
     }
 }
 
