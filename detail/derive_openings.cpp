@@ -310,6 +310,22 @@ void HsPass::jambLines(bool swapped) {
                     mmLine(Lm - reach, b, Lm, b);
             }
         }
+        // At a corner, where a wall meets the end from the side and none goes on in line, the
+        // face on the corner's outer side runs from the jamb on round the end to the wall's
+        // outer face.
+        if (walls == 0 && Ends->wallAtEnd(CurElem, end)) {
+            for (const float side : {-1.0f, 1.0f}) {
+                const float v = swapped ? -side : side;
+                const WallEnds::Span sp = Ends->line(CurElem, double(v * h));
+                const float past = float(end == 0 ? -sp.from : sp.to) / u;
+                if (past <= -t + 0.5f) continue;
+                const float b = side * h / u;
+                if (w == 0)
+                    mmLine(-past, b, t, b);
+                else
+                    mmLine(Lm - t, b, Lm + past, b);
+            }
+        }
         // The wall going on in line ends at the jamb, or the wall meeting the end from the side
         // (in a T or at a corner) has its face there: a line across the band closes it.
         if (walls >= 1 || Ends->wallAtEnd(CurElem, end)) {

@@ -220,4 +220,36 @@ TEST(DetailCorners, ACorrectedOuterWallTakesTheWallsThroughItsJambPiecesAsAHangi
     }
 }
 
+TEST(DetailCorners, AnOpeningEndingAtACornerClosesTheFaceRoundIt) {
+    // A door or a fixed window along y 1000 ending at x 1960, where a wall goes north: a 和室 and
+    // a closet on its two sides (no jamb posts), or ordinary rooms. The face on the corner's
+    // outer side runs from the jamb round the end to the wall's far face (stored units: half a
+    // thickness 28), and nothing runs along the opening inside the corner's square.
+    struct Rooms {
+        const char* what;
+        int north, south;
+    };
+    for (const int kind : {4, 6}) {
+        for (const Rooms& r : {Rooms{"和室 and closet", 2, 1}, Rooms{"closet and 和室", 1, 2},
+                               Rooms{"ordinary rooms", 3, 4}}) {
+            Floor w;
+            w.elem({1000, 1000, 1480, 1000, 1});
+            w.elem({1480, 1000, 1960, 1000, kind, kind == 4 ? 1000 : 0, 1800, 0});
+            w.elem({1960, 1000, 1960, 520, 1});
+            w.room(0, 0, 1960, 1000, r.north);
+            w.room(0, 1000, 4000, 2000, r.south);
+            w.room(1960, 0, 4000, 1000, r.south);
+            const std::vector<Rec> v = w.plan();
+            const std::string what = "kind " + std::to_string(kind) + ", " + r.what;
+            EXPECT_TRUE(hasLine(v, 1932, 1028, 1988, 1028)) << what << ": the outer face";
+            EXPECT_TRUE(hasLine(v, 1932, 972, 1932, 1028)) << what << ": the jamb";
+            // Nothing along the opening inside the corner's square.
+            for (const Rec& l : v)
+                EXPECT_FALSE(l[2] == l[4] && l[2] > 972 && l[2] < 1028 &&
+                             std::max(l[1], l[3]) > 1933 && std::min(l[1], l[3]) < 1987)
+                    << what << ": " << l[1] << " " << l[2] << " " << l[3] << " " << l[4];
+        }
+    }
+}
+
 }  // namespace detail_corners
