@@ -124,6 +124,11 @@ struct HsPass {
         std::vector<int> start, rooms;
     };
     mutable RoomGrid roomGrid;
+    // The floor's sloping walls and openings, those lying end to end on one line joined into
+    // one chord (stored units, x1 y1 x2 y2): a room entered as a rectangle running past a 45°
+    // wall counts only on the side of it that holds the most of the rectangle.
+    mutable std::vector<std::array<double, 4>> slopedChords;
+    bool beyondSlopedWall(int room, int px, int py) const;
     mutable int indexedFloor = 0;
     void indexFloor() const;
     void ensureIndex() const {

@@ -252,4 +252,38 @@ TEST(DetailCorners, AnOpeningEndingAtACornerClosesTheFaceRoundIt) {
     }
 }
 
+TEST(DetailCorners, ARoomRunningPastAChamferCountsOnlyInsideIt) {
+    // A square room entered as one rectangle running past its north-east corner, cut at 45° by
+    // a wall, a fixed window and a wall laid end to end: beyond the cut the
+    // rectangle counts as the outside, so the cut's outer side takes the outside's finish lines
+    // (37 and 45 mm out) and not the room's (22 mm); inside it the room is found as before.
+    Floor w;
+    w.elem({1000, 1000, 1960, 1000, 1});
+    w.elem({1960, 1000, 2120, 1160, 1});
+    w.elem({2120, 1160, 2280, 1320, 6});
+    w.elem({2280, 1320, 2440, 1480, 1});
+    w.elem({2440, 1480, 2440, 2440, 1});
+    w.elem({2440, 2440, 1000, 2440, 1});
+    w.elem({1000, 2440, 1000, 1000, 1});
+    w.room(1000, 1000, 2440, 2440, 3);
+    {
+        HsPass p(w.s, {}, false, w.t.app.reporter());
+        p.setUp();
+        p.indexFloor();
+        EXPECT_EQ(p.HsRoomClass(2400, 1040), 0) << "beyond the cut";
+        EXPECT_EQ(p.HsRoomClass(2180, 1260), 1) << "just inside the cut";
+        EXPECT_EQ(p.HsRoomClass(1500, 2000), 1);
+    }
+    const double r = std::sqrt(0.5);
+    const std::vector<Along> cut = finishLines(w.plan(), 1960, 1000, r, r);
+    // Across offsets of the lines beyond the cut's outer face (negative: away from the room).
+    auto near = [&](double b) {
+        return std::any_of(cut.begin(), cut.end(), [&](const Along& l) { return std::abs(l.b - b) < 1.5; });
+    };
+    EXPECT_TRUE(near(-47.2)) << "37 mm out";
+    EXPECT_TRUE(near(-51.4)) << "45 mm out";
+    EXPECT_FALSE(near(-39.3)) << "a room's 22 mm line outside";
+    EXPECT_TRUE(near(39.3)) << "the room's 22 mm line inside";
+}
+
 }  // namespace detail_corners
