@@ -241,6 +241,20 @@ void HsPass::prepareElement(int i) {
     s.PlanElem(9, floor, i) = jamb;
 }
 
+void HsPass::correctedOuterWallJambs(int i) {
+    CurElem = i;
+    WaistExchanged = false;
+    loadWorking(i);
+    Keepout.clear();
+    TreatA = TreatB = 0;
+    HsEndClass(i);
+    HsDirection();
+    const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
+    LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
+    RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+    jambLines(false);
+}
+
 void HsPass::jambLines(bool swapped) {
     if (!Ends || !Ends->banded(CurElem)) return;
     const int kind = code % 100;
@@ -259,7 +273,9 @@ void HsPass::jambLines(bool swapped) {
         int walls = 0;
         for (const float side : {-1.0f, 1.0f}) {
             const float v = swapped ? -side : side;
-            const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h));
+            // A waist wall going on in line runs its faces through the jamb piece as a wall
+            // does.
+            const std::optional<int> wall = Ends->jambWall(CurElem, end, double(v * h), true);
             walls += wall.has_value();
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
@@ -281,7 +297,8 @@ void HsPass::jambLines(bool swapped) {
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);
-            const int cls = pe(sameWay == (v > 0) ? 7 : 6, *wall);
+            const bool waist = pe(5, *wall) % 100 == 18;
+            const int cls = waist ? 1 : pe(sameWay == (v > 0) ? 7 : 6, *wall);
             std::vector<float> at = {h};
             if (cls == 2) at = {h, h - 2112 / module, h - 2880 / module};
             if (cls == 3) at = {h, h - 1824 / module};
@@ -291,6 +308,22 @@ void HsPass::jambLines(bool swapped) {
                     mmLine(0, b, reach, b);
                 else
                     mmLine(Lm - reach, b, Lm, b);
+            }
+        }
+        // At a corner, where a wall meets the end from the side and none goes on in line, the
+        // face on the corner's outer side runs from the jamb on round the end to the wall's
+        // outer face.
+        if (walls == 0 && Ends->wallAtEnd(CurElem, end)) {
+            for (const float side : {-1.0f, 1.0f}) {
+                const float v = swapped ? -side : side;
+                const WallEnds::Span sp = Ends->line(CurElem, double(v * h));
+                const float past = float(end == 0 ? -sp.from : sp.to) / u;
+                if (past <= -t + 0.5f) continue;
+                const float b = side * h / u;
+                if (w == 0)
+                    mmLine(-past, b, t, b);
+                else
+                    mmLine(Lm - t, b, Lm + past, b);
             }
         }
         // The wall going on in line ends at the jamb, or the wall meeting the end from the side

@@ -87,6 +87,10 @@ void HsPass::planFloor() {
         const int c = pe(5, i);
         const int kind = c % 100;
         if (kind < 2) continue;
+        if (kind == 8 && c / 100 == 3) {
+            steps([&] { correctedOuterWallJambs(i); });
+            continue;
+        }
         if (kind != 18 && c / 100 == 3) continue;
         steps([&] { prepareElement(i); });
     }
@@ -381,6 +385,54 @@ void HsPass::indexFloor() const {
     }
     std::sort(endIndex.begin(), endIndex.end());
 
+    // The sloping chords: each sloping wall or opening (bay windows aside), merged with those
+    // on the same line that it touches or overlaps.
+    slopedChords.clear();
+    {
+        struct Piece {
+            double px, py, ux, uy, c, from, to;  // a point, the unit along, the offset, the span
+        };
+        std::vector<Piece> pieces;
+        for (int j = 1; j <= n; ++j) {
+            const int c = pe(5, j), k = c % 100;
+            if (c / 100 == 3 || !(k == 1 || k == 2 || (k >= 4 && k <= 8) || k == 11 || k == 18))
+                continue;
+            const double x1 = pe(1, j), y1 = pe(2, j), x2 = pe(3, j), y2 = pe(4, j);
+            const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+            if (std::abs(dx) < 30 || std::abs(dy) < 30) continue;
+            double ux = dx / len, uy = dy / len;
+            if (ux < 0) ux = -ux, uy = -uy;
+            const double off = x1 * uy - y1 * ux;
+            const double a = x1 * ux + y1 * uy, b = x2 * ux + y2 * uy;
+            pieces.push_back({x1, y1, ux, uy, off, std::min(a, b), std::max(a, b)});
+        }
+        std::vector<bool> used(pieces.size(), false);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (used[i]) continue;
+            Piece chord = pieces[i];
+            used[i] = true;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (size_t k = 0; k < pieces.size(); ++k) {
+                    const Piece& q = pieces[k];
+                    if (used[k] || std::abs(q.ux * chord.uy - q.uy * chord.ux) > 1e-3 ||
+                        std::abs(q.c - chord.c) > 1.5 || q.from > chord.to + 1.5 ||
+                        q.to < chord.from - 1.5)
+                        continue;
+                    chord.from = std::min(chord.from, q.from), chord.to = std::max(chord.to, q.to);
+                    used[k] = grew = true;
+                }
+            }
+            // Back to points: along·u + offset·n, n = (uy, −ux).
+            auto at = [&](double t) {
+                return std::pair{t * chord.ux + chord.c * chord.uy, t * chord.uy - chord.c * chord.ux};
+            };
+            const auto [ax, ay] = at(chord.from);
+            const auto [bx, by] = at(chord.to);
+            slopedChords.push_back({ax, ay, bx, by});
+        }
+    }
+
     RoomGrid& g = roomGrid;
     g = RoomGrid{};
     std::vector<int> searched;
@@ -414,6 +466,49 @@ void HsPass::indexFloor() const {
     for (int j : searched) cells(j, [&](int k) { g.rooms[size_t(fill[size_t(k)]++)] = j; });
 }
 
+bool HsPass::beyondSlopedWall(int room, int px, int py) const {
+    const int floor = s.CurFloor;
+    const double ax = std::min(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double bx = std::max(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double ay = std::min(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    const double by = std::max(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    if (bx - ax < 1 || by - ay < 1) return false;
+    const double corners[4][2] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+    for (const std::array<double, 4>& chord : slopedChords) {
+        const double x1 = chord[0], y1 = chord[1], x2 = chord[2], y2 = chord[3];
+        auto onOrOutside = [&](double x, double y) {
+            return x <= ax + 1 || x >= bx - 1 || y <= ay + 1 || y >= by - 1;
+        };
+        if (!onOrOutside(x1, y1) || !onOrOutside(x2, y2)) continue;
+        const double dx = x2 - x1, dy = y2 - y1;
+        auto side = [&](double x, double y) { return dx * (y - y1) - dy * (x - x1); };
+        // The area of the rectangle on the positive side of the chord's line.
+        double area = 0;
+        std::vector<std::pair<double, double>> part;
+        for (int k = 0; k < 4; ++k) {
+            const double* a = corners[k];
+            const double* b = corners[(k + 1) % 4];
+            const double sa = side(a[0], a[1]), sb = side(b[0], b[1]);
+            if (sa >= 0) part.push_back({a[0], a[1]});
+            if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) {
+                const double t = sa / (sa - sb);
+                part.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        for (size_t k = 0; k < part.size(); ++k) {
+            const auto& [qx, qy] = part[k];
+            const auto& [rx, ry] = part[(k + 1) % part.size()];
+            area += qx * ry - rx * qy;
+        }
+        const double plus = std::abs(area) / 2, minus = (bx - ax) * (by - ay) - plus;
+        // A line that misses the rectangle, only touches it or halves it leaves it whole.
+        if (plus < 1 || minus < 1 || std::abs(plus - minus) < 1) continue;
+        const double here = side(px, py);
+        if ((plus > minus && here < 0) || (minus > plus && here > 0)) return true;
+    }
+    return false;
+}
+
 int HsPass::HsRoomClass(int px, int py) const {
     const int floor = s.CurFloor;
     ensureIndex();
@@ -433,6 +528,9 @@ int HsPass::HsRoomClass(int px, int py) const {
                 if (ax > bx) std::swap(ax, bx);
                 if (ay > by) std::swap(ay, by);
                 inside = ax <= px && px <= bx && ay <= py && py <= by;
+                // A rectangle running past a sloping wall counts only on the wall's side that
+                // holds the most of it.
+                if (inside && !slopedChords.empty() && beyondSlopedWall(j, px, py)) inside = false;
             } else {
                 const float vx[3] = {float(f[1]), float(f[3]), float(f[6])};
                 const float vy[3] = {float(f[2]), float(f[4]), float(f[7])};

@@ -127,6 +127,11 @@ struct HsPass {
         std::vector<int> start, rooms;
     };
     mutable RoomGrid roomGrid;
+    // The floor's sloping walls and openings, those lying end to end on one line joined into
+    // one chord (stored units, x1 y1 x2 y2): a room entered as a rectangle running past a 45°
+    // wall counts only on the side of it that holds the most of the rectangle.
+    mutable std::vector<std::array<double, 4>> slopedChords;
+    bool beyondSlopedWall(int room, int px, int py) const;
     mutable int indexedFloor = 0;
     void indexFloor() const;
     void ensureIndex() const {
@@ -199,6 +204,10 @@ struct HsPass {
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);
+    // A corrected outer wall under a bay window: the bay's pass draws the bay, and the wall
+    // going on in line at each end runs its lines through the jamb piece there and closes the
+    // band across, as at a hanging wall.
+    void correctedOuterWallJambs(int i);
     // At each working end where a wall goes on in line, its faces and its inner lines, which
     // end at the end point, run on to where the opening's figure starts on them (its frame,
     // post or faces, half a wall thickness in); `swapped` where the working ends are the

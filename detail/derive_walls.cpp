@@ -393,6 +393,15 @@ void HsPass::HsFaceEnds(const FaceRecord& r, float& sf, float& ef, int& capS, in
     test(p1x, p1y, alpha, ts, ns, true);
     test(p2x, p2y, beta, te, ne, false);
     const float halfPi = Pi / 2, threeHalfPi = 3 * Pi / 2;
+    // On a slanting wall the two directions' angles come out of the arc tangent a last digit
+    // apart: a neighbour in line or square to the face is taken as exactly that, as it is on
+    // walls along the axes, so that the finish lines end by the same rule at any angle.
+    auto snap = [&](float& turn) {
+        for (const float exact : {halfPi, Pi, threeHalfPi})
+            if (std::abs(turn - exact) < 1e-4f) turn = exact;
+    };
+    if (ns.found) snap(ts);
+    if (ne.found) snap(te);
     const float m45 = 45 * u;
     // Start end.
     auto moveStart = [&](float n) {

@@ -283,9 +283,27 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
     };
     double mag = std::abs(lambda);
     if (beyondFaces) {
-        // A finish line beyond a face meets the neighbour's like line, or its face where it
-        // has none there.
-        if (innerLines_ && nb.wall && !drawsLine(mag)) mag = h_;
+        // A finish line beyond a face meets the neighbour's like line. Where the neighbour has
+        // none there (another finish round the corner), it meets the neighbour's line of the
+        // same rank out from the face, so that the two finishes close on each other, or the
+        // neighbour's face where it has fewer lines.
+        if (innerLines_ && nb.wall && !drawsLine(mag)) {
+            auto beyond = [this](const std::vector<double>& lines) {
+                std::vector<double> out;
+                for (const double o : lines)
+                    if (std::abs(o) > h_ + 1e-6) out.push_back(std::abs(o));
+                std::sort(out.begin(), out.end());
+                return out;
+            };
+            const auto [ownMinus, ownPlus] = innerLines_(b.element);
+            const auto [nMinus, nPlus] = innerLines_(nb.element);
+            const std::vector<double> own = beyond(v < 0 ? ownMinus : ownPlus);
+            const std::vector<double> theirs = beyond(sideV < 0 ? nMinus : nPlus);
+            const auto at = std::find_if(own.begin(), own.end(),
+                                         [&](double o) { return std::abs(o - mag) < 1e-4; });
+            const size_t rank = size_t(at - own.begin());
+            mag = at != own.end() && rank < theirs.size() ? theirs[rank] : h_;
+        }
     } else if (n.through) {
         mag = h_;
     } else if (rank == 1) {
@@ -446,7 +464,7 @@ bool WallEnds::openingAt(int i, int end) const {
     return false;
 }
 
-std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
+std::optional<int> WallEnds::jambWall(int i, int end, double v, bool waist) const {
     const Band* b = bandOf(i);
     if (!b || b->wall) return std::nullopt;
     const End& e = b->ends[end];
@@ -455,7 +473,7 @@ std::optional<int> WallEnds::jambWall(int i, int end, double v) const {
     if (!inLine(ccw ? e.gapCcw : e.gapCw)) return std::nullopt;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
     const Band& o = bands_[size_t(n.band)];
-    if (!o.wall || o.waist || n.through) return std::nullopt;
+    if (!o.wall || (o.waist && !waist) || n.through) return std::nullopt;
     return o.element;
 }
 

@@ -82,9 +82,10 @@ class WallEnds {
     std::vector<std::pair<Point, Point>> breaks(int i, double v) const;
     // Whether an opening meets end `end` of element i.
     bool openingAt(int i, int end) const;
-    // The wall (not a waist wall) that goes on in line on the side of offset v from end `end`
-    // of opening i, no column standing there: the wall whose lines end at the jamb.
-    std::optional<int> jambWall(int i, int end, double v) const;
+    // The wall (not a waist wall, unless `waist`) that goes on in line on the side of offset v
+    // from end `end` of opening i, no column standing there: the wall whose lines end at the
+    // jamb.
+    std::optional<int> jambWall(int i, int end, double v, bool waist = false) const;
     // Whether another opening goes on in line on the side of offset v from end `end` of
     // opening i, no column standing there (windows laid end to end): the face runs on through
     // their joint.

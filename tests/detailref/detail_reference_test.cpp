@@ -374,3 +374,57 @@ TEST(DetailReference, EachRoomAlongOneSideOfAWallGetsItsOwnFinish) {
     const detailref::FloorReport r = d.judge(1, drawn);
     EXPECT_TRUE(r.clean()) << r.missing.size() << " missing, " << r.extra.size() << " extra";
 }
+
+namespace {
+
+// A house of 10 × 6 half modules at 1820, walls 壁のみ, a 和室 on the west, a 押入 in the middle
+// and a 和室 and a 洋室 on the east: a waist wall on the north wall from a column to a sliding
+// door; doors and a fixed window in the partitions between the 和室 and the 押入, at T junctions
+// with the outer walls, between walls in line and at the corner of two partitions; and a bay
+// window on a corrected outer wall in the east wall.
+bool enterJambCornersHouse(App& a, const std::string& program, const std::string& data) {
+    return tools::enterAndSaveHouse(a, program, data, "JAMBS", 1, 1820, [](tools::HouseBuilder& b) {
+        auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
+        b.planMode(1);
+        b.wall(0, P(0, 0), P(1, 0));
+        b.wall(4, P(1, 0), P(3, 0));  // 腰壁
+        b.wall(0, P(3, 0), P(10, 0));
+        b.wall(0, P(10, 0), P(10, 6));
+        b.wall(0, P(10, 6), P(8, 6));
+        b.wall(0, P(8, 6), P(0, 6));
+        b.wall(0, P(0, 6), P(0, 0));
+        b.column(0, P(1, 0));
+        b.wall(0, P(6, 0), P(6, 6));
+        b.wall(0, P(8, 0), P(8, 4));
+        b.wall(0, P(8, 4), P(10, 4));
+        b.slidingDoor(0, P(3, 0), P(5, 0));
+        b.opening(2, P(6, 0), P(6, 1), P(5, 0));  // ドア
+        b.opening(4, P(6, 5), P(6, 6), P(5, 5));  // ﾌｨｯｸｽ
+        b.opening(2, P(6, 2), P(6, 3), P(5, 2));
+        b.opening(2, P(8, 3), P(8, 4), P(9, 3));  // at the corner
+        b.bayOnCorrectedWall(P(10, 1), P(10, 3), P(11, 1), P(11, 3));
+        b.roomMode(1);
+        b.room(0, P(0, 0), P(6, 6));    // 和室
+        b.room(3, P(6, 0), P(8, 6));    // 押入
+        b.room(0, P(8, 0), P(10, 4));   // 和室
+        b.room(1, P(8, 4), P(10, 6));   // 洋室
+        b.room(18, P(10, 1), P(11, 3));  // 出窓
+        b.leaveMode();
+    });
+}
+
+}  // namespace
+
+// The jambs of that house: the waist wall's faces run through the sliding door's jamb piece,
+// the face round the corner beside the door there is drawn, and the reference finds nothing
+// missing or extra anywhere on the floor.
+TEST(DetailReference, TheJambsBesideWaistWallsJapaneseRoomsAndClosetsAreClosed) {
+    Detailed d{Detailed::EnterAndSave(enterJambCornersHouse)};
+    ASSERT_TRUE(d.made);
+    const detailref::FloorReport r = d.judge(1);
+    for (const detailref::Piece& p : r.missing)
+        ADD_FAILURE() << "missing " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+    for (const detailref::Piece& p : r.extra)
+        ADD_FAILURE() << "extra " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+    EXPECT_GT(r.lines, 200);
+}
