@@ -150,11 +150,7 @@ void HsPass::prepareElement(int i) {
                 swapped = true;
             }
         }
-        HsEndClass(i);
-        HsDirection();
-        const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
-        LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
-        RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+        readEndsAndSides(i);
         const int lc = LeftClass, rc = RightClass;
         bool skipTreatments = false;
         bool skipA = kind == 5 && Hinge != 1;
@@ -228,11 +224,7 @@ void HsPass::prepareElement(int i) {
     } else {
         // A hanging wall takes no posts and keeps its length, but the wall going on in line
         // at an end runs its lines through the jamb piece there and closes the band across.
-        HsEndClass(i);
-        HsDirection();
-        const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
-        LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
-        RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+        readEndsAndSides(i);
         jambLines(false);
     }
     HsDirection();
@@ -247,12 +239,16 @@ void HsPass::correctedOuterWallJambs(int i) {
     loadWorking(i);
     Keepout.clear();
     TreatA = TreatB = 0;
+    readEndsAndSides(i);
+    jambLines(false);
+}
+
+void HsPass::readEndsAndSides(int i) {
     HsEndClass(i);
     HsDirection();
     const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
     LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
     RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
-    jambLines(false);
 }
 
 void HsPass::jambLines(bool swapped) {

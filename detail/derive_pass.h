@@ -214,6 +214,9 @@ struct HsPass {
     // stored ones exchanged.
     void jambLines(bool swapped);
     void HsEndClass(int self);
+    // What stands at each end of opening `i` (HsEndClass), its direction, and the room class
+    // on each side of its middle.
+    void readEndsAndSides(int i);
     int endTreatment(bool atA);
     int EndA = 0, EndB = 0, LeftClass = 0, RightClass = 0, TreatA = 0, TreatB = 0;
     int Side = 1, Hinge = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "derive_fixture.h"
 #include "detail/derive_pass.h"
 #include "support/test_app.h"
 
@@ -19,40 +20,8 @@ using namespace brak::hs;
 
 namespace detail_corners {
 
-using Rec = std::vector<int>;
-
-struct Floor {
-    testing_support::TestApp t;
-    AppState& s = t.s();
-
-    Floor() {
-        emptyPlanTables(s);
-        s.ModuleMm = 1820;
-        s.PlanSetting(8) = 105;
-        s.PlanSetting(9) = 1;
-        s.DrawElemNext.ReDim({{1, kFloors}});
-        for (int f = 1; f <= kFloors; ++f) s.DrawElemNext(f) = 1;
-        s.CurFloor = 1;
-    }
-    void elem(std::initializer_list<int> v) {
-        const int n = s.PlanElemNext(1, 1);
-        int f = 1;
-        for (int x : v) s.PlanElem(f++, 1, n) = x;
-        s.PlanElemNext(1, 1) = n + 1;
-    }
-    void room(int x1, int y1, int x2, int y2, int kind, int label = 0, int x3 = 0, int y3 = 0) {
-        const int n = s.RoomElemNext(1);
-        const int v[8] = {x1, y1, x2, y2, kind, x3, y3, label};
-        for (int f = 1; f <= 8; ++f) s.RoomElem(f, 1, n) = v[f - 1];
-        s.RoomElemNext(1) = n + 1;
-    }
-    std::vector<Rec> plan() {
-        HsPass p(s, {}, false, t.app.reporter());
-        p.setUp();
-        p.planFloor();
-        return readRecords(p.Hxs.text, 6);
-    }
-};
+using derive_test::Floor;
+using derive_test::Rec;
 
 // The lines parallel to the frame (ox, oy) + a·(ux, uy) + b·(−uy, ux) beyond a wall's faces
 // (between `beyond` and `within` across its axis), each as (across, from, to) in stored units.
