@@ -3,6 +3,7 @@
 // point and the join test.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "detail/derive_pass.h"
 #include "detail/element_table.h"
@@ -466,7 +467,47 @@ void HsPass::indexFloor() const {
     for (int j : searched) cells(j, [&](int k) { g.rooms[size_t(fill[size_t(k)]++)] = j; });
 }
 
-bool HsPass::beyondSlopedWall(int room, int px, int py) const {
+bool HsPass::onClosingElement(double x, double y) const {
+    for (int j = 1; j <= elemCount(); ++j) {
+        const int c = pe(5, j), k = c % 100;
+        if (c / 100 == 3 || !(k == 1 || k == 2 || (k >= 4 && k <= 8) || k == 11 || k == 18))
+            continue;
+        const double x1 = pe(1, j), y1 = pe(2, j), dx = pe(3, j) - x1, dy = pe(4, j) - y1;
+        const double len2 = dx * dx + dy * dy;
+        if (len2 < 1) continue;
+        const double t = ((x - x1) * dx + (y - y1) * dy) / len2;
+        if (t < 0 || t > 1) continue;
+        if (std::abs((x - x1) * dy - (y - y1) * dx) / std::sqrt(len2) <= 1.5) return true;
+    }
+    return false;
+}
+
+bool HsPass::halfClosed(const double (&corners)[4][2], double x1, double y1, double dx, double dy,
+                        int sign, std::pair<double, double>* open) const {
+    auto side = [&](double x, double y) { return dx * (y - y1) - dy * (x - x1); };
+    // Each rectangle edge's stretch on the chord's `sign` side must lie on a closing element.
+    for (int k = 0; k < 4; ++k) {
+        const double* a = corners[k];
+        const double* b = corners[(k + 1) % 4];
+        const double sa = sign * side(a[0], a[1]), sb = sign * side(b[0], b[1]);
+        if (sa <= 0 && sb <= 0) continue;
+        double fa = 0, fb = 1;
+        if (sa < 0) fa = sa / (sa - sb);
+        if (sb < 0) fb = sa / (sa - sb);
+        if (fb - fa < 1e-3) continue;
+        const double m = (fa + fb) / 2;
+        const double mx = a[0] + m * (b[0] - a[0]), my = a[1] + m * (b[1] - a[1]);
+        if (!onClosingElement(mx, my)) {
+            // Just beyond the open edge, away from the rectangle.
+            const double ex = b[0] - a[0], ey = b[1] - a[1], el = std::hypot(ex, ey);
+            if (open) *open = {mx + 3 * ey / el, my - 3 * ex / el};
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HsPass::beyondSlopedWall(int room, int px, int py, std::pair<double, double>* openTo) const {
     const int floor = s.CurFloor;
     const double ax = std::min(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
     const double bx = std::max(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
@@ -501,9 +542,22 @@ bool HsPass::beyondSlopedWall(int room, int px, int py) const {
             area += qx * ry - rx * qy;
         }
         const double plus = std::abs(area) / 2, minus = (bx - ax) * (by - ay) - plus;
-        // A line that misses the rectangle, only touches it or halves it leaves it whole.
-        if (plus < 1 || minus < 1 || std::abs(plus - minus) < 1) continue;
+        // A line that misses the rectangle or only touches it leaves it whole.
+        if (plus < 1 || minus < 1) continue;
         const double here = side(px, py);
+        if (std::abs(plus - minus) < 1) {
+            // Halved: the room is the half that walls or openings close in on every edge of
+            // the rectangle; where both or neither are, it stays whole.
+            std::pair<double, double> plusOpen{}, minusOpen{};
+            const bool plusClosed = halfClosed(corners, x1, y1, dx, dy, 1, &plusOpen),
+                       minusClosed = halfClosed(corners, x1, y1, dx, dy, -1, &minusOpen);
+            if (plusClosed == minusClosed) continue;
+            if ((plusClosed && here < 0) || (minusClosed && here > 0)) {
+                if (openTo) *openTo = plusClosed ? minusOpen : plusOpen;
+                return true;
+            }
+            continue;
+        }
         if ((plus > minus && here < 0) || (minus > plus && here > 0)) return true;
     }
     return false;
@@ -514,6 +568,9 @@ int HsPass::HsRoomClass(int px, int py) const {
     ensureIndex();
     const RoomGrid& g = roomGrid;
     int found = 0;
+    // Where the point lies in the half of a rectangle that a wall cuts off, open to the room
+    // beyond its open edge: that room's.
+    std::optional<std::pair<double, double>> openTo;
     if (g.cols > 0 && px >= g.x0 && py >= g.y0 && (px - g.x0) / g.cell < g.cols &&
         (py - g.y0) / g.cell < g.rows) {
         const int k = (py - g.y0) / g.cell * g.cols + (px - g.x0) / g.cell;
@@ -530,7 +587,11 @@ int HsPass::HsRoomClass(int px, int py) const {
                 inside = ax <= px && px <= bx && ay <= py && py <= by;
                 // A rectangle running past a sloping wall counts only on the wall's side that
                 // holds the most of it.
-                if (inside && !slopedChords.empty() && beyondSlopedWall(j, px, py)) inside = false;
+                std::pair<double, double> open{};
+                if (inside && !slopedChords.empty() && beyondSlopedWall(j, px, py, &open)) {
+                    inside = false;
+                    if (!openTo && (open.first != 0 || open.second != 0)) openTo = open;
+                }
             } else {
                 const float vx[3] = {float(f[1]), float(f[3]), float(f[6])};
                 const float vy[3] = {float(f[2]), float(f[4]), float(f[7])};
@@ -540,6 +601,12 @@ int HsPass::HsRoomClass(int px, int py) const {
             found = kind % 100;
             if (found != 12) break;
         }
+    }
+    if (found == 0 && openTo && openDepth < 2) {
+        ++openDepth;
+        const int cls = HsRoomClass(ri(float(openTo->first)), ri(float(openTo->second)));
+        --openDepth;
+        return cls;
     }
     return found >= 17 ? 1 : roomClassOfKind(found);
 }

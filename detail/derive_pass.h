@@ -131,7 +131,17 @@ struct HsPass {
     // one chord (stored units, x1 y1 x2 y2): a room entered as a rectangle running past a 45°
     // wall counts only on the side of it that holds the most of the rectangle.
     mutable std::vector<std::array<double, 4>> slopedChords;
-    bool beyondSlopedWall(int room, int px, int py) const;
+    // Whether (px, py) lies beyond a sloping wall that cuts the rectangle of `room`; where the
+    // wall halves it, *openTo gets a point just beyond the cut-off half's open edge.
+    bool beyondSlopedWall(int room, int px, int py, std::pair<double, double>* openTo = nullptr) const;
+    mutable int openDepth = 0;
+    // Whether (x, y) lies on a wall or an opening of the floor.
+    bool onClosingElement(double x, double y) const;
+    // Whether every edge of the rectangle `corners` has its stretch on the `sign` side of the
+    // line through (x1, y1) along (dx, dy) lying on a wall or an opening.
+    // Where an edge is open, *open gets a point just beyond it.
+    bool halfClosed(const double (&corners)[4][2], double x1, double y1, double dx, double dy,
+                    int sign, std::pair<double, double>* open) const;
     mutable int indexedFloor = 0;
     void indexFloor() const;
     void ensureIndex() const {

@@ -255,4 +255,39 @@ TEST(DetailCorners, ARoomRunningPastAChamferCountsOnlyInsideIt) {
     EXPECT_TRUE(near(39.3)) << "the room's 22 mm line inside";
 }
 
+TEST(DetailCorners, ARoomHalvedByA45DegreeWallIsTheHalfTheWallsCloseIn) {
+    // A 和室 entered as a square that a 45° wall halves corner to corner, beside 洋室 on the
+    // square's open sides: the room is the half that walls close in on every side; the other
+    // half belongs to the 洋室 it opens to. Closed on both sides, the square stays whole.
+    struct Case {
+        const char* what;
+        std::vector<std::array<int, 4>> partitions;
+        int upperRight, lowerLeft;
+    };
+    const Case cases[] = {
+        {"closed to the north-east", {{2000, 1000, 2000, 2000}}, 2, 1},
+        {"closed to the south-west", {{1000, 2000, 2000, 2000}}, 1, 2},
+        {"closed on both sides", {{2000, 1000, 2000, 2000}, {1000, 2000, 2000, 2000}}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Floor w;
+        w.elem({1000, 1000, 3000, 1000, 1});
+        w.elem({3000, 1000, 3000, 3000, 1});
+        w.elem({3000, 3000, 1000, 3000, 1});
+        w.elem({1000, 3000, 1000, 1000, 1});
+        w.elem({1000, 1000, 2000, 2000, 1});
+        for (const auto& q : c.partitions) w.elem({q[0], q[1], q[2], q[3], 1});
+        w.room(1000, 1000, 2000, 2000, 2);  // 和室
+        w.room(2000, 1000, 3000, 3000, 3);
+        w.room(1000, 2000, 2000, 3000, 3);
+        HsPass p(w.s, {}, false, w.t.app.reporter());
+        p.setUp();
+        p.indexFloor();
+        EXPECT_EQ(p.HsRoomClass(1800, 1200), c.upperRight);
+        EXPECT_EQ(p.HsRoomClass(1200, 1800), c.lowerLeft);
+        EXPECT_EQ(p.HsRoomClass(2500, 2500), 1);
+    }
+}
+
 }  // namespace detail_corners

@@ -218,6 +218,24 @@ TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorn
     }
 }
 
+// A 和室 entered as a square that a 45° partition halves, the half toward the north-east closed
+// in by the outer wall and a partition, the other half open to the 洋室 south of it: the
+// detailed plan and the reference both take the closed half for the 和室 (its finish inside
+// the walls round it) and the open half for the 洋室.
+TEST(DetailReference, ARoomHalvedByA45DegreeWallIsTheHalfTheWallsCloseIn) {
+    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+        return tools::enterAndSaveHouse(a, program, data, "CORNER", 1, 1000, [](tools::HouseBuilder& b) {
+            tools::enterCutCornerHouse(b, 1, false);
+        });
+    }));
+    ASSERT_TRUE(d.made);
+    const detailref::FloorReport r = d.judge(1);
+    for (const auto* pieces : {&r.missing, &r.extra})
+        for (const detailref::Piece& p : *pieces)
+            EXPECT_FALSE(p.what.find("finish line") != std::string::npos && p.paperMm > 2)
+                << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
+
 // Openings laid on walls away from the corners, without columns: at each jamb the wall going on
 // in line ends in a line across its band, and the reference finds nothing missing or extra.
 TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {

@@ -625,6 +625,9 @@ void Floor::buildRegions() {
                 }
             }
         }
+    std::vector<long> regionCells(size_t(next), 0);
+    for (int id : region_)
+        if (id >= 0) ++regionCells[size_t(id)];
     // The regions by the rooms that lie in them for the most part.
     regionClass_.assign(size_t(next), 0);
     std::vector<std::map<int, double>> classArea(static_cast<size_t>(next));
@@ -646,6 +649,12 @@ void Floor::buildRegions() {
         double best = 0;
         for (const auto& [id, n] : cells)
             if (n > best) best = n, r.home = id;
+        // A rectangle halved by a wall lies in the region it closes in: of the regions that
+        // hold as much of it, the one that lies most within it.
+        double share = 0;
+        for (const auto& [id, n] : cells)
+            if (id > 0 && n >= 0.9 * best && n / double(regionCells[size_t(id)]) > share)
+                share = n / double(regionCells[size_t(id)]), r.home = id;
         if (r.home > 0) classArea[size_t(r.home)][roomClassOf(r.kind)] += r.area;
     }
     // The outside is the region at the raster's corner; a region that holds no room is as the
