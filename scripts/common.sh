@@ -98,7 +98,9 @@ suite_build_instrumented() {
 # suite_package DIR: the Debian package of a build folder, and a look at what it holds and needs.
 suite_package() {
   local dir=$1 deb files depends need
-  (cd "$dir" && cpack -G DEB >/dev/null)
+  # The package holds files with Japanese names, which cpack's archiver writes only under a
+  # UTF-8 locale; a bare environment (LANG unset) gives it the C locale.
+  (cd "$dir" && LC_ALL=C.UTF-8 cpack -G DEB >/dev/null)
   deb=$(ls -t "$dir"/brakmoor_*.deb | head -n 1)
   files=$(dpkg-deb -c "$deb")
   for need in ./usr/bin/brakmoor ./usr/bin/pennwyl ./usr/share/applications/brakmoor.desktop \
