@@ -350,6 +350,30 @@ TEST(DetailOpenings, OpeningsInLineWithAWallMeetingTheirJointRunTheOpenFaceThrou
     EXPECT_FALSE(hasLine(v, 1452, 972, 1480, 972));
 }
 
+TEST(DetailOpenings, AHangingWallRunsItsFacesToADoorInLine) {
+    // A door and a hanging wall end to end with nothing else at their joint, a wall going on in
+    // line at the hanging wall's other end: its dotted faces start at the door's frame (no jamb
+    // piece stands there) and stop at the wall's jamb piece (28 stored units short of 1960).
+    Floor w;
+    w.elem({1000, 1000, 1480, 1000, 4, 0, 0, 0});
+    w.elem({1480, 1000, 1960, 1000, 8});
+    w.elem({1960, 1000, 2440, 1000, 1});
+    w.room(0, 0, 3000, 1000, 3);
+    w.room(0, 1000, 3000, 2000, 3);
+    HsPass p = w.pass();
+    p.indexFloor();
+    p.makeWallEnds();
+    p.prepareElement(2);
+    const std::vector<Rec> v = lines(p);
+    std::vector<std::array<int, 4>> dotted;
+    for (const Rec& r : v)
+        if (r[5] == 2) dotted.push_back({std::min(r[1], r[3]), r[2], std::max(r[1], r[3]), r[4]});
+    std::sort(dotted.begin(), dotted.end(), [](const auto& a, const auto& b) { return a[1] < b[1]; });
+    ASSERT_EQ(dotted.size(), 2u);
+    EXPECT_EQ(dotted[0], (std::array{1480, 972, 1932, 972}));
+    EXPECT_EQ(dotted[1], (std::array{1480, 1028, 1932, 1028}));
+}
+
 TEST(DetailOpenings, NothingOfAnOpeningCrossesAColumnOrAWallStandingOnItsMiddle) {
     // A sliding door with a column at its middle and a wall going south from there: the
     // door's lines stop at the column's square (28 stored units about its point) and at the
