@@ -774,8 +774,22 @@ void HsPass::HsShutter() {
 
 void HsPass::HsTarekabe() {
     HsDirection();
-    faceLine(t * u, -t * u, true);
-    faceLine(t * u, t * u, true);
+    // The lines keep clear of the jamb piece a wall ends in at each end; where only a door or
+    // a window goes on in line, no jamb piece stands there and they run to its frame.
+    auto inset = [&](int end) {
+        if (!Ends || !Ends->banded(CurElem) || Ends->wallAtEnd(CurElem, end)) return t;
+        for (const float v : {-h, h})
+            if (Ends->openingInLine(CurElem, end, double(v))) return 0.0f;
+        return t;
+    };
+    const float a = inset(0), b = inset(1);
+    for (const float side : {-1.0f, 1.0f}) {
+        const float c = side * t * u;
+        const int X1 = localX(a * u, c), Y1 = localY(a * u, c);
+        const int X2 = ri(float(x2) + 10.0f * (-b * u * ux + c * uy));
+        const int Y2 = ri(float(y2) + 10.0f * (c * ux + b * u * uy));
+        HsEmitDot(X1, Y1, X2, Y2);
+    }
 }
 
 void HsPass::HsOrido() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "core/recording_canvas.h"
 #include "derive_fixture.h"
@@ -348,6 +349,49 @@ TEST(DetailOpenings, OpeningsInLineWithAWallMeetingTheirJointRunTheOpenFaceThrou
     // On the north the wall's own faces close the joint: neither opening draws one there.
     EXPECT_FALSE(hasLine(v, 1480, 972, 1508, 972));
     EXPECT_FALSE(hasLine(v, 1452, 972, 1480, 972));
+}
+
+TEST(DetailOpenings, AHangingWallRunsItsFacesToAnOpeningAtItsEnd) {
+    // A hanging wall from 1480 to 1960 along y 1000 between two rooms. At an end where a wall
+    // goes on in line its dotted faces stop at the wall's jamb piece (28 stored units); where
+    // a door goes on in line instead, no jamb piece stands there and they run to its frame;
+    // where a sliding door passes through the end they stop at its band's face (28 units short
+    // of its axis), not inside it.
+    using Elem = std::array<int, 8>;
+    struct Case {
+        const char* what;
+        std::vector<Elem> others;
+        int from, to;
+    };
+    const Elem wallWest{1000, 1000, 1480, 1000, 1, 0, 0, 0};
+    const Elem wallEast{1960, 1000, 2440, 1000, 1, 0, 0, 0};
+    const Elem doorWest{1000, 1000, 1480, 1000, 4, 0, 0, 0};
+    const Elem slidingThrough{1960, 500, 1960, 1500, 2, 2000, 0, 0};
+    const Case cases[] = {
+        {"walls at both ends", {wallWest, wallEast}, 1508, 1932},
+        {"a door in line at its start", {doorWest, wallEast}, 1480, 1932},
+        {"a sliding door through its end", {wallWest, slidingThrough}, 1508, 1932},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Floor w;
+        w.elem({1480, 1000, 1960, 1000, 8});
+        for (const Elem& e : c.others) w.elem({e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7]});
+        w.room(0, 0, 3000, 1000, 3);
+        w.room(0, 1000, 3000, 2000, 3);
+        HsPass p = w.pass();
+        p.indexFloor();
+        p.makeWallEnds();
+        p.prepareElement(1);
+        std::vector<std::array<int, 4>> dotted;
+        for (const Rec& r : lines(p))
+            if (r[5] == 2) dotted.push_back({std::min(r[1], r[3]), r[2], std::max(r[1], r[3]), r[4]});
+        std::sort(dotted.begin(), dotted.end(),
+                  [](const auto& a, const auto& b) { return a[1] < b[1]; });
+        ASSERT_EQ(dotted.size(), 2u);
+        EXPECT_EQ(dotted[0], (std::array{c.from, 972, c.to, 972}));
+        EXPECT_EQ(dotted[1], (std::array{c.from, 1028, c.to, 1028}));
+    }
 }
 
 TEST(DetailOpenings, NothingOfAnOpeningCrossesAColumnOrAWallStandingOnItsMiddle) {
