@@ -90,8 +90,27 @@ std::string labelText(int code) {
 // wall's side that holds the most of it. Each wall (or element taking a wall's place) whose
 // line runs neither level nor upright and whose ends lie on or outside the rectangle's sides
 // cuts it; 1 where none does.
-double shareInsideSlopedWalls(const AppState& s, int floor, double x1, double y1, double x2,
-                              double y2) {
+struct SlopedWall {
+    double x1, y1, x2, y2;
+};
+
+// The walls of a floor (and the elements taking a wall's place) whose lines run neither level
+// nor upright, in table order: gathered once per floor, so that each room looks only at these.
+std::vector<SlopedWall> slopedWallsOf(const AppState& s, int floor) {
+    std::vector<SlopedWall> out;
+    for (int k = 1; k < s.PlanElemNext(1, floor) && k <= s.PlanElem.UBound(3); ++k) {
+        const int code = s.PlanElem(5, floor, k);
+        if (code == 0 || !(isFullWall(code) || takesWallPlace(code))) continue;
+        const double ex1 = s.PlanElem(1, floor, k), ey1 = s.PlanElem(2, floor, k);
+        const double ex2 = s.PlanElem(3, floor, k), ey2 = s.PlanElem(4, floor, k);
+        if (std::fabs(ex2 - ex1) < 30 || std::fabs(ey2 - ey1) < 30) continue;
+        out.push_back({ex1, ey1, ex2, ey2});
+    }
+    return out;
+}
+
+double shareInsideSlopedWalls(const std::vector<SlopedWall>& walls, double x1, double y1,
+                              double x2, double y2) {
     const double ax = std::min(x1, x2), ay = std::min(y1, y2);
     const double bx = std::max(x1, x2), by = std::max(y1, y2);
     const double whole = (bx - ax) * (by - ay);
@@ -127,13 +146,9 @@ double shareInsideSlopedWalls(const AppState& s, int floor, double x1, double y1
         return out;
     };
     bool cut = false;
-    for (int k = 1; k < s.PlanElemNext(1, floor) && k <= s.PlanElem.UBound(3); ++k) {
-        const int code = s.PlanElem(5, floor, k);
-        if (code == 0 || !(isFullWall(code) || takesWallPlace(code))) continue;
-        const double ex1 = s.PlanElem(1, floor, k), ey1 = s.PlanElem(2, floor, k);
-        const double ex2 = s.PlanElem(3, floor, k), ey2 = s.PlanElem(4, floor, k);
+    for (const SlopedWall& w : walls) {
+        const double ex1 = w.x1, ey1 = w.y1, ex2 = w.x2, ey2 = w.y2;
         const double dx = ex2 - ex1, dy = ey2 - ey1;
-        if (std::fabs(dx) < 30 || std::fabs(dy) < 30) continue;
         auto outsideOrOn = [&](double x, double y) {
             return x <= ax + 1 || x >= bx - 1 || y <= ay + 1 || y >= by - 1;
         };
@@ -431,7 +446,7 @@ class FinishAreaRun {
                           2;
         }
         if (!m.triangle) {
-            const double share = shareInsideSlopedWalls(s_, f, x1, y1, x2, y2);
+            const double share = shareInsideSlopedWalls(slopedWalls(f), x1, y1, x2, y2);
             if (share < 1) area *= share;
         }
         m.floorArea = m.ceilingArea = static_cast<Single>(truncatedHundredths(area));
@@ -533,6 +548,12 @@ class FinishAreaRun {
     int floors_;
     std::array<std::vector<FinishEntry>, 6> table_;
     std::array<std::optional<FloorWallElements>, 6> walls_;
+    std::array<std::optional<std::vector<SlopedWall>>, 6> sloped_;
+    const std::vector<SlopedWall>& slopedWalls(int f) {
+        auto& sloped = sloped_[static_cast<size_t>(f)];
+        if (!sloped) sloped = slopedWallsOf(s_, f);
+        return *sloped;
+    }
     // A floor's entries by kind and corners (the first of equal ones), and the last of a kind.
     struct FinishIndex {
         std::map<std::array<int, 7>, size_t> byCorners, byFourCorners;
