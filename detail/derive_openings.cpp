@@ -38,10 +38,28 @@ void HsPass::HsEndClass(int self) {
                 (meets(ax, ay) || meets(bx, by)))
                 opening = true;
         });
-        return joined || column || !opening ? 1 : 0;
+        // Two openings meeting at an angle close the corner as where a wall turns it.
+        return joined || column || !opening || openingTurnsAt(self, px, py) ? 1 : 0;
     };
     EndA = endClass(x1, y1);
     EndB = endClass(x2, y2);
+}
+
+bool HsPass::openingTurnsAt(int self, int px, int py) const {
+    const long long dx = pe(3, self) - pe(1, self), dy = pe(4, self) - pe(2, self);
+    int others = 0;
+    bool turns = false;
+    forEachAt(px, py, [&](int j) {
+        const int m = pe(5, j) % 100;
+        if (j == self || !(m == 2 || (m >= 4 && m <= 8) || m == 11)) return;
+        const int ax = pe(1, j), ay = pe(2, j), bx = pe(3, j), by = pe(4, j);
+        if (!((ax == px && ay == py) || (bx == px && by == py))) return;
+        ++others;
+        turns = dx * (by - ay) - dy * (bx - ax) != 0;
+    });
+    // Where more openings meet (two in line and one from the side), those in line meet
+    // through their joint and the one from the side ends on it as before.
+    return others == 1 && turns;
 }
 
 int HsPass::endTreatment(bool atA) {
@@ -309,7 +327,9 @@ void HsPass::jambLines(bool swapped) {
         // At a corner, where a wall meets the end from the side and none goes on in line, the
         // face on the corner's outer side runs from the jamb on round the end to the wall's
         // outer face.
-        if (walls == 0 && Ends->wallAtEnd(CurElem, end)) {
+        const int px = end == 0 ? sx : ex, py = end == 0 ? sy : ey;
+        const bool corner = Ends->wallAtEnd(CurElem, end) || openingTurnsAt(CurElem, px, py);
+        if (walls == 0 && corner) {
             for (const float side : {-1.0f, 1.0f}) {
                 const float v = swapped ? -side : side;
                 const WallEnds::Span sp = Ends->line(CurElem, double(v * h));
@@ -324,7 +344,7 @@ void HsPass::jambLines(bool swapped) {
         }
         // The wall going on in line ends at the jamb, or the wall meeting the end from the side
         // (in a T or at a corner) has its face there: a line across the band closes it.
-        if (walls >= 1 || Ends->wallAtEnd(CurElem, end)) {
+        if (walls >= 1 || corner) {
             if (w == 0)
                 mmLine(t, -t, t, t);
             else

@@ -224,6 +224,9 @@ struct HsPass {
     // stored ones exchanged.
     void jambLines(bool swapped);
     void HsEndClass(int self);
+    // Whether one other opening, and no more, has an end at (px, py) and meets opening `self`
+    // there at an angle: the two stand in the corner of the walls they are laid in.
+    bool openingTurnsAt(int self, int px, int py) const;
     // What stands at each end of opening `i` (HsEndClass), its direction, and the room class
     // on each side of its middle.
     void readEndsAndSides(int i);

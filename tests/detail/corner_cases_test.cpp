@@ -221,6 +221,60 @@ TEST(DetailCorners, AnOpeningEndingAtACornerClosesTheFaceRoundIt) {
     }
 }
 
+TEST(DetailCorners, TwoOpeningsMeetingAtACornerCloseItAsAWallCorner) {
+    // A corner window: an opening along y 1000 and one along x 1960 meet at (1960, 1000), the
+    // outside to the north and east, walls going on beyond them. The corner's square (half a
+    // thickness, 28 stored units, about the point) is closed as where the walls turn it: each
+    // opening is closed across at the square's side, the two outer faces run round the square
+    // and meet, and neither opening's lines run on into the square.
+    struct Pair {
+        const char* what;
+        std::array<int, 3> west, south;  // kind and the two attributes of each opening
+    };
+    for (const Pair& c : {Pair{"sliding doors", {2, 2002, 1800}, {2, 2002, 1800}},
+                          Pair{"fixed windows", {6, 0, 1800}, {6, 0, 1800}},
+                          Pair{"a sliding door and a fixed window", {2, 2002, 1800}, {6, 0, 1800}}}) {
+        Floor w;
+        w.elem({1000, 1000, 1480, 1000, 1});
+        w.elem({1480, 1000, 1960, 1000, c.west[0], c.west[1], c.west[2], 0});
+        w.elem({1960, 1000, 1960, 1480, c.south[0], c.south[1], c.south[2], 0});
+        w.elem({1960, 1480, 1960, 1960, 1});
+        w.room(1000, 1000, 1960, 1960, 3);
+        const std::vector<Rec> v = w.plan();
+        // Whether drawn lines along it cover the segment from (x1, y1) to (x2, y2), which runs
+        // along x or y.
+        auto covered = [&](int x1, int y1, int x2, int y2) {
+            const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+            for (int k = 0; k <= n; ++k) {
+                const int x = x1 + (x2 - x1) * k / n, y = y1 + (y2 - y1) * k / n;
+                const bool on = std::any_of(v.begin(), v.end(), [&](const Rec& r) {
+                    if (r[5] != 1) return false;
+                    if (x1 == x2)
+                        return r[1] == r[3] && r[1] == x && y >= std::min(r[2], r[4]) &&
+                               y <= std::max(r[2], r[4]);
+                    return r[2] == r[4] && r[2] == y && x >= std::min(r[1], r[3]) &&
+                           x <= std::max(r[1], r[3]);
+                });
+                if (!on) return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(covered(1932, 972, 1988, 972)) << c.what << ": the north face round the corner";
+        EXPECT_TRUE(covered(1988, 972, 1988, 1028)) << c.what << ": the east face round the corner";
+        EXPECT_TRUE(covered(1932, 972, 1932, 1028)) << c.what << ": the west opening's jamb";
+        EXPECT_TRUE(covered(1932, 1028, 1988, 1028)) << c.what << ": the south opening's jamb";
+        for (const Rec& l : v) {
+            if (l[5] != 1) continue;
+            const bool along = l[2] == l[4] && l[2] > 973 && l[2] < 1027 &&
+                               std::max(l[1], l[3]) > 1934 && std::min(l[1], l[3]) < 1986;
+            const bool down = l[1] == l[3] && l[1] > 1933 && l[1] < 1987 &&
+                              std::max(l[2], l[4]) > 974 && std::min(l[2], l[4]) < 1026;
+            EXPECT_FALSE(along || down)
+                << c.what << ": inside the corner " << l[1] << " " << l[2] << " " << l[3] << " " << l[4];
+        }
+    }
+}
+
 TEST(DetailCorners, ARoomRunningPastAChamferCountsOnlyInsideIt) {
     // A square room entered as one rectangle running past its north-east corner, cut at 45° by
     // a wall, a fixed window and a wall laid end to end: beyond the cut the
