@@ -306,6 +306,45 @@ TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
     }
 }
 
+// A bay window's waist wall on the main wall's line, an ordinary room on one side: the room's
+// two finish lines run along its face there as along any waist wall's, and the reference takes
+// them for the room's finish, finding nothing extra on the floor.
+TEST(DetailReference, TheRoomsFinishRunsAlongABayWindowsWaistWall) {
+    for (const int house : {4, 10}) {
+        SCOPED_TRACE("house " + std::to_string(house));
+        Detailed d(tools::corpusHouse(house));
+        ASSERT_TRUE(d.made);
+        const AppState& s = d.app.s;
+        const double module = d.work.ModuleMm, u = 96.0 / module;
+        const double h = 48.0 * s.PlanSetting(8) / module;
+        const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+        int bays = 0;
+        for (int w = 1; w < s.PlanElemNext(1, 1); ++w) {
+            if (!isBayMainWall(s.PlanElem(5, 1, w)) || s.PlanElem(5, 1, w) % 100 != 18) continue;
+            ++bays;
+            const double ax = s.PlanElem(1, 1, w), ay = s.PlanElem(2, 1, w);
+            const double vx = s.PlanElem(3, 1, w) - ax, vy = s.PlanElem(4, 1, w) - ay;
+            const double len = std::hypot(vx, vy), ex = vx / len, ey = vy / len;
+            // The finish line at each offset, on either side, covering the wall's middle.
+            for (const double finish : {10 * (h + 22 * u), 10 * (h + 45 * u)}) {
+                const bool along = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    auto across = [&](double x, double y) { return (x - ax) * ey - (y - ay) * ex; };
+                    auto at = [&](double x, double y) { return (x - ax) * ex + (y - ay) * ey; };
+                    const double a1 = across(l.x1, l.y1), a2 = across(l.x2, l.y2);
+                    const double t1 = at(l.x1, l.y1), t2 = at(l.x2, l.y2);
+                    return std::abs(a1 - a2) < 1 && std::abs(std::abs(a1) - finish) < 1.5 &&
+                           std::min(t1, t2) <= 0.1 * len && std::max(t1, t2) >= 0.9 * len;
+                });
+                EXPECT_TRUE(along) << "the finish line " << finish << " from the axis";
+            }
+        }
+        EXPECT_GT(bays, 0);
+        const detailref::FloorReport r = d.judge(1);
+        for (const detailref::Piece& p : r.extra)
+            ADD_FAILURE() << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+    }
+}
+
 // Openings laid on walls away from the corners, without columns: at each jamb the wall going on
 // in line ends in a line across its band, and the reference finds nothing missing or extra.
 TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
