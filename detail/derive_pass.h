@@ -278,7 +278,12 @@ struct HsPass {
     // The corners (qx, qy) of the four-point room (px, py) with each side that lies on a full
     // wall's axis moved in to the wall's face (stored units).
     void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
-    void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0);
+    // A mat's lines, each kept to the half-planes of `keep` (a·x + b·y ≥ c, stored units).
+    void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
+                  const std::vector<std::array<double, 3>>& keep);
+    // The half-planes holding the part of room `room`'s rectangle that is the room, off the
+    // band of each sloping wall that cuts the rectangle.
+    std::vector<std::array<double, 3>> roomSideOfSlopedWalls(int room) const;
     void HsFaceFinish();
     // The end factors, caps and moved ends of the working face record's finish lines; endsS
     // and endsE where the wall ends decide the start or the end instead.

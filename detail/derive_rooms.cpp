@@ -14,10 +14,22 @@ enum TatamiShape { Horizontal, Vertical, HalfMat };
 
 }  // namespace
 
-void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0) {
+void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
+                      const std::vector<std::array<double, 3>>& keep) {
     auto line = [&](float ax, float ay, float bx, float by) {
-        HsEmitLine(ri(float(X0) + 10.0f * ax), ri(float(Y0) + 10.0f * ay),
-                   ri(float(X0) + 10.0f * bx), ri(float(Y0) + 10.0f * by));
+        const double x1 = float(X0) + 10.0f * ax, y1 = float(Y0) + 10.0f * ay;
+        const double x2 = float(X0) + 10.0f * bx, y2 = float(Y0) + 10.0f * by;
+        double t0 = 0, t1 = 1;
+        for (const auto& [na, nb, c] : keep) {
+            const double f1 = na * x1 + nb * y1 - c, f2 = na * x2 + nb * y2 - c;
+            if (f1 < 0 && f2 < 0) return;
+            if (f1 < 0) t0 = std::max(t0, f1 / (f1 - f2));
+            if (f2 < 0) t1 = std::min(t1, f1 / (f1 - f2));
+        }
+        if (t1 - t0 < 1e-6) return;
+        const int X1 = ri(x1 + t0 * (x2 - x1)), Y1 = ri(y1 + t0 * (y2 - y1));
+        const int X2 = ri(x1 + t1 * (x2 - x1)), Y2 = ri(y1 + t1 * (y2 - y1));
+        if (X1 != X2 || Y1 != Y2) HsEmitLine(X1, Y1, X2, Y2);
     };
     if (shape == Vertical) {
         line(a, b, a, b + 2 * cy);
@@ -89,6 +101,43 @@ void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double
     }
 }
 
+std::vector<std::array<double, 3>> HsPass::roomSideOfSlopedWalls(int room) const {
+    std::vector<std::array<double, 3>> keep;
+    ensureIndex();
+    if (slopedChords.empty()) return keep;
+    const int floor = s.CurFloor;
+    const double ax = std::min(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double bx = std::max(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double ay = std::min(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    const double by = std::max(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    const double corners[4][2] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}};
+    for (const std::array<double, 4>& chord : slopedChords) {
+        const double dx = chord[2] - chord[0], dy = chord[3] - chord[1], len = std::hypot(dx, dy);
+        if (len < 1) continue;
+        // The unit normal n and the chord's line n·p = c; a point inside the rectangle on each
+        // side (the mean of the corners there) tells which side the room is on.
+        const double nx = -dy / len, ny = dx / len, c = nx * chord[0] + ny * chord[1];
+        double sum[2][2] = {{0, 0}, {0, 0}};
+        int count[2] = {0, 0};
+        for (const auto& p : corners) {
+            const double v = nx * p[0] + ny * p[1] - c;
+            if (std::abs(v) < 1) continue;
+            const int k = v > 0 ? 0 : 1;
+            sum[k][0] += p[0], sum[k][1] += p[1], ++count[k];
+        }
+        if (count[0] == 0 || count[1] == 0) continue;
+        const int plusX = ri(sum[0][0] / count[0]), plusY = ri(sum[0][1] / count[0]);
+        const int minusX = ri(sum[1][0] / count[1]), minusY = ri(sum[1][1] / count[1]);
+        const bool plusOff = beyondSlopedWall(room, plusX, plusY);
+        const bool minusOff = beyondSlopedWall(room, minusX, minusY);
+        if (plusOff == minusOff) continue;
+        // Kept: the room's side, beyond the wall's face.
+        const double sign = plusOff ? -1.0 : 1.0;
+        keep.push_back({sign * nx, sign * ny, sign * c + 10.0 * h});
+    }
+    return keep;
+}
+
 void HsPass::HsRoomMarks() {
     const int floor = s.CurFloor;
     for (int i = 1; i <= s.RoomElemNext(floor) - 1 && !left(); ++i) {
@@ -130,8 +179,11 @@ void HsPass::HsRoomMarks() {
             const float cx = std::abs(float(nx * 48) - 2 * h) / float(nx);
             const float cy = std::abs(float(ny * 48) - 2 * h) / float(ny);
             const float e = 30 * u;
+            // Where a sloping wall cuts the rectangle, the mats are drawn only in the part of it
+            // that is the room, up to the wall's face.
+            const std::vector<std::array<double, 3>> keep = roomSideOfSlopedWalls(i);
             auto mat = [&](int shape, float a, float b) {
-                HsTatami(shape, a, b, cx, cy, e, X0, Y0);
+                HsTatami(shape, a, b, cx, cy, e, X0, Y0, keep);
             };
             if (nx == 3 && ny == 3) {
                 mat(Horizontal, 0, 0);

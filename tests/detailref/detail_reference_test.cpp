@@ -236,6 +236,115 @@ TEST(DetailReference, ARoomHalvedByA45DegreeWallIsTheHalfTheWallsCloseIn) {
                 << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
 }
 
+// The same halved 和室 on a floor without columns and one with them: its tatami are laid only
+// in the closed half, each mat's lines ending on the 45° wall's face, so that no line of them
+// runs inside the wall's band or on into the 洋室 half, and the reference finds no line inside
+// a wall there.
+TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
+    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+        return tools::enterAndSaveHouse(a, program, data, "CORNER", 2, 1000, [](tools::HouseBuilder& b) {
+            tools::enterCutCornerHouse(b, 1, false);
+            tools::enterCutCornerHouse(b, 2, true);
+        });
+    }));
+    ASSERT_TRUE(d.made);
+    const AppState& s = d.app.s;
+    // The wall's half thickness at the module the detailed plan reads back.
+    const double h = 10.0 * 48.0 * s.PlanSetting(8) / d.work.ModuleMm;
+    for (int floor = 1; floor <= 2; ++floor) {
+        SCOPED_TRACE("floor " + std::to_string(floor));
+        // The 和室's rectangle; the partition runs along its diagonal from (ax, ay) to
+        // (bx, by), the corner (bx, ay) on the closed side.
+        int room = 0;
+        for (int i = 1; i < s.RoomElemNext(floor) && room == 0; ++i)
+            if (s.RoomElem(5, floor, i) == 2 && s.RoomElem(8, floor, i) < 10000) room = i;
+        ASSERT_NE(room, 0);
+        const double ax = std::min(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+        const double bx = std::max(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+        const double ay = std::min(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+        const double by = std::max(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+        // The 45° partition's axis, from the wall crossing the rectangle's inside.
+        double wx = 0, wy = 0, vx = 0, vy = 0;
+        for (int w = 1; w < s.PlanElemNext(1, floor); ++w) {
+            if (s.PlanElem(5, floor, w) % 100 != 1) continue;
+            const double x1 = s.PlanElem(1, floor, w), y1 = s.PlanElem(2, floor, w);
+            const double x2 = s.PlanElem(3, floor, w), y2 = s.PlanElem(4, floor, w);
+            const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+            if (std::abs(x2 - x1) > 30 && std::abs(y2 - y1) > 30 && mx > ax && mx < bx &&
+                my > ay && my < by)
+                wx = x1, wy = y1, vx = x2 - x1, vy = y2 - y1;
+        }
+        ASSERT_GT(std::hypot(vx, vy), 0);
+        const double sign = vx * (ay - wy) - vy * (bx - wx) > 0 ? 1 : -1;
+        // Signed distance from the axis, positive toward the closed corner.
+        auto closedSide = [&](double x, double y) {
+            return sign * (vx * (y - wy) - vy * (x - wx)) / std::hypot(vx, vy);
+        };
+        ASSERT_GT(closedSide(bx, ay), 0);
+        int mats = 0;
+        for (const detailref::DrawnLine& l : detailref::floorLines(d.work, floor)) {
+            // The mats' lines run square to the rectangle, clear of its sides' faces.
+            if (std::abs(l.x1 - l.x2) > 0.5 && std::abs(l.y1 - l.y2) > 0.5) continue;
+            bool counted = false;
+            for (int k = 0; k <= 20; ++k) {
+                const double px = l.x1 + (l.x2 - l.x1) * k / 20, py = l.y1 + (l.y2 - l.y1) * k / 20;
+                if (px < ax + 2 * h || px > bx - 2 * h || py < ay + 2 * h || py > by - 2 * h) continue;
+                if (!counted) ++mats, counted = true;
+                EXPECT_GT(closedSide(px, py), h - 2)
+                    << l.x1 << " " << l.y1 << " " << l.x2 << " " << l.y2;
+                if (closedSide(px, py) <= h - 2) break;
+            }
+        }
+        EXPECT_GT(mats, 4) << "the mats are drawn in the closed half";
+        for (const detailref::Piece& p : d.judge(floor).extra) {
+            const double mx = (p.x1 + p.x2) / 2, my = (p.y1 + p.y2) / 2;
+            // Clear of the corners, where the columns on floor 2 stand.
+            const bool inRoom = mx > ax + 2 * h && mx < bx - 2 * h && my > ay + 2 * h && my < by - 2 * h;
+            EXPECT_FALSE(inRoom && p.what == "a line inside a wall")
+                << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+        }
+    }
+}
+
+// A bay window's waist wall on the main wall's line, an ordinary room on one side: the room's
+// two finish lines run along its face there as along any waist wall's, and the reference takes
+// them for the room's finish, finding nothing extra on the floor.
+TEST(DetailReference, TheRoomsFinishRunsAlongABayWindowsWaistWall) {
+    for (const int house : {4, 10}) {
+        SCOPED_TRACE("house " + std::to_string(house));
+        Detailed d(tools::corpusHouse(house));
+        ASSERT_TRUE(d.made);
+        const AppState& s = d.app.s;
+        const double module = d.work.ModuleMm, u = 96.0 / module;
+        const double h = 48.0 * s.PlanSetting(8) / module;
+        const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
+        int bays = 0;
+        for (int w = 1; w < s.PlanElemNext(1, 1); ++w) {
+            if (!isBayMainWall(s.PlanElem(5, 1, w)) || s.PlanElem(5, 1, w) % 100 != 18) continue;
+            ++bays;
+            const double ax = s.PlanElem(1, 1, w), ay = s.PlanElem(2, 1, w);
+            const double vx = s.PlanElem(3, 1, w) - ax, vy = s.PlanElem(4, 1, w) - ay;
+            const double len = std::hypot(vx, vy), ex = vx / len, ey = vy / len;
+            // The finish line at each offset, on either side, covering the wall's middle.
+            for (const double finish : {10 * (h + 22 * u), 10 * (h + 45 * u)}) {
+                const bool along = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    auto across = [&](double x, double y) { return (x - ax) * ey - (y - ay) * ex; };
+                    auto at = [&](double x, double y) { return (x - ax) * ex + (y - ay) * ey; };
+                    const double a1 = across(l.x1, l.y1), a2 = across(l.x2, l.y2);
+                    const double t1 = at(l.x1, l.y1), t2 = at(l.x2, l.y2);
+                    return std::abs(a1 - a2) < 1 && std::abs(std::abs(a1) - finish) < 1.5 &&
+                           std::min(t1, t2) <= 0.1 * len && std::max(t1, t2) >= 0.9 * len;
+                });
+                EXPECT_TRUE(along) << "the finish line " << finish << " from the axis";
+            }
+        }
+        EXPECT_GT(bays, 0);
+        const detailref::FloorReport r = d.judge(1);
+        for (const detailref::Piece& p : r.extra)
+            ADD_FAILURE() << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+    }
+}
+
 // Openings laid on walls away from the corners, without columns: at each jamb the wall going on
 // in line ends in a line across its band, and the reference finds nothing missing or extra.
 TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {

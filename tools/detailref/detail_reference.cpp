@@ -235,6 +235,8 @@ class Floor {
     std::vector<Column> columns_;
     std::vector<Room> rooms_;
     std::vector<Poly> bayBoxes_;
+    // The waist walls a bay window stands on, along the main wall's line (ends).
+    std::vector<std::pair<V, V>> bayWaists_;
     std::vector<Poly> solid_;
     // The band a piece belongs to, −1 for a corner, −2 − k for column k.
     std::vector<int> solidBand_;
@@ -316,6 +318,7 @@ void Floor::readElements() {
             }
             // Its sliding doors, fixes and the corrected wall take the wall's place.
             if (opening || waist) raws.push_back({i, code, a, b});
+            if (waist) bayWaists_.push_back({a, b});
             continue;
         }
         if (wall || waist || opening) raws.push_back({i, code, a, b});
@@ -787,6 +790,21 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
     const V la{l.x1, l.y1}, lb{l.x2, l.y2};
     const V lu = unit(lb - la);
     auto parallel = [&](V u) { return std::abs(dot(lu, u)) > 0.9995; };
+    // The finish lines of an ordinary room beside a bay window's waist wall: the waist wall
+    // stands below the bay's sill and its room face is finished like any waist wall's, the
+    // lines running on to the finish of the walls it meets.
+    for (const auto& [wa, wb] : bayWaists_) {
+        const V u = unit(wb - wa), n = left(u);
+        const double len = norm(wb - wa), reach = h_ + su(45) + eps_;
+        if (!parallel(u)) continue;
+        const double va = dot(la - wa, n), vb = dot(lb - wa, n);
+        if (std::abs(va - vb) > eps_) continue;
+        const bool atFinish = std::abs(std::abs(va) - (h_ + su(22))) < eps_ ||
+                              std::abs(std::abs(va) - (h_ + su(45))) < eps_;
+        const double t = dot(p - wa, u);
+        const V side = wa + 0.5 * len * u + (va > 0 ? 1.0 : -1.0) * (h_ + su(45) + rcell_ + 3) * n;
+        if (atFinish && t >= -reach && t <= len + reach && classAt(side) == 1) return {};
+    }
     // A column's square: its edges and diagonals, or anything within another column's box.
     const int col = columnAt(p, eps_);
     if (col >= 0) {
