@@ -795,9 +795,25 @@ void HsPass::HsShutter() {
 void HsPass::HsTarekabe() {
     HsDirection();
     // The lines keep clear of the jamb piece a wall ends in at each end; where only a door or
-    // a window goes on in line, no jamb piece stands there and they run to its frame.
+    // a window goes on in line, no jamb piece stands there and they run to its frame. On the
+    // middle of an outer opening, whose figure keeps to the outside of its axis and leaves the
+    // band open on the room's side, they run on to that axis as a wall's faces do; inside an
+    // opening between rooms they stop at its band's face.
+    auto outerOpening = [&](int o) {
+        const float ax = float(pe(1, o)), ay = float(pe(2, o));
+        const float bx = float(pe(3, o)), by = float(pe(4, o));
+        const float len = std::hypot(bx - ax, by - ay);
+        if (len <= 0) return false;
+        const float mx = (ax + bx) / 2, my = (ay + by) / 2;
+        const float nx = -(by - ay) / len * 50, ny = (bx - ax) / len * 50;
+        return HsRoomClass(ri(mx + nx), ri(my + ny)) == 0 ||
+               HsRoomClass(ri(mx - nx), ri(my - ny)) == 0;
+    };
     auto inset = [&](int end) {
-        if (!Ends || !Ends->banded(CurElem) || Ends->wallAtEnd(CurElem, end)) return t;
+        if (!Ends || !Ends->banded(CurElem)) return t;
+        if (const std::optional<int> o = Ends->onOpeningMiddle(CurElem, end); o && outerOpening(*o))
+            return 0.0f;
+        if (Ends->wallAtEnd(CurElem, end)) return t;
         for (const float v : {-h, h})
             if (Ends->openingInLine(CurElem, end, double(v))) return 0.0f;
         return t;

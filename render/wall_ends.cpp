@@ -503,7 +503,7 @@ bool WallEnds::wallAtEnd(int i, int end) const {
 
 std::optional<int> WallEnds::onOpeningMiddle(int i, int end) const {
     const Band* b = bandOf(i);
-    if (!b || !b->wall) return std::nullopt;
+    if (!b) return std::nullopt;
     const End& e = b->ends[end];
     const std::span<const Ray> r = rays(e);
     if (e.column || r.size() != 2 || !r[0].through || !r[1].through || r[0].band != r[1].band)

@@ -93,8 +93,8 @@ class WallEnds {
     // Whether a wall (not a waist wall) meets end `end` of opening i, at any angle, no column
     // standing there.
     bool wallAtEnd(int i, int end) const;
-    // The opening on whose middle end `end` of wall i stands with nothing else there (no
-    // column, no other band ending at the point); none elsewhere.
+    // The opening on whose middle end `end` of wall or hanging wall i stands with nothing else
+    // there (no column, no other band ending at the point); none elsewhere.
     std::optional<int> onOpeningMiddle(int i, int end) const;
     // How far from end `end` of banded element i its line at offset v runs inside the column
     // square standing there (on the axis half the thickness where the element meets the square

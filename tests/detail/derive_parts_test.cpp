@@ -355,30 +355,35 @@ TEST(DetailOpenings, AHangingWallRunsItsFacesToAnOpeningAtItsEnd) {
     // A hanging wall from 1480 to 1960 along y 1000 between two rooms. At an end where a wall
     // goes on in line its dotted faces stop at the wall's jamb piece (28 stored units); where
     // a door goes on in line instead, no jamb piece stands there and they run to its frame;
-    // where a sliding door passes through the end they stop at its band's face (28 units short
-    // of its axis), not inside it.
+    // where a sliding door between the rooms passes through the end they stop at its band's
+    // face (28 units short of its axis), not inside it; where an outer fixed window passes
+    // through it (the rooms ending at its axis), whose figure keeps to the outside, they run on
+    // to its axis.
     using Elem = std::array<int, 8>;
     struct Case {
         const char* what;
         std::vector<Elem> others;
         int from, to;
+        int roomsTo = 3000;  // where the rooms end eastward, the outside beyond
     };
     const Elem wallWest{1000, 1000, 1480, 1000, 1, 0, 0, 0};
     const Elem wallEast{1960, 1000, 2440, 1000, 1, 0, 0, 0};
     const Elem doorWest{1000, 1000, 1480, 1000, 4, 0, 0, 0};
     const Elem slidingThrough{1960, 500, 1960, 1500, 2, 2000, 0, 0};
+    const Elem fixThrough{1960, 500, 1960, 1500, 6, 0, 0, 0};
     const Case cases[] = {
         {"walls at both ends", {wallWest, wallEast}, 1508, 1932},
         {"a door in line at its start", {doorWest, wallEast}, 1480, 1932},
         {"a sliding door through its end", {wallWest, slidingThrough}, 1508, 1932},
+        {"an outer fixed window through its end", {wallWest, fixThrough}, 1508, 1960, 1960},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Floor w;
         w.elem({1480, 1000, 1960, 1000, 8});
         for (const Elem& e : c.others) w.elem({e[0], e[1], e[2], e[3], e[4], e[5], e[6], e[7]});
-        w.room(0, 0, 3000, 1000, 3);
-        w.room(0, 1000, 3000, 2000, 3);
+        w.room(0, 0, c.roomsTo, 1000, 3);
+        w.room(0, 1000, c.roomsTo, 2000, 3);
         HsPass p = w.pass();
         p.indexFloor();
         p.makeWallEnds();

@@ -555,3 +555,62 @@ TEST(DetailReference, TheJambsBesideWaistWallsJapaneseRoomsAndClosetsAreClosed) 
         ADD_FAILURE() << "extra " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
     EXPECT_GT(r.lines, 200);
 }
+
+// A hanging wall ending on the middle of a fixed window (the L houses' ground floor, where the
+// window's figure keeps to the far side of its axis): the hanging wall's lines run on to the
+// window's axis, so that its band is not left open between the window's face and its axis.
+TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
+    for (const int n : {11, 23, 35}) {
+        const tools::CorpusHouse house = tools::corpusHouse(n);
+        SCOPED_TRACE(house.name());
+        Detailed d(house);
+        ASSERT_TRUE(d.made);
+        const int floor = 1;
+        const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
+        const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
+        const AppState& s = d.app.s;
+        const int next = s.PlanElemNext(1, floor);
+        auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
+        int ends = 0;
+        for (int w = 1; w < next; ++w) {
+            if (int(pe(5, w)) % 100 != 8) continue;
+            for (int end = 0; end < 2; ++end) {
+                const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
+                const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
+                const double wl = std::hypot(qx - px, qy - py);
+                const double ux = (qx - px) / wl, uy = (qy - py) / wl;
+                bool onFix = false;
+                for (int o = 1; o < next; ++o) {
+                    if (int(pe(5, o)) % 100 != 6) continue;
+                    const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
+                    const double ol = std::hypot(bx - ax, by - ay);
+                    const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
+                    const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
+                    onFix |= std::abs(v) < 0.5 && t > h && t < ol - h;
+                }
+                if (!onFix) continue;
+                ++ends;
+                SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
+                // A line along the hanging wall within its band that reaches the end point.
+                int sides = 0;
+                for (const double side : {-1.0, 1.0}) {
+                    const bool reaches = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                        const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                        if (len < 1 || std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) > 0.01 * len)
+                            return false;
+                        const double v = (l.x1 - px) * -uy + (l.y1 - py) * ux;
+                        const double t0 = (l.x1 - px) * ux + (l.y1 - py) * uy;
+                        const double t1 = (l.x2 - px) * ux + (l.y2 - py) * uy;
+                        return side * v > 0.5 && side * v < h + 0.5 && std::min(t0, t1) < 1.5 &&
+                               std::max(t0, t1) > 1.5;
+                    });
+                    sides += reaches;
+                }
+                EXPECT_EQ(sides, 2) << "the hanging wall's lines on both sides reach the axis";
+                for (const detailref::Piece& p : d.judge(floor).missing)
+                    EXPECT_NE(p.what, "an opening's figure") << "at " << p.x1 << " " << p.y1;
+            }
+        }
+        EXPECT_EQ(ends, 1);
+    }
+}
