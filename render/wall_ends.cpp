@@ -343,7 +343,27 @@ double WallEnds::squareExit(const End& e, double rx, double ry, double lambda) c
         if (!found || t < exit) exit = t;
         found = true;
     }
-    return found ? exit : h_;
+    if (!found) exit = h_;
+    // A wall standing aslant to the square leaves it inside the band of another wall at the
+    // point, or the other wall's line leaves it inside this band: the line runs on to that
+    // band's face, so that no line is drawn within a wall.
+    const double lx = -ry * lambda, ly = rx * lambda;  // λ·L(r)
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (const Ray& n : rays(e)) {
+            const double qx = exit * rx + lx, qy = exit * ry + ly;
+            const double along = qx * n.dx + qy * n.dy;
+            const double mx = -n.dy, my = n.dx;  // L(n)
+            const double across = qx * mx + qy * my;
+            if (std::abs(across) >= h_ - 1e-6 || (!n.through && along <= 1e-6)) continue;
+            const double rate = rx * mx + ry * my;
+            if (std::abs(rate) < 1e-6) continue;
+            const double t = ((rate > 0 ? h_ : -h_) - (lx * mx + ly * my)) / rate;
+            if (t > exit + 1e-6 && t <= 4 * h_) exit = t, moved = true;
+        }
+        if (!moved) break;
+    }
+    return exit;
 }
 
 WallEnds::Span WallEnds::line(int i, double v, bool inner) const {

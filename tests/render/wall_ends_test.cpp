@@ -2,6 +2,8 @@
 #include "render/wall_ends.h"
 #include "render/render_support.h"
 
+#include <cmath>
+
 using namespace brak;
 using render_test::World;
 
@@ -66,4 +68,25 @@ TEST(WallEnds, EachEndMeetsWhatStandsAtItsOwnPoint) {
     // Only a stands on c's middle, on the side of c's positive offsets.
     EXPECT_EQ(ends.breaks(c, 4).size(), 1u);
     EXPECT_TRUE(ends.breaks(c, -4).empty());
+}
+
+// A column at an L of two walls with a third wall leaving the corner at 45°: the 45° wall's
+// band reaches out of the square into the room's corner, so the faces there run on out of
+// the square to where they meet the other band's face, and no line is left inside a wall;
+// the corner's outer faces still stop at the square.
+TEST(WallEnds, AtAColumnAWallAslantToItsSquareMeetsTheOtherWallsFaces) {
+    World w;
+    const int a = w.plan(0, 0, 960, 0, 1);
+    const int b = w.plan(0, 0, 0, 960, 1);
+    const int d = w.plan(0, 0, 960, 960, 1);
+    w.plan(0, 0, 0, 0, 3);
+    const WallEnds ends(w.s(), 1, 3, nullptr);
+    const double meet = 3 + 3 * std::sqrt(2.0);
+    struct Case {
+        int element;
+        double v, from;
+    };
+    for (const Case k : {Case{a, 3, meet}, Case{a, -3, 3}, Case{b, -3, meet}, Case{b, 3, 3},
+                         Case{d, 3, meet}, Case{d, -3, meet}})
+        EXPECT_NEAR(ends.line(k.element, k.v).from, k.from, 1e-6) << k.element << " at " << k.v;
 }
