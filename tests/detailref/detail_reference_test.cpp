@@ -87,6 +87,21 @@ const std::map<std::string, Count>& knownDifferences() {
     return known;
 }
 
+// Whether (px, py) lies on the axis of an opening of kind `kind` on `floor`, more than `h` in
+// from either of its ends: an element ending there ends on the opening's middle.
+bool endOnOpeningMiddle(const AppState& s, int floor, double px, double py, int kind, double h) {
+    auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
+    for (int o = 1; o < s.PlanElemNext(1, floor); ++o) {
+        if (int(pe(5, o)) % 100 != kind) continue;
+        const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
+        const double ol = std::hypot(bx - ax, by - ay);
+        const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
+        const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
+        if (std::abs(v) < 0.5 && t > h && t < ol - h) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
@@ -397,16 +412,7 @@ TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
             const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
             const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
             const double wl = std::hypot(qx - px, qy - py), ux = (qx - px) / wl, uy = (qy - py) / wl;
-            bool onDoor = false;
-            for (int o = 1; o < next; ++o) {
-                if (int(pe(5, o)) % 100 != 2) continue;
-                const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
-                const double ol = std::hypot(bx - ax, by - ay);
-                const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
-                const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
-                onDoor |= std::abs(v) < 0.5 && t > h && t < ol - h;
-            }
-            if (!onDoor) continue;
+            if (!endOnOpeningMiddle(s, floor, px, py, 2, h)) continue;
             ++ends;
             SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
             const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
@@ -579,16 +585,7 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
                 const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
                 const double wl = std::hypot(qx - px, qy - py);
                 const double ux = (qx - px) / wl, uy = (qy - py) / wl;
-                bool onFix = false;
-                for (int o = 1; o < next; ++o) {
-                    if (int(pe(5, o)) % 100 != 6) continue;
-                    const double ax = pe(1, o), ay = pe(2, o), bx = pe(3, o), by = pe(4, o);
-                    const double ol = std::hypot(bx - ax, by - ay);
-                    const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ol;
-                    const double v = ((px - ax) * (by - ay) - (py - ay) * (bx - ax)) / ol;
-                    onFix |= std::abs(v) < 0.5 && t > h && t < ol - h;
-                }
-                if (!onFix) continue;
+                if (!endOnOpeningMiddle(s, floor, px, py, 6, h)) continue;
                 ++ends;
                 SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
                 // A line along the hanging wall within its band that reaches the end point.
