@@ -339,8 +339,11 @@ void MakePass::RituColumnDraw() {
             // the balcony's side.
             std::vector<std::pair<double, double>> over;
             const double px = s.PlanElem(1, FloorNo, CurElem), py = s.PlanElem(2, FloorNo, CurElem);
+            // The top floor has no floor above: nothing lies over its columns' tops.
             const int floor = FloorNo + 1;
-            const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+            const int last = s.PlanElemNext.inBounds(1, floor)
+                                 ? std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3))
+                                 : 0;
             for (int e = 1; e <= last; ++e) {
                 const int code = s.PlanElem(5, floor, e);
                 if (code <= 0 || code % 100 != 18 || isBayWindowVariant(code)) continue;
