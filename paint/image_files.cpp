@@ -121,11 +121,56 @@ int readImageInfo(const std::string& path, ImageInfo& info) {
 
 namespace {
 
-uint32_t le32(const char* p) {
+uint32_t le32(const void* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
     return qFromLittleEndian(v);
 }
+
+// The row conversions between 24-bit file pixels (blue, green, red) and 32-bit ones take four
+// pixels at a time, three 4-byte words, so that the compiler can also make them eight at a
+// time in vector registers; where the processor has AVX2 that version is taken.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define PIXEL_ROWS [[gnu::target_clones("avx2", "default")]]
+#else
+#define PIXEL_ROWS
+#endif
+
+void putLe32(uchar* p, uint32_t v) {
+    v = qToLittleEndian(v);
+    std::memcpy(p, &v, 4);
+}
+
+// `w` pixels of a file row made opaque 32-bit pixels.
+PIXEL_ROWS void expandRow(const uchar* in, QRgb* px, int w) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4, in += 12) {
+        const uint32_t a = le32(in), b = le32(in + 4), c = le32(in + 8);
+        px[x] = a | 0xFF000000u;
+        px[x + 1] = a >> 24 | b << 8 | 0xFF000000u;
+        px[x + 2] = b >> 16 | c << 16 | 0xFF000000u;
+        px[x + 3] = c >> 8 | 0xFF000000u;
+    }
+    for (; x < w; ++x, in += 3) px[x] = qRgb(in[2], in[1], in[0]);
+}
+
+// `w` 32-bit pixels as the three bytes of a 24-bit file row each.
+PIXEL_ROWS void packRow(const QRgb* px, uchar* out, int w) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4, out += 12) {
+        const uint32_t p0 = px[x], p1 = px[x + 1], p2 = px[x + 2], p3 = px[x + 3];
+        putLe32(out, (p0 & 0xFFFFFF) | p1 << 24);
+        putLe32(out + 4, (p1 >> 8 & 0xFFFF) | p2 << 16);
+        putLe32(out + 8, (p2 >> 16 & 0xFF) | p3 << 8);
+    }
+    for (; x < w; ++x, out += 3) {
+        out[0] = uchar(qBlue(px[x]));
+        out[1] = uchar(qGreen(px[x]));
+        out[2] = uchar(qRed(px[x]));
+    }
+}
+
+#undef PIXEL_ROWS
 
 // An uncompressed 24-bit Windows bitmap, the kind the program and most others write, read
 // straight into the picture's pixels a band of rows at a time; nothing for any other kind,
@@ -151,8 +196,7 @@ std::optional<int> readPlainBmp(QIODevice& f, Picture& out) {
     QImage image = newPixels(w, rows);
     if (image.isNull()) return kImgNoMemory;
     if (!f.seek(offset)) return kImgReadError;
-    // Rows run bottom-up unless the height is negative. Each pixel is one 4-byte load of its
-    // three bytes and the next, the fourth made opaque; a row's last pixel is taken by bytes.
+    // Rows run bottom-up unless the height is negative.
     const int band = int(std::max<qint64>(1, (qint64(4) << 20) / rowBytes));
     std::vector<char> buffer(size_t(rowBytes) * size_t(std::min(band, rows)));
     for (int y0 = 0; y0 < rows; y0 += band) {
@@ -162,10 +206,8 @@ std::optional<int> readPlainBmp(QIODevice& f, Picture& out) {
         for (int i = 0; i < n; ++i) {
             const char* in = buffer.data() + size_t(i) * size_t(rowBytes);
             const int y = height > 0 ? rows - 1 - (y0 + i) : y0 + i;
-            auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x + 1 < w; ++x) px[x] = le32(in + 3 * x) | 0xFF000000u;
-            const uchar* last = reinterpret_cast<const uchar*>(in + 3 * (w - 1));
-            px[w - 1] = qRgb(last[2], last[1], last[0]);
+            expandRow(reinterpret_cast<const uchar*>(in),
+                      reinterpret_cast<QRgb*>(image.scanLine(y)), w);
         }
     }
     out.pixels = std::move(image);
@@ -305,21 +347,14 @@ void writeBmp(const QImage& source, int bits, const std::function<void(std::stri
     // The rows go out a band at a time through one buffer of about a megabyte, so a large
     // picture is never held a second time in memory.
     const int band = std::max(1, (1 << 20) / std::max(rowBytes, 1));
-    // Four bytes beyond the band take the spill of a 24-bit row's last 4-byte store.
-    std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(std::min(band, std::max(h, 1))) + 4, 0);
+    std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(std::min(band, std::max(h, 1))), 0);
     for (int y0 = 0; y0 < h; y0 += band) {
         const int rows = std::min(band, h - y0);
         for (int y = y0; y < y0 + rows; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(h - 1 - y));
             uint8_t* out = buffer.data() + size_t(y - y0) * size_t(rowBytes);
             if (bits == 24) {
-                // Each pixel's blue, green and red in one 4-byte store; its fourth byte is
-                // overwritten by the next pixel, the row's last one by the padding (set after)
-                // or the next row.
-                for (int x = 0; x < w; ++x) {
-                    const uint32_t c = qToLittleEndian(uint32_t(row[x]));
-                    std::memcpy(out + x * 3, &c, 4);
-                }
+                packRow(row, out, w);
                 std::memset(out + w * 3, 0, size_t(rowBytes - w * 3));
             } else if (bits == 16) {
                 for (int x = 0; x < w; ++x) {

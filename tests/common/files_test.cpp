@@ -17,8 +17,8 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mman.h>
-#include <sys/statfs.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,10 +106,10 @@ TEST(SafeSave, WritesALargeFileStraightToTheDisk) {
         size_t piece, bytes;
     };
     const Case cases[] = {
-        {65536, (13u << 20) + 123},  // many pieces, a tail
-        {1000003, (9u << 20) + 7},   // pieces out of line with every buffer
+        {65536, (13u << 20) + 123},          // many pieces, a tail
+        {1000003, (9u << 20) + 7},           // pieces out of line with every buffer
         {(13u << 20) + 5, (13u << 20) + 5},  // one piece larger than a buffer
-        {1u << 20, 12u << 20},       // buffers filled exactly, no tail
+        {1u << 20, 12u << 20},               // buffers filled exactly, no tail
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

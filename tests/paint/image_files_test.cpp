@@ -505,6 +505,29 @@ TEST_F(Files, AProgressiveJpegOpensOnlyWhenItsWholeDecodeFitsTheLimit) {
     usePictureLimit();
 }
 
+// A 24-bit row goes to the file and back four pixels at a time and the rest one by one: at
+// every width left over after the fours, each pixel's bytes are where the image reader finds
+// them, and the padding after the row is zero.
+TEST_F(Files, TwentyFourBitRowsOfEveryWidthAreExactBothWays) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 9, 333}) {
+        SCOPED_TRACE(w);
+        Picture p = createPicture(w, 3, 24);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < w; ++x)
+                p.pixels.setPixel(x, y, qRgb(x * 37 + y, 255 - x * 11 % 256, (x ^ (y * 91)) & 255));
+        const QByteArray b = encodeBmp(p.pixels, 24);
+        const int rowBytes = ((w * 24 + 31) / 32) * 4;
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(b.mid(54 + row * rowBytes + w * 3, rowBytes - w * 3),
+                      QByteArray(rowBytes - w * 3, '\0'));
+        expectSamePixels(QImage::fromData(b, "BMP"), p, "QImageReader");
+        write("row.bmp", b);
+        Picture back;
+        ASSERT_EQ(loadPicture(path("row.bmp"), back), 0);
+        expectSamePixels(back.pixels, p, "loadPicture");
+    }
+}
+
 // The program reads plain 24-bit bitmaps itself: every one, bottom-up or top-down, of any
 // width, behind any header size, gives the pixels the image reader gives; the other kinds go to
 // the image reader.
