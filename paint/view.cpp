@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint/picture.h"
+
 namespace pennwyl {
 
 namespace {
@@ -59,6 +61,23 @@ QPointF toDisplay(const View& view, QSize bitmap, QPointF p) {
     double sx = bitmap.width() ? view.displayedWidth(bitmap) / bitmap.width() : 1;
     double sy = bitmap.height() ? view.displayedHeight(bitmap) / bitmap.height() : 1;
     return {view.dstLeft + sx * p.x(), view.dstTop + sy * p.y()};
+}
+
+QImage seeThroughOverlay(const QImage& overlay) {
+    const auto shows = [](QRgb c) { return (c | 0xFF000000u) != kWhite; };
+    bool blank = true;
+    for (int y = 0; y < overlay.height() && blank; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(overlay.constScanLine(y));
+        blank = std::none_of(row, row + overlay.width(), shows);
+    }
+    if (blank) return {};
+    QImage out = overlay.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if (!shows(row[x])) row[x] = 0;
+    }
+    return out;
 }
 
 }  // namespace pennwyl

@@ -4,6 +4,7 @@
 // layers, measured from their top-left corner.
 #pragma once
 
+#include <QImage>
 #include <QPointF>
 #include <QRect>
 #include <QSize>
@@ -38,5 +39,10 @@ void scrInit(View& view, QSize bitmap, QSize client, ScrollBar& h, ScrollBar& v)
 // A display position as a picture position and back; a displayed size of 0 counts as 1.
 QPointF toBitmap(const View& view, QSize bitmap, QPointF display);
 QPointF toDisplay(const View& view, QSize bitmap, QPointF pixel);
+
+// The overlay as it is laid over the picture: its pure white transparent, every other colour
+// opaque. A null image when the overlay is all white and so shows nothing, as that of a picture
+// just opened: a large picture is then not copied once more for it.
+QImage seeThroughOverlay(const QImage& overlay);
 
 }  // namespace pennwyl

@@ -20,22 +20,6 @@ namespace {
 
 const QColor kCanvasBackground(239, 250, 255);
 
-// A picture's pixels with pure white made transparent, for laying over the picture.
-QImage withWhiteTransparent(const QImage& rgb, bool& blank) {
-    QImage out = rgb.convertToFormat(QImage::Format_ARGB32);
-    blank = true;
-    for (int y = 0; y < out.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if ((row[x] | 0xFF000000u) == kWhite)
-                row[x] = 0;
-            else
-                blank = false;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 TkpSaku::TkpSaku(PaintState& s, MDIPForm& frame, QWidget* parent)
@@ -248,7 +232,7 @@ CanvasView::CanvasView(TkpSaku& canvas) : QWidget(&canvas), canvas_(canvas) {
 
 const QImage& CanvasView::seeThroughOverlay() {
     if (!overlayValid_) {
-        overlay_ = withWhiteTransparent(canvas_.model.LEAD1.bitmap.pixels, overlayBlank_);
+        overlay_ = pennwyl::seeThroughOverlay(canvas_.model.LEAD1.bitmap.pixels);
         overlayValid_ = true;
     }
     return overlay_;
@@ -266,7 +250,7 @@ void CanvasView::paintEvent(QPaintEvent*) {
     p.drawImage(target, m.LeadS.bitmap.pixels);
     if (m.LEAD1.hasBitmap()) {
         const QImage& ov = seeThroughOverlay();
-        if (!overlayBlank_) p.drawImage(target, ov);
+        if (!ov.isNull()) p.drawImage(target, ov);
     }
     const FloatingCopy& f = m.LEAD1.floating;
     if (f.visible && !f.isEmpty()) {

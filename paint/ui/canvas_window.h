@@ -102,8 +102,8 @@ class CanvasView : public QWidget {
     TkpSaku& canvas_;
     Region outlined_;  // the region whose outline is kept
     QPainterPath outline_;
-    QImage overlay_;
-    bool overlayValid_ = false, overlayBlank_ = true;
+    QImage overlay_;  // null while the overlay is all white
+    bool overlayValid_ = false;
 };
 
 }  // namespace pennwyl

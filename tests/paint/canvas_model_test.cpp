@@ -143,3 +143,26 @@ TEST(View, FitAndNormalAndTheHatchFrameScrollsAlong) {
     t.c.scrollTo(Qt::Horizontal, 30);
     EXPECT_EQ(t.s.RgnPtX, (std::array<float, 4>{70, 170, 170, 70}));
 }
+
+// The overlay laid over the picture: white is see-through, every other colour (the near-white
+// markers too) is shown as it is; an overlay that is all white, as a picture's just opened, is
+// not copied at all.
+TEST(View, TheOverlayIsSeenThroughWhereItIsWhite) {
+    Canvas t(7, 5);
+    EXPECT_TRUE(seeThroughOverlay(t.c.LEAD1.bitmap.pixels).isNull());
+    struct Case {
+        QPoint at;
+        QRgb colour;
+    } cases[] = {{{6, 4}, qRgb(255, 255, 254)}, {{0, 0}, kBlack}, {{3, 2}, qRgb(10, 200, 30)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x() * 10 + c.at.y());
+        Canvas one(7, 5);
+        one.c.LEAD1.bitmap.pixels.setPixel(c.at, c.colour);
+        const QImage seen = seeThroughOverlay(one.c.LEAD1.bitmap.pixels);
+        ASSERT_EQ(seen.size(), QSize(7, 5));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(seen.pixel(x, y), QPoint(x, y) == c.at ? (c.colour | 0xFF000000u) : 0u)
+                    << x << "," << y;
+    }
+}
