@@ -690,6 +690,19 @@ int wallsAsDrawnWorkedOut(const AppState& s) {
     return cache ? cache->workedOut : 0;
 }
 
+void shareWallsAsDrawn(const AppState& from, const AppState& to) {
+    const auto& given = from.WorkedOut.wallsAsDrawn;
+    if (!given || &from == &to) return;
+    auto& cache = to.WorkedOut.wallsAsDrawn;
+    for (int floor = 1; floor <= kFloors; ++floor) {
+        const WallsAsDrawnCache::Floor& g = given->floors[size_t(floor)];
+        if (!g.walls || (cache && cache->floors[size_t(floor)].walls == g.walls)) continue;
+        if (!to.PlanElemNext.inBounds(1, floor) || !holdsValues(to, floor, g.from)) continue;
+        if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
+        cache->floors[size_t(floor)] = g;
+    }
+}
+
 DrawnWalls wallsAsDrawn(const AppState& s, int floor) {
     return *sharedWallsAsDrawn(s, floor);
 }

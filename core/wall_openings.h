@@ -129,6 +129,12 @@ std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int f
                                                         std::vector<int> changed);
 // How many times the walls as drawn the state keeps were worked out from the whole table.
 int wallsAsDrawnWorkedOut(const AppState& s);
+// Hands the walls as drawn that `from` keeps to `to` (a copy of the set taken from it, or the
+// state a copy was taken from) for every floor whose entries `to` holds as they were when those
+// walls were worked out, so that a run on its own copy of an unchanged set does not work them
+// out again. The two share them: a later change in either works out its own. Both states must be
+// used by the calling thread alone.
+void shareWallsAsDrawn(const AppState& from, const AppState& to);
 
 // For a reader that draws or writes a whole floor or sheet without changing the plan tables
 // (a redraw, the plot's and the export's plans): while one lives, what the state keeps worked

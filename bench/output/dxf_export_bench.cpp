@@ -3,7 +3,9 @@
 // run does), DXF.DUM written as the run writes its work file and its records handed on in
 // memory, the DXF or SFC file made from them and written as the run writes it, and DXF.DUM
 // removed; in the standard and the hollow wall style; at the limits and at a tenth of every
-// table. The CPU time is the whole process's: the later floors are drawn on a thread beside
+// table; run after run from the same set, as a user exporting again from the same window does
+// (the walls as drawn kept from the run before), or as the first run over a set (nothing kept).
+// The CPU time is the whole process's: the later floors are drawn on a thread beside
 // where a second processor is free (pinned to one, everything is done in turn).
 #include <benchmark/benchmark.h>
 
@@ -56,7 +58,13 @@ void BM_Export(benchmark::State& state) {
         stageSeconds[s] += std::chrono::duration<double>(now - stageStart).count();
         stageStart = now;
     };
+    const bool kept = state.range(3) != 0;
     for (auto _ : state) {
+        if (!kept) {
+            state.PauseTiming();
+            f.drawing.WorkedOut = {};
+            state.ResumeTiming();
+        }
         stageStart = Clock::now();
         DxfDumWriter out;
         vb::Steps step(f.t.app.reporter());
@@ -92,12 +100,10 @@ void BM_Export(benchmark::State& state) {
         dumBytes = out.bytes().size();
         if (bench_dump::wanted()) dumWritten = out.bytes();
     }
-    bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
-                          (format == 1 ? ".DXF" : ".SFC"),
-                      written);
-    bench_dump::write("export_" + std::to_string(state.range(1)) + "_" + std::to_string(tenths) +
-                          (format == 1 ? "_DXF.DUM" : "_SFC.DUM"),
-                      dumWritten);
+    const std::string dumpName = "export_" + std::to_string(state.range(1)) + "_" +
+                                 std::to_string(tenths) + (kept ? "" : "_first");
+    bench_dump::write(dumpName + (format == 1 ? ".DXF" : ".SFC"), written);
+    bench_dump::write(dumpName + (format == 1 ? "_DXF.DUM" : "_SFC.DUM"), dumWritten);
     const double each = 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     static const char* const stageNames[] = {"records_ms", "prepare_ms", "file_ms", "flush_ms",
                                              "remove_ms"};
@@ -135,8 +141,8 @@ void BM_SheetRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
-    ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}})
-    ->ArgNames({"dxf", "hollow", "tenths"})
+    ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}, {1, 0}})
+    ->ArgNames({"dxf", "hollow", "tenths", "kept"})
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 // The host's speed beside the figures.

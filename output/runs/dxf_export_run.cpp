@@ -162,13 +162,16 @@ namespace {
 // `later`, a writer of their own; the records of `out` and then those of `later` are those of
 // drawing every floor in turn. True when `later` holds records drawn beside, which are yet to
 // be appended to `out`. A run-time error there, where no report can ask the user, has those
-// parts drawn again here in turn, as the drawing of the earlier ones goes on.
+// parts drawn again here in turn, as the drawing of the earlier ones goes on. The copies start
+// with the walls as drawn that `source` keeps, and `source` keeps those the copies worked out,
+// so that the next run over the same floors does not work them out again.
 bool placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
                  const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out,
                  DxfDumWriter& later) {
     auto copyOfSource = [&source](std::optional<AppState>& into) {
         into.emplace(source);
         into->ReqCode = 8;
+        shareWallsAsDrawn(source, *into);
     };
     // The parts of the placed floors (DxfPlanParts), each with a weight for the work it holds:
     // a wall, opening or column, with the wall ends worked out for it, takes about eight times
@@ -194,6 +197,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
+        shareWallsAsDrawn(*drawing, source);
         return false;
     }
     // The last parts up to half of the work go beside, at least one.
@@ -205,8 +209,9 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     VbArray<Integer> there = sheet;
     for (int f = 1; f < firstBeside / 2; ++f) there(f, kSheetPlaced) = 0;
     bool reported = false;
+    // The thread beside's copy, made and used there until it is joined.
+    std::optional<AppState> copy;
     vb::Beside beside([&] {
-        std::optional<AppState> copy;
         copyOfSource(copy);
         later.reserve(placedPlansOutputGuess(*copy, there));
         const SteadyPlanTables steady(*copy);
@@ -222,10 +227,10 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     beside.join();
     // A generator that was left draws no later floor.
     if (reported || left) later = {};
-    if (left) return false;
-    if (!reported) return true;
-    here.draw(firstBeside, INT_MAX);
-    return false;
+    if (reported && !left) here.draw(firstBeside, INT_MAX);
+    if (copy) shareWallsAsDrawn(*copy, source);
+    shareWallsAsDrawn(*drawing, source);
+    return !reported && !left;
 }
 
 // The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at
