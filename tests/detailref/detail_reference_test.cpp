@@ -102,6 +102,32 @@ bool endOnOpeningMiddle(const AppState& s, int floor, double px, double py, int 
     return false;
 }
 
+// An end of a wall that lies on an opening's middle: the end point and the unit direction from it
+// along the wall.
+struct EndOnOpening {
+    double px, py, ux, uy;
+};
+
+// The ends of the walls of `floor` whose kind `wallKind` takes that lie on the middle of an
+// opening of kind `openingKind` (see endOnOpeningMiddle).
+std::vector<EndOnOpening> endsOnOpeningMiddles(const AppState& s, int floor,
+                                               const std::function<bool(int)>& wallKind,
+                                               int openingKind, double h) {
+    auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
+    std::vector<EndOnOpening> ends;
+    for (int w = 1; w < s.PlanElemNext(1, floor); ++w) {
+        if (!wallKind(int(pe(5, w)))) continue;
+        for (int end = 0; end < 2; ++end) {
+            const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
+            const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
+            const double wl = std::hypot(qx - px, qy - py);
+            if (endOnOpeningMiddle(s, floor, px, py, openingKind, h))
+                ends.push_back({px, py, (qx - px) / wl, (qy - py) / wl});
+        }
+    }
+    return ends;
+}
+
 }  // namespace
 
 TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
@@ -402,38 +428,30 @@ TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
     const int floor = 2;
     const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
     const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
-    const AppState& s = d.app.s;
-    const int next = s.PlanElemNext(1, floor);
-    auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
-    int ends = 0;
-    for (int w = 1; w < next; ++w) {
-        if (int(pe(5, w)) != 1) continue;
-        for (int end = 0; end < 2; ++end) {
-            const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
-            const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
-            const double wl = std::hypot(qx - px, qy - py), ux = (qx - px) / wl, uy = (qy - py) / wl;
-            if (!endOnOpeningMiddle(s, floor, px, py, 2, h)) continue;
-            ++ends;
-            SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
-            const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+    const std::vector<EndOnOpening> ends =
+        endsOnOpeningMiddles(d.app.s, floor, [](int kind) { return kind == 1; }, 2, h);
+    for (const EndOnOpening& e : ends) {
+        const double px = e.px, py = e.py, ux = e.ux, uy = e.uy;
+        SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
+        const bool closed = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+            const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+            return std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) < 0.01 * len &&
+                   len > 2 * h - 2 &&
+                   std::hypot((l.x1 + l.x2) / 2 - px, (l.y1 + l.y2) / 2 - py) < 1.5;
+        });
+        EXPECT_TRUE(closed) << "the line across the band at the door's axis";
+        for (double side : {-1.0, 1.0}) {
+            const double fx = px - side * uy * h, fy = py + side * ux * h;
+            const bool face = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                auto near = [&](double x, double y) { return std::hypot(x - fx, y - fy) < 1.5; };
                 const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
-                return std::abs((l.x2 - l.x1) * ux + (l.y2 - l.y1) * uy) < 0.01 * len &&
-                       len > 2 * h - 2 && std::hypot((l.x1 + l.x2) / 2 - px, (l.y1 + l.y2) / 2 - py) < 1.5;
+                const bool along = std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) < 0.01 * len;
+                return along && len > h && (near(l.x1, l.y1) || near(l.x2, l.y2));
             });
-            EXPECT_TRUE(closed) << "the line across the band at the door's axis";
-            for (double side : {-1.0, 1.0}) {
-                const double fx = px - side * uy * h, fy = py + side * ux * h;
-                const bool face = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
-                    auto near = [&](double x, double y) { return std::hypot(x - fx, y - fy) < 1.5; };
-                    const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
-                    const bool along = std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) < 0.01 * len;
-                    return along && len > h && (near(l.x1, l.y1) || near(l.x2, l.y2));
-                });
-                EXPECT_TRUE(face) << "the face at " << side << " from the door's axis";
-            }
+            EXPECT_TRUE(face) << "the face at " << side << " from the door's axis";
         }
     }
-    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(ends.size(), 2u);
 }
 
 // A folding door laid along a partition, across the ends of two sliding doors that stop on its
@@ -574,40 +592,30 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
         const int floor = 1;
         const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
         const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
-        const AppState& s = d.app.s;
-        const int next = s.PlanElemNext(1, floor);
-        auto pe = [&](int f, int i) { return double(s.PlanElem(f, floor, i)); };
-        int ends = 0;
-        for (int w = 1; w < next; ++w) {
-            if (int(pe(5, w)) % 100 != 8) continue;
-            for (int end = 0; end < 2; ++end) {
-                const double px = pe(1 + 2 * end, w), py = pe(2 + 2 * end, w);
-                const double qx = pe(3 - 2 * end, w), qy = pe(4 - 2 * end, w);
-                const double wl = std::hypot(qx - px, qy - py);
-                const double ux = (qx - px) / wl, uy = (qy - py) / wl;
-                if (!endOnOpeningMiddle(s, floor, px, py, 6, h)) continue;
-                ++ends;
-                SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
-                // A line along the hanging wall within its band that reaches the end point.
-                int sides = 0;
-                for (const double side : {-1.0, 1.0}) {
-                    const bool reaches = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
-                        const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
-                        if (len < 1 || std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) > 0.01 * len)
-                            return false;
-                        const double v = (l.x1 - px) * -uy + (l.y1 - py) * ux;
-                        const double t0 = (l.x1 - px) * ux + (l.y1 - py) * uy;
-                        const double t1 = (l.x2 - px) * ux + (l.y2 - py) * uy;
-                        return side * v > 0.5 && side * v < h + 0.5 && std::min(t0, t1) < 1.5 &&
-                               std::max(t0, t1) > 1.5;
-                    });
-                    sides += reaches;
-                }
-                EXPECT_EQ(sides, 2) << "the hanging wall's lines on both sides reach the axis";
-                for (const detailref::Piece& p : d.judge(floor).missing)
-                    EXPECT_NE(p.what, "an opening's figure") << "at " << p.x1 << " " << p.y1;
+        const std::vector<EndOnOpening> ends =
+            endsOnOpeningMiddles(d.app.s, floor, [](int kind) { return kind % 100 == 8; }, 6, h);
+        for (const EndOnOpening& e : ends) {
+            const double px = e.px, py = e.py, ux = e.ux, uy = e.uy;
+            SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
+            // A line along the hanging wall within its band that reaches the end point.
+            int sides = 0;
+            for (const double side : {-1.0, 1.0}) {
+                const bool reaches = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+                    if (len < 1 || std::abs((l.x2 - l.x1) * uy - (l.y2 - l.y1) * ux) > 0.01 * len)
+                        return false;
+                    const double v = (l.x1 - px) * -uy + (l.y1 - py) * ux;
+                    const double t0 = (l.x1 - px) * ux + (l.y1 - py) * uy;
+                    const double t1 = (l.x2 - px) * ux + (l.y2 - py) * uy;
+                    return side * v > 0.5 && side * v < h + 0.5 && std::min(t0, t1) < 1.5 &&
+                           std::max(t0, t1) > 1.5;
+                });
+                sides += reaches;
             }
+            EXPECT_EQ(sides, 2) << "the hanging wall's lines on both sides reach the axis";
+            for (const detailref::Piece& p : d.judge(floor).missing)
+                EXPECT_NE(p.what, "an opening's figure") << "at " << p.x1 << " " << p.y1;
         }
-        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(ends.size(), 1u);
     }
 }
