@@ -14,7 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "common/picture_file.h"
@@ -581,4 +586,69 @@ TEST_F(Files, PlainBitmapsReadAsTheImageReaderReadsThem) {
             for (int x = 0; x < c.w; ++x)
                 ASSERT_EQ(p.pixels.pixel(x, y), byQt.pixel(x, y) | 0xFF000000u) << x << "," << y;
     }
+}
+
+namespace {
+
+// The image plugins mapped into this process, by file name.
+std::set<std::string> imagePluginsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> names;
+    const std::string folder = "/imageformats/";
+    for (std::string line; std::getline(maps, line);)
+        if (const size_t at = line.find(folder); at != std::string::npos)
+            names.insert(line.substr(at + folder.size()));
+    return names;
+}
+
+}  // namespace
+
+// A BMP, a JPEG or a PNG part picture opens through the handler of its kind alone: no image
+// plugin of another kind is loaded (with the libraries it needs) to be asked whether the file
+// is its own. Each case runs in a new process of the test program, where no other test has
+// loaded a plugin; the files are made before by this one, since Qt's writers load every plugin.
+TEST_F(Files, APictureOpensWithoutThePluginsOfOtherKinds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* kFolder = "SUITE_TEST_PICTURE_KINDS";
+    const Picture p = testPicture(24);
+    const char* made = std::getenv(kFolder);
+    const QString folder = made ? QString::fromLocal8Bit(made) : dir.path();
+    if (!made) {
+        ASSERT_EQ(savePicture(p, path("picture.bmp"), kFormatBmp, 24, 2), 0);
+        ASSERT_EQ(savePicture(p, path("picture.jpg"), kFormatJpeg, 24, 2), 0);
+        ASSERT_TRUE(p.pixels.save(dir.filePath("part.png"), "PNG"));
+        setenv(kFolder, dir.path().toLocal8Bit().constData(), 1);
+    }
+    struct Case {
+        const char* file;
+        bool part;           // read as a part picture
+        const char* plugin;  // the one plugin that may be loaded, or none
+    } cases[] = {{"picture.bmp", false, nullptr},
+                 {"picture.jpg", false, "libqjpeg.so"},
+                 {"part.png", true, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = (folder + "/" + c.file).toStdString();
+        EXPECT_EXIT(
+            {
+                Picture back;
+                ImageInfo info;
+                const bool opened =
+                    c.part ? loadPartPicture(file, back) == 0
+                           : readImageInfo(file, info) == 0 && loadPicture(file, back) == 0;
+                const std::set<std::string> loaded = imagePluginsLoaded();
+                const std::set<std::string> allowed =
+                    c.plugin ? std::set<std::string>{c.plugin} : std::set<std::string>{};
+                for (const std::string& name : loaded)
+                    std::fprintf(stderr, "loaded %s\n", name.c_str());
+                std::fflush(stderr);
+                std::_Exit(opened && back.width() == p.width() &&
+                                   std::includes(allowed.begin(), allowed.end(), loaded.begin(),
+                                                 loaded.end())
+                               ? 0
+                               : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    if (!made) unsetenv(kFolder);
 }
