@@ -12,10 +12,12 @@ namespace garvine {
 
 namespace {
 
-// Pixels a band holds at most: a few MiB, whatever the picture's size; and fewer on a plot of
+// Pixels a band holds at most: 2 MiB, whatever the picture's size; and fewer on a plot of
 // fewer segments, down to a few pages: a fresh page costs about as much as drawing a few
-// thousand pixels, and a band goes over only the chunks of segments that reach it.
-constexpr size_t kBandPixels = size_t(8) << 20;
+// thousand pixels, and a band goes over only the chunks of segments that reach it. (A larger
+// band draws a large sheet no faster, and each of its fresh pages is one more for the system
+// to clear.)
+constexpr size_t kBandPixels = size_t(2) << 20;
 constexpr size_t kLeastBandPixels = size_t(32) << 10;
 constexpr size_t kBandPixelsASegment = 16;
 // Segments the list's first block holds, and each later one: a small plot's block is taken from
@@ -284,6 +286,14 @@ void PlotPicture::drawRows(const std::function<void(int, const uint8_t*)>& row) 
     });
 }
 
+int PlotPicture::bandRows(int width, int height, long segments) {
+    const size_t bandPixels = std::clamp<size_t>(
+        size_t(std::max(segments, 0L)) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
+    // (Rows padded to whole groups, as the band holds them.)
+    return int(std::clamp<size_t>(bandPixels / (size_t(std::max(width, 1) + 63) / 64 * 64), 1,
+                                  size_t(std::max(height, 1))));
+}
+
 PlotPicture::Extent PlotPicture::extent() const {
     const int64_t x0 = std::max<int64_t>(left_, 0), y0 = std::max<int64_t>(top_, 0);
     const int64_t x1 = std::min<int64_t>(right_, w_ - 1), y1 = std::min<int64_t>(bottom_, h_ - 1);
@@ -321,12 +331,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     const uint8_t white = 0;
     if (y0 > 0) row(0, {&white, 0, 0, nullptr, int(y0)});
     if (y0 <= y1) {
-        const int width = to - from;
-        const size_t bandPixels =
-            std::clamp<size_t>(size_t(count_) * kBandPixelsASegment, kLeastBandPixels, kBandPixels);
-        // (Rows padded to whole groups, as the band holds them.)
-        const int rows =
-            int(std::clamp<size_t>(bandPixels / (size_t(width + 63) / 64 * 64), 1, size_t(h_)));
+        const int rows = bandRows(to - from, h_, count_);
         // Each chunk's first and last band, of the rows it reaches within the extent: a band
         // goes over only the chunks that reach it, in order, and a plot drawn part by part over
         // its sheet is gone over about once in all instead of once a band.

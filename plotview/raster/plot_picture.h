@@ -61,6 +61,12 @@ class PlotPicture : public DrawingSink {
     using ExtentRow = std::function<void(int y, const ExtentRowPixels& row)>;
     void drawExtentRows(const ExtentRow& row, bool wholeSheet = false) const;
 
+    // The rows of each band drawExtentRows draws in, for an extent `width` pixels wide of a
+    // picture `height` rows tall with `segments` kept: as many as 2 MiB of pixels hold (rows
+    // padded to groups of 64), fewer on a plot of fewer segments, at least one and at most the
+    // picture's.
+    static int bandRows(int width, int height, long segments);
+
   private:
     // What is left to draw of a segment, in order (PrinterStrokes): a line of `width` pixels or,
     // of width 0, the one pixel completing the previous line. A line whose end pixel the next

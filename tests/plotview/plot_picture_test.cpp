@@ -127,6 +127,34 @@ TEST(PlotPicture, LaterSegmentsCoverEarlierOnesInEveryBand) {
     EXPECT_GE(diagonal, 4997);
 }
 
+// A band holds as many rows as 2 MiB of pixels do, its rows padded to groups of 64: a large
+// sheet's is drawn in many bands of fresh pages no larger than that; a plot of few segments
+// takes a band of a few pages; every band has a row, and none more rows than the picture.
+TEST(PlotPicture, ABandHoldsAtMostTwoMebibytesOfPixels) {
+    struct Case {
+        int width, height;
+        long segments;
+        int rows;
+    };
+    const Case cases[] = {
+        {8728, 6686, 827218, 239},   // an A1 sheet's extent at 300 dpi: 239 rows of 8768
+        {9591, 6686, 2000000, 218},  // the whole A1 sheet: rows of 9600
+        {4096, 5000, 65536, 256},    // 16 pixels a segment: 1 MiB
+        {2184, 3473, 1337, 14},      // few segments: 32 KiB, rows of 2240
+        {1, 10, 0, 10},              // no more rows than the picture's
+        {3000000, 100, 1000000, 1},  // a row wider than the band: one row all the same
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.segments);
+        const int rows = PlotPicture::bandRows(c.width, c.height, c.segments);
+        EXPECT_EQ(rows, c.rows);
+        const size_t padded = size_t(c.width + 63) / 64 * 64;
+        if (rows > 1) {
+            EXPECT_LE(size_t(rows) * padded, size_t(2) << 20);
+        }
+    }
+}
+
 // The tool's PNG is the picture held whole, written row by row as a palette image of the
 // fewest bits a pixel its pens need.
 // A band goes over only the segments that reach it, a wide pen's rows past its line included,
