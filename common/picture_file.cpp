@@ -14,6 +14,13 @@
 
 namespace vb {
 
+QByteArray pictureKind(const QByteArray& head) {
+    if (head.startsWith("BM")) return "bmp";
+    if (head.startsWith("\xFF\xD8")) return "jpeg";
+    if (head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) return "png";
+    return {};
+}
+
 PictureFile::PictureFile(const std::filesystem::path& path) {
     try {
         const int fd = openRegularDescriptor(path);
@@ -23,6 +30,16 @@ PictureFile::PictureFile(const std::filesystem::path& path) {
             return;
         }
         reader_.setDevice(&file_);
+        // A BMP, a JPEG or a PNG goes straight to the reader's handler of its kind instead of
+        // having every image plugin installed loaded, with the libraries each needs, to be
+        // asked whether the file is its own; any other file is left to that check, whatever its
+        // name says.
+        if (const QByteArray kind = pictureKind(file_.peek(8)); !kind.isEmpty()) {
+            reader_.setAutoDetectImageFormat(false);
+            reader_.setFormat(kind);
+        } else {
+            reader_.setDecideFormatFromContent(true);
+        }
     } catch (const VbError& e) {
         openError_ = e.number();
     }
@@ -273,10 +290,10 @@ bool PictureFile::cutShort() {
     const qint64 at = f.pos();
     bool shortFile = false;
     if (f.seek(0)) {
-        const QByteArray magic = f.read(8);
-        if (magic.startsWith("BM") && f.seek(0))
+        const QByteArray kind = pictureKind(f.read(8));
+        if (kind == "bmp" && f.seek(0))
             shortFile = bmpIsShort(f);
-        else if (magic == QByteArray("\x89PNG\r\n\x1a\n", 8))
+        else if (kind == "png")
             shortFile = pngIsShort(f);
     }
     f.seek(at);

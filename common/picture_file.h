@@ -45,6 +45,12 @@ constexpr int kMaxJpegScans = 100;
 constexpr int kMaxJpegPasses = 10;
 bool jpegWorkWithinBound(const JpegScanWork& work);
 
+// The kind a picture file's first bytes say it is: "bmp", "jpeg" or "png", by their
+// signatures; empty for any other.
+QByteArray pictureKind(const QByteArray& head);
+
+// The reader is told the kind of a BMP, JPEG or PNG by pictureKind; any other file's kind it
+// finds by its content, never by its name.
 class PictureFile {
   public:
     // Opens the file; a refusal is kept in openError(), never thrown.

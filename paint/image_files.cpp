@@ -50,15 +50,6 @@ int readerError(const QImageReader& r) {
     }
 }
 
-// The image kind whose signature `head` (a file's first bytes) begins with: "bmp", "jpeg"
-// or "png"; empty for any other.
-QByteArray kindBySignature(const QByteArray& head) {
-    if (head.startsWith("BM")) return "bmp";
-    if (head.startsWith("\xFF\xD8")) return "jpeg";
-    if (head.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8))) return "png";
-    return {};
-}
-
 // Opens the reader on the file; 0 when the file is there and is a BMP or JPEG.
 int openReader(const std::string& path, vb::PictureFile& file, bool png = false) {
     if (path.empty()) return kImgBadFileName;
@@ -75,17 +66,6 @@ int openReader(const std::string& path, vb::PictureFile& file, bool png = false)
             return kImgReadError;
     }
     QImageReader& r = file.reader();
-    // The kinds the program opens are told by their first bytes, the same signatures the
-    // reader's own check by content looks for, so that the reader goes straight to the handler
-    // of that kind (its own for a BMP or a PNG, the one plugin of a JPEG) instead of first
-    // loading every image plugin installed, and the libraries each needs, to ask it. Any
-    // other file is left to that check, whatever its name says.
-    if (const QByteArray kind = kindBySignature(r.device()->peek(8)); !kind.isEmpty()) {
-        r.setAutoDetectImageFormat(false);
-        r.setFormat(kind);
-    } else {
-        r.setDecideFormatFromContent(true);
-    }
     QByteArray format = r.format();
     if (format.isEmpty()) return readerError(r) == kImgFailure ? kImgBadFormat : readerError(r);
     if (!acceptedFormat(format, png)) return kImgBadFormat;
