@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "core/element_attributes.h"
@@ -264,9 +265,7 @@ void HsPass::correctedOuterWallJambs(int i) {
 void HsPass::readEndsAndSides(int i) {
     HsEndClass(i);
     HsDirection();
-    const float mx = (x1 + x2) / 2.0f, my = (y1 + y2) / 2.0f;
-    LeftClass = HsRoomClass(ri(mx - 50 * uy), ri(my - 50 * ux));
-    RightClass = HsRoomClass(ri(mx + 50 * uy), ri(my + 50 * ux));
+    std::tie(LeftClass, RightClass) = HsSideClasses(x1, y1, x2, y2);
 }
 
 void HsPass::jambLines(bool swapped) {
@@ -800,14 +799,9 @@ void HsPass::HsTarekabe() {
     // band open on the room's side, they run on to that axis as a wall's faces do; inside an
     // opening between rooms they stop at its band's face.
     auto outerOpening = [&](int o) {
-        const float ax = float(pe(1, o)), ay = float(pe(2, o));
-        const float bx = float(pe(3, o)), by = float(pe(4, o));
-        const float len = std::hypot(bx - ax, by - ay);
-        if (len <= 0) return false;
-        const float mx = (ax + bx) / 2, my = (ay + by) / 2;
-        const float nx = -(by - ay) / len * 50, ny = (bx - ax) / len * 50;
-        return HsRoomClass(ri(mx + nx), ri(my + ny)) == 0 ||
-               HsRoomClass(ri(mx - nx), ri(my - ny)) == 0;
+        if (pe(1, o) == pe(3, o) && pe(2, o) == pe(4, o)) return false;
+        const auto [left, right] = HsSideClasses(pe(1, o), pe(2, o), pe(3, o), pe(4, o));
+        return left == 0 || right == 0;
     };
     auto inset = [&](int end) {
         if (!Ends || !Ends->banded(CurElem)) return t;

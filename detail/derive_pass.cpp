@@ -563,6 +563,15 @@ bool HsPass::beyondSlopedWall(int room, int px, int py, std::pair<double, double
     return false;
 }
 
+std::pair<int, int> HsPass::HsSideClasses(int ax, int ay, int bx, int by) const {
+    const float dx = float(bx - ax), dy = float(by - ay);
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float vx = float(vb::Divide(dx, d)), vy = float(vb::Divide(float(ay - by), d));
+    const float mx = (ax + bx) / 2.0f, my = (ay + by) / 2.0f;
+    return {HsRoomClass(ri(mx - 50 * vy), ri(my - 50 * vx)),
+            HsRoomClass(ri(mx + 50 * vy), ri(my + 50 * vx))};
+}
+
 int HsPass::HsRoomClass(int px, int py) const {
     const int floor = s.CurFloor;
     ensureIndex();

@@ -160,6 +160,9 @@ struct HsPass {
     // Angles and searches.
     float HsAngle(float sx, float sy, float ex, float ey) const;
     int HsRoomClass(int px, int py) const;
+    // The classes of the rooms on the left and on the right of the line from (ax, ay) to
+    // (bx, by), of some length, 5 mm off its middle.
+    std::pair<int, int> HsSideClasses(int ax, int ay, int bx, int by) const;
     bool HsJoinTest(int px, int py, float phi) const;
     int elemCount() const { return s.PlanElemNext(1, s.CurFloor) - 1; }
     int pe(int field, int i) const { return s.PlanElem(field, s.CurFloor, i); }
