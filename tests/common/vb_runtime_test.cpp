@@ -647,13 +647,20 @@ TEST(Beside, PiecesMadeOnTwoThreadsAreUsedInOrderEachOnce) {
             for (size_t k = 0; k < kCount; ++k) EXPECT_EQ(madeTimes[k], 1) << k;
         }
     // A piece failing on the caller's thread: its error comes out, the thread beside is joined.
+    // The thread beside holds each piece it takes until the caller's has failed, so that the
+    // caller's thread comes to make a piece past the third however the two are scheduled.
     std::atomic<int> made = 0;
+    std::atomic<bool> callerFailed = false;
     EXPECT_EQ(errorOf([&] {
                   makeInOrder(
                       kCount,
                       [&](size_t k) {
-                          if (std::this_thread::get_id() == caller && k > 3)
+                          if (std::this_thread::get_id() != caller) {
+                              while (!callerFailed) std::this_thread::yield();
+                          } else if (k > 3) {
+                              callerFailed = true;
                               throwError(kErrDeviceIO);
+                          }
                           ++made;
                       },
                       [](size_t) {});
