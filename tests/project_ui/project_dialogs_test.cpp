@@ -257,21 +257,24 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
 }
 
-// 関連付け starts the converter of the program folder; without it the button says so.
-TEST(ProjectDialogs, TheAssociationButtonSaysWhenItsConverterIsMissing) {
+// 関連付け starts the converter of the program folder; without it the button is off.
+TEST(ProjectDialogs, TheAssociationButtonIsOnlyOnWithItsConverter) {
     qapp();
     World w;
+    {
+        FormPRset p(w.app, nullptr);
+        showActive(p);
+        QPushButton* assoc = p.findChild<QPushButton*>("Command3");
+        ASSERT_TRUE(assoc);
+        EXPECT_FALSE(assoc->isEnabled());
+    }
+    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
     FormPRset p(w.app, nullptr);
     showActive(p);
     QPushButton* assoc = p.findChild<QPushButton*>("Command3");
-    ASSERT_TRUE(assoc);
+    ASSERT_TRUE(assoc->isEnabled());
     QTest::mouseClick(assoc, Qt::LeftButton);
-    ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(w.t.fakes.messages.shown[0].text, "関連付けプログラムが見つかりません。");
-    EXPECT_TRUE(w.t.fakes.processes.starts.empty());
-    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
-    QTest::mouseClick(assoc, Qt::LeftButton);
-    EXPECT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(w.t.fakes.messages.shown.empty());
     ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
     EXPECT_TRUE(p.isVisible());
 }
