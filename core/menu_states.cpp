@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "common/vb_format.h"
+#include "core/click_dispatch.h"
 
 namespace brak {
 
@@ -160,6 +161,9 @@ const char* checkedItemOf(int editMode) {
 }  // namespace
 
 void paletteOpened(App& app, int editMode) {
+    // The new mode starts with no pick: the readouts are the cursor's place, not the last
+    // mode's distances, before the pointer moves.
+    if (app.s.CanvasOpen != 0) showReadouts(app, pointerReadouts(app.s, 0));
     app.s.CloseOk = 0;
     app.s.PaletteKind = paletteKindOf(editMode);
     ZMset0(app);

@@ -7,6 +7,7 @@
 
 #include "common/files.h"
 
+#include "core/click_dispatch.h"
 #include "core/menu_states.h"
 #include "support/test_app.h"
 
@@ -160,4 +161,22 @@ TEST_F(MenuStates, ChangesAreAnnouncedToTheWindow) {
     showLauncher(app, false);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(launcherShown(app));
+}
+
+// A mode change with a pick half made leaves no distance of the last mode in the readouts: they
+// show the cursor's place at once, before the pointer moves.
+TEST_F(MenuStates, AModeChangeShowsTheCursorsPlaceInTheReadouts) {
+    app.s.CanvasOpen = 1;
+    app.s.ModuleMm = 960;  // ten millimetres a canvas unit
+    app.s.CursorX = 30;
+    app.s.CursorY = 40;
+    app.s.PickPhase = 1;
+    app.s.PickX(1) = 10;
+    app.s.PickY(1) = 10;
+    showReadouts(app, pointerReadouts(app.s));
+    ASSERT_EQ(app.main.Label2_4, "360");
+    paletteOpened(app, kModeRooms);
+    EXPECT_EQ(app.main.Label2_2, "300");
+    EXPECT_EQ(app.main.Label2_3, "400");
+    EXPECT_EQ(app.main.Label2_4, "0");
 }
