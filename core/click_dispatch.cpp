@@ -223,9 +223,13 @@ double snapToPitch(double v, double origin, int pitch) {
 }
 
 Readouts pointerReadouts(const AppState& s) {
+    return pointerReadouts(s, s.PickPhase);
+}
+
+Readouts pointerReadouts(const AppState& s, int pickPhase) {
     const double f = s.ModuleMm / 96.0;
     double x, y, t;
-    if (s.PickPhase < 1) {
+    if (pickPhase < 1) {
         x = s.CursorX * f;
         y = s.CursorY * f;
         t = 0;
@@ -266,14 +270,16 @@ void SakuzTrack(App& app, double x, double y) {
     }
     drawCross(app);
     drawRubber(app);
-    Readouts r = pointerReadouts(s);
-    if (r.x != app.main.Label2_2 || r.y != app.main.Label2_3 || r.t != app.main.Label2_4) {
-        app.main.Label2_2 = r.x;
-        app.main.Label2_3 = r.y;
-        app.main.Label2_4 = r.t;
-        notifyMain(app);
-    }
+    showReadouts(app, pointerReadouts(s));
     s.CrossShown = 1;
+}
+
+void showReadouts(App& app, const Readouts& r) {
+    if (r.x == app.main.Label2_2 && r.y == app.main.Label2_3 && r.t == app.main.Label2_4) return;
+    app.main.Label2_2 = r.x;
+    app.main.Label2_3 = r.y;
+    app.main.Label2_4 = r.t;
+    notifyMain(app);
 }
 
 void Croff(App& app) {

@@ -93,5 +93,9 @@ struct Readouts {
     std::string x, y, t;
 };
 Readouts pointerReadouts(const AppState& s);
+// The same with `pickPhase` picks made (0: the cursor's place).
+Readouts pointerReadouts(const AppState& s, int pickPhase);
+// Puts readouts into the main window's labels, telling it where they changed.
+void showReadouts(App& app, const Readouts& r);
 
 }  // namespace brak

@@ -283,7 +283,7 @@ void MainCommands::Hmenu3() {
         // Nothing would open: say where the address is set.
         vb::MessageRequest m;
         m.title = "ホームページ";
-        m.text = kNoHomePageMessage;
+        m.text = noHomePageMessage(app_.s.AppDir);
         m.icon = vb::Icon::Information;
         app_.svc.messages.show(m);
         return;
@@ -357,6 +357,11 @@ bool isWebAddress(const std::string& address) {
     if (!url.isValid() || url.isRelative()) return false;
     QString scheme = url.scheme().toLower();
     return (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
+std::string noHomePageMessage(const std::string& appDir) {
+    return "ホームページのアドレスが設定されていません。\n" + appDir +
+           "HomePage.txt\nの1行目に、\nhttp:// か https:// で始まるアドレスを書いて下さい。";
 }
 
 std::string readHomePageSetting(const std::string& appDir) {

@@ -167,9 +167,8 @@ std::string readHomePageSetting(const std::string& appDir);
 // What the home-page item says while no address is set.
 // Its lines are broken where they read well: a message box wraps a long line of Japanese at any
 // character ("アド" and "レス").
-inline constexpr const char* kNoHomePageMessage =
-    "ホームページのアドレスが設定されていません。\n"
-    "プログラムフォルダの HomePage.txt の1行目に、\n"
-    "http:// か https:// で始まるアドレスを書いて下さい。";
+// The message of ヘルプ › HomePage when no address is set: it names the file in the program
+// folder by its whole path, since that folder is hidden in the user's home.
+std::string noHomePageMessage(const std::string& appDir);
 
 }  // namespace brak

@@ -1,7 +1,11 @@
 // Menu and launcher states of the main window, kept in App::main.
 #include "core/menu_states.h"
 
+#include <system_error>
+
+#include "common/files.h"
 #include "common/vb_format.h"
+#include "core/click_dispatch.h"
 
 namespace brak {
 
@@ -82,9 +86,28 @@ void ZMset1(App& app) {
     notifyMain(app);
 }
 
+std::optional<std::string> renderProgram(const std::string& appDir) {
+    for (const char* name : {"VRENTHS.EXE", "VRENT.EXE"}) {
+        const std::optional<vb::fs::path> found = vb::resolveFile(vb::fs::path(appDir), name);
+        std::error_code ec;
+        if (found && vb::fs::is_regular_file(*found, ec) && vb::fs::file_size(*found, ec) > 0 &&
+            !ec)
+            return found->string();
+    }
+    return std::nullopt;
+}
+
+void setSetMenus(App& app, bool open) {
+    enable(app, {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"}, open);
+    for (int i = 1; i <= 13; ++i) app.main.enabled[launcherButtonName(i)] = open;
+    // Without the renderer the item would only ever say that it is missing.
+    const bool renderer = open && renderProgram(app.s.AppDir).has_value();
+    app.main.enabled["Fmenu15"] = renderer;
+    app.main.enabled[launcherButtonName(8)] = renderer;
+}
+
 void setChosenMenus(App& app) {
-    enable(app, {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Pmenu1", "Pmenu2"}, true);
-    for (int i = 1; i <= 13; ++i) app.main.enabled[launcherButtonName(i)] = true;
+    setSetMenus(app, true);
     notifyMain(app);
 }
 
@@ -138,6 +161,9 @@ const char* checkedItemOf(int editMode) {
 }  // namespace
 
 void paletteOpened(App& app, int editMode) {
+    // The new mode starts with no pick: the readouts are the cursor's place, not the last
+    // mode's distances, before the pointer moves.
+    if (app.s.CanvasOpen != 0) showReadouts(app, pointerReadouts(app.s, 0));
     app.s.CloseOk = 0;
     app.s.PaletteKind = paletteKindOf(editMode);
     ZMset0(app);

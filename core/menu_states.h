@@ -3,6 +3,7 @@
 // The window only shows what App::main holds.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,16 @@ void ZMset0(App& app);
 // It closes: the above back on; saving, abandoning, the Edit and View items off.
 void ZMset1(App& app);
 
+// The 3D renderer in the program folder, VRENTHS.EXE before VRENT.EXE, each only when it is a
+// file that is not empty; nothing where neither is there.
+std::optional<std::string> renderProgram(const std::string& appDir);
+
 // The drawing-set dialog closed in mode 99 with a set chosen: plan, elevation, detailed plan,
-// 3D-CG and the outputs become usable, and so do launcher buttons 1 to 13.
+// 3D-CG and the outputs become usable, and so do launcher buttons 1 to 13; 3D-CG作成 and its
+// launcher button only where the renderer is there.
 void setChosenMenus(App& app);
+// The items and launcher buttons above on or off (without telling the window).
+void setSetMenus(App& app, bool open);
 // The new-set dialog closed in mode 99: the same items but Fmenu15 follow whether a set is named.
 void newSetMenus(App& app, bool setNamed);
 

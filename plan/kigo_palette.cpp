@@ -77,6 +77,7 @@ void kigoFormLoad(App& app, KigoWindowState& w) {
     w.tool = w.lineKind = w.hatch = 0;
     w.palette.symbolCaption.clear();
     w.palette.angleCaption = vb::Format(0, "##0");
+    KigoPrompt(app);  // the first tool's instruction at once, before the pointer moves
 }
 
 void kigoFormUnload(App& app) {

@@ -26,6 +26,8 @@ std::string kigoPromptText(int item, int phase, int style) {
         text = step("寸法線の始点", "寸法線の終点", "引出線を延ばす位置");
     } else if (item == kKigoDimensionFigures) {
         text = std::string("寸法を表示する") + step("位置の中心の下端", "方向", "方向");
+    } else if (item == kKigoSymbolPlace) {
+        text = "登録記号を入れる位置";
     } else if (item == kKigoPointDelete) {
         text = "削除する記号";
     } else if (item == kKigoRangeDelete || item == kKigoPanelRangeDelete) {

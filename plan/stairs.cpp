@@ -10,6 +10,7 @@
 #include "common/vb_types.h"
 #include "plan/room_click.h"
 #include "render/primitives.h"
+#include "render/views.h"
 
 namespace brak {
 
@@ -43,6 +44,16 @@ bool storeOutline(RoomClick& c, const StairRect& r, bool axisParallel) {
     const int first[9] = {0, r.n.x, r.n.y, r.n2.x, r.n2.y, kStairRoomKind, r.f2.x, r.f2.y, 10000};
     const int second[9] = {0, r.n.x, r.n.y, r.f2.x, r.f2.y, kStairRoomKind, r.f.x, r.f.y, 10000};
     return c.roomStore(first) && c.roomStore(second);
+}
+
+// The step count was not given (中止 in its dialog): the outline rows just stored are taken out
+// again and the plan drawn anew, so no stair is left.
+void withdrawOutline(RoomClick& c, int floor, int first) {
+    AppState& s = c.s;
+    for (int n = first; n < s.RoomElemNext(floor); ++n)
+        for (int k = 1; k <= 8; ++k) s.RoomElem(k, floor, n) = 0;
+    s.RoomElemNext(floor) = first;
+    PlanRedraw(c.app);
 }
 
 }  // namespace
@@ -134,6 +145,7 @@ void StairInput(RoomClick& c) {
         }))
         return;
     c.kind = kStairRoomKind;
+    const int floor = s.CurFloor, outlineFirst = s.RoomElemNext(floor);
     if (!storeOutline(c, r, p1.x == p2.x || p1.y == p2.y)) return;
 
     const double inset = 10 + 10 * WallHalfWidth(s);
@@ -143,6 +155,7 @@ void StairInput(RoomClick& c) {
             const int run = stairRun(r), proposal = run / kTreadDepth;
             s.DlgText = vb::Str(proposal);
             if (c.palette.askStepCount) c.palette.askStepCount(c.app);
+            if (s.DlgText.empty()) return withdrawOutline(c, floor, outlineFirst);
             treads = StairFlight(r, stairFlightCount(run, proposal, vb::Val(s.DlgText)), inset);
         } else if (stairKind == 5) {
             treads = StairFlight(r, 1, inset);

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/folder_path.h"
 #include "core/drawing_changes.h"
+#include "core/menu_states.h"
 #include "core/view.h"
 #include "project/drawing_load.h"
 
@@ -146,18 +147,9 @@ bool start3dCg(App& app, DrawingSessionHooks& hooks, const SaveOptions& options)
         if (!ZumenSave(app, options)) return false;
         reloadPlanAfterSave(app, hooks);
     }
-    auto sizeOf = [&](const char* name) -> std::uintmax_t {
-        auto found = vb::resolveFile(vb::fs::path(app.s.AppDir), name);
-        std::error_code ec;
-        if (!found || !vb::fs::is_regular_file(*found, ec)) return 0;
-        auto n = vb::fs::file_size(*found, ec);
-        return ec ? 0 : n;
-    };
-    const char* program = sizeOf("VRENTHS.EXE") != 0 ? "VRENTHS.EXE" : "VRENT.EXE";
+    const std::optional<std::string> program = renderProgram(app.s.AppDir);
     std::string argument = vb::pathInFolder(app.s.EnvSetting(1), app.s.FileName);
-    if (sizeOf(program) == 0 ||
-        !app.svc.processes.startDetached(vb::filePath(vb::fs::path(app.s.AppDir), program).string(),
-                                         {argument})) {
+    if (!program || !app.svc.processes.startDetached(*program, {argument})) {
         app.ask({"3D-CG作成プログラムが見つかりません。", "3D-CG作成", vb::Buttons::Ok,
                  vb::Icon::Exclamation});
         return false;

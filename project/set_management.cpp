@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/files.h"
+#include "common/folder_path.h"
 #include "common/steps.h"
 #include "project/drawing_files.h"
 #include "project/set_index.h"
@@ -109,6 +110,14 @@ CopyResult copyDataFolder(App& app, const std::string& from, const std::string& 
         if (steps.left()) return CopyResult::Stopped;
     }
     return CopyResult::Done;
+}
+
+std::string proposedBackupFolder(const std::string& dataFolder, const std::string& appDir) {
+    vb::fs::path data(vb::fromStoredPath(dataFolder));
+    if (!data.empty() && !data.has_filename()) data = data.parent_path();  // the trailing "/"
+    if (data.empty() || !data.has_filename() || !data.has_parent_path() || !data.is_absolute())
+        return vb::pathInFolder(appDir, "Backup/");
+    return (data.parent_path() / (data.filename().string() + "-Backup")).string() + "/";
 }
 
 }  // namespace brak

@@ -24,4 +24,9 @@ bool ZumenErase(App& app, const std::string& folder, const std::string& setName)
 enum class CopyResult { Done, SameFolder, Stopped };
 CopyResult copyDataFolder(App& app, const std::string& from, const std::string& to);
 
+// The backup folder proposed for a data folder: beside it, where the user sees it, named after
+// it ("…/Brakmoor/" gives "…/Brakmoor-Backup/"); the program folder's "Backup/" only where the
+// data folder has no parent to stand beside (none set, or the root).
+std::string proposedBackupFolder(const std::string& dataFolder, const std::string& appDir);
+
 }  // namespace brak

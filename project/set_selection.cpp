@@ -6,6 +6,7 @@
 #include "common/vb_format.h"
 #include "common/vb_types.h"
 #include "core/helpers.h"
+#include "core/menu_states.h"
 #include "project/env_settings.h"
 #include "project/set_management.h"
 
@@ -15,11 +16,7 @@ void showSetChosenState(App& app) {
     if (app.s.EditMode == kModeNone) {
         // What needs a set follows whether one is open: after 新規作成 the name is empty until
         // the new-set settings give one, and nothing may then start on a set that is not there.
-        const bool open = !app.s.FileName.empty();
-        for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Pmenu1", "Pmenu2"})
-            app.main.enabled[m] = open;
-        for (int i = 1; i <= 13; ++i)
-            app.main.enabled["Command1(" + std::to_string(i) + ")"] = open;
+        setSetMenus(app, !app.s.FileName.empty());
         app.main.visible["Picture3"] = true;
     }
     if (app.onMainStateChanged) app.onMainStateChanged();

@@ -48,7 +48,7 @@ const std::array<const char*, kKindSlots + 1>& roomFinishNames() {
     static const std::array<const char*, kKindSlots + 1> k{
         "",       "押入", "和室",     "洋室",   "台所",   "玄関",   "ポーチ", "広縁",
         "洗面所", "浴室", "ＷＣ",     "床の間", "階段室", "廊下",   "仏間",   "吹抜",
-        "板の間", "店舗", "ベランダ", "出窓",   "事務所", "その他", "",       "",
+        "板の間", "店舗", "ベランダ", "出窓",   "事務所", "作業室", "その他", "",
         "",       "",     "",         "",       "",       "",       ""};
     return k;
 }
@@ -66,9 +66,10 @@ double truncatedHundredths(double v) {
     return std::floor(v * 100) / 100;
 }
 
-// Rooms that never get records of their own: none, porch, balcony, kind 22.
+// Rooms that never get records of their own: none, porch, balcony. (その他, kind 22, where a
+// garage or a store room is entered, is listed as every other room.)
 bool passedOver(int kind) {
-    return kind == 0 || kind == 6 || kind == 18 || kind == 22 || kind < 1 || kind > kKindSlots;
+    return kind == 0 || kind == 6 || kind == 18 || kind < 1 || kind > kKindSlots;
 }
 
 int labelOf(int code) {
@@ -109,8 +110,8 @@ std::vector<SlopedWall> slopedWallsOf(const AppState& s, int floor) {
     return out;
 }
 
-double shareInsideSlopedWalls(const std::vector<SlopedWall>& walls, double x1, double y1,
-                              double x2, double y2) {
+double shareInsideSlopedWalls(const std::vector<SlopedWall>& walls, double x1, double y1, double x2,
+                              double y2) {
     const double ax = std::min(x1, x2), ay = std::min(y1, y2);
     const double bx = std::max(x1, x2), by = std::max(y1, y2);
     const double whole = (bx - ax) * (by - ay);
@@ -127,8 +128,8 @@ double shareInsideSlopedWalls(const std::vector<SlopedWall>& walls, double x1, d
     };
     // The part of `p` on the side of the line through (px, py) along (dx, dy) where the cross
     // product has sign `sign`.
-    auto clip = [](const std::vector<std::pair<double, double>>& p, double px, double py,
-                   double dx, double dy, double sign) {
+    auto clip = [](const std::vector<std::pair<double, double>>& p, double px, double py, double dx,
+                   double dy, double sign) {
         std::vector<std::pair<double, double>> out;
         auto side = [&](const std::pair<double, double>& q) {
             return sign * (dx * (q.second - py) - dy * (q.first - px));
@@ -140,7 +141,8 @@ double shareInsideSlopedWalls(const std::vector<SlopedWall>& walls, double x1, d
             if (sa >= 0) out.push_back(a);
             if ((sa > 0 && sb < 0) || (sa < 0 && sb > 0)) {
                 const double t = sa / (sa - sb);
-                out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+                out.push_back(
+                    {a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
             }
         }
         return out;
@@ -381,8 +383,7 @@ class FinishAreaRun {
         for (int f = 1; f <= floors_; ++f) {
             for (int r = 1; r <= roomCount(f); ++r) {
                 const int kind = room(5, f, r);
-                if (std::abs(kind) >= 100 || kind == 0 || kind == 6 || kind == 18 || kind == 19 ||
-                    kind == 22)
+                if (std::abs(kind) >= 100 || kind == 0 || kind == 6 || kind == 18 || kind == 19)
                     continue;
                 const int label = room(8, f, r);
                 const bool tri = label >= 10000;
@@ -457,11 +458,15 @@ class FinishAreaRun {
         const int kind = room(5, f, m.room);
         double H = m.settings.height / 1000.0;
         if (H < 1) H = 2.4;
-        if (m.settings.floorSwitch == 0 || kind == 15 || (kind == 12 && f == 2))
+        // A stair has no floor where the flight from the floor below comes up through it, and
+        // no ceiling where it goes on up to the floor above: on a house of three floors the
+        // middle floor's stair has neither, the top floor's only its ceiling.
+        const bool stair = kind == 12;
+        if (m.settings.floorSwitch == 0 || kind == 15 || (stair && stairOver(f - 1, m.room, f)))
             m.floorArea = 0;
         else
             m.floorFlag = true;
-        if (f == 1 && (kind == 15 || kind == 12))
+        if ((f == 1 && kind == 15) || (stair && stairOver(f + 1, m.room, f)))
             m.ceilingArea = 0;
         else if (m.settings.ceilingSwitch != 0)
             m.ceilingFlag = true;
@@ -471,6 +476,32 @@ class FinishAreaRun {
             m.wallArea = static_cast<Single>(walls->wallArea(s_, f, m.room, H));
             m.wallFlag = true;
         }
+    }
+
+    // The box a room's row covers (a triangle's three corners).
+    std::array<int, 4> roomBox(int f, int r) const {
+        std::array<int, 4> b{
+            std::min(room(1, f, r), room(3, f, r)), std::min(room(2, f, r), room(4, f, r)),
+            std::max(room(1, f, r), room(3, f, r)), std::max(room(2, f, r), room(4, f, r))};
+        if (room(8, f, r) >= 10000) {
+            b[0] = std::min(b[0], room(6, f, r));
+            b[1] = std::min(b[1], room(7, f, r));
+            b[2] = std::max(b[2], room(6, f, r));
+            b[3] = std::max(b[3], room(7, f, r));
+        }
+        return b;
+    }
+
+    // Whether a stair of floor `other` overlaps room r of floor f.
+    bool stairOver(int other, int r, int f) const {
+        if (other < 1 || other > floors_) return false;
+        const std::array<int, 4> b = roomBox(f, r);
+        for (int j = 1; j <= roomCount(other); ++j) {
+            if (room(5, other, j) != 12) continue;
+            const std::array<int, 4> o = roomBox(other, j);
+            if (o[0] < b[2] && b[0] < o[2] && o[1] < b[3] && b[1] < o[3]) return true;
+        }
+        return false;
     }
 
     void WritePartRecord(int f, const Member& m, int part, const char* word, Single area,
@@ -520,6 +551,10 @@ class FinishAreaRun {
                 group[0].floorArea += group[i].floorArea;
                 group[0].ceilingArea += group[i].ceilingArea;
                 group[0].wallArea += group[i].wallArea;
+                // A stair of the group standing apart brings its floor or ceiling to the group.
+                group[0].floorFlag = group[0].floorFlag || group[i].floorFlag;
+                group[0].ceilingFlag = group[0].ceilingFlag || group[i].ceilingFlag;
+                group[0].wallFlag = group[0].wallFlag || group[i].wallFlag;
                 group[i].floorArea = group[i].ceilingArea = group[i].wallArea = 0;
             }
             for (const Member& m : group) {

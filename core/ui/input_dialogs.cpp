@@ -180,7 +180,7 @@ FormDansu::FormDansu(App& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
     setObjectName("FormDansu");
     setWindowTitle(QString::fromUtf8("段数確認"));
-    sizeDialog(this, 2955, 975 + 300, false);
+    sizeDialog(this, 3795, 975 + 300, false);
     QLabel* l1 = new QLabel(QString::fromUtf8("現在入力部分の階段の段数を指定"), this);
     l1->move(twipsToPixels(120), twipsToPixels(120));
     l1->adjustSize();
@@ -196,6 +196,8 @@ FormDansu::FormDansu(App& app, QWidget* parent)
     Command1 = button(this, "Command1", "O  K", vb::twipsRect(1680, 480, 855, 375));
     Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, [this] { ok(); });
+    Command2 = button(this, "Command2", "中止", vb::twipsRect(2640, 480, 855, 375));
+    connect(Command2, &QPushButton::clicked, this, [this] { reject(); });
     vb::reserveText(Text1, {QStringLiteral("999")});
     fitAndCentre(this);
 }
@@ -213,6 +215,11 @@ void FormDansu::ok() {
         done = true;
     });
     if (done) accept();
+}
+
+void FormDansu::reject() {
+    app_.s.DlgText.clear();
+    QDialog::reject();
 }
 
 void MojinShow(App& app, QWidget* parent) {

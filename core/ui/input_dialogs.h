@@ -66,10 +66,10 @@ class FormDansu : public QDialog {
     FormDansu(App& app, QWidget* parent = nullptr);
     QLineEdit* Text1 = nullptr;
     QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;  // "中止": leaves DlgText empty, and the stair is not laid
 
   protected:
-    // The step count has no cancel: Esc and the close box do nothing.
-    void reject() override {}
+    void reject() override;
 
   private:
     void ok();

@@ -52,10 +52,21 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view du
     const std::string name = exportFileName(s.FileName, format, run.nameLetter);
     const std::filesystem::path dum = vb::filePath(s.AppDir, kDxfDumFileName);
     s.DlgText = exportProposedPath(w.c.summary[0], name);
-    s.DlgText = w.host.confirmExportPath(s.DlgText, format);
-    if (s.DlgText.empty()) {
-        vb::removeWorkFile(dum);
-        return;
+    // A file of the chosen name may have been worked on in a CAD program since it was written:
+    // it is replaced only when the user says so (いいえ, the default, asks for the path again).
+    for (;;) {
+        s.DlgText = w.host.confirmExportPath(s.DlgText, format);
+        if (s.DlgText.empty()) {
+            vb::removeWorkFile(dum);
+            return;
+        }
+        const std::filesystem::path chosen = vb::fromStoredPath(s.DlgText);
+        std::error_code ec;
+        if (!std::filesystem::exists(chosen, ec)) break;
+        if (app.ask({chosen.filename().string() + " は既にあります。上書きしてもよろしいですか？",
+                     "ファイルの保存", vb::Buttons::YesNo, vb::Icon::Exclamation, 2}) ==
+            vb::Answer::Yes)
+            break;
     }
     const std::string path = s.DlgText;
     {
@@ -74,6 +85,8 @@ void outputPhase(OutputWindow& w, const ExportRunSteps& run, std::string_view du
         if (step.left() || !saved) return;
         vb::removeWorkFile(dum);
     }
+    // The file is written: the message line no longer says it is being written.
+    app.setMsg("");
     vb::Answer a = app.ask({"保存したファイルを開きますか？", "ファイルを開く", vb::Buttons::YesNo,
                             vb::Icon::None, 1});
     if (a != vb::Answer::Yes) return;
@@ -235,9 +248,9 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
 
 // The placed faces of the elevation table loaded into `drawing`, whose sheet rows start at
 // `firstRow`: with `sideBySide` and a second processor the later half drawn on a thread beside
-// into a writer of its own while the earlier ones are drawn here, else every face here; the records as drawing every
-// face in turn gives them. A fault there, where no report can ask the user, has those faces
-// drawn again here in turn. False when an error report left the run.
+// into a writer of its own while the earlier ones are drawn here, else every face here; the records
+// as drawing every face in turn gives them. A fault there, where no report can ask the user, has
+// those faces drawn again here in turn. False when an error report left the run.
 bool placedFaces(const AppState& drawing, const VbArray<Integer>& sheet, int firstRow,
                  int paperCode, DxfDumWriter& out, vb::Steps& step, bool sideBySide) {
     std::vector<int> faces;

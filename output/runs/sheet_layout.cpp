@@ -89,19 +89,17 @@ void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const S
     c.cls();
     c.setDrawMode(DrawMode::Copy);
     if (plotArea) drawPlotArea(c, *plotArea);
-    for (int row = 1; row <= rows.count; ++row) {
-        if (t(row, kSheetPresent) != 1 || t(row, kSheetPlaced) != 1) continue;
+    auto placed = [&](int row) { return t(row, kSheetPresent) == 1 && t(row, kSheetPlaced) == 1; };
+    auto frameBox = [&](int row) {
         const double x = t(row, kSheetX), y = t(row, kSheetY);
         const SheetFrame f = rows.frame(t, row, paperFactor);
-        const SheetRect b = extent ? extent(row) : SheetRect{x, y, x + f.width, y + f.height};
+        return extent ? extent(row) : SheetRect{x, y, x + f.width, y + f.height};
+    };
+    for (int row = 1; row <= rows.count; ++row) {
+        if (!placed(row)) continue;
+        const SheetRect b = frameBox(row);
         c.filledBox(b.left, b.top, b.right, b.bottom, kFrameFill);
         c.box(b.left, b.top, b.right, b.bottom, paletteColor(0));
-        FontSpec font;
-        font.pointSize = 9;
-        c.setFont(font);
-        c.setForeColor(paletteColor(0));
-        c.setCurrent(b.left, b.top);
-        c.print(QString::fromStdString(rows.name(row)));
     }
     const UserScale s = c.scale();
     const double L = s.left, T = s.top, W = s.width, H = s.height;
@@ -111,6 +109,17 @@ void drawSheet(Canvas& c, const VbArray<Integer>& t, double paperFactor, const S
     c.line(L, T + H / 4, L + 3 * W / 4, T + H / 4, kGuideGrey);
     c.line(L + 3 * W / 4, T + H / 4, L + 3 * W / 4, T + H, kGuideGrey);
     c.setDrawStyle(DrawStyle::Solid);
+    // The names go over the division lines, which would otherwise cut through their letters.
+    FontSpec font;
+    font.pointSize = 9;
+    c.setFont(font);
+    c.setForeColor(paletteColor(0));
+    for (int row = 1; row <= rows.count; ++row) {
+        if (!placed(row)) continue;
+        const SheetRect b = frameBox(row);
+        c.setCurrent(b.left, b.top);
+        c.print(QString::fromStdString(rows.name(row)));
+    }
 }
 
 template <size_t N>

@@ -60,7 +60,8 @@ FormData::FormData(App& app, QWidget* parent)
     centreOnScreen(this, 800);
     vb::showPath(label3_, QString::fromStdString(app_.s.EnvSetting(1)));
     guarded(app_, [&] {
-        QString folder = QString::fromStdString(vb::pathInFolder(app_.s.AppDir, "Backup/"));
+        QString folder =
+            QString::fromStdString(proposedBackupFolder(app_.s.EnvSetting(1), app_.s.AppDir));
         QDir().mkpath(folder);
         dir1_->setPath(folder);
         vb::showPath(label4_, folder);
@@ -80,7 +81,12 @@ void FormData::start() {
                   vb::Buttons::Ok, vb::Icon::Exclamation});
         return;
     }
-    if (r == CopyResult::Done) accept();
+    if (r != CopyResult::Done) return;
+    // Where the copy went, said once: the user is to find the backup again.
+    app_.ask({backup ? "図面データを次のフォルダに保存しました｡\n" + other
+                     : "図面データを次のフォルダに復元しました｡\n" + data,
+              "保存・復元", vb::Buttons::Ok, vb::Icon::Information});
+    accept();
 }
 
 }  // namespace brak::ui

@@ -128,11 +128,13 @@ FormPRset::FormPRset(App& app, QWidget* parent) : QDialog(parent), app_(app) {
     assoc->setObjectName(QStringLiteral("Command3"));
     assoc->setGeometry(tw(4200, 4800, 1215, 375));
     assoc->setAutoDefault(false);
+    // Without the converter in the program folder the button could only say it is missing.
+    assoc->setEnabled(vb::resolveFile(vb::fs::path(app_.s.AppDir), "Kestrom.EXE").has_value());
     connect(set, &QPushButton::clicked, this, [this] { guarded(app_, [&] { store(); }); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
     connect(assoc, &QPushButton::clicked, this, [this] {
         auto found = vb::resolveFile(vb::fs::path(app_.s.AppDir), "Kestrom.EXE");
-        // Without the converter the button says so, instead of doing nothing.
+        // A converter that cannot be started says so, instead of doing nothing.
         if (!found || !app_.svc.processes.startDetached(found->string(), {}))
             app_.ask({"関連付けプログラムが見つかりません。", "関連付け", vb::Buttons::Ok,
                       vb::Icon::Exclamation});

@@ -394,7 +394,11 @@ TEST_F(Commands, HomePageTakesOnlyAWebAddress) {
     }
     EXPECT_TRUE(t.fakes.desktop.opened.empty());
     ASSERT_EQ(t.fakes.messages.shown.size(), std::size(bad));
-    for (const auto& m : t.fakes.messages.shown) EXPECT_EQ(m.text, kNoHomePageMessage);
+    ASSERT_FALSE(s.AppDir.empty());
+    for (const auto& m : t.fakes.messages.shown) {
+        EXPECT_EQ(m.text, noHomePageMessage(s.AppDir));
+        EXPECT_NE(m.text.find(s.AppDir + "HomePage.txt"), std::string::npos);
+    }
     t.fakes.messages.shown.clear();
     c.homePageAddress = "https://www.example.co.jp/";
     c.run("Hmenu3");

@@ -1,6 +1,13 @@
 // Menu state transitions of the main window: start-up, ZMset0 / ZMset1, palettes, set chosen.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <fstream>
+
+#include "common/files.h"
+
+#include "core/click_dispatch.h"
 #include "core/menu_states.h"
 #include "support/test_app.h"
 
@@ -43,12 +50,31 @@ TEST_F(MenuStates, StartLeavesOnlyTheSetChoiceTheEndToolsAndHelp) {
 }
 
 TEST_F(MenuStates, ChoosingASetOpensTheDrawingsOutputsAndLauncher) {
-    setChosenMenus(app);
-    for (const char* item : {"Fmenu2", "Fmenu3", "Fmenu11", "Fmenu15", "Pmenu1", "Pmenu2"})
-        EXPECT_TRUE(on(item)) << item;
-    for (const char* item : {"Fmenu12", "Fmenu13", "Emenu1", "Vmenu2"})
-        EXPECT_FALSE(on(item)) << item;
-    for (int i = 1; i <= 13; ++i) EXPECT_TRUE(on(launcherButtonName(i).c_str())) << i;
+    QTemporaryDir dir;
+    const std::string appDir = dir.path().toStdString() + "/";
+    app.s.AppDir = appDir;
+    // 3D-CG作成 and its launcher button (8) follow whether the renderer is there: without it
+    // they could only say it is missing.
+    for (const char* renderer : {"", "VRENTHS.EXE", "vrent.exe"}) {
+        SCOPED_TRACE(renderer);
+        if (*renderer) std::ofstream(appDir + renderer) << "x";
+        disableDrawingMenus(app);
+        setChosenMenus(app);
+        for (const char* item : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
+            EXPECT_TRUE(on(item)) << item;
+        for (const char* item : {"Fmenu12", "Fmenu13", "Emenu1", "Vmenu2"})
+            EXPECT_FALSE(on(item)) << item;
+        for (int i = 1; i <= 13; ++i)
+            EXPECT_EQ(on(launcherButtonName(i).c_str()), i != 8 || *renderer) << i;
+        EXPECT_EQ(on("Fmenu15"), *renderer != 0);
+        if (*renderer) {
+            EXPECT_EQ(renderProgram(appDir), std::optional<std::string>(appDir + renderer));
+            vb::fs::remove(appDir + renderer);
+        }
+    }
+    // An empty file is no renderer.
+    std::ofstream(appDir + "VRENT.EXE");
+    EXPECT_FALSE(renderProgram(appDir));
 }
 
 TEST_F(MenuStates, NewSetDialogFollowsWhetherASetIsNamedButLeaves3dcgAlone) {
@@ -63,6 +89,7 @@ TEST_F(MenuStates, NewSetDialogFollowsWhetherASetIsNamedButLeaves3dcgAlone) {
 
 TEST_F(MenuStates, ZMset0ThenZMset1LeavesSavingEditAndViewOffEvenAfterAPalette) {
     setChosenMenus(app);
+    app.main.enabled["Fmenu15"] = true;  // as with a renderer in the program folder
     app.main.Msg = "◎始点を指示して下さい｡";
     app.s.PromptText = "x";
     paletteOpened(app, kModePlan);
@@ -134,4 +161,22 @@ TEST_F(MenuStates, ChangesAreAnnouncedToTheWindow) {
     showLauncher(app, false);
     EXPECT_EQ(calls, 3);
     EXPECT_FALSE(launcherShown(app));
+}
+
+// A mode change with a pick half made leaves no distance of the last mode in the readouts: they
+// show the cursor's place at once, before the pointer moves.
+TEST_F(MenuStates, AModeChangeShowsTheCursorsPlaceInTheReadouts) {
+    app.s.CanvasOpen = 1;
+    app.s.ModuleMm = 960;  // ten millimetres a canvas unit
+    app.s.CursorX = 30;
+    app.s.CursorY = 40;
+    app.s.PickPhase = 1;
+    app.s.PickX(1) = 10;
+    app.s.PickY(1) = 10;
+    showReadouts(app, pointerReadouts(app.s));
+    ASSERT_EQ(app.main.Label2_4, "360");
+    paletteOpened(app, kModeRooms);
+    EXPECT_EQ(app.main.Label2_2, "300");
+    EXPECT_EQ(app.main.Label2_3, "400");
+    EXPECT_EQ(app.main.Label2_4, "0");
 }

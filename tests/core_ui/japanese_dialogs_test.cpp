@@ -72,7 +72,8 @@ TEST(JapaneseDialogs, AShortBoxIsAsWideAsItsTitle) {
 TEST(JapaneseDialogs, AMessageOfSeveralLinesBreaksOnlyWhereItsTextDoes) {
     mainwin_test::ensureQtApp();
     vb::QtMessageService messages;
-    const QString text = QString::fromUtf8(brak::kNoHomePageMessage);
+    const std::string message = brak::noHomePageMessage("/home/sato/.local/share/Brakmoor/");
+    const QString text = QString::fromStdString(message);
     int shown = 0, lines = 0;
     mainwin_test::whenModal([&](QWidget* w) {
         auto* label = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -84,8 +85,7 @@ TEST(JapaneseDialogs, AMessageOfSeveralLinesBreaksOnlyWhereItsTextDoes) {
         }
         qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
     });
-    messages.show(
-        {brak::kNoHomePageMessage, "ホームページ", vb::Buttons::Ok, vb::Icon::Information, 1});
+    messages.show({message, "ホームページ", vb::Buttons::Ok, vb::Icon::Information, 1});
     lines = int(text.count(QLatin1Char('\n'))) + 1;
     EXPECT_EQ(shown, lines);
 }

@@ -114,11 +114,8 @@ TEST_F(InputDialogs, FloorCopyOffersTheOtherFloorsOfTheSet) {
 TEST_F(InputDialogs, StepCountRefusesOutOfRangeAndKeepsTheProposal) {
     app.s.DlgText = " 12";
     QString afterRefusal;
-    bool stillOpenAfterEsc = false;
     whenModal([&](QWidget* w) {
         auto* d = as<FormDansu>(w);
-        QTest::keyClick(d, Qt::Key_Escape);
-        stillOpenAfterEsc = d->isVisible();
         d->Text1->setText("20");
         QTest::mouseClick(d->Command1, Qt::LeftButton);
         afterRefusal = d->Text1->text();
@@ -126,11 +123,27 @@ TEST_F(InputDialogs, StepCountRefusesOutOfRangeAndKeepsTheProposal) {
         QTest::mouseClick(d->Command1, Qt::LeftButton);
     });
     DansuShow(app);
-    EXPECT_TRUE(stillOpenAfterEsc);
     EXPECT_EQ(afterRefusal, " 12");
     EXPECT_EQ(app.s.DlgText, " 8");
     ASSERT_EQ(t.fakes.messages.shown.size(), 1u);
     EXPECT_EQ(t.fakes.messages.shown[0].text, "正しく入れて下さい。");
     EXPECT_EQ(t.fakes.messages.shown[0].title, "入力範囲確認");
     EXPECT_EQ(t.fakes.messages.beeps, 1);
+}
+
+// 中止 and Esc both end the dialog with no count, so the caller lays no stair.
+TEST_F(InputDialogs, StepCountCanBeCancelled) {
+    for (bool byEsc : {false, true}) {
+        app.s.DlgText = " 12";
+        whenModal([&](QWidget* w) {
+            auto* d = as<FormDansu>(w);
+            EXPECT_EQ(d->Command2->text(), QStringLiteral("中止"));
+            if (byEsc)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                QTest::mouseClick(d->Command2, Qt::LeftButton);
+        });
+        DansuShow(app);
+        EXPECT_EQ(app.s.DlgText, "") << (byEsc ? "Esc" : "中止");
+    }
 }

@@ -4,9 +4,11 @@
 // left as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/cp932.h"
-#include "output/sinks/dxf_dum.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/dxf_dum.h"
 #include "output_fixture.h"
 #include "sfc_checker.h"
 
@@ -78,6 +80,48 @@ TEST(ExportRun, ADxfOfThePlacedDrawingsIsWrittenAndOffered) {
     EXPECT_EQ(r.w.s.PlanElem.size(), before.PlanElem.size());
     EXPECT_EQ(r.w.s.ReqCode, before.ReqCode);
     EXPECT_EQ(r.w.s.SheetLayout(1, kSheetPlaced), 1);
+}
+
+// A file already there (perhaps worked on in CAD since) is replaced only after a yes; no, the
+// default, asks for the path again. While the open question is asked, the message line no
+// longer says the file is being written.
+TEST(ExportRun, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    Road r;
+    r.win->place(1, 160, 180);
+    const std::string file = r.proposed("HOUSE1M.DXF");
+    {
+        std::ofstream edited(file, std::ios::binary);
+        edited << "edited in CAD";
+    }
+    std::string msgWhileAsked = "(not asked)";
+    r.w.t.fakes.messages.onShow = [&](const vb::MessageRequest& q) {
+        if (q.text == "保存したファイルを開きますか？") msgWhileAsked = r.w.app.main.Msg;
+    };
+    // No: the path is asked again, and cancelled there.
+    r.host().whileSaveDialog = [&] {
+        if (r.host().proposedPaths.size() == 2) r.host().pathAnswer = "";
+    };
+    r.w.t.fakes.messages.answers = {vb::Answer::No};
+    r.start();
+    ASSERT_EQ(r.host().proposedPaths.size(), 2u);
+    ASSERT_EQ(r.w.t.fakes.messages.shown.size(), 1u);
+    const vb::MessageRequest& q = r.w.t.fakes.messages.shown[0];
+    EXPECT_EQ(q.text, "HOUSE1M.DXF は既にあります。上書きしてもよろしいですか？");
+    EXPECT_EQ(q.title, "ファイルの保存");
+    EXPECT_EQ(q.buttons, vb::Buttons::YesNo);
+    EXPECT_EQ(q.defaultButton, 2);
+    EXPECT_EQ(slurp(file), "edited in CAD");
+    EXPECT_FALSE(fs::exists(r.dum()));
+    // Yes: the file is written over, and the open question follows on a clear message line.
+    r.host().proposedPaths.clear();
+    r.host().pathAnswer.reset();
+    r.host().whileSaveDialog = nullptr;
+    r.w.t.fakes.messages.shown.clear();
+    r.w.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::No};
+    r.start();
+    EXPECT_EQ(r.host().proposedPaths.size(), 1u);
+    EXPECT_NE(slurp(file).find("ENTITIES"), std::string::npos);
+    EXPECT_EQ(msgWhileAsked, "");
 }
 
 TEST(ExportRun, AGlyphCodeThatIsNoCharacterIsWrittenAsTheConversionGivesIt) {

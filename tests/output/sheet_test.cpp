@@ -2,9 +2,11 @@
 // a drawing on paper, and the line-end adjustment of the openings.
 #include <gtest/gtest.h>
 
+#include "common/fonts.h"
+#include "core/qimage_canvas.h"
 #include "output/runs/line_end_adjust.h"
-#include "output/sinks/plot_placement.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/plot_placement.h"
 #include "output_fixture.h"
 
 using namespace brak;
@@ -94,6 +96,31 @@ TEST(Sheet, PlacingStoresTheTopLeftCornerAndRemovingHitsEveryFrameUnderThePoint)
     // The turned frame spans x 250..330, y 230..330: x 320 hits it, x 340 does not.
     EXPECT_EQ(removeRowsAt(t, 340, 300, 1.0), 0);
     EXPECT_EQ(removeRowsAt(t, 330, 330, 1.0), 1);
+}
+
+// A drawing's name on the preview stays whole where the sheet's division lines cross it: 平面1F
+// placed across the half line shows as many dark pixels as placed clear of every line.
+TEST(Sheet, ANameOnThePreviewIsNotCutByTheDivisionLines) {
+    output_test::ensureGui();
+    vb::installFontSubstitutions();
+    auto darkInName = [](double top) {
+        VbArray<Integer> t({{0, 18}, {0, 12}});
+        t(1, kSheetWidth) = 100;
+        t(1, kSheetHeight) = 60;
+        t(1, kSheetPresent) = 1;
+        placeRow(t, 1, 1, 2, 40, top + 60, 60);
+        QImageCanvas c(420, 295);
+        c.setScale({0, 0, 420, 295});
+        drawStandardSheet(c, t, 1.0);
+        int dark = 0;
+        for (int y = int(top) + 1; y < int(top) + 16; ++y)
+            for (int x = 41; x < 100; ++x) dark += qGray(c.image().pixel(x, y)) < 64;
+        return dark;
+    };
+    const int clear = darkInName(20);    // the quarter line lies at 73.75, the half at 147.5
+    const int across = darkInName(140);  // the name's letters run over the half line
+    EXPECT_GT(clear, 20);
+    EXPECT_EQ(across, clear);
 }
 
 TEST(Placement, TheWorkedTransformAndTheMarginsOfEachPaper) {

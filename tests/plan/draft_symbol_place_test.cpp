@@ -107,8 +107,19 @@ TEST(SymbolPlace, ThreeQuarterTurnMovesTheArcsByTheRoundedWholeAngle) {
 TEST(SymbolPlace, NothingWithoutConfirmationOrSymbol) {
     Placing m;
     m.load("0");
+    // While the question is asked the symbol is there to be seen; a no takes it out again.
+    int storedWhileAsked = -1;
+    size_t drawnBefore = 0, drawnWhileAsked = 0;
+    m.t.fakes.messages.onShow = [&](const vb::MessageRequest&) {
+        storedWhileAsked = m.count();
+        drawnWhileAsked = m.t.canvas.calls.size();
+    };
+    drawnBefore = m.t.canvas.calls.size();
     m.placeAt(100, 200, Answer::No);
+    EXPECT_EQ(storedWhileAsked, 6);
+    EXPECT_GT(drawnWhileAsked, drawnBefore);
     EXPECT_EQ(m.count(), 0);
+    m.t.fakes.messages.onShow = nullptr;
     m.tools.kigo.symbolCaption = "07";  // no rows
     m.load("0");
     EXPECT_EQ(m.s.PickX(2), 0);

@@ -150,6 +150,8 @@ TEST(KigoPrompt, ByToolPhaseAndStyle) {
               "CGパネルの幅の２点目を指示してください。");
     EXPECT_EQ(kigoPromptText(kKigoPanelRangeDelete, 1, kPickRect),
               "削除する領域の対角の終点を指示してください。");
-    for (int item : {int(kKigoSymbolPlace), int(kKigoPanelPointDelete), int(kKigoSymbolLoad)})
+    EXPECT_EQ(kigoPromptText(kKigoSymbolPlace, 0, kPickPlacementBox),
+              "登録記号を入れる位置を指示してください。");
+    for (int item : {int(kKigoPanelPointDelete), int(kKigoSymbolLoad)})
         EXPECT_EQ(kigoPromptText(item, 0, kPickNone), "") << item;
 }

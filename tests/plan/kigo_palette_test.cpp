@@ -34,6 +34,8 @@ TEST(KigoPalette, LoadArmsTheSolidLine) {
     EXPECT_EQ(m.s.CgPanelMode, 0);
     EXPECT_TRUE(m.app.main.checked["Fmenu23"]);
     EXPECT_EQ(m.w.palette.angleCaption, "0");
+    // Its instruction is on the message line at once, before the pointer moves.
+    EXPECT_EQ(m.app.main.Msg, "線の始点を指示してください。");
 }
 
 TEST(KigoPalette, ToolsLineKindsAndPatterns) {
@@ -94,8 +96,8 @@ TEST(KigoPalette, RegisteredSymbolToolOpensThePickerFirstThenLoads) {
     EXPECT_EQ(m.pickerOpened, 1);
     EXPECT_EQ(m.s.InputItem, kKigoSymbolPlace);
     EXPECT_EQ(m.s.PickStyle, kPickPlacementBox);
-    EXPECT_EQ(m.app.main.Msg, "");  // no prompt while placing
-    kigoToolClick(m.app, m.w, 8);   // a symbol is chosen: no picker
+    EXPECT_EQ(m.app.main.Msg, "登録記号を入れる位置を指示してください。");
+    kigoToolClick(m.app, m.w, 8);  // a symbol is chosen: no picker
     EXPECT_EQ(m.pickerOpened, 1);
     kigoLibraryClick(m.app, m.w, 1);  // the other library: choose again
     EXPECT_EQ(m.pickerOpened, 2);

@@ -223,6 +223,24 @@ TEST(SetManagement, BackupCopiesFilesNotLinksAndRefusesTheSameFolder) {
 
 // The set is saved, but reading it back fails: the drawing stays in memory, so the next save
 // does not write an empty plan over the stored one.
+// The backup is proposed beside the data folder, where the user sees it; the program folder,
+// hidden in the home, only where there is nothing to stand beside.
+TEST(SetManagement, TheBackupIsProposedBesideTheDataFolder) {
+    const std::string app = "/home/u/.local/share/Brakmoor/";
+    const struct {
+        const char* data;
+        std::string proposed;
+    } cases[] = {
+        {"/home/u/ドキュメント/Brakmoor/", "/home/u/ドキュメント/Brakmoor-Backup/"},
+        {"/home/u/ドキュメント/Brakmoor", "/home/u/ドキュメント/Brakmoor-Backup/"},
+        {"/srv/図面/", "/srv/図面-Backup/"},
+        {"", app + "Backup/"},
+        {"/", app + "Backup/"},
+        {"DATA/", app + "Backup/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(proposedBackupFolder(c.data, app), c.proposed) << c.data;
+}
+
 TEST(DrawingSession, FailedReloadKeepsTheDrawingInMemory) {
     World w;
     FakeHooks hooks;

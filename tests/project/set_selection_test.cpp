@@ -50,7 +50,7 @@ TEST(SetSelection, PagesChooseAndCancel) {
     EXPECT_EQ(w.s.EnvSetting(1), w.dataDir);
     EXPECT_EQ(w.s.PickPhase, 0);
     EXPECT_TRUE(w.app.main.isEnabled("Fmenu2"));
-    EXPECT_TRUE(w.app.main.enabled["Fmenu15"]);
+    EXPECT_FALSE(w.app.main.enabled["Fmenu15"]);  // no renderer in the program folder
     EXPECT_TRUE(w.app.main.enabled["Command1(13)"]);
 
     // An empty row, and cancel while no set is current.

@@ -257,21 +257,24 @@ TEST(ProjectDialogs, EnvironmentSettingsWriteFourteenItems) {
     EXPECT_EQ(w.s.EnvSetting(1), vb::userWorkFolder());
 }
 
-// 関連付け starts the converter of the program folder; without it the button says so.
-TEST(ProjectDialogs, TheAssociationButtonSaysWhenItsConverterIsMissing) {
+// 関連付け starts the converter of the program folder; without it the button is off.
+TEST(ProjectDialogs, TheAssociationButtonIsOnlyOnWithItsConverter) {
     qapp();
     World w;
+    {
+        FormPRset p(w.app, nullptr);
+        showActive(p);
+        QPushButton* assoc = p.findChild<QPushButton*>("Command3");
+        ASSERT_TRUE(assoc);
+        EXPECT_FALSE(assoc->isEnabled());
+    }
+    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
     FormPRset p(w.app, nullptr);
     showActive(p);
     QPushButton* assoc = p.findChild<QPushButton*>("Command3");
-    ASSERT_TRUE(assoc);
+    ASSERT_TRUE(assoc->isEnabled());
     QTest::mouseClick(assoc, Qt::LeftButton);
-    ASSERT_EQ(w.t.fakes.messages.shown.size(), 1u);
-    EXPECT_EQ(w.t.fakes.messages.shown[0].text, "関連付けプログラムが見つかりません。");
-    EXPECT_TRUE(w.t.fakes.processes.starts.empty());
-    spit(fs::path(w.appDir) / "Kestrom.EXE", "#!");
-    QTest::mouseClick(assoc, Qt::LeftButton);
-    EXPECT_EQ(w.t.fakes.messages.shown.size(), 1u);
+    EXPECT_TRUE(w.t.fakes.messages.shown.empty());
     ASSERT_EQ(w.t.fakes.processes.starts.size(), 1u);
     EXPECT_TRUE(p.isVisible());
 }
@@ -282,8 +285,10 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     spit(fs::path(w.dataDir) / "A.M1", "plan");
     FormData d(w.app, nullptr);
     showActive(d);
-    EXPECT_EQ(vb::shownPath(d.backupLabel()).toStdString(), w.appDir + "Backup/");
-    EXPECT_TRUE(fs::is_directory(fs::path(w.appDir) / "Backup"));
+    // Proposed beside the data folder, not in the hidden program folder.
+    const fs::path backup = fs::path(w.appDir) / "DATA3-Backup";
+    EXPECT_EQ(vb::shownPath(d.backupLabel()).toStdString(), backup.string() + "/");
+    EXPECT_TRUE(fs::is_directory(backup));
     QTest::mouseClick(d.option(1), Qt::LeftButton);
     EXPECT_EQ(d.startButton()->text(), "復元を開始");
     QTest::mouseClick(d.option(0), Qt::LeftButton);
@@ -291,13 +296,17 @@ TEST(ProjectDialogs, BackupCopiesTheDataFolder) {
     w.t.fakes.messages.answers = {vb::Answer::No};
     QTest::mouseClick(d.startButton(), Qt::LeftButton);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(fs::exists(fs::path(w.appDir) / "Backup" / "A.M1"));
+    EXPECT_FALSE(fs::exists(backup / "A.M1"));
     w.t.fakes.messages.answers = {vb::Answer::Yes};
     QTest::mouseClick(d.startButton(), Qt::LeftButton);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(slurp(fs::path(w.appDir) / "Backup" / "A.M1"), "plan");
-    EXPECT_EQ(w.t.fakes.messages.shown.back().text,
-              "図面データをバックアップ保存場所に保存しますか？");
+    EXPECT_EQ(slurp(backup / "A.M1"), "plan");
+    const auto& shown = w.t.fakes.messages.shown;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[1].text, "図面データをバックアップ保存場所に保存しますか？");
+    // The user is told where the copy went.
+    EXPECT_EQ(shown[2].text, "図面データを次のフォルダに保存しました｡\n" + backup.string() + "/");
+    EXPECT_EQ(shown[2].buttons, vb::Buttons::Ok);
 }
 
 }  // namespace

@@ -53,12 +53,15 @@ TEST(FinishAreas, RoomsAndGroupsGiveTheirFloorCeilingAndWallRecords) {
     set.room(1, 6, 0, 2000, 960, 2960);                  // porch, 3.3124 m²
     set.room(2, 6, 0, 0, 960, 960);                      // porch, 3.3124 m²
     set.room(2, 18, 0, 0, 960, 960);                     // balcony
-    set.room(2, 22, 0, 0, 960, 960);                     // kind 22
+    set.room(2, 22, 0, 0, 960, 960);                     // その他: a garage, say
+    set.room(2, 21, 1000, 0, 1960, 960);                 // 作業室
     set.room(2, 3, 0, 0, 10, 10);                        // below 0.01 m²
-    EXPECT_EQ(records(set), (Records{"1 押入床 1 2.65", "2 押入天井 1 2.65",
-                                     "1 押入（B2）床 1 3.31", "2 押入（B2）天井 1 3.31",
-                                     "1 和室（A1）床 1 13.24", "2 和室（A1）天井 1 13.24",
-                                     "3 和室（A1）壁 1 34.94", "1 ポーチ土間 1 6.60"}));
+    EXPECT_EQ(
+        records(set),
+        (Records{"1 押入床 1 2.65", "2 押入天井 1 2.65", "1 押入（B2）床 1 3.31",
+                 "2 押入（B2）天井 1 3.31", "1 和室（A1）床 1 13.24", "2 和室（A1）天井 1 13.24",
+                 "3 和室（A1）壁 1 34.94", "1 その他床 2 3.31", "2 その他天井 2 3.31",
+                 "1 作業室床 2 3.31", "2 作業室天井 2 3.31", "1 ポーチ土間 1 6.60"}));
     EXPECT_EQ(set.beeps(), 0);
 }
 
@@ -70,9 +73,11 @@ TEST(FinishAreas, StairsVoidsAndBayWindowsFollowTheirFloorRules) {
         set.room(f, 15, 4000, 0, 4960, 960);
     }
     set.room(1, 19, 6000, 0, 6960, 960);  // a bay window: nothing but a beep
-    EXPECT_EQ(records(set),
-              (Records{"1 階段室床 1 6.62", "2 階段室天井 2 6.62", "2 吹抜天井 2 3.31",
-                       "1 階段室床 3 6.62", "2 階段室天井 3 6.62", "2 吹抜天井 3 3.31"}));
+    // The stairs run through all three floors: floor 1 has the stairs' floor, floor 3 their
+    // ceiling, the middle floor neither; a stair of floor 3 standing apart has both.
+    set.room(3, 12, 8000, 0, 8960, 960);
+    EXPECT_EQ(records(set), (Records{"1 階段室床 1 6.62", "2 吹抜天井 2 3.31", "1 階段室床 3 3.31",
+                                     "2 階段室天井 3 9.93", "2 吹抜天井 3 3.31"}));
     EXPECT_EQ(set.beeps(), 1);
 }
 

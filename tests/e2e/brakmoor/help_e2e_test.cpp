@@ -71,7 +71,9 @@ TEST(HelpRoad, TheHelpShowsInTheProgramsOwnWindowAndTheHomePageItemSaysWhatIsMis
     p.choose("Hmenu3");  // no HomePage.txt
     EXPECT_EQ(p.f.desktop.opened.size(), 1u);
     ASSERT_EQ(p.f.messages.shown.size(), 1u);
-    EXPECT_EQ(p.f.messages.shown[0].text, brak::kNoHomePageMessage);
+    // The file is named by its whole path: the program folder is hidden in the home.
+    EXPECT_EQ(p.f.messages.shown[0].text, brak::noHomePageMessage(p.app.s.AppDir));
+    EXPECT_NE(p.f.messages.shown[0].text.find(p.appDir + "HomePage.txt"), std::string::npos);
 }
 
 TEST(HelpPages, EveryLinkAndPictureIsThereAndEachModeHasItsPage) {

@@ -256,8 +256,9 @@ TEST(Leaving, ANewSetIsNamedFromTheKeyboardAndItsCommandsAreOn) {
     EXPECT_EQ(afterTab, QStringLiteral("Text2"));
     EXPECT_EQ(p.app.s.FileName, "NEW1");
     EXPECT_EQ(p.app.s.EnvSetting(1), p.dataDir);
-    EXPECT_TRUE(w.launcherButton(8)->isEnabled());
-    EXPECT_TRUE(w.menuItem("Fmenu15")->isEnabled());
+    // 3D-CG作成 needs its renderer, which this program folder does not hold.
+    EXPECT_FALSE(w.launcherButton(8)->isEnabled());
+    EXPECT_FALSE(w.menuItem("Fmenu15")->isEnabled());
     for (const char* m : {"Fmenu2", "Fmenu3", "Fmenu11", "Pmenu1", "Pmenu2"})
         EXPECT_TRUE(w.menuItem(m)->isEnabled()) << m;
 }

@@ -147,7 +147,8 @@ TEST_F(Brakmoor, StartsWithTheSplashThenTheJapaneseMainWindowAndRunsItsMenus) {
     QTest::mouseClick(w->launcherButton(0), Qt::LeftButton);
     EXPECT_EQ(fileDialogs, 1);
     EXPECT_EQ(w->label("Label5")->text(), QString::fromUtf8("ファイル名：TEST01"));
-    for (int i = 1; i <= 13; ++i) EXPECT_TRUE(w->launcherButton(i)->isEnabled()) << i;
+    // All but 3D-CG作成 (8), whose renderer this program folder does not hold.
+    for (int i = 1; i <= 13; ++i) EXPECT_EQ(w->launcherButton(i)->isEnabled(), i != 8) << i;
     EXPECT_TRUE(w->menuItem("Fmenu2")->isEnabled());
     // "図面入力" whose editor is not part of this build changes nothing.
     QTest::mouseClick(w->launcherButton(2), Qt::LeftButton);

@@ -124,6 +124,16 @@ TEST(RoomsFittingsRoad, RoomsStairAndFittingsSavedAndOpenedAgain) {
     ASSERT_TRUE(asked);
     ASSERT_EQ(p.app.s.RoomElemNext(1), 3 + 1 + 16);
     EXPECT_EQ(p.app.s.RoomElem(5, 1, 3), 12);
+    // A stair whose third point was misread is taken back with 中止: nothing of it stays.
+    e2e::whenModal([&](QWidget* w) {
+        if (auto* dansu = qobject_cast<FormDansu*>(w))
+            QTest::mouseClick(dansu->Command2, Qt::LeftButton);
+    });
+    click(6, 4);
+    click(6, 6);
+    click(2, 5);
+    EXPECT_EQ(p.app.s.RoomElemNext(1), 3 + 1 + 16);
+    EXPECT_EQ(p.app.s.RoomElem(5, 1, 3 + 1 + 16), 0);
     saveShot(p, "rooms.png");
 
     // 建具設定: 網戸 on the left door, then an internal fitting from the picker on the right.
