@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/vb_types.h"
+#include "core/bay_outline.h"
 #include "core/element_attributes.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/renderers/plan_shapes.h"
@@ -97,6 +98,14 @@ class PlanRenderer {
             if (d_.PlanElem(5, floor, i) == 0) continue;
             steps_([&] { element(floor, i); });
         }
+        // A bay window's outline where no element of the plan draws it: the plot shows no
+        // rooms, and a bay entered as a sliding door with its room outside would be a flat
+        // window in the wall line.
+        steps_([&] {
+            for (const BayRun& b : bayOutlineRuns(d_, floor))
+                plotLine10(S(b.x1 - p_.extMinX), S(b.y1 - p_.extMinY), S(b.x2 - p_.extMinX),
+                           S(b.y2 - p_.extMinY));
+        });
     }
 
     void draftingPasses(int floor) {

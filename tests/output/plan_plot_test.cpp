@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/bay_outline.h"
 #include "output/renderers/plan_plot.h"
 #include "output/renderers/wall_geometry.h"
 #include "output/runs/sheet_layout.h"
@@ -14,6 +15,7 @@
 #include "output/sinks/plot_emitter.h"
 #include "output_fixture.h"
 #include "recording_sink.h"
+#include "tools/common/house_builder.h"
 
 using namespace brak;
 using namespace output_test;
@@ -496,4 +498,47 @@ TEST(PlanPlot, RcColumnCutsDependOnlyOnTheWallsNearThem) {
     EXPECT_EQ(arcs(RcRoundCut(floor, 20000, -10000, b, hw())), whole);
     EXPECT_EQ(RcSquareCut(floor, 20000, -10000, b, b, hw()),
               RcSquareCut({}, 20000, -10000, b, b, hw()));
+}
+
+// A bay window shows its outline in the plan plot however it is entered: as the palette offers
+// it (出窓２枚戸 on the main wall, its 出窓 room outside), the room's three outer sides are drawn;
+// entered with its bay walls and front on a corrected outer wall, those draw it and nothing
+// is added.
+TEST(PlanPlot, ABayWindowShowsItsOutlineHoweverItIsEntered) {
+    using P = tools::GridPoint;
+    tools::BuilderServices svc;
+    App app{svc.services()};
+    tools::startSet(app.s, "/nowhere/", "/nowhere/", "T", 1);
+    app.s.PlanSetting(8) = 105;
+    {
+        tools::HouseBuilder u(app);
+        u.planMode(1);
+        u.wallRing(0, {P{2, 2}, P{10, 2}, P{10, 8}, P{2, 8}});
+        u.slidingDoor(4, P{4, 2}, P{6, 2});  // the palette's bay on the north wall
+        u.bayOnCorrectedWall(P{6, 8}, P{8, 8}, P{6, 9}, P{8, 9});
+        u.roomMode(1);
+        u.room(18, P{4, 1}, P{6, 2});  // 出窓 outside the north wall
+        u.room(18, P{6, 8}, P{8, 9});
+        u.leaveMode();
+    }
+    const int x4 = tools::storedX(4), x6 = tools::storedX(6), y1 = tools::storedY(1),
+              y2 = tools::storedY(2);
+    EXPECT_EQ(bayOutlineRuns(app.s, 1),
+              (std::vector<BayRun>{{x4, y1, x6, y1}, {x6, y1, x6, y2}, {x4, y2, x4, y1}}));
+    // The plot draws them as lines of the floor, where a plot of the plan without them has none.
+    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
+    sheet(1, kSheetX) = 150;
+    sheet(1, kSheetY) = 80;
+    sheet(1, kSheetTurn) = 1;
+    sheet(1, kSheetScale) = 2;
+    sheet(1, kSheetMaxX) = 2000;
+    sheet(1, kSheetPlaced) = 1;
+    ensureGui();
+    RecordingSink with;
+    ASSERT_TRUE(PlotDraw(app.s, sheet, {1, 3}, with, app.reporter()));
+    for (int r = 1; r < app.s.RoomElemNext(1); ++r) app.s.RoomElem(5, 1, r) = 0;
+    RecordingSink without;
+    ASSERT_TRUE(PlotDraw(app.s, sheet, {1, 3}, without, app.reporter()));
+    EXPECT_EQ(with.count("seg ") + with.count("+seg "),
+              without.count("seg ") + without.count("+seg ") + 3);
 }
