@@ -1837,8 +1837,8 @@ class Walker {
     }
 
     // Chords along f from s0 to s1 (f(s0) is `prev`), halved until each lies within the
-    // tolerance of the curve's middle point, or ten times; each point computed costs `cost`, and
-    // the halving kFlattenWork more.
+    // tolerance (or its share of the chord) of the curve's middle point, or ten times; each point
+    // computed costs `cost`, and the halving kFlattenWork more.
     template <class F>
     void flatten(const F& f, double s0, double s1, Vec3& prev, long long pointCost) {
         const long long cost = pointCost + kFlattenWork;
@@ -1855,7 +1855,8 @@ class Walker {
             if (!sink_.spend(cost)) return;
             const double sm = (q.s0 + q.s1) / 2;
             const Vec3 m = f(sm);
-            if (q.depth < 2 || (q.depth < 10 && offSegment(m, q.a, q.b) > o_.tolerance)) {
+            const double allowed = std::max(o_.tolerance, o_.chordShare * length(q.b - q.a));
+            if (q.depth < 2 || (q.depth < 10 && offSegment(m, q.a, q.b) > allowed)) {
                 todo.push_back({sm, q.s1, m, q.b, q.depth + 1});
                 todo.push_back({q.s0, sm, q.a, m, q.depth + 1});
                 continue;

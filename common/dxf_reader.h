@@ -201,6 +201,9 @@ long long workBudget(size_t bytes);
 struct WalkOptions {
     // Drawing units a curve flattened to chords may stray from it (splines).
     double tolerance = 0;
+    // Or this share of the chord's length, when that is more: a curve's reach is then found
+    // alike in any drawing's units.
+    double chordShare = 0;
     // Entities on layers switched off or frozen are left out.
     bool honourLayers = true;
     // The work the walk may do; 0: workBudget of the file's size.

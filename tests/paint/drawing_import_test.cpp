@@ -843,29 +843,107 @@ TEST(DxfImport, ConstructionLinesClippedToTheExtent) {
     EXPECT_EQ(r.count, 3);
 }
 
-// Inkscape's R12 export writes the extent of a letter sheet in inches whatever the drawing's
-// units: when nothing drawn reaches into the header's extent, the drawing's own extent is
-// taken. One that reaches into it keeps the header's.
-TEST(DxfImport, AHeaderExtentThatHoldsNoneOfTheDrawing) {
-    for (double x : {100.0, 1.0}) {
-        dxftest::Writer w;
-        w.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {8.5, 11});
-        w.section("ENTITIES")
-            .line({x, x == 1 ? 1.0 : 150.0}, {x + 200, 250})
-            .circle({x + 100, 200}, 20);
-        w.endsec().eof();
-        Recording r;
-        EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None);
-        ASSERT_EQ(r.maps.size(), 1u);
-        if (x == 100) {
-            EXPECT_DOUBLE_EQ(r.maps[0].left, 100);
-            EXPECT_DOUBLE_EQ(r.maps[0].right, 300);
-            EXPECT_DOUBLE_EQ(r.maps[0].top, 250);
-        } else {
-            EXPECT_DOUBLE_EQ(r.maps[0].right, 8.5);
-        }
-        EXPECT_EQ(r.count, 2);
+// The extent of what was handed to the sink: line ends and points along each ellipse.
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
+};
+Box drawnBox(const Recording& r) {
+    Box b;
+    for (const auto& l : r.lines) b.add(l[0], l[1]), b.add(l[2], l[3]);
+    for (const auto& e : r.ellipses)
+        for (int k = 0; k <= 3600; ++k) {
+            const double t = e.start + e.sweep * k / 3600;
+            b.add(e.cx + e.ux * std::cos(t) + e.vx * std::sin(t),
+                  e.cy + e.uy * std::cos(t) + e.vy * std::sin(t));
+        }
+    return b;
+}
+
+// A header's extent that holds the whole drawing is the frame; one that holds only part of it,
+// or none, is not: whatever the header says, nothing drawn is cut, and the frame is the
+// drawing's own extent. Files as they come: Inkscape's letter sheet in inches, a Japanese R12
+// plan at 1/100 whose extent is the A3 paper in millimetres, a stale extent of the first floor
+// only, Shift-JIS nested blocks whose extent stops short, splines past their header's extent,
+// and a circle whose header's extent holds a sliver of it.
+TEST(DxfImport, AHeaderExtentThatHoldsOnlyPartOfTheDrawing) {
+    auto plan = [](dxftest::Writer& w, double x0, const std::string& layer) {
+        for (int i = 0; i <= 10; ++i) w.line({x0 + i * 910, 0}, {x0 + i * 910, 7280}, layer);
+        for (int j = 0; j <= 8; ++j) w.line({x0, j * 910.0}, {x0 + 9100, j * 910.0}, layer);
+        w.arc({x0 + 910, 0}, 910, 0, 90);
+    };
+    dxftest::Writer inkscape;
+    inkscape.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {8.5, 11});
+    inkscape.section("ENTITIES").line({1, 1}, {201, 250}).circle({101, 200}, 20).endsec().eof();
+    dxftest::Writer paper;
+    paper.header({{"$ACADVER", "AC1009"}, {"$DIMSCALE", "100"}}, true, {0, 0}, {420, 297});
+    paper.layers({{"0-0", 7}, {"0-1", 7}, {"0-F", 2}}).section("ENTITIES");
+    plan(paper, 0, "0-1");
+    paper.text({4550, 3640}, "\x8f\x5d\x8e\xba").endsec().eof();
+    dxftest::Writer stale;
+    stale.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {9100, 7280}).section("ENTITIES");
+    plan(stale, 0, "0");
+    plan(stale, 11830, "0");
+    stale.endsec().eof();
+    // Full-width block names in Shift-JIS (no code page given), a block of walls placed in a
+    // block placed twice, CR LF line ends.
+    const std::string wall = "\x95\xc7", room = "\x95\x94\x89\xae";
+    dxftest::Writer nested;
+    nested.header({}, true, {0, 910}, {9100, 7280}).section("BLOCKS").block(wall);
+    plan(nested, 0, "0");
+    nested.endblk().block(room).insert(wall, {{0, 0}}).insert(wall, {.at = {0, 0}, .sy = 0.5});
+    nested.endblk().endsec().section("ENTITIES").insert(room, {{0, 0}}).endsec().eof();
+    dxftest::Writer splines;
+    splines.header({}, true, {-100, -100}, {0, 0}).section("ENTITIES");
+    for (double y : {-50.0, 50.0}) {
+        splines.entity("SPLINE").integer(70, 8).integer(71, 3);
+        for (auto [x, dy] : {std::pair{-100.0, 0.0}, {-70.0, 90.0}, {20.0, -70.0}, {100.0, 10.0}})
+            splines.point(10, {x, y + dy});
+    }
+    splines.endsec().eof();
+    dxftest::Writer sliver;
+    sliver.header({}, true, {95, -10}, {120, 10}).section("ENTITIES").circle({0, 0}, 100);
+    sliver.endsec().eof();
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"letter sheet", inkscape.ascii()}, {"A3 paper", paper.ascii()},
+                 {"first floor", stale.ascii()},     {"nested blocks", nested.ascii()},
+                 {"splines", splines.ascii()},       {"sliver", sliver.ascii()}};
+    for (const auto& c : cases) {
+        Recording r;
+        EXPECT_EQ(readDxf(c.file, r), ImportNote::None) << c.what;
+        ASSERT_EQ(r.maps.size(), 1u) << c.what;
+        const Recording::Map& m = r.maps[0];
+        const Box b = drawnBox(r);
+        const double slack = 1e-3 * std::max(b.x1 - b.x0, b.y1 - b.y0);
+        EXPECT_NEAR(m.left, b.x0, slack) << c.what;
+        EXPECT_NEAR(m.right, b.x1, slack) << c.what;
+        EXPECT_NEAR(m.bottom, b.y0, slack) << c.what;
+        EXPECT_NEAR(m.top, b.y1, slack) << c.what;
+        // On the preview every element is whole: ink touches the frame's edges.
+        ImportSurface s({566, 400});
+        readDxf(c.file, s);
+        int x0 = 566, x1 = -1, y0 = 400, y1 = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 566; ++x)
+                if ((s.image.pixel(x, y) | 0xFF000000u) == kBlack)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+        EXPECT_TRUE((x0 <= 1 && x1 >= 564) || (y0 <= 1 && y1 >= 398)) << c.what;
+    }
+    // A header's extent that holds it all is kept, margins and all.
+    dxftest::Writer sheet;
+    sheet.header({}, true, {-19500, -13600}, {19500, 13600}).section("ENTITIES");
+    plan(sheet, 0, "0");
+    sheet.endsec().eof();
+    Recording r;
+    EXPECT_EQ(readDxf(sheet.ascii(), r), ImportNote::None);
+    ASSERT_EQ(r.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.maps[0].left, -19500);
+    EXPECT_DOUBLE_EQ(r.maps[0].top, 13600);
 }
 
 // A binary file with an MTEXT of columns (its embedded object after code 101, as netDxf and
