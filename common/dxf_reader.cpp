@@ -983,6 +983,8 @@ namespace {
 // point laid out.
 constexpr long long kEntityWork = 45, kPlacementWork = 50, kObjectCoordinatesWork = 110,
                     kPrimitiveWork = 25, kCubicWork = 20, kFlattenWork = 80, kPointWork = 4;
+// A bulge below this stands for an arc of a radius more than 250 times its chord: flat.
+constexpr double kFlatBulge = 1e-3;
 // A file may cost 18 units a byte, and at least what 50 MB may at 20; its reading takes about 8
 // of them, the walk the rest.
 constexpr long long kAllowedPerByte = 18, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
@@ -1501,11 +1503,30 @@ class Walker {
     }
 
     // A polyline's segment from a to b in its object coordinates: straight, or the arc its
-    // bulge stands for.
+    // bulge stands for. An arc so flat that its radius dwarfs its chord (as offsets and
+    // explodes leave them) goes as its chord when it strays from that by no more than the
+    // tolerance, else as chords along it: as a curve, its centre would lie far beyond the sheet,
+    // where no sink can place it to a pixel.
     void bulged(const Transform& t, Vec3 a, Vec3 b, double bulge) {
         if (bulge == 0 || !std::isfinite(bulge)) return segment(t, a, b);
         const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
         if (l == 0) return segment(t, a, b);
+        if (std::abs(bulge) < kFlatBulge) {
+            // The arc's point over the chord's point a fraction f along it: raised by the arc's
+            // height there, (c² − x²) / (√(R² − x²) + R − s) at x from the chord's middle, for
+            // half chord c, sagitta s and radius R, to the right of travel for a positive bulge.
+            const double c = l / 2, sag = std::abs(bulge) * c, r = (c * c + sag * sag) / (2 * sag);
+            const Vec3 side = Vec3{dy / l, -dx / l, 0} * (bulge > 0 ? 1 : -1);
+            auto on = [&](double f) {
+                const double x = (f - 0.5) * l;
+                const double h = (c * c - x * x) / (std::sqrt(r * r - x * x) + r - sag);
+                return t.point(a + (b - a) * f + side * h);
+            };
+            Vec3 from = t.point(a);
+            const Vec3 to = t.point(b);
+            if (offSegment(on(0.5), from, to) <= o_.tolerance) return sink_.line(from, to);
+            return flatten(on, 0, 1, from, kCubicWork);
+        }
         const double theta = 4 * std::atan(bulge);
         const double h = l / 2 * (1 - bulge * bulge) / (2 * bulge);
         const Vec3 c{(a.x + b.x) / 2 - dy / l * h, (a.y + b.y) / 2 + dx / l * h, a.z};

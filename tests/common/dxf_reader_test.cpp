@@ -103,6 +103,33 @@ TEST(DxfReaderCommon, PolylinesWithBulgesVerticesAndThreeDimensions) {
     near(r.lines[6].second, {0, 0, 7}, "3D polyline");
 }
 
+// A bulge that leaves its segment all but straight gives its chord, when the arc strays from
+// it by no more than the tolerance, or chords along the arc, to the right of travel for a
+// positive bulge: never a curve about a centre far beyond any sheet.
+TEST(DxfReaderCommon, FlatBulgesAreChordsAlongTheirArcs) {
+    for (double bulge : {1e-9, -1e-7, 1e-5, -5e-4}) {
+        const std::string file = entities([&](Writer& w) {
+            w.entity("LWPOLYLINE").integer(90, 2).integer(70, 0);
+            w.real(10, 0).real(20, 0).real(42, bulge).real(10, 1000).real(20, 0);
+        });
+        const Recorded r = walk(file);
+        EXPECT_TRUE(r.curves.empty()) << bulge;
+        const double sagitta = bulge * 500;  // below the chord for a positive bulge
+        double lowest = 0, highest = 0;
+        for (const auto& [a, b] : r.lines)
+            for (Vec3 p : {a, b}) lowest = std::min(lowest, p.y), highest = std::max(highest, p.y);
+        if (std::abs(sagitta) <= 0.01) {
+            ASSERT_EQ(r.lines.size(), 1u) << bulge;
+        } else {
+            EXPECT_GT(r.lines.size(), 1u) << bulge;
+            EXPECT_NEAR(bulge > 0 ? -lowest : highest, std::abs(sagitta), 0.01) << bulge;
+            EXPECT_EQ(bulge > 0 ? highest : lowest, 0) << bulge;
+        }
+        near(r.lines.front().first, {0, 0, 0}, "start");
+        near(r.lines.back().second, {1000, 0, 0}, "end");
+    }
+}
+
 TEST(DxfReaderCommon, BlocksPlacedScaledMirroredTurnedNestedAndInArrays) {
     Writer w;
     w.section("BLOCKS");

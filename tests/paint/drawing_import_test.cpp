@@ -972,6 +972,54 @@ TEST(DxfImport, FilesReadToTheirEndOrSayTheyWereNot) {
     EXPECT_EQ(far.count, 1);
 }
 
+// Segments whose bulge leaves them all but straight (after an offset or an explode) are drawn
+// as the straight or very flat arcs they are: two squares whose last sides carry such bulges,
+// one a LWPOLYLINE, one an old-style POLYLINE, are drawn whole.
+TEST(DxfImport, NearlyStraightBulgesDrawTheirSegments) {
+    dxftest::Writer w;
+    w.section("ENTITIES").entity("LWPOLYLINE").integer(90, 4).integer(70, 1);
+    for (auto [x, y, bulge] :
+         {std::array{0.0, 0.0, 0.0}, {100.0, 0.0, 0.0}, {100.0, 100.0, 1e-9}, {0.0, 100.0, -1e-7}})
+        w.real(10, x).real(20, y).real(42, bulge);
+    w.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 1);
+    for (auto [x, y, bulge] : {std::array{150.0, 0.0, 0.0},
+                               {250.0, 0.0, 0.0},
+                               {250.0, 100.0, 1e-5},
+                               {150.0, 100.0, -1e-3}})
+        w.entity("VERTEX").point(10, {x, y}).real(42, bulge);
+    w.entity("SEQEND").endsec().eof();
+    ImportSurface s({566, 400});
+    EXPECT_EQ(readDxf(w.ascii(), s), ImportNote::None);
+    ASSERT_EQ(s.count, 2);
+    // Each side inked along its length, within a pixel of where it runs.
+    auto inkNearPoint = [&](QPointF p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = int(std::lround(p.x())) + dx, y = int(std::lround(p.y())) + dy;
+                if (x >= 0 && y >= 0 && x < 566 && y < 400 &&
+                    (s.image.pixel(x, y) | 0xFF000000u) == kBlack)
+                    return true;
+            }
+        return false;
+    };
+    // The frame: 250 × 100 on 566 pixels, centred.
+    const double k = 565.0 / 250, top = (399 - 100 * k) / 2;
+    auto at = [&](double x, double y) { return QPointF(x * k, top + (100 - y) * k); };
+    for (double x0 : {0.0, 150.0})
+        for (int side = 0; side < 4; ++side) {
+            int missing = 0;
+            for (int i = 1; i < 100; ++i) {
+                const double t = i;
+                const QPointF p = side == 0   ? at(x0 + t, 0)
+                                  : side == 1 ? at(x0 + 100, t)
+                                  : side == 2 ? at(x0 + 100 - t, 100)
+                                              : at(x0, 100 - t);
+                missing += !inkNearPoint(p);
+            }
+            EXPECT_EQ(missing, 0) << "square at " << x0 << ", side " << side;
+        }
+}
+
 // The window's events run all through a reading, also while the extent is found and inside one
 // element of a million vertices, and a stop asked for there ends the reading with nothing more
 // drawn.
