@@ -858,7 +858,7 @@ class Reader {
             case Kind::Polyline:
                 return among({10, 20, 30, 70, 71, 72});
             case Kind::Spline:
-                return among({10, 20, 30, 11, 21, 31, 40, 41, 70, 71});
+                return among({10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 40, 41, 70, 71});
             case Kind::Solid:
             case Kind::Trace:
             case Kind::Face:
@@ -1311,7 +1311,8 @@ class Walker {
             case Kind::Spline:
                 if (c == 70) e.flags = it.integer;
                 if (c == 71) e.degree = it.integer;
-                return;
+                if (c < 12 || c > 33 || c % 10 < 2 || c % 10 > 3) return;
+                break;  // its start and end tangents, 12 and 13, below
             case Kind::Mesh:
                 return;
             case Kind::Leader:
@@ -1824,7 +1825,8 @@ class Walker {
 
     bool spline(const Entity& e, const Transform& t) {
         std::vector<Vec3> points = listed(e, 10, t);
-        if (points.size() < 2) return throughPoints(listed(e, 11, t));
+        if (points.size() < 2)
+            return throughPoints(listed(e, 11, t), t.vector(e.p[2]), t.vector(e.p[3]));
         for (Vec3 p : points)
             if (!finite(p)) {
                 notes_.leftOut = true;
@@ -1889,8 +1891,9 @@ class Walker {
     }
 
     // A spline given by its fit points only: the cubic through them with chord-length
-    // parameters and free ends.
-    bool throughPoints(const std::vector<Vec3>& p) {
+    // parameters, leaving along `startTangent` and arriving along `endTangent` where they have
+    // a direction, an end without one free.
+    bool throughPoints(const std::vector<Vec3>& p, Vec3 startTangent = {}, Vec3 endTangent = {}) {
         const size_t n = p.size();
         if (n < 2) return false;
         for (Vec3 x : p)
@@ -1900,20 +1903,38 @@ class Walker {
             }
         std::vector<double> s(n, 0);
         for (size_t i = 1; i < n; ++i) s[i] = s[i - 1] + std::max(length(p[i] - p[i - 1]), 1e-12);
-        // Second derivatives of the natural cubic, per axis, by the tridiagonal system.
-        std::vector<Vec3> m(n);
-        if (n > 2) {
-            std::vector<double> c(n, 0);
-            for (size_t i = 1; i + 1 < n; ++i) {
-                const double h0 = s[i] - s[i - 1], h1 = s[i + 1] - s[i];
-                const Vec3 r = ((p[i + 1] - p[i]) * (1 / h1) - (p[i] - p[i - 1]) * (1 / h0)) * 6;
-                const double b = 2 * (h0 + h1) - h0 * c[i - 1];
-                c[i] = h1 / b;
-                m[i] = (r - m[i - 1] * h0) * (1 / b);
-            }
-            m[n - 1] = {};
-            for (size_t i = n - 2; i >= 1; --i) m[i] = m[i] - m[i + 1] * c[i];
+        // Second derivatives of the cubic, per axis, by the tridiagonal system: row i holds
+        // lower[i] m[i−1] + diagonal[i] m[i] + upper[i] m[i+1] = r[i]. A free end has no bend;
+        // a given tangent, of unit length along the chords, is the slope at its end.
+        auto direction = [](Vec3 d) {
+            const double l = length(d);
+            return finite(d) && l > 0 && std::isfinite(l) ? std::optional<Vec3>(d * (1 / l))
+                                                          : std::nullopt;
+        };
+        const std::optional<Vec3> d0 = direction(startTangent), d1 = direction(endTangent);
+        std::vector<double> lower(n, 0), diagonal(n, 1), upper(n, 0);
+        std::vector<Vec3> m(n), r(n);
+        auto slope = [&](size_t i) { return (p[i + 1] - p[i]) * (1 / (s[i + 1] - s[i])); };
+        for (size_t i = 1; i + 1 < n; ++i) {
+            lower[i] = s[i] - s[i - 1], upper[i] = s[i + 1] - s[i];
+            diagonal[i] = 2 * (lower[i] + upper[i]);
+            r[i] = (slope(i) - slope(i - 1)) * 6;
         }
+        if (d0) {
+            upper[0] = s[1] - s[0], diagonal[0] = 2 * upper[0];
+            r[0] = (slope(0) - *d0) * 6;
+        }
+        if (d1) {
+            lower[n - 1] = s[n - 1] - s[n - 2], diagonal[n - 1] = 2 * lower[n - 1];
+            r[n - 1] = (*d1 - slope(n - 2)) * 6;
+        }
+        for (size_t i = 1; i < n; ++i) {  // forward elimination, then back substitution
+            const double k = lower[i] / diagonal[i - 1];
+            diagonal[i] -= k * upper[i - 1];
+            r[i] = r[i] - r[i - 1] * k;
+        }
+        m[n - 1] = r[n - 1] * (1 / diagonal[n - 1]);
+        for (size_t i = n - 1; i-- > 0;) m[i] = (r[i] - m[i + 1] * upper[i]) * (1 / diagonal[i]);
         Vec3 prev = p[0];
         for (size_t i = 0; i + 1 < n && sink_.going(); ++i) {
             const double h = s[i + 1] - s[i];

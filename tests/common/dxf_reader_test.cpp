@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,56 @@ TEST(DxfReaderCommon, CurvesAndTheExtrusionDirection) {
     EXPECT_TRUE(throughMiddle);
     near(r.lines.back().second, {10, 0, 0}, "fit spline end");
     EXPECT_EQ(r.elements, 4);
+}
+
+// A spline through fit points leaves and arrives along the end tangents it gives (12 and 13),
+// in the placement's directions; an end without one is free. It passes through every fit point.
+TEST(DxfReaderCommon, FitPointSplinesFollowTheirEndTangents) {
+    const Point fit[] = {{0, 0}, {10, 10}, {20, 10}, {30, 0}};
+    const struct {
+        const char* what;
+        std::optional<Point> start, end;
+        double turn;  // the placement's rotation, degrees
+    } cases[] = {{"both", Point{1, 0}, Point{0, -1}, 0},
+                 {"both, turned", Point{2, 0}, Point{0, -3}, 90},
+                 {"start only", Point{0, -1}, std::nullopt, 0}};
+    auto direction = [](Vec3 a, Vec3 b) { return std::atan2(b.y - a.y, b.x - a.x); };
+    auto angleBetween = [](double a, double b) {
+        return std::abs(std::remainder(a - b, 2 * kPi)) * 180 / kPi;
+    };
+    for (const auto& c : cases) {
+        Writer w;
+        w.section("BLOCKS").block("S").entity("SPLINE").integer(70, 8).integer(71, 3);
+        w.integer(74, 4);
+        if (c.start) w.point(12, *c.start);
+        if (c.end) w.point(13, *c.end);
+        for (Point p : fit) w.point(11, p);
+        w.endblk().endsec();
+        const Recorded r = walk(entities(
+            [&](Writer& e) {
+                e.insert("S", {.at = {0, 0}, .rotation = c.turn});
+            },
+            w));
+        ASSERT_GT(r.lines.size(), 8u) << c.what;
+        const double turn = c.turn * kPi / 180;
+        EXPECT_LT(angleBetween(direction(r.lines.front().first, r.lines.front().second),
+                               std::atan2(c.start->y, c.start->x) + turn),
+                  2)
+            << c.what;
+        const double arrives = direction(r.lines.back().first, r.lines.back().second);
+        if (c.end)
+            EXPECT_LT(angleBetween(arrives, std::atan2(c.end->y, c.end->x) + turn), 2) << c.what;
+        else  // free: arriving downward toward (30, 0), not along either axis
+            EXPECT_GT(angleBetween(arrives, -kPi / 2), 10) << c.what;
+        for (Point p : fit) {
+            const Vec3 q{p.x * std::cos(turn) - p.y * std::sin(turn),
+                         p.x * std::sin(turn) + p.y * std::cos(turn), 0};
+            bool through = false;
+            auto at = [&](Vec3 x) { return std::hypot(x.x - q.x, x.y - q.y) < 1e-9; };
+            for (const auto& l : r.lines) through |= at(l.first) || at(l.second);
+            EXPECT_TRUE(through) << c.what << " through " << p.x << ", " << p.y;
+        }
+    }
 }
 
 TEST(DxfReaderCommon, LayersPaperSpaceAndCodePages) {
