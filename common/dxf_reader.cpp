@@ -753,6 +753,7 @@ class Reader {
             {"LWPOLYLINE", Kind::LwPolyline},
             {"POLYLINE", Kind::Polyline},
             {"SPLINE", Kind::Spline},
+            {"HELIX", Kind::Spline},  // its spline part, the helix part passed over
             {"SOLID", Kind::Solid},
             {"TRACE", Kind::Trace},
             {"3DFACE", Kind::Face},
@@ -882,12 +883,14 @@ class Reader {
     // One entity's (or VERTEX's) pairs up to the next entity's start, left in `p`; those the
     // walk uses are stored.
     bool pairs(Pair& p, Kind k, bool vertex) {
-        long faceValues = 0;  // a MESH's face list: the values after its code 93
+        long faceValues = 0;     // a MESH's face list: the values after its code 93
+        bool helixPart = false;  // a HELIX's own values after its spline's, which reuse codes
         while (true) {
             if (!next(p)) return false;
             const int c = p.code;
             if (c == 0) return true;
-            if (!kept(k, c, vertex)) continue;
+            if (c == 100 && k == Kind::Spline && p.text == "AcDbHelix") helixPart = true;
+            if (helixPart || !kept(k, c, vertex)) continue;
             if (c == 8) {
                 // Entities after one another are mostly on one layer.
                 if (p.text != lastLayerName_ || lastLayer_ < 0) {

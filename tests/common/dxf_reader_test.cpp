@@ -264,6 +264,36 @@ TEST(DxfReaderCommon, FitPointSplinesFollowTheirEndTangents) {
     }
 }
 
+// A HELIX (a spiral stair's handrail) is the spline its spline part gives, whatever its helix
+// part says after it: drawn as the same SPLINE would be.
+TEST(DxfReaderCommon, AHelixIsDrawnAsItsSpline) {
+    auto spline = [](Writer& w, const char* kind) {
+        w.entity(kind).pair(100, "AcDbEntity").pair(8, "0").pair(100, "AcDbSpline");
+        w.point(210, {0, 0, 1}).integer(70, 0).integer(71, 3).integer(72, 12).integer(73, 8);
+        w.integer(74, 0);
+        for (double k : {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}) w.real(40, k);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kPi / 3;
+            w.point(10, {10 * std::cos(a), 10 * std::sin(a), i * 50.0});
+        }
+    };
+    const std::string asSpline = entities([&](Writer& w) { spline(w, "SPLINE"); });
+    const std::string asHelix = entities([&](Writer& w) {
+        spline(w, "HELIX");
+        w.pair(100, "AcDbHelix").integer(90, 29).integer(91, 63).point(10, {500, 500, 0});
+        w.point(11, {510, 500, 0}).point(12, {0, 0, 1}).real(40, 10).real(41, 1.2);
+        w.real(42, 300).integer(290, 1).integer(280, 1);
+    });
+    const Recorded s = walk(asSpline), h = walk(asHelix);
+    EXPECT_EQ(h.elements, 1);
+    ASSERT_GT(s.lines.size(), 8u);
+    ASSERT_EQ(h.lines.size(), s.lines.size());
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        near(h.lines[i].first, s.lines[i].first, "helix as its spline");
+        near(h.lines[i].second, s.lines[i].second, "helix as its spline");
+    }
+}
+
 TEST(DxfReaderCommon, LayersPaperSpaceAndCodePages) {
     Writer head;
     head.header({{"$ACADVER", "AC1015"}, {"$DWGCODEPAGE", "ANSI_932"}});
