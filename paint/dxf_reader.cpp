@@ -55,9 +55,10 @@ class OntoPreview : public dxf::ShapeSink {
         sink_.ellipse(c.x, c.y, u.x, u.y, v.x, v.y, start, sweep);
     }
     void arc(const dxf::Transform& t, Vec3 c, double r, double a0, double a1, bool whole) override {
+        // A negative radius, as the object coordinates read it: each angle's point the other
+        // way from the centre.
         const dxf::ArcSweep s = whole ? dxf::ArcSweep{0, 2 * std::numbers::pi} : importArc(a0, a1);
-        const double rr = std::abs(r);
-        curve(t.point(c), t.vector({rr, 0, 0}), t.vector({0, rr, 0}), s.start, s.sweep);
+        curve(t.point(c), t.vector({r, 0, 0}), t.vector({0, r, 0}), s.start, s.sweep);
     }
     void endless(Vec3 b, Vec3 d, bool bothWays) override {
         double t0 = bothWays ? -INFINITY : 0, t1 = INFINITY;

@@ -187,6 +187,21 @@ TEST(DxfReader, ArcsAsTheFormatDefinesThem) {
     EXPECT_TRUE(black(100 + 80, 100));
     EXPECT_FALSE(black(100 - 80, 100));
     for (int x = 101; x < 170; ++x) EXPECT_FALSE(black(x, 100)) << x;  // no radius line
+    // A negative radius (which no writer should give) reads as the object coordinates do: each
+    // angle's point lies at the radius from the centre the other way, as in every reader of
+    // the suite. From 0 to 180 is the lower half.
+    for (double a0 : {0.0, 0.5}) {
+        dxftest::Writer n;
+        n.header({}, true, {-10, -10}, {10, 10}).section("ENTITIES").arc({0, 0}, -8, a0, 180 - a0);
+        n.endsec().eof();
+        ImportSurface lower({201, 201});
+        EXPECT_EQ(readDxf(n.ascii(), lower), ImportNote::None);
+        auto inked = [&](int x, int y) {
+            return (lower.image.pixel(x, y) | 0xFF000000u) == kBlack;
+        };
+        EXPECT_TRUE(inked(100, 100 + 80)) << a0;
+        EXPECT_FALSE(inked(100, 100 - 80)) << a0;
+    }
 }
 
 // A drawing as current CAD programs write it (AutoCAD 2010, made by python3-ezdxf with the script
