@@ -600,7 +600,7 @@ class Reader {
         return unescape(text);
     }
 
-    // Header variables: the extent, the version and the code page.
+    // Header variables: the extent, the version, the code page and the arrowheads' size.
     bool header(Pair& p) {
         std::string_view variable;
         while (true) {
@@ -619,6 +619,10 @@ class Reader {
                 d_.version = std::string(p.text.substr(0, 16));
             } else if (variable == "$DWGCODEPAGE" && p.code == 3) {
                 d_.codePage = std::string(p.text.substr(0, 32));
+            } else if (variable == "$DIMASZ" && p.code == 40) {
+                d_.arrowSize = p.number();
+            } else if (variable == "$DIMSCALE" && p.code == 40) {
+                d_.dimensionScale = p.number();
             }
         }
     }
@@ -869,7 +873,7 @@ class Reader {
             case Kind::Dimension:
                 return c == 2;
             case Kind::Leader:
-                return among({10, 20, 30, 72});
+                return among({10, 20, 30, 71, 72});
             case Kind::Mesh:
                 return among({10, 20, 30, 90, 92, 93});
             case Kind::MLine:
@@ -1028,7 +1032,7 @@ struct Entity {
     double r = 0, a0 = 0, a1 = 0, elevation = 0;
     // INSERT: scale (41 to 43), rotation in degrees (50), columns, rows (70, 71) and their
     // spacing (44, 45). POLYLINE: the mesh's M and N (71, 72). SPLINE: the degree (71). MLINE:
-    // the justification (70, in m).
+    // the justification (70, in m). LEADER: its arrowhead flag (71, in m).
     std::array<double, 3> scale{1, 1, 1};
     double rotation = 0, columnSpacing = 0, rowSpacing = 0;
     int columns = 1, rows = 1, m = 0, n = 0, degree = 3;
@@ -1265,6 +1269,7 @@ class Walker {
         e.kind = Kind(s[at + 1]);
         if (e.kind == Kind::Ellipse) e.r = 1, e.a1 = 2 * std::numbers::pi;
         if (e.kind == Kind::MLine) e.r = 1;
+        if (e.kind == Kind::Leader) e.m = 1;  // with its arrowhead
         e.body = at + 2;
         Cursor c(s, e.body, end);
         Item it;
@@ -1319,6 +1324,7 @@ class Walker {
             case Kind::Mesh:
                 return;
             case Kind::Leader:
+                if (c == 71) e.m = it.integer;
                 if (c == 72) e.flags = it.integer;
                 return;
             case Kind::MLine:
@@ -1704,9 +1710,25 @@ class Walker {
         return !v.empty();
     }
 
-    // A LEADER: the line through its vertices, or the curve through them for a spline path.
+    // A LEADER: the line through its vertices, or the curve through them for a spline path;
+    // and its arrowhead unless it has none (71 = 0), whichever its path: the closed arrow, as
+    // long as the drawing's $DIMASZ × $DIMSCALE and a third of that wide, in the leader's plane,
+    // its tip at the first vertex, pointing back along the first segment.
     bool leader(const Entity& e, const Transform& t) {
-        const std::vector<Vec3> v = listed(e, 10, t);
+        std::vector<Vec3> v = listed(e, 10, Transform{});
+        if (v.size() > 1 && e.m != 0) {
+            const double scale = d_.dimensionScale == 0 ? 1 : d_.dimensionScale;
+            const double size = d_.arrowSize * scale;
+            const Vec3 along = v[1] - v[0], side = cross(unit(e.extrusion), along);
+            if (size > 0 && size < kFar && length(along) > 0 && length(side) > 0) {
+                const Vec3 back = v[0] + unit(along) * size, wing = unit(side) * (size / 6);
+                const Vec3 tip = t.point(v[0]), a = t.point(back + wing), b = t.point(back - wing);
+                sink_.line(tip, a);
+                sink_.line(a, b);
+                sink_.line(b, tip);
+            }
+        }
+        for (Vec3& p : v) p = t.point(p);
         if (e.flags == 1 && v.size() > 2) {
             throughPoints(v);
         } else {

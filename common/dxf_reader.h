@@ -112,6 +112,8 @@ struct Drawing {
     // $EXTMIN and $EXTMAX (x, y) as read; `extentSeen` says which of the four were given.
     std::array<double, 4> extent{};  // xmin, ymin, xmax, ymax
     std::array<bool, 4> extentSeen{};
+    // $DIMASZ and $DIMSCALE: the arrowheads' size and the dimensions' scale (0 is taken as 1).
+    double arrowSize = 0.18, dimensionScale = 1;
     std::vector<Layer> layers;  // layer 0 first
     std::vector<Block> blocks;
     std::vector<MLineStyle> mlineStyles;

@@ -591,7 +591,7 @@ TEST(DxfReaderCommon, MeshesConstructionLinesLeadersAndDimensions) {
     w.integer(94, 1).integer(90, 0).integer(90, 1).integer(95, 0).integer(90, 0);
     w.entity("XLINE").point(10, {1, 2}).point(11, {1, 0});
     w.entity("RAY").point(10, {3, 4}).point(11, {0, -1});
-    w.entity("LEADER").integer(71, 1).integer(72, 0).integer(76, 3);
+    w.entity("LEADER").integer(71, 0).integer(72, 0).integer(76, 3);
     for (Point p : {Point{0, 0}, Point{5, 5}, Point{10, 5}}) w.point(10, p);
     w.entity("ARC_DIMENSION").pair(2, "*D2").entity("LARGE_RADIAL_DIMENSION").pair(2, "*D3");
     w.entity("3DLINE").point(10, {0, 0, 1}).point(11, {7, 7, 1});
@@ -617,6 +617,45 @@ TEST(DxfReaderCommon, MeshesConstructionLinesLeadersAndDimensions) {
     EXPECT_FALSE(r.lines[1].second);
     near(r.lines[1].first, {3, 4, 0}, "the ray's start");
     EXPECT_EQ(r.elements, 7);
+}
+
+// A LEADER's arrowhead, straight or along a spline: the closed arrow at its first vertex,
+// pointing back along the first segment, $DIMASZ × $DIMSCALE long and a third of that wide,
+// placed with the leader; none when the leader has none (71 = 0).
+TEST(DxfReaderCommon, LeadersHaveTheirArrowheads) {
+    for (int path : {0, 1})
+        for (int arrow : {1, 0}) {
+            Writer w;
+            w.header({}).section("HEADER").pair(9, "$DIMASZ").real(40, 2.5);
+            w.pair(9, "$DIMSCALE").real(40, 100).endsec();
+            w.section("BLOCKS").block("L").entity("LEADER").pair(3, "Standard");
+            w.integer(71, arrow).integer(72, path).integer(76, 3);
+            for (Point p : {Point{0, 0}, Point{1000, 0}, Point{2000, 1000}}) w.point(10, p);
+            w.endblk().endsec();
+            const Recorded r = walk(entities(
+                [](Writer& e) {
+                    e.insert("L", {.at = {50, 60}, .rotation = 90});
+                },
+                w));
+            const std::string what =
+                "path " + std::to_string(path) + ", arrow " + std::to_string(arrow);
+            EXPECT_EQ(r.elements, 1) << what;
+            // The arrow's three sides come first; placed: the tip at (50, 60), the first segment
+            // running up from it.
+            ASSERT_GT(r.lines.size(), 3u * arrow + 1) << what;
+            if (path == 0) {
+                EXPECT_EQ(r.lines.size(), 3u * arrow + 2) << what;
+            }
+            if (!arrow) {
+                near(r.lines[0].first, {50, 60, 0}, "the path from the first vertex");
+                continue;
+            }
+            near(r.lines[0].first, {50, 60, 0}, "the tip");
+            near(r.lines[0].second, {50 - 250.0 / 6, 60 + 250, 0}, "one back corner");
+            near(r.lines[1].second, {50 + 250.0 / 6, 60 + 250, 0}, "the other back corner");
+            near(r.lines[2].second, {50, 60, 0}, "closed at the tip");
+            near(r.lines[3].first, {50, 60, 0}, "the path from the tip");
+        }
 }
 
 // An element reaching no finite place, or beyond any drawing's, is left out and noted; the
