@@ -331,7 +331,10 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
-    // The texts are CP932: a reader on another system takes them so only when told.
+    // The texts are CP932: a reader on another system takes them so only when told, and takes
+    // the code page only once it knows the file's version (R12), which has one.
+    o.variable("$ACADVER");
+    o.group(1, "AC1009");
     o.variable("$DWGCODEPAGE");
     o.group(3, "ANSI_932");
     o.variable("$INSBASE");
