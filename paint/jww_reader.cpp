@@ -225,6 +225,8 @@ class JwwReader {
 
     ImportNote run() {
         read();
+        if (note_ == ImportNote::None && count_ == 0 && !sink_.stopped())
+            return ImportNote::NothingToDraw;
         return note_;
     }
 
@@ -238,26 +240,30 @@ class JwwReader {
     void read() {
         // The memo's length and the sheet code come first: the sheet is mapped even for a file
         // whose layout is not known.
+        // A file whose header cannot be read, or of a version whose layout the reader does not
+        // know, is no drawing it can read.
         Archive head(data_, 12);
         head.skipString();
         const size_t memoEnd = head.pos();
         const uint32_t sheet = head.get<uint32_t>();
-        if (!head.ok()) return;
+        if (!head.ok()) return note(ImportNote::NotADrawing);
         double width, height;
         jwcad::sheetSize(sheet, width, height);
         if (!sink_.mapping(-width / 2, height / 2, width / 2, -height / 2, false)) return;
         version_ = in_.get<uint32_t>(8).value_or(0);
         if (in_.text(0, 8) != "JwwData." || version_ < kOldestVersion || version_ > kNewestVersion)
-            return;
-        if (!readLayers(memoEnd + 4)) return;
+            return note(ImportNote::NotADrawing);
+        if (!readLayers(memoEnd + 4)) return note(ImportNote::NotADrawing);
         auto list = listStart(memoEnd + 8 + 16 * kGroupBytes);
         if (!list) return;
+        // An archive that ends, or fails, before its lists do was taken in part.
         Archive ar(data_, *list);
         const bool listRead = drawingList(ar);
-        if (ar.unknownClass()) note(ImportNote::UnknownContent);
+        if (ar.unknownClass() || (!listRead && !sink_.stopped())) note(ImportNote::UnknownContent);
         if (!listRead || placements_.empty()) return;
-        definitions(ar);
-        if (ar.unknownClass()) note(ImportNote::UnknownContent);
+        const bool definitionsRead = definitions(ar);
+        if (ar.unknownClass() || (!definitionsRead && !sink_.stopped()))
+            note(ImportNote::UnknownContent);
         std::stable_sort(defs_.begin(), defs_.end(), [](const Definition& a, const Definition& b) {
             return a.number < b.number;
         });
@@ -427,12 +433,13 @@ class JwwReader {
     }
 
     // The block definitions: each a definition object with its own list of members. A
-    // definition cut short is dropped, and the reading of definitions ends there.
-    void definitions(Archive& ar) {
+    // definition cut short is dropped, and the reading of definitions ends there. Whether the
+    // list was read whole.
+    bool definitions(Archive& ar) {
         const uint32_t n = ar.count();
         for (uint32_t i = 0; i < n && ar.ok(); ++i) {
             auto kind = ar.object();
-            if (!ar.ok() || kind != Kind::Definition) return;
+            if (!ar.ok() || kind != Kind::Definition) return false;
             Definition d;
             common(ar);
             d.number = ar.get<uint32_t>();
@@ -445,12 +452,13 @@ class JwwReader {
                 if (!member) continue;
                 std::optional<Element> e;
                 bool shown = false;
-                if (!object(ar, *member, e, shown)) return;
+                if (!object(ar, *member, e, shown)) return false;
                 if (e) d.members.push_back(*e);
             }
-            if (!ar.ok() || sink_.stopped()) return;
+            if (!ar.ok() || sink_.stopped()) return false;
             defs_.push_back(std::move(d));
         }
+        return ar.ok();
     }
 
     // The definition of a number (the first, should two have the same).

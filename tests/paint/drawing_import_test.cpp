@@ -454,22 +454,24 @@ TEST(JwcReader, TheFEditionArcsAndBrokenFiles) {
     EXPECT_DOUBLE_EQ(r.arcs[1].start, rad(10));  // 350 + 20 turned back to 10
     EXPECT_DOUBLE_EQ(r.arcs[1].end, rad(40));
     // A count beyond 16 bits reads no record of its kind or after it; a record cut by the end
-    // of the file ends the reading; a short file draws nothing.
+    // of the file ends the reading; a short file draws nothing; each says so.
     Bytes big = jwc("40000,1");
     jwcLine(big, 1, 1, 2, 2);
     Recording none;
-    readJwc(big.d, none);
+    EXPECT_EQ(readJwc(big.d, none), ImportNote::UnknownContent);
     EXPECT_TRUE(none.lines.empty());
     Bytes cut = jwc("5");
     jwcLine(cut, 1, 1, 2, 2);
     jwcLine(cut, 3, 3, 4, 4);
     cut.d.resize(cut.d.size() - 5);
     Recording part;
-    readJwc(cut.d, part);
+    EXPECT_EQ(readJwc(cut.d, part), ImportNote::UnknownContent);
     EXPECT_EQ(part.lines.size(), 1u);
-    Recording tiny;
-    readJwc("abc", tiny);
+    Recording tiny, empty;
+    EXPECT_EQ(readJwc("abc", tiny), ImportNote::NotADrawing);
     EXPECT_TRUE(tiny.lines.empty());
+    EXPECT_EQ(readJwc(jwc("0,0").d, empty), ImportNote::NothingToDraw);
+    EXPECT_EQ(readJwc(b.d, r), ImportNote::None);
 }
 
 // --- JW-CAD Windows files, built by the archive writer ---
@@ -718,6 +720,51 @@ TEST(JwwReader, DamagedUnknownAndStopped) {
     EXPECT_TRUE(isDosJwFile("a.jwc"));
     EXPECT_FALSE(isDosJwFile("a.Jwc"));
     EXPECT_FALSE(isDosJwFile("a.jww"));
+}
+
+// A JW-CAD Windows file that cannot be taken whole says so, as a DXF file does: one of a
+// version the reader does not know, or whose memo's length no file can hold, is no drawing it
+// can read; one that ends before its objects do, or inside a definition, was taken in part; one
+// with nothing to draw says that. A long text before a line does not hide the line.
+TEST(JwwReader, FilesThatCannotBeTakenWholeSaySo) {
+    auto lines = [](std::vector<jwwtest::Drawing::Object> before = {}) {
+        jwwtest::Drawing d(600);
+        for (auto& o : before) d.add(std::move(o));
+        d.add(d.line(0, 0, 10, 10));
+        d.add(d.block(1, 0, 0, 1, 1, 0));
+        d.define(1, "b", {d.line(5, 5, 6, 6)});
+        return d;
+    };
+    const jwwtest::Drawing plain = lines();
+    const std::string file = plain.bytes();
+    std::string version = file, memo = file, count = file;
+    version.replace(8, 4, "\xFF\xFF\xFF\xFF", 4);
+    memo.replace(12, 1 + plain.memo.size(), "\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7);
+    // The objects' count 2³¹ with the two objects given.
+    const size_t tag = file.find("CDataSen") - 6;
+    count.replace(tag - 2, 2, std::string("\xFF\xFF\x00\x00\x00\x80", 6));
+    jwwtest::Drawing text = lines();
+    text.objects.insert(text.objects.begin(), text.text(0, 0, std::string(8 << 20, 'x')));
+    jwwtest::Drawing empty(600);
+    const struct {
+        const char* what;
+        std::string file;
+        ImportNote note;
+        size_t lines;
+    } cases[] = {
+        {"whole", file, ImportNote::None, 2},
+        {"8 MB text", text.bytes(), ImportNote::None, 2},
+        {"version 0xFFFFFFFF", version, ImportNote::NotADrawing, 0},
+        {"memo length 0xFFFFFFFF", memo, ImportNote::NotADrawing, 0},
+        {"count 2^31", count, ImportNote::UnknownContent, 1},
+        {"cut in the definitions", file.substr(0, file.size() - 10), ImportNote::UnknownContent, 1},
+        {"cut in the header", file.substr(0, 500), ImportNote::NotADrawing, 0},
+        {"no objects", empty.bytes(), ImportNote::NothingToDraw, 0}};
+    for (const auto& c : cases) {
+        Recording r;
+        EXPECT_EQ(readJww(c.file, r), c.note) << c.what;
+        EXPECT_EQ(r.lines.size(), c.lines) << c.what;
+    }
 }
 
 TEST(ImportMerge, TheWorkSizeAndTheCentredDrawing) {
