@@ -24,6 +24,7 @@ constexpr uint32_t kOldestVersion = 230, kNewestVersion = 700;
 // Blocks placed inside blocks: deeper placements are not drawn (a definition that places itself
 // would never end).
 constexpr int kMaxNesting = 16;
+constexpr int kNoReach = 1 << 30;
 // The reader's own work in the units of dxf::workBudget: a block's member placed, an element
 // handed to the surface. With the surface's work they end a reading at its budget, so that a
 // few definitions placing each other many times cannot keep it busy for ever.
@@ -59,6 +60,9 @@ struct Element {
 struct Definition {
     uint32_t number = 0;
     std::vector<Element> members;
+    // The fewest placements below this one that lead to a line or an arc among the members;
+    // kNoReach when none does.
+    int reach = 0;
 };
 
 // x' = a x + b y + e, y' = c x + d y + f.
@@ -267,6 +271,7 @@ class JwwReader {
         std::stable_sort(defs_.begin(), defs_.end(), [](const Definition& a, const Definition& b) {
             return a.number < b.number;
         });
+        if (!reaches()) return;
         for (const Element& block : placements_)
             if (!place(block, Affine{}, 1)) return;
     }
@@ -468,6 +473,36 @@ class JwwReader {
         return at != defs_.end() && at->number == number ? &*at : nullptr;
     }
 
+    // Each definition's reach: none for those with a line or an arc among their members, and
+    // from them outward, through the definitions that place them, one placement more at each
+    // step (a search through the placements turned round). False when the budget ran out.
+    bool reaches() {
+        std::vector<std::vector<size_t>> placedBy(defs_.size());
+        std::vector<size_t> next;
+        long long members = 0;
+        for (size_t i = 0; i < defs_.size(); ++i) {
+            Definition& d = defs_[i];
+            d.reach = kNoReach;
+            members += (long long)d.members.size();
+            for (const Element& e : d.members) {
+                if (e.type != Element::Block) {
+                    d.reach = 0;
+                } else if (const Definition* inner = definition(e.definition)) {
+                    placedBy[size_t(inner - defs_.data())].push_back(i);
+                }
+            }
+            if (d.reach == 0) next.push_back(i);
+        }
+        if (!spend(2 * kMemberWork * members)) return false;
+        for (size_t k = 0; k < next.size(); ++k)
+            for (size_t outer : placedBy[next[k]])
+                if (defs_[outer].reach == kNoReach) {
+                    defs_[outer].reach = defs_[next[k]].reach + 1;
+                    next.push_back(outer);
+                }
+        return true;
+    }
+
     // Whether the work so far is within the budget; if not, the reading says so.
     bool spend(long long w) {
         work_ += w;
@@ -480,7 +515,10 @@ class JwwReader {
     bool place(const Element& block, const Affine& outer, int depth) {
         const Definition* d = definition(block.definition);
         if (!d || !finite(block)) return true;
-        if (depth > kMaxNesting) {
+        // A placement with no line or arc within the depth the reader follows is not walked:
+        // it would cost its whole tree and draw nothing.
+        if (d->reach == kNoReach) return true;
+        if (depth + d->reach > kMaxNesting) {
             note(ImportNote::TooDeep);
             return true;
         }

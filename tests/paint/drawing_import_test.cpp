@@ -767,6 +767,25 @@ TEST(JwwReader, FilesThatCannotBeTakenWholeSaySo) {
     }
 }
 
+// Blocks nested deeper than the reader follows, each level placing the next three times: the
+// placements that can reach nothing drawable within the depth are not walked, so the reading
+// ends at once, saying the nesting was too deep, well within a small budget; a shallower branch
+// beside them is drawn.
+TEST(JwwReader, PlacementsTooDeepToDrawAnythingCostNothing) {
+    jwwtest::Drawing d(600);
+    d.define(1, "line", {d.line(0, 0, 1, 1)});
+    for (uint32_t level = 2; level <= 30; ++level) {
+        std::vector<jwwtest::Drawing::Object> three;
+        for (int i = 0; i < 3; ++i) three.push_back(d.block(level - 1, i, 0, 1, 1, 0));
+        d.define(level, "level" + std::to_string(level), std::move(three));
+    }
+    d.add(d.block(30, 0, 0, 1, 1, 0));
+    d.add(d.block(3, 5, 5, 1, 1, 0));  // two levels: its nine lines are drawn
+    Recording r;
+    EXPECT_EQ(readJww(d.bytes(), r, 1'000'000), ImportNote::TooDeep);
+    EXPECT_EQ(r.lines.size(), 9u);
+}
+
 TEST(ImportMerge, TheWorkSizeAndTheCentredDrawing) {
     EXPECT_EQ(importWorkSize({1000, 1000}), QSize(1000, 707));
     EXPECT_EQ(importWorkSize({2000, 1000}), QSize(1414, 1000));
