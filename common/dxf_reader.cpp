@@ -1196,8 +1196,10 @@ class Budgeted {
         if (finite(p) && std::abs(p.x) <= kFar && std::abs(p.y) <= kFar && std::abs(p.z) <= kFar)
             return true;
         notes_.leftOut = true;
+        ++unplaced_;
         return false;
     }
+    long unplaced() const { return unplaced_; }  // points that were no place, so far
 
     void line(Vec3 a, Vec3 b) {
         if (placed(a) && placed(b) && spend(kPrimitiveWork)) ++handed_, sink_.line(a, b);
@@ -1233,7 +1235,7 @@ class Budgeted {
   private:
     ShapeSink& sink_;
     long long budget_, used_ = 0;
-    long calls_ = 0, handed_ = 0;
+    long calls_ = 0, handed_ = 0, unplaced_ = 0;
     bool over_ = false, stopped_ = false;
     WalkNotes& notes_;
 };
@@ -1497,12 +1499,18 @@ class Walker {
                     {-e.scale[0] * b.base.x, -e.scale[1] * b.base.y, -e.scale[2] * b.base.z});
         const Transform at = t.then(ocs.then(turn));
         const int columnsN = std::max(1, e.columns), rowsN = std::max(1, e.rows);
+        const long handed = sink_.handed(), unplaced = sink_.unplaced();
         for (int r = 0; r < rowsN; ++r)
             for (int c = 0; c < columnsN; ++c) {
                 if (!sink_.spend(kPlacementWork)) return false;
                 const Transform move = columns({1, 0, 0}, {0, 1, 0}, {0, 0, 1},
                                                {c * e.columnSpacing, r * e.rowSpacing, 0});
                 if (!members(b.entities, at.then(move.then(scale)), layer, depth + 1)) return false;
+                // A first copy that drew nothing, though all its points had a place (its
+                // placements refused as loops or too deep, its layers off, nothing in it),
+                // stands for every copy: the others would differ only in where they draw it.
+                if (r == 0 && c == 0 && sink_.handed() == handed && sink_.unplaced() == unplaced)
+                    return true;
             }
         return true;
     }

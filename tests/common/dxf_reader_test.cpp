@@ -380,6 +380,33 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
     EXPECT_TRUE(loop.selfPlacing);
     EXPECT_EQ(loop.end, dxf::WalkEnd::Whole);
     EXPECT_EQ(r.lines.size(), 2u);  // LOOP's line (OTHER's LOOP refused) and the line after
+    // A loop through arrays, A placing B and B placing A each 32 767 × 32 767 times, with a
+    // line in A or none: a copy that draws nothing is the array's first, and the rest of its
+    // copies draw nothing either, so the loop is found and said at once, and the line after it
+    // drawn, within a small budget.
+    for (bool line : {false, true}) {
+        Writer a;
+        a.section("BLOCKS").block("A");
+        if (line) a.line({0, 0}, {1, 0});
+        a.insert("B", {.at = {0, 0}, .columns = 32767, .rows = 32767, .columnSpacing = 1});
+        a.endblk().block("B").insert("A", {.at = {0, 0}, .columns = 32767, .rows = 32767});
+        a.endblk().endsec();
+        dxf::Drawing arrays;
+        ASSERT_EQ(dxf::read(entities(
+                                [](Writer& e) {
+                                    e.insert("A", {{0, 0}}).line({5, 5}, {6, 6});
+                                },
+                                a),
+                            arrays),
+                  dxf::ReadEnd::Read);
+        Recorded through;
+        dxf::WalkOptions small;
+        small.budget = 1'000'000;
+        const dxf::WalkNotes n = dxf::walk(arrays, through, small);
+        EXPECT_EQ(n.end, dxf::WalkEnd::Whole) << line;
+        EXPECT_TRUE(n.selfPlacing) << line;
+        EXPECT_EQ(through.lines.size(), line ? 2u : 1u) << line;
+    }
     dxf::Drawing d;
     ASSERT_EQ(dxf::read(entities(
                             [](Writer& e) {
