@@ -356,9 +356,10 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
     DxfTables(o);
     // A large sheet's entities are made in pieces here and on a thread beside, and written here
     // in order.
-    writeInPieces(o, Pieces(records.size()), 140, [&](DxfOut& into, size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
-    });
+    writeInPieces(o, Pieces(records.size()), 140,
+                  [&](DxfOut& into, size_t, size_t from, size_t to) {
+                      for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
+                  });
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
 }
