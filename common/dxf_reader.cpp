@@ -600,7 +600,7 @@ class Reader {
         return unescape(text);
     }
 
-    // Header variables: the extent, the version and the code page.
+    // Header variables: the extent, the version, the code page and the arrowheads' size.
     bool header(Pair& p) {
         std::string_view variable;
         while (true) {
@@ -619,6 +619,10 @@ class Reader {
                 d_.version = std::string(p.text.substr(0, 16));
             } else if (variable == "$DWGCODEPAGE" && p.code == 3) {
                 d_.codePage = std::string(p.text.substr(0, 32));
+            } else if (variable == "$DIMASZ" && p.code == 40) {
+                d_.arrowSize = p.number();
+            } else if (variable == "$DIMSCALE" && p.code == 40) {
+                d_.dimensionScale = p.number();
             }
         }
     }
@@ -753,6 +757,7 @@ class Reader {
             {"LWPOLYLINE", Kind::LwPolyline},
             {"POLYLINE", Kind::Polyline},
             {"SPLINE", Kind::Spline},
+            {"HELIX", Kind::Spline},  // its spline part, the helix part passed over
             {"SOLID", Kind::Solid},
             {"TRACE", Kind::Trace},
             {"3DFACE", Kind::Face},
@@ -858,7 +863,7 @@ class Reader {
             case Kind::Polyline:
                 return among({10, 20, 30, 70, 71, 72});
             case Kind::Spline:
-                return among({10, 20, 30, 11, 21, 31, 40, 41, 70, 71});
+                return among({10, 20, 30, 11, 21, 31, 12, 22, 32, 13, 23, 33, 40, 41, 70, 71});
             case Kind::Solid:
             case Kind::Trace:
             case Kind::Face:
@@ -868,7 +873,7 @@ class Reader {
             case Kind::Dimension:
                 return c == 2;
             case Kind::Leader:
-                return among({10, 20, 30, 72});
+                return among({10, 20, 30, 71, 72});
             case Kind::Mesh:
                 return among({10, 20, 30, 90, 92, 93});
             case Kind::MLine:
@@ -882,12 +887,14 @@ class Reader {
     // One entity's (or VERTEX's) pairs up to the next entity's start, left in `p`; those the
     // walk uses are stored.
     bool pairs(Pair& p, Kind k, bool vertex) {
-        long faceValues = 0;  // a MESH's face list: the values after its code 93
+        long faceValues = 0;     // a MESH's face list: the values after its code 93
+        bool helixPart = false;  // a HELIX's own values after its spline's, which reuse codes
         while (true) {
             if (!next(p)) return false;
             const int c = p.code;
             if (c == 0) return true;
-            if (!kept(k, c, vertex)) continue;
+            if (c == 100 && k == Kind::Spline && p.text == "AcDbHelix") helixPart = true;
+            if (helixPart || !kept(k, c, vertex)) continue;
             if (c == 8) {
                 // Entities after one another are mostly on one layer.
                 if (p.text != lastLayerName_ || lastLayer_ < 0) {
@@ -983,6 +990,8 @@ namespace {
 // point laid out.
 constexpr long long kEntityWork = 45, kPlacementWork = 50, kObjectCoordinatesWork = 110,
                     kPrimitiveWork = 25, kCubicWork = 20, kFlattenWork = 80, kPointWork = 4;
+// A bulge below this stands for an arc of a radius more than 250 times its chord: flat.
+constexpr double kFlatBulge = 1e-3;
 // A file may cost 18 units a byte, and at least what 50 MB may at 20; its reading takes about 8
 // of them, the walk the rest.
 constexpr long long kAllowedPerByte = 18, kLeastAllowed = 1'000'000'000, kReadingPerByte = 8;
@@ -1023,7 +1032,7 @@ struct Entity {
     double r = 0, a0 = 0, a1 = 0, elevation = 0;
     // INSERT: scale (41 to 43), rotation in degrees (50), columns, rows (70, 71) and their
     // spacing (44, 45). POLYLINE: the mesh's M and N (71, 72). SPLINE: the degree (71). MLINE:
-    // the justification (70, in m).
+    // the justification (70, in m). LEADER: its arrowhead flag (71, in m).
     std::array<double, 3> scale{1, 1, 1};
     double rotation = 0, columnSpacing = 0, rowSpacing = 0;
     int columns = 1, rows = 1, m = 0, n = 0, degree = 3;
@@ -1187,8 +1196,10 @@ class Budgeted {
         if (finite(p) && std::abs(p.x) <= kFar && std::abs(p.y) <= kFar && std::abs(p.z) <= kFar)
             return true;
         notes_.leftOut = true;
+        ++unplaced_;
         return false;
     }
+    long unplaced() const { return unplaced_; }  // points that were no place, so far
 
     void line(Vec3 a, Vec3 b) {
         if (placed(a) && placed(b) && spend(kPrimitiveWork)) ++handed_, sink_.line(a, b);
@@ -1224,7 +1235,7 @@ class Budgeted {
   private:
     ShapeSink& sink_;
     long long budget_, used_ = 0;
-    long calls_ = 0, handed_ = 0;
+    long calls_ = 0, handed_ = 0, unplaced_ = 0;
     bool over_ = false, stopped_ = false;
     WalkNotes& notes_;
 };
@@ -1260,6 +1271,7 @@ class Walker {
         e.kind = Kind(s[at + 1]);
         if (e.kind == Kind::Ellipse) e.r = 1, e.a1 = 2 * std::numbers::pi;
         if (e.kind == Kind::MLine) e.r = 1;
+        if (e.kind == Kind::Leader) e.m = 1;  // with its arrowhead
         e.body = at + 2;
         Cursor c(s, e.body, end);
         Item it;
@@ -1309,10 +1321,12 @@ class Walker {
             case Kind::Spline:
                 if (c == 70) e.flags = it.integer;
                 if (c == 71) e.degree = it.integer;
-                return;
+                if (c < 12 || c > 33 || c % 10 < 2 || c % 10 > 3) return;
+                break;  // its start and end tangents, 12 and 13, below
             case Kind::Mesh:
                 return;
             case Kind::Leader:
+                if (c == 71) e.m = it.integer;
                 if (c == 72) e.flags = it.integer;
                 return;
             case Kind::MLine:
@@ -1485,12 +1499,18 @@ class Walker {
                     {-e.scale[0] * b.base.x, -e.scale[1] * b.base.y, -e.scale[2] * b.base.z});
         const Transform at = t.then(ocs.then(turn));
         const int columnsN = std::max(1, e.columns), rowsN = std::max(1, e.rows);
+        const long handed = sink_.handed(), unplaced = sink_.unplaced();
         for (int r = 0; r < rowsN; ++r)
             for (int c = 0; c < columnsN; ++c) {
                 if (!sink_.spend(kPlacementWork)) return false;
                 const Transform move = columns({1, 0, 0}, {0, 1, 0}, {0, 0, 1},
                                                {c * e.columnSpacing, r * e.rowSpacing, 0});
                 if (!members(b.entities, at.then(move.then(scale)), layer, depth + 1)) return false;
+                // A first copy that drew nothing, though all its points had a place (its
+                // placements refused as loops or too deep, its layers off, nothing in it),
+                // stands for every copy: the others would differ only in where they draw it.
+                if (r == 0 && c == 0 && sink_.handed() == handed && sink_.unplaced() == unplaced)
+                    return true;
             }
         return true;
     }
@@ -1501,11 +1521,30 @@ class Walker {
     }
 
     // A polyline's segment from a to b in its object coordinates: straight, or the arc its
-    // bulge stands for.
+    // bulge stands for. An arc so flat that its radius dwarfs its chord (as offsets and
+    // explodes leave them) goes as its chord when it strays from that by no more than the
+    // tolerance, else as chords along it: as a curve, its centre would lie far beyond the sheet,
+    // where no sink can place it to a pixel.
     void bulged(const Transform& t, Vec3 a, Vec3 b, double bulge) {
         if (bulge == 0 || !std::isfinite(bulge)) return segment(t, a, b);
         const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
         if (l == 0) return segment(t, a, b);
+        if (std::abs(bulge) < kFlatBulge) {
+            // The arc's point over the chord's point a fraction f along it: raised by the arc's
+            // height there, (c² − x²) / (√(R² − x²) + R − s) at x from the chord's middle, for
+            // half chord c, sagitta s and radius R, to the right of travel for a positive bulge.
+            const double c = l / 2, sag = std::abs(bulge) * c, r = (c * c + sag * sag) / (2 * sag);
+            const Vec3 side = Vec3{dy / l, -dx / l, 0} * (bulge > 0 ? 1 : -1);
+            auto on = [&](double f) {
+                const double x = (f - 0.5) * l;
+                const double h = (c * c - x * x) / (std::sqrt(r * r - x * x) + r - sag);
+                return t.point(a + (b - a) * f + side * h);
+            };
+            Vec3 from = t.point(a);
+            const Vec3 to = t.point(b);
+            if (offSegment(on(0.5), from, to) <= o_.tolerance) return sink_.line(from, to);
+            return flatten(on, 0, 1, from, kCubicWork);
+        }
         const double theta = 4 * std::atan(bulge);
         const double h = l / 2 * (1 - bulge * bulge) / (2 * bulge);
         const Vec3 c{(a.x + b.x) / 2 - dy / l * h, (a.y + b.y) / 2 + dx / l * h, a.z};
@@ -1679,9 +1718,25 @@ class Walker {
         return !v.empty();
     }
 
-    // A LEADER: the line through its vertices, or the curve through them for a spline path.
+    // A LEADER: the line through its vertices, or the curve through them for a spline path;
+    // and its arrowhead unless it has none (71 = 0), whichever its path: the closed arrow, as
+    // long as the drawing's $DIMASZ × $DIMSCALE and a third of that wide, in the leader's plane,
+    // its tip at the first vertex, pointing back along the first segment.
     bool leader(const Entity& e, const Transform& t) {
-        const std::vector<Vec3> v = listed(e, 10, t);
+        std::vector<Vec3> v = listed(e, 10, Transform{});
+        if (v.size() > 1 && e.m != 0) {
+            const double scale = d_.dimensionScale == 0 ? 1 : d_.dimensionScale;
+            const double size = d_.arrowSize * scale;
+            const Vec3 along = v[1] - v[0], side = cross(unit(e.extrusion), along);
+            if (size > 0 && size < kFar && length(along) > 0 && length(side) > 0) {
+                const Vec3 back = v[0] + unit(along) * size, wing = unit(side) * (size / 6);
+                const Vec3 tip = t.point(v[0]), a = t.point(back + wing), b = t.point(back - wing);
+                sink_.line(tip, a);
+                sink_.line(a, b);
+                sink_.line(b, tip);
+            }
+        }
+        for (Vec3& p : v) p = t.point(p);
         if (e.flags == 1 && v.size() > 2) {
             throughPoints(v);
         } else {
@@ -1803,7 +1858,8 @@ class Walker {
 
     bool spline(const Entity& e, const Transform& t) {
         std::vector<Vec3> points = listed(e, 10, t);
-        if (points.size() < 2) return throughPoints(listed(e, 11, t));
+        if (points.size() < 2)
+            return throughPoints(listed(e, 11, t), t.vector(e.p[2]), t.vector(e.p[3]));
         for (Vec3 p : points)
             if (!finite(p)) {
                 notes_.leftOut = true;
@@ -1837,8 +1893,8 @@ class Walker {
     }
 
     // Chords along f from s0 to s1 (f(s0) is `prev`), halved until each lies within the
-    // tolerance of the curve's middle point, or ten times; each point computed costs `cost`, and
-    // the halving kFlattenWork more.
+    // tolerance (or its share of the chord) of the curve's middle point, or ten times; each point
+    // computed costs `cost`, and the halving kFlattenWork more.
     template <class F>
     void flatten(const F& f, double s0, double s1, Vec3& prev, long long pointCost) {
         const long long cost = pointCost + kFlattenWork;
@@ -1855,7 +1911,8 @@ class Walker {
             if (!sink_.spend(cost)) return;
             const double sm = (q.s0 + q.s1) / 2;
             const Vec3 m = f(sm);
-            if (q.depth < 2 || (q.depth < 10 && offSegment(m, q.a, q.b) > o_.tolerance)) {
+            const double allowed = std::max(o_.tolerance, o_.chordShare * length(q.b - q.a));
+            if (q.depth < 2 || (q.depth < 10 && offSegment(m, q.a, q.b) > allowed)) {
                 todo.push_back({sm, q.s1, m, q.b, q.depth + 1});
                 todo.push_back({q.s0, sm, q.a, m, q.depth + 1});
                 continue;
@@ -1867,8 +1924,9 @@ class Walker {
     }
 
     // A spline given by its fit points only: the cubic through them with chord-length
-    // parameters and free ends.
-    bool throughPoints(const std::vector<Vec3>& p) {
+    // parameters, leaving along `startTangent` and arriving along `endTangent` where they have
+    // a direction, an end without one free.
+    bool throughPoints(const std::vector<Vec3>& p, Vec3 startTangent = {}, Vec3 endTangent = {}) {
         const size_t n = p.size();
         if (n < 2) return false;
         for (Vec3 x : p)
@@ -1878,20 +1936,38 @@ class Walker {
             }
         std::vector<double> s(n, 0);
         for (size_t i = 1; i < n; ++i) s[i] = s[i - 1] + std::max(length(p[i] - p[i - 1]), 1e-12);
-        // Second derivatives of the natural cubic, per axis, by the tridiagonal system.
-        std::vector<Vec3> m(n);
-        if (n > 2) {
-            std::vector<double> c(n, 0);
-            for (size_t i = 1; i + 1 < n; ++i) {
-                const double h0 = s[i] - s[i - 1], h1 = s[i + 1] - s[i];
-                const Vec3 r = ((p[i + 1] - p[i]) * (1 / h1) - (p[i] - p[i - 1]) * (1 / h0)) * 6;
-                const double b = 2 * (h0 + h1) - h0 * c[i - 1];
-                c[i] = h1 / b;
-                m[i] = (r - m[i - 1] * h0) * (1 / b);
-            }
-            m[n - 1] = {};
-            for (size_t i = n - 2; i >= 1; --i) m[i] = m[i] - m[i + 1] * c[i];
+        // Second derivatives of the cubic, per axis, by the tridiagonal system: row i holds
+        // lower[i] m[i−1] + diagonal[i] m[i] + upper[i] m[i+1] = r[i]. A free end has no bend;
+        // a given tangent, of unit length along the chords, is the slope at its end.
+        auto direction = [](Vec3 d) {
+            const double l = length(d);
+            return finite(d) && l > 0 && std::isfinite(l) ? std::optional<Vec3>(d * (1 / l))
+                                                          : std::nullopt;
+        };
+        const std::optional<Vec3> d0 = direction(startTangent), d1 = direction(endTangent);
+        std::vector<double> lower(n, 0), diagonal(n, 1), upper(n, 0);
+        std::vector<Vec3> m(n), r(n);
+        auto slope = [&](size_t i) { return (p[i + 1] - p[i]) * (1 / (s[i + 1] - s[i])); };
+        for (size_t i = 1; i + 1 < n; ++i) {
+            lower[i] = s[i] - s[i - 1], upper[i] = s[i + 1] - s[i];
+            diagonal[i] = 2 * (lower[i] + upper[i]);
+            r[i] = (slope(i) - slope(i - 1)) * 6;
         }
+        if (d0) {
+            upper[0] = s[1] - s[0], diagonal[0] = 2 * upper[0];
+            r[0] = (slope(0) - *d0) * 6;
+        }
+        if (d1) {
+            lower[n - 1] = s[n - 1] - s[n - 2], diagonal[n - 1] = 2 * lower[n - 1];
+            r[n - 1] = (*d1 - slope(n - 2)) * 6;
+        }
+        for (size_t i = 1; i < n; ++i) {  // forward elimination, then back substitution
+            const double k = lower[i] / diagonal[i - 1];
+            diagonal[i] -= k * upper[i - 1];
+            r[i] = r[i] - r[i - 1] * k;
+        }
+        m[n - 1] = r[n - 1] * (1 / diagonal[n - 1]);
+        for (size_t i = n - 1; i-- > 0;) m[i] = (r[i] - m[i + 1] * upper[i]) * (1 / diagonal[i]);
         Vec3 prev = p[0];
         for (size_t i = 0; i + 1 < n && sink_.going(); ++i) {
             const double h = s[i + 1] - s[i];

@@ -112,6 +112,8 @@ struct Drawing {
     // $EXTMIN and $EXTMAX (x, y) as read; `extentSeen` says which of the four were given.
     std::array<double, 4> extent{};  // xmin, ymin, xmax, ymax
     std::array<bool, 4> extentSeen{};
+    // $DIMASZ and $DIMSCALE: the arrowheads' size and the dimensions' scale (0 is taken as 1).
+    double arrowSize = 0.18, dimensionScale = 1;
     std::vector<Layer> layers;  // layer 0 first
     std::vector<Block> blocks;
     std::vector<MLineStyle> mlineStyles;
@@ -201,6 +203,9 @@ long long workBudget(size_t bytes);
 struct WalkOptions {
     // Drawing units a curve flattened to chords may stray from it (splines).
     double tolerance = 0;
+    // Or this share of the chord's length, when that is more: a curve's reach is then found
+    // alike in any drawing's units.
+    double chordShare = 0;
     // Entities on layers switched off or frozen are left out.
     bool honourLayers = true;
     // The work the walk may do; 0: workBudget of the file's size.

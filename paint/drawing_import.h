@@ -84,12 +84,11 @@ inline double leadingNumber(std::string_view text) {
 }
 
 // The DXF import: the drawing's model space as the CAD program shows it, read by the suite's
-// DXF reader (ASCII or binary): lines, circles, arcs, ellipses, polylines, splines, solids,
-// traces, 3D faces and meshes as their edges, multilines, leaders, placed blocks and
+// DXF reader (ASCII or binary): lines, circles, arcs, ellipses, polylines, splines (helices too),
+// solids, traces, 3D faces and meshes as their edges, multilines, leaders, placed blocks and
 // dimensions, on the layers that are on and thawed; construction lines (XLINE, RAY) clipped to
-// the extent. Mapped from the header's $EXTMIN / $EXTMAX with the drawing's proportions kept;
-// when the header gives no usable extent, or one that nothing drawn reaches into, from the
-// extent of everything drawn, found in a first pass.
+// the extent. Mapped with the drawing's proportions kept from the extent of everything drawn,
+// found in a first pass, or from the header's $EXTMIN / $EXTMAX when that holds all of it.
 //
 // Each reader's budget of work is `budget`, or dxf::workBudget of the file's size for 0.
 ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget = 0);

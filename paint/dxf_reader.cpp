@@ -38,8 +38,8 @@ struct Bounds {
         x0 = std::min(x0, x), x1 = std::max(x1, x);
         y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
-    bool meets(const Bounds& o) const {
-        return any() && o.any() && x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1;
+    bool holds(const Bounds& o) const {
+        return any() && o.any() && x0 <= o.x0 && o.x1 <= x1 && y0 <= o.y0 && o.y1 <= y1;
     }
 };
 
@@ -55,9 +55,10 @@ class OntoPreview : public dxf::ShapeSink {
         sink_.ellipse(c.x, c.y, u.x, u.y, v.x, v.y, start, sweep);
     }
     void arc(const dxf::Transform& t, Vec3 c, double r, double a0, double a1, bool whole) override {
+        // A negative radius, as the object coordinates read it: each angle's point the other
+        // way from the centre.
         const dxf::ArcSweep s = whole ? dxf::ArcSweep{0, 2 * std::numbers::pi} : importArc(a0, a1);
-        const double rr = std::abs(r);
-        curve(t.point(c), t.vector({rr, 0, 0}), t.vector({0, rr, 0}), s.start, s.sweep);
+        curve(t.point(c), t.vector({r, 0, 0}), t.vector({0, r, 0}), s.start, s.sweep);
     }
     void endless(Vec3 b, Vec3 d, bool bothWays) override {
         double t0 = bothWays ? -INFINITY : 0, t1 = INFINITY;
@@ -77,14 +78,12 @@ class OntoPreview : public dxf::ShapeSink {
     Bounds extent_;
 };
 
-// The extent of what the walk draws, seen from above; with a header's extent, it stops at the
-// first element that reaches into it. The import's window keeps its events (the stop button)
-// meanwhile.
+// The extent of what the walk draws, seen from above. The import's window keeps its events
+// (the stop button) meanwhile.
 class Extent : public dxf::ShapeSink {
   public:
-    Extent(std::optional<Bounds> header, DrawingSink& window) : header_(header), window_(window) {}
+    explicit Extent(DrawingSink& window) : window_(window) {}
     Bounds box;
-    bool inside = false;  // an element reaches into the header's extent
 
     void line(Vec3 a, Vec3 b) override {
         add(a.x, a.y);
@@ -107,22 +106,15 @@ class Extent : public dxf::ShapeSink {
                 at(t0 + k * std::numbers::pi);
         }
     }
-    bool element() override {
-        inside = inside || (header_ && header_->meets(element_));
-        element_ = {};
-        return !inside;
-    }
+    bool element() override { return true; }
     bool poll() override { return !window_.poll(); }
 
   private:
     void add(double x, double y) {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
         box.add(x, y);
-        element_.add(x, y);
     }
-    std::optional<Bounds> header_;
     DrawingSink& window_;
-    Bounds element_;
 };
 
 // The header's extent, when it is usable: every value there, finite, within ±1e19, and min
@@ -145,18 +137,20 @@ ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget) {
     if (read == dxf::ReadEnd::Stopped) return ImportNote::None;
     if (read == dxf::ReadEnd::NotDxf) return ImportNote::NotADrawing;
     if (budget <= 0) budget = dxf::workBudget(data.size());
-    // The extent: the header's, unless nothing drawn reaches into it; else that of everything
-    // drawn, found in a first pass that may take a quarter of the work.
+    // The extent of everything drawn, found in a first pass that may take a quarter of the work;
+    // the header's when it holds all of that. A header's extent that holds only part of the
+    // drawing (stale, or the paper's in place of the drawing's units) would cut the rest.
     const std::optional<Bounds> header = headerExtent(d);
-    Extent e(header, sink);
+    Extent e(sink);
     dxf::WalkOptions first;
-    first.tolerance = INFINITY;  // curves by a few points on them: enough for their reach
+    first.chordShare = 1e-3;  // a curve's reach to a thousandth of its chords
     first.budget = budget / 4;
     const dxf::WalkNotes found = dxf::walk(d, e, first);
     if (found.end == dxf::WalkEnd::Stopped && sink.stopped()) return ImportNote::None;
-    Bounds x = header && e.inside ? *header : e.box;
+    const bool framed = header && header->holds(e.box);
+    Bounds x = framed ? *header : e.box;
     if (!x.any()) return ImportNote::NothingToDraw;
-    if (!(header && e.inside)) {
+    if (!framed) {
         // A drawing of one straight line across an axis still gets a square around it.
         const double w = x.x1 - x.x0, h = x.y1 - x.y0, pad = std::max({w, h, 1.0}) / 2;
         if (w == 0) x.x0 -= pad, x.x1 += pad;

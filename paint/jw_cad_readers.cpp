@@ -68,7 +68,7 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
     }
     if (!sink.mapping(0, height, width, 0, false)) return ImportNote::None;
     const size_t tableAt = 2117 + e;
-    if (!in.has(tableAt, 256)) return ImportNote::None;
+    if (!in.has(tableAt, 256)) return ImportNote::NotADrawing;  // shorter than its header
     const std::string_view table = in.text(tableAt, 256);
     auto shown = [&](uint8_t selector) { return table[selector] != 0; };
     size_t R = 2389 + e;
@@ -76,10 +76,11 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
     // The work budget (the records' own work besides the surface's) ends a drawing too costly.
     if (budget <= 0) budget = dxf::workBudget(data.size());
     auto spent = [&] { return sink.work() + 10 * (long long)count > budget; };
-    if (!lines)
-        return ImportNote::None;  // a count beyond 16 bits: no record of this kind or after it
+    // A count beyond 16 bits reads no record of its kind or after it; a record cut by the end
+    // of the file ends the reading. Either takes the drawing in part.
+    if (!lines) return ImportNote::UnknownContent;
     for (int n = 1; n <= *lines; ++n, R += 22) {
-        if (!in.has(R, 22)) return ImportNote::None;
+        if (!in.has(R, 22)) return ImportNote::UnknownContent;
         if (shown(*in.get<uint8_t>(R + 18))) {
             const double x1 = *in.get<float>(R), y1 = *in.get<float>(R + 4),
                          x2 = *in.get<float>(R + 8), y2 = *in.get<float>(R + 12);
@@ -91,9 +92,9 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
         }
         if (sink.stopped()) return ImportNote::None;
     }
-    if (!arcs) return ImportNote::None;
+    if (!arcs) return ImportNote::UnknownContent;
     for (int n = 1; n <= *arcs; ++n, R += 32) {
-        if (!in.has(R, 32)) return ImportNote::None;
+        if (!in.has(R, 32)) return ImportNote::UnknownContent;
         if (shown(*in.get<uint8_t>(R + 28))) {
             const double cx = *in.get<float>(R), cy = *in.get<float>(R + 4),
                          r = *in.get<float>(R + 8);
@@ -120,7 +121,7 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
         }
         if (sink.stopped()) return ImportNote::None;
     }
-    return ImportNote::None;
+    return count == 0 ? ImportNote::NothingToDraw : ImportNote::None;
 }
 
 }  // namespace pennwyl

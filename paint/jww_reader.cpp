@@ -24,6 +24,7 @@ constexpr uint32_t kOldestVersion = 230, kNewestVersion = 700;
 // Blocks placed inside blocks: deeper placements are not drawn (a definition that places itself
 // would never end).
 constexpr int kMaxNesting = 16;
+constexpr int kNoReach = 1 << 30;
 // The reader's own work in the units of dxf::workBudget: a block's member placed, an element
 // handed to the surface. With the surface's work they end a reading at its budget, so that a
 // few definitions placing each other many times cannot keep it busy for ever.
@@ -59,6 +60,9 @@ struct Element {
 struct Definition {
     uint32_t number = 0;
     std::vector<Element> members;
+    // The fewest placements below this one that lead to a line or an arc among the members;
+    // kNoReach when none does.
+    int reach = 0;
 };
 
 // x' = a x + b y + e, y' = c x + d y + f.
@@ -225,6 +229,8 @@ class JwwReader {
 
     ImportNote run() {
         read();
+        if (note_ == ImportNote::None && count_ == 0 && !sink_.stopped())
+            return ImportNote::NothingToDraw;
         return note_;
     }
 
@@ -238,29 +244,34 @@ class JwwReader {
     void read() {
         // The memo's length and the sheet code come first: the sheet is mapped even for a file
         // whose layout is not known.
+        // A file whose header cannot be read, or of a version whose layout the reader does not
+        // know, is no drawing it can read.
         Archive head(data_, 12);
         head.skipString();
         const size_t memoEnd = head.pos();
         const uint32_t sheet = head.get<uint32_t>();
-        if (!head.ok()) return;
+        if (!head.ok()) return note(ImportNote::NotADrawing);
         double width, height;
         jwcad::sheetSize(sheet, width, height);
         if (!sink_.mapping(-width / 2, height / 2, width / 2, -height / 2, false)) return;
         version_ = in_.get<uint32_t>(8).value_or(0);
         if (in_.text(0, 8) != "JwwData." || version_ < kOldestVersion || version_ > kNewestVersion)
-            return;
-        if (!readLayers(memoEnd + 4)) return;
+            return note(ImportNote::NotADrawing);
+        if (!readLayers(memoEnd + 4)) return note(ImportNote::NotADrawing);
         auto list = listStart(memoEnd + 8 + 16 * kGroupBytes);
         if (!list) return;
+        // An archive that ends, or fails, before its lists do was taken in part.
         Archive ar(data_, *list);
         const bool listRead = drawingList(ar);
-        if (ar.unknownClass()) note(ImportNote::UnknownContent);
+        if (ar.unknownClass() || (!listRead && !sink_.stopped())) note(ImportNote::UnknownContent);
         if (!listRead || placements_.empty()) return;
-        definitions(ar);
-        if (ar.unknownClass()) note(ImportNote::UnknownContent);
+        const bool definitionsRead = definitions(ar);
+        if (ar.unknownClass() || (!definitionsRead && !sink_.stopped()))
+            note(ImportNote::UnknownContent);
         std::stable_sort(defs_.begin(), defs_.end(), [](const Definition& a, const Definition& b) {
             return a.number < b.number;
         });
+        if (!reaches()) return;
         for (const Element& block : placements_)
             if (!place(block, Affine{}, 1)) return;
     }
@@ -427,12 +438,13 @@ class JwwReader {
     }
 
     // The block definitions: each a definition object with its own list of members. A
-    // definition cut short is dropped, and the reading of definitions ends there.
-    void definitions(Archive& ar) {
+    // definition cut short is dropped, and the reading of definitions ends there. Whether the
+    // list was read whole.
+    bool definitions(Archive& ar) {
         const uint32_t n = ar.count();
         for (uint32_t i = 0; i < n && ar.ok(); ++i) {
             auto kind = ar.object();
-            if (!ar.ok() || kind != Kind::Definition) return;
+            if (!ar.ok() || kind != Kind::Definition) return false;
             Definition d;
             common(ar);
             d.number = ar.get<uint32_t>();
@@ -445,12 +457,13 @@ class JwwReader {
                 if (!member) continue;
                 std::optional<Element> e;
                 bool shown = false;
-                if (!object(ar, *member, e, shown)) return;
+                if (!object(ar, *member, e, shown)) return false;
                 if (e) d.members.push_back(*e);
             }
-            if (!ar.ok() || sink_.stopped()) return;
+            if (!ar.ok() || sink_.stopped()) return false;
             defs_.push_back(std::move(d));
         }
+        return ar.ok();
     }
 
     // The definition of a number (the first, should two have the same).
@@ -458,6 +471,36 @@ class JwwReader {
         auto at = std::lower_bound(defs_.begin(), defs_.end(), number,
                                    [](const Definition& d, uint32_t n) { return d.number < n; });
         return at != defs_.end() && at->number == number ? &*at : nullptr;
+    }
+
+    // Each definition's reach: none for those with a line or an arc among their members, and
+    // from them outward, through the definitions that place them, one placement more at each
+    // step (a search through the placements turned round). False when the budget ran out.
+    bool reaches() {
+        std::vector<std::vector<size_t>> placedBy(defs_.size());
+        std::vector<size_t> next;
+        long long members = 0;
+        for (size_t i = 0; i < defs_.size(); ++i) {
+            Definition& d = defs_[i];
+            d.reach = kNoReach;
+            members += (long long)d.members.size();
+            for (const Element& e : d.members) {
+                if (e.type != Element::Block) {
+                    d.reach = 0;
+                } else if (const Definition* inner = definition(e.definition)) {
+                    placedBy[size_t(inner - defs_.data())].push_back(i);
+                }
+            }
+            if (d.reach == 0) next.push_back(i);
+        }
+        if (!spend(2 * kMemberWork * members)) return false;
+        for (size_t k = 0; k < next.size(); ++k)
+            for (size_t outer : placedBy[next[k]])
+                if (defs_[outer].reach == kNoReach) {
+                    defs_[outer].reach = defs_[next[k]].reach + 1;
+                    next.push_back(outer);
+                }
+        return true;
     }
 
     // Whether the work so far is within the budget; if not, the reading says so.
@@ -472,7 +515,10 @@ class JwwReader {
     bool place(const Element& block, const Affine& outer, int depth) {
         const Definition* d = definition(block.definition);
         if (!d || !finite(block)) return true;
-        if (depth > kMaxNesting) {
+        // A placement with no line or arc within the depth the reader follows is not walked:
+        // it would cost its whole tree and draw nothing.
+        if (d->reach == kNoReach) return true;
+        if (depth + d->reach > kMaxNesting) {
             note(ImportNote::TooDeep);
             return true;
         }

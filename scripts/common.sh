@@ -12,6 +12,7 @@ SUITE_PACKAGES=(
   hp2xx poppler-utils socat locales imagemagick qt6-translations-l10n python3-ezdxf ccache lld
   libwmf-dev fonts-urw-base35  # Windows Metafiles; libwmf draws their text in the URW fonts
   desktop-file-utils dpkg-dev  # the menu entries' check and the .deb's library dependencies
+  librecad  # its reader checks the Japanese texts of the DXF export
 )
 
 suite_install() {

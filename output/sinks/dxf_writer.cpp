@@ -331,7 +331,10 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
     o.group(0, "SECTION");
     o.group(2, "HEADER");
     o.group(999, "DXFOUT for MORVANE");
-    // The texts are CP932: a reader on another system takes them so only when told.
+    // The texts are CP932: a reader on another system takes them so only when told, and takes
+    // the code page only once it knows the file's version (R12), which has one.
+    o.variable("$ACADVER");
+    o.group(1, "AC1009");
     o.variable("$DWGCODEPAGE");
     o.group(3, "ANSI_932");
     o.variable("$INSBASE");
@@ -353,9 +356,10 @@ void writeDxf(DxfOut& o, const std::vector<DxfDumRecord>& records, const DumExte
     DxfTables(o);
     // A large sheet's entities are made in pieces here and on a thread beside, and written here
     // in order.
-    writeInPieces(o, Pieces(records.size()), 140, [&](DxfOut& into, size_t, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
-    });
+    writeInPieces(o, Pieces(records.size()), 140,
+                  [&](DxfOut& into, size_t, size_t from, size_t to) {
+                      for (size_t i = from; i < to; ++i) entity(into, records[i], options, dum);
+                  });
     o.group(0, "ENDSEC");
     o.group(0, "EOF");
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,33 @@ TEST(DxfReaderCommon, PolylinesWithBulgesVerticesAndThreeDimensions) {
     near(r.lines[6].second, {0, 0, 7}, "3D polyline");
 }
 
+// A bulge that leaves its segment all but straight gives its chord, when the arc strays from
+// it by no more than the tolerance, or chords along the arc, to the right of travel for a
+// positive bulge: never a curve about a centre far beyond any sheet.
+TEST(DxfReaderCommon, FlatBulgesAreChordsAlongTheirArcs) {
+    for (double bulge : {1e-9, -1e-7, 1e-5, -5e-4}) {
+        const std::string file = entities([&](Writer& w) {
+            w.entity("LWPOLYLINE").integer(90, 2).integer(70, 0);
+            w.real(10, 0).real(20, 0).real(42, bulge).real(10, 1000).real(20, 0);
+        });
+        const Recorded r = walk(file);
+        EXPECT_TRUE(r.curves.empty()) << bulge;
+        const double sagitta = bulge * 500;  // below the chord for a positive bulge
+        double lowest = 0, highest = 0;
+        for (const auto& [a, b] : r.lines)
+            for (Vec3 p : {a, b}) lowest = std::min(lowest, p.y), highest = std::max(highest, p.y);
+        if (std::abs(sagitta) <= 0.01) {
+            ASSERT_EQ(r.lines.size(), 1u) << bulge;
+        } else {
+            EXPECT_GT(r.lines.size(), 1u) << bulge;
+            EXPECT_NEAR(bulge > 0 ? -lowest : highest, std::abs(sagitta), 0.01) << bulge;
+            EXPECT_EQ(bulge > 0 ? highest : lowest, 0) << bulge;
+        }
+        near(r.lines.front().first, {0, 0, 0}, "start");
+        near(r.lines.back().second, {1000, 0, 0}, "end");
+    }
+}
+
 TEST(DxfReaderCommon, BlocksPlacedScaledMirroredTurnedNestedAndInArrays) {
     Writer w;
     w.section("BLOCKS");
@@ -184,6 +212,86 @@ TEST(DxfReaderCommon, CurvesAndTheExtrusionDirection) {
     EXPECT_TRUE(throughMiddle);
     near(r.lines.back().second, {10, 0, 0}, "fit spline end");
     EXPECT_EQ(r.elements, 4);
+}
+
+// A spline through fit points leaves and arrives along the end tangents it gives (12 and 13),
+// in the placement's directions; an end without one is free. It passes through every fit point.
+TEST(DxfReaderCommon, FitPointSplinesFollowTheirEndTangents) {
+    const Point fit[] = {{0, 0}, {10, 10}, {20, 10}, {30, 0}};
+    const struct {
+        const char* what;
+        std::optional<Point> start, end;
+        double turn;  // the placement's rotation, degrees
+    } cases[] = {{"both", Point{1, 0}, Point{0, -1}, 0},
+                 {"both, turned", Point{2, 0}, Point{0, -3}, 90},
+                 {"start only", Point{0, -1}, std::nullopt, 0}};
+    auto direction = [](Vec3 a, Vec3 b) { return std::atan2(b.y - a.y, b.x - a.x); };
+    auto angleBetween = [](double a, double b) {
+        return std::abs(std::remainder(a - b, 2 * kPi)) * 180 / kPi;
+    };
+    for (const auto& c : cases) {
+        Writer w;
+        w.section("BLOCKS").block("S").entity("SPLINE").integer(70, 8).integer(71, 3);
+        w.integer(74, 4);
+        if (c.start) w.point(12, *c.start);
+        if (c.end) w.point(13, *c.end);
+        for (Point p : fit) w.point(11, p);
+        w.endblk().endsec();
+        const Recorded r = walk(entities(
+            [&](Writer& e) {
+                e.insert("S", {.at = {0, 0}, .rotation = c.turn});
+            },
+            w));
+        ASSERT_GT(r.lines.size(), 8u) << c.what;
+        const double turn = c.turn * kPi / 180;
+        EXPECT_LT(angleBetween(direction(r.lines.front().first, r.lines.front().second),
+                               std::atan2(c.start->y, c.start->x) + turn),
+                  2)
+            << c.what;
+        const double arrives = direction(r.lines.back().first, r.lines.back().second);
+        if (c.end)
+            EXPECT_LT(angleBetween(arrives, std::atan2(c.end->y, c.end->x) + turn), 2) << c.what;
+        else  // free: arriving downward toward (30, 0), not along either axis
+            EXPECT_GT(angleBetween(arrives, -kPi / 2), 10) << c.what;
+        for (Point p : fit) {
+            const Vec3 q{p.x * std::cos(turn) - p.y * std::sin(turn),
+                         p.x * std::sin(turn) + p.y * std::cos(turn), 0};
+            bool through = false;
+            auto at = [&](Vec3 x) { return std::hypot(x.x - q.x, x.y - q.y) < 1e-9; };
+            for (const auto& l : r.lines) through |= at(l.first) || at(l.second);
+            EXPECT_TRUE(through) << c.what << " through " << p.x << ", " << p.y;
+        }
+    }
+}
+
+// A HELIX (a spiral stair's handrail) is the spline its spline part gives, whatever its helix
+// part says after it: drawn as the same SPLINE would be.
+TEST(DxfReaderCommon, AHelixIsDrawnAsItsSpline) {
+    auto spline = [](Writer& w, const char* kind) {
+        w.entity(kind).pair(100, "AcDbEntity").pair(8, "0").pair(100, "AcDbSpline");
+        w.point(210, {0, 0, 1}).integer(70, 0).integer(71, 3).integer(72, 12).integer(73, 8);
+        w.integer(74, 0);
+        for (double k : {0, 0, 0, 0, 1, 2, 3, 4, 5, 5, 5, 5}) w.real(40, k);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * kPi / 3;
+            w.point(10, {10 * std::cos(a), 10 * std::sin(a), i * 50.0});
+        }
+    };
+    const std::string asSpline = entities([&](Writer& w) { spline(w, "SPLINE"); });
+    const std::string asHelix = entities([&](Writer& w) {
+        spline(w, "HELIX");
+        w.pair(100, "AcDbHelix").integer(90, 29).integer(91, 63).point(10, {500, 500, 0});
+        w.point(11, {510, 500, 0}).point(12, {0, 0, 1}).real(40, 10).real(41, 1.2);
+        w.real(42, 300).integer(290, 1).integer(280, 1);
+    });
+    const Recorded s = walk(asSpline), h = walk(asHelix);
+    EXPECT_EQ(h.elements, 1);
+    ASSERT_GT(s.lines.size(), 8u);
+    ASSERT_EQ(h.lines.size(), s.lines.size());
+    for (size_t i = 0; i < s.lines.size(); ++i) {
+        near(h.lines[i].first, s.lines[i].first, "helix as its spline");
+        near(h.lines[i].second, s.lines[i].second, "helix as its spline");
+    }
 }
 
 TEST(DxfReaderCommon, LayersPaperSpaceAndCodePages) {
@@ -272,6 +380,33 @@ TEST(DxfReaderCommon, ABlockPlacingItselfAndTheElementBudget) {
     EXPECT_TRUE(loop.selfPlacing);
     EXPECT_EQ(loop.end, dxf::WalkEnd::Whole);
     EXPECT_EQ(r.lines.size(), 2u);  // LOOP's line (OTHER's LOOP refused) and the line after
+    // A loop through arrays, A placing B and B placing A each 32 767 × 32 767 times, with a
+    // line in A or none: a copy that draws nothing is the array's first, and the rest of its
+    // copies draw nothing either, so the loop is found and said at once, and the line after it
+    // drawn, within a small budget.
+    for (bool line : {false, true}) {
+        Writer a;
+        a.section("BLOCKS").block("A");
+        if (line) a.line({0, 0}, {1, 0});
+        a.insert("B", {.at = {0, 0}, .columns = 32767, .rows = 32767, .columnSpacing = 1});
+        a.endblk().block("B").insert("A", {.at = {0, 0}, .columns = 32767, .rows = 32767});
+        a.endblk().endsec();
+        dxf::Drawing arrays;
+        ASSERT_EQ(dxf::read(entities(
+                                [](Writer& e) {
+                                    e.insert("A", {{0, 0}}).line({5, 5}, {6, 6});
+                                },
+                                a),
+                            arrays),
+                  dxf::ReadEnd::Read);
+        Recorded through;
+        dxf::WalkOptions small;
+        small.budget = 1'000'000;
+        const dxf::WalkNotes n = dxf::walk(arrays, through, small);
+        EXPECT_EQ(n.end, dxf::WalkEnd::Whole) << line;
+        EXPECT_TRUE(n.selfPlacing) << line;
+        EXPECT_EQ(through.lines.size(), line ? 2u : 1u) << line;
+    }
     dxf::Drawing d;
     ASSERT_EQ(dxf::read(entities(
                             [](Writer& e) {
@@ -483,7 +618,7 @@ TEST(DxfReaderCommon, MeshesConstructionLinesLeadersAndDimensions) {
     w.integer(94, 1).integer(90, 0).integer(90, 1).integer(95, 0).integer(90, 0);
     w.entity("XLINE").point(10, {1, 2}).point(11, {1, 0});
     w.entity("RAY").point(10, {3, 4}).point(11, {0, -1});
-    w.entity("LEADER").integer(71, 1).integer(72, 0).integer(76, 3);
+    w.entity("LEADER").integer(71, 0).integer(72, 0).integer(76, 3);
     for (Point p : {Point{0, 0}, Point{5, 5}, Point{10, 5}}) w.point(10, p);
     w.entity("ARC_DIMENSION").pair(2, "*D2").entity("LARGE_RADIAL_DIMENSION").pair(2, "*D3");
     w.entity("3DLINE").point(10, {0, 0, 1}).point(11, {7, 7, 1});
@@ -509,6 +644,45 @@ TEST(DxfReaderCommon, MeshesConstructionLinesLeadersAndDimensions) {
     EXPECT_FALSE(r.lines[1].second);
     near(r.lines[1].first, {3, 4, 0}, "the ray's start");
     EXPECT_EQ(r.elements, 7);
+}
+
+// A LEADER's arrowhead, straight or along a spline: the closed arrow at its first vertex,
+// pointing back along the first segment, $DIMASZ × $DIMSCALE long and a third of that wide,
+// placed with the leader; none when the leader has none (71 = 0).
+TEST(DxfReaderCommon, LeadersHaveTheirArrowheads) {
+    for (int path : {0, 1})
+        for (int arrow : {1, 0}) {
+            Writer w;
+            w.header({}).section("HEADER").pair(9, "$DIMASZ").real(40, 2.5);
+            w.pair(9, "$DIMSCALE").real(40, 100).endsec();
+            w.section("BLOCKS").block("L").entity("LEADER").pair(3, "Standard");
+            w.integer(71, arrow).integer(72, path).integer(76, 3);
+            for (Point p : {Point{0, 0}, Point{1000, 0}, Point{2000, 1000}}) w.point(10, p);
+            w.endblk().endsec();
+            const Recorded r = walk(entities(
+                [](Writer& e) {
+                    e.insert("L", {.at = {50, 60}, .rotation = 90});
+                },
+                w));
+            const std::string what =
+                "path " + std::to_string(path) + ", arrow " + std::to_string(arrow);
+            EXPECT_EQ(r.elements, 1) << what;
+            // The arrow's three sides come first; placed: the tip at (50, 60), the first segment
+            // running up from it.
+            ASSERT_GT(r.lines.size(), 3u * arrow + 1) << what;
+            if (path == 0) {
+                EXPECT_EQ(r.lines.size(), 3u * arrow + 2) << what;
+            }
+            if (!arrow) {
+                near(r.lines[0].first, {50, 60, 0}, "the path from the first vertex");
+                continue;
+            }
+            near(r.lines[0].first, {50, 60, 0}, "the tip");
+            near(r.lines[0].second, {50 - 250.0 / 6, 60 + 250, 0}, "one back corner");
+            near(r.lines[1].second, {50 + 250.0 / 6, 60 + 250, 0}, "the other back corner");
+            near(r.lines[2].second, {50, 60, 0}, "closed at the tip");
+            near(r.lines[3].first, {50, 60, 0}, "the path from the tip");
+        }
 }
 
 // An element reaching no finite place, or beyond any drawing's, is left out and noted; the

@@ -3,8 +3,10 @@
 
 Usage: check_dxf.py FILE.dxf FILE.dum [--keep-repeats] [--text WORD ...]
 
-The file must load without an encoding given (its header names the code page, ANSI_932, so the
-texts read as Japanese) and audit with no errors and no fixes; the entities per
+The file must load without an encoding given (its header names the version, R12, and the code
+page, ANSI_932, so the texts read as Japanese) and audit with no errors and no fixes; ezdxf's
+recover mode, which takes the code page only from a header that names the version, must read
+it with no errors and the same texts; the entities per
 type and layer must match the records (read here by their own rules: fields ended by commas,
 texts the rest of their line, a record equal to the one before it dropped unless
 --keep-repeats is given, as the detailed plans' export keeps them); every TEXT string
@@ -15,6 +17,7 @@ import sys
 from collections import Counter
 
 import ezdxf
+from ezdxf import recover
 
 LAYER = {1: "1", 2: "1", 3: "1", 8: "120", 4: "1", 9: "120", 5: "1", 6: "90", 7: "90"}
 TYPE = {1: "LINE", 2: "LINE", 3: "LINE", 8: "LINE", 4: "CIRCLE", 9: "CIRCLE", 5: "ARC",
@@ -64,6 +67,10 @@ def main():
         auditor.print_error_report()
         auditor.print_fixed_errors()
         fail("audit found errors or made fixes")
+    rdoc, rauditor = recover.readfile(dxf_path)
+    if rauditor.has_errors or rdoc.encoding != "cp932":
+        rauditor.print_error_report()
+        fail(f"recover mode read it as {rdoc.encoding} with {len(rauditor.errors)} errors")
     records = read_records(dum_path, keep_repeats)
     want = Counter((TYPE[k], LAYER[k]) for k, _, _ in records if k in TYPE)
     msp = doc.modelspace()
@@ -74,6 +81,9 @@ def main():
     strings = [e.dxf.text for e in msp if e.dxftype() == "TEXT"]
     if texts != strings:
         fail(f"texts {strings} against records {texts}")
+    recovered = [e.dxf.text for e in rdoc.modelspace() if e.dxftype() == "TEXT"]
+    if recovered != strings:
+        fail(f"texts in recover mode {recovered} against {strings}")
     for w in words:
         if w not in strings:
             fail(f"text {w!r} missing")

@@ -347,12 +347,19 @@ TEST(DxfWriter, AnEmptyListGivesAWholeFileWithTheSheetLimits) {
     EXPECT_NE(dxf.find("  0\r\nSTYLE\r\n  2\r\nBIGFONT\r\n"), std::string::npos);
 }
 
-TEST(DxfWriter, TheHeaderNamesTheCodePageOfTheTextsForBothExports) {
+// The header names the version the file is written in (R12) before the code page of its texts:
+// a reader takes the code page only for the versions that have one, so it must know the version
+// first.
+TEST(DxfWriter, TheHeaderNamesTheVersionAndThenTheCodePageForBothExports) {
     for (const DxfWriteOptions& options :
          {DxfWriteOptions{}, DxfWriteOptions{TextSlot::DirectionCode}}) {
         const std::string dxf = dxfFileBytes({}, 19500, 13600, options);
         const std::string header = dxf.substr(0, dxf.find("  0\r\nENDSEC\r\n"));
-        EXPECT_NE(header.find("  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n"), std::string::npos);
+        const size_t version = header.find("  9\r\n$ACADVER\r\n  1\r\nAC1009\r\n");
+        const size_t codePage = header.find("  9\r\n$DWGCODEPAGE\r\n  3\r\nANSI_932\r\n");
+        EXPECT_NE(version, std::string::npos);
+        EXPECT_NE(codePage, std::string::npos);
+        EXPECT_LT(version, codePage);
     }
 }
 

@@ -187,6 +187,21 @@ TEST(DxfReader, ArcsAsTheFormatDefinesThem) {
     EXPECT_TRUE(black(100 + 80, 100));
     EXPECT_FALSE(black(100 - 80, 100));
     for (int x = 101; x < 170; ++x) EXPECT_FALSE(black(x, 100)) << x;  // no radius line
+    // A negative radius (which no writer should give) reads as the object coordinates do: each
+    // angle's point lies at the radius from the centre the other way, as in every reader of
+    // the suite. From 0 to 180 is the lower half.
+    for (double a0 : {0.0, 0.5}) {
+        dxftest::Writer n;
+        n.header({}, true, {-10, -10}, {10, 10}).section("ENTITIES").arc({0, 0}, -8, a0, 180 - a0);
+        n.endsec().eof();
+        ImportSurface lower({201, 201});
+        EXPECT_EQ(readDxf(n.ascii(), lower), ImportNote::None);
+        auto inked = [&](int x, int y) {
+            return (lower.image.pixel(x, y) | 0xFF000000u) == kBlack;
+        };
+        EXPECT_TRUE(inked(100, 100 + 80)) << a0;
+        EXPECT_FALSE(inked(100, 100 - 80)) << a0;
+    }
 }
 
 // A drawing as current CAD programs write it (AutoCAD 2010, made by python3-ezdxf with the script
@@ -439,22 +454,24 @@ TEST(JwcReader, TheFEditionArcsAndBrokenFiles) {
     EXPECT_DOUBLE_EQ(r.arcs[1].start, rad(10));  // 350 + 20 turned back to 10
     EXPECT_DOUBLE_EQ(r.arcs[1].end, rad(40));
     // A count beyond 16 bits reads no record of its kind or after it; a record cut by the end
-    // of the file ends the reading; a short file draws nothing.
+    // of the file ends the reading; a short file draws nothing; each says so.
     Bytes big = jwc("40000,1");
     jwcLine(big, 1, 1, 2, 2);
     Recording none;
-    readJwc(big.d, none);
+    EXPECT_EQ(readJwc(big.d, none), ImportNote::UnknownContent);
     EXPECT_TRUE(none.lines.empty());
     Bytes cut = jwc("5");
     jwcLine(cut, 1, 1, 2, 2);
     jwcLine(cut, 3, 3, 4, 4);
     cut.d.resize(cut.d.size() - 5);
     Recording part;
-    readJwc(cut.d, part);
+    EXPECT_EQ(readJwc(cut.d, part), ImportNote::UnknownContent);
     EXPECT_EQ(part.lines.size(), 1u);
-    Recording tiny;
-    readJwc("abc", tiny);
+    Recording tiny, empty;
+    EXPECT_EQ(readJwc("abc", tiny), ImportNote::NotADrawing);
     EXPECT_TRUE(tiny.lines.empty());
+    EXPECT_EQ(readJwc(jwc("0,0").d, empty), ImportNote::NothingToDraw);
+    EXPECT_EQ(readJwc(b.d, r), ImportNote::None);
 }
 
 // --- JW-CAD Windows files, built by the archive writer ---
@@ -705,6 +722,70 @@ TEST(JwwReader, DamagedUnknownAndStopped) {
     EXPECT_FALSE(isDosJwFile("a.jww"));
 }
 
+// A JW-CAD Windows file that cannot be taken whole says so, as a DXF file does: one of a
+// version the reader does not know, or whose memo's length no file can hold, is no drawing it
+// can read; one that ends before its objects do, or inside a definition, was taken in part; one
+// with nothing to draw says that. A long text before a line does not hide the line.
+TEST(JwwReader, FilesThatCannotBeTakenWholeSaySo) {
+    auto lines = [](std::vector<jwwtest::Drawing::Object> before = {}) {
+        jwwtest::Drawing d(600);
+        for (auto& o : before) d.add(std::move(o));
+        d.add(d.line(0, 0, 10, 10));
+        d.add(d.block(1, 0, 0, 1, 1, 0));
+        d.define(1, "b", {d.line(5, 5, 6, 6)});
+        return d;
+    };
+    const jwwtest::Drawing plain = lines();
+    const std::string file = plain.bytes();
+    std::string version = file, memo = file, count = file;
+    version.replace(8, 4, "\xFF\xFF\xFF\xFF", 4);
+    memo.replace(12, 1 + plain.memo.size(), "\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7);
+    // The objects' count 2³¹ with the two objects given.
+    const size_t tag = file.find("CDataSen") - 6;
+    count.replace(tag - 2, 2, std::string("\xFF\xFF\x00\x00\x00\x80", 6));
+    jwwtest::Drawing text = lines();
+    text.objects.insert(text.objects.begin(), text.text(0, 0, std::string(8 << 20, 'x')));
+    jwwtest::Drawing empty(600);
+    const struct {
+        const char* what;
+        std::string file;
+        ImportNote note;
+        size_t lines;
+    } cases[] = {
+        {"whole", file, ImportNote::None, 2},
+        {"8 MB text", text.bytes(), ImportNote::None, 2},
+        {"version 0xFFFFFFFF", version, ImportNote::NotADrawing, 0},
+        {"memo length 0xFFFFFFFF", memo, ImportNote::NotADrawing, 0},
+        {"count 2^31", count, ImportNote::UnknownContent, 1},
+        {"cut in the definitions", file.substr(0, file.size() - 10), ImportNote::UnknownContent, 1},
+        {"cut in the header", file.substr(0, 500), ImportNote::NotADrawing, 0},
+        {"no objects", empty.bytes(), ImportNote::NothingToDraw, 0}};
+    for (const auto& c : cases) {
+        Recording r;
+        EXPECT_EQ(readJww(c.file, r), c.note) << c.what;
+        EXPECT_EQ(r.lines.size(), c.lines) << c.what;
+    }
+}
+
+// Blocks nested deeper than the reader follows, each level placing the next three times: the
+// placements that can reach nothing drawable within the depth are not walked, so the reading
+// ends at once, saying the nesting was too deep, well within a small budget; a shallower branch
+// beside them is drawn.
+TEST(JwwReader, PlacementsTooDeepToDrawAnythingCostNothing) {
+    jwwtest::Drawing d(600);
+    d.define(1, "line", {d.line(0, 0, 1, 1)});
+    for (uint32_t level = 2; level <= 30; ++level) {
+        std::vector<jwwtest::Drawing::Object> three;
+        for (int i = 0; i < 3; ++i) three.push_back(d.block(level - 1, i, 0, 1, 1, 0));
+        d.define(level, "level" + std::to_string(level), std::move(three));
+    }
+    d.add(d.block(30, 0, 0, 1, 1, 0));
+    d.add(d.block(3, 5, 5, 1, 1, 0));  // two levels: its nine lines are drawn
+    Recording r;
+    EXPECT_EQ(readJww(d.bytes(), r, 1'000'000), ImportNote::TooDeep);
+    EXPECT_EQ(r.lines.size(), 9u);
+}
+
 TEST(ImportMerge, TheWorkSizeAndTheCentredDrawing) {
     EXPECT_EQ(importWorkSize({1000, 1000}), QSize(1000, 707));
     EXPECT_EQ(importWorkSize({2000, 1000}), QSize(1414, 1000));
@@ -843,29 +924,107 @@ TEST(DxfImport, ConstructionLinesClippedToTheExtent) {
     EXPECT_EQ(r.count, 3);
 }
 
-// Inkscape's R12 export writes the extent of a letter sheet in inches whatever the drawing's
-// units: when nothing drawn reaches into the header's extent, the drawing's own extent is
-// taken. One that reaches into it keeps the header's.
-TEST(DxfImport, AHeaderExtentThatHoldsNoneOfTheDrawing) {
-    for (double x : {100.0, 1.0}) {
-        dxftest::Writer w;
-        w.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {8.5, 11});
-        w.section("ENTITIES")
-            .line({x, x == 1 ? 1.0 : 150.0}, {x + 200, 250})
-            .circle({x + 100, 200}, 20);
-        w.endsec().eof();
-        Recording r;
-        EXPECT_EQ(readDxf(w.ascii(), r), ImportNote::None);
-        ASSERT_EQ(r.maps.size(), 1u);
-        if (x == 100) {
-            EXPECT_DOUBLE_EQ(r.maps[0].left, 100);
-            EXPECT_DOUBLE_EQ(r.maps[0].right, 300);
-            EXPECT_DOUBLE_EQ(r.maps[0].top, 250);
-        } else {
-            EXPECT_DOUBLE_EQ(r.maps[0].right, 8.5);
-        }
-        EXPECT_EQ(r.count, 2);
+// The extent of what was handed to the sink: line ends and points along each ellipse.
+struct Box {
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    void add(double x, double y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
+};
+Box drawnBox(const Recording& r) {
+    Box b;
+    for (const auto& l : r.lines) b.add(l[0], l[1]), b.add(l[2], l[3]);
+    for (const auto& e : r.ellipses)
+        for (int k = 0; k <= 3600; ++k) {
+            const double t = e.start + e.sweep * k / 3600;
+            b.add(e.cx + e.ux * std::cos(t) + e.vx * std::sin(t),
+                  e.cy + e.uy * std::cos(t) + e.vy * std::sin(t));
+        }
+    return b;
+}
+
+// A header's extent that holds the whole drawing is the frame; one that holds only part of it,
+// or none, is not: whatever the header says, nothing drawn is cut, and the frame is the
+// drawing's own extent. Files as they come: Inkscape's letter sheet in inches, a Japanese R12
+// plan at 1/100 whose extent is the A3 paper in millimetres, a stale extent of the first floor
+// only, Shift-JIS nested blocks whose extent stops short, splines past their header's extent,
+// and a circle whose header's extent holds a sliver of it.
+TEST(DxfImport, AHeaderExtentThatHoldsOnlyPartOfTheDrawing) {
+    auto plan = [](dxftest::Writer& w, double x0, const std::string& layer) {
+        for (int i = 0; i <= 10; ++i) w.line({x0 + i * 910, 0}, {x0 + i * 910, 7280}, layer);
+        for (int j = 0; j <= 8; ++j) w.line({x0, j * 910.0}, {x0 + 9100, j * 910.0}, layer);
+        w.arc({x0 + 910, 0}, 910, 0, 90);
+    };
+    dxftest::Writer inkscape;
+    inkscape.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {8.5, 11});
+    inkscape.section("ENTITIES").line({1, 1}, {201, 250}).circle({101, 200}, 20).endsec().eof();
+    dxftest::Writer paper;
+    paper.header({{"$ACADVER", "AC1009"}, {"$DIMSCALE", "100"}}, true, {0, 0}, {420, 297});
+    paper.layers({{"0-0", 7}, {"0-1", 7}, {"0-F", 2}}).section("ENTITIES");
+    plan(paper, 0, "0-1");
+    paper.text({4550, 3640}, "\x8f\x5d\x8e\xba").endsec().eof();
+    dxftest::Writer stale;
+    stale.header({{"$ACADVER", "AC1009"}}, true, {0, 0}, {9100, 7280}).section("ENTITIES");
+    plan(stale, 0, "0");
+    plan(stale, 11830, "0");
+    stale.endsec().eof();
+    // Full-width block names in Shift-JIS (no code page given), a block of walls placed in a
+    // block placed twice, CR LF line ends.
+    const std::string wall = "\x95\xc7", room = "\x95\x94\x89\xae";
+    dxftest::Writer nested;
+    nested.header({}, true, {0, 910}, {9100, 7280}).section("BLOCKS").block(wall);
+    plan(nested, 0, "0");
+    nested.endblk().block(room).insert(wall, {{0, 0}}).insert(wall, {.at = {0, 0}, .sy = 0.5});
+    nested.endblk().endsec().section("ENTITIES").insert(room, {{0, 0}}).endsec().eof();
+    dxftest::Writer splines;
+    splines.header({}, true, {-100, -100}, {0, 0}).section("ENTITIES");
+    for (double y : {-50.0, 50.0}) {
+        splines.entity("SPLINE").integer(70, 8).integer(71, 3);
+        for (auto [x, dy] : {std::pair{-100.0, 0.0}, {-70.0, 90.0}, {20.0, -70.0}, {100.0, 10.0}})
+            splines.point(10, {x, y + dy});
+    }
+    splines.endsec().eof();
+    dxftest::Writer sliver;
+    sliver.header({}, true, {95, -10}, {120, 10}).section("ENTITIES").circle({0, 0}, 100);
+    sliver.endsec().eof();
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {{"letter sheet", inkscape.ascii()}, {"A3 paper", paper.ascii()},
+                 {"first floor", stale.ascii()},     {"nested blocks", nested.ascii()},
+                 {"splines", splines.ascii()},       {"sliver", sliver.ascii()}};
+    for (const auto& c : cases) {
+        Recording r;
+        EXPECT_EQ(readDxf(c.file, r), ImportNote::None) << c.what;
+        ASSERT_EQ(r.maps.size(), 1u) << c.what;
+        const Recording::Map& m = r.maps[0];
+        const Box b = drawnBox(r);
+        const double slack = 1e-3 * std::max(b.x1 - b.x0, b.y1 - b.y0);
+        EXPECT_NEAR(m.left, b.x0, slack) << c.what;
+        EXPECT_NEAR(m.right, b.x1, slack) << c.what;
+        EXPECT_NEAR(m.bottom, b.y0, slack) << c.what;
+        EXPECT_NEAR(m.top, b.y1, slack) << c.what;
+        // On the preview every element is whole: ink touches the frame's edges.
+        ImportSurface s({566, 400});
+        readDxf(c.file, s);
+        int x0 = 566, x1 = -1, y0 = 400, y1 = -1;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 566; ++x)
+                if ((s.image.pixel(x, y) | 0xFF000000u) == kBlack)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
+                    y1 = std::max(y1, y);
+        EXPECT_TRUE((x0 <= 1 && x1 >= 564) || (y0 <= 1 && y1 >= 398)) << c.what;
+    }
+    // A header's extent that holds it all is kept, margins and all.
+    dxftest::Writer sheet;
+    sheet.header({}, true, {-19500, -13600}, {19500, 13600}).section("ENTITIES");
+    plan(sheet, 0, "0");
+    sheet.endsec().eof();
+    Recording r;
+    EXPECT_EQ(readDxf(sheet.ascii(), r), ImportNote::None);
+    ASSERT_EQ(r.maps.size(), 1u);
+    EXPECT_DOUBLE_EQ(r.maps[0].left, -19500);
+    EXPECT_DOUBLE_EQ(r.maps[0].top, 13600);
 }
 
 // A binary file with an MTEXT of columns (its embedded object after code 101, as netDxf and
@@ -892,6 +1051,54 @@ TEST(DxfImport, FilesReadToTheirEndOrSayTheyWereNot) {
     ASSERT_EQ(far.maps.size(), 1u);
     EXPECT_DOUBLE_EQ(far.maps[0].right, 10);
     EXPECT_EQ(far.count, 1);
+}
+
+// Segments whose bulge leaves them all but straight (after an offset or an explode) are drawn
+// as the straight or very flat arcs they are: two squares whose last sides carry such bulges,
+// one a LWPOLYLINE, one an old-style POLYLINE, are drawn whole.
+TEST(DxfImport, NearlyStraightBulgesDrawTheirSegments) {
+    dxftest::Writer w;
+    w.section("ENTITIES").entity("LWPOLYLINE").integer(90, 4).integer(70, 1);
+    for (auto [x, y, bulge] :
+         {std::array{0.0, 0.0, 0.0}, {100.0, 0.0, 0.0}, {100.0, 100.0, 1e-9}, {0.0, 100.0, -1e-7}})
+        w.real(10, x).real(20, y).real(42, bulge);
+    w.entity("POLYLINE").integer(66, 1).point(10, {}).integer(70, 1);
+    for (auto [x, y, bulge] : {std::array{150.0, 0.0, 0.0},
+                               {250.0, 0.0, 0.0},
+                               {250.0, 100.0, 1e-5},
+                               {150.0, 100.0, -1e-3}})
+        w.entity("VERTEX").point(10, {x, y}).real(42, bulge);
+    w.entity("SEQEND").endsec().eof();
+    ImportSurface s({566, 400});
+    EXPECT_EQ(readDxf(w.ascii(), s), ImportNote::None);
+    ASSERT_EQ(s.count, 2);
+    // Each side inked along its length, within a pixel of where it runs.
+    auto inkNearPoint = [&](QPointF p) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = int(std::lround(p.x())) + dx, y = int(std::lround(p.y())) + dy;
+                if (x >= 0 && y >= 0 && x < 566 && y < 400 &&
+                    (s.image.pixel(x, y) | 0xFF000000u) == kBlack)
+                    return true;
+            }
+        return false;
+    };
+    // The frame: 250 × 100 on 566 pixels, centred.
+    const double k = 565.0 / 250, top = (399 - 100 * k) / 2;
+    auto at = [&](double x, double y) { return QPointF(x * k, top + (100 - y) * k); };
+    for (double x0 : {0.0, 150.0})
+        for (int side = 0; side < 4; ++side) {
+            int missing = 0;
+            for (int i = 1; i < 100; ++i) {
+                const double t = i;
+                const QPointF p = side == 0   ? at(x0 + t, 0)
+                                  : side == 1 ? at(x0 + 100, t)
+                                  : side == 2 ? at(x0 + 100 - t, 100)
+                                              : at(x0, 100 - t);
+                missing += !inkNearPoint(p);
+            }
+            EXPECT_EQ(missing, 0) << "square at " << x0 << ", side " << side;
+        }
 }
 
 // The window's events run all through a reading, also while the extent is found and inside one

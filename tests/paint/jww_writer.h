@@ -32,8 +32,9 @@ class Archive {
     void u16(uint16_t v) { put(v); }
     void u32(uint32_t v) { put(v); }
     void f64(double v) { put(v); }
-    // A wide string (`wide`) has the mark 0xFF 0xFFFE, then its length in 16-bit characters;
-    // here each byte of `s` becomes one character.
+    // A string's length: a byte, or 0xFF and a word, or 0xFF, 0xFFFF and 32 bits. A wide string
+    // (`wide`) has the mark 0xFF 0xFFFE, then its length in 16-bit characters; here each byte of
+    // `s` becomes one character.
     void str(const std::string& s) {
         if (wide) {
             u8(0xFF);
@@ -41,9 +42,13 @@ class Archive {
         }
         if (s.size() < 0xFF) {
             u8(uint8_t(s.size()));
-        } else {
+        } else if (s.size() < 0xFFFE) {
             u8(0xFF);
             u16(uint16_t(s.size()));
+        } else {
+            u8(0xFF);
+            u16(0xFFFF);
+            u32(uint32_t(s.size()));
         }
         if (!wide) {
             out += s;

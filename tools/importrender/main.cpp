@@ -100,7 +100,15 @@ int main(int argc, char** argv) {
             "usage: importrender [--size WxH] [--reference lines.txt] [--model] in out.png\n");
         return 2;
     }
-    const std::string data = vb::readWholeFile(files[0], 512u << 20);
+    // A file that cannot be read as one (a folder, a FIFO, one past the size) is refused.
+    std::string data;
+    try {
+        data = vb::readWholeFile(files[0], 512u << 20);
+    } catch (const vb::VbError& e) {
+        std::fprintf(stderr, "importrender: cannot read %s (error %d)\n", files[0].c_str(),
+                     e.number());
+        return 1;
+    }
     if (model) return modelImport(data, files[1]);
     Surface s(QSize(w, h));
     const std::string& in = files[0];
