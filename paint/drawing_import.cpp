@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "common/segment_clip.h"
 #include "paint/bitmap_ops.h"
 
 namespace pennwyl {
@@ -96,24 +97,6 @@ int roundHalfAway(double x) {
 
 }  // namespace
 
-bool clipToRectangle(double x, double y, double dx, double dy, double x0, double y0, double x1,
-                     double y1, double& t0, double& t1) {
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x - x0, x1 - x, y - y0, y1 - y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 <= t1;
-}
-
 ImportSurface::Raster ImportSurface::raster() {
     // One detach for a whole line or curve, not one a pixel.
     return {image.bits(), image.bytesPerLine(), image.width(), image.height()};
@@ -133,7 +116,7 @@ void ImportSurface::pixelLine(const Raster& r, QPointF a, QPointF b) {
         return p.x() >= xmin && p.x() <= xmax && p.y() >= ymin && p.y() <= ymax;
     };
     if ((!on(a) || !on(b)) &&
-        !clipToRectangle(a.x(), a.y(), dx, dy, xmin, ymin, xmax, ymax, t0, t1))
+        !vb::clipInterval(a.x(), a.y(), dx, dy, xmin, ymin, xmax, ymax, t0, t1))
         return;
     int x0 = roundHalfAway(a.x() + t0 * dx), y0 = roundHalfAway(a.y() + t0 * dy);
     const int x1 = roundHalfAway(a.x() + t1 * dx), y1 = roundHalfAway(a.y() + t1 * dy);

@@ -139,11 +139,6 @@ class ImportSurface : public DrawingSink {
     long long work_ = 0;
 };
 
-// Liang–Barsky: the stretch [t0, t1] of the line (x, y) + t (dx, dy) inside the rectangle
-// (x0, y0)–(x1, y1), narrowed from the one given; false when nothing of it lies inside.
-bool clipToRectangle(double x, double y, double dx, double dy, double x0, double y0, double x1,
-                     double y1, double& t0, double& t1);
-
 // The work size: the largest rectangle of side ratio 1.414 (landscape) inside the picture.
 QSize importWorkSize(QSize picture);
 // The import's last step: the picture white, the work bitmap copied into it centred.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/dxf_reader.h"
+#include "common/segment_clip.h"
 #include "paint/drawing_import.h"
 
 namespace pennwyl {
@@ -63,8 +64,8 @@ class OntoPreview : public dxf::ShapeSink {
     void endless(Vec3 b, Vec3 d, bool bothWays) override {
         double t0 = bothWays ? -INFINITY : 0, t1 = INFINITY;
         if (d.x == 0 && d.y == 0) return;
-        if (!clipToRectangle(b.x, b.y, d.x, d.y, extent_.x0, extent_.y0, extent_.x1, extent_.y1, t0,
-                             t1) ||
+        if (!vb::clipInterval(b.x, b.y, d.x, d.y, extent_.x0, extent_.y0, extent_.x1, extent_.y1,
+                              t0, t1) ||
             !std::isfinite(t0) || !std::isfinite(t1))
             return;
         sink_.line(b.x + t0 * d.x, b.y + t0 * d.y, b.x + t1 * d.x, b.y + t1 * d.y);
