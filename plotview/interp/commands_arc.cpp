@@ -85,6 +85,7 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
     for (double a = a0 + step;
          (step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1)) && n < kMaxCurveSegments;
          a += step, ++n) {
+        if (!spend(kCurveStepWork)) break;
         cosSin(a * kDeg, c, s);
         const double px = cx + r * c, py = cy + r * s;
         if (mode == 0) {
@@ -253,6 +254,7 @@ void Interpreter::flattenBezier(const std::array<double, 8>& p) {
     PathPoint prev = plotterPoint(p[0], p[1]);
     if (polygonMode_) addVertex(p[0], p[1]);
     for (long k = 1; k <= n; ++k) {
+        if (!spend(kCurveStepWork)) break;
         const double t = double(k) / double(n), u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
         const double x = k == n ? p[6] : a * p[0] + b * p[2] + c * p[4] + d * p[6];

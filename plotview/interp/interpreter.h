@@ -89,6 +89,20 @@ class Interpreter {
     // Whether the run's sheet cut any of what it drew (its hard-clip limits, not an input window).
     bool cutBySheet() const { return cutBySheet_; }
 
+    // The work one plot may cost, the sink's included (DrawingSink::work), in the units of
+    // dxf::workBudget (about a nanosecond each); 0, the default: plotWorkBudget of the plot's
+    // size. A plot that costs more draws what the budget paid for, stops and says so.
+    void setWorkBudget(long long units) { workGiven_ = units; }
+    // The work a plot file of `bytes` bytes may cost: what a drawing file of its size may
+    // (dxf::workBudget, about a second for any file up to 50 MB), or a microsecond a byte, as
+    // much as a large sheet's plot takes to draw through a printer's painter.
+    static long long plotWorkBudget(long bytes);
+    // A job that runs the plot `runs` times gives each run its share of that default budget.
+    void shareWorkBudget(int runs) { workShares_ = std::max(1, runs); }
+    // The work the last plot cost, and whether it ran out of its budget.
+    long long workSpent() const { return workSpent_ + sink_.work(); }
+    bool overBudget() const { return overBudget_; }
+
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
     double p1x() const { return p1x_; }
@@ -332,8 +346,10 @@ class Interpreter {
     bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
     void inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const;
     void rotatePoint(double& x, double& y) const;
+    // The point that rotatePoint takes to (x, y).
+    void unrotatePoint(double& x, double& y) const;
     void outSegment(int x1, int y1, int x2, int y2, int pen) {
-        if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+        if (opt_.outputMode != 0 || !spend(kSegmentWork) || pen <= 0 || pen > 255) return;
         sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, segmentColour(pen));
     }
     // The colour a segment of the pen is drawn in: the pen's, or a shaded fill's level of it.
@@ -358,6 +374,30 @@ class Interpreter {
     void toDefaultLt(int n);
     void plotUserLine(double x0, double y0, double x1, double y1);
 
+    // ---- work budget
+    // The interpreter's own work, in the units of dxf::workBudget: a segment handed on (its
+    // drawing is the sink's work), a line clipped, an edge tested against a hatch line or a scan
+    // row, a step of a curve, a symbol laid out. What lies off the sheet is clipped away and
+    // costs no drawing.
+    static constexpr long long kWorkPerPlotByte = 1000;
+    static constexpr long long kSegmentWork = 20, kLineWork = 15, kCrossingWork = 4,
+                               kCurveStepWork = 30, kSymbolWork = 150;
+    // Adds `w` to the plot's work; false once the budget is spent or the plot was stopped:
+    // what costs more is not done.
+    bool spend(long long w) {
+        if (stopped()) return false;
+        workSpent_ += w;
+        // Every few hundred steps events run and the sink's work is asked for, and whenever
+        // the own work alone is over.
+        if ((++spends_ & 255) == 0 || workSpent_ > workBudget_) return checkWork();
+        return true;
+    }
+    // Events run, a cancel stops the plot, and the work done is held against the budget.
+    bool checkWork();
+    // The work is spent or the user stopped the plot: nothing more is read or drawn.
+    bool stopped() const { return cancelled_ || overBudget_; }
+    void startBudget();
+
     // ---- polygon fill
     int setVertex(double x, double y, int upDown, int code, int penDown);
     int setVertexUp(double x, double y, int upDown, int code) {
@@ -368,6 +408,19 @@ class Interpreter {
     void FillPolygon(std::vector<Vertex> table);
     void hatchPolygon(const std::vector<Vertex>& table, double angle);
     void hatchLine(double lx1, double ly1, double lx2, double ly2, const std::vector<Vertex>& t);
+    // Where a line in plotter units (before the rotation) can show: the input window, and the
+    // sheet's hard-clip area turned back. A box that a line meets only as clipLine would: a line
+    // wholly to one side of it misses it.
+    struct Reach {
+        struct Box {
+            double x0 = -HUGE_VAL, y0 = -HUGE_VAL, x1 = HUGE_VAL, y1 = HUGE_VAL;
+            bool meets(double ax, double ay, double bx, double by) const {
+                return !((ax < x0 && bx < x0) || (ax > x1 && bx > x1) || (ay < y0 && by < y0) ||
+                         (ay > y1 && by > y1));
+            }
+        } window, sheet;
+    };
+    Reach hatchReach() const;
     void drawPolygonEdges();
     void fillRect(double x1, double y1, double x2, double y2);
     void fillTable(bool convert);
@@ -543,6 +596,10 @@ class Interpreter {
     int level_ = 1;
     int warningsShown_ = 0, warningsTotal_ = 0, errorsShown_ = 0;
     bool cancelled_ = false;
+    long long workGiven_ = 0, workBudget_ = 0, workSpent_ = 0;
+    int workShares_ = 1;
+    long spends_ = 0;
+    bool overBudget_ = false;
 
     // ---- graphics state
     std::array<double, 12> paper_{};

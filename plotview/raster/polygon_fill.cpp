@@ -278,15 +278,13 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
     std::vector<Pt> pts;  // grows as needed: any number of crossings per row
     std::vector<FillRun> runs;
     for (long j = rowLo; j <= rowHi; ++j) {
-        // A large fill lets pending events run (and a cancel stop it) as it goes.
-        if ((j - rowLo) % 4096 == 4095 && host_.processEvents()) {
-            cancelled_ = true;
-            return;
-        }
         pts.clear();
         while (nextEdge < edges.size() && edges[nextEdge].lo <= double(j))
             active.push_back(&edges[nextEdge++]);
         std::erase_if(active, [j](const Edge* e) { return e->hi < double(j); });
+        // The rows the budget pays for are filled; a large fill lets pending events run (and
+        // a cancel stop it) as it goes.
+        if (!spend(kCrossingWork * long(active.size() + 1))) break;
         for (const Edge* e : active) {
             size_t i = e->i;
             double x, y;
@@ -319,18 +317,35 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
     }
     double ax, ay;
     GetAnchor(ax, ay);
-    // Dense hatching of a large polygon takes a while: events run, and cancel stops it.
-    int sincePump = 0;
+    const Reach reach = hatchReach();
+    // Dense hatching of a large polygon takes a while: its work lets events run, and cancel
+    // stops it.
     hatchFamily(minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
                 [&](double x1, double y1, double x2, double y2) {
-                    if (cancelled_) return;
-                    if (++sincePump % 1024 == 0 && host_.processEvents()) {
-                        cancelled_ = true;
+                    if (stopped()) return;
+                    // A line that cannot reach the sheet is not cut along the edges: it draws
+                    // nothing, and what the sheet leaves out costs no work.
+                    if (!reach.window.meets(x1, y1, x2, y2)) return;
+                    if (!reach.sheet.meets(x1, y1, x2, y2)) {
+                        cutBySheet_ = true;
                         return;
                     }
-                    hatchLine(x1, y1, x2, y2, table);
+                    if (spend(kCrossingWork * long(table.size()))) hatchLine(x1, y1, x2, y2, table);
                 });
     MovePen(savedX, savedY);
+}
+
+Interpreter::Reach Interpreter::hatchReach() const {
+    Reach r;
+    double x0 = hcXMin_, y0 = hcYMin_, x1 = hcXMax_, y1 = hcYMax_;
+    unrotatePoint(x0, y0);
+    unrotatePoint(x1, y1);
+    r.sheet = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    if (iwOn_) {
+        inputWindowPlotter(x0, y0, x1, y1);
+        r.window = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    }
+    return r;
 }
 
 void Interpreter::hatchLine(double lx1, double ly1, double lx2, double ly2,
@@ -433,8 +448,10 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
     PlotterToDevice(bx, by);
+    const long columns = long(std::max(ax, bx)) - std::min(ax, bx) + 1;
+    if (!spend(kCrossingWork * columns)) return;
     std::vector<FillRun> runs;
-    runs.reserve(size_t(std::max(ax, bx) - std::min(ax, bx)) + 1);
+    runs.reserve(size_t(columns));
     for (long X = std::min(ax, bx); X <= std::max(ax, bx); ++X)
         runs.push_back({int(X), ay, int(X), by});
     outFill(runs, curPen_);

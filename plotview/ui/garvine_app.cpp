@@ -208,18 +208,28 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     const bool standing = printer.pageLayout().orientation() == QPageLayout::Portrait;
     const int rasterW = standing ? printer.height() : printer.width(),
               rasterH = standing ? printer.width() : printer.height();
-    // One run of the plot into `sink`, its page laid turned or not: whether the sheet cut it.
+    // One run of the plot into `sink`, its page laid turned or not: whether the sheet cut it,
+    // and whether the plot cost its whole budget of work before it ended. The job runs the plot
+    // at most three times (measured as it lies, measured turned, drawn), each run on its share
+    // of the work a plot of its size may cost.
+    struct Outcome {
+        bool cut = false, overBudget = false;
+        // A cut plot that ended within its budget may be whole on the sheet turned.
+        bool turnable() const { return cut && !overBudget; }
+    };
     auto run = [&](PlotHost& h, DrawingSink& sink, bool turned) {
         Interpreter in(h, sink, env.settingsFolder);
         in.setPageTurned(turned);
+        in.shareWorkBudget(3);
         in.ReadParamFile(param.string());
-        return in.cutBySheet();
+        return Outcome{in.cutBySheet(), in.overBudget()};
     };
     // Whether the sheet holds the whole plot with its page laid turned.
     auto wholeTurned = [&] {
         MeasuringHost quiet(host);
         NullSink none;
-        return !run(quiet, none, true) && !host.cancelled;
+        const Outcome o = run(quiet, none, true);
+        return !o.cut && !o.overBudget && !host.cancelled;
     };
     const QString file = printer.outputFileName();
     if (auto layout = directPdfLayout(printer)) {
@@ -228,16 +238,16 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         bool started = false;
         for (bool turned = false;;) {
             try {
-                writePdfFile(
-                    QFile::encodeName(file).toStdString(), *layout, printer.docName().toStdString(),
-                    printer.creator().toStdString(), [&](PdfPage& page) {
-                        started = true;
-                        PainterSink sink(page, rasterW, rasterH, standing, !standing);
-                        const bool cut = run(host, sink, turned);
-                        const bool turnIt = cut && !turned && !host.cancelled && wholeTurned();
-                        // A cancelled page is not printed: the file is left as it was.
-                        if (host.cancelled || turnIt) throw LeaveTheFile{};
-                    });
+                writePdfFile(QFile::encodeName(file).toStdString(), *layout,
+                             printer.docName().toStdString(), printer.creator().toStdString(),
+                             [&](PdfPage& page) {
+                                 started = true;
+                                 PainterSink sink(page, rasterW, rasterH, standing, !standing);
+                                 const bool turnIt = run(host, sink, turned).turnable() &&
+                                                     !turned && !host.cancelled && wholeTurned();
+                                 // A cancelled page is not printed: the file is left as it was.
+                                 if (host.cancelled || turnIt) throw LeaveTheFile{};
+                             });
                 return;
             } catch (const LeaveTheFile&) {
                 if (host.cancelled) return;
@@ -261,7 +271,7 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     {
         MeasuringHost quiet(host);
         NullSink none;
-        turned = run(quiet, none, false) && wholeTurned();
+        turned = run(quiet, none, false).turnable() && wholeTurned();
     }
     if (host.cancelled) return;
     // A print into a file is painted into a scratch file first, which is then saved in its
