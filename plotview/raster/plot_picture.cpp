@@ -29,6 +29,9 @@ constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
 // (A small plot's bands hold a few rows each: with fewer segments a chunk, a long line brings
 // fewer of its neighbours into every band it crosses.)
 constexpr size_t kChunk = 16;
+// The work of a segment kept and of each pixel it takes to draw, in the units of
+// dxf::workBudget.
+constexpr long long kSegmentWork = 30, kPixelWork = 2;
 
 }  // namespace
 
@@ -144,11 +147,14 @@ class PlotPicture::Band {
         uint8_t* const px = px_.data();
         uint64_t* const inked = inked_.data();
         const uint8_t colour = s.colour;
-        int x = s.x1, y = s.y1;
-        const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
-        const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;
-        int err = dx + dy;
-        for (int n = std::max(dx, -dy); n > 0; --n) {  // every pixel but the end
+        const Steps at = firstStepInBand(s);
+        int x = at.x, y = at.y, err = at.err;
+        const int dx = std::abs(s.x2 - s.x1), dy = -std::abs(s.y2 - s.y1);
+        const int sx = s.x1 < s.x2 ? 1 : -1, sy = s.y1 < s.y2 ? 1 : -1;
+        // Every pixel but the end, from the first in the band until the line leaves it.
+        for (long n = long(std::max(dx, -dy)) - at.step; n > 0; --n) {
+            if (sy > 0 ? y >= top + rows : y < top) break;
+            ++steps_;
             if (const int bx = x - left, by = y - top;
                 unsigned(bx) < unsigned(w) && unsigned(by) < unsigned(rows)) {
                 px[size_t(by) * stride + size_t(bx)] = colour;
@@ -164,6 +170,39 @@ class PlotPicture::Band {
                 y += sy;
             }
         }
+    }
+
+    // Where the steps of a sloping line (as thin takes them, from (x1, y1), the error term
+    // starting at dx + dy) first reach the band's rows: the step's number, its pixel and error.
+    // Along the major axis every step moves a pixel; after k steps the minor axis has moved
+    // round(k minor / major) pixels, halves rounded up, so the step is found at once instead of
+    // walked to from the line's start.
+    struct Steps {
+        long step;
+        int x, y, err;
+    };
+    Steps firstStepInBand(const Seg& s) const {
+        const long long dx = std::abs(s.x2 - s.x1), a = std::abs(s.y2 - s.y1);
+        const int sx = s.x1 < s.x2 ? 1 : -1, sy = s.y1 < s.y2 ? 1 : -1;
+        // Rows to go before the band: from the line's start to its near edge.
+        const long long t = sy > 0 ? (long long)top_ - s.y1 : (long long)s.y1 - (top_ + rows_ - 1);
+        long long k = 0, moved = 0;  // steps, and steps along y
+        if (t > 0 && a > 0) {
+            if (a > dx) {
+                k = moved = t;
+            } else {
+                // The first k with round(k a / dx) >= t: (2t - 1) dx <= 2 k a.
+                k = ((2 * t - 1) * dx + 2 * a - 1) / (2 * a);
+                moved = (2 * k * a + dx) / (2 * dx);
+            }
+        }
+        const long long steps = std::max(dx, a);
+        if (k >= steps) return {long(steps), s.x2, s.y2, 0};
+        // Along x: k steps when x is the major axis, else round(k dx / a).
+        const long long across = a > dx ? (2 * k * dx + a) / (2 * a) : k;
+        // Each step along x takes a off the error, each along y adds dx.
+        return {long(k), int(s.x1 + sx * across), int(s.y1 + sy * moved),
+                int(dx - a - across * a + moved * dx)};
     }
 
     // Each row of the band meets the round-ended stroke in one run of pixels: the hull of what
@@ -212,7 +251,12 @@ class PlotPicture::Band {
         }
     }
 
+  public:
+    long long steps() const { return steps_; }
+
+  private:
     int left_, w_, stride_, words_, top_ = 0, rows_ = 0;
+    long long steps_ = 0;
     bool whole_;
     Pixels px_;
     std::vector<uint64_t> inked_;  // each row's words of groups drawn in, lowest bit first
@@ -242,6 +286,10 @@ uint8_t PlotPicture::paletteIndex(Rgb c) {
 
 void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width, Rgb colour) {
     ++count_;
+    // The pixels it will take to draw, as the bands draw them: along its longer axis, and a
+    // wide line's rows across it.
+    work_ += kSegmentWork +
+             kPixelWork * (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + std::max(width, 1));
     // Raster y grows upward: the picture's rows run down from its top.
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     const uint8_t c = colourIndex(colour);
@@ -348,6 +396,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
                 if (c.top <= b && b <= c.bottom) band.draw(c.begin, c.end);
             for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
+        lineSteps_ = band.steps();
     }
     if (const int below = int(std::max<int64_t>(y1 + 1, y0)); below < h_)
         row(below, {&white, 0, 0, nullptr, h_ - below});
