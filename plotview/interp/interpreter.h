@@ -88,6 +88,12 @@ class Interpreter {
     void setPageTurned(bool turned) { pageTurned_ = turned; }
     // Whether the run's sheet cut any of what it drew (its hard-clip limits, not an input window).
     bool cutBySheet() const { return cutBySheet_; }
+    // The share of the run's lines and fills that the sheet cut, wholly or in part: 0 when it
+    // held them all (or drew nothing), 1 when it cut every one.
+    double cutShare() const {
+        const long all = figuresShown_ + figuresCut_;
+        return all > 0 ? double(figuresCut_) / double(all) : 0;
+    }
 
     // The work one plot may cost, the sink's included (DrawingSink::work), in the units of
     // dxf::workBudget (about a nanosecond each); 0, the default: plotWorkBudget of the plot's
@@ -623,6 +629,14 @@ class Interpreter {
     double iwX1_ = 0, iwY1_ = 0, iwX2_ = 0, iwY2_ = 0;
     int rotation_ = 0;
     bool pageTurned_ = false, cutBySheet_ = false;
+    // The lines and fills that reached the sheet whole, and those it cut.
+    long figuresShown_ = 0, figuresCut_ = 0;
+    void sheetCut(bool cut) {
+        if (cut)
+            cutBySheet_ = true, ++figuresCut_;
+        else
+            ++figuresShown_;
+    }
     double penUX_ = 0, penUY_ = 0, penPX_ = 0, penPY_ = 0, carX_ = 0, carY_ = 0;
     int penDown_ = 0, curPen_ = 1, relativeMode_ = 0;
     SizeRecord size_[2];
@@ -773,9 +787,10 @@ class Interpreter {
 
 [[gnu::always_inline]] inline void Interpreter::pathLine(const PathPoint& a, const PathPoint& b,
                                                          bool typed) {
-    if (a.inside && b.inside)
+    if (a.inside && b.inside) {
+        ++figuresShown_;
         deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
-    else
+    } else
         traceLine(a.x, a.y, b.x, b.y, typed);
 }
 

@@ -130,10 +130,10 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     rotatePoint(x2, y2);
     const double whole[4] = {x1, y1, x2, y2};
     if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) {
-        cutBySheet_ = true;
+        sheetCut(true);
         return;
     }
-    if (x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]) cutBySheet_ = true;
+    sheetCut(x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]);
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);

@@ -255,7 +255,7 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
         bx0 = std::min(bx0, v.x), bx1 = std::max(bx1, v.x);
         by0 = std::min(by0, v.y), by1 = std::max(by1, v.y);
     }
-    if (bx0 < hx1 || by0 < hy1 || bx1 > hx2 || by1 > hy2) cutBySheet_ = true;
+    sheetCut(bx0 < hx1 || by0 < hy1 || bx1 > hx2 || by1 > hy2);
     long rowLo = long(std::max({hy1, wy1, std::trunc(by0)}));
     long rowHi = long(std::min({hy2, wy2, std::trunc(by1)}));
     long colLo = long(std::max({hx1, wx1, std::trunc(bx0)}));
@@ -327,7 +327,7 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
                     // nothing, and what the sheet leaves out costs no work.
                     if (!reach.window.meets(x1, y1, x2, y2)) return;
                     if (!reach.sheet.meets(x1, y1, x2, y2)) {
-                        cutBySheet_ = true;
+                        sheetCut(true);
                         return;
                     }
                     if (spend(kCrossingWork * long(table.size()))) hatchLine(x1, y1, x2, y2, table);
@@ -441,8 +441,7 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
     rotatePoint(x2, y2);
     const double whole[4] = {x1, y1, x2, y2};
     const bool inSheet = clipRect(hcXMin_, hcYMin_, hcXMax_, hcYMax_);
-    if (!inSheet || x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3])
-        cutBySheet_ = true;
+    sheetCut(!inSheet || x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]);
     if (!inSheet) return;
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
