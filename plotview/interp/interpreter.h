@@ -413,7 +413,6 @@ class Interpreter {
     int addVertex(double x, double y);
     void FillPolygon(std::vector<Vertex> table);
     void hatchPolygon(const std::vector<Vertex>& table, double angle);
-    void hatchLine(double lx1, double ly1, double lx2, double ly2, const std::vector<Vertex>& t);
     // Where a line in plotter units (before the rotation) can show: the input window, and the
     // sheet's hard-clip area turned back. A box that a line meets only as clipLine would: a line
     // wholly to one side of it misses it.
