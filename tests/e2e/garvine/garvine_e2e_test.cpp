@@ -563,6 +563,9 @@ TEST_F(GarvineRun, ASettingsValueNeverNamesAnotherPlotFile) {
 // file that cannot be made in a settings folder of a long path (which the fatal report then
 // names, cut at 255 characters), a plot's warning, and a PDF that cannot be started.
 TEST_F(GarvineRun, ItsMessagesReadWhole) {
+    // The sheet filled solid 3000 times: more work than a plot of its size may cost.
+    std::string costly = "IN;SP1;PU-5430,-3850;PM0;PD6230,-3850,6230,4450,-5430,4450;PM2;";
+    for (int i = 0; i < 3000; ++i) costly += "FP;";
     struct Case {
         const char* what;
         std::string plot;
@@ -573,6 +576,8 @@ TEST_F(GarvineRun, ItsMessagesReadWhole) {
         {"parameter file", "IN;", true, false, "Error: parameter file /"},
         {"warning", "IN;SC0,0,0,0;", false, false, "Error: SC:"},
         {"pdf", "IN;SP1;PD100,100;", false, true, "StartDoc Error: "},
+        {"work", costly, false, false,
+         "Error: プロットの作図量が多すぎるため,途中までを印刷しました."},
     };
     const std::string settingsFolder = env.settingsFolder;
     for (const Case& c : cases) {
