@@ -391,15 +391,14 @@ class Interpreter {
     // Adds `w` to the plot's work; false once the budget is spent or the plot was stopped:
     // what costs more is not done.
     bool spend(long long w) {
-        if (stopped()) return false;
         workSpent_ += w;
-        // Every few hundred steps events run and the sink's work is asked for, and whenever
-        // the own work alone is over.
-        if ((++spends_ & 255) == 0 || workSpent_ > workBudget_) return checkWork();
-        return true;
+        return workSpent_ < nextCheck_ || checkWork();
     }
-    // Events run, a cancel stops the plot, and the work done is held against the budget.
+    // Every kCheckEvery units of the own work, and whenever the own work alone is over: events
+    // run, a cancel stops the plot, and the work done, the sink's included, is held against the
+    // budget. False once the plot is stopped.
     bool checkWork();
+    static constexpr long long kCheckEvery = 4096;
     // The work is spent or the user stopped the plot: nothing more is read or drawn.
     bool stopped() const { return cancelled_ || overBudget_; }
     void startBudget();
@@ -602,8 +601,8 @@ class Interpreter {
     int warningsShown_ = 0, warningsTotal_ = 0, errorsShown_ = 0;
     bool cancelled_ = false;
     long long workGiven_ = 0, workBudget_ = 0, workSpent_ = 0;
+    long long nextCheck_ = 0;  // the own work at which checkWork is due
     int workShares_ = 1;
-    long spends_ = 0;
     bool overBudget_ = false;
 
     // ---- graphics state

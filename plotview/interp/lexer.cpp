@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -751,13 +752,17 @@ long long Interpreter::plotWorkBudget(long bytes) {
 void Interpreter::startBudget() {
     workBudget_ = workGiven_ > 0 ? workGiven_ : plotWorkBudget(fileSize_) / workShares_;
     workSpent_ = 0;
-    spends_ = 0;
+    nextCheck_ = std::min(kCheckEvery, workBudget_ + 1);
     overBudget_ = false;
 }
 
 bool Interpreter::checkWork() {
-    if (!cancelled_ && host_.processEvents()) cancelled_ = true;
-    if (!overBudget_ && workSpent_ + sink_.work() > workBudget_) overBudget_ = true;
+    if (!stopped()) {
+        if (host_.processEvents()) cancelled_ = true;
+        if (workSpent_ + sink_.work() > workBudget_) overBudget_ = true;
+    }
+    // A stopped plot checks at every step, and is refused each.
+    nextCheck_ = stopped() ? LLONG_MIN : std::min(workSpent_ + kCheckEvery, workBudget_ + 1);
     return !stopped();
 }
 

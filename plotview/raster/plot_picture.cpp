@@ -147,14 +147,27 @@ class PlotPicture::Band {
         uint8_t* const px = px_.data();
         uint64_t* const inked = inked_.data();
         const uint8_t colour = s.colour;
-        const Steps at = firstStepInBand(s);
-        int x = at.x, y = at.y, err = at.err;
-        const int dx = std::abs(s.x2 - s.x1), dy = -std::abs(s.y2 - s.y1);
-        const int sx = s.x1 < s.x2 ? 1 : -1, sy = s.y1 < s.y2 ? 1 : -1;
-        // Every pixel but the end, from the first in the band until the line leaves it.
-        for (long n = long(std::max(dx, -dy)) - at.step; n > 0; --n) {
-            if (sy > 0 ? y >= top + rows : y < top) break;
-            ++steps_;
+        int x = s.x1, y = s.y1;
+        const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
+        const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;
+        int err = dx + dy;
+        // Every pixel but the end; of a line that starts before the band or ends past it, the
+        // steps within the band's rows.
+        long long from = 0, to = std::max(dx, -dy);
+        const long long before = sy > 0 ? top - y : y - (top + rows - 1),
+                        past = sy > 0 ? s.y2 - (top + rows - 1) : top - s.y2;
+        if (before > 0 || past > 0) {
+            const Walk walk{dx, -dy, sx, sy};
+            if (past > 0) to = std::min(to, walk.stepsToRows(std::abs(s.y2 - y) - past + 1));
+            if (before > 0) {
+                from = walk.stepsToRows(before);
+                if (from >= to) return;
+                const Walk::At at = walk.at(s, from);
+                x = at.x, y = at.y, err = at.err;
+            }
+        }
+        steps_ += to - from;
+        for (long long n = to - from; n > 0; --n) {
             if (const int bx = x - left, by = y - top;
                 unsigned(bx) < unsigned(w) && unsigned(by) < unsigned(rows)) {
                 px[size_t(by) * stride + size_t(bx)] = colour;
@@ -172,38 +185,30 @@ class PlotPicture::Band {
         }
     }
 
-    // Where the steps of a sloping line (as thin takes them, from (x1, y1), the error term
-    // starting at dx + dy) first reach the band's rows: the step's number, its pixel and error.
-    // Along the major axis every step moves a pixel; after k steps the minor axis has moved
-    // round(k minor / major) pixels, halves rounded up, so the step is found at once instead of
-    // walked to from the line's start.
-    struct Steps {
-        long step;
-        int x, y, err;
-    };
-    Steps firstStepInBand(const Seg& s) const {
-        const long long dx = std::abs(s.x2 - s.x1), a = std::abs(s.y2 - s.y1);
-        const int sx = s.x1 < s.x2 ? 1 : -1, sy = s.y1 < s.y2 ? 1 : -1;
-        // Rows to go before the band: from the line's start to its near edge.
-        const long long t = sy > 0 ? (long long)top_ - s.y1 : (long long)s.y1 - (top_ + rows_ - 1);
-        long long k = 0, moved = 0;  // steps, and steps along y
-        if (t > 0 && a > 0) {
-            if (a > dx) {
-                k = moved = t;
-            } else {
-                // The first k with round(k a / dx) >= t: (2t - 1) dx <= 2 k a.
-                k = ((2 * t - 1) * dx + 2 * a - 1) / (2 * a);
-                moved = (2 * k * a + dx) / (2 * dx);
-            }
+    // The steps of a sloping line as thin takes them, from (x1, y1), the error term starting at
+    // dx + dy: along the major axis every step moves a pixel, and after k steps the minor axis
+    // has moved round(k minor / major) pixels, halves rounded up. So the step at which the line
+    // reaches a row, and its pixel and error there, follow at once instead of being walked to
+    // from the line's start.
+    struct Walk {
+        long long dx, a;  // the lengths along x and y
+        int sx, sy;
+        // The first step after which the line has moved `rows` rows (at least one).
+        long long stepsToRows(long long rows) const {
+            // For x the major axis, the first k with round(k a / dx) >= rows.
+            return a > dx ? rows : ((2 * rows - 1) * dx + 2 * a - 1) / (2 * a);
         }
-        const long long steps = std::max(dx, a);
-        if (k >= steps) return {long(steps), s.x2, s.y2, 0};
-        // Along x: k steps when x is the major axis, else round(k dx / a).
-        const long long across = a > dx ? (2 * k * dx + a) / (2 * a) : k;
-        // Each step along x takes a off the error, each along y adds dx.
-        return {long(k), int(s.x1 + sx * across), int(s.y1 + sy * moved),
-                int(dx - a - across * a + moved * dx)};
-    }
+        struct At {
+            int x, y, err;
+        };
+        At at(const Seg& s, long long k) const {
+            const long long alongY = a > dx ? k : (2 * k * a + dx) / (2 * dx);
+            const long long alongX = a > dx ? (2 * k * dx + a) / (2 * a) : k;
+            // Each step along x takes a off the error, each along y adds dx.
+            return {int(s.x1 + sx * alongX), int(s.y1 + sy * alongY),
+                    int(dx - a - alongX * a + alongY * dx)};
+        }
+    };
 
     // Each row of the band meets the round-ended stroke in one run of pixels: the hull of what
     // the two end discs and the straight part between them take of the row.
@@ -286,16 +291,28 @@ uint8_t PlotPicture::paletteIndex(Rgb c) {
 
 void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width, Rgb colour) {
     ++count_;
-    // The pixels it will take to draw, as the bands draw them: along its longer axis, and a
-    // wide line's rows across it.
-    work_ += kSegmentWork +
-             kPixelWork * (std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + std::max(width, 1));
     // Raster y grows upward: the picture's rows run down from its top.
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
     const uint8_t c = colourIndex(colour);
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
         push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
+}
+
+long long PlotPicture::work() const {
+    // The segments kept since the last call priced, block by block: the pixels each will take
+    // to draw as the bands draw them (at most its two axes' lengths), and a wide line's rows
+    // across it.
+    for (; pricedBlock_ < segs_.size(); ++pricedBlock_, pricedAt_ = 0) {
+        const auto& block = segs_[pricedBlock_];
+        for (; pricedAt_ < block.size(); ++pricedAt_) {
+            const Seg& s = block[pricedAt_];
+            work_ += kSegmentWork +
+                     kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
+        }
+        if (pricedBlock_ + 1 == segs_.size()) break;  // the last block may still grow
+    }
+    return work_;
 }
 
 void PlotPicture::finish() {
