@@ -103,6 +103,7 @@ class Interpreter {
     // (dxf::workBudget, about a second for any file up to 50 MB), or a microsecond a byte, as
     // much as a large sheet's plot takes to draw through a printer's painter.
     static long long plotWorkBudget(long bytes);
+    static constexpr long long kWorkPerPlotByte = 1000;
     // A job that runs the plot `runs` times gives each run its share of that default budget.
     void shareWorkBudget(int runs) { workShares_ = std::max(1, runs); }
     // The work the last plot cost, and whether it ran out of its budget.
@@ -385,7 +386,6 @@ class Interpreter {
     // drawing is the sink's work), a line clipped, an edge tested against a hatch line or a scan
     // row, a step of a curve, a symbol laid out. What lies off the sheet is clipped away and
     // costs no drawing.
-    static constexpr long long kWorkPerPlotByte = 1000;
     static constexpr long long kSegmentWork = 20, kLineWork = 15, kCrossingWork = 4,
                                kCurveStepWork = 30, kSymbolWork = 150;
     // Adds `w` to the plot's work; false once the budget is spent or the plot was stopped:
@@ -788,8 +788,9 @@ class Interpreter {
     if (a.inside && b.inside) {
         ++figuresShown_;
         deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
-    } else
+    } else {
         traceLine(a.x, a.y, b.x, b.y, typed);
+    }
 }
 
 }  // namespace garvine
