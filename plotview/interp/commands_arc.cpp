@@ -69,11 +69,6 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
         else
             addUserVertex(x, y);
     };
-    PathPoint prev{};
-    if (mode == 0)
-        prev = pathPoint(sx, sy);
-    else
-        hand(sx, sy);
     if (!std::isfinite(step) || step == 0) step = 5;
     step = a0 <= a1 ? std::fabs(step) : -std::fabs(step);
     minimumStep(r, step);
@@ -81,6 +76,13 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
     double sweep = std::fabs(a1 - a0);
     if (sweep / std::fabs(step) > kMaxCurveSegments)
         step = (step < 0 ? -sweep : sweep) / kMaxCurveSegments;
+    // The curve's steps are paid for at once: one the budget cannot pay for is left out.
+    if (!spend(kCurveStepWork * (1 + (long long)(sweep / std::fabs(step))))) return;
+    PathPoint prev{};
+    if (mode == 0)
+        prev = pathPoint(sx, sy);
+    else
+        hand(sx, sy);
     long n = 0;
     for (double a = a0 + step;
          (step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1)) && n < kMaxCurveSegments;
@@ -250,6 +252,8 @@ void Interpreter::flattenBezier(const std::array<double, 8>& p) {
     const double pixels = double(radiusToDevice(roundHalfAway(std::min(bend, 4e9))));
     const long n =
         std::clamp<long>(long(std::ceil(std::sqrt(1.5 * std::fabs(pixels)))), 1, kMaxCurveSegments);
+    // The curve's steps are paid for at once: one the budget cannot pay for is left out.
+    if (!spend(kCurveStepWork * n)) return;
     PathPoint prev = plotterPoint(p[0], p[1]);
     if (polygonMode_) addVertex(p[0], p[1]);
     for (long k = 1; k <= n; ++k) {

@@ -53,6 +53,7 @@ int Interpreter::coordinateLoop(int action) {
     };
     for (;;) {
         if (lastEmpty_) return leave(r);
+        if (stopped()) return -1;  // the rest of the plot is not read
         if (paramCount_ != 2) {
             ReportParamCountError(".");
             return leave(GlSkipParameters());
@@ -133,6 +134,7 @@ int Interpreter::hPE() {
     penDown_ = 1;
     double x = 0, y = 0;  // a number cut off by the end of the file leaves 0
     for (;;) {
+        if (stopped()) return -1;  // the rest of the plot is not read
         int c = GlReadChar();
         if (c < 0) return -1;
         if (c == ';') return 0;

@@ -133,6 +133,7 @@ double Interpreter::ChordAngle(double tol, double r) const {
 }
 
 void Interpreter::DrawSymbolAtPen(char c) {
+    if (!spend(kSymbolWork)) return;
     double sx = penUX_, sy = penUY_;
     int savedDown = penDown_, savedOrigin = labelOrigin_;
     labelOrigin_ = 5;

@@ -88,6 +88,27 @@ class Interpreter {
     void setPageTurned(bool turned) { pageTurned_ = turned; }
     // Whether the run's sheet cut any of what it drew (its hard-clip limits, not an input window).
     bool cutBySheet() const { return cutBySheet_; }
+    // The share of the run's lines and fills that the sheet cut, wholly or in part: 0 when it
+    // held them all (or drew nothing), 1 when it cut every one.
+    double cutShare() const {
+        const long all = figuresShown_ + figuresCut_;
+        return all > 0 ? double(figuresCut_) / double(all) : 0;
+    }
+
+    // The work one plot may cost, the sink's included (DrawingSink::work), in the units of
+    // dxf::workBudget (about a nanosecond each); 0, the default: plotWorkBudget of the plot's
+    // size. A plot that costs more draws what the budget paid for, stops and says so.
+    void setWorkBudget(long long units) { workGiven_ = units; }
+    // The work a plot file of `bytes` bytes may cost: what a drawing file of its size may
+    // (dxf::workBudget, about a second for any file up to 50 MB), or a microsecond a byte, as
+    // much as a large sheet's plot takes to draw through a printer's painter.
+    static long long plotWorkBudget(long bytes);
+    static constexpr long long kWorkPerPlotByte = 1000;
+    // A job that runs the plot `runs` times gives each run its share of that default budget.
+    void shareWorkBudget(int runs) { workShares_ = std::max(1, runs); }
+    // The work the last plot cost, and whether it ran out of its budget.
+    long long workSpent() const { return workSpent_ + sink_.work(); }
+    bool overBudget() const { return overBudget_; }
 
     // Read access for tests and tools.
     const PlotOptions& options() const { return opt_; }
@@ -332,8 +353,10 @@ class Interpreter {
     bool clipToInputWindow(double& x1, double& y1, double& x2, double& y2) const;
     void inputWindowPlotter(double& x1, double& y1, double& x2, double& y2) const;
     void rotatePoint(double& x, double& y) const;
+    // The point that rotatePoint takes to (x, y).
+    void unrotatePoint(double& x, double& y) const;
     void outSegment(int x1, int y1, int x2, int y2, int pen) {
-        if (opt_.outputMode != 0 || pen <= 0 || pen > 255) return;
+        if (opt_.outputMode != 0 || !spend(kSegmentWork) || pen <= 0 || pen > 255) return;
         sink_.segment(x1, y1, x2, y2, pen, curPenWidth_, segmentColour(pen));
     }
     // The colour a segment of the pen is drawn in: the pen's, or a shaded fill's level of it.
@@ -358,6 +381,28 @@ class Interpreter {
     void toDefaultLt(int n);
     void plotUserLine(double x0, double y0, double x1, double y1);
 
+    // ---- work budget
+    // The interpreter's own work, in the units of dxf::workBudget: a segment handed on (its
+    // drawing is the sink's work), a line clipped, an edge tested against a hatch line or a scan
+    // row, a step of a curve, a symbol laid out. What lies off the sheet is clipped away and
+    // costs no drawing.
+    static constexpr long long kSegmentWork = 20, kLineWork = 15, kCrossingWork = 4,
+                               kCurveStepWork = 30, kSymbolWork = 150;
+    // Adds `w` to the plot's work; false once the budget is spent or the plot was stopped:
+    // what costs more is not done.
+    bool spend(long long w) {
+        workSpent_ += w;
+        return workSpent_ < nextCheck_ || checkWork();
+    }
+    // Every kCheckEvery units of the own work, and whenever the own work alone is over: events
+    // run, a cancel stops the plot, and the work done, the sink's included, is held against the
+    // budget. False once the plot is stopped.
+    bool checkWork();
+    static constexpr long long kCheckEvery = 4096;
+    // The work is spent or the user stopped the plot: nothing more is read or drawn.
+    bool stopped() const { return cancelled_ || overBudget_; }
+    void startBudget();
+
     // ---- polygon fill
     int setVertex(double x, double y, int upDown, int code, int penDown);
     int setVertexUp(double x, double y, int upDown, int code) {
@@ -367,7 +412,19 @@ class Interpreter {
     int addVertex(double x, double y);
     void FillPolygon(std::vector<Vertex> table);
     void hatchPolygon(const std::vector<Vertex>& table, double angle);
-    void hatchLine(double lx1, double ly1, double lx2, double ly2, const std::vector<Vertex>& t);
+    // Where a line in plotter units (before the rotation) can show: the input window, and the
+    // sheet's hard-clip area turned back. A box that a line meets only as clipLine would: a line
+    // wholly to one side of it misses it.
+    struct Reach {
+        struct Box {
+            double x0 = -HUGE_VAL, y0 = -HUGE_VAL, x1 = HUGE_VAL, y1 = HUGE_VAL;
+            bool meets(double ax, double ay, double bx, double by) const {
+                return !((ax < x0 && bx < x0) || (ax > x1 && bx > x1) || (ay < y0 && by < y0) ||
+                         (ay > y1 && by > y1));
+            }
+        } window, sheet;
+    };
+    Reach hatchReach() const;
     void drawPolygonEdges();
     void fillRect(double x1, double y1, double x2, double y2);
     void fillTable(bool convert);
@@ -543,6 +600,10 @@ class Interpreter {
     int level_ = 1;
     int warningsShown_ = 0, warningsTotal_ = 0, errorsShown_ = 0;
     bool cancelled_ = false;
+    long long workGiven_ = 0, workBudget_ = 0, workSpent_ = 0;
+    long long nextCheck_ = 0;  // the own work at which checkWork is due
+    int workShares_ = 1;
+    bool overBudget_ = false;
 
     // ---- graphics state
     std::array<double, 12> paper_{};
@@ -566,6 +627,14 @@ class Interpreter {
     double iwX1_ = 0, iwY1_ = 0, iwX2_ = 0, iwY2_ = 0;
     int rotation_ = 0;
     bool pageTurned_ = false, cutBySheet_ = false;
+    // The lines and fills that reached the sheet whole, and those it cut.
+    long figuresShown_ = 0, figuresCut_ = 0;
+    void sheetCut(bool cut) {
+        if (cut)
+            cutBySheet_ = true, ++figuresCut_;
+        else
+            ++figuresShown_;
+    }
     double penUX_ = 0, penUY_ = 0, penPX_ = 0, penPY_ = 0, carX_ = 0, carY_ = 0;
     int penDown_ = 0, curPen_ = 1, relativeMode_ = 0;
     SizeRecord size_[2];
@@ -716,10 +785,12 @@ class Interpreter {
 
 [[gnu::always_inline]] inline void Interpreter::pathLine(const PathPoint& a, const PathPoint& b,
                                                          bool typed) {
-    if (a.inside && b.inside)
+    if (a.inside && b.inside) {
+        ++figuresShown_;
         deviceLine(a.dx, a.dy, b.dx, b.dy, typed);
-    else
+    } else {
         traceLine(a.x, a.y, b.x, b.y, typed);
+    }
 }
 
 }  // namespace garvine

@@ -7,10 +7,12 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
+#include "common/dxf_reader.h"
 #include "plotview/interp/interpreter.h"
 
 namespace garvine {
@@ -20,6 +22,8 @@ constexpr int kTokenMax = 515;       // characters a token may hold
 constexpr double kValueLimit = 1e9;  // numbers are saturated to this before any conversion
 constexpr int kReportCap = 50;       // reports shown per run before they are only counted
 constexpr long kPumpEvery = 4096;    // characters between two event pumps
+// Said when a plot has cost its whole budget of work.
+constexpr const char* kTooCostly = "プロットの作図量が多すぎるため,途中までを印刷しました.";
 
 bool isLetter(int c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -738,23 +742,49 @@ int Interpreter::pjlText(int c) {
     return n;
 }
 
+// ---- the work budget
+
+long long Interpreter::plotWorkBudget(long bytes) {
+    const size_t b = size_t(std::max(0L, bytes));
+    return std::max(dxf::workBudget(b), kWorkPerPlotByte * (long long)b);
+}
+
+void Interpreter::startBudget() {
+    workBudget_ = workGiven_ > 0 ? workGiven_ : plotWorkBudget(fileSize_) / workShares_;
+    workSpent_ = 0;
+    nextCheck_ = std::min(kCheckEvery, workBudget_ + 1);
+    overBudget_ = false;
+}
+
+bool Interpreter::checkWork() {
+    if (!stopped()) {
+        if (host_.processEvents()) cancelled_ = true;
+        if (workSpent_ + sink_.work() > workBudget_) overBudget_ = true;
+    }
+    // A stopped plot checks at every step, and is refused each.
+    nextCheck_ = stopped() ? LLONG_MIN : std::min(workSpent_ + kCheckEvery, workBudget_ + 1);
+    return !stopped();
+}
+
 void Interpreter::RunPlotFile() {
     setDeviceScale();
     cancelled_ = false;
     sincePump_ = 0;
+    startBudget();
     for (;;) {
         int c = GlReadChar();
         int r = GlDispatcher(c);
         sincePump_ += passLineEnds();  // each counted as a dispatch
         if (!cancelled_ && (++sincePump_ >= kPumpEvery || r == -1)) {
             sincePump_ = 0;
-            if (host_.processEvents()) cancelled_ = true;
+            checkWork();
         }
-        if (cancelled_ || r == -1) break;
+        if (stopped() || r == -1) break;
     }
     if (opt_.outputMode == 0) sink_.finish();
     in_.close();
     cur_ = end_ = nullptr;
+    if (overBudget_ && !cancelled_) host_.warning(kTooCostly);
     flushWarningSummary();
 }
 

@@ -188,6 +188,7 @@ void Interpreter::runParamText(const std::string& bytes) {
 
 void Interpreter::RasterMain(const std::vector<std::string>& words) {
     cutBySheet_ = false;
+    figuresShown_ = figuresCut_ = 0;
     std::vector<std::string> list{words.empty() ? std::string("Dummy.EXE") : words[0]};
     std::vector<std::string> inputs;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -418,6 +419,7 @@ void Interpreter::RunOnePlot(const std::vector<std::string>& words) {
 
 void Interpreter::prepareRun(const std::vector<std::string>& words) {
     cutBySheet_ = false;
+    figuresShown_ = figuresCut_ = 0;
     std::vector<std::string> w{"Dummy.EXE"};
     w.insert(w.end(), words.begin(), words.end());
     ResetOptions();

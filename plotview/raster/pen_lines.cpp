@@ -122,6 +122,7 @@ void Interpreter::PlotLine(double x1, double y1, double x2, double y2) {
 }
 
 void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typed) {
+    if (!spend(kLineWork)) return;
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     if (!clipToInputWindow(x1, y1, x2, y2)) return;
@@ -129,15 +130,32 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     rotatePoint(x2, y2);
     const double whole[4] = {x1, y1, x2, y2};
     if (!clipLine(x1, y1, x2, y2, hcXMin_, hcYMin_, hcXMax_, hcYMax_)) {
-        cutBySheet_ = true;
+        sheetCut(true);
         return;
     }
-    if (x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]) cutBySheet_ = true;
+    sheetCut(x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]);
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
     PlotterToDevice(bx, by);
     deviceLine(ax, ay, bx, by, typed);
+}
+
+void Interpreter::unrotatePoint(double& x, double& y) const {
+    double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
+    switch ((rotation_ + int(pageTurned_)) & 3) {
+        case 1:
+            x = oy, y = rx - ox;
+            break;
+        case 2:
+            x = rx - ox, y = ry - oy;
+            break;
+        case 3:
+            x = ry - oy, y = ox;
+            break;
+        default:
+            break;
+    }
 }
 
 // A shaded fill: the pen's colour at the level, the rest white.
@@ -298,6 +316,7 @@ void Interpreter::dashSegment(int x1, int y1, int x2, int y2, int pen) {
     for (long long k = 0;;) {
         int st = patternStep(pen);
         if (st != runState) {
+            if (overBudget_) return;
             if (runState != -1) outSegment(int(rx), int(ry), int(px), int(py), runState);
             runState = st;
             rx = x, ry = y;

@@ -29,6 +29,9 @@ constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
 // (A small plot's bands hold a few rows each: with fewer segments a chunk, a long line brings
 // fewer of its neighbours into every band it crosses.)
 constexpr size_t kChunk = 16;
+// The work of a segment kept and of each pixel it takes to draw, in the units of
+// dxf::workBudget.
+constexpr long long kSegmentWork = 30, kPixelWork = 2;
 
 }  // namespace
 
@@ -148,7 +151,23 @@ class PlotPicture::Band {
         const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
         const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;
         int err = dx + dy;
-        for (int n = std::max(dx, -dy); n > 0; --n) {  // every pixel but the end
+        // Every pixel but the end; of a line that starts before the band or ends past it, the
+        // steps within the band's rows.
+        long long from = 0, to = std::max(dx, -dy);
+        const long long before = sy > 0 ? top - y : y - (top + rows - 1),
+                        past = sy > 0 ? s.y2 - (top + rows - 1) : top - s.y2;
+        if (before > 0 || past > 0) {
+            const Walk walk{dx, -dy, sx, sy};
+            if (past > 0) to = std::min(to, walk.stepsToRows(std::abs(s.y2 - y) - past + 1));
+            if (before > 0) {
+                from = walk.stepsToRows(before);
+                if (from >= to) return;
+                const Walk::At at = walk.at(s, from);
+                x = at.x, y = at.y, err = at.err;
+            }
+        }
+        steps_ += to - from;
+        for (long long n = to - from; n > 0; --n) {
             if (const int bx = x - left, by = y - top;
                 unsigned(bx) < unsigned(w) && unsigned(by) < unsigned(rows)) {
                 px[size_t(by) * stride + size_t(bx)] = colour;
@@ -165,6 +184,31 @@ class PlotPicture::Band {
             }
         }
     }
+
+    // The steps of a sloping line as thin takes them, from (x1, y1), the error term starting at
+    // dx + dy: along the major axis every step moves a pixel, and after k steps the minor axis
+    // has moved round(k minor / major) pixels, halves rounded up. So the step at which the line
+    // reaches a row, and its pixel and error there, follow at once instead of being walked to
+    // from the line's start.
+    struct Walk {
+        long long dx, a;  // the lengths along x and y
+        int sx, sy;
+        // The first step after which the line has moved `rows` rows (at least one).
+        long long stepsToRows(long long rows) const {
+            // For x the major axis, the first k with round(k a / dx) >= rows.
+            return a > dx ? rows : ((2 * rows - 1) * dx + 2 * a - 1) / (2 * a);
+        }
+        struct At {
+            int x, y, err;
+        };
+        At at(const Seg& s, long long k) const {
+            const long long alongY = a > dx ? k : (2 * k * a + dx) / (2 * dx);
+            const long long alongX = a > dx ? (2 * k * dx + a) / (2 * a) : k;
+            // Each step along x takes a off the error, each along y adds dx.
+            return {int(s.x1 + sx * alongX), int(s.y1 + sy * alongY),
+                    int(dx - a - alongX * a + alongY * dx)};
+        }
+    };
 
     // Each row of the band meets the round-ended stroke in one run of pixels: the hull of what
     // the two end discs and the straight part between them take of the row.
@@ -212,7 +256,12 @@ class PlotPicture::Band {
         }
     }
 
+  public:
+    long long steps() const { return steps_; }
+
+  private:
     int left_, w_, stride_, words_, top_ = 0, rows_ = 0;
+    long long steps_ = 0;
     bool whole_;
     Pixels px_;
     std::vector<uint64_t> inked_;  // each row's words of groups drawn in, lowest bit first
@@ -248,6 +297,22 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
         push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
+}
+
+long long PlotPicture::work() const {
+    // The segments kept since the last call priced, block by block: the pixels each will take
+    // to draw as the bands draw them (at most its two axes' lengths), and a wide line's rows
+    // across it.
+    for (; pricedBlock_ < segs_.size(); ++pricedBlock_, pricedAt_ = 0) {
+        const auto& block = segs_[pricedBlock_];
+        for (; pricedAt_ < block.size(); ++pricedAt_) {
+            const Seg& s = block[pricedAt_];
+            work_ += kSegmentWork +
+                     kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
+        }
+        if (pricedBlock_ + 1 == segs_.size()) break;  // the last block may still grow
+    }
+    return work_;
 }
 
 void PlotPicture::finish() {
@@ -348,6 +413,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
                 if (c.top <= b && b <= c.bottom) band.draw(c.begin, c.end);
             for (int y = top; y < top + n; ++y) band.handRow(y, row);
         }
+        lineSteps_ = band.steps();
     }
     if (const int below = int(std::max<int64_t>(y1 + 1, y0)); below < h_)
         row(below, {&white, 0, 0, nullptr, h_ - below});

@@ -24,6 +24,12 @@ class PlotPicture : public DrawingSink {
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
 
+    // The work of drawing the segments kept (DrawingSink::work): their pixels.
+    long long work() const override;
+    // The steps the last drawing took along sloping one-pixel lines, a pixel each: as many as
+    // their pixels within the picture's bands, however many bands each crosses.
+    long long lineSteps() const { return lineSteps_; }
+
     int width() const { return w_; }
     int height() const { return h_; }
     long segmentCount() const { return count_; }
@@ -101,6 +107,10 @@ class PlotPicture : public DrawingSink {
     // copied, so it never needs twice its memory.
     std::vector<std::vector<Seg, vb::LargeAllocator<Seg>>> segs_;
     long count_ = 0;
+    // The work of the segments priced so far, up to the segment pricedAt_ of block pricedBlock_.
+    mutable long long work_ = 0;
+    mutable size_t pricedBlock_ = 0, pricedAt_ = 0;
+    mutable long long lineSteps_ = 0;
     int64_t left_ = INT64_MAX, right_ = INT64_MIN, top_ = INT64_MAX, bottom_ = INT64_MIN;
     PrinterStrokes strokes_;
     std::vector<Rgb> palette_;

@@ -20,18 +20,38 @@ struct Pt {
     double x, y;
 };
 
+// A segment as crossings take it: its ends, its slope (none when it is nearly upright) and its
+// box, taken once for all the segments it is crossed with (a polygon's edges for every scan or
+// hatch line, a hatch line for every edge).
+struct Span {
+    double x1, y1, x2, y2;
+    bool steep;
+    double m;
+    double xmin, xmax, ymin, ymax;
+    Span(double ax, double ay, double bx, double by)
+        : x1(ax),
+          y1(ay),
+          x2(bx),
+          y2(by),
+          steep(std::fabs(bx - ax) < 0.0001),
+          m(steep ? 0 : (by - ay) / (bx - ax)),
+          xmin(std::min(ax, bx)),
+          xmax(std::max(ax, bx)),
+          ymin(std::min(ay, by)),
+          ymax(std::max(ay, by)) {}
+};
+
 // Intersection of segment A (scan or hatch line) with segment B (an edge).
-bool intersectSegments(double ax1, double ay1, double ax2, double ay2, double bx1, double by1,
-                       double bx2, double by2, int mode, double& x, double& y) {
+bool intersectSegments(const Span& a, const Span& b, int mode, double& x, double& y) {
+    const double ax1 = a.x1, ay1 = a.y1, ax2 = a.x2, ay2 = a.y2;
+    const double bx1 = b.x1, by1 = b.y1, bx2 = b.x2, by2 = b.y2;
     if (ax1 == ax2 && bx1 == bx2 && ay1 != ay2) return false;
     if (ay1 == ay2 && by1 == by2 && ax1 != ax2) return false;
-    bool aSteep = std::fabs(ax2 - ax1) < 0.0001, bSteep = std::fabs(bx2 - bx1) < 0.0001;
+    const bool aSteep = a.steep, bSteep = b.steep;
     if (aSteep && bSteep) return false;
-    double ma = aSteep ? 0 : (ay2 - ay1) / (ax2 - ax1);
-    double mb = bSteep ? 0 : (by2 - by1) / (bx2 - bx1);
+    const double ma = a.m, mb = b.m;
     if (!aSteep && !bSteep && std::fabs(ma - mb) < 0.0001) return false;
-    double bxmin = std::min(bx1, bx2), bxmax = std::max(bx1, bx2);
-    double bymin = std::min(by1, by2), bymax = std::max(by1, by2);
+    const double bxmin = b.xmin, bxmax = b.xmax, bymin = b.ymin, bymax = b.ymax;
     if (ay1 == ay2 && (ay1 < bymin || ay1 > bymax)) return false;
     if (ax1 == ax2 && (ax1 < bxmin || ax1 > bxmax)) return false;
     if (aSteep) {
@@ -75,9 +95,10 @@ size_t usedLength(const std::vector<Vertex>& t) {
 }
 
 // Enumerates parallel lines at angle `a` (degrees, 0 <= a < 180), `s` apart, one through the
-// anchor, across the box, each cut to the box.
+// anchor, across the box, each cut to the box and handed to `line` (x1, y1, x2, y2).
+template <class Line>
 void hatchFamily(double x0, double y0, double x1, double y1, double ax, double ay, double s,
-                 double a, const std::function<void(double, double, double, double)>& line) {
+                 double a, const Line& line) {
     double t = std::tan(a * kDeg);
     if (a < 45 || a > 135) {
         bool rising = a < 45;
@@ -129,6 +150,59 @@ void hatchFamily(double x0, double y0, double x1, double y1, double ax, double a
             line(xs, ys, xf, yf);
         }
     }
+}
+
+// The sides of a polygon table (the records that draw to their point).
+std::vector<Span> polygonSides(const std::vector<Vertex>& t) {
+    std::vector<Span> sides;
+    for (size_t i = 1; i < t.size(); ++i)
+        if (t[i].flag == 0.0 || t[i].flag == 2.0)
+            sides.emplace_back(t[i - 1].x, t[i - 1].y, t[i].x, t[i].y);
+    return sides;
+}
+
+// The points where a hatch line crosses the sides of the polygon table `t`, in pairs from
+// the start of each stretch inside to its end, into `pts`.
+void hatchCrossings(const Span& line, const std::vector<Span>& sides, const std::vector<Vertex>& t,
+                    std::vector<Pt>& pts) {
+    pts.clear();
+    for (const Span& side : sides) {
+        double x, y;
+        if (intersectSegments(line, side, 2, x, y)) pts.push_back({x, y});
+    }
+    sortPoints(pts);
+    // A hatch line through a vertex crosses the boundary once when the vertex's neighbours lie
+    // on both sides of it, and not at all when they lie on one side.
+    for (size_t k = 0; k + 1 < pts.size();) {
+        if (pts[k].x != pts[k + 1].x || pts[k].y != pts[k + 1].y) {
+            ++k;
+            continue;
+        }
+        size_t v = t.size();
+        for (size_t i = 0; i < t.size(); ++i)
+            if (Interpreter::roundHalfAway(t[i].x) == pts[k].x &&
+                Interpreter::roundHalfAway(t[i].y) == pts[k].y) {
+                v = i;
+                break;
+            }
+        if (v == t.size()) {
+            ++k;
+            continue;
+        }
+        size_t s = v, e = v;
+        while (s > 0 && t[s].flag != 1.0) --s;
+        while (e + 1 < t.size() && t[e + 1].flag != 1.0) ++e;
+        size_t prev = v > s ? v - 1 : (e >= s + 1 ? e - 1 : s);
+        size_t next = v < e ? v + 1 : std::min(s + 1, e);
+        double x, y;
+        const bool cross =
+            intersectSegments(line, Span(t[prev].x, t[prev].y, t[next].x, t[next].y), 2, x, y);
+        if (cross)
+            pts.erase(pts.begin() + long(k));
+        else
+            pts.erase(pts.begin() + long(k), pts.begin() + long(k) + 2);
+    }
+    if (pts.size() % 2) pts.pop_back();
 }
 
 double reduceAngle(double angle) {
@@ -255,7 +329,7 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
         bx0 = std::min(bx0, v.x), bx1 = std::max(bx1, v.x);
         by0 = std::min(by0, v.y), by1 = std::max(by1, v.y);
     }
-    if (bx0 < hx1 || by0 < hy1 || bx1 > hx2 || by1 > hy2) cutBySheet_ = true;
+    sheetCut(bx0 < hx1 || by0 < hy1 || bx1 > hx2 || by1 > hy2);
     long rowLo = long(std::max({hy1, wy1, std::trunc(by0)}));
     long rowHi = long(std::min({hy2, wy2, std::trunc(by1)}));
     long colLo = long(std::max({hx1, wx1, std::trunc(bx0)}));
@@ -265,34 +339,31 @@ void Interpreter::FillPolygon(std::vector<Vertex> table) {
     // an active list as the rows rise and dropped when passed.
     struct Edge {
         double lo, hi;
-        size_t i;
+        Span side;
     };
     std::vector<Edge> edges;
     for (size_t i = 1; i < table.size(); ++i)
         if (table[i].flag == 0.0 || table[i].flag == 2.0)
             edges.push_back({std::trunc(std::min(table[i - 1].y, table[i].y)),
-                             std::trunc(std::max(table[i - 1].y, table[i].y)), i});
+                             std::trunc(std::max(table[i - 1].y, table[i].y)),
+                             Span(table[i - 1].x, table[i - 1].y, table[i].x, table[i].y)});
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.lo < b.lo; });
     std::vector<const Edge*> active;
     size_t nextEdge = 0;
     std::vector<Pt> pts;  // grows as needed: any number of crossings per row
     std::vector<FillRun> runs;
     for (long j = rowLo; j <= rowHi; ++j) {
-        // A large fill lets pending events run (and a cancel stop it) as it goes.
-        if ((j - rowLo) % 4096 == 4095 && host_.processEvents()) {
-            cancelled_ = true;
-            return;
-        }
         pts.clear();
         while (nextEdge < edges.size() && edges[nextEdge].lo <= double(j))
             active.push_back(&edges[nextEdge++]);
         std::erase_if(active, [j](const Edge* e) { return e->hi < double(j); });
+        // The rows the budget pays for are filled; a large fill lets pending events run (and
+        // a cancel stop it) as it goes.
+        if (!spend(kCrossingWork * long(active.size() + 1))) break;
+        const Span row(bx0, double(j), bx1, double(j));
         for (const Edge* e : active) {
-            size_t i = e->i;
             double x, y;
-            if (intersectSegments(bx0, double(j), bx1, double(j), table[i - 1].x, table[i - 1].y,
-                                  table[i].x, table[i].y, 1, x, y))
-                pts.push_back({x, y});
+            if (intersectSegments(row, e->side, 1, x, y)) pts.push_back({x, y});
         }
         sortPoints(pts);
         if (pts.size() % 2) pts.pop_back();
@@ -319,63 +390,40 @@ void Interpreter::hatchPolygon(const std::vector<Vertex>& table, double angle) {
     }
     double ax, ay;
     GetAnchor(ax, ay);
-    // Dense hatching of a large polygon takes a while: events run, and cancel stops it.
-    int sincePump = 0;
+    const Reach reach = hatchReach();
+    const std::vector<Span> sides = polygonSides(table);
+    std::vector<Pt> pts;
+    // Dense hatching of a large polygon takes a while: its work lets events run, and cancel
+    // stops it.
     hatchFamily(minx, miny, maxx, maxy, ax, ay, s, reduceAngle(angle),
                 [&](double x1, double y1, double x2, double y2) {
-                    if (cancelled_) return;
-                    if (++sincePump % 1024 == 0 && host_.processEvents()) {
-                        cancelled_ = true;
+                    if (stopped()) return;
+                    // A line that cannot reach the sheet is not cut along the edges: it draws
+                    // nothing, and what the sheet leaves out costs no work.
+                    if (!reach.window.meets(x1, y1, x2, y2)) return;
+                    if (!reach.sheet.meets(x1, y1, x2, y2)) {
+                        sheetCut(true);
                         return;
                     }
-                    hatchLine(x1, y1, x2, y2, table);
+                    if (!spend(kCrossingWork * long(table.size()))) return;
+                    hatchCrossings(Span(x1, y1, x2, y2), sides, table, pts);
+                    for (size_t k = 0; k + 1 < pts.size(); k += 2)
+                        PlotLine(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
                 });
     MovePen(savedX, savedY);
 }
 
-void Interpreter::hatchLine(double lx1, double ly1, double lx2, double ly2,
-                            const std::vector<Vertex>& t) {
-    std::vector<Pt> pts;
-    for (size_t i = 1; i < t.size(); ++i) {
-        if (t[i].flag != 0.0 && t[i].flag != 2.0) continue;
-        double x, y;
-        if (intersectSegments(lx1, ly1, lx2, ly2, t[i - 1].x, t[i - 1].y, t[i].x, t[i].y, 2, x, y))
-            pts.push_back({x, y});
+Interpreter::Reach Interpreter::hatchReach() const {
+    Reach r;
+    double x0 = hcXMin_, y0 = hcYMin_, x1 = hcXMax_, y1 = hcYMax_;
+    unrotatePoint(x0, y0);
+    unrotatePoint(x1, y1);
+    r.sheet = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    if (iwOn_) {
+        inputWindowPlotter(x0, y0, x1, y1);
+        r.window = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     }
-    sortPoints(pts);
-    // A hatch line through a vertex crosses the boundary once when the vertex's neighbours lie
-    // on both sides of it, and not at all when they lie on one side.
-    for (size_t k = 0; k + 1 < pts.size();) {
-        if (pts[k].x != pts[k + 1].x || pts[k].y != pts[k + 1].y) {
-            ++k;
-            continue;
-        }
-        size_t v = t.size();
-        for (size_t i = 0; i < t.size(); ++i)
-            if (roundHalfAway(t[i].x) == pts[k].x && roundHalfAway(t[i].y) == pts[k].y) {
-                v = i;
-                break;
-            }
-        if (v == t.size()) {
-            ++k;
-            continue;
-        }
-        size_t s = v, e = v;
-        while (s > 0 && t[s].flag != 1.0) --s;
-        while (e + 1 < t.size() && t[e + 1].flag != 1.0) ++e;
-        size_t prev = v > s ? v - 1 : (e >= s + 1 ? e - 1 : s);
-        size_t next = v < e ? v + 1 : std::min(s + 1, e);
-        double x, y;
-        bool cross = intersectSegments(lx1, ly1, lx2, ly2, t[prev].x, t[prev].y, t[next].x,
-                                       t[next].y, 2, x, y);
-        if (cross)
-            pts.erase(pts.begin() + long(k));
-        else
-            pts.erase(pts.begin() + long(k), pts.begin() + long(k) + 2);
-    }
-    if (pts.size() % 2) pts.pop_back();
-    for (size_t k = 0; k + 1 < pts.size(); k += 2)
-        PlotLine(pts[k].x, pts[k].y, pts[k + 1].x, pts[k + 1].y);
+    return r;
 }
 
 void Interpreter::drawPolygonEdges() {
@@ -426,15 +474,16 @@ void Interpreter::fillRect(double x1, double y1, double x2, double y2) {
     rotatePoint(x2, y2);
     const double whole[4] = {x1, y1, x2, y2};
     const bool inSheet = clipRect(hcXMin_, hcYMin_, hcXMax_, hcYMax_);
-    if (!inSheet || x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3])
-        cutBySheet_ = true;
+    sheetCut(!inSheet || x1 != whole[0] || y1 != whole[1] || x2 != whole[2] || y2 != whole[3]);
     if (!inSheet) return;
     int ax = roundHalfAway(x1), ay = roundHalfAway(y1), bx = roundHalfAway(x2),
         by = roundHalfAway(y2);
     PlotterToDevice(ax, ay);
     PlotterToDevice(bx, by);
+    const long columns = long(std::max(ax, bx)) - std::min(ax, bx) + 1;
+    if (!spend(kCrossingWork * columns)) return;
     std::vector<FillRun> runs;
-    runs.reserve(size_t(std::max(ax, bx) - std::min(ax, bx)) + 1);
+    runs.reserve(size_t(columns));
     for (long X = std::min(ax, bx); X <= std::max(ax, bx); ++X)
         runs.push_back({int(X), ay, int(X), by});
     outFill(runs, curPen_);

@@ -2,6 +2,7 @@
 #include "plotview/raster/sink.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 #include <QPainter>
@@ -27,6 +28,8 @@ std::vector<std::string> RecordingSink::lines() const {
 namespace {
 
 constexpr size_t kBatch = 65536;  // lines and pixels gathered at most before they are drawn
+// The work of joining a fill's scan line into the rectangles, in the units of dxf::workBudget.
+constexpr long long kRunWork = 80;
 
 // The painter's canvas: one call a primitive, as the lines and pixels were drawn one by one.
 class QPainterCanvas : public PageCanvas {
@@ -60,6 +63,11 @@ class QPainterCanvas : public PageCanvas {
         p_.setPen(pen);
     }
     void fillDot(const QRect& dot) override { p_.fillRect(dot, p_.pen().color()); }
+    // A painter strokes each line into a path of the pen's width, which a printer's driver or a
+    // PDF file then takes: its work grows with the line's pixels.
+    long long lineWork(long pixels, int width) const override {
+        return 350 + 10 * pixels * std::max(1, width);
+    }
     void fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) override {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
@@ -108,9 +116,13 @@ void PainterSink::usePen(Rgb colour, int width) {
 
 void PainterSink::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width, Rgb colour) {
     ++count_;
+    work_ += p_.lineWork(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1, width);
     usePen(colour, width);
     const PrinterStrokes::Step step = strokes_.next(x1, y1, x2, y2);
-    if (step.completeEnd) dots_.emplace_back(page(step.endX, step.endY), QSize(1, 1));
+    if (step.completeEnd) {
+        dots_.emplace_back(page(step.endX, step.endY), QSize(1, 1));
+        work_ += p_.lineWork(1, 1);
+    }
     if (step.line) lines_.emplace_back(page(x1, y1), page(x2, y2));
     if (lines_.size() + dots_.size() >= kBatch) flush();
 }
@@ -188,6 +200,8 @@ void PainterSink::fill(const std::vector<FillRun>& runs, int pen, int width, Rgb
         rects.emplace_back(QPointF(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
                            QPointF(std::max(a.x(), c.x()) + grow, std::max(a.y(), c.y()) + grow));
     }
+    work_ += kRunWork * long(runs.size());
+    for (const QRectF& r : rects) work_ += p_.lineWork(long(r.width() + r.height()), width);
     if (!rects.empty()) p_.fillBoxes(rects, width > 1);
     const FillRun& last = runs.back();
     segment(last.x1, last.y1, last.x2, last.y2, pen, width, colour);

@@ -38,6 +38,9 @@ class DrawingSink {
     }
     // The plot has ended: what is still owed of its last segment is drawn.
     virtual void finish() {}
+    // The work the sink has done with what it was handed, in the units of dxf::workBudget
+    // (about a nanosecond each): it counts against the plot's budget.
+    virtual long long work() const { return 0; }
     // The raster size in pixels along plotter x and plotter y (the "-CC" device extents).
     virtual int rasterWidth() const { return 100; }
     virtual int rasterHeight() const { return 100; }
@@ -114,6 +117,10 @@ class PageCanvas {
     // The rectangles filled at once in the pen's colour (nonzero winding) and, with a wide pen,
     // their outlines stroked with it.
     virtual void fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) = 0;
+    // The work of drawing one line, dot or rectangle `pixels` long with a pen `width` pixels
+    // wide, in the units of dxf::workBudget: by default what a PDF page's few operators cost
+    // to write, whatever the line's length.
+    virtual long long lineWork(long /*pixels*/, int /*width*/) const { return 250; }
 };
 
 // Draws on a painter. With exchangeAxes (the printer page) a raster point (x, y) is drawn at
@@ -130,6 +137,7 @@ class PainterSink : public DrawingSink {
     void finish() override;
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
+    long long work() const override { return work_; }
     long segmentCount() const { return count_; }
 
   private:
@@ -146,6 +154,7 @@ class PainterSink : public DrawingSink {
     int w_, h_;
     bool exchange_, flip_;
     long count_ = 0;
+    long long work_ = 0;
     bool havePen_ = false;
     Rgb penColour_;
     int penWidth_ = 0;

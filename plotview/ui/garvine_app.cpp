@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -179,6 +181,22 @@ class NullSink : public DrawingSink {
     void segment(int, int, int, int, int, int, Rgb) override {}
 };
 
+// Says, after a page was printed, what share of the plot's lines and fills the sheet cut: the
+// page does not hold the whole plot (one drawn for a plotter whose origin lies elsewhere, or one
+// larger than the sheet).
+void sayCut(double share) {
+    if (!(share > 0)) return;
+    // A share that rounds to none is not said as none, nor one short of all as all.
+    const long percent = share < 1 ? std::min(99L, std::lround(share * 100)) : 100L;
+    const QString part =
+        share < 0.01 ? QStringLiteral("1%未満") : QStringLiteral("%1%").arg(percent);
+    QMessageBox::warning(
+        nullptr, QStringLiteral("Paper"),
+        QStringLiteral(
+            "プロットの線の%1が用紙の作図範囲からはみ出したため,その部分は印刷されていません.")
+            .arg(part));
+}
+
 // The page of a PDF file is not kept: the print was cancelled, or its page is drawn again.
 struct LeaveTheFile {};
 
@@ -208,18 +226,29 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     const bool standing = printer.pageLayout().orientation() == QPageLayout::Portrait;
     const int rasterW = standing ? printer.height() : printer.width(),
               rasterH = standing ? printer.width() : printer.height();
-    // One run of the plot into `sink`, its page laid turned or not: whether the sheet cut it.
+    // One run of the plot into `sink`, its page laid turned or not: whether the sheet cut it,
+    // and whether the plot cost its whole budget of work before it ended. The job runs the plot
+    // at most three times (measured as it lies, measured turned, drawn), each run on its share
+    // of the work a plot of its size may cost.
+    struct Outcome {
+        bool cut = false, overBudget = false;
+        double cutShare = 0;
+        // A cut plot that ended within its budget may be whole on the sheet turned.
+        bool turnable() const { return cut && !overBudget; }
+    };
     auto run = [&](PlotHost& h, DrawingSink& sink, bool turned) {
         Interpreter in(h, sink, env.settingsFolder);
         in.setPageTurned(turned);
+        in.shareWorkBudget(3);
         in.ReadParamFile(param.string());
-        return in.cutBySheet();
+        return Outcome{in.cutBySheet(), in.overBudget(), in.cutShare()};
     };
     // Whether the sheet holds the whole plot with its page laid turned.
     auto wholeTurned = [&] {
         MeasuringHost quiet(host);
         NullSink none;
-        return !run(quiet, none, true) && !host.cancelled;
+        const Outcome o = run(quiet, none, true);
+        return !o.cut && !o.overBudget && !host.cancelled;
     };
     const QString file = printer.outputFileName();
     if (auto layout = directPdfLayout(printer)) {
@@ -228,16 +257,19 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         bool started = false;
         for (bool turned = false;;) {
             try {
-                writePdfFile(
-                    QFile::encodeName(file).toStdString(), *layout, printer.docName().toStdString(),
-                    printer.creator().toStdString(), [&](PdfPage& page) {
-                        started = true;
-                        PainterSink sink(page, rasterW, rasterH, standing, !standing);
-                        const bool cut = run(host, sink, turned);
-                        const bool turnIt = cut && !turned && !host.cancelled && wholeTurned();
-                        // A cancelled page is not printed: the file is left as it was.
-                        if (host.cancelled || turnIt) throw LeaveTheFile{};
-                    });
+                Outcome drawn;
+                writePdfFile(QFile::encodeName(file).toStdString(), *layout,
+                             printer.docName().toStdString(), printer.creator().toStdString(),
+                             [&](PdfPage& page) {
+                                 started = true;
+                                 PainterSink sink(page, rasterW, rasterH, standing, !standing);
+                                 drawn = run(host, sink, turned);
+                                 const bool turnIt = drawn.turnable() && !turned &&
+                                                     !host.cancelled && wholeTurned();
+                                 // A cancelled page is not printed: the file is left as it was.
+                                 if (host.cancelled || turnIt) throw LeaveTheFile{};
+                             });
+                sayCut(drawn.cutShare);
                 return;
             } catch (const LeaveTheFile&) {
                 if (host.cancelled) return;
@@ -261,7 +293,7 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
     {
         MeasuringHost quiet(host);
         NullSink none;
-        turned = run(quiet, none, false) && wholeTurned();
+        turned = run(quiet, none, false).turnable() && wholeTurned();
     }
     if (host.cancelled) return;
     // A print into a file is painted into a scratch file first, which is then saved in its
@@ -284,8 +316,9 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         return;
     }
     PainterSink sink(painter, rasterW, rasterH, standing, !standing);
+    Outcome drawn;
     try {
-        run(host, sink, turned);
+        drawn = run(host, sink, turned);
     } catch (const PlotFatal&) {
         printer.abort();  // an aborted job leaves no page behind
         painter.end();
@@ -297,10 +330,14 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         return;
     }
     const bool printed = painter.end();
-    if (!scratch) return;
+    if (!scratch) {
+        if (printed) sayCut(drawn.cutShare);
+        return;
+    }
     try {
         if (!printed) throw vb::VbError(vb::kErrPermission, file.toStdString());
         saveScratchAs(*scratch, file);
+        sayCut(drawn.cutShare);
     } catch (const vb::VbError&) {
         QMessageBox::warning(nullptr, QStringLiteral("Error"),
                              QStringLiteral("%1 を書き込めませんでした。").arg(file));

@@ -1,5 +1,6 @@
 // libFuzzer target: any byte string as a plot file, drawn as GARVINE draws it: onto a PDF page
-// (the print) and into the banded picture of the render tool, whose rows are drawn out.
+// (the print) and into the banded picture of the render tool, whose rows are drawn out, on the
+// fuzz targets' share of the work budget.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "plotview/interp/interpreter.h"
 #include "plotview/raster/pdf_page.h"
 #include "plotview/raster/plot_picture.h"
+#include "support/fuzz_budget.h"
 
 namespace {
 
@@ -42,6 +44,7 @@ class BothSinks : public garvine::DrawingSink {
         a_.finish();
         b_.finish();
     }
+    long long work() const override { return a_.work() + b_.work(); }
     int rasterWidth() const override { return a_.rasterWidth(); }
     int rasterHeight() const override { return a_.rasterHeight(); }
 
@@ -61,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     garvine::PainterSink print(page, kWidth, kHeight, false, true);
     BothSinks sink(picture, print);
     garvine::Interpreter in(host, sink, settingsFolder());
+    in.setWorkBudget(fuzzsupport::drawingBudget(size));
     std::string plot(reinterpret_cast<const char*>(data), size);
     try {
         in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", "A3", "-COLOR", "-RE", "150"});

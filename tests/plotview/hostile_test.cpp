@@ -1,8 +1,12 @@
 // Hostile plot files: random bytes, truncated commands, huge numbers and the shapes that strain
 // the rasteriser. None may crash, hang or grow without bound; the run ends normally or with a
 // controlled fatal report.
+#include <algorithm>
 #include <ctime>
 #include <random>
+
+#include <QImage>
+#include <QPainter>
 
 #include "pe_number.h"
 #include "plot_fixture.h"
@@ -235,4 +239,130 @@ TEST_F(PlotFixture, SymbolsAlongALongPolylineCostAStrokeEach) {
     for (const GlyphPoint& p : strokeGlyph('*')) strokes += p.flag == 0 || p.flag == 2;
     EXPECT_GT(sink.segs.size(), 100000u);
     EXPECT_LE(sink.segs.size(), 100000u * (1 + strokes));
+}
+
+namespace {
+
+// A page written directly as a PDF file's, that only counts what it is given to write.
+struct CountingPage : PageCanvas {
+    long lines = 0, dots = 0, boxes = 0, fills = 0;
+    void setPen(Rgb, int) override {}
+    void drawLines(const std::vector<QLine>& l) override { lines += long(l.size()); }
+    void drawDots(const std::vector<QRect>& d) override { dots += long(d.size()); }
+    void fillDot(const QRect&) override { ++dots; }
+    void fillBoxes(const std::vector<QRectF>& b, bool) override {
+        boxes += long(b.size()), ++fills;
+    }
+    long written() const { return lines + dots + boxes; }
+};
+
+// The print road into a PDF: an A4 page at 1200 dpi, each run of the job on its third of the
+// plot's work.
+struct PrintedPlot {
+    QTemporaryDir dir;
+    ScriptedHost host;
+    std::string plot;
+    long long budget = 0, spent = 0;
+    bool over = false;
+    explicit PrintedPlot(std::string p) : plot(std::move(p)) {
+        budget = Interpreter::plotWorkBudget(long(plot.size())) / 3;
+    }
+    void run(DrawingSink& sink) {
+        Interpreter in(host, sink, dir.path().toStdString());
+        in.shareWorkBudget(3);
+        in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", "A4", "-RE", "1200", "-COLOR",
+                            "-PW", "11111111"});
+        spent = in.workSpent();
+        over = in.overBudget();
+    }
+    bool saidTooCostly() const {
+        return std::count(host.warnings.begin(), host.warnings.end(),
+                          "プロットの作図量が多すぎるため,途中までを印刷しました.") == 1;
+    }
+};
+
+constexpr int kA4Width = 14031, kA4Height = 9921;  // the page at 1200 dpi, lying
+
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The hard-clip area of the HP7585's A4 sheet, and its diagonals.
+const std::string kSheetPolygon = "IN;SP1;PU-5430,-3850;PM0;PD6230,-3850,6230,4450,-5430,4450;PM2;";
+const std::string kDiagonal = "PU-5430,-3850;PD6230,4450;";
+
+}  // namespace
+
+// Short commands repeated cost what the sheet's pixels and the page's lines cost each time: a
+// plot of a few kilobytes that would cost more than its work budget draws what the budget paid
+// for, says so once, and writes a page bounded by the budget (a line of the page costs at least
+// 250 units). Events still run while it draws.
+TEST(PlotBudget, ACostlyPlotDrawsWhatItsBudgetPaysForAndSaysSo) {
+    const std::pair<const char*, std::string> plots[] = {
+        {"FP 1000 times on the sheet", kSheetPolygon + repeated("FP;", 1000)},
+        {"FP 10000 times on the sheet", kSheetPolygon + repeated("FP;", 10000)},
+        {"20 tiny gaps on 1000 diagonals",
+         "IN;SP1;UL1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;LT1;" + repeated(kDiagonal, 1000)},
+        {"20 tiny gaps on 10000 diagonals",
+         "IN;SP1;UL1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;LT1;" + repeated(kDiagonal, 10000)},
+        {"the hatched sheet 1000 times",
+         "IN;SP1;FT3,5;PU-5430,-3850;" + repeated("RA6230,4450;", 1000)},
+    };
+    for (const auto& [name, plot] : plots) {
+        SCOPED_TRACE(name);
+        PrintedPlot p(plot);
+        p.host.cancelAfterPumps = 1 << 30;  // counts the pumps, never cancels
+        CountingPage page;
+        PainterSink sink(page, kA4Width, kA4Height, false, true);
+        p.run(sink);
+        EXPECT_TRUE(p.over);
+        EXPECT_TRUE(p.saidTooCostly());
+        EXPECT_GT(page.written(), 0);
+        EXPECT_LE(p.spent, p.budget + 2'000'000);  // at most one fill or line past it
+        EXPECT_LE(page.written(), p.budget / 250 + 1);
+        EXPECT_GE(p.host.pumps, 1);
+        if (page.fills > 0) {
+            EXPECT_LT(page.fills, 1000);
+        }
+    }
+}
+
+// Symbol mode along 100 000 encoded points costs through a printer's painter what the painter's
+// strokes cost: the plot stops at its budget.
+TEST(PlotBudget, SymbolsAlongALongPolylineStopAtTheirBudgetOnAPainter) {
+    std::mt19937 rng(3);
+    std::string plot = "IN;SP1;PA0,0;SM*;PE";
+    for (int i = 0; i < 100000; ++i)
+        plot += peNumber(int(rng() % 81) - 40) + peNumber(int(rng() % 81) - 40);
+    PrintedPlot p(plot + ";SM;");
+    QImage page(8, 8, QImage::Format_RGB32);  // the painter clips the page's lines away
+    QPainter painter(&page);
+    PainterSink sink(painter, kA4Width, kA4Height, false, true);
+    p.run(sink);
+    EXPECT_TRUE(p.over);
+    EXPECT_TRUE(p.saidTooCostly());
+    EXPECT_LE(p.spent, p.budget + 2'000'000);
+    EXPECT_GT(sink.segmentCount(), 0);
+}
+
+// What lies off the sheet costs nothing to draw: twelve and a hundred wedges of radius 1e8 off
+// the sheet, hatched a plotter unit apart in two directions, cost next to nothing, not their
+// hatch lines' crossings with every edge.
+TEST(PlotBudget, HatchLinesOffTheSheetCostNoWork) {
+    for (const int wedges : {12, 100}) {
+        SCOPED_TRACE(wedges);
+        std::string plot = "IN;SP1;FT3,1,1;PA200000000,200000000;";
+        for (int k = 0; k < wedges; ++k)
+            plot += "WG100000000," + std::to_string(k * 360 / wedges) + "," +
+                    std::to_string(360.0 / wedges) + ",0.5;";
+        PrintedPlot p(plot);
+        CountingPage page;
+        PainterSink sink(page, kA4Width, kA4Height, false, true);
+        p.run(sink);
+        EXPECT_FALSE(p.over);
+        EXPECT_TRUE(p.host.warnings.empty());
+        EXPECT_LT(p.spent, p.budget / 100);
+    }
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/plot_picture.h"
@@ -153,6 +154,51 @@ TEST(PlotPicture, ABandHoldsAtMostTwoMebibytesOfPixels) {
             EXPECT_LE(size_t(rows) * padded, size_t(2) << 20);
         }
     }
+}
+
+// A sloping line crossing many bands is drawn in each from its first pixel there, not walked
+// from its start: the pixels are those of the line walked whole (the end pixel of each but the
+// last completed by the next, which starts elsewhere), and the steps taken are the pixels within
+// the picture, in every direction and slope, on a picture of 16 rows a band.
+TEST(PlotPicture, ASlopingLineTakesAStepAPixelHoweverManyBandsItCrosses) {
+    const int w = 2000, h = 1500;
+    ASSERT_LE(PlotPicture::bandRows(w, h, 64), 16);
+    std::mt19937 rng(95);
+    struct Line {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Line> lines;
+    for (int i = 0; i < 64; ++i) {
+        // Some run past the picture's edges, which cut them.
+        auto at = [&](int size) { return int(rng() % unsigned(size + 400)) - 200; };
+        lines.push_back({at(w), at(h), at(w), at(h)});
+    }
+    lines.push_back({10, 10, 1990, 11});  // nearly level
+    lines.push_back({5, 1490, 6, 3});     // nearly upright, downward
+    PlotPicture p(w, h);
+    for (const Line& l : lines) p.segment(l.x1, l.y1, l.x2, l.y2, 1, 1, kBlack);
+    // Each line walked whole, every pixel (raster y upward).
+    std::vector<std::vector<uint8_t>> expected(size_t(h), std::vector<uint8_t>(size_t(w), 0));
+    long long inside = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        int x = l.x1, y = l.y1, err;
+        const int dx = std::abs(l.x2 - x), dy = -std::abs(l.y2 - y);
+        const int sx = x < l.x2 ? 1 : -1, sy = y < l.y2 ? 1 : -1;
+        err = dx + dy;
+        const bool last = i + 1 == lines.size();
+        for (int n = std::max(dx, -dy); n >= (last ? 1 : 0); --n) {
+            if (x >= 0 && x < w && y >= 0 && y < h) {
+                expected[size_t(h - 1 - y)][size_t(x)] = 1;
+                inside += n > 0;
+            }
+            const int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x += sx;
+            if (e2 <= dx) err += dx, y += sy;
+        }
+    }
+    EXPECT_EQ(rowsOf(p), expected);
+    EXPECT_LE(p.lineSteps(), inside + 2 * long(lines.size()) * (h / 16 + 1));
 }
 
 // The tool's PNG is the picture held whole, written row by row as a palette image of the

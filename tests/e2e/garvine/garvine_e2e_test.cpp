@@ -191,11 +191,12 @@ TEST_F(GarvineRun, APortraitDriverJobIsPrintedWholeLaidTurned) {
         return std::to_string(std::lround(x / 25.4 * 600)) + "," +
                std::to_string(-std::lround(y / 25.4 * 600));
     };
-    const std::string job = "\x1b%-12345X@PJL SET ORIENTATION=PORTRAIT\r\n"
-                            "@PJL ENTER LANGUAGE=HPGL2\r\nBP;IN;PS11882,8402;RO90;"
-                            "IP0,0,1016,-1016;SC0,600,0,600;SP1;PU" +
-                            at(10, 10) + ";PD" + at(287, 10) + "," + at(287, 200) + "," +
-                            at(10, 200) + "," + at(10, 10) + ";PU;\x1b%-12345X";
+    const std::string job =
+        "\x1b%-12345X@PJL SET ORIENTATION=PORTRAIT\r\n"
+        "@PJL ENTER LANGUAGE=HPGL2\r\nBP;IN;PS11882,8402;RO90;"
+        "IP0,0,1016,-1016;SC0,600,0,600;SP1;PU" +
+        at(10, 10) + ";PD" + at(287, 10) + "," + at(287, 200) + "," + at(10, 200) + "," +
+        at(10, 10) + ";PU;\x1b%-12345X";
     for (const bool painted : {false, true}) {
         SCOPED_TRACE(painted ? "Qt's PDF printer" : "GARVINE's page");
         grey = painted;
@@ -228,6 +229,35 @@ TEST_F(GarvineRun, APortraitDriverJobIsPrintedWholeLaidTurned) {
         EXPECT_GT(y0, 0);
         EXPECT_LT(x1, w - 1);
         EXPECT_LT(y1, h - 1);
+    }
+}
+
+// A plot the sheet cuts is printed as the sheet holds it, and the user is told what share of its
+// lines was cut: on the default model (origin at the sheet's centre) a plot drawn for a corner
+// origin, two of whose four lines run past the sheet however it is laid; and a PCL job whose
+// HP-GL/2 lies at negative x, left of its picture frame's origin, as a printer cuts it too.
+TEST_F(GarvineRun, APlotTheSheetCutsIsPrintedAndTheShareCutIsSaid) {
+    const std::pair<std::string, const char*> plots[] = {
+        {"IN;SP1;PU0,0;PD5000,0;PU0,0;PD0,3000;PU0,0;PD10000,0;PU0,0;PD0,9000;SP0;PG;",
+         "Paper: "
+         "プロットの線の50%が用紙の作図範囲からはみ出したため,その部分は印刷されていません."},
+        {"\x1b"
+         "E\x1b%0BIN;SP1;PU-3000,1000;PD-1000,1000,-1000,3000;\x1b%0A\x1b"
+         "E",
+         "Paper: "
+         "プロットの線の100%が用紙の作図範囲からはみ出したため,その部分は印刷されていません."},
+        {"IN;SP1;PU-5430,-3850;RA0,0;PU2000,2000;PD3000,3000;SP0;PG;", nullptr},
+    };
+    for (const auto& [plot, said] : plots) {
+        SCOPED_TRACE(plot);
+        handOff(kPrinterWord, plot);
+        AutoUser user;
+        EXPECT_EQ(garvine::runGarvine(env), 0);
+        EXPECT_TRUE(fs::exists(pdf));
+        if (said)
+            EXPECT_EQ(user.boxes, QStringList{QString::fromUtf8(said)});
+        else
+            EXPECT_TRUE(user.boxes.isEmpty()) << user.boxes.join("\n").toStdString();
     }
 }
 
@@ -533,6 +563,9 @@ TEST_F(GarvineRun, ASettingsValueNeverNamesAnotherPlotFile) {
 // file that cannot be made in a settings folder of a long path (which the fatal report then
 // names, cut at 255 characters), a plot's warning, and a PDF that cannot be started.
 TEST_F(GarvineRun, ItsMessagesReadWhole) {
+    // The sheet filled solid 3000 times: more work than a plot of its size may cost.
+    std::string costly = "IN;SP1;PU-5430,-3850;PM0;PD6230,-3850,6230,4450,-5430,4450;PM2;";
+    for (int i = 0; i < 3000; ++i) costly += "FP;";
     struct Case {
         const char* what;
         std::string plot;
@@ -543,6 +576,8 @@ TEST_F(GarvineRun, ItsMessagesReadWhole) {
         {"parameter file", "IN;", true, false, "Error: parameter file /"},
         {"warning", "IN;SC0,0,0,0;", false, false, "Error: SC:"},
         {"pdf", "IN;SP1;PD100,100;", false, true, "StartDoc Error: "},
+        {"work", costly, false, false,
+         "Error: プロットの作図量が多すぎるため,途中までを印刷しました."},
     };
     const std::string settingsFolder = env.settingsFolder;
     for (const Case& c : cases) {
