@@ -1,12 +1,14 @@
 // A new elevation of a five-floor house at the generation's table limits: every floor walled
 // with a window under a shutter box and its grille in every other module of every side, two
 // rows of free-standing columns before it, a hip roof over each of the four lower floors and
-// fifteen small ones on top, every one built whole, so that the tile lines fill the line list
-// (1500 rows), the faces fill their segment and element tables (2500, 1500) and the polygons of
-// a face run to the table's 400. The set is made once and saved; each run reads it again and
-// builds the four faces, as the command does. The same house at a tenth of its length and depth
-// and of its columns shows the growth; the host's calibration loops run beside it. With
-// BENCH_OUTPUT_DIR set, the element lists of the faces are written there.
+// fifteen small ones on top, every one built whole. What the whole house holds, as the counters
+// read: the tile lines fill the line list (line_rows 1500 of 1500, checked), the fullest face
+// holds 1214 of its table's 1500 elements (fullest_face) and the four faces 3798 (elements),
+// and the roofs make 173 polygons (roof_polygons) of the 400 the polygon table holds. The set is
+// made once and saved; each run reads it again and builds the four faces, as the command does.
+// The same house at a tenth of its length and depth and of its columns shows the growth; the
+// host's calibration loops run beside it. With BENCH_OUTPUT_DIR set, the element lists of the
+// faces are written there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "../dump_output.h"
 
 #include "elevation/elevation_generation.h"
+#include "elevation/new_pass.h"
 #include "project/drawing_save.h"
 #include "support/test_app.h"
 #include "tools/common/house_builder.h"
@@ -131,6 +134,10 @@ void GenerateFiveFloorHouse(benchmark::State& state) {
         const bool made = brak::RituNew(app, work) == brak::PassEnd::Done;
         rows = work.YaneCount(1, 1, 1) - 1;
         polygons = work.DwgParam(1, 1) - 1;
+        if (tenths == 10 && rows != brak::elev::kElevLineRows) {
+            state.SkipWithError("the tile lines do not fill their table");
+            return;
+        }
         if (!made || brak::RituMake(app, work) != brak::PassEnd::Done) {
             state.SkipWithError("the generation did not finish");
             return;

@@ -1,8 +1,10 @@
 // The fittings list window's load on a set at its table limits: 3000 plan elements (a third of
 // them openings) and 1000 rooms on each of five floors, so the finish areas measure every
 // element against every room; the same at a tenth of the limits (300 elements and 100 rooms a
-// floor) and at half, so that the growth with the size shows (the slope over the top half is
-// log(time at 10 / time at 5) / log 2); and the wall area of one room alone.
+// floor) and at half; and the wall area of one room alone. The growth over the top half,
+// log2(time at 10 / time at 5), is taken by growth.sh beside this file, each size timed in a
+// process of its own and the two in turn: within one process the later size runs on a heap and
+// caches the earlier one left, and the host's load moves between them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -52,8 +52,10 @@ bool anyDetailFloorPlaced(const VbArray<Integer>& sheet) {
 void placeDetailFloor(OutputWindow& w, int turn) {
     AppState& s = w.app.s;
     const int row = w.c.drawingIndex + 1;
-    if (row >= 1 && row <= kFloors)
+    if (row >= 1 && row <= kFloors) {
+        w.keepPlacementOnSheet();
         placeRow(s.SheetLayout, row, turn, w.c.scaleIndex + 1, s.CursorX, s.CursorY, s.PickY(1));
+    }
     // With no floor chosen nothing is stored, but placing still ends.
     w.endPlacing(HSSheetDsp);
 }

@@ -172,6 +172,21 @@ bool OutputWindow::readDrawingCopy(vb::Steps& step) {
     return loaded;
 }
 
+void OutputWindow::keepPlacementOnSheet() {
+    // A conversion has no plotter window: its sheet grows to hold what lies past the paper.
+    if (!isPaperMode()) return;
+    AppState& s = app.s;
+    const SheetRect box =
+        cursorBox_ ? *cursorBox_ : SheetRect{-s.PickX(1), -s.PickY(1), s.PickX(2), s.PickY(2)};
+    const KeptPlacement k =
+        keepBoxOnSheet(box, s.CursorX, s.CursorY, plotAreaOnSheet(s.DwgParam(1, 2)));
+    s.CursorX = static_cast<float>(k.x);
+    s.CursorY = static_cast<float>(k.y);
+    if (!k.fits)
+        app.ask({"図面が用紙からはみ出します。\r\nはみ出した部分は作図されません。", "図面配置",
+                 vb::Buttons::Ok, vb::Icon::Exclamation});
+}
+
 void OutputWindow::MENUX() {
     AppState& s = app.s;
     const int index = c.drawingIndex;

@@ -95,6 +95,10 @@ class OutputWindow {
     // Placing a drawing on the sheet ends: the cursor put away, the sheet shown again by `show`,
     // a beep.
     void endPlacing(void (*show)(OutputWindow&));
+    // For a plot, the cursor moved before a placement is stored, so that the placement box
+    // lies within the plotted window of the paper. A drawing larger than the window is placed
+    // against its top-left corner, and the user is told that it runs off.
+    void keepPlacementOnSheet();
     // The plan set read afresh into `drawing`, the window's copy, as one step of `step`; whether
     // it was read (the copy is left as it was when not).
     bool readDrawingCopy(vb::Steps& step);

@@ -50,6 +50,7 @@ void runPlot(OutputWindow& w) {
 void placeChosenDrawing(OutputWindow& w, int row, int orientation, int scale) {
     AppState& s = w.app.s;
     if (row < 1 || row > kStandardRows) return;
+    w.keepPlacementOnSheet();
     placeRow(s.SheetLayout, row, orientation, scale, s.CursorX, s.CursorY, s.PickY(1));
     w.endPlacing(SheetDsp);
 }

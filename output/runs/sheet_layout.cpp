@@ -2,6 +2,7 @@
 #include "output/runs/sheet_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "common/record_file.h"
@@ -217,6 +218,27 @@ void placeRow(VbArray<Integer>& t, int row, int orientation, int scale, double c
     t(row, kSheetX) = vb::CInt(cursorX);
     t(row, kSheetY) = vb::CInt(cursorY - frameHeight);
     t(row, kSheetPlaced) = 1;
+}
+
+namespace {
+
+// The whole-unit position in [lo, hi] nearest to v; lo when the range holds none.
+double keptWithin(double v, double lo, double hi, bool& fits) {
+    const double first = std::ceil(lo - 1e-9), last = std::floor(hi + 1e-9);
+    if (first > last) {
+        fits = false;
+        return first;
+    }
+    return std::clamp(std::round(v), first, last);
+}
+
+}  // namespace
+
+KeptPlacement keepBoxOnSheet(const SheetRect& b, double x, double y, const SheetRect& area) {
+    KeptPlacement k;
+    k.x = keptWithin(x, area.left - b.left, area.right - b.right, k.fits);
+    k.y = keptWithin(y, area.top - b.top, area.bottom - b.bottom, k.fits);
+    return k;
 }
 
 int removeRowsAt(VbArray<Integer>& t, double x, double y, double paperFactor) {

@@ -78,6 +78,17 @@ struct SheetRect {
     }
 };
 
+// Where the cursor goes so that a placement box, given about the cursor (the cursor at 0, 0),
+// lies within `area`: the nearest whole-unit point to (x, y), as the placement stores whole
+// units. A box wider or taller than the area cannot be kept on it: it lies against the area's
+// left or top edge and `fits` is false.
+struct KeptPlacement {
+    double x = 0, y = 0;
+    bool fits = true;
+};
+KeptPlacement keepBoxOnSheet(const SheetRect& aboutCursor, double x, double y,
+                             const SheetRect& area);
+
 // SheetDsp: clears the preview, greys the sheet outside `plotArea` and outlines it when one is
 // given, draws every present and placed standard row as a filled box (its frame, or what
 // `extent` answers for the row) with its outline and name, then the dotted guide lines of the

@@ -12,6 +12,7 @@
 #include "detail/element_table.h"
 #include "output/runs/detail_plot.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/sheet_extent.h"
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
 #include "project/drawing_load.h"
@@ -75,11 +76,19 @@ TEST(DetailPlot, SheetFromTheDetailedPlanFile) {
     EXPECT_EQ(d.win->ow->c.drawingList[0], "平詳1F");
     EXPECT_EQ(d.win->ow->c.drawingList[1], "平詳2F");
     EXPECT_EQ(d.win->ow->c.drawingList[2], "");
-    // Placing floor 1 with the pointer at (200, 150) and the frame's height.
-    d.win->place(1, 200, 150, 0, 1);
+    // Placing floor 1 with the pointer at (200, 250) and the frame's height.
+    d.win->place(1, 200, 250, 0, 1);
     EXPECT_EQ(t(1, kSheetPlaced), 1);
     EXPECT_EQ(t(1, kSheetX), 200);
-    EXPECT_EQ(t(1, kSheetY), vb::CInt(150 - detailFrame(t, 1, 1).height));
+    EXPECT_EQ(t(1, kSheetY), vb::CInt(250 - detailFrame(t, 1, 1).height));
+    // Clicked with its frame reaching above the plotted window, it is placed on the window's
+    // top edge, and nothing is said as it fits.
+    d.w.s.SheetLayout(1, kSheetPlaced) = 0;
+    d.win->ow->redraw();
+    d.win->place(1, 200, 150, 0, 1);
+    ASSERT_LT(150 - detailFrame(t, 1, 1).height, plotAreaOnSheet(3).top);
+    EXPECT_EQ(t(1, kSheetY), plotAreaOnSheet(3).top);
+    EXPECT_TRUE(d.w.t.fakes.messages.shown.empty());
     EXPECT_EQ(d.win->ow->c.drawingList[0], "");
     // A click on the frame's edge removes it.
     d.w.s.InputItem = 2;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "output/runs/plot_run.h"
 #include "output/sinks/plot_emitter.h"
 #include "output/sinks/plot_placement.h"
-#include "output/runs/plot_run.h"
 #include "output/sinks/sheet_extent.h"
 #include "output_fixture.h"
 
@@ -199,4 +199,56 @@ TEST(SheetExtent, ThePreviewShowsThePlottedWindowOfThePaper) {
     // The conversion to DXF has no plotter window.
     Window dxf(w, kModeDxfStandard);
     for (const std::string& call : dxf.preview.calls) EXPECT_NE(call.rfind(edge, 0), 0u) << call;
+}
+
+TEST(SheetExtent, APlacementBoxIsKeptOnThePlottedWindowOrTheUserIsToldItRunsOff) {
+    // The small house's floor 1 at 1/50 and its elevation face 1 at 1/100, each clicked half
+    // off the A3 sheet: past its right edge, above its top, below and left of it.
+    World w;
+    w.saveHouse();
+    const SheetRect area = plotAreaOnSheet(3);
+    struct Case {
+        int row, scale;
+        double x, y;
+    };
+    for (const Case& c :
+         {Case{1, 0, 520, 200}, Case{6, 1, 500, 90}, Case{6, 1, 100, 400}, Case{1, 0, 300, 70}}) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << " at " << c.x << ", " << c.y);
+        Window win(w);
+        win.place(c.row, c.x, c.y, 0, c.scale);
+        ASSERT_EQ(w.s.SheetLayout(c.row, kSheetPlaced), 1);
+        EXPECT_TRUE(w.t.fakes.messages.shown.empty());
+        const SheetRect box = win.ow->drawnExtent(c.row);
+        EXPECT_GE(box.left, area.left);
+        EXPECT_GE(box.top, area.top);
+        EXPECT_LE(box.right, area.right);
+        EXPECT_LE(box.bottom, area.bottom);
+        PlotFileParams p;
+        p.paperCode = 3;
+        const auto text = plotFileText(w.app, win.ow->drawing, w.s.SheetLayout, p, win.ow->glyphs);
+        ASSERT_TRUE(text);
+        int outside = 0;
+        for (auto [x, y] : drawnPoints(*text)) outside += x < 0 || x > 3960 || y < 0 || y > 2680;
+        EXPECT_EQ(outside, 0);
+        w.s.SheetLayout(c.row, kSheetPlaced) = 0;
+    }
+
+    // On A4 at 1/50 and turned, the sample house's floor 1 is taller than the plotted window:
+    // it is placed against the window's top, and the user is told before anything is plotted.
+    World big;
+    useSampleHouse(big);
+    Settings a4;
+    a4.paper = "A4";
+    big.writeSettings(a4);
+    Window win(big);
+    win.place(1, 300, 300, 1, 0);
+    ASSERT_EQ(big.s.SheetLayout(1, kSheetPlaced), 1);
+    ASSERT_EQ(big.t.fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(big.t.fakes.messages.shown[0].text,
+              "図面が用紙からはみ出します。\r\nはみ出した部分は作図されません。");
+    const SheetRect box = win.ow->drawnExtent(1), a4Area = plotAreaOnSheet(4);
+    ASSERT_GT(box.bottom - box.top, a4Area.bottom - a4Area.top);
+    EXPECT_NEAR(box.top, a4Area.top, 1);
+    EXPECT_GE(box.left, a4Area.left);
+    EXPECT_LE(box.right, a4Area.right);
 }
