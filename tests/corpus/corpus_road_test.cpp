@@ -705,6 +705,29 @@ TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
     EXPECT_TRUE(pastTheEnd);
 }
 
+TEST(CorpusRoad, ALeanTosTopStandingFreeOfTheWallsAboveKeepsItsRidgeTiles) {
+    // A lean-to's top keeps its tile stack where no wall rises above it. C45 face 2 (and C64
+    // face 4): the top runs along the balcony's side 240 units above the waist wall's top, free
+    // over it, seen over the balcony's front from 6560 to 7520. C31 face 2: the top's piece past
+    // floor 3's end wall, where only floor 2's walls lie under it.
+    struct Case {
+        int number, face;
+        double x0, x1, z0, z1;  // the stretch of the stack
+    };
+    for (const Case& c : {Case{45, 2, 6600, 7480, 3420, 3470}, Case{64, 4, 3720, 5080, 3420, 3470},
+                          Case{31, 2, 6835, 7195, 1840, 1890}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        double covered = 0;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            if (d.line != FaceLine::RidgeTiles || d.z1 != d.z2 || d.z1 < c.z0 || d.z1 > c.z1)
+                continue;
+            covered = std::max(covered, std::min(std::max(d.x1, d.x2), c.x1) -
+                                            std::max(std::min(d.x1, d.x2), c.x0));
+        }
+        EXPECT_GE(covered, c.x1 - c.x0) << "C" << c.number << " face " << c.face;
+    }
+}
+
 TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
     // C38 face 4: floor 2's waist wall runs over the east wing's roof and on over the main
     // block's east wall below it, in its plane. Its foot hangs a band's depth under floor 2's
