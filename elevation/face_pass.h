@@ -112,8 +112,6 @@ struct MakePass {
     // stack's width nearer (count 0 where there is none): a wall's vertical edge is tested
     // against that, since the stack's near half stands in front of a corner it runs past.
     std::vector<char> HipStack;
-    // The closed overhangs under the verges, which only the roofs' lines are tested against.
-    std::vector<char> Overhang;
     std::vector<hidden::Polygon> NearStack;
     void RituNearStacks();
 

@@ -164,9 +164,25 @@ struct FaceCount {
 // The differences the reference finds on the CI houses' faces today, with or without ridge
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
+//
+// The reference closes a verge's overhang past the gable wall down to the fascia's foot at its
+// lower end, which the generator no longer does: the overhang is open underneath, and the side
+// eave's end under it (its eave line, fascia and struts) and a wing's fascia and tiles seen
+// through it are drawn. The reference finds those lines drawn through its closure or off its
+// edges on these faces; each entry is the side eave's end or the wing's eave under the verge.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{};
+    static const std::map<std::string, FaceCount> known{
+        {"C05 2", {0, 0, 1}}, {"C07 2", {3, 0, 1}}, {"C07 4", {0, 0, 1}}, {"C08 1", {6, 0, 2}},
+        {"C11 3", {0, 0, 2}}, {"C19 4", {0, 0, 1}}, {"C22 1", {0, 0, 4}}, {"C23 3", {0, 0, 1}},
+        {"C31 4", {0, 0, 2}}, {"C35 3", {0, 0, 1}}, {"C36 1", {8, 0, 4}}, {"C48 2", {0, 0, 1}},
+        {"C48 3", {0, 0, 1}}};
     return known;
+}
+// The differences allowed on face `face` of corpus house `number`.
+FaceCount knownDifference(int number, int face) {
+    const std::string key = tools::corpusHouse(number).name() + " " + std::to_string(face);
+    const auto it = knownDifferences().find(key);
+    return it == knownDifferences().end() ? FaceCount{0, 0, 0} : it->second;
 }
 
 struct Generated {
@@ -336,7 +352,8 @@ TEST(CorpusRoad, AStemsRoofRunningIntoTheMainBlockDrawsNothingOnItsWall) {
     // reference finds no line off the house's edges.
     for (int number : {19, 7}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(4, g.drawn(4)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(4, g.drawn(4)).offEdge.size()), knownDifference(number, 4).offEdge)
+            << "C" << number;
     }
 }
 
@@ -346,7 +363,9 @@ TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
     // leaves the main roof, which is no end of it. The reference finds no mark off an end.
     for (auto [number, face] : {std::pair{6, 2}, std::pair{10, 3}}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).offEdge.size()),
+                  knownDifference(number, face).offEdge)
+            << "C" << number;
     }
 }
 
@@ -387,41 +406,35 @@ TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     // rode over the wing gable's verge. The reference finds no tiles or mark behind the verge.
     for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}, std::pair{22, 1}}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).offEdge.size()),
+                  knownDifference(number, face).offEdge)
+            << "C" << number;
     }
 }
 
-TEST(CorpusRoad, AWingsEaveTuckedUnderAVergesOverhangIsHiddenByTheEaveBoxsEnd) {
-    // C05 and C41 face 2, C11 face 3 at both verge ends: a wing's roof runs in under the main
-    // roof's side eave, and its fascia and tile lines hung in the air under the main verge's
-    // overhang, between the gable wall's corner and the verge's lower end, down to the main
-    // fascia's foot. The end of the main eave's box closes that overhang and hides them. In
-    // C07 face 4 the wing's eave lies in the gable wall's plane, under the overhang, and is
-    // hidden too; the reference finds every face clean, C18 face 4 (a wall standing far behind
-    // the closure, its foot just above the closure's) among them.
+TEST(CorpusRoad, TheSideEavesEndUnderAVergeIsDrawn) {
+    // At a gable end the side eave's box ends under the verge's lower end: its eave line, the
+    // fascia's lines and the short struts up to the verge's underside stand in the open overhang
+    // between the gable wall's corner and the verge's end, with nothing in front of them. C04
+    // face 4 (a wing's gable), C11 face 3 at both verge ends, C22 face 1 and C48 face 2.
     struct Case {
         int number, face;
-        double x0, x1;  // the overhang's stretch in face x, inside its ends
+        double x0, x1, z0, z1;  // the overhang's stretch in face x and the eave box's band
     };
-    for (const Case& c : {Case{5, 2, 7280, 7730}, Case{41, 2, 7280, 7730}, Case{11, 3, 7775, 8215},
-                          Case{11, 3, 2985, 3425}}) {
-        for (bool noshi : {true, false}) {
-            const Generated g(tools::corpusHouse(c.number), noshi);
-            for (const elevref::Drawn& d : g.drawn(c.face)) {
-                if (d.x1 != d.x2 && d.z1 != d.z2) continue;  // the verge's own sloping boards
-                const double mx = (d.x1 + d.x2) / 2, mz = (d.z1 + d.z2) / 2;
-                EXPECT_FALSE(mx > c.x0 && mx < c.x1 && mz > 4490 && mz < 4630)
-                    << "C" << c.number << " face " << c.face << ": " << d.x1 << " " << d.z1 << " "
-                    << d.x2 << " " << d.z2;
-            }
+    for (const Case& c : {Case{4, 4, 5640, 5900, 4490, 4540}, Case{11, 3, 7790, 8060, 4580, 4625},
+                          Case{11, 3, 3140, 3410, 4580, 4625}, Case{22, 1, 4190, 4460, 4490, 4540},
+                          Case{48, 2, 7540, 7820, 4580, 4625}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        int across = 0, struts = 0;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            const double a = std::min(d.x1, d.x2), b = std::max(d.x1, d.x2);
+            if (d.z1 == d.z2 && d.z1 >= c.z0 && d.z1 <= c.z1 && a <= c.x0 && b >= c.x1) ++across;
+            if (d.x1 == d.x2 && d.x1 > c.x0 && d.x1 < c.x1 && std::max(d.z1, d.z2) >= c.z0 &&
+                std::max(d.z1, d.z2) <= c.z1)
+                ++struts;
         }
-    }
-    for (auto [number, face] :
-         {std::pair{5, 2}, std::pair{11, 3}, std::pair{7, 4}, std::pair{18, 4}, std::pair{22, 1}}) {
-        const Generated g(tools::corpusHouse(number), true);
-        const elevref::FaceComparison r = g.compare(face, g.drawn(face));
-        EXPECT_EQ(r.through.size() + r.missing.size() + r.offEdge.size(), 0u)
-            << "C" << number << " face " << face;
+        EXPECT_GE(across, 2) << "C" << c.number << " face " << c.face << " at " << c.x0;
+        EXPECT_GE(struts, c.number == 48 ? 0 : 1) << "C" << c.number << " face " << c.face;
     }
 }
 
@@ -587,9 +600,7 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
                 const std::string key = h.name() + " " + std::to_string(face);
                 SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
                 const elevref::FaceComparison c = g.compare(face, g.drawn(face));
-                const auto it = knownDifferences().find(key);
-                const FaceCount allowed =
-                    it == knownDifferences().end() ? FaceCount{0, 0, 0} : it->second;
+                const FaceCount allowed = knownDifference(number, face);
                 EXPECT_LE(int(c.through.size()), allowed.through);
                 EXPECT_LE(int(c.missing.size()), allowed.missing);
                 EXPECT_LE(int(c.offEdge.size()), allowed.offEdge);
@@ -656,9 +667,10 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                 SCOPED_TRACE(h.name() + " face " + std::to_string(face) +
                              (noshi ? " with ridge tiles" : ""));
                 const elevref::FaceComparison r = g.compare(face, g.drawn(face));
-                EXPECT_EQ(r.missing.size(), 0u);
-                EXPECT_EQ(r.through.size(), 0u);
-                EXPECT_EQ(r.offEdge.size(), 0u);
+                const FaceCount allowed = knownDifference(c.number, face);
+                EXPECT_LE(int(r.missing.size()), allowed.missing);
+                EXPECT_LE(int(r.through.size()), allowed.through);
+                EXPECT_LE(int(r.offEdge.size()), allowed.offEdge);
             }
         }
 }
