@@ -183,23 +183,44 @@ void MakePass::RituElemDraw() {
 
 MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
     bool left = false, right = false;
+    // Where the floor's walls reach across the face, and whether one seen end-on stands at x.
+    int lowest = 1 << 30, highest = -(1 << 30);
+    bool endOn = false;
     const int reach = WorkN + kInLine;
-    // Only the walls of the column's own floor in line with it make the outline it ends. A
-    // column standing free of them (on a porch's corner, or under a balcony's front on the
-    // floor above) is drawn at its width where it stands.
-    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
-    for (int e = 1; e <= last; ++e) {
-        const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
-        if (code <= 0 || isBayWindowVariant(code)) continue;
-        if (!(kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 18))
-            continue;
-        const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
-                                        s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
-        if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
-        // Only a wall that reaches the column: one farther along the same line leaves a gap.
-        if (x < p.x1 - reach || x > p.x2 + reach) continue;
-        if (p.x1 < x - kInLine) left = true;
-        if (p.x2 > x + kInLine) right = true;
+    // The walls of the column's floor, and for a standard column the waist walls of the floor
+    // above standing on its eave in line with it (a balcony's front over a porch): both make
+    // the outline it ends. A sized column, such as a round RC one, keeps its width under them.
+    for (const int floor : {int(FloorNo), int(FloorNo) + 1}) {
+        if (floor > FloorCount || (floor > FloorNo && ElemCode != 3)) break;
+        const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+        for (int e = 1; e <= last; ++e) {
+            const int code = s.PlanElem(5, floor, e), kind = code % 100;
+            if (code <= 0 || isBayWindowVariant(code)) continue;
+            const bool wall =
+                floor == FloorNo
+                    ? kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 18
+                    : kind == 18;
+            if (!wall) continue;
+            const Projected p = RituProject(s.PlanElem(1, floor, e), s.PlanElem(2, floor, e),
+                                            s.PlanElem(3, floor, e), s.PlanElem(4, floor, e), kind);
+            if (floor == FloorNo) {
+                lowest = std::min({lowest, int(p.x1), int(p.x2)});
+                highest = std::max({highest, int(p.x1), int(p.x2)});
+            }
+            if (p.x1 == p.x2 && std::abs(p.x1 - x) <= kInLine) endOn = true;
+            if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
+            // Only a wall that reaches the column: one farther along the same line leaves a gap.
+            if (x < p.x1 - reach || x > p.x2 + reach) continue;
+            if (p.x1 < x - kInLine) left = true;
+            if (p.x2 > x + kInLine) right = true;
+        }
+    }
+    // A standard column with no wall in line beside it that stands at the end of the floor's
+    // walls across the face, where a wall seen end-on makes the outline (a porch column at the
+    // outer corner of a recess whose walls stop short of it), stands flush with that wall too.
+    if (ElemCode == 3 && !left && !right && endOn) {
+        if (highest <= x + kInLine && lowest < x - kInLine) left = true;
+        if (lowest >= x - kInLine && highest > x + kInLine) right = true;
     }
     return {right && !left, left && !right};
 }

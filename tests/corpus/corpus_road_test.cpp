@@ -172,10 +172,23 @@ struct FaceCount {
 // edges on these faces; each entry is the side eave's end or the wing's eave under the verge.
 const std::map<std::string, FaceCount>& knownDifferences() {
     static const std::map<std::string, FaceCount> known{
-        {"C05 2", {0, 0, 1}}, {"C07 2", {3, 0, 1}}, {"C07 4", {0, 0, 1}}, {"C08 1", {6, 0, 2}},
-        {"C11 3", {0, 0, 2}}, {"C19 4", {0, 0, 1}}, {"C22 1", {0, 0, 4}}, {"C23 3", {0, 0, 1}},
-        {"C31 4", {0, 0, 2}}, {"C35 3", {0, 0, 1}}, {"C36 1", {8, 0, 4}}, {"C48 2", {0, 0, 1}},
-        {"C48 3", {0, 0, 1}}};
+        {"C05 2", {0, 0, 1}},
+        {"C07 2", {3, 0, 1}},
+        {"C07 4", {0, 0, 1}},
+        {"C08 1", {6, 0, 2}},
+        {"C11 3", {0, 0, 2}},
+        {"C19 4", {0, 0, 1}},
+        {"C22 1", {0, 0, 4}},
+        {"C23 3", {0, 0, 1}},
+        {"C31 4", {0, 0, 2}},
+        {"C35 3", {0, 0, 1}},
+        {"C36 1", {8, 0, 4}},
+        {"C48 2", {0, 0, 1}},
+        {"C48 3", {0, 0, 1}},
+        // The reference draws a free porch column at its width wherever it stands; a column in
+        // line with an outer wall is drawn no wider than the wall, so that none of it shows
+        // past the outline: C51's porch column behind the house, seen from the east.
+        {"C51 4", {0, 1, 0}}};
     return known;
 }
 // The differences allowed on face `face` of corpus house `number`.
@@ -715,6 +728,33 @@ TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
             << d.x1 << " " << d.z1 << " " << d.x2 << " " << d.z2;
     }
     EXPECT_TRUE(pastTheEnd);
+}
+
+TEST(CorpusRoad, AColumnInLineWithAnOuterWallIsNoWiderThanTheWall) {
+    // A column at the end of the walls' line is drawn no wider than the wall there: the corner
+    // line runs straight on down it. C51: the free porch column stands on the line of the west
+    // and south walls; its outer edge stands on the house's corner in faces 1 and 2 (3200, 7280),
+    // not half a column outside it (3170, 7310), and behind the house in faces 3 and 4 nothing
+    // of it shows past the outline (8030, 3890). C13 face 1: the porch's corner column under
+    // the balcony keeps the corner line at 5835, in line with the wall above, and the base line
+    // runs on to it.
+    struct Case {
+        int number, face;
+        double corner, past, top;  // the corner line's face x (0: none), the stray one's
+    };
+    for (const Case& c :
+         {Case{51, 1, 3200, 3170, 4623}, Case{51, 2, 7280, 7310, 4623}, Case{51, 3, 0, 8030, 4623},
+          Case{51, 4, 0, 3890, 4623}, Case{13, 1, 5835, 5867, 4504}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        bool corner = false;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            if (d.x1 != d.x2 || std::min(d.z1, d.z2) > c.top || std::max(d.z1, d.z2) < 6150)
+                continue;
+            corner = corner || d.x1 == c.corner;
+            EXPECT_NE(d.x1, c.past) << "C" << c.number << " face " << c.face;
+        }
+        EXPECT_EQ(corner, c.corner != 0) << "C" << c.number << " face " << c.face;
+    }
 }
 
 TEST(CorpusRoad, ALeanTosTopStandingFreeOfTheWallsAboveKeepsItsRidgeTiles) {

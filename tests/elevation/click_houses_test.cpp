@@ -920,12 +920,10 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
 
 TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
     // Face 1 (from the south): the porch columns' edges stand at face x 4608, 4672, 6528 and
-    // 6592, from the ground (z 6150), each column at its width where it stands, under the
-    // balcony as under the gable: under the balcony the outer edges stand half a column past
-    // the ends of its front above them (4640 and 6560). Under the gable they end at the ground
-    // floor's eave (z 4304), not up under the roof's slopes near its ridge; under the balcony
-    // they end at its front's foot (z 4504), 200 below floor 2's base, not up in the balcony
-    // front.
+    // 6592, from the ground (z 6150); under the balcony the outer ones stand flush with the ends
+    // of its front above them, at 4640 and 6560. Under the gable they end at the ground floor's
+    // eave (z 4304), not up under the roof's slopes near its ridge; under the balcony they end at
+    // its front's foot (z 4504), 200 below floor 2's base, not up in the balcony front.
     struct Case {
         const char* name;
         int floors;
@@ -935,7 +933,7 @@ TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
     };
     for (const Case& c :
          {Case{"GPORCH", 1, &gablePorchHouse, 4304, {4608, 4672, 6528, 6592}},
-          Case{"BPORCH", 2, &porchUnderABalconyHouse, 4504, {4608, 4672, 6528, 6592}}}) {
+          Case{"BPORCH", 2, &porchUnderABalconyHouse, 4504, {4640, 4672, 6528, 6560}}}) {
         ClickHouse h(c.name, c.floors, 1820, c.enter);
         ASSERT_TRUE(h.saved) << c.name;
         ASSERT_TRUE(h.generate(true)) << c.name;
@@ -946,6 +944,13 @@ TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
                     std::min(e[1], e[3]) < 6000)  // not the end of the porch's slab
                     tops.push_back(std::min(e[1], e[3]));
             EXPECT_EQ(tops, std::vector<int>{c.top}) << c.name << " x " << x;
+        }
+        if (std::string(c.name) == "BPORCH") {
+            // Nothing of a column juts out past the balcony front's ends.
+            for (const Elem& e : h.face(1))
+                EXPECT_FALSE(e[0] == e[2] && (e[0] == 4608 || e[0] == 6592) &&
+                             std::max(e[1], e[3]) == 6150)
+                    << listed(h.face(1));
         }
     }
 }
@@ -1098,25 +1103,27 @@ TEST(ClickHouses, AWallsTopSteppingFromALeanTosVergeToALowerRoofIsAnEdge) {
     }
 }
 
-TEST(ClickHouses, AFreePorchColumnAtARecessCornerIsDrawnAtItsWidth) {
+TEST(ClickHouses, AFreePorchColumnAtARecessCornerStandsFlushWithTheOutline) {
     // RPORCH: the column at the recess's outer corner stands on the line of the walls seen
-    // end-on there, the house's corner: face x 7520 on face 1 (from the south) and 4160 on
-    // face 4 (from the east), where it stands in front of the house. It is drawn at its width
-    // where it stands, centred on that line, its edges 32 either side: the outer one runs down
-    // to the ground, the one in front of the house's foundation to the foundation's top.
+    // end-on there, the house's corner on every face: face x 7520 on face 1 (from the south),
+    // 7040 on face 2, 3680 on face 3 and 4160 on face 4. Nothing of it stands past that line.
     ClickHouse h("RPORCH", 1, 1820, recessPorchHouse);
     ASSERT_TRUE(h.saved);
     ASSERT_TRUE(h.generate(true));
     struct Case {
-        int face, x, foot;
+        int face, corner, past;
+        bool seen;  // the column stands in front of the house, not behind it
     };
-    for (const Case& c :
-         {Case{1, 7488, 5886}, Case{1, 7552, 6150}, Case{4, 4128, 6150}, Case{4, 4192, 5886}}) {
-        bool down = false;
-        for (const Elem& e : h.face(c.face))
-            down = down || (e[0] == c.x && e[2] == c.x && std::min(e[1], e[3]) < 5000 &&
-                            std::max(e[1], e[3]) == c.foot);
-        EXPECT_TRUE(down) << "face " << c.face << " x " << c.x << ": " << listed(h.face(c.face));
+    for (const Case& c : {Case{1, 7520, 7552, true}, Case{2, 7040, 7072, false},
+                          Case{3, 3680, 3648, false}, Case{4, 4160, 4128, true}}) {
+        bool toTheGround = false;
+        for (const Elem& e : h.face(c.face)) {
+            if (e[0] != e[2]) continue;
+            EXPECT_NE(e[0], c.past) << "face " << c.face << ": " << listed({e});
+            toTheGround = toTheGround || (e[0] == c.corner && std::min(e[1], e[3]) < 5000 &&
+                                          std::max(e[1], e[3]) == 6150);
+        }
+        EXPECT_EQ(toTheGround, c.seen) << "face " << c.face << ": " << listed(h.face(c.face));
     }
 }
 
