@@ -269,13 +269,12 @@ bool MakePass::onAWaistWall(double x, double depth) const {
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
 // there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
 // column, carries nothing and ends at the waist wall's top; a roof that only reaches part of it
-// is no roof over it, unless its edge passes over the column's middle (a lean-to's top edge
-// running along the balcony's side over its corner column), which then carries it. Below the
-// waist wall's top an edge lying on the waist wall's face is hidden in it and not drawn. A
-// column standing free of every wall, such as a porch's, carries the beam at its floor's eave: a
-// roof reaching higher over it (a gable's verge running on out over the porch) is not its top,
-// and under a waist wall of the floor above (a balcony's front over the porch) it ends at that
-// waist wall's foot.
+// (a lean-to's top edge running along the balcony's side past its corner column) is no roof
+// over it. Below the waist wall's top an edge lying on the waist wall's face is hidden in it and
+// not drawn. A column standing free of every wall, such as a porch's, carries the beam at its
+// floor's eave: a roof reaching higher over it (a gable's verge running on out over the porch) is
+// not its top, and under a waist wall of the floor above (a balcony's front over the porch) it ends
+// at that waist wall's foot.
 void MakePass::RituColumnDraw() {
     const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
     const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
@@ -295,13 +294,7 @@ void MakePass::RituColumnDraw() {
         // which rises to the roof.
         const double leftRoof = roofOverPoint(left, ElemY1);
         const double rightRoof = roofOverPoint(right, ElemY2);
-        // A roof whose edge passes over the column's middle, such as a lean-to's top edge
-        // running on beside the balcony over its corner column, bears on the column: both its
-        // edges rise to that roof, each to the roof over it where there is one.
-        const double middleRoof = roofOverPoint((OpenX1 + OpenX2) / 2, ColumnDepth);
-        const bool bears = middleRoof != 0 && middleRoof < waistTop;
         auto edgeTop = [&](double roof, double otherRoof) {
-            if (bears) return roof != 0 && roof < waistTop ? roof : middleRoof;
             return roof != 0 && otherRoof == 0 && roof < waistTop ? roof : waistTop;
         };
         const double leftTop = edgeTop(leftRoof, rightRoof);

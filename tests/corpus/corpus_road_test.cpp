@@ -188,7 +188,11 @@ const std::map<std::string, FaceCount>& knownDifferences() {
         // The reference draws a free porch column at its width wherever it stands; a column in
         // line with an outer wall is drawn no wider than the wall, so that none of it shows
         // past the outline: C51's porch column behind the house, seen from the east.
-        {"C51 4", {0, 1, 0}}};
+        {"C51 4", {0, 1, 0}},
+        // C45 face 2: the edges of the balcony's corner column above its waist wall, 240 units:
+        // the reference raises the column to the lean-to's top beside it, which only reaches
+        // part of it; the elevation ends it at the waist wall's top, carrying nothing.
+        {"C45 2", {0, 2, 0}}};
     return known;
 }
 // The differences allowed on face `face` of corpus house `number`.
@@ -755,6 +759,20 @@ TEST(CorpusRoad, AColumnInLineWithAnOuterWallIsNoWiderThanTheWall) {
         }
         EXPECT_EQ(corner, c.corner != 0) << "C" << c.number << " face " << c.face;
     }
+}
+
+TEST(CorpusRoad, ABalconysCornerColumnEndsAtTheWaistWallsTop) {
+    // C45: the balcony's south-east corner column stands in its waist walls beside the
+    // lean-to, whose top runs past it along the balcony's side. It carries nothing and ends at
+    // the waist wall's top (z 3776): no edge of it rises on towards the lean-to's top (3536),
+    // across floor 2's wall behind on face 1 (x 6048) or seen over the balcony on face 2.
+    const Generated g(tools::corpusHouse(45), true);
+    for (int face : {1, 2})
+        for (const elevref::Drawn& d : g.drawn(face))
+            EXPECT_FALSE(d.x1 == d.x2 && std::min(d.z1, d.z2) < 3766 &&
+                         std::max(d.z1, d.z2) > 3546 && d.x1 > (face == 1 ? 5960 : 7400) &&
+                         d.x1 < (face == 1 ? 6078 : 7530))
+                << "face " << face << ": " << d.x1 << " " << d.z1 << " " << d.z2;
 }
 
 TEST(CorpusRoad, ALeanTosTopStandingFreeOfTheWallsAboveKeepsItsRidgeTiles) {

@@ -962,25 +962,16 @@ TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
     // Floor 2's base lies at z 4304, the waist walls' top at 3776, the lean-to's top edge at
     // 3536. The parapet in front runs from face x 3200 to 6080 on face 1 (from the south) and
     // from 6560 to 7520 on face 2 (from the west), a column at its outer end or ends: the columns
-    // stand in it and do not show on its face, and floor 2's corner behind it stops at its top.
-    // The column at the balcony's south-east corner stands under the lean-to's top edge, which
-    // bears on it: it rises out of the parapet up to the lean-to's top (its west edge on face 1
-    // at x 6048, its edge beside the west column on face 2 at x 7488), the others do not.
-    for (const auto& [face, from, to, bearing] :
-         {std::tuple{1, 3200, 6080, 6048}, std::tuple{2, 6560, 7520, 7488}}) {
-        std::vector<Elem> verticals, risen;
+    // stand in it and neither rise above it (the lean-to beside the balcony carries neither) nor
+    // show on its face, and floor 2's corner behind it stops at its top.
+    for (const auto& [face, from, to] : {std::tuple{1, 3200, 6080}, std::tuple{2, 6560, 7520}}) {
+        std::vector<Elem> verticals;
         for (const Elem& e : h.face(face))
             if (e[0] == e[2]) verticals.push_back(e);
         auto inTheParapet = [from = from, to = to](double x, double z) {
-            return x > from + 2 && x < to - 2 && z > 3776 + 10 && z < 4304 - 10;
+            return x > from + 2 && x < to - 2 && z > 3536 + 10 && z < 4304 - 10;
         };
         EXPECT_EQ(listed(face_regions::elementsThrough(verticals, inTheParapet)), "") << face;
-        auto aboveTheParapet = [from = from, to = to](double x, double z) {
-            return x > from + 2 && x < to - 2 && z > 3536 + 10 && z < 3776 - 10;
-        };
-        EXPECT_EQ(listed(face_regions::elementsThrough(verticals, aboveTheParapet)),
-                  listed({{bearing, 3536, bearing, 3776, 0}}))
-            << face;
     }
     // Face 1: floor 2's corner beside the lean-to (x 6080) runs from the fascia's foot (z 2953);
     // below the lean-to's verge board (its foot at z 3601) the wall under the lean-to ends there
