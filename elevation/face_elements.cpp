@@ -20,6 +20,9 @@ constexpr int kHangingDrop = 450;
 // A roof over a free column lying more than this above the beam the column carries leaves the
 // column's top in view: a fascia reaches that far down under its eave line.
 constexpr int kOpenTopRise = 48;
+// A verge's barge board reaches this far under the roof's line, square to the slope (its two
+// layers, 20 and 40 deep).
+constexpr double kBargeBoardDepth = 60;
 constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
 }  // namespace
@@ -335,15 +338,38 @@ void MakePass::RituColumnDraw() {
                 }
         }
         top = lowest > beam ? lowest : beam;
-        const double leftTop = top, rightTop = top;
+        // A column ending at the beam with no roof on it there, such as one under a gable's
+        // verge that runs on high over the porch, carries that verge: it runs on up to the foot
+        // of the barge board over it, each edge to the board over it, and meets the board's
+        // lower line there. Where no roof over it lies near enough to the eave to be its top,
+        // it ends at the beam and its top is drawn across it.
+        bool openTop =
+            top == beam && beam == double(EaveZ) && (lowest == 0 || lowest < beam - kOpenTopRise);
+        double leftTop = top, rightTop = top;
+        if (openTop) {
+            // The foot of the board over face x: the roof line there, lowered by the board's
+            // depth as the roof's slope across the face there makes it plumb.
+            auto boardFoot = [&](double x) {
+                constexpr double kStep = 8;
+                const double at = roofOverPoint(x, ColumnDepth);
+                const double before = roofOverPoint(x - kStep, ColumnDepth);
+                const double after = roofOverPoint(x + kStep, ColumnDepth);
+                if (at == 0 || before == 0 || after == 0) return 0.0;
+                const double slope = (after - before) / (2 * kStep);
+                return std::min(at + kBargeBoardDepth * std::sqrt(1 + slope * slope), beam);
+            };
+            const double leftFoot = boardFoot(left), rightFoot = boardFoot(right);
+            if (leftFoot != 0 && rightFoot != 0) {
+                leftTop = leftFoot;
+                rightTop = rightFoot;
+                top = std::max(leftTop, rightTop);
+                openTop = false;
+            }
+        }
         setDepths(ElemY1, ElemY1);
         RituVLine(left, leftTop, WallBottomZ);
         setDepths(ElemY2, ElemY2);
         RituVLine(right, rightTop, WallBottomZ);
-        // A column ending at the beam with no roof on it there, such as one under a gable's
-        // verge that runs on high over the porch, shows its top across it as well.
-        const bool openTop =
-            top == beam && beam == double(EaveZ) && (lowest == 0 || lowest < beam - kOpenTopRise);
         if ((pastTheEave && top == lowest) || openTop) {
             setDepths(ElemY1, ElemY2);
             RituHLine(left, top, right);

@@ -192,7 +192,13 @@ const std::map<std::string, FaceCount>& knownDifferences() {
         // C45 face 2: the edges of the balcony's corner column above its waist wall, 240 units:
         // the reference raises the column to the lean-to's top beside it, which only reaches
         // part of it; the elevation ends it at the waist wall's top, carrying nothing.
-        {"C45 2", {0, 2, 0}}};
+        {"C45 2", {0, 2, 0}},
+        // C09, C10 and C12 face 1: the reference stands a free porch column no higher than its
+        // floor's eave; under a gable's verge running on high over it the column carries the
+        // verge and runs up to its barge board, and the reference misses its top at the eave.
+        {"C09 1", {0, 1, 0}},
+        {"C10 1", {0, 1, 0}},
+        {"C12 1", {0, 1, 0}}};
     return known;
 }
 // The differences allowed on face `face` of corpus house `number`.
@@ -470,17 +476,15 @@ TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
 }
 
 TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
-    // C10 face 1: a porch column in front of the main block's gable end ends at the beam at its
-    // eave, the verge running on high over it; C15 faces 1 and 4: a porch column under a
-    // balcony's corner ends at the waist walls' foot, half of it standing out past the
-    // balcony's side. Their tops were left open, in the air or under nothing. The top is drawn
-    // across the column where nothing lies over it (face x, z as drawn).
+    // C15 faces 1 and 4: a porch column under a balcony's corner ends at the waist walls'
+    // foot, half of it standing out past the balcony's side. Its top was left open, under
+    // nothing. The top is drawn across the column where nothing lies over it (face x, z as
+    // drawn).
     struct Case {
         int number, face;
         double x0, x1, z;
     };
-    for (const Case& c : {Case{10, 1, 5568, 5632, 4304}, Case{15, 1, 5835, 5907, 4670},
-                          Case{15, 4, 3164, 3236, 4670}}) {
+    for (const Case& c : {Case{15, 1, 5835, 5907, 4670}, Case{15, 4, 3164, 3236, 4670}}) {
         const Generated g(tools::corpusHouse(c.number), true);
         bool top = false;
         for (const elevref::Drawn& d : g.drawn(c.face))
@@ -488,13 +492,36 @@ TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
                           std::max(d.x1, d.x2) >= c.x1 - 2);
         EXPECT_TRUE(top) << "C" << c.number << " face " << c.face;
     }
+    // C09, C10 and C12 face 1: a porch column under a gable's verge that runs on high over it
+    // carries the verge: its edges run up from the ground to the barge board's foot over each
+    // (z as drawn), not only to the beam at the eave, where its top hung in the air.
+    struct Up {
+        int number;
+        double left, right, leftTop, rightTop, eave;
+    };
+    for (const Up& c : {Up{9, 4851, 4909, 3970, 3947, 4470}, Up{10, 5568, 5632, 3421, 3421, 4304},
+                        Up{12, 5571, 5629, 3586, 3586, 4470}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        int edges = 0;
+        for (const elevref::Drawn& d : g.drawn(1)) {
+            const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
+            if (d.x1 == d.x2 && hi == 6150)
+                edges +=
+                    (d.x1 == c.left && lo == c.leftTop) || (d.x1 == c.right && lo == c.rightTop);
+            EXPECT_FALSE(d.z1 == c.eave && d.z2 == c.eave && std::min(d.x1, d.x2) >= c.left - 2 &&
+                         std::max(d.x1, d.x2) <= c.right + 2)
+                << "C" << c.number << ": a top at the eave";
+        }
+        EXPECT_EQ(edges, 2) << "C" << c.number;
+    }
     // The reference finds no edge left out on the faces with such columns.
     for (auto [number, face] :
          {std::pair{9, 1}, std::pair{10, 1}, std::pair{12, 1}, std::pair{15, 1}, std::pair{15, 4},
           std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1}, std::pair{39, 1},
           std::pair{39, 4}}) {
         const Generated g(tools::corpusHouse(number), false);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).missing.size(), 0u)
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).missing.size()),
+                  knownDifference(number, face).missing)
             << "C" << number << " face " << face;
     }
 }

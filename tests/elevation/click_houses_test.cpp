@@ -921,29 +921,36 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
 TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
     // Face 1 (from the south): the porch columns' edges stand at face x 4608, 4672, 6528 and
     // 6592, from the ground (z 6150); under the balcony the outer ones stand flush with the ends
-    // of its front above them, at 4640 and 6560. Under the gable they end at the ground floor's
-    // eave (z 4304), not up under the roof's slopes near its ridge; under the balcony they end at
-    // its front's foot (z 4504), 200 below floor 2's base, not up in the balcony front.
+    // of its front above them, at 4640 and 6560. Under the gable's verge, which the roof carries
+    // out over the porch, they carry the verge and end at its barge board's foot over each edge
+    // (z 3997 outside, 3972 nearer the ridge), not at the eave under it (z 4304) nor up at the
+    // roof's line; under the balcony they end at its front's foot (z 4504), 200 below floor 2's
+    // base, not up in the balcony front.
     struct Case {
         const char* name;
         int floors;
         void (*enter)(tools::HouseBuilder&);
-        int top;
+        std::array<int, 4> tops;
         std::array<int, 4> edges;
     };
     for (const Case& c :
-         {Case{"GPORCH", 1, &gablePorchHouse, 4304, {4608, 4672, 6528, 6592}},
-          Case{"BPORCH", 2, &porchUnderABalconyHouse, 4504, {4640, 4672, 6528, 6560}}}) {
+         {Case{"GPORCH", 1, &gablePorchHouse, {3997, 3972, 3972, 3997}, {4608, 4672, 6528, 6592}},
+          Case{"BPORCH",
+               2,
+               &porchUnderABalconyHouse,
+               {4504, 4504, 4504, 4504},
+               {4640, 4672, 6528, 6560}}}) {
         ClickHouse h(c.name, c.floors, 1820, c.enter);
         ASSERT_TRUE(h.saved) << c.name;
         ASSERT_TRUE(h.generate(true)) << c.name;
-        for (int x : c.edges) {
+        for (size_t k = 0; k < c.edges.size(); ++k) {
+            const int x = c.edges[k];
             std::vector<int> tops;
             for (const Elem& e : h.face(1))
                 if (e[0] == x && e[2] == x && std::max(e[1], e[3]) == 6150 &&
                     std::min(e[1], e[3]) < 6000)  // not the end of the porch's slab
                     tops.push_back(std::min(e[1], e[3]));
-            EXPECT_EQ(tops, std::vector<int>{c.top}) << c.name << " x " << x;
+            EXPECT_EQ(tops, std::vector<int>{c.tops[k]}) << c.name << " x " << x;
         }
         if (std::string(c.name) == "BPORCH") {
             // Nothing of a column juts out past the balcony front's ends.
