@@ -42,7 +42,12 @@ void MakePass::RituElemPass(int element) {
     CurElem = element;
     const int code = s.PlanElem(5, FloorNo, element);
     if (code % 100 == 18 && copyOfAnEarlierElement(element)) return;
-    if (isBayWindowVariant(code) && !isBayMainWall(code)) return;
+    if (isBayWindowVariant(code) && !isBayMainWall(code)) {
+        // A bay opening laid on the wall itself is the wall behind the bay: the ground floor's
+        // wall run goes on under it, for the base line. The bay-window pass draws the bay.
+        if (bayOpeningOnTheMainWall(s, FloorNo, element)) RituBaseSegAdd();
+        return;
+    }
     PlanCode = code;
     PlanAttr = s.PlanElem(6, FloorNo, element);
     PlanAttr2 = s.PlanElem(7, FloorNo, element);

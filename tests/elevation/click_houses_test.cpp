@@ -629,6 +629,66 @@ TEST(ClickHouses, ARidgeRunningOutOfAWallIsWallSideOnlyAlongTheWall) {
     EXPECT_FALSE(levelAt(h.face(1), ridgeZ - 70).empty()) << listed(h.face(1));
 }
 
+// One floor of 5 × 3 modules under a hip, its outer walls 柱+壁+柱 entered corner to corner, with
+// two bay windows half a module deep, each with its 出窓 room and its fitting: on the south wall
+// one entered as the palette offers it (引違戸入力 › 出窓２枚戸 on the main wall), on the north
+// wall one of its parts (出窓腰壁 on the main wall, 出窓壁 for its sides, 出窓２枚戸 across its
+// front).
+void twoBaysHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 6), at(0, 6)});
+    b.slidingDoor(4, at(2, 6), at(4, 6));
+    b.wall(7, at(6, 0), at(8, 0));
+    b.wall(5, at(6, 0), at(6, -1));
+    b.wall(5, at(8, -1), at(8, 0));
+    b.slidingDoor(4, at(6, -1), at(8, -1));
+    b.fittingMode(1);
+    b.external(at(2, 6), at(4, 6), {900, 1800, {kInsectScreen}});
+    b.external(at(6, -1), at(8, -1), {900, 1800, {kInsectScreen}});
+    b.planMode(1);
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(10, 6));
+    b.room(18, at(2, 6), at(4, 7));
+    b.room(18, at(6, -1), at(8, 0));
+    hips(b, {{1, 0, 0, 10, 6}});
+}
+
+TEST(ClickHouses, ABayWindowIsTheSameBoxHoweverItIsEntered) {
+    ClickHouse h("BAYS", 1, 1820, twoBaysHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Each bay's box stands from z 4843 to 5398 (its top and bottom boards) a module wide on
+    // the face that looks at it, the palette's on face 1 (from the south) and the other on face
+    // 3 (from the north), both at face x 4160 to 5120; on faces 2 and 4 both stand out half a
+    // module past the house's side, at 3680 to 4160 and 7040 to 7520. The wall goes
+    // on above and below each: no end line runs from the eave down past the box, and the
+    // foundation's top (z 5886) runs on under it.
+    struct Box {
+        int face, x0, x1;
+    };
+    auto box = [&](const Box& b) {
+        const std::vector<Elem> f = h.face(b.face);
+        auto across = [&](int z) {
+            for (const Elem& e : f)
+                if (e[1] == z && e[3] == z && std::min(e[0], e[2]) == b.x0 &&
+                    std::max(e[0], e[2]) == b.x1)
+                    return true;
+            return false;
+        };
+        return across(4843) && across(5398);
+    };
+    for (const Box& b : {Box{1, 4160, 5120}, Box{3, 4160, 5120}, Box{2, 3680, 4160},
+                         Box{2, 7040, 7520}, Box{4, 3680, 4160}, Box{4, 7040, 7520}})
+        EXPECT_TRUE(box(b)) << "face " << b.face << " " << b.x0 << ": " << listed(h.face(b.face));
+    for (int face : {1, 3}) {
+        for (const Elem& e : h.face(face))
+            EXPECT_FALSE(e[0] == e[2] && std::min(e[1], e[3]) < 4843 &&
+                         std::max(e[1], e[3]) > 5398 && e[0] > 4000 && e[0] < 6200)
+                << "face " << face << ": " << listed({e});
+        EXPECT_EQ(levelAt(h.face(face), 5886).size(), 1u) << listed(levelAt(h.face(face), 5886));
+    }
+}
+
 TEST(ClickHouses, AnEaveAlongABayWindowKeepsItsFascia) {
     ClickHouse h("BAYEAV", 1, 1820, bayUnderTheEaveHouse);
     ASSERT_TRUE(h.saved);
