@@ -43,9 +43,14 @@ void MakePass::RituElemPass(int element) {
     const int code = s.PlanElem(5, FloorNo, element);
     if (code % 100 == 18 && copyOfAnEarlierElement(element)) return;
     if (isBayWindowVariant(code) && !isBayMainWall(code)) {
-        // A bay opening laid on the wall itself is the wall behind the bay: the ground floor's
-        // wall run goes on under it, for the base line. The bay-window pass draws the bay.
-        if (bayOpeningOnTheMainWall(s, FloorNo, element)) RituBaseSegAdd();
+        // A bay opening laid on the wall itself is the wall behind the bay: where it ends the
+        // wall does, at a corner as a wall would, and the ground floor's wall run goes on under
+        // it, for the base line. The bay-window pass draws the bay.
+        if (!bayOpeningOnTheMainWall(s, FloorNo, element)) return;
+        PlanCode = code;
+        ElemCode = code % 100;
+        if (ElemX1 != ElemX2) RituWallEnds();
+        RituBaseSegAdd();
         return;
     }
     PlanCode = code;

@@ -689,6 +689,52 @@ TEST(ClickHouses, ABayWindowIsTheSameBoxHoweverItIsEntered) {
     }
 }
 
+// The two bays of twoBaysHouse at the house's corners: the palette's at the south wall's east
+// end, the other at the north wall's west end.
+void cornerBaysHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 6), at(0, 6)});
+    b.slidingDoor(4, at(8, 6), at(10, 6));
+    b.wall(7, at(0, 0), at(2, 0));
+    b.wall(5, at(0, 0), at(0, -1));
+    b.wall(5, at(2, -1), at(2, 0));
+    b.slidingDoor(4, at(0, -1), at(2, -1));
+    b.fittingMode(1);
+    b.external(at(8, 6), at(10, 6), {900, 1800, {kInsectScreen}});
+    b.external(at(0, -1), at(2, -1), {900, 1800, {kInsectScreen}});
+    b.planMode(1);
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(10, 6));
+    b.room(18, at(8, 6), at(10, 7));
+    b.room(18, at(0, -1), at(2, 0));
+    hips(b, {{1, 0, 0, 10, 6}});
+}
+
+TEST(ClickHouses, ABayAtTheHousesCornerKeepsTheCornerLine) {
+    ClickHouse h("CBAYS", 1, 1820, cornerBaysHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The corner beside each bay (face x 8000 on face 1 from the south and on face 3 from the
+    // north) runs from the fascia's foot (z 4536) down to the foundation's top (z 5886), past
+    // the bay's box (7040 to 8000, z 4843 to 5398).
+    for (int face : {1, 3}) {
+        std::vector<std::pair<int, int>> pieces;
+        bool box = false;
+        for (const Elem& e : h.face(face)) {
+            if (e[0] == 8000 && e[2] == 8000)
+                pieces.push_back({std::min(e[1], e[3]), std::max(e[1], e[3])});
+            box = box || (e[1] == 4843 && e[3] == 4843 && std::min(e[0], e[2]) == 7040 &&
+                          std::max(e[0], e[2]) == 8000);
+        }
+        std::sort(pieces.begin(), pieces.end());
+        int reached = 4536;
+        for (const auto& [from, to] : pieces)
+            if (from <= reached) reached = std::max(reached, to);
+        EXPECT_GE(reached, 5886) << "face " << face << ": " << listed(h.face(face));
+        EXPECT_TRUE(box) << "face " << face;
+    }
+}
+
 TEST(ClickHouses, AnEaveAlongABayWindowKeepsItsFascia) {
     ClickHouse h("BAYEAV", 1, 1820, bayUnderTheEaveHouse);
     ASSERT_TRUE(h.saved);
