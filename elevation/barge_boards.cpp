@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "elevation/elevation_generation.h"
 #include "elevation/new_pass.h"
 
 namespace brak::elev {
@@ -18,8 +17,6 @@ constexpr double kHalfPi = 1.570795, kPi = 3.14159, kThreeHalfPi = 4.712385, kTw
 constexpr int kJoinReach = 30;
 // A wall under a roof stops this far below the roof line (the wall tops of the faces).
 constexpr double kWallTopDrop = 30;
-// A fascia's foot lies this far below its eave line, with the board's end cut.
-constexpr double kFasciaFoot = 48;
 
 }  // namespace
 
@@ -131,23 +128,6 @@ void NewPass::RituHafu() {
             e1x += StepX, e1y += StepY, e1z -= drop;
         const double bottom = std::max(e1z, e2z) + kWallTopDrop;
         addQuad({e1x, e1y, e1z, e2x, e2y, e2z, e2x, e2y, bottom, e1x, e1y, bottom});
-        // The overhang past the gable's wall, closed at the verge's end down to the foot of the
-        // fascia at its lower end (the end of that eave's box): what runs in under the roof
-        // behind it (a wing's eave and tiles tucked under this roof's slope) is hidden there,
-        // while what stands below the fascia's foot stays in view. It lies in the verge's own
-        // plane, not the gable wall's, so a wing's eave flush with that wall is hidden too.
-        const double bx = firstHigher ? OrgX2 - PlnX2 : OrgX1 - PlnX1;
-        const double by = firstHigher ? OrgY2 - PlnY2 : OrgY1 - PlnY1;
-        const double lx = (firstHigher ? e2x : e1x) + bx, ly = (firstHigher ? e2y : e1y) + by;
-        const double lz = firstHigher ? e2z : e1z;
-        const double ox = firstHigher ? OrgX2 : OrgX1, oy = firstHigher ? OrgY2 : OrgY1;
-        const double oz = firstHigher ? OrgZ2 : OrgZ1;
-        if (oz - lz > kWallTopDrop) {
-            const double foot = oz + kFasciaFoot;
-            const int n = PolyNext;
-            addQuad({lx, ly, lz, ox, oy, oz, ox, oy, foot, lx, ly, foot});
-            if (PolyNext > n) s.KigoElemNext(0, n) = kOverhangPolygon;
-        }
         return;
     }
     // The hip's far corner projected onto the moved verge in plan.

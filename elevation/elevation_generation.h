@@ -35,9 +35,6 @@ enum class PassEnd {
 // The mark the new-elevation pass leaves in KigoElemNext(0, n) on the side of a hip's ridge-tile
 // stack, which the creation pass stands nearer for the wall edges behind it.
 constexpr int kHipStackPolygon = 1;
-// The mark it leaves on the closed overhang under a verge past the gable's wall: it hides the
-// roofs running in under it, not the walls, posts and openings.
-constexpr int kOverhangPolygon = 2;
 
 // RituNew without its window: reloads the plan set of the open drawing into `work`, refuses a
 // roof plan of fewer than four roof lines, asks the ridge-tile question and leaves the

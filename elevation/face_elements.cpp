@@ -20,6 +20,9 @@ constexpr int kHangingDrop = 450;
 // A roof over a free column lying more than this above the beam the column carries leaves the
 // column's top in view: a fascia reaches that far down under its eave line.
 constexpr int kOpenTopRise = 48;
+// A verge's barge board reaches this far under the roof's line, square to the slope (its two
+// layers, 20 and 40 deep).
+constexpr double kBargeBoardDepth = 60;
 constexpr int kInLine = 4;  // a wall this near a column's centre in depth runs in line with it
 
 }  // namespace
@@ -39,7 +42,17 @@ void MakePass::RituElemPass(int element) {
     CurElem = element;
     const int code = s.PlanElem(5, FloorNo, element);
     if (code % 100 == 18 && copyOfAnEarlierElement(element)) return;
-    if (isBayWindowVariant(code) && !isBayMainWall(code)) return;
+    if (isBayWindowVariant(code) && !isBayMainWall(code)) {
+        // A bay opening laid on the wall itself is the wall behind the bay: where it ends the
+        // wall does, at a corner as a wall would, and the ground floor's wall run goes on under
+        // it, for the base line. The bay-window pass draws the bay.
+        if (!bayOpeningOnTheMainWall(s, FloorNo, element)) return;
+        PlanCode = code;
+        ElemCode = code % 100;
+        if (ElemX1 != ElemX2) RituWallEnds();
+        RituBaseSegAdd();
+        return;
+    }
     PlanCode = code;
     PlanAttr = s.PlanElem(6, FloorNo, element);
     PlanAttr2 = s.PlanElem(7, FloorNo, element);
@@ -183,23 +196,44 @@ void MakePass::RituElemDraw() {
 
 MakePass::FlushSides MakePass::wallsInLine(int x, int depth) const {
     bool left = false, right = false;
+    // Where the floor's walls reach across the face, and whether one seen end-on stands at x.
+    int lowest = 1 << 30, highest = -(1 << 30);
+    bool endOn = false;
     const int reach = WorkN + kInLine;
-    // Only the walls of the column's own floor in line with it make the outline it ends. A
-    // column standing free of them (on a porch's corner, or under a balcony's front on the
-    // floor above) is drawn at its width where it stands.
-    const int last = std::min<int>(s.PlanElemNext(1, FloorNo) - 1, s.PlanElem.UBound(3));
-    for (int e = 1; e <= last; ++e) {
-        const int code = s.PlanElem(5, FloorNo, e), kind = code % 100;
-        if (code <= 0 || isBayWindowVariant(code)) continue;
-        if (!(kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 18))
-            continue;
-        const Projected p = RituProject(s.PlanElem(1, FloorNo, e), s.PlanElem(2, FloorNo, e),
-                                        s.PlanElem(3, FloorNo, e), s.PlanElem(4, FloorNo, e), kind);
-        if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
-        // Only a wall that reaches the column: one farther along the same line leaves a gap.
-        if (x < p.x1 - reach || x > p.x2 + reach) continue;
-        if (p.x1 < x - kInLine) left = true;
-        if (p.x2 > x + kInLine) right = true;
+    // The walls of the column's floor, and for a standard column the waist walls of the floor
+    // above standing on its eave in line with it (a balcony's front over a porch): both make
+    // the outline it ends. A sized column, such as a round RC one, keeps its width under them.
+    for (const int floor : {int(FloorNo), int(FloorNo) + 1}) {
+        if (floor > FloorCount || (floor > FloorNo && ElemCode != 3)) break;
+        const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+        for (int e = 1; e <= last; ++e) {
+            const int code = s.PlanElem(5, floor, e), kind = code % 100;
+            if (code <= 0 || isBayWindowVariant(code)) continue;
+            const bool wall =
+                floor == FloorNo
+                    ? kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) || kind == 11 || kind == 18
+                    : kind == 18;
+            if (!wall) continue;
+            const Projected p = RituProject(s.PlanElem(1, floor, e), s.PlanElem(2, floor, e),
+                                            s.PlanElem(3, floor, e), s.PlanElem(4, floor, e), kind);
+            if (floor == FloorNo) {
+                lowest = std::min({lowest, int(p.x1), int(p.x2)});
+                highest = std::max({highest, int(p.x1), int(p.x2)});
+            }
+            if (p.x1 == p.x2 && std::abs(p.x1 - x) <= kInLine) endOn = true;
+            if (p.x1 == p.x2 || p.y1 != p.y2 || std::abs(p.y1 - depth) > kInLine) continue;
+            // Only a wall that reaches the column: one farther along the same line leaves a gap.
+            if (x < p.x1 - reach || x > p.x2 + reach) continue;
+            if (p.x1 < x - kInLine) left = true;
+            if (p.x2 > x + kInLine) right = true;
+        }
+    }
+    // A standard column with no wall in line beside it that stands at the end of the floor's
+    // walls across the face, where a wall seen end-on makes the outline (a porch column at the
+    // outer corner of a recess whose walls stop short of it), stands flush with that wall too.
+    if (ElemCode == 3 && !left && !right && endOn) {
+        if (highest <= x + kInLine && lowest < x - kInLine) left = true;
+        if (lowest >= x - kInLine && highest > x + kInLine) right = true;
     }
     return {right && !left, left && !right};
 }
@@ -248,13 +282,12 @@ bool MakePass::onAWaistWall(double x, double depth) const {
 // corner, flush with them: walls are drawn on their centre lines, so its outer edge is drawn
 // there too. A column standing in a waist wall with no roof over it, such as a balcony's corner
 // column, carries nothing and ends at the waist wall's top; a roof that only reaches part of it
-// is no roof over it, unless its edge passes over the column's middle (a lean-to's top edge
-// running along the balcony's side over its corner column), which then carries it. Below the
-// waist wall's top an edge lying on the waist wall's face is hidden in it and not drawn. A
-// column standing free of every wall, such as a porch's, carries the beam at its floor's eave: a
-// roof reaching higher over it (a gable's verge running on out over the porch) is not its top,
-// and under a waist wall of the floor above (a balcony's front over the porch) it ends at that
-// waist wall's foot.
+// (a lean-to's top edge running along the balcony's side past its corner column) is no roof
+// over it. Below the waist wall's top an edge lying on the waist wall's face is hidden in it and
+// not drawn. A column standing free of every wall, such as a porch's, carries the beam at its
+// floor's eave: a roof reaching higher over it (a gable's verge running on out over the porch) is
+// not its top, and under a waist wall of the floor above (a balcony's front over the porch) it ends
+// at that waist wall's foot.
 void MakePass::RituColumnDraw() {
     const double left = ColumnSides.flushLeft ? OpenX1 : OpenX1 - WorkN;
     const double right = ColumnSides.flushRight ? OpenX2 : OpenX2 + WorkN;
@@ -274,13 +307,7 @@ void MakePass::RituColumnDraw() {
         // which rises to the roof.
         const double leftRoof = roofOverPoint(left, ElemY1);
         const double rightRoof = roofOverPoint(right, ElemY2);
-        // A roof whose edge passes over the column's middle, such as a lean-to's top edge
-        // running on beside the balcony over its corner column, bears on the column: both its
-        // edges rise to that roof, each to the roof over it where there is one.
-        const double middleRoof = roofOverPoint((OpenX1 + OpenX2) / 2, ColumnDepth);
-        const bool bears = middleRoof != 0 && middleRoof < waistTop;
         auto edgeTop = [&](double roof, double otherRoof) {
-            if (bears) return roof != 0 && roof < waistTop ? roof : middleRoof;
             return roof != 0 && otherRoof == 0 && roof < waistTop ? roof : waistTop;
         };
         const double leftTop = edgeTop(leftRoof, rightRoof);
@@ -321,15 +348,38 @@ void MakePass::RituColumnDraw() {
                 }
         }
         top = lowest > beam ? lowest : beam;
-        const double leftTop = top, rightTop = top;
+        // A column ending at the beam with no roof on it there, such as one under a gable's
+        // verge that runs on high over the porch, carries that verge: it runs on up to the foot
+        // of the barge board over it, each edge to the board over it, and meets the board's
+        // lower line there. Where no roof over it lies near enough to the eave to be its top,
+        // it ends at the beam and its top is drawn across it.
+        bool openTop =
+            top == beam && beam == double(EaveZ) && (lowest == 0 || lowest < beam - kOpenTopRise);
+        double leftTop = top, rightTop = top;
+        if (openTop) {
+            // The foot of the board over face x: the roof line there, lowered by the board's
+            // depth as the roof's slope across the face there makes it plumb.
+            auto boardFoot = [&](double x) {
+                constexpr double kStep = 8;
+                const double at = roofOverPoint(x, ColumnDepth);
+                const double before = roofOverPoint(x - kStep, ColumnDepth);
+                const double after = roofOverPoint(x + kStep, ColumnDepth);
+                if (at == 0 || before == 0 || after == 0) return 0.0;
+                const double slope = (after - before) / (2 * kStep);
+                return std::min(at + kBargeBoardDepth * std::sqrt(1 + slope * slope), beam);
+            };
+            const double leftFoot = boardFoot(left), rightFoot = boardFoot(right);
+            if (leftFoot != 0 && rightFoot != 0) {
+                leftTop = leftFoot;
+                rightTop = rightFoot;
+                top = std::max(leftTop, rightTop);
+                openTop = false;
+            }
+        }
         setDepths(ElemY1, ElemY1);
         RituVLine(left, leftTop, WallBottomZ);
         setDepths(ElemY2, ElemY2);
         RituVLine(right, rightTop, WallBottomZ);
-        // A column ending at the beam with no roof on it there, such as one under a gable's
-        // verge that runs on high over the porch, shows its top across it as well.
-        const bool openTop =
-            top == beam && beam == double(EaveZ) && (lowest == 0 || lowest < beam - kOpenTopRise);
         if ((pastTheEave && top == lowest) || openTop) {
             setDepths(ElemY1, ElemY2);
             RituHLine(left, top, right);

@@ -158,7 +158,7 @@ MakePass::EndsGoOn MakePass::wallEndsGoOn() const {
         const int code = s.PlanElem(5, FloorNo, o);
         if (o == CurElem || code == 0) continue;
         const bool waist = code % 100 == 18 && !isBayWindowVariant(code);
-        if (!continuesAWall(code) && !waist) continue;
+        if (!continuesAWall(s, FloorNo, o) && !waist) continue;
         const int ox1 = s.PlanElem(1, FloorNo, o), oy1 = s.PlanElem(2, FloorNo, o);
         const int ox2 = s.PlanElem(3, FloorNo, o), oy2 = s.PlanElem(4, FloorNo, o);
         // A copy of the element lying on it continues nothing.
@@ -251,7 +251,7 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     // a wall seen end-on) is hidden: the foundation's corner is the front one's, whichever of
     // the two comes first.
     for (int e = 1; e <= last; ++e) {
-        if (s.PlanElem(5, 1, e) <= 0 || !continuesAWall(s.PlanElem(5, 1, e))) continue;
+        if (s.PlanElem(5, 1, e) <= 0 || !continuesAWall(s, 1, e)) continue;
         for (int end = 0; end < 2; ++end) {
             const auto p = RituFaceXform(static_cast<float>(s.PlanElem(1 + 2 * end, 1, e)),
                                          static_cast<float>(s.PlanElem(2 + 2 * end, 1, e)));
@@ -269,7 +269,7 @@ void MakePass::RituEndLine(int px, int py, bool waistGoesOn) {
     int towards = otherX > x ? 1 : -1;
     for (int e = 1; e <= last; ++e) {
         const int code = s.PlanElem(5, 1, e);
-        if (e == CurElem || code <= 0 || !continuesAWall(code)) continue;
+        if (e == CurElem || code <= 0 || !continuesAWall(s, 1, e)) continue;
         const int ax = s.PlanElem(1, 1, e), ay = s.PlanElem(2, 1, e);
         const int bx = s.PlanElem(3, 1, e), by = s.PlanElem(4, 1, e);
         const bool fromA = std::abs(ax - px) < kEndReach && std::abs(ay - py) < kEndReach;
@@ -314,7 +314,7 @@ std::optional<std::array<double, 2>> MakePass::lowerWallPastEnd(int px, int py) 
     const int below = FloorNo - 1;
     const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
     for (int o = 1; o <= last; ++o) {
-        if (!continuesAWall(s.PlanElem(5, below, o))) continue;
+        if (!continuesAWall(s, below, o)) continue;
         const double ox1 = s.PlanElem(1, below, o), oy1 = s.PlanElem(2, below, o);
         const double ox2 = s.PlanElem(3, below, o), oy2 = s.PlanElem(4, below, o);
         // Both its ends on the element's line, and the point past the end between them.
@@ -405,7 +405,7 @@ std::vector<std::pair<double, double>> MakePass::waistWallCarried() {
     const int last = std::min<int>(s.PlanElemNext(1, below) - 1, s.PlanElem.UBound(3));
     for (int o = 1; o <= last; ++o) {
         const int code = s.PlanElem(5, below, o);
-        if (code <= 0 || !continuesAWall(code)) continue;
+        if (code <= 0 || !continuesAWall(s, below, o)) continue;
         const Projected p =
             RituProject(s.PlanElem(1, below, o), s.PlanElem(2, below, o), s.PlanElem(3, below, o),
                         s.PlanElem(4, below, o), code % 100);

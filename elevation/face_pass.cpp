@@ -128,7 +128,6 @@ void MakePass::facePipeline() {
     SegTbl.assign(kSegments + 1, hidden::Segment{});
     Poly.assign(kFacePolygons + 1, hidden::Polygon{});
     HipStack.assign(kFacePolygons + 1, 0);
-    Overhang.assign(kFacePolygons + 1, 0);
     SegNext = 1;
     PolyEnd = 1;
     ShortSegCount = 1;
@@ -186,8 +185,6 @@ void MakePass::facePipeline() {
         poly.count = n;
         HipStack[size_t(p)] =
             s.KigoElemNext.inBounds(0, p) && s.KigoElemNext(0, p) == kHipStackPolygon;
-        Overhang[size_t(p)] =
-            s.KigoElemNext.inBounds(0, p) && s.KigoElemNext(0, p) == kOverhangPolygon;
     }
     PolyEnd = PolyNext;
     PolyFrom = 1;
@@ -358,18 +355,10 @@ void MakePass::RituFaceOut() {
             if (seg.kind > 108) seg.kind = 102;
             const bool mark = seg.kind == 2 || seg.kind == 3;
             const bool wallEdge = seg.edge == int(FaceLine::WallEdge) && seg.x1 == seg.x2;
-            // The closed overhang under a verge hides the roofs running in under it; the walls,
-            // posts and openings keep their lines.
-            const FaceLine line = FaceLine(seg.edge);
-            const bool roofLine =
-                line == FaceLine::Eave || line == FaceLine::Verge || line == FaceLine::Ridge ||
-                line == FaceLine::Hip || line == FaceLine::Board || line == FaceLine::RidgeTiles ||
-                line == FaceLine::TileLine || line == FaceLine::Mark || line == FaceLine::Other;
             for (int polyNo = 1; polyNo <= (mark ? MarkPolyFrom : polyEnd) - 1; ++polyNo) {
                 hidden::Polygon& p = Poly[size_t(polyNo)];
                 const int vertCount = p.count;
                 if (vertCount == 0) continue;
-                if (!roofLine && polyNo < PolyNext && Overhang[size_t(polyNo)]) continue;
                 if (p.D == hidden::kPlaneUnset) hidden::RituPolyPlane(p);
                 const bool nearStack =
                     wallEdge && polyNo < PolyNext && NearStack[size_t(polyNo)].count > 0;

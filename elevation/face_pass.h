@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "elevation/bay_elements.h"
 #include "elevation/elevation_generation.h"
 #include "elevation/hidden_lines.h"
 #include "symbols/fitting_library.h"
@@ -69,10 +70,12 @@ std::pair<T, T> planOfFace(int face, T x, T depth) {
     }
 }
 
-// Whether an element of this code continues a wall (walls, openings, waist walls of a bay).
-inline bool continuesAWall(int code) {
-    const int kind = code % 100;
-    if (code % 1000 >= 300) return isBayMainWall(code % 1000);
+// Whether element `e` of `floor` continues a wall (walls, openings, and of a bay the elements
+// standing for the wall behind it).
+inline bool continuesAWall(const AppState& s, int floor, int e) {
+    const int code = s.PlanElem(5, floor, e), kind = code % 100;
+    if (code % 1000 >= 300)
+        return isBayMainWall(code % 1000) || bayOpeningOnTheMainWall(s, floor, e);
     return (kind <= 7 && kind != 3) || kind == 11;
 }
 
@@ -112,8 +115,6 @@ struct MakePass {
     // stack's width nearer (count 0 where there is none): a wall's vertical edge is tested
     // against that, since the stack's near half stands in front of a corner it runs past.
     std::vector<char> HipStack;
-    // The closed overhangs under the verges, which only the roofs' lines are tested against.
-    std::vector<char> Overhang;
     std::vector<hidden::Polygon> NearStack;
     void RituNearStacks();
 

@@ -201,7 +201,7 @@ void MakePass::RituWallTops() {
         WallSegEntry& w = WallSeg[size_t(i)];
         if (w.elem == 0) continue;
         const int code = s.PlanElem(5, FloorNo, w.elem);
-        if (isBayWindowVariant(code) && !isBayMainWall(code)) {
+        if (isBayWindowVariant(code) && !standsForTheMainWall(s, FloorNo, w.elem)) {
             w.elem = 0;
             continue;
         }
@@ -356,7 +356,7 @@ bool MakePass::upperWallAlong(double x, double depth) const {
     const int last = std::min<int>(s.PlanElemNext(1, above) - 1, s.PlanElem.UBound(3));
     for (int o = 1; o <= last; ++o) {
         const int code = s.PlanElem(5, above, o);
-        if (code <= 0 || !(continuesAWall(code) || code % 100 == 18)) continue;
+        if (code <= 0 || !(continuesAWall(s, above, o) || code % 100 == 18)) continue;
         const Projected p =
             RituProject(s.PlanElem(1, above, o), s.PlanElem(2, above, o), s.PlanElem(3, above, o),
                         s.PlanElem(4, above, o), code % 100);
@@ -601,7 +601,7 @@ bool MakePass::upperWallAt(int px, int py) const {
     const int last = std::min<int>(s.PlanElemNext(1, above) - 1, s.PlanElem.UBound(3));
     for (int o = 1; o <= last; ++o) {
         const int code = s.PlanElem(5, above, o);
-        if (code <= 0 || !continuesAWall(code)) continue;
+        if (code <= 0 || !continuesAWall(s, above, o)) continue;
         const double ax = s.PlanElem(1, above, o), ay = s.PlanElem(2, above, o);
         const double ex = s.PlanElem(3, above, o) - ax, ey = s.PlanElem(4, above, o) - ay;
         const double l2 = ex * ex + ey * ey;

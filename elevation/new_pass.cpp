@@ -78,7 +78,10 @@ void NewPass::run() {
     for (FloorNo = 1; FloorNo <= FloorCount; ++FloorNo) {
         const int last = std::min<int>(s.RoomElemNext(FloorNo) - 1, s.RoomElem.UBound(3));
         for (RowJ = 1; RowJ <= last; ++RowJ) {
-            if (s.RoomElem(5, FloorNo, RowJ) == kBayWindowRoom) s.RoomElem(5, FloorNo, RowJ) = 0;
+            if (s.RoomElem(5, FloorNo, RowJ) == kBayWindowRoom) {
+                RituBaySides(FloorNo, RowJ);
+                s.RoomElem(5, FloorNo, RowJ) = 0;
+            }
             const int kind = s.RoomElem(5, FloorNo, RowJ);
             if (kind != kPorch && kind != kVeranda) continue;
             const int code = kind == kPorch ? 19 : 18;

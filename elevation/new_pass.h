@@ -149,6 +149,11 @@ struct NewPass {
     bool withinWalls(double x, double y) const;
     void RituRayHit();
     void RituPlanAdd(int floor, float x1, float y1, float x2, float y2, int code);
+    // A bay window entered as the palette offers it has its opening on the house's wall and
+    // the 出窓 room `room` outside it, and no bay walls: its sides are taken from the room, as
+    // bay walls of the run's copy from the opening's ends out to the room's far side, so that
+    // the faces that see them draw the bay's box as they draw one entered with bay walls.
+    void RituBaySides(int floor, int room);
     double ProbeX1 = 0, ProbeY1 = 0, ProbeX2 = 0, ProbeY2 = 0;
     int InRoomA = 0, InRoomB = 0;
     float SegX1 = 0, SegY1 = 0, SegX2 = 0, SegY2 = 0, RayX0 = 0, RayY0 = 0, RayX1 = 0, RayY1 = 0;

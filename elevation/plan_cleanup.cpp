@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "elevation/bay_elements.h"
 #include "elevation/new_pass.h"
 #include "render/shapes.h"
 
@@ -56,7 +57,7 @@ void NewPass::takeFloorWalls(int floor) {
     for (int e = 1; e <= last; ++e) {
         const int code = s.PlanElem(5, floor, e), kind = code % 100;
         const bool closes = isBayWindowVariant(code)
-                                ? isBayMainWall(code)
+                                ? standsForTheMainWall(s, floor, e)
                                 : kind == 1 || kind == 2 || (kind >= 4 && kind <= 8) || kind == 11;
         if (code > 0 && closes)
             FloorWalls.push_back({float(s.PlanElem(1, floor, e)), float(s.PlanElem(2, floor, e)),
@@ -140,6 +141,41 @@ void NewPass::RituRayHit() {
     if (RayX1 < rayMinX || RayX1 > rayMaxX || RayY1 < rayMinY || RayY1 > rayMaxY) return;
     if (HitX < segMinX || HitX > segMaxX || HitY < segMinY || HitY > segMaxY) return;
     HitFlag = 1;
+}
+
+void NewPass::RituBaySides(int floor, int room) {
+    constexpr double kAlong = 4;
+    if (s.RoomElem(8, floor, room) >= 1000) return;  // a triangular room
+    const double rx1 = std::min(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double rx2 = std::max(s.RoomElem(1, floor, room), s.RoomElem(3, floor, room));
+    const double ry1 = std::min(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    const double ry2 = std::max(s.RoomElem(2, floor, room), s.RoomElem(4, floor, room));
+    const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
+    for (int e = 1; e <= last; ++e) {
+        if (!bayOpeningOnTheMainWall(s, floor, e)) continue;
+        const float ax = s.PlanElem(1, floor, e), ay = s.PlanElem(2, floor, e);
+        const float bx = s.PlanElem(3, floor, e), by = s.PlanElem(4, floor, e);
+        auto within = [&](double v, double lo, double hi) {
+            return v >= lo - kAlong && v <= hi + kAlong;
+        };
+        const int code = (s.PlanElem(5, floor, e) / 100) * 100 + 1;  // the bay wall (出窓壁)
+        if (ay == by && within(ax, rx1, rx2) && within(bx, rx1, rx2)) {
+            // Along the room's north or south side: the sides run to the other one.
+            const float far = std::abs(ay - ry1) <= kAlong   ? ry2
+                              : std::abs(ay - ry2) <= kAlong ? ry1
+                                                             : ay;
+            if (far == ay) continue;
+            RituPlanAdd(floor, ax, ay, ax, far, code);
+            RituPlanAdd(floor, bx, by, bx, far, code);
+        } else if (ax == bx && within(ay, ry1, ry2) && within(by, ry1, ry2)) {
+            const float far = std::abs(ax - rx1) <= kAlong   ? rx2
+                              : std::abs(ax - rx2) <= kAlong ? rx1
+                                                             : ax;
+            if (far == ax) continue;
+            RituPlanAdd(floor, ax, ay, far, ay, code);
+            RituPlanAdd(floor, bx, by, far, by, code);
+        }
+    }
 }
 
 void NewPass::RituPlanAdd(int floor, float x1, float y1, float x2, float y2, int code) {

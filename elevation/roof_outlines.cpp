@@ -9,6 +9,7 @@
 
 #include "core/roof_lines.h"
 #include "core/wall_openings.h"
+#include "elevation/face_pass.h"
 #include "elevation/new_pass.h"
 
 namespace brak::elev {
@@ -144,18 +145,25 @@ std::optional<std::pair<double, double>> NewPass::upperWallRun(int line) const {
     // The line's height in mm above the ground (its height code read back).
     const double module = s.PlanSetting(10);
     const double height = module / 960 * (6150 - f(3));
-    double base = s.PlanSetting(1);
-    for (int floor = 1; floor <= FloorCount; ++floor) {
-        const double storey = s.PlanSetting(floor + 1);
-        // Only a floor above the first whose walls the line reaches: from a module under its
-        // base (a waist wall's foot hangs below it) up to its top.
-        if (floor >= 2 && height >= base - module && height <= base + storey) {
+    // The floors' levels are stored from floor 1's base: floor n stands on level n and reaches
+    // up to level n + 1, all above the foundation.
+    const double foundation = s.PlanSetting(1);
+    for (int floor = 2; floor <= FloorCount; ++floor) {
+        const double base = foundation + s.PlanSetting(floor);
+        const double top = foundation + s.PlanSetting(floor + 1);
+        // A waist wall reaches up to its top only: a roof's top edge standing higher runs free
+        // over it, as over a balcony's front, and keeps its ridge tiles.
+        const double waistTop = base + module / 960 * (kWaistTopRise + kOnWallLine);
+        // Only a floor whose walls the line reaches: from a module under its base (a waist
+        // wall's foot hangs below it) up to its top.
+        if (height >= base - module && height <= top) {
             std::vector<std::pair<double, double>> covered;
             const int last = std::min<int>(s.PlanElemNext(1, floor) - 1, s.PlanElem.UBound(3));
             for (int e = 1; e <= last; ++e) {
                 const int code = s.PlanElem(5, floor, e);
                 if (code <= 0 || isBayWindowVariant(code) ||
-                    !(isFullWall(code) || takesWallPlace(code)))
+                    !(isFullWall(code) || takesWallPlace(code)) ||
+                    (code % 100 == 18 && height > waistTop))
                     continue;
                 // Both ends on the line's own line, within a unit.
                 auto across = [&](double x, double y) {
@@ -180,7 +188,6 @@ std::optional<std::pair<double, double>> NewPass::upperWallRun(int line) const {
             if (from <= kOverhangReach && to >= length - kOverhangReach && to - from >= length / 2)
                 return std::pair{from, to};
         }
-        base += storey;
     }
     return std::nullopt;
 }

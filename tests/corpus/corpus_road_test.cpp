@@ -164,9 +164,48 @@ struct FaceCount {
 // The differences the reference finds on the CI houses' faces today, with or without ridge
 // tiles, by "Cnn face" (faces not listed have none). A face may come to differ less, never
 // more. Each entry says what the difference is and why a designer accepts the drawing there.
+//
+// The reference closes a verge's overhang past the gable wall down to the fascia's foot at its
+// lower end, which the generator no longer does: the overhang is open underneath, and the side
+// eave's end under it (its eave line, fascia and struts) and a wing's fascia and tiles seen
+// through it are drawn. The reference finds those lines drawn through its closure or off its
+// edges on these faces; each entry is the side eave's end or the wing's eave under the verge.
 const std::map<std::string, FaceCount>& knownDifferences() {
-    static const std::map<std::string, FaceCount> known{};
+    static const std::map<std::string, FaceCount> known{
+        {"C05 2", {0, 0, 1}},
+        {"C07 2", {3, 0, 1}},
+        {"C07 4", {0, 0, 1}},
+        {"C08 1", {6, 0, 2}},
+        {"C11 3", {0, 0, 2}},
+        {"C19 4", {0, 0, 1}},
+        {"C22 1", {0, 0, 4}},
+        {"C23 3", {0, 0, 1}},
+        {"C31 4", {0, 0, 2}},
+        {"C35 3", {0, 0, 1}},
+        {"C36 1", {8, 0, 4}},
+        {"C48 2", {0, 0, 1}},
+        {"C48 3", {0, 0, 1}},
+        // The reference draws a free porch column at its width wherever it stands; a column in
+        // line with an outer wall is drawn no wider than the wall, so that none of it shows
+        // past the outline: C51's porch column behind the house, seen from the east.
+        {"C51 4", {0, 1, 0}},
+        // C45 face 2: the edges of the balcony's corner column above its waist wall, 240 units:
+        // the reference raises the column to the lean-to's top beside it, which only reaches
+        // part of it; the elevation ends it at the waist wall's top, carrying nothing.
+        {"C45 2", {0, 2, 0}},
+        // C09, C10 and C12 face 1: the reference stands a free porch column no higher than its
+        // floor's eave; under a gable's verge running on high over it the column carries the
+        // verge and runs up to its barge board, and the reference misses its top at the eave.
+        {"C09 1", {0, 1, 0}},
+        {"C10 1", {0, 1, 0}},
+        {"C12 1", {0, 1, 0}}};
     return known;
+}
+// The differences allowed on face `face` of corpus house `number`.
+FaceCount knownDifference(int number, int face) {
+    const std::string key = tools::corpusHouse(number).name() + " " + std::to_string(face);
+    const auto it = knownDifferences().find(key);
+    return it == knownDifferences().end() ? FaceCount{0, 0, 0} : it->second;
 }
 
 struct Generated {
@@ -336,7 +375,8 @@ TEST(CorpusRoad, AStemsRoofRunningIntoTheMainBlockDrawsNothingOnItsWall) {
     // reference finds no line off the house's edges.
     for (int number : {19, 7}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(4, g.drawn(4)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(4, g.drawn(4)).offEdge.size()), knownDifference(number, 4).offEdge)
+            << "C" << number;
     }
 }
 
@@ -346,7 +386,9 @@ TEST(CorpusRoad, AWingsRidgeDyingIntoTheMainRoofHasNoEndMarkSeenFromThere) {
     // leaves the main roof, which is no end of it. The reference finds no mark off an end.
     for (auto [number, face] : {std::pair{6, 2}, std::pair{10, 3}}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).offEdge.size()),
+                  knownDifference(number, face).offEdge)
+            << "C" << number;
     }
 }
 
@@ -387,41 +429,35 @@ TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     // rode over the wing gable's verge. The reference finds no tiles or mark behind the verge.
     for (auto [number, face] : {std::pair{5, 2}, std::pair{11, 3}, std::pair{22, 1}}) {
         const Generated g(tools::corpusHouse(number), true);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).offEdge.size(), 0u) << "C" << number;
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).offEdge.size()),
+                  knownDifference(number, face).offEdge)
+            << "C" << number;
     }
 }
 
-TEST(CorpusRoad, AWingsEaveTuckedUnderAVergesOverhangIsHiddenByTheEaveBoxsEnd) {
-    // C05 and C41 face 2, C11 face 3 at both verge ends: a wing's roof runs in under the main
-    // roof's side eave, and its fascia and tile lines hung in the air under the main verge's
-    // overhang, between the gable wall's corner and the verge's lower end, down to the main
-    // fascia's foot. The end of the main eave's box closes that overhang and hides them. In
-    // C07 face 4 the wing's eave lies in the gable wall's plane, under the overhang, and is
-    // hidden too; the reference finds every face clean, C18 face 4 (a wall standing far behind
-    // the closure, its foot just above the closure's) among them.
+TEST(CorpusRoad, TheSideEavesEndUnderAVergeIsDrawn) {
+    // At a gable end the side eave's box ends under the verge's lower end: its eave line, the
+    // fascia's lines and the short struts up to the verge's underside stand in the open overhang
+    // between the gable wall's corner and the verge's end, with nothing in front of them. C04
+    // face 4 (a wing's gable), C11 face 3 at both verge ends, C22 face 1 and C48 face 2.
     struct Case {
         int number, face;
-        double x0, x1;  // the overhang's stretch in face x, inside its ends
+        double x0, x1, z0, z1;  // the overhang's stretch in face x and the eave box's band
     };
-    for (const Case& c : {Case{5, 2, 7280, 7730}, Case{41, 2, 7280, 7730}, Case{11, 3, 7775, 8215},
-                          Case{11, 3, 2985, 3425}}) {
-        for (bool noshi : {true, false}) {
-            const Generated g(tools::corpusHouse(c.number), noshi);
-            for (const elevref::Drawn& d : g.drawn(c.face)) {
-                if (d.x1 != d.x2 && d.z1 != d.z2) continue;  // the verge's own sloping boards
-                const double mx = (d.x1 + d.x2) / 2, mz = (d.z1 + d.z2) / 2;
-                EXPECT_FALSE(mx > c.x0 && mx < c.x1 && mz > 4490 && mz < 4630)
-                    << "C" << c.number << " face " << c.face << ": " << d.x1 << " " << d.z1 << " "
-                    << d.x2 << " " << d.z2;
-            }
+    for (const Case& c : {Case{4, 4, 5640, 5900, 4490, 4540}, Case{11, 3, 7790, 8060, 4580, 4625},
+                          Case{11, 3, 3140, 3410, 4580, 4625}, Case{22, 1, 4190, 4460, 4490, 4540},
+                          Case{48, 2, 7540, 7820, 4580, 4625}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        int across = 0, struts = 0;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            const double a = std::min(d.x1, d.x2), b = std::max(d.x1, d.x2);
+            if (d.z1 == d.z2 && d.z1 >= c.z0 && d.z1 <= c.z1 && a <= c.x0 && b >= c.x1) ++across;
+            if (d.x1 == d.x2 && d.x1 > c.x0 && d.x1 < c.x1 && std::max(d.z1, d.z2) >= c.z0 &&
+                std::max(d.z1, d.z2) <= c.z1)
+                ++struts;
         }
-    }
-    for (auto [number, face] :
-         {std::pair{5, 2}, std::pair{11, 3}, std::pair{7, 4}, std::pair{18, 4}, std::pair{22, 1}}) {
-        const Generated g(tools::corpusHouse(number), true);
-        const elevref::FaceComparison r = g.compare(face, g.drawn(face));
-        EXPECT_EQ(r.through.size() + r.missing.size() + r.offEdge.size(), 0u)
-            << "C" << number << " face " << face;
+        EXPECT_GE(across, 2) << "C" << c.number << " face " << c.face << " at " << c.x0;
+        EXPECT_GE(struts, c.number == 48 ? 0 : 1) << "C" << c.number << " face " << c.face;
     }
 }
 
@@ -440,17 +476,15 @@ TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
 }
 
 TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
-    // C10 face 1: a porch column in front of the main block's gable end ends at the beam at its
-    // eave, the verge running on high over it; C15 faces 1 and 4: a porch column under a
-    // balcony's corner ends at the waist walls' foot, half of it standing out past the
-    // balcony's side. Their tops were left open, in the air or under nothing. The top is drawn
-    // across the column where nothing lies over it (face x, z as drawn).
+    // C15 faces 1 and 4: a porch column under a balcony's corner ends at the waist walls'
+    // foot, half of it standing out past the balcony's side. Its top was left open, under
+    // nothing. The top is drawn across the column where nothing lies over it (face x, z as
+    // drawn).
     struct Case {
         int number, face;
         double x0, x1, z;
     };
-    for (const Case& c : {Case{10, 1, 5568, 5632, 4304}, Case{15, 1, 5835, 5907, 4670},
-                          Case{15, 4, 3164, 3236, 4670}}) {
+    for (const Case& c : {Case{15, 1, 5835, 5907, 4670}, Case{15, 4, 3164, 3236, 4670}}) {
         const Generated g(tools::corpusHouse(c.number), true);
         bool top = false;
         for (const elevref::Drawn& d : g.drawn(c.face))
@@ -458,13 +492,36 @@ TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
                           std::max(d.x1, d.x2) >= c.x1 - 2);
         EXPECT_TRUE(top) << "C" << c.number << " face " << c.face;
     }
+    // C09, C10 and C12 face 1: a porch column under a gable's verge that runs on high over it
+    // carries the verge: its edges run up from the ground to the barge board's foot over each
+    // (z as drawn), not only to the beam at the eave, where its top hung in the air.
+    struct Up {
+        int number;
+        double left, right, leftTop, rightTop, eave;
+    };
+    for (const Up& c : {Up{9, 4851, 4909, 3970, 3947, 4470}, Up{10, 5568, 5632, 3421, 3421, 4304},
+                        Up{12, 5571, 5629, 3586, 3586, 4470}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        int edges = 0;
+        for (const elevref::Drawn& d : g.drawn(1)) {
+            const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
+            if (d.x1 == d.x2 && hi == 6150)
+                edges +=
+                    (d.x1 == c.left && lo == c.leftTop) || (d.x1 == c.right && lo == c.rightTop);
+            EXPECT_FALSE(d.z1 == c.eave && d.z2 == c.eave && std::min(d.x1, d.x2) >= c.left - 2 &&
+                         std::max(d.x1, d.x2) <= c.right + 2)
+                << "C" << c.number << ": a top at the eave";
+        }
+        EXPECT_EQ(edges, 2) << "C" << c.number;
+    }
     // The reference finds no edge left out on the faces with such columns.
     for (auto [number, face] :
          {std::pair{9, 1}, std::pair{10, 1}, std::pair{12, 1}, std::pair{15, 1}, std::pair{15, 4},
           std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1}, std::pair{39, 1},
           std::pair{39, 4}}) {
         const Generated g(tools::corpusHouse(number), false);
-        EXPECT_EQ(g.compare(face, g.drawn(face)).missing.size(), 0u)
+        EXPECT_LE(int(g.compare(face, g.drawn(face)).missing.size()),
+                  knownDifference(number, face).missing)
             << "C" << number << " face " << face;
     }
 }
@@ -587,9 +644,7 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
                 const std::string key = h.name() + " " + std::to_string(face);
                 SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
                 const elevref::FaceComparison c = g.compare(face, g.drawn(face));
-                const auto it = knownDifferences().find(key);
-                const FaceCount allowed =
-                    it == knownDifferences().end() ? FaceCount{0, 0, 0} : it->second;
+                const FaceCount allowed = knownDifference(number, face);
                 EXPECT_LE(int(c.through.size()), allowed.through);
                 EXPECT_LE(int(c.missing.size()), allowed.missing);
                 EXPECT_LE(int(c.offEdge.size()), allowed.offEdge);
@@ -656,9 +711,10 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                 SCOPED_TRACE(h.name() + " face " + std::to_string(face) +
                              (noshi ? " with ridge tiles" : ""));
                 const elevref::FaceComparison r = g.compare(face, g.drawn(face));
-                EXPECT_EQ(r.missing.size(), 0u);
-                EXPECT_EQ(r.through.size(), 0u);
-                EXPECT_EQ(r.offEdge.size(), 0u);
+                const FaceCount allowed = knownDifference(c.number, face);
+                EXPECT_LE(int(r.missing.size()), allowed.missing);
+                EXPECT_LE(int(r.through.size()), allowed.through);
+                EXPECT_LE(int(r.offEdge.size()), allowed.offEdge);
             }
         }
 }
@@ -703,6 +759,70 @@ TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
             << d.x1 << " " << d.z1 << " " << d.x2 << " " << d.z2;
     }
     EXPECT_TRUE(pastTheEnd);
+}
+
+TEST(CorpusRoad, AColumnInLineWithAnOuterWallIsNoWiderThanTheWall) {
+    // A column at the end of the walls' line is drawn no wider than the wall there: the corner
+    // line runs straight on down it. C51: the free porch column stands on the line of the west
+    // and south walls; its outer edge stands on the house's corner in faces 1 and 2 (3200, 7280),
+    // not half a column outside it (3170, 7310), and behind the house in faces 3 and 4 nothing
+    // of it shows past the outline (8030, 3890). C13 face 1: the porch's corner column under
+    // the balcony keeps the corner line at 5835, in line with the wall above, and the base line
+    // runs on to it.
+    struct Case {
+        int number, face;
+        double corner, past, top;  // the corner line's face x (0: none), the stray one's
+    };
+    for (const Case& c :
+         {Case{51, 1, 3200, 3170, 4623}, Case{51, 2, 7280, 7310, 4623}, Case{51, 3, 0, 8030, 4623},
+          Case{51, 4, 0, 3890, 4623}, Case{13, 1, 5835, 5867, 4504}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        bool corner = false;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            if (d.x1 != d.x2 || std::min(d.z1, d.z2) > c.top || std::max(d.z1, d.z2) < 6150)
+                continue;
+            corner = corner || d.x1 == c.corner;
+            EXPECT_NE(d.x1, c.past) << "C" << c.number << " face " << c.face;
+        }
+        EXPECT_EQ(corner, c.corner != 0) << "C" << c.number << " face " << c.face;
+    }
+}
+
+TEST(CorpusRoad, ABalconysCornerColumnEndsAtTheWaistWallsTop) {
+    // C45: the balcony's south-east corner column stands in its waist walls beside the
+    // lean-to, whose top runs past it along the balcony's side. It carries nothing and ends at
+    // the waist wall's top (z 3776): no edge of it rises on towards the lean-to's top (3536),
+    // across floor 2's wall behind on face 1 (x 6048) or seen over the balcony on face 2.
+    const Generated g(tools::corpusHouse(45), true);
+    for (int face : {1, 2})
+        for (const elevref::Drawn& d : g.drawn(face))
+            EXPECT_FALSE(d.x1 == d.x2 && std::min(d.z1, d.z2) < 3766 &&
+                         std::max(d.z1, d.z2) > 3546 && d.x1 > (face == 1 ? 5960 : 7400) &&
+                         d.x1 < (face == 1 ? 6078 : 7530))
+                << "face " << face << ": " << d.x1 << " " << d.z1 << " " << d.z2;
+}
+
+TEST(CorpusRoad, ALeanTosTopStandingFreeOfTheWallsAboveKeepsItsRidgeTiles) {
+    // A lean-to's top keeps its tile stack where no wall rises above it. C45 face 2 (and C64
+    // face 4): the top runs along the balcony's side 240 units above the waist wall's top, free
+    // over it, seen over the balcony's front from 6560 to 7520. C31 face 2: the top's piece past
+    // floor 3's end wall, where only floor 2's walls lie under it.
+    struct Case {
+        int number, face;
+        double x0, x1, z0, z1;  // the stretch of the stack
+    };
+    for (const Case& c : {Case{45, 2, 6600, 7480, 3420, 3470}, Case{64, 4, 3720, 5080, 3420, 3470},
+                          Case{31, 2, 6835, 7195, 1840, 1890}}) {
+        const Generated g(tools::corpusHouse(c.number), true);
+        double covered = 0;
+        for (const elevref::Drawn& d : g.drawn(c.face)) {
+            if (d.line != FaceLine::RidgeTiles || d.z1 != d.z2 || d.z1 < c.z0 || d.z1 > c.z1)
+                continue;
+            covered = std::max(covered, std::min(std::max(d.x1, d.x2), c.x1) -
+                                            std::max(std::min(d.x1, d.x2), c.x0));
+        }
+        EXPECT_GE(covered, c.x1 - c.x0) << "C" << c.number << " face " << c.face;
+    }
 }
 
 TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {

@@ -629,6 +629,112 @@ TEST(ClickHouses, ARidgeRunningOutOfAWallIsWallSideOnlyAlongTheWall) {
     EXPECT_FALSE(levelAt(h.face(1), ridgeZ - 70).empty()) << listed(h.face(1));
 }
 
+// One floor of 5 × 3 modules under a hip, its outer walls 柱+壁+柱 entered corner to corner, with
+// two bay windows half a module deep, each with its 出窓 room and its fitting: on the south wall
+// one entered as the palette offers it (引違戸入力 › 出窓２枚戸 on the main wall), on the north
+// wall one of its parts (出窓腰壁 on the main wall, 出窓壁 for its sides, 出窓２枚戸 across its
+// front).
+void twoBaysHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 6), at(0, 6)});
+    b.slidingDoor(4, at(2, 6), at(4, 6));
+    b.wall(7, at(6, 0), at(8, 0));
+    b.wall(5, at(6, 0), at(6, -1));
+    b.wall(5, at(8, -1), at(8, 0));
+    b.slidingDoor(4, at(6, -1), at(8, -1));
+    b.fittingMode(1);
+    b.external(at(2, 6), at(4, 6), {900, 1800, {kInsectScreen}});
+    b.external(at(6, -1), at(8, -1), {900, 1800, {kInsectScreen}});
+    b.planMode(1);
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(10, 6));
+    b.room(18, at(2, 6), at(4, 7));
+    b.room(18, at(6, -1), at(8, 0));
+    hips(b, {{1, 0, 0, 10, 6}});
+}
+
+TEST(ClickHouses, ABayWindowIsTheSameBoxHoweverItIsEntered) {
+    ClickHouse h("BAYS", 1, 1820, twoBaysHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // Each bay's box stands from z 4843 to 5398 (its top and bottom boards) a module wide on
+    // the face that looks at it, the palette's on face 1 (from the south) and the other on face
+    // 3 (from the north), both at face x 4160 to 5120; on faces 2 and 4 both stand out half a
+    // module past the house's side, at 3680 to 4160 and 7040 to 7520. The wall goes
+    // on above and below each: no end line runs from the eave down past the box, and the
+    // foundation's top (z 5886) runs on under it.
+    struct Box {
+        int face, x0, x1;
+    };
+    auto box = [&](const Box& b) {
+        const std::vector<Elem> f = h.face(b.face);
+        auto across = [&](int z) {
+            for (const Elem& e : f)
+                if (e[1] == z && e[3] == z && std::min(e[0], e[2]) == b.x0 &&
+                    std::max(e[0], e[2]) == b.x1)
+                    return true;
+            return false;
+        };
+        return across(4843) && across(5398);
+    };
+    for (const Box& b : {Box{1, 4160, 5120}, Box{3, 4160, 5120}, Box{2, 3680, 4160},
+                         Box{2, 7040, 7520}, Box{4, 3680, 4160}, Box{4, 7040, 7520}})
+        EXPECT_TRUE(box(b)) << "face " << b.face << " " << b.x0 << ": " << listed(h.face(b.face));
+    for (int face : {1, 3}) {
+        for (const Elem& e : h.face(face))
+            EXPECT_FALSE(e[0] == e[2] && std::min(e[1], e[3]) < 4843 &&
+                         std::max(e[1], e[3]) > 5398 && e[0] > 4000 && e[0] < 6200)
+                << "face " << face << ": " << listed({e});
+        EXPECT_EQ(levelAt(h.face(face), 5886).size(), 1u) << listed(levelAt(h.face(face), 5886));
+    }
+}
+
+// The two bays of twoBaysHouse at the house's corners: the palette's at the south wall's east
+// end, the other at the north wall's west end.
+void cornerBaysHouse(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 6), at(0, 6)});
+    b.slidingDoor(4, at(8, 6), at(10, 6));
+    b.wall(7, at(0, 0), at(2, 0));
+    b.wall(5, at(0, 0), at(0, -1));
+    b.wall(5, at(2, -1), at(2, 0));
+    b.slidingDoor(4, at(0, -1), at(2, -1));
+    b.fittingMode(1);
+    b.external(at(8, 6), at(10, 6), {900, 1800, {kInsectScreen}});
+    b.external(at(0, -1), at(2, -1), {900, 1800, {kInsectScreen}});
+    b.planMode(1);
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(10, 6));
+    b.room(18, at(8, 6), at(10, 7));
+    b.room(18, at(0, -1), at(2, 0));
+    hips(b, {{1, 0, 0, 10, 6}});
+}
+
+TEST(ClickHouses, ABayAtTheHousesCornerKeepsTheCornerLine) {
+    ClickHouse h("CBAYS", 1, 1820, cornerBaysHouse);
+    ASSERT_TRUE(h.saved);
+    ASSERT_TRUE(h.generate(true));
+    // The corner beside each bay (face x 8000 on face 1 from the south and on face 3 from the
+    // north) runs from the fascia's foot (z 4536) down to the foundation's top (z 5886), past
+    // the bay's box (7040 to 8000, z 4843 to 5398).
+    for (int face : {1, 3}) {
+        std::vector<std::pair<int, int>> pieces;
+        bool box = false;
+        for (const Elem& e : h.face(face)) {
+            if (e[0] == 8000 && e[2] == 8000)
+                pieces.push_back({std::min(e[1], e[3]), std::max(e[1], e[3])});
+            box = box || (e[1] == 4843 && e[3] == 4843 && std::min(e[0], e[2]) == 7040 &&
+                          std::max(e[0], e[2]) == 8000);
+        }
+        std::sort(pieces.begin(), pieces.end());
+        int reached = 4536;
+        for (const auto& [from, to] : pieces)
+            if (from <= reached) reached = std::max(reached, to);
+        EXPECT_GE(reached, 5886) << "face " << face << ": " << listed(h.face(face));
+        EXPECT_TRUE(box) << "face " << face;
+    }
+}
+
 TEST(ClickHouses, AnEaveAlongABayWindowKeepsItsFascia) {
     ClickHouse h("BAYEAV", 1, 1820, bayUnderTheEaveHouse);
     ASSERT_TRUE(h.saved);
@@ -920,32 +1026,44 @@ TEST(ClickHouses, AnUpperCornerStopsAtTheWaistWallGoingOnInItsLine) {
 
 TEST(ClickHouses, PorchColumnsEndUnderWhatTheyCarry) {
     // Face 1 (from the south): the porch columns' edges stand at face x 4608, 4672, 6528 and
-    // 6592, from the ground (z 6150), each column at its width where it stands, under the
-    // balcony as under the gable: under the balcony the outer edges stand half a column past
-    // the ends of its front above them (4640 and 6560). Under the gable they end at the ground
-    // floor's eave (z 4304), not up under the roof's slopes near its ridge; under the balcony
-    // they end at its front's foot (z 4504), 200 below floor 2's base, not up in the balcony
-    // front.
+    // 6592, from the ground (z 6150); under the balcony the outer ones stand flush with the ends
+    // of its front above them, at 4640 and 6560. Under the gable's verge, which the roof carries
+    // out over the porch, they carry the verge and end at its barge board's foot over each edge
+    // (z 3997 outside, 3972 nearer the ridge), not at the eave under it (z 4304) nor up at the
+    // roof's line; under the balcony they end at its front's foot (z 4504), 200 below floor 2's
+    // base, not up in the balcony front.
     struct Case {
         const char* name;
         int floors;
         void (*enter)(tools::HouseBuilder&);
-        int top;
+        std::array<int, 4> tops;
         std::array<int, 4> edges;
     };
     for (const Case& c :
-         {Case{"GPORCH", 1, &gablePorchHouse, 4304, {4608, 4672, 6528, 6592}},
-          Case{"BPORCH", 2, &porchUnderABalconyHouse, 4504, {4608, 4672, 6528, 6592}}}) {
+         {Case{"GPORCH", 1, &gablePorchHouse, {3997, 3972, 3972, 3997}, {4608, 4672, 6528, 6592}},
+          Case{"BPORCH",
+               2,
+               &porchUnderABalconyHouse,
+               {4504, 4504, 4504, 4504},
+               {4640, 4672, 6528, 6560}}}) {
         ClickHouse h(c.name, c.floors, 1820, c.enter);
         ASSERT_TRUE(h.saved) << c.name;
         ASSERT_TRUE(h.generate(true)) << c.name;
-        for (int x : c.edges) {
+        for (size_t k = 0; k < c.edges.size(); ++k) {
+            const int x = c.edges[k];
             std::vector<int> tops;
             for (const Elem& e : h.face(1))
                 if (e[0] == x && e[2] == x && std::max(e[1], e[3]) == 6150 &&
                     std::min(e[1], e[3]) < 6000)  // not the end of the porch's slab
                     tops.push_back(std::min(e[1], e[3]));
-            EXPECT_EQ(tops, std::vector<int>{c.top}) << c.name << " x " << x;
+            EXPECT_EQ(tops, std::vector<int>{c.tops[k]}) << c.name << " x " << x;
+        }
+        if (std::string(c.name) == "BPORCH") {
+            // Nothing of a column juts out past the balcony front's ends.
+            for (const Elem& e : h.face(1))
+                EXPECT_FALSE(e[0] == e[2] && (e[0] == 4608 || e[0] == 6592) &&
+                             std::max(e[1], e[3]) == 6150)
+                    << listed(h.face(1));
         }
     }
 }
@@ -957,25 +1075,16 @@ TEST(ClickHouses, ABalconysColumnsLieInItsParapet) {
     // Floor 2's base lies at z 4304, the waist walls' top at 3776, the lean-to's top edge at
     // 3536. The parapet in front runs from face x 3200 to 6080 on face 1 (from the south) and
     // from 6560 to 7520 on face 2 (from the west), a column at its outer end or ends: the columns
-    // stand in it and do not show on its face, and floor 2's corner behind it stops at its top.
-    // The column at the balcony's south-east corner stands under the lean-to's top edge, which
-    // bears on it: it rises out of the parapet up to the lean-to's top (its west edge on face 1
-    // at x 6048, its edge beside the west column on face 2 at x 7488), the others do not.
-    for (const auto& [face, from, to, bearing] :
-         {std::tuple{1, 3200, 6080, 6048}, std::tuple{2, 6560, 7520, 7488}}) {
-        std::vector<Elem> verticals, risen;
+    // stand in it and neither rise above it (the lean-to beside the balcony carries neither) nor
+    // show on its face, and floor 2's corner behind it stops at its top.
+    for (const auto& [face, from, to] : {std::tuple{1, 3200, 6080}, std::tuple{2, 6560, 7520}}) {
+        std::vector<Elem> verticals;
         for (const Elem& e : h.face(face))
             if (e[0] == e[2]) verticals.push_back(e);
         auto inTheParapet = [from = from, to = to](double x, double z) {
-            return x > from + 2 && x < to - 2 && z > 3776 + 10 && z < 4304 - 10;
+            return x > from + 2 && x < to - 2 && z > 3536 + 10 && z < 4304 - 10;
         };
         EXPECT_EQ(listed(face_regions::elementsThrough(verticals, inTheParapet)), "") << face;
-        auto aboveTheParapet = [from = from, to = to](double x, double z) {
-            return x > from + 2 && x < to - 2 && z > 3536 + 10 && z < 3776 - 10;
-        };
-        EXPECT_EQ(listed(face_regions::elementsThrough(verticals, aboveTheParapet)),
-                  listed({{bearing, 3536, bearing, 3776, 0}}))
-            << face;
     }
     // Face 1: floor 2's corner beside the lean-to (x 6080) runs from the fascia's foot (z 2953);
     // below the lean-to's verge board (its foot at z 3601) the wall under the lean-to ends there
@@ -1098,25 +1207,27 @@ TEST(ClickHouses, AWallsTopSteppingFromALeanTosVergeToALowerRoofIsAnEdge) {
     }
 }
 
-TEST(ClickHouses, AFreePorchColumnAtARecessCornerIsDrawnAtItsWidth) {
+TEST(ClickHouses, AFreePorchColumnAtARecessCornerStandsFlushWithTheOutline) {
     // RPORCH: the column at the recess's outer corner stands on the line of the walls seen
-    // end-on there, the house's corner: face x 7520 on face 1 (from the south) and 4160 on
-    // face 4 (from the east), where it stands in front of the house. It is drawn at its width
-    // where it stands, centred on that line, its edges 32 either side: the outer one runs down
-    // to the ground, the one in front of the house's foundation to the foundation's top.
+    // end-on there, the house's corner on every face: face x 7520 on face 1 (from the south),
+    // 7040 on face 2, 3680 on face 3 and 4160 on face 4. Nothing of it stands past that line.
     ClickHouse h("RPORCH", 1, 1820, recessPorchHouse);
     ASSERT_TRUE(h.saved);
     ASSERT_TRUE(h.generate(true));
     struct Case {
-        int face, x, foot;
+        int face, corner, past;
+        bool seen;  // the column stands in front of the house, not behind it
     };
-    for (const Case& c :
-         {Case{1, 7488, 5886}, Case{1, 7552, 6150}, Case{4, 4128, 6150}, Case{4, 4192, 5886}}) {
-        bool down = false;
-        for (const Elem& e : h.face(c.face))
-            down = down || (e[0] == c.x && e[2] == c.x && std::min(e[1], e[3]) < 5000 &&
-                            std::max(e[1], e[3]) == c.foot);
-        EXPECT_TRUE(down) << "face " << c.face << " x " << c.x << ": " << listed(h.face(c.face));
+    for (const Case& c : {Case{1, 7520, 7552, true}, Case{2, 7040, 7072, false},
+                          Case{3, 3680, 3648, false}, Case{4, 4160, 4128, true}}) {
+        bool toTheGround = false;
+        for (const Elem& e : h.face(c.face)) {
+            if (e[0] != e[2]) continue;
+            EXPECT_NE(e[0], c.past) << "face " << c.face << ": " << listed({e});
+            toTheGround = toTheGround || (e[0] == c.corner && std::min(e[1], e[3]) < 5000 &&
+                                          std::max(e[1], e[3]) == 6150);
+        }
+        EXPECT_EQ(toTheGround, c.seen) << "face " << c.face << ": " << listed(h.face(c.face));
     }
 }
 
