@@ -57,8 +57,10 @@ std::vector<BayRun> bayOutlineRuns(const AppState& s, int floor) {
         else
             corners = {{f(1), f(2)}, {f(3), f(2)}, {f(3), f(4)}, {f(1), f(4)}};
         for (size_t k = 0; k < corners.size(); ++k) {
-            const auto [ax, ay] = corners[k];
-            const auto [bx, by] = corners[(k + 1) % corners.size()];
+            // Plain values, not structured bindings: the runs' lambda captures them.
+            const double ax = corners[k].first, ay = corners[k].second;
+            const double bx = corners[(k + 1) % corners.size()].first,
+                         by = corners[(k + 1) % corners.size()].second;
             const Side side{ax, ay, bx, by};
             const double len = std::hypot(bx - ax, by - ay);
             if (len < kShortest) continue;
