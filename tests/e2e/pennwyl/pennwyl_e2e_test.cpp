@@ -36,6 +36,7 @@
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
+#include "support/hang_guard.h"
 #include "support/many_scan_jpeg.h"
 #include "support/own_process.h"
 #include "support/text_fit.h"
@@ -467,9 +468,10 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
         f.close();
         p.messages.shown.clear();
         const double peak = peakMegabytes();
-        const std::clock_t before = std::clock();
+        // The reader refuses the file from its markers (tests/paint), before any decoding.
+        const double before = testing_support::processorSeconds();
         p.frame->FilLOAD2(file.toStdString());
-        EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 1.5);
+        testing_support::expectNoHang(before, 1.5);
         EXPECT_LT(peakMegabytes() - peak, 200);  // no picture of the header's size was made
         EXPECT_FALSE(p.frame->canvas());
         ASSERT_EQ(p.messages.shown.size(), 1u);
