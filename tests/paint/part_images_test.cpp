@@ -83,7 +83,7 @@ TEST(Metafile, TextIsDrawnWithTheLibrarysFonts) {
     Metafile m;
     m.font(240, "Arial");
     m.record(0x0209, {0, 0});  // black text
-    m.text(100, 100, "Part 12");
+    m.text(100, 100, "Room 12");
     QImage img;
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
     EXPECT_GT(darkPixels(img, 128), 10) << "no text drawn: are the URW fonts installed?";
