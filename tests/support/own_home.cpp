@@ -8,15 +8,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
 
+// A death test's child, the program run again to die, ends without running destructors: it
+// stays in the home and runtime folder of the program that runs it, which removes them.
+bool inDeathTestChild() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return args.find("--gtest_internal_run_death_test") != std::string::npos;
+}
+
 struct OwnHome {
     std::string home;
     std::string runtime;  // empty where none could be made
+    bool owned = !inDeathTestChild();
 
     OwnHome() {
+        if (!owned) return;
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/suite-test-home-XXXXXX";
         if (!mkdtemp(pattern.data())) {
@@ -43,6 +55,7 @@ struct OwnHome {
     }
 
     ~OwnHome() {
+        if (!owned) return;
         std::error_code ignored;
         std::filesystem::remove_all(home, ignored);
         if (!runtime.empty()) std::filesystem::remove_all(runtime, ignored);
