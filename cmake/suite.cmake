@@ -163,3 +163,15 @@ function(suite_moc_windows dir)
     suite_moc_windows(${sub})
   endforeach()
 endfunction()
+
+# suite_without_false_warning(WARNING file...): compiles the named files (paths from the source
+# root) without one GCC warning, for the units where GCC 12 gives it falsely over libstdc++'s
+# own inlined code; a pragma around our line does not reach a warning raised in the inlined
+# header. Every other unit keeps the warning.
+function(suite_without_false_warning warning)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(folder ${CMAKE_SOURCE_DIR}/${file} DIRECTORY)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/${file} DIRECTORY ${folder} APPEND
+                 PROPERTY COMPILE_OPTIONS -Wno-${warning})
+  endforeach()
+endfunction()

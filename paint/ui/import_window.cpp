@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "common/ui/path_text.h"
+
 namespace pennwyl {
 
 namespace {
@@ -52,6 +54,8 @@ TkpCad::TkpCad(PaintState& s, vb::MessageService& messages, QSize size, QWidget*
     pal.setColor(QPalette::Window, QColor(0xC0, 0xFF, 0xC0));
     Label3->setPalette(pal);
     Label3->setMinimumWidth(3375 / 15);
+    // The file's path takes the room the strip leaves, a long one with its middle left out.
+    Label3->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Label1 = new QLabel(QStringLiteral("0"));
     Label1->setObjectName("Label1");
     Label1->setMinimumWidth(720 / 15);
@@ -82,7 +86,7 @@ TkpCad::TkpCad(PaintState& s, vb::MessageService& messages, QSize size, QWidget*
 }
 
 void TkpCad::setPath(const std::string& path) {
-    Label3->setText(QString::fromStdString(path));
+    vb::showPath(Label3, QString::fromStdString(path));
 }
 
 bool TkpCad::Surface::drawn(long n) {

@@ -17,6 +17,7 @@
 #include "common/error_box.h"
 #include "common/program_resources.h"
 #include "common/ui/help_window.h"
+#include "common/ui/path_text.h"
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "paint/paint_tools.h"
@@ -310,7 +311,10 @@ void MDIPForm::StatusDsp() {
     StatusTexts t = statusTexts(canvas_->model.caption, p.width(), p.height(), p.bits,
                                 canvas_->model.view.zoom);
     const std::string* texts[] = {&t.fileName, &t.widthHeight, &t.bpp, &t.zoom, &t.size};
-    for (int i = 0; i < 5; ++i) status_[size_t(i)]->setText(QString::fromStdString(*texts[i]));
+    // The file name's label has a fixed width: a long path shows with its middle left out, so
+    // that the picture's own name shows.
+    vb::showPath(status_[0], QString::fromStdString(*texts[0]));
+    for (int i = 1; i < 5; ++i) status_[size_t(i)]->setText(QString::fromStdString(*texts[i]));
     layoutStatus();
 }
 
@@ -369,6 +373,7 @@ void MDIPForm::canvasOpened() {
 void MDIPForm::canvasClosed() {
     palette_->resetTools();
     for (QLabel* l : status_) l->clear();
+    vb::showPath(status_[0], QString());
     menus_ = menusWithoutCanvas();
     applyMenus();
 }
@@ -417,7 +422,7 @@ void MDIPForm::openPath(const std::string& path, int page) {
     ImageInfo header;
     if (readImageInfo(path, header) == 0 &&
         qint64(header.width) * header.height >= slowOpenPixels) {
-        status_[0]->setText("ﾌｧｲﾙを読み込んでいます...");
+        vb::showPath(status_[0], QStringLiteral("ﾌｧｲﾙを読み込んでいます..."));
         const QDeadlineTimer bound(2000);
         while (windowHandle() && !windowHandle()->isExposed() && !bound.hasExpired())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
@@ -548,8 +553,8 @@ void MDIPForm::FillSave2() {
     std::string path = jpegFileName(c->path);
     if (!canvas_) {
         MOUSEDEFAULT();
-        messages_.show({"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
-                        vb::Icon::None, 1});
+        messages_.show(
+            {"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok, vb::Icon::None, 1});
         return;
     }
     canvas_->GoSei();

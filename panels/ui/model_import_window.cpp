@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "common/steps.h"
+#include "common/ui/path_text.h"
 #include "common/ui/qt_text.h"
 #include "common/ui/text_room.h"
 #include "common/ui/twips.h"
@@ -123,7 +124,8 @@ void FormDXF::showModel(App& app, ModelImport& m, QWidget* parent) {
 
 void FormDXF::refresh() {
     const bool reading = m_.ReadState != kModelIdle;
-    label7_->setText(q(m_.label7));
+    // The model file's path in a label of fixed width: a long one with its middle left out.
+    vb::showPath(label7_, q(m_.label7));
     label1_->setText(q(m_.label1));
     ranges_[0]->setText(q(m_.label8));
     ranges_[1]->setText(q(m_.label9));

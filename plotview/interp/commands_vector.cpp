@@ -260,10 +260,9 @@ int Interpreter::hLT() {
         int type = intParams_[0];
         if (realParams_[0] < -8 || realParams_[0] > 8 || type < -8 || type > 8) {
             ReportRangeError(", line type error.");
-        } else if (n >= 2 && !(realParams_[1] > 0)) {
-            // A pattern's length is above zero: a line type of none leaves the one in use.
-            ReportRangeError(", pattern length error.");
         } else {
+            // A length of 0 or below is taken as it is: startPattern gives such a pattern under
+            // a pixel and draws it solid, and the clamp keeps its pixels within range.
             patSaved_ = pat_;
             pat_.lineType = type;
             if (n >= 2) pat_.patternLength = std::clamp(realParams_[1], -1e6, 1e6);

@@ -94,17 +94,18 @@ void FolderList::reveal() {
     header()->resizeSections(QHeaderView::ResizeToContents);
     updateGeometries();
     scrollToItem(open_, QAbstractItemView::PositionAtCenter);
-    // Deep folders stand far to the right: bring the open folder's icon and name into view,
-    // as wide as the list draws them (margins, icon and text).
+    // Deep folders stand far to the right, and centring the row centres the whole column, as
+    // wide as the longest name above: bring the open folder's icon and name into view, as wide
+    // as the list draws them (margins, icon and text), their end if it fits, never past their
+    // start.
     const QRect r = visualItemRect(open_);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const QModelIndex index = indexFromItem(open_);
     const int nameEnd = r.left() + itemDelegateForIndex(index)->sizeHint(option, index).width();
-    const int beyond = nameEnd - viewport()->width();
-    if (beyond > 0)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
-                                        std::min(beyond, std::max(0, r.left())));
+    int shift = std::max(0, nameEnd - viewport()->width());
+    if (r.left() - shift < 0) shift = r.left();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 void FolderList::showEvent(QShowEvent* e) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -97,6 +98,25 @@ TEST(SafeSave, WritesWholeContent) {
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), large);
 }
 
+// Whether a block written with O_DIRECT, as the save writes one, reaches a file in `folder`.
+bool takesDirectWrites(const fs::path& folder) {
+    const fs::path probe = folder / "probe";
+    const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY | O_DIRECT | O_CLOEXEC, 0644);
+    bool written = false;
+    if (fd >= 0) {
+        void* block = nullptr;
+        if (::posix_memalign(&block, 4096, 4096) == 0) {
+            std::memset(block, 0, 4096);
+            written = ::write(fd, block, 4096) == 4096;
+            std::free(block);
+        }
+        ::close(fd);
+    }
+    std::error_code ignored;
+    fs::remove(probe, ignored);
+    return written;
+}
+
 // A large file goes to the disk whole, in pieces of any size that fall across the buffers it
 // is written from, and past its first megabytes without being kept in the page cache.
 TEST(SafeSave, WritesALargeFileStraightToTheDisk) {
@@ -126,11 +146,10 @@ TEST(SafeSave, WritesALargeFileStraightToTheDisk) {
         ASSERT_EQ(::statfs(d.path.c_str(), &fsInfo), 0);
         Descriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_GE(fd.get(), 0);
-        const int probe = ::open((d.path / "probe").c_str(), O_CREAT | O_WRONLY | O_DIRECT, 0644);
-        const bool direct = probe >= 0 && fsInfo.f_type != TMPFS_MAGIC;
-        if (probe >= 0) ::close(probe);
-        fs::remove(d.path / "probe");
-        if (direct) {
+        // Where the file system takes no direct write (some take the flag and refuse the write,
+        // and the save goes through the page cache; tmpfs keeps every file in memory) the pages
+        // held are not the save's to choose, and only the content is checked.
+        if (fsInfo.f_type != TMPFS_MAGIC && takesDirectWrites(d.path)) {
             void* map = ::mmap(nullptr, content.size(), PROT_READ, MAP_SHARED, fd.get(), 0);
             ASSERT_NE(map, MAP_FAILED);
             const size_t page = size_t(::sysconf(_SC_PAGESIZE));

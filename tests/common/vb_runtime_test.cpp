@@ -6,11 +6,13 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -648,17 +650,27 @@ TEST(Beside, PiecesMadeOnTwoThreadsAreUsedInOrderEachOnce) {
         }
     // A piece failing on the caller's thread: its error comes out, the thread beside is joined.
     // The thread beside holds each piece it takes until the caller's has failed, so that the
-    // caller's thread comes to make a piece past the third however the two are scheduled.
+    // caller's thread comes to make a piece past the third however the two are scheduled; it
+    // holds a piece a second at most, so that work whose caller never fails ends, and fails
+    // here, instead of hanging.
     std::atomic<int> made = 0;
-    std::atomic<bool> callerFailed = false;
+    std::mutex failing;
+    std::condition_variable failed;
+    bool callerFailed = false;
     EXPECT_EQ(errorOf([&] {
                   makeInOrder(
                       kCount,
                       [&](size_t k) {
                           if (std::this_thread::get_id() != caller) {
-                              while (!callerFailed) std::this_thread::yield();
+                              std::unique_lock<std::mutex> hold(failing);
+                              failed.wait_for(hold, std::chrono::seconds(1),
+                                              [&] { return callerFailed; });
                           } else if (k > 3) {
-                              callerFailed = true;
+                              {
+                                  const std::lock_guard<std::mutex> tell(failing);
+                                  callerFailed = true;
+                              }
+                              failed.notify_all();
                               throwError(kErrDeviceIO);
                           }
                           ++made;

@@ -90,7 +90,9 @@ TEST_F(QtDialogTexts, ThePrintDialogAndItsPropertiesReadInJapanese) {
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(englishTexts(&dialog), "");
-    testing_support::expectTextFits(&dialog);
+    // The output file the dialog proposes lies in the home, however deep: its box scrolls to
+    // show the path's end, while every label and button must fit.
+    testing_support::expectTextFits(&dialog, {{QStringLiteral("filename")}});
     auto* properties = dialog.findChild<QAbstractButton*>(QStringLiteral("properties"));
     ASSERT_TRUE(properties);
     std::string inProperties = "not opened";

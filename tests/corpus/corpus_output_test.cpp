@@ -11,11 +11,12 @@
 #include <regex>
 
 #include "elevation/elevation_generation.h"
-#include "output/runs/dxf_export_run.h"
 #include "output/output_fixture.h"
-#include "output/runs/plot_run.h"
 #include "output/record_picture.h"
+#include "output/runs/dxf_export_run.h"
+#include "output/runs/plot_run.h"
 #include "output/sfc_checker.h"
+#include "support/hp2xx_run.h"
 #include "tools/common/house_corpus.h"
 
 using namespace brak;
@@ -95,7 +96,8 @@ void saveExportPicture(World& w, const QString& path) {
             if ((sheet.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
     const QImage cropped = sheet.copy(ink.adjusted(-8, -8, 8, 8));
-    EXPECT_TRUE(cropped.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(path, "PNG", 9))
+    EXPECT_TRUE(
+        cropped.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither).save(path, "PNG", 9))
         << path.toStdString();
 }
 
@@ -121,20 +123,11 @@ void roadOf(const tools::CorpusHouse& h) {
         ASSERT_TRUE(text.has_value());
         const fs::path plt = w.tmp.path / "sheet.hpgl";
         std::ofstream(plt, std::ios::binary) << *text;
-        const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
-        if (!hp2xx.isEmpty()) {
-            int code = -1;
-            const std::string out =
-                runTool(hp2xx,
-                        {"-m", "png", "-f", QString::fromStdString((w.tmp.path / "s.png").string()),
-                         QString::fromStdString(plt.string())},
-                        code);
-            EXPECT_EQ(code, 0) << out;
-            std::smatch m;
-            ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(HPGL commands read: +(\d+))")))
-                << out;
-            EXPECT_GT(std::stoi(m[1]), 400);
-            EXPECT_NE(out.find("HPGL command(s) ignored: 0"), std::string::npos) << out;
+        if (!testing_support::hp2xxProgram().isEmpty()) {
+            EXPECT_GT(testing_support::expectReadWhole(testing_support::runHp2xx(
+                          QString::fromStdString(w.tmp.path.string()), "s.png", {"-m", "png"},
+                          QString::fromStdString(plt.string()))),
+                      400);
         }
     }
     for (int format : {1, 3}) {

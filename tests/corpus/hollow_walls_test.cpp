@@ -323,16 +323,16 @@ TEST(HollowWalls, EveryWallOfAFloorIsOutlinedHoweverManyPiecesTheOpeningsCut) {
     EXPECT_EQ(fl.check(), "");
 }
 
+constexpr int kRandomFloors = 120;
+
 TEST(HollowWalls, RandomFloorsHaveEveryFaceInBothStyles) {
     // Floors of walls corner to corner, upright, level and at 45°, some over others, with doors
-    // and sliding doors on them, some copied onto themselves and saved; a fixed number of floors,
-    // fewer when they take longer than the CPU time given.
+    // and sliding doors on them, some copied onto themselves and saved: the same floors on
+    // every machine.
     std::mt19937 rng(62);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    const std::clock_t budget = std::clock() + 15 * CLOCKS_PER_SEC;
-    int floors = 0;
     std::string faults;
-    for (int round = 0; round < 120 && std::clock() < budget; ++round, ++floors) {
+    for (int round = 0; round < kRandomFloors; ++round) {
         Floor fl(2);
         if (round % 3 == 1) fl.app.s.ModuleMm = fl.app.s.PlanSetting(10) = 1820;
         struct W {
@@ -390,5 +390,4 @@ TEST(HollowWalls, RandomFloorsHaveEveryFaceInBothStyles) {
         if (!r.empty()) faults += "floor " + std::to_string(round) + ":\n" + r;
     }
     EXPECT_EQ(faults, "");
-    EXPECT_GE(floors, 10);
 }

@@ -4,11 +4,6 @@
 // picture (by hand, after looking at the picture).
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-
-#include <regex>
-
 #include "detail/element_table.h"
 #include "output/runs/detail_plot.h"
 #include "output/runs/sheet_layout.h"
@@ -16,6 +11,7 @@
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
 #include "project/drawing_load.h"
+#include "support/hp2xx_run.h"
 
 using namespace brak;
 using namespace output_test;
@@ -156,16 +152,9 @@ TEST(DetailPlot, GoldenPlotReadByHp2xx) {
         img.image.save(QString::fromStdString(kGolden + "detail_a3.hpgl.png"));
     }
     EXPECT_EQ(hpgl, slurp(kGolden + "detail_a3.hpgl"));
-    const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
-    if (hp2xx.isEmpty()) GTEST_SKIP() << "hp2xx absent";
+    if (testing_support::hp2xxProgram().isEmpty()) GTEST_SKIP() << "hp2xx absent";
     TempDir tmp;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(hp2xx, {"-m", "png", "-f", QString::fromStdString((tmp.path / "d.png").string()),
-                    QString::fromStdString(kGolden + "detail_a3.hpgl")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const std::string out = p.readAll().toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << out;
-    EXPECT_NE(out.find("HPGL command(s) ignored: 0"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex(R"(Unexpected event\(s\): +0\b)"))) << out;
+    testing_support::expectReadWhole(
+        testing_support::runHp2xx(QString::fromStdString(tmp.path.string()), "d.png", {"-m", "png"},
+                                  QString::fromStdString(kGolden + "detail_a3.hpgl")));
 }

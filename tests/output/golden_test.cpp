@@ -7,17 +7,15 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "output/runs/plot_run.h"
 #include "output/runs/sheet_layout.h"
 #include "output_fixture.h"
 #include "plotview/raster/image_render.h"
+#include "support/hp2xx_run.h"
 
 using namespace brak;
 using namespace output_test;
@@ -143,21 +141,12 @@ TEST(GoldenSheet, BothLanguagesDrawTheSameFigures) {
 }
 
 TEST(GoldenSheet, Hp2xxReadsItWithoutAnIgnoredCommandOrAnUnexpectedEvent) {
-    const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
-    if (hp2xx.isEmpty()) GTEST_SKIP() << "hp2xx absent";
+    if (testing_support::hp2xxProgram().isEmpty()) GTEST_SKIP() << "hp2xx absent";
     TempDir tmp;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(hp2xx, {"-m", "png", "-f", QString::fromStdString((tmp.path / "sheet.png").string()),
-                    QString::fromStdString(kGolden + "house_a3.hpgl")});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    const std::string out = p.readAll().toStdString();
-    EXPECT_EQ(p.exitCode(), 0) << out;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(HPGL commands read: +(\d+))"))) << out;
-    EXPECT_GT(std::stoi(m[1]), 400);
-    EXPECT_NE(out.find("HPGL command(s) ignored: 0"), std::string::npos) << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex(R"(Unexpected event\(s\): +0\b)"))) << out;
+    const auto run =
+        testing_support::runHp2xx(QString::fromStdString(tmp.path.string()), "sheet.png",
+                                  {"-m", "png"}, QString::fromStdString(kGolden + "house_a3.hpgl"));
+    EXPECT_GT(testing_support::expectReadWhole(run), 400);
     EXPECT_TRUE(fs::exists(tmp.path / "sheet.png"));
 }
 

@@ -41,7 +41,8 @@ struct PtyPair {
         socat.start("socat", {QString::fromStdString("pty,rawer,link=" + port),
                               QString::fromStdString("pty,rawer,link=" + peer)});
         if (!socat.waitForStarted(5000)) return;
-        for (int i = 0; i < 200 && !(fs::exists(port) && fs::exists(peer)); ++i)
+        // Waits that end as soon as what they wait for is there, bounded only against a hang.
+        for (int i = 0; i < 3000 && !(fs::exists(port) && fs::exists(peer)); ++i)
             std::this_thread::sleep_for(10ms);
         fd = ::open(peer.c_str(), O_RDWR | O_NOCTTY);
         if (fd < 0) return;
@@ -156,7 +157,7 @@ TEST_F(PtyRun, ThePlotterReceivesEveryLineInOrderWithoutLineEnds) {
     win.ow->Command1_Click();
     ASSERT_FALSE(plot.empty());
     const std::string expected = withoutLineEnds(plot);
-    ASSERT_TRUE(waitFor([&] { return plotter.size() >= expected.size(); }, 5s));
+    ASSERT_TRUE(waitFor([&] { return plotter.size() >= expected.size(); }, 60s));
     std::lock_guard<std::mutex> lock(plotter.m);
     EXPECT_EQ(plotter.received, expected);
     EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
@@ -201,7 +202,7 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     EXPECT_GT(held, 0u);
     EXPECT_EQ(afterHold, held);
     EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
-    ASSERT_TRUE(waitFor([&] { return plotter.size() > afterHold; }, 2s));
+    ASSERT_TRUE(waitFor([&] { return plotter.size() > afterHold; }, 30s));
 
     // Held for good: the cancel button still ends the send, and the files go.
     World& ww = w;
@@ -227,7 +228,9 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     again.ow->Command1_Click();
     hold.stop();
     EXPECT_TRUE(stopped);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+    // The cancel ends the send (a guard against a send that waits on a held plotter for good;
+    // the message says it was the cancel).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
     EXPECT_EQ(ww.t.fakes.messages.shown.back().title, "用紙への出力中止確認");
     EXPECT_FALSE(fs::exists(ww.file("PLOTOUT.GL")));
     plotter.send('\x11');

@@ -19,6 +19,7 @@
 #include "paint/drawing_import.h"
 #include "paint_fixture.h"
 #include "support/dxf_writer.h"
+#include "support/hang_guard.h"
 
 using namespace painttest;
 using namespace importfixtures;
@@ -1212,19 +1213,6 @@ TEST(DxfImport, CostlyFilesEndWithinTheirBudget) {
 
 namespace {
 
-// The sanitizer build runs the readers several times slower: its bounds get that much room.
-#ifdef SUITE_SANITIZED
-constexpr double kSlowBuild = 4.0;
-#else
-constexpr double kSlowBuild = 1.0;
-#endif
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // The curve as the surface has always drawn it, whole: chords of about two pixels, at most
 // 20 000, each clipped to the surface on its own. Drawn through the surface's lines, on a
 // mapping of one drawing unit a pixel (Y down), so that the chords' pixels are the same.
@@ -1271,17 +1259,19 @@ TEST(ImportSurface, CurvesPastTheSurfaceDrawOnlyWhatLiesOnItPixelForPixel) {
 
 // Files of many circles round the sheet, each reaching past it (nineteen in twenty lie round
 // the whole sheet, the twentieth crosses it in a flat cap): 20 000 DXF circles, 10 000 JW-CAD
-// Windows circles and 32 767 JW-CAD DOS arcs each import in under 1.5 s of CPU time. Drawn chord
-// by chord round the whole curve they took seconds each.
-TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
+// Windows circles and 32 767 JW-CAD DOS arcs each import within a work of some 20 to 80 million
+// units (a fraction of a second). Drawn chord by chord round the whole curve they took seconds
+// each.
+TEST(ImportSurface, ManyCurvesPastTheSheetImportWithLittleWork) {
     const QSize sheet(1414, 1000);
-    auto within = [&](const char* what, const std::function<void(ImportSurface&)>& read) {
+    auto within = [&](const char* what, long long work,
+                      const std::function<void(ImportSurface&)>& read) {
         ImportSurface s(sheet);
-        const double t0 = cpuSeconds();
+        const double t0 = testing_support::processorSeconds();
         read(s);
-        const double t = cpuSeconds() - t0;
-        EXPECT_LT(t, 1.5 * kSlowBuild) << what << ": " << t << " s";
+        testing_support::expectNoHang(t0, 1.5, what);
         EXPECT_GT(s.count, 9999) << what;
+        EXPECT_LT(s.work(), work) << what;
         int ink = 0;
         for (int x = 0; x < sheet.width(); ++x)
             for (int y = sheet.height() / 2; y < sheet.height(); ++y)
@@ -1289,11 +1279,11 @@ TEST(ImportSurface, ManyCurvesPastTheSheetImportQuickly) {
         EXPECT_GT(ink, sheet.width()) << what;  // the caps are drawn
     };
     const std::string dxfFile = importfixtures::dxfCirclesPastTheSheet();
-    within("DXF", [&](ImportSurface& s) { readDxf(dxfFile, s); });
+    within("DXF", 30'000'000, [&](ImportSurface& s) { readDxf(dxfFile, s); });
     const std::string jwwFile = importfixtures::jwwCirclesPastTheSheet();
-    within("JW-CAD Windows", [&](ImportSurface& s) { readJww(jwwFile, s); });
+    within("JW-CAD Windows", 25'000'000, [&](ImportSurface& s) { readJww(jwwFile, s); });
     const std::string jwcFile = importfixtures::jwcArcsPastTheSheet();
-    within("JW-CAD DOS", [&](ImportSurface& s) { readJwc(jwcFile, s); });
+    within("JW-CAD DOS", 100'000'000, [&](ImportSurface& s) { readJwc(jwcFile, s); });
 }
 
 namespace {

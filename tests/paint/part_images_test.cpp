@@ -13,6 +13,7 @@
 #include "paint/part_images.h"
 #include "paint/pattern_tiles.h"
 #include "part_image_bytes.h"
+#include "support/hang_guard.h"
 
 using namespace pennwyl;
 using part_bytes::Metafile;
@@ -49,19 +50,6 @@ int darkPixels(const QImage& img, int grey, int rows = -1) {
     return dark;
 }
 
-// The processor time this process has used: a loaded machine does not stretch it.
-double processorSeconds() {
-    return double(std::clock()) / CLOCKS_PER_SEC;
-}
-
-// The bounds below tell a file that is refused or drawn in time from one that keeps Pennwyl
-// busy. The sanitizer build runs our own code several times slower, so it gets more room.
-#ifdef SUITE_SANITIZED
-constexpr double kSlowBuild = 4.0;
-#else
-constexpr double kSlowBuild = 1.0;
-#endif
-
 }  // namespace
 
 TEST(Metafile, APlaceableFileIsDrawnOverItsWholeFrameAtScreenResolution) {
@@ -95,7 +83,7 @@ TEST(Metafile, TextIsDrawnWithTheLibrarysFonts) {
     Metafile m;
     m.font(240, "Arial");
     m.record(0x0209, {0, 0});  // black text
-    m.text(100, 100, "Part 12");
+    m.text(100, 100, "Room 12");
     QImage img;
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgOk);
     EXPECT_GT(darkPixels(img, 128), 10) << "no text drawn: are the URW fonts installed?";
@@ -218,14 +206,14 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
           "saved-states-20000.wmf", "fill-under-a-column-of-cuts.wmf",
           "found-fills-under-a-grid-of-cuts.wmf"}) {
         Picture p;
-        const double start = processorSeconds();
+        const double start = testing_support::processorSeconds();
         const uint64_t drawn = metafilePiecesDrawn();
         EXPECT_EQ(
             loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
             kImgBadFormat)
             << name;
         EXPECT_EQ(metafilePiecesDrawn(), drawn) << name;
-        EXPECT_LT(processorSeconds() - start, 0.5 * kSlowBuild) << name;
+        testing_support::expectNoHang(start, 0.5, name);
         EXPECT_TRUE(p.isNull()) << name;
     }
     // A file within its bounds is drawn: its box is one piece.
@@ -235,7 +223,7 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
     EXPECT_EQ(metafilePiecesDrawn(), drawn + 1);
 }
 
-TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
+TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefused) {
     // libwmf searches its list of blocks for each block it frees, three for each saved state:
     // over a deep stack every record that frees something costs as the stack is deep.
     struct Case {
@@ -252,10 +240,10 @@ TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
         for (int i = 0; i < c.restores; ++i) m.record(0x0127, {0xFFFF});
         for (int i = 0; i < c.lines; ++i) m.record(0x0325, {2, 0, 0, 10, 10});  // a polyline
         QImage img;
-        const double start = processorSeconds();
+        const double start = testing_support::processorSeconds();
         EXPECT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgBadFormat)
             << c.name;
-        EXPECT_LT(processorSeconds() - start, 1.0 * kSlowBuild) << c.name;
+        testing_support::expectNoHang(start, 1.0, c.name);
     }
     // Ordinary nestings are drawn: fifty states deep, and a thousand shapes each in a state of
     // its own clipped to its box, as drawing programs write them.
@@ -277,14 +265,14 @@ TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefusedWithinASecond) {
     }
 }
 
-TEST(Metafile, ThePictureOfTheLargestFrameIsMadeWithinASecond) {
+TEST(Metafile, ThePictureOfTheLargestFrameIsMadeAtMostAsLargeAsAMetafileMayBe) {
     // 74 bytes framed at -32768 to 32767 twips with nothing drawn: the picture alone took two
     // seconds to make at 4096 × 4096 pixels.
     Picture p;
-    const double start = processorSeconds();
+    const double start = testing_support::processorSeconds();
     ASSERT_EQ(loadPartPicture(SUITE_TEST_DATA "/paint/hostile_metafiles/largest-frame.wmf", p),
               kImgOk);
-    EXPECT_LT(processorSeconds() - start, 1.0 * kSlowBuild);
+    testing_support::expectNoHang(start, 1.0);
     EXPECT_LE(qint64(p.width()) * p.height(), kMaxMetafilePixels);
     EXPECT_EQ(p.pixels.pixel(p.width() / 2, p.height() / 2), kWhite);
 }
@@ -334,9 +322,9 @@ TEST(Metafile, AnOrdinaryBusyDrawingIsStillDrawn) {
     m.rectangle(QRect(0, 3960, 5760, 3960));
     m.bitmap(QRect(5760, 3960, 5760, 3960), 2, 2, {kBlue, kRed, kWhite, kBlack});
     QImage img;
-    const double start = processorSeconds();
+    const double start = testing_support::processorSeconds();
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 11520, 7920))), img), kImgOk);
-    EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild);
+    testing_support::expectNoHang(start, 2.0);
     EXPECT_EQ(img.pixel(60, 35), kBlue);                  // inside the first room, under its label
     EXPECT_GT(darkPixels(img, 64, 264), 768 * 264 / 10);  // the outlines and the labels
 }
@@ -523,12 +511,15 @@ TEST(PatternTiles, APatternIsReadOncePerFileAndAgainWhenItChanges) {
     const QString path = dir.filePath("TILE.BMP");
     const QDateTime stamp(QDate(2026, 12, 1), QTime(12, 0));
     // A 4 × 2 bitmap of one colour, written with the given modification time.
-    auto write = [&](QRgb colour, const QDateTime& modified) {
+    // Spoilt, its signature is changed, so that no reader reads it and its size stays.
+    auto write = [&](QRgb colour, const QDateTime& modified, bool spoilt = false) {
         Picture tile = createPicture(4, 2, 24);
         tile.pixels.fill(colour);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encodeBmp(tile.pixels, 24));
+        QByteArray bytes = encodeBmp(tile.pixels, 24);
+        if (spoilt) bytes[0] = 'X';
+        f.write(bytes);
         f.flush();
         ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
     };
@@ -545,11 +536,15 @@ TEST(PatternTiles, APatternIsReadOncePerFileAndAgainWhenItChanges) {
     // The same picture at another depth, without reading the file.
     EXPECT_EQ(tiles.tile(path.toStdString(), 16).pixel(0, 0), depthColor(kRed, 16));
 
-    // A file that cannot be read is not read again until it changes; no file, no tile.
-    const QString costly = SUITE_TEST_DATA "/paint/hostile_metafiles/text-1000-records.wmf";
-    const double start = processorSeconds();
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(tiles.tile(costly.toStdString(), 24).isNull());
-    EXPECT_LT(processorSeconds() - start, 2.0 * kSlowBuild);
+    // A file that cannot be read is not read again until it changes (a costly metafile would
+    // be tried at every draw): mended without a change of size or time it still gives no tile,
+    // with a new time it is read. No file, no tile.
+    write(kBlue, stamp, true);
+    EXPECT_TRUE(tiles.tile(path.toStdString(), 24).isNull());
+    write(kBlue, stamp);
+    EXPECT_TRUE(tiles.tile(path.toStdString(), 24).isNull());
+    write(kBlue, stamp.addSecs(20));
+    EXPECT_EQ(tiles.tile(path.toStdString(), 24).pixel(0, 0), kBlue);
     EXPECT_TRUE(tiles.tile(dir.filePath("MISSING.BMP").toStdString(), 24).isNull());
     EXPECT_TRUE(tiles.tile("", 24).isNull());
 }

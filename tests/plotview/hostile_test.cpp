@@ -178,8 +178,9 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
 
 // A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
 // 28-byte plot whose adaptive pattern has a length below zero, and its twin of a length of
-// zero, draw on their hatch lines as on a line what their solid twin draws (the line type is
-// refused once), where they drew a dash every pixel; so does a pattern too fine for the device.
+// zero, draw on their hatch lines as on a line what their solid twin draws, where they drew a
+// dash every pixel, and print without a box: the line type is taken with its length as the
+// job gives it; so does a pattern too fine for the device.
 TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
     const std::pair<std::string, std::string> twins[] = {
         {"IN;LT-5,-2;FT3,1,45;RA80,80;", "IN;FT3,1,45;RA80,80;"},
@@ -198,9 +199,7 @@ TEST_F(PlotFixture, APatternFinerThanAPixelCostsWhatItsSolidTwinCosts) {
         sink.segs.clear();
         run(plot);
         EXPECT_EQ(sink.lines(), drawn);
-        ASSERT_EQ(host.warnings.size(), 1u);
-        EXPECT_EQ(host.warnings[0],
-                  "LT:parameter value is not fit in range, pattern length error.");
+        EXPECT_EQ(host.warnings, std::vector<std::string>{});
     }
     // A pattern of a length above zero that gives fewer pixels than its elements draws its
     // solid twin too, on a line and on a fill's hatch lines, where it drew a dash a pixel.

@@ -5,14 +5,13 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "picture_geometry.h"
 #include "plotview/raster/image_render.h"
+#include "support/hp2xx_run.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ const char* kSamples = "/usr/share/doc/hp2xx/hp-tests/";
 // Samples whose commands both interpreters support and whose drawing lies inside the HP7475
 // A3 hard-clip frame (0..16158 by 0..11040 plotter units).
 TEST(Hp2xxComparison, InkMatchesOnTheSamplePlots) {
-    QString hp2xx = QStandardPaths::findExecutable("hp2xx");
-    if (hp2xx.isEmpty() || !QFile::exists(kSamples)) GTEST_SKIP() << "hp2xx or its samples absent";
+    if (testing_support::hp2xxProgram().isEmpty() || !QFile::exists(kSamples))
+        GTEST_SKIP() << "hp2xx or its samples absent";
     const int dpi = 75;
     // Frozen tolerances, calibrated on hp2xx 3.4.4: the ink ratio ours / hp2xx and the distance
     // of the ink boxes' edges in pixels.
@@ -39,12 +38,14 @@ TEST(Hp2xxComparison, InkMatchesOnTheSamplePlots) {
     for (const char* name : samples) {
         QString path = QString(kSamples) + name;
         if (!QFile::exists(path)) continue;
-        QString out = tmp.filePath(QString(name) + ".png");
-        QProcess p;
-        p.start(hp2xx, {"-q", "-m", "png", "-t", "-d", QString::number(dpi), "-x", "0", "-X",
-                        "16158", "-y", "0", "-Y", "11040", "-f", out, path});
-        ASSERT_TRUE(p.waitForFinished(60000)) << name;
-        QImage theirs(out);
+        const QString out = QString(name) + ".png";
+        ASSERT_TRUE(testing_support::runHp2xx(tmp.path(), out,
+                                              {"-q", "-m", "png", "-t", "-d", QString::number(dpi),
+                                               "-x", "0", "-X", "16158", "-y", "0", "-Y", "11040"},
+                                              path)
+                        .finished)
+            << name;
+        QImage theirs(tmp.filePath(out));
         ASSERT_FALSE(theirs.isNull()) << name;
         auto ours =
             garvine::renderPlotFile(path.toStdString(), dpi, {"-PT", "HP7475", "-PP", "A3"});

@@ -11,13 +11,13 @@
 #include <QPen>
 #include <QTemporaryDir>
 
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "plotview/interp/interpreter.h"
+#include "support/hang_guard.h"
 
 using namespace garvine;
 
@@ -168,25 +168,21 @@ TEST_F(App, FillsPaintThePixelsOfTheirScanLines) {
 
 // The 323 bytes of twenty pairs of thin rectangles across the sheet: at 1200 dpi their scan
 // lines were half a million segments, 2.7 s of a quiet core and a PDF of 9 MB. As filled
-// outlines they print in a small part of that (the bound leaves room for a loaded machine and
-// a sanitizer build), into a small file, and cover the page as they did.
-TEST_F(App, ThinRectanglesPrintAt1200DpiQuickly) {
+// outlines they print into a small file, the work of a few figures, and cover the page as they
+// did (the time is guarded against a hang only).
+TEST_F(App, ThinRectanglesPrintAt1200DpiIntoASmallFile) {
     const std::string plot = thinRectangles();
     ASSERT_EQ(plot.size(), 323u);
     QTemporaryDir dir;
     const QString pdf = dir.filePath("thin.pdf");
-    std::clock_t cpu = 0;
     {
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(1200);
-        const std::clock_t start = std::clock();
+        const double start = testing_support::processorSeconds();
         printOn(writer, 1200, plot, "11111111", Road::Painter);
-        cpu = std::clock() - start;
+        testing_support::expectNoHang(start, 1.5);
     }
-    const double seconds = double(cpu) / CLOCKS_PER_SEC;
-    std::printf("printed in %.3f s of CPU, %lld bytes\n", seconds, QFileInfo(pdf).size());
-    EXPECT_LT(seconds, 1.5);
     EXPECT_LT(QFileInfo(pdf).size(), 100000);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }

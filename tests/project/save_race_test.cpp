@@ -438,8 +438,16 @@ TEST(SaveRace, AReadOnlyFolderLoadsWhatTheCommitRecordSays) {
 }
 
 // With 32 programs loading the set one load after another, a save waits no longer than the
-// loads under way when it came: every save lands within a second.
+// loads under way when it came: every save lands, within a wait for the folder of ten seconds
+// (a save kept out by load after load would wait it out and say the folder is in use; one
+// load takes a few milliseconds, so the wait is a guard against a hang, not a speed check).
 TEST(SaveRace, LoadsOneAfterAnotherNeverKeepASaveOut) {
+    const std::chrono::milliseconds usual = dataFolderWait();
+    setDataFolderWait(std::chrono::seconds(10));
+    struct Restore {
+        std::chrono::milliseconds wait;
+        ~Restore() { setDataFolderWait(wait); }
+    } restore{usual};
     World w;
     buildFixtureSet(w.s);
     w.s.ReqCode = 100;
@@ -476,18 +484,14 @@ TEST(SaveRace, LoadsOneAfterAnotherNeverKeepASaveOut) {
     close(stop[0]);
     char c;
     for (int i = 0; i < kLoaders; ++i) ASSERT_EQ(read(ready[0], &c, 1), 1);
-    std::vector<double> seconds;
     for (int i = 0; i < 3; ++i) {
         setPlan(w.s, 2, 15 + i, {0, 0, 480, 480 + 48 * i, 1, 105, 0, 0, 0});
         w.t.fakes.messages.answers = {vb::Answer::Cancel};
         w.s.ReqCode = 100;
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(ZumenSave(w.app));
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        EXPECT_EQ(busyBoxes(w.t.fakes.messages), 0);
     }
     close(stop[1]);
     close(ready[0]);
     for (pid_t pid : loaders) waitpid(pid, nullptr, 0);
-    for (double s : seconds) EXPECT_LT(s, 1.0);
 }

@@ -167,10 +167,13 @@ TEST(ProjectDialogs, NewSetSettingsTakeANameAndRefuseABadModule) {
     qapp();
     World w;
     w.s.FileName.clear();
+    // The data folder box shows a data folder as deep as a user's usual one whole, with the
+    // whole path as its tip. The box takes its room from the folder the settings name, so the
+    // folder is named here whatever folder the test itself runs in.
+    const QString shown = QStringLiteral("/home/sekkei/Brakmoor/DATA");
+    w.s.EnvSetting(1) = shown.toStdString() + "/";
     FormKihon k(w.app, nullptr);
     showActive(k);
-    // The data folder box shows the data folder whole, with the whole path as its tip.
-    const QString shown = QString::fromStdString(w.dataDir).chopped(1);
     EXPECT_EQ(k.folderField()->text(), shown);
     EXPECT_GE(k.folderField()->width(), vb::widthToShow(k.folderField(), shown));
     EXPECT_EQ(k.folderField()->toolTip(), shown);

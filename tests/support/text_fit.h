@@ -8,7 +8,9 @@
 //     testing_support::expectTextFits(&d);
 //
 // Fields whose text may be longer than any box (a folder path) scroll instead: name them in
-// TextFitOptions::scrolling, and the check asks only that their text's end is in view.
+// TextFitOptions::scrolling, and the check asks only that their text's end is in view. The
+// folder box of Qt's file dialog, which shows a long path with its middle left out, is not
+// checked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -250,6 +253,12 @@ struct Collector {
     }
 
     void combo(const QComboBox* c) {
+        // Qt's file dialog draws the path in its folder box with its middle left out, and its
+        // entries are the folders above the open one: a path longer than any box shows its
+        // start and its end.
+        if (c->objectName() == QLatin1String("lookInCombo"))
+            for (const QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+                if (qobject_cast<const QFileDialog*>(p)) return;
         QStyleOptionComboBox opt;
         opt.initFrom(c);
         opt.editable = c->isEditable();

@@ -21,14 +21,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/ui/path_text.h"
 #include "core/menu_states.h"
 #include "detail/detail_view.h"
 #include "detail/element_table.h"
 #include "detail/ui/form_detail_edit.h"
-#include "output/sinks/detail_dxf_dum.h"
 #include "output/output_fixture.h"
-#include "output/sfc_checker.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sfc_checker.h"
+#include "output/sinks/detail_dxf_dum.h"
 #include "output/ui/form_plot.h"
 #include "output/ui/form_sxfst.h"
 #include "plotview/ui/garvine_app.h"
@@ -240,7 +241,7 @@ TEST(DetailRoad, EditedSavedOpenedAgainAndPlotted) {
         e2e::whenModalIs<ui::FormSXFst>([&, option](ui::FormSXFst* format) {
             QTest::mouseClick(format->option(option), Qt::LeftButton);
             e2e::whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* save) {
-                proposed = save->pathField()->text().toStdString();
+                proposed = vb::shownPath(save->pathField()).toStdString();
                 dum = output_test::slurp(p.appDir + "DXF.DUM");
                 QTest::mouseClick(save->saveButton(), Qt::LeftButton);
             });

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/ui/path_text.h"
 #include "core/menu_states.h"
 #include "output/output_fixture.h"
 #include "output/runs/sheet_layout.h"
@@ -87,7 +88,7 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
         for (int i = 0; i < 7; ++i) QTest::keyClick(d->widthList(), Qt::Key_Down);
         EXPECT_EQ(d->widthList()->currentText(), QStringLiteral("1.4"));
         whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* s) {
-            proposed = s->pathField()->text();
+            proposed = vb::shownPath(s->pathField());
             EXPECT_EQ(s->formatLabel()->text(), QStringLiteral("ＳＸＦ形式（白背景用）"));
             testing_support::expectTextFits(s, {{QStringLiteral("Text1")}});
             whenModalIs<QFileDialog>([&](QFileDialog* f) {
@@ -98,7 +99,7 @@ TEST(DxfExportRoad, PlacedDrawingsToAnSxfFileThroughBothDialogsThenToADxf) {
                 name->setText(QString::fromStdString(chosen));
                 QTest::keyClick(name, Qt::Key_Return);
                 whenModalIs<ui::FormSXsave>([&](ui::FormSXsave* again) {
-                    afterBrowse = again->pathField()->text();
+                    afterBrowse = vb::shownPath(again->pathField());
                     QTest::mouseClick(again->saveButton(), Qt::LeftButton);
                 });
             });

@@ -232,7 +232,9 @@ TEST(BrakmoorFirstStart, EveryToolWindowShowsWholeInTheFirstWindow) {
 }
 
 TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
-    QTemporaryDir runtime;
+    // In the test program's runtime folder, whose name is short enough for a local socket.
+    QTemporaryDir runtime(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/second-start-XXXXXX");
+    ASSERT_TRUE(runtime.isValid());
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("BRAKMOOR_HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", runtime.path());

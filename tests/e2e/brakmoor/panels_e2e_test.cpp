@@ -208,8 +208,10 @@ TEST(PanelsRoad, ModelImportedAndPlaced) {
     notifyMain(p.app);
     r.openSymbols();
     const std::string folder = p.appDir + "3DDXF/";
-    std::filesystem::create_directories(folder);
-    const std::string model = folder + "box.dxf";
+    // In a folder whose name is wider than the window: the path shows the file's own name.
+    const std::string deep = "models_kept_for_the_house_of_the_suzuki_family_in_the_year_2026";
+    std::filesystem::create_directories(folder + deep);
+    const std::string model = folder + deep + "/box.dxf";
     std::filesystem::copy_file(std::string(SUITE_TEST_DATA) + "/panels/faces_r2000.dxf", model);
 
     bool read = false;
@@ -220,6 +222,8 @@ TEST(PanelsRoad, ModelImportedAndPlaced) {
             EXPECT_EQ(QFileInfo(d->directory().path()).canonicalFilePath(),
                       QFileInfo(QString::fromStdString(folder)).canonicalFilePath());
             auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+            d->setDirectory(QString::fromStdString(folder + deep));
+            QApplication::processEvents();
             name->clear();
             QTest::keyClicks(name, QStringLiteral("box.dxf"));
             QTest::keyClick(name, Qt::Key_Return);
@@ -236,6 +240,8 @@ TEST(PanelsRoad, ModelImportedAndPlaced) {
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->sizeBox(1)->text(), QStringLiteral("910"));
         testing_support::expectTextFits(w);
+        EXPECT_TRUE(w->pathLabel()->text().endsWith("/box.dxf"))
+            << w->pathLabel()->text().toStdString();
         if (const char* dir = std::getenv("SUITE_SCREENSHOT_DIR"))
             w->grab().save(QString::fromLocal8Bit(dir) + "/model-import.png");
         click(w->orientation(1));  // 90度

@@ -36,6 +36,7 @@
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
+#include "support/hang_guard.h"
 #include "support/many_scan_jpeg.h"
 #include "support/own_process.h"
 #include "support/text_fit.h"
@@ -142,7 +143,9 @@ TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
 
     // The program that was named starts on the bitmap and keeps running; a second copy ends
     // at once.
-    QTemporaryDir home, runtime;
+    // The runtime folder in the test program's own, whose name is short enough for a local
+    // socket.
+    QTemporaryDir home, runtime(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/second-start-XXXXXX");
     QProcess paint;
     paint.setProcessEnvironment(paintEnvironment(home, runtime));
     paint.start(QString::fromStdString(start.program), {bitmap});
@@ -170,7 +173,11 @@ TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
 }
 
 TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
-    QTemporaryDir folder;
+    QTemporaryDir top;
+    // A folder deeper than the status strip is wide: the strip shows the picture's name.
+    const QString deep = top.filePath(QString(40, u'画') + "/" + QString(40, u'像'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QDir folder(deep);
     const QString source = folder.filePath("plan.bmp");
     saveBmp(plan(1600, 1000), source);
     Paint p(folder.path().toStdString());
@@ -194,6 +201,7 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
     EXPECT_EQ(p.status(3), "100%");
     // The main window with its canvas and status bar.
     testing_support::expectTextFits(p.frame.get());
+    EXPECT_TRUE(p.frame->statusLabel(0)->text().endsWith("/plan.bmp"));
     EXPECT_EQ(p.status(4), "4800 Kbyt");
     EXPECT_FALSE(p.frame->menuItem("FileOpen")->isEnabled());
     EXPECT_TRUE(p.frame->palette()->isVisible());
@@ -313,7 +321,8 @@ TEST(PennwylRoad, OpenZoomEditUndoSaveAsBmpAndJpegAndCloseAsks) {
             p.frame->saveBmp(onDisk.toStdString());
             if (p.messages.shown.size() != 1) return 1;
             const vb::MessageRequest& m = p.messages.shown[0];
-            if (m.title != "ｴﾗｰ: ﾌｧｲﾙの保存" || m.text != "ディスクの空き容量が不足しています｡\r\n" ||
+            if (m.title != "ｴﾗｰ: ﾌｧｲﾙの保存" ||
+                m.text != "ディスクの空き容量が不足しています｡\r\n" ||
                 m.buttons != vb::Buttons::RetryCancel)
                 return 2;
             if (p.s.Dirty != 1) return 3;
@@ -459,9 +468,10 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
         f.close();
         p.messages.shown.clear();
         const double peak = peakMegabytes();
-        const std::clock_t before = std::clock();
+        // The reader refuses the file from its markers (tests/paint), before any decoding.
+        const double before = testing_support::processorSeconds();
         p.frame->FilLOAD2(file.toStdString());
-        EXPECT_LT(double(std::clock() - before) / CLOCKS_PER_SEC, 1.5);
+        testing_support::expectNoHang(before, 1.5);
         EXPECT_LT(peakMegabytes() - peak, 200);  // no picture of the header's size was made
         EXPECT_FALSE(p.frame->canvas());
         ASSERT_EQ(p.messages.shown.size(), 1u);

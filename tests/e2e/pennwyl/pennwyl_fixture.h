@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/ui/path_text.h"
 #include "paint/image_files.h"
 #include "paint/paint_state.h"
 #include "paint/ui/main_window.h"
@@ -68,7 +69,11 @@ struct Paint {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    QString status(int i) const { return frame->statusLabel(i)->text(); }
+    // The text of a status label; the whole of the file name's, which a long path shows with
+    // its middle left out.
+    QString status(int i) const {
+        return i == 0 ? vb::shownPath(frame->statusLabel(0)) : frame->statusLabel(i)->text();
+    }
 };
 
 }  // namespace e2e

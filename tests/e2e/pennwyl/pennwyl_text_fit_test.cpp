@@ -82,8 +82,8 @@ TEST_F(PennwylTextFit, AngleDialogs) {
     }
 }
 
-// ﾘｻｲｽﾞ with the largest sizes, the hatch picker, the import window with a long count and the
-// version window.
+// ﾘｻｲｽﾞ with the largest sizes, the hatch picker, the import window with a long count and a
+// file deeper than the screen is wide, and the version window.
 TEST_F(PennwylTextFit, ResizeHatchImportAndVersionWindows) {
     TkpSize size(p->frame.get());
     size.show();
@@ -98,11 +98,14 @@ TEST_F(PennwylTextFit, ResizeHatchImportAndVersionWindows) {
     testing_support::expectTextFits(&hatch);
 
     TkpCad import(p->s, p->messages, QSize(400, 300), p->frame.get());
-    import.setPath(folder.filePath("plan.dxf").toStdString());
+    const QString deep =
+        folder.filePath(QString(40, u'図') + "/" + QString(40, u'面') + "/plan.dxf");
+    import.setPath(deep.toStdString());
     import.show();
     import.Label1->setText(QStringLiteral("9999999"));
     testing_support::expectControlsWhole(&import);
     testing_support::expectTextFits(&import);
+    EXPECT_TRUE(import.Label3->text().endsWith("/plan.dxf")) << import.Label3->text().toStdString();
 
     TkpVer version(p->frame.get());
     version.show();

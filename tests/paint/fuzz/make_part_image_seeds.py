@@ -61,7 +61,7 @@ shapes = (record(0x020B, 0, 0) + record(0x020C, 720, 1440) +
 face = b"Arial".ljust(32, b"\0")
 text = (raw_record(0x02FB, le16(-240 & 0xFFFF, 0, 0, 0, 400, 0, 0, 0, 0) + face) +
         record(0x012D, 2) + record(0x0209, 0, 0) +
-        raw_record(0x0521, le16(7) + b"Part 12\0" + le16(100, 100)))
+        raw_record(0x0521, le16(7) + b"Room 12\0" + le16(100, 100)))
 # A 2 × 2 bitmap of 24 bits stretched over the frame.
 dib = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 24, 0, 16, 2835, 2835, 0, 0) + \
     bytes([0, 0, 255, 0, 255, 0, 0, 0]) + bytes([255, 0, 0, 255, 255, 255, 0, 0])
