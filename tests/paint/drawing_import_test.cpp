@@ -1279,7 +1279,9 @@ TEST(ImportSurface, ManyCurvesPastTheSheetImportWithLittleWork) {
         EXPECT_GT(ink, sheet.width()) << what;  // the caps are drawn
     };
     const std::string dxfFile = importfixtures::dxfCirclesPastTheSheet();
-    within("DXF", 30'000'000, [&](ImportSurface& s) { readDxf(dxfFile, s); });
+    // A DXF drawing is framed by its own extent whatever its header says, so its circles lie
+    // on the picture, each drawn whole: the bound is that of 20 000 circles at their size there.
+    within("DXF", 300'000'000, [&](ImportSurface& s) { readDxf(dxfFile, s); });
     const std::string jwwFile = importfixtures::jwwCirclesPastTheSheet();
     within("JW-CAD Windows", 25'000'000, [&](ImportSurface& s) { readJww(jwwFile, s); });
     const std::string jwcFile = importfixtures::jwcArcsPastTheSheet();
