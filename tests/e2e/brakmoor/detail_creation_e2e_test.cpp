@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRadioButton>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/menu_states.h"
+#include "detail/ui/form_detail_edit.h"
 #include "detail/ui/form_detail_new.h"
 #include "program_fixture.h"
 #include "support/text_fit.h"
@@ -54,6 +56,19 @@ TEST(DetailCreationRoad, PreviewedThenOpenedForEditing) {
     EXPECT_TRUE(hasBlack(p.drawing()->picture().image()));
     for (const char* name : {"DMH.KIG", "DMH.HXS", "DMH.DMD"})
         EXPECT_FALSE(fs::exists(s.AppDir + name)) << name;
-    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
+    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS")) {
+        // Zoomed with 拡大 to floor 1 and a margin round it, so that the plan fills the window;
+        // 再表示 takes away the cross-hair the last click left where the pointer was.
+        FormSakuz* d = p.drawing();
+        QTest::mouseClick(d->zoomButton(), Qt::LeftButton);
+        for (QPoint corner : {QPoint(470, 100), QPoint(1110, 620)}) {  // in the window
+            const QPoint at = d->canvasWidget()->mapFrom(p.window.get(), corner);
+            p.clickAt(d->picture().fromPixelX(at.x()), d->picture().fromPixelY(at.y()));
+        }
+        // The tool in force, 下書線, chosen again for its prompt.
+        QTest::mouseClick(p.window->findChild<FormHSsk*>()->option1(0), Qt::LeftButton);
+        QTest::mouseClick(d->redisplayButton(), Qt::LeftButton);
+        QApplication::processEvents();
         p.window->grab().save(QString::fromUtf8(dir) + "/detail-editor.png");
+    }
 }

@@ -175,8 +175,6 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     EXPECT_EQ(p.f.messages.shown.back().text, "選択した登録記号を入れますか？");
     EXPECT_EQ(s.DrawElemNext(2), beforeSymbol + 3);
 
-    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS"))
-        p.window->grab().save(QString::fromUtf8(dir) + "/elevation-editing.png");
     // Face 1 and back: face 2 drawn afresh from its table.
     const QImage drawn = p.drawing()->picture().image().copy();
     p.choose("Vmenu5");
@@ -194,4 +192,14 @@ TEST(ElevationEditRoad, StoredFaceCorrectedSavedAndOpenedAgain) {
     p.choose("Vmenu4");
     ASSERT_TRUE(p.drawing());
     EXPECT_TRUE(p.drawing()->picture().image() == face2);
+    if (const char* dir = std::getenv("BRAKMOOR_SCREENSHOTS")) {
+        // The face as opened again, zoomed to fill the window, from the tree to the dimension below
+        // it; 再表示 takes away the cross-hair the last click left where the pointer was.
+        QTest::mouseClick(p.drawing()->zoomButton(), Qt::LeftButton);
+        p.clickAt(180, 60);
+        p.clickAt(800, 740);
+        QTest::mouseClick(p.drawing()->redisplayButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        p.window->grab().save(QString::fromUtf8(dir) + "/elevation-editing.png");
+    }
 }

@@ -216,6 +216,8 @@ TEST(RoofRoad, HipAndGableOverTheSmallHouse) {
         r.at(-4, -2);
         r.at(12, 11);
         r.tool(6);  // the tool's prompt again
+        // 再表示 takes away the cross-hair the last click left where the pointer was.
+        QTest::mouseClick(p.drawing()->redisplayButton(), Qt::LeftButton);
         QApplication::processEvents();
         p.window->grab().save(QString::fromLocal8Bit(dir) + "/roof-plan.png");
     }
