@@ -91,8 +91,7 @@ std::optional<std::string> throughIconv(const std::string& page, std::string_vie
 
 class Reader {
   public:
-    Reader(std::string_view data, Drawing& d, const std::function<bool()>& poll)
-        : in_(data), d_(d), poll_(poll) {
+    Reader(std::string_view data, Drawing& d, vb::LongWork* work) : in_(data), d_(d), work_(work) {
         // The stored form never takes twice the file's bytes: the room is taken once (its pages
         // become memory only as they are written), and nothing is ever moved.
         d_.store.reserve(2 * data.size() + 4096);
@@ -150,7 +149,7 @@ class Reader {
   private:
     bool next(Pair& p) {
         if (stopped_ || full_) return false;
-        if (poll_ && (++pairs_ & 4095) == 0 && !poll_()) {
+        if (work_ && !work_->step(4096)) {
             stopped_ = true;
             return false;
         }
@@ -528,8 +527,7 @@ class Reader {
 
     PairSource in_;
     Drawing& d_;
-    const std::function<bool()>& poll_;
-    long pairs_ = 0;
+    vb::LongWork* work_;
     bool stopped_ = false, full_ = false;
     std::string lastLayerName_;
     int lastLayer_ = -1;
@@ -537,10 +535,10 @@ class Reader {
 
 }  // namespace
 
-ReadEnd read(std::string_view bytes, Drawing& out, const std::function<bool()>& poll) {
+ReadEnd read(std::string_view bytes, Drawing& out, vb::LongWork* work) {
     out = Drawing{};
     out.bytes = bytes.size();
-    return Reader(bytes, out, poll).run();
+    return Reader(bytes, out, work).run();
 }
 
 }  // namespace dxf

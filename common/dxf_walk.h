@@ -162,27 +162,19 @@ class Vertices {
 class Budgeted {
   public:
     Budgeted(ShapeSink& sink, long long budget, WalkNotes& notes)
-        : sink_(sink), budget_(budget), notes_(notes) {}
+        : sink_(sink), work_([&sink] { return sink.poll(); }, budget), notes_(notes) {}
 
-    bool going() const { return !over_ && !stopped_; }
-    bool over() const { return over_; }
+    bool going() const { return work_.going(); }
+    bool over() const { return work_.over(); }
     long handed() const { return handed_; }  // lines, curves and faces handed on
-    void stop() { stopped_ = true; }
-    long long spent() const { return used_ + sink_.work(); }
+    void stop() { work_.stop(); }
+    long long spent() const { return work_.used() + sink_.work(); }
 
-    // The walk's own work; false once the budget is spent or the sink asked to stop.
+    // The walk's own work, the sink's counted with it; false once the budget is spent or the
+    // sink asked to stop.
     bool spend(long long w) {
         if (!going()) return false;
-        used_ += w;
-        if (used_ + sink_.work() > budget_) {
-            over_ = true;
-            return false;
-        }
-        if ((++calls_ & 4095) == 0 && !sink_.poll()) {
-            stopped_ = true;
-            return false;
-        }
-        return true;
+        return work_.spend(w, sink_.work()) && work_.step(4096);
     }
 
     // Whether a point lies where a drawing can be; if not, it is noted.
@@ -228,9 +220,8 @@ class Budgeted {
 
   private:
     ShapeSink& sink_;
-    long long budget_, used_ = 0;
-    long calls_ = 0, handed_ = 0, unplaced_ = 0;
-    bool over_ = false, stopped_ = false;
+    vb::LongWork work_;
+    long handed_ = 0, unplaced_ = 0;
     WalkNotes& notes_;
 };
 
