@@ -31,6 +31,10 @@ void LineDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void LineDashDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void LineDashDotDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+// The drafted lines the elevation and the detailed plan store under the same codes: 1 solid,
+// 2 dotted, 3 dash-dot, 4 a light cyan and 5 a dark yellow solid line, 6 a box; black unless
+// named. Whether `kind` is one of them.
+bool DraftedLineDraw(Canvas& c, int kind, double x1, double y1, double x2, double y2);
 void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 // A box filled in `band` and the box (ix1, iy1)-(ix2, iy2) filled in `fill` over it.
 void BandedBoxFill(Canvas& c, double x1, double y1, double x2, double y2, int band, double ix1,
