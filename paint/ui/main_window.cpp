@@ -104,32 +104,20 @@ MDIPForm::MDIPForm(PaintState& s, vb::MessageService& messages, QWidget* parent)
 MDIPForm::~MDIPForm() = default;
 
 QAction* MDIPForm::add(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(name);
-    items_[name] = a;
-    return a;
+    return named_.item(menu, name, caption);
 }
 
 QAction* MDIPForm::menuItem(const std::string& name) const {
-    auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
+    return named_.find(name);
 }
 
 void MDIPForm::buildMenus() {
     QMenuBar* bar = menuBar();
     auto top = [&](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return named_.menu(bar, name, caption);
     };
     auto sub = [&](QMenu* parent, const char* name, const char* caption) {
-        QMenu* m = parent->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return named_.sub(parent, name, caption);
     };
 
     QMenu* file = top("MainFile", "ﾌｧｲﾙ(&F)");
@@ -548,8 +536,8 @@ void MDIPForm::FillSave2() {
     std::string path = jpegFileName(c->path);
     if (!canvas_) {
         MOUSEDEFAULT();
-        messages_.show({"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok,
-                        vb::Icon::None, 1});
+        messages_.show(
+            {"画像が開かれていません。", "ｴﾗｰ: ﾌｧｲﾙの保存", vb::Buttons::Ok, vb::Icon::None, 1});
         return;
     }
     canvas_->GoSei();
