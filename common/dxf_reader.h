@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/long_work.h"
+
 namespace dxf {
 
 struct Vec3 {
@@ -139,9 +141,9 @@ struct Drawing {
 
 enum class ReadEnd { Read, NotDxf, Stopped };
 
-// The file read whole. `poll` is asked now and then (every few thousand pairs); false stops the
-// reading.
-ReadEnd read(std::string_view bytes, Drawing& out, const std::function<bool()>& poll = {});
+// The file read whole. Its pairs are the steps of `work`, when given: its report is asked
+// every few thousand, and a stop ends the reading.
+ReadEnd read(std::string_view bytes, Drawing& out, vb::LongWork* work = nullptr);
 
 // A face's colour when the entity gives none of its own.
 constexpr int kNoColour = -2147483647 - 1;

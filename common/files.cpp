@@ -221,87 +221,6 @@ void writeAll(const Temporary& t, std::string_view content, const fs::path& targ
     }
 }
 
-// Writes a temporary file's content as it comes, in pieces of any size. The first 4 MiB go
-// through the page cache as a small file's do. A larger file's rest goes to the disk straight
-// from a buffer of ours (O_DIRECT), 4 MiB at a time, so that its pages are neither taken in
-// the page cache, nor written back from there at the flush, nor freed there when the file is
-// replaced. Its tail, and all of it where the file system takes no direct writes, goes
-// through the page cache. The one flush before the rename makes either kind durable.
-class TemporaryWriter {
-  public:
-    TemporaryWriter(const Temporary& t, const fs::path& target) : t_(t), target_(target) {}
-
-    void write(std::string_view piece) {
-        if (written_ < kChunk) {
-            const size_t n = std::min(piece.size(), kChunk - written_);
-            writeAll(t_, piece.substr(0, n), target_);
-            written_ += n;
-            piece.remove_prefix(n);
-            if (written_ == kChunk) startDirect();
-        }
-        if (!buffer_) return writeAll(t_, piece, target_);
-        while (!piece.empty()) {
-            const size_t n = std::min(piece.size(), kChunk - held_);
-            std::memcpy(buffer_.get() + held_, piece.data(), n);
-            held_ += n;
-            piece.remove_prefix(n);
-            if (held_ == kChunk) writeHeld();
-        }
-    }
-
-    // Writes what is still held; the file is then whole.
-    void finish() {
-        if (held_ == 0) return;
-        setDirect(false);
-        writeHeld();
-    }
-
-  private:
-    static constexpr size_t kChunk = size_t(4) << 20;
-    static constexpr size_t kAlign = 4096;  // of the buffer, of each direct write and its offset
-
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-
-    void startDirect() {
-        if (!setDirect(true)) return;
-        buffer_.reset(static_cast<char*>(std::aligned_alloc(kAlign, kChunk)));
-        if (!buffer_) setDirect(false);
-    }
-
-    bool setDirect(bool on) {
-        if (direct_ == on) return true;
-        const int flags = ::fcntl(t_.fd.get(), F_GETFL);
-        if (flags < 0 ||
-            ::fcntl(t_.fd.get(), F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) != 0)
-            return false;
-        direct_ = on;
-        return true;
-    }
-
-    // A direct write that the file system refuses, or that writes only part of the buffer
-    // (which leaves the rest out of line), is carried on through the page cache.
-    void writeHeld() {
-        std::string_view rest(buffer_.get(), held_);
-        while (!rest.empty()) {
-            const ssize_t n = ::write(t_.fd.get(), rest.data(), rest.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno == EINVAL && direct_ && setDirect(false)) continue;
-            if (n < 0) throwError(errorFromErrno(errno), target_.string());
-            rest.remove_prefix(static_cast<size_t>(n));
-            if (!rest.empty() && !setDirect(false)) throwError(kErrDeviceIO, target_.string());
-        }
-        held_ = 0;
-    }
-
-    const Temporary& t_;
-    const fs::path& target_;
-    size_t written_ = 0, held_ = 0;
-    bool direct_ = false;
-    std::unique_ptr<char, Free> buffer_;
-};
-
 // Flushes a written temporary file. It stays open, and so locked, until it is renamed; once
 // it is flushed, closing it can lose nothing.
 void flushTemporary(Temporary& t, const fs::path& target) {
@@ -396,9 +315,7 @@ void safeSave(const fs::path& path, const std::function<void(const ContentWriter
                               {path.filename().string()});
     Temporary t = createTemporary(path);
     try {
-        TemporaryWriter writer(t, path);
-        produce([&](std::string_view piece) { writer.write(piece); });
-        writer.finish();
+        produce([&](std::string_view piece) { writeAll(t, piece, path); });
         flushTemporary(t, path);
         if (hook) hook();
         // A large file replaced is let go of beside: the file system frees its blocks when its

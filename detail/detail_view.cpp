@@ -14,7 +14,7 @@ namespace brak {
 
 namespace {
 
-constexpr int kBlack = 0, kDarkYellow = 6, kLightCyan = 11;
+constexpr int kBlack = 0;
 
 void drawBrick(Canvas& c, const HsElem& e) {
     // Stored units to canvas units, the pattern, and back for the primitives.
@@ -102,27 +102,13 @@ void hsDrawElement(const AppState& s, Canvas& c, int floor, int e, double viewSc
             ArcDraw(c, el.f1, el.f2, el.f3, start, end, kBlack);
         return;
     }
+    // Codes kHsSolid to kHsBox.
+    if (DraftedLineDraw(c, el.kind, el.f1, el.f2, el.f3, el.f4)) return;
     switch (el.kind) {
-        case kHsSolid:
         case kHsSolid8:
         case kHsSolid9:
         case kHsSolid10:
             LineSolid(c, el.f1, el.f2, el.f3, el.f4, kBlack);
-            break;
-        case kHsDotted:
-            LineDot(c, el.f1, el.f2, el.f3, el.f4, kBlack);
-            break;
-        case kHsDashDot:
-            LineDashDot(c, el.f1, el.f2, el.f3, el.f4, kBlack);
-            break;
-        case kHsCyanLine:
-            LineSolid(c, el.f1, el.f2, el.f3, el.f4, kLightCyan);
-            break;
-        case kHsYellowLine:
-            LineSolid(c, el.f1, el.f2, el.f3, el.f4, kDarkYellow);
-            break;
-        case kHsBox:
-            BoxDraw(c, el.f1, el.f2, el.f3, el.f4, kBlack);
             break;
         case kHsBrick:
             drawBrick(c, el);

@@ -4,6 +4,7 @@
 #include "common/vb_format.h"
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
+#include "core/palette_tools.h"
 #include "core/view.h"
 #include "detail/detail_view.h"
 
@@ -11,21 +12,12 @@ namespace brak {
 
 namespace {
 
-// Tool and rubber band of a line kind (Option2) and of Option1(3 … 8).
-int lineKindStyle(int k) {
-    return k == 3 ? kPickRect : k == 4 ? kPickCircle : k == 5 ? kPickThreePoint : kPickLine;
-}
+// The rubber bands of Option1(3 … 8).
 constexpr int kFixedStyles[6] = {kPickNone, kPickThreePoint, kPickLine,
                                  kPickNone, kPickRect,       kPickRect};
 
-// A tool chosen anew starts at its first pick; the current tool chosen again keeps its picks.
 void arm(App& app, int item, int style) {
-    AppState& s = app.s;
-    if (item == s.InputItem) return;
-    Croff(app);
-    s.InputItem = item;
-    s.PickStyle = style;
-    s.PickPhase = 0;
+    armTool(app, item, style);
 }
 
 void HsGuideShapeSet(App& app, HsWindowState& w) {
@@ -135,7 +127,7 @@ void hsOption1Click(App& app, HsWindowState& w, int index) {
         HsGuideShapeSet(app, w);
     } else if (index == 1) {
         const int k = w.lineKind < 0 ? 5 : w.lineKind;
-        arm(app, kHsLineSolid + k, lineKindStyle(k));
+        arm(app, kHsLineSolid + k, lineKindPickStyle(k));
     } else if (index == 2) {
         arm(app, w.hatch < 0 ? kHsHatchLast : kHsHatchFirst + w.hatch, kPickRect);
     } else if (index >= 3 && index <= 8) {
@@ -163,7 +155,7 @@ void hsOption2Click(App& app, HsWindowState& w, int index) {
     if (item != s.InputItem) {
         Croff(app);
         s.InputItem = item;
-        s.PickStyle = lineKindStyle(index);
+        s.PickStyle = lineKindPickStyle(index);
         s.PickPhase = 0;
         if (index == 4) s.PickX(2) = 0;
     }

@@ -62,27 +62,13 @@ void RituDspOne(const AppState& s, Canvas& c, int face, int e) {
         ArcOrCircle(c, x1, y1, x2, f4, kind, 0);
         return;
     }
+    // Codes kRituSolid to kRituBox.
+    if (DraftedLineDraw(c, kind, x1, y1, x2, y2)) return;
     switch (kind) {
-        case kRituSolid:
         case 8:
         case 9:
         case kRituWindowLine:
             LineSolid(c, x1, y1, x2, y2, 0);
-            break;
-        case kRituDotted:
-            LineDot(c, x1, y1, x2, y2, 0);
-            break;
-        case kRituDashDot:
-            LineDashDot(c, x1, y1, x2, y2, 0);
-            break;
-        case kRituCyanLine:
-            LineSolid(c, x1, y1, x2, y2, 11);
-            break;
-        case kRituBrownLine:
-            LineSolid(c, x1, y1, x2, y2, 6);
-            break;
-        case kRituBox:
-            BoxDraw(c, x1, y1, x2, y2, 0);
             break;
         case kRituTiles:
             for (const drafting::Segment& l : tileLines(f1, f2, f3, f4))

@@ -3,6 +3,7 @@
 
 #include "common/vb_format.h"
 #include "core/click_dispatch.h"
+#include "core/palette_tools.h"
 
 namespace brak {
 
@@ -26,19 +27,10 @@ constexpr ToolArm kFixedTools[11] = {{0, 0},
 
 constexpr int kSymbolTool = 11;
 
-int lineKindStyle(int k) {
-    return k <= 2 ? kPickLine : k == 3 ? kPickRect : k == 4 ? kPickCircle : kPickThreePoint;
-}
-
 // A command chosen anew starts at its first pick; a change of the line kind that keeps the
 // rubber band keeps the picks.
 void arm(App& app, int item, int style) {
-    AppState& s = app.s;
-    if (item == s.InputItem && style == s.PickStyle) return;
-    Croff(app);
-    s.InputItem = item;
-    s.PickStyle = style;
-    s.PickPhase = 0;
+    armTool(app, item, style, KeepPicks::SameItemAndBand);
 }
 
 }  // namespace
@@ -65,7 +57,7 @@ void rituToolClick(App& app, RituWindowState& w, int k) {
     if (s.InputItem == kItemZoomWindow) CmdRestore(app);
     w.tool = k;
     if (k == 0) {
-        arm(app, w.lineKind, lineKindStyle(w.lineKind));
+        arm(app, w.lineKind, lineKindPickStyle(w.lineKind));
     } else if (k == 1) {
         const int item = kRituHatchFirst + w.hatch;
         if (item != s.InputItem) arm(app, item, kPickRect);
@@ -89,7 +81,7 @@ void rituToolClick(App& app, RituWindowState& w, int k) {
 void rituLineKindClick(App& app, RituWindowState& w, int k) {
     AppState& s = app.s;
     w.lineKind = k;
-    const int style = lineKindStyle(k);
+    const int style = lineKindPickStyle(k);
     if (k != s.InputItem) {
         if (style != s.PickStyle) {
             Croff(app);
@@ -120,18 +112,11 @@ void rituSymbolLabelClick(App& app, RituWindowState& w) {
 }
 
 void rituSpacingFocus(App& app) {
-    app.setMsg("間隔サイズ(10～500mm)を入れて下さい。");
-    app.s.PromptText.clear();
+    hatchSpacingFocus(app);
 }
 
 bool rituSpacingLeft(App& app, RituWindowState& w) {
-    app.setMsg("");
-    app.s.PromptText.clear();
-    double v = vb::Val(w.palette.hatchSpacing);
-    const bool refused = v < 10 || v > 500;
-    if (refused) v = 50;
-    w.palette.hatchSpacing = vb::Format(v, "##0");
-    return refused;
+    return hatchSpacingLeft(app, w.palette.hatchSpacing);
 }
 
 std::string rituMsgText(int item, int phase, int style) {

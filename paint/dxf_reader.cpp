@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/dxf_reader.h"
+#include "common/long_work.h"
 #include "common/segment_clip.h"
 #include "paint/drawing_import.h"
 
@@ -134,7 +135,8 @@ std::optional<Bounds> headerExtent(const dxf::Drawing& d) {
 ImportNote readDxf(std::string_view data, DrawingSink& sink, long long budget) {
     if (sink.stopped()) return ImportNote::None;
     dxf::Drawing d;
-    const dxf::ReadEnd read = dxf::read(data, d, [&] { return !sink.poll(); });
+    vb::LongWork reading([&] { return !sink.poll(); });
+    const dxf::ReadEnd read = dxf::read(data, d, &reading);
     if (read == dxf::ReadEnd::Stopped) return ImportNote::None;
     if (read == dxf::ReadEnd::NotDxf) return ImportNote::NotADrawing;
     if (budget <= 0) budget = dxf::workBudget(data.size());

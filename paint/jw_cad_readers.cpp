@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/long_work.h"
 #include "paint/drawing_import.h"
 #include "paint/jw_cad_bytes.h"
 
@@ -74,8 +75,8 @@ ImportNote readJwc(std::string_view data, DrawingSink& sink, long long budget) {
     size_t R = 2389 + e;
     long count = 0;
     // The work budget (the records' own work besides the surface's) ends a drawing too costly.
-    if (budget <= 0) budget = dxf::workBudget(data.size());
-    auto spent = [&] { return sink.work() + 10 * (long long)count > budget; };
+    vb::LongWork work({}, budget > 0 ? budget : dxf::workBudget(data.size()));
+    auto spent = [&] { return !work.spend(10, sink.work()); };  // after each element drawn
     // A count beyond 16 bits reads no record of its kind or after it; a record cut by the end
     // of the file ends the reading. Either takes the drawing in part.
     if (!lines) return ImportNote::UnknownContent;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/long_work.h"
 #include "paint/drawing_import.h"
 #include "paint/jw_cad_bytes.h"
 
@@ -225,7 +226,7 @@ class JwwReader {
         : data_(data),
           in_(data),
           sink_(sink),
-          budget_(budget > 0 ? budget : dxf::workBudget(data.size())) {}
+          work_({}, budget > 0 ? budget : dxf::workBudget(data.size())) {}
 
     ImportNote run() {
         read();
@@ -505,8 +506,7 @@ class JwwReader {
 
     // Whether the work so far is within the budget; if not, the reading says so.
     bool spend(long long w) {
-        work_ += w;
-        if (work_ + sink_.work() <= budget_) return true;
+        if (work_.spend(w, sink_.work())) return true;
         note(ImportNote::TooLarge);
         return false;
     }
@@ -566,7 +566,7 @@ class JwwReader {
     std::vector<Element> placements_;
     std::vector<Definition> defs_;
     long count_ = 0;
-    long long work_ = 0, budget_;
+    vb::LongWork work_;  // the reading's own work, against its budget
     ImportNote note_ = ImportNote::None;
 };
 

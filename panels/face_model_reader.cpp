@@ -13,9 +13,9 @@ namespace {
 // The model's faces as the walk of the drawing gives them; lines and curves are not faces.
 class Faces : public dxf::ShapeSink {
   public:
-    Faces(const DxfPoll& poll,
+    Faces(vb::LongWork* work,
           std::function<bool(const std::array<dxf::Vec3, 4>&, int, const dxf::Layer&)> each)
-        : poll_(poll), each_(std::move(each)) {}
+        : work_(work), each_(std::move(each)) {}
     bool stopped = false, ended = false;
 
     void line(dxf::Vec3, dxf::Vec3) override {}
@@ -24,7 +24,7 @@ class Faces : public dxf::ShapeSink {
     void face(const std::array<dxf::Vec3, 4>& corners, int colour,
               const dxf::Layer& layer) override {
         if (ended) return;
-        if (poll_ && !poll_()) {
+        if (work_ && !work_->report()) {
             stopped = ended = true;
             return;
         }
@@ -33,13 +33,13 @@ class Faces : public dxf::ShapeSink {
     bool element() override { return !ended; }
     // Inside a long element without faces too.
     bool poll() override {
-        if (ended || !poll_ || poll_()) return !ended;
+        if (ended || !work_ || work_->report()) return !ended;
         stopped = ended = true;
         return false;
     }
 
   private:
-    const DxfPoll& poll_;
+    vb::LongWork* work_;
     std::function<bool(const std::array<dxf::Vec3, 4>&, int, const dxf::Layer&)> each_;
 };
 
@@ -62,15 +62,15 @@ bool singles(const std::array<dxf::Vec3, 4>& c) {
 
 }  // namespace
 
-bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, const DxfPoll& poll) {
-    return dxf::read(bytes, drawing, poll) != dxf::ReadEnd::Stopped;
+bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, vb::LongWork* work) {
+    return dxf::read(bytes, drawing, work) != dxf::ReadEnd::Stopped;
 }
 
-FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan, const DxfPoll& poll,
+FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan, vb::LongWork* work,
                           const std::function<void(const FaceModelScan&)>& progress,
                           long long budget) {
     bool tooMany = false;
-    Faces faces(poll, [&](const std::array<dxf::Vec3, 4>& corners, int, const dxf::Layer&) {
+    Faces faces(work, [&](const std::array<dxf::Vec3, 4>& corners, int, const dxf::Layer&) {
         if (!singles(corners)) return true;
         if (scan.faceCount == kMaxModelFaces) {
             tooMany = true;
@@ -149,11 +149,11 @@ Rgb greyRule(Rgb c) {
 }
 
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll, long long budget, int32_t faceLimit) {
+                   vb::LongWork* work, long long budget, int32_t faceLimit) {
     Rgb current{230, 192, 128};
     bool ownColour = false;
     int32_t count = 0;
-    Faces faces(poll,
+    Faces faces(work,
                 [&](const std::array<dxf::Vec3, 4>& corners, int colour, const dxf::Layer& layer) {
                     if (!singles(corners)) return true;
                     if (count >= faceLimit) return false;

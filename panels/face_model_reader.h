@@ -12,12 +12,10 @@
 #include <string_view>
 
 #include "common/dxf_reader.h"
+#include "common/long_work.h"
 #include "core/codes.h"
 
 namespace brak {
-
-// What the reader and the drawing pass ask between faces: false stops the reading.
-using DxfPoll = std::function<bool()>;
 
 // The most faces a model may have.
 constexpr int32_t kMaxModelFaces = 32767;
@@ -34,14 +32,17 @@ struct FaceModelScan {
 };
 enum class FaceScanEnd { Done, Stopped, TooManyFaces };
 
+// The reading and the passes are steps of `work`, when given: its report is asked every few
+// thousand pairs of the file and before each face, and a stop ends them.
+
 // The file's bytes read into `drawing`; false when it is stopped.
-bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, const DxfPoll& poll = {});
+bool readFaceModelFile(std::string_view bytes, dxf::Drawing& drawing, vb::LongWork* work = nullptr);
 
 // The first pass: every face counts one, and its four corners widen the extents of X, Y and Z.
 // `progress` is told after each face. A face with a corner no Single holds is left out. Each
 // pass walks the drawing within `budget` (dxf::WalkOptions).
 FaceScanEnd scanFaceModel(const dxf::Drawing& drawing, FaceModelScan& scan,
-                          const DxfPoll& poll = {},
+                          vb::LongWork* work = nullptr,
                           const std::function<void(const FaceModelScan&)>& progress = {},
                           long long budget = 0);
 
@@ -66,7 +67,7 @@ struct ModelFace {
 // its layer when the layer table knows it. The walk ends after `faceLimit` faces (the first
 // pass's count), so what follows the last face costs nothing again. Returns false when stopped.
 bool drawFaceModel(const dxf::Drawing& drawing, const std::function<void(const ModelFace&)>& face,
-                   const DxfPoll& poll = {}, long long budget = 0,
+                   vb::LongWork* work = nullptr, long long budget = 0,
                    int32_t faceLimit = kMaxModelFaces);
 
 }  // namespace brak

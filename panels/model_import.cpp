@@ -203,14 +203,15 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
     m.progress = {};
     bool complete = false;
     try {
-        const DxfPoll poll = [&] { return keepReading(app, m); };
+        // The stop button is asked between the reading's steps.
+        vb::LongWork work([&] { return keepReading(app, m); });
         const std::string data = vb::readWholeFile(chosen, kMaxModelBytes);
         dxf::Drawing drawing;
         FaceModelScan scan;
         const FaceScanEnd end =
-            !readFaceModelFile(data, drawing, poll)
+            !readFaceModelFile(data, drawing, &work)
                 ? FaceScanEnd::Stopped
-                : scanFaceModel(drawing, scan, poll,
+                : scanFaceModel(drawing, scan, &work,
                                 [&](const FaceModelScan& sc) { m.progress = sc; });
         if (scan.seen[0]) m.XMin = scan.min[0], m.XMax = scan.max[0];
         if (scan.seen[1]) m.YMin = scan.min[1], m.YMax = scan.max[1];
@@ -239,7 +240,7 @@ void modelFileChosen(App& app, ModelImport& m, const std::string& chosen) {
                 m.ModelSizeY = m.ImportSizeY = sy;
                 m.ModelSizeH = m.ImportSizeH = sh;
                 showSizes(m);
-                complete = DXFdsp(m, drawing, poll);
+                complete = DXFdsp(m, drawing, &work);
                 if (complete && !partial.empty()) tell(app, partial);
             }
         }
@@ -318,7 +319,7 @@ void modelTakeOver(App& app, ModelImport& m, int orientation) {
     vb::safeSave(vb::filePath(s.AppDir, kModelInfoFile), out.bytes());
 }
 
-bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll, long long budget) {
+bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, vb::LongWork* work, long long budget) {
     const double xl = m.XMin, xh = m.XMax, yl = m.YMin, yh = m.YMax, zl = m.ZMin, zh = m.ZMax;
     // Across and down with the model values at the edges, as each box shows the model.
     std::array<ViewBox, kModelViews> box;
@@ -427,7 +428,7 @@ bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll, lo
                 for (auto [i, j] : {std::pair{0, 1}, {1, 2}, {2, 3}, {0, 3}})
                     edge(box[size_t(v)], f, i, j);
         },
-        poll, budget, m.FaceCount > 0 ? m.FaceCount : kMaxModelFaces);
+        work, budget, m.FaceCount > 0 ? m.FaceCount : kMaxModelFaces);
     for (int v = 0; v < kModelViews; ++v)
         m.views[size_t(v)] = box[size_t(v)].canvas->image().copy();
     return done;

@@ -85,7 +85,7 @@ float modelImportScale(const ModelImport& m);
 // The views of the model read, drawn from its faces in a second pass (within `budget`, as
 // drawFaceModel, and up to the FaceCount faces of the first pass when it has any); false when
 // stopped.
-bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, const DxfPoll& poll = {},
+bool DXFdsp(ModelImport& m, const dxf::Drawing& drawing, vb::LongWork* work = nullptr,
             long long budget = 0);
 
 // The lines of DXFInfo.tmp: CgDxfPath, CgPanelSize(1 … 7) and, for the window, its members;

@@ -4,6 +4,7 @@
 #include "common/vb_format.h"
 #include "core/click_dispatch.h"
 #include "core/menu_states.h"
+#include "core/palette_tools.h"
 #include "core/view.h"
 #include "render/views.h"
 
@@ -26,18 +27,8 @@ constexpr ToolArm kFixedTools[10] = {{0, 0},
                                      {0, 0},
                                      {kItemBitmapRegion, kPickRect}};
 
-int lineKindStyle(int k) {
-    return k == 3 ? kPickRect : k == 4 ? kPickCircle : k == 5 ? kPickThreePoint : kPickLine;
-}
-
-// A tool chosen anew starts at its first pick; the active tool chosen again keeps its picks.
 void arm(App& app, int item, int style) {
-    AppState& s = app.s;
-    if (item == s.InputItem) return;
-    Croff(app);
-    s.InputItem = item;
-    s.PickStyle = style;
-    s.PickPhase = 0;
+    armTool(app, item, style);
 }
 
 // Loads the chosen symbol (its placement box follows the cursor) and arms its placement.
@@ -92,7 +83,7 @@ void kigoToolClick(App& app, KigoWindowState& w, int k) {
     w.tool = k;
     if (k == 0) {
         const int item = w.lineKind;
-        arm(app, item, lineKindStyle(item));
+        arm(app, item, lineKindPickStyle(item));
     } else if (k == 1) {
         arm(app, kKigoHatchFirst + w.hatch, kPickRect);
     } else if (k == 8) {
@@ -107,7 +98,7 @@ void kigoToolClick(App& app, KigoWindowState& w, int k) {
 void kigoLineKindClick(App& app, KigoWindowState& w, int k) {
     AppState& s = app.s;
     w.lineKind = k;
-    const int style = lineKindStyle(k);
+    const int style = lineKindPickStyle(k);
     if (k != s.InputItem) {
         Croff(app);
         if (style == kPickCircle) s.PickX(2) = 0;
@@ -156,18 +147,11 @@ void kigoCgButton(App& app, KigoWindowState& w) {
 }
 
 void kigoSpacingFocus(App& app) {
-    app.setMsg("間隔サイズ(10～500mm)を入れて下さい。");
-    app.s.PromptText.clear();
+    hatchSpacingFocus(app);
 }
 
 bool kigoSpacingLeft(App& app, KigoWindowState& w) {
-    app.setMsg("");
-    app.s.PromptText.clear();
-    double v = vb::Val(w.palette.hatchSpacing);
-    const bool refused = v < 10 || v > 500;
-    if (refused) v = 50;
-    w.palette.hatchSpacing = vb::Format(v, "##0");
-    return refused;
+    return hatchSpacingLeft(app, w.palette.hatchSpacing);
 }
 
 }  // namespace brak

@@ -58,21 +58,16 @@ void KigoElemDraw(App& app) {
         ArcOrCircle(app, f1, f2, f3, f4, code, 3);
         return;
     }
+    // The symbol layer's line codes, 1 to 16, that draw the same in every mode.
+    constexpr StyledLine kSolid{LineStyle::Solid, 3}, kNone{};
+    // clang-format off
+    constexpr StyledLine kLines[17] = {
+        kNone, kSolid, {LineStyle::Dot, 3}, {LineStyle::DashDot, 3}, kNone, kSolid, kSolid, kSolid,
+        kNone, kNone, kNone, {LineStyle::Solid, 2}, {LineStyle::Solid, 6}, kSolid, kNone, kNone,
+        kSolid};
+    // clang-format on
+    if (code < 17 && StyledLineDraw(c, kLines[code], f1, f2, f3, f4)) return;
     switch (code) {
-        case 1:
-        case 5:
-        case 6:
-        case 7:
-        case 13:
-        case 16:
-            LineSolid(c, f1, f2, f3, f4, 3);
-            break;
-        case 2:
-            LineDot(c, f1, f2, f3, f4, 3);
-            break;
-        case 3:
-            LineDashDot(c, f1, f2, f3, f4, 3);
-            break;
         case 4:
             if (!cg) LineSolid(c, f1, f2, f3, f4, 0);
             break;
@@ -81,12 +76,6 @@ void KigoElemDraw(App& app) {
             break;
         case 10:
             if (!cg) DimFigureDraw(app, f1, f2, f3, f4);
-            break;
-        case 11:
-            LineSolid(c, f1, f2, f3, f4, 2);
-            break;
-        case 12:
-            LineSolid(c, f1, f2, f3, f4, 6);
             break;
         case 14:
             BoxDraw(c, f1, f2, f3, f4, 3);

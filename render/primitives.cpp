@@ -49,6 +49,49 @@ void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour) 
     c.box(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2), planColor(colour));
 }
 
+bool StyledLineDraw(Canvas& c, StyledLine l, double x1, double y1, double x2, double y2) {
+    switch (l.style) {
+        case LineStyle::Solid:
+            LineSolid(c, x1, y1, x2, y2, l.colour);
+            return true;
+        case LineStyle::Dot:
+            LineDot(c, x1, y1, x2, y2, l.colour);
+            return true;
+        case LineStyle::DashDot:
+            LineDashDot(c, x1, y1, x2, y2, l.colour);
+            return true;
+        case LineStyle::None:
+            break;
+    }
+    return false;
+}
+
+bool DraftedLineDraw(Canvas& c, int kind, double x1, double y1, double x2, double y2) {
+    constexpr int kBlack = 0, kDarkYellow = 6, kLightCyan = 11;
+    switch (kind) {
+        case 1:
+            LineSolid(c, x1, y1, x2, y2, kBlack);
+            return true;
+        case 2:
+            LineDot(c, x1, y1, x2, y2, kBlack);
+            return true;
+        case 3:
+            LineDashDot(c, x1, y1, x2, y2, kBlack);
+            return true;
+        case 4:
+            LineSolid(c, x1, y1, x2, y2, kLightCyan);
+            return true;
+        case 5:
+            LineSolid(c, x1, y1, x2, y2, kDarkYellow);
+            return true;
+        case 6:
+            BoxDraw(c, x1, y1, x2, y2, kBlack);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour) {
     c.filledBox(canvasUnits(x1), canvasUnits(y1), canvasUnits(x2), canvasUnits(y2),
                 planColor(colour));

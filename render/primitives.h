@@ -3,6 +3,8 @@
 // redraw (clear and grid) and the values every drawer shares.
 #pragma once
 
+#include <cstdint>
+
 #include "core/app.h"
 #include "core/canvas.h"
 #include "core/view.h"  // DspInit, the drawing window's canvas clear and grid
@@ -31,6 +33,19 @@ void LineDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void LineDashDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void LineDashDotDot(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 void BoxDraw(Canvas& c, double x1, double y1, double x2, double y2, int colour);
+// A line in one of the plan's line styles and a palette colour, as the symbol layer's codes and
+// the roof lines' kinds give them from tables.
+enum class LineStyle : uint8_t { None, Solid, Dot, DashDot };
+struct StyledLine {
+    LineStyle style = LineStyle::None;
+    int colour = 0;
+};
+// Draws the line; false for a style of None (a code the table does not draw as a line).
+bool StyledLineDraw(Canvas& c, StyledLine l, double x1, double y1, double x2, double y2);
+// The drafted lines the elevation and the detailed plan store under the same codes: 1 solid,
+// 2 dotted, 3 dash-dot, 4 a light cyan and 5 a dark yellow solid line, 6 a box; black unless
+// named. Whether `kind` is one of them.
+bool DraftedLineDraw(Canvas& c, int kind, double x1, double y1, double x2, double y2);
 void BoxFill(Canvas& c, double x1, double y1, double x2, double y2, int colour);
 // A box filled in `band` and the box (ix1, iy1)-(ix2, iy2) filled in `fill` over it.
 void BandedBoxFill(Canvas& c, double x1, double y1, double x2, double y2, int band, double ix1,

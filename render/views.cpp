@@ -302,28 +302,19 @@ void YaneLineDraw(App& app) {
     if (s.YaneLine(1, 7, i) == 0 || s.YaneLine(1, 8, i) % 10 != s.CurFloor) return;
     const double x1 = s.YaneLine(1, 1, i), y1 = s.YaneLine(1, 2, i), x2 = s.YaneLine(1, 4, i),
                  y2 = s.YaneLine(1, 5, i);
-    switch (s.YaneLine(1, 7, i) % 100) {
-        case 1:
-            c.line(static_cast<float>(x1 / 10), static_cast<float>(y1 / 10),
-                   static_cast<float>(x2 / 10), static_cast<float>(y2 / 10), kFasciaColor);
-            break;
-        case 2:
-        case 4:
-        case 7:
-            LineSolid(c, x1, y1, x2, y2, 12);
-            break;
-        case 3:
-            LineSolid(c, x1, y1, x2, y2, 13);
-            break;
-        case 5:
-            LineDot(c, x1, y1, x2, y2, 14);
-            break;
-        case 6:
-            LineDot(c, x1, y1, x2, y2, 13);
-            break;
-        default:
-            break;
+    const int kind = s.YaneLine(1, 7, i) % 100;
+    if (kind == 1) {
+        c.line(static_cast<float>(x1 / 10), static_cast<float>(y1 / 10),
+               static_cast<float>(x2 / 10), static_cast<float>(y2 / 10), kFasciaColor);
+        return;
     }
+    // The roof lines' kinds 2 to 7 by their style and colour.
+    // clang-format off
+    constexpr StyledLine kRoofLines[8] = {
+        {}, {}, {LineStyle::Solid, 12}, {LineStyle::Solid, 13}, {LineStyle::Solid, 12},
+        {LineStyle::Dot, 14}, {LineStyle::Dot, 13}, {LineStyle::Solid, 12}};
+    // clang-format on
+    if (kind >= 0 && kind < 8) StyledLineDraw(c, kRoofLines[kind], x1, y1, x2, y2);
 }
 
 void YaneOverlay(App& app) {

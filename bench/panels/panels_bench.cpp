@@ -37,10 +37,10 @@ const std::string& model() {
 void BM_CountingPass(benchmark::State& state) {
     for (auto _ : state) {
         dxf::Drawing drawing;
-        readFaceModelFile(model(), drawing, [] { return true; });
+        vb::LongWork work([] { return true; });
+        readFaceModelFile(model(), drawing, &work);
         FaceModelScan scan;
-        scanFaceModel(
-            drawing, scan, [] { return true; }, [](const FaceModelScan&) {});
+        scanFaceModel(drawing, scan, &work, [](const FaceModelScan&) {});
         benchmark::DoNotOptimize(scan.faceCount);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model().size()));
@@ -52,7 +52,8 @@ void BM_ModelViews(benchmark::State& state) {
     m.XMax = 2000, m.YMax = 1000, m.ZMax = 3000;
     dxf::Drawing drawing;
     readFaceModelFile(model(), drawing);
-    for (auto _ : state) benchmark::DoNotOptimize(DXFdsp(m, drawing, [] { return true; }));
+    vb::LongWork work([] { return true; });
+    for (auto _ : state) benchmark::DoNotOptimize(DXFdsp(m, drawing, &work));
 }
 BENCHMARK(BM_ModelViews)->Unit(benchmark::kMillisecond);
 

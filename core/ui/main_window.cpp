@@ -143,9 +143,7 @@ MDIHForm::~MDIHForm() {
 }
 
 QAction* MDIHForm::addItem(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(name);
-    items_[name] = a;
+    QAction* a = menus_.item(menu, name, caption);
     std::string item = name;
     connect(a, &QAction::triggered, this, [this, item] { runItem(item); });
     return a;
@@ -154,16 +152,10 @@ QAction* MDIHForm::addItem(QMenu* menu, const char* name, const char* caption) {
 void MDIHForm::buildMenus() {
     QMenuBar* bar = menuBar();
     auto menu = [&](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return menus_.menu(bar, name, caption);
     };
     auto sub = [&](QMenu* parent, const char* name, const char* caption) {
-        QMenu* m = parent->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return menus_.sub(parent, name, caption);
     };
 
     QMenu* f = menu("Fmenu", "ﾌｧｲﾙ(&F)");
@@ -425,8 +417,7 @@ void MDIHForm::ZMset1() {
 }
 
 QAction* MDIHForm::menuItem(const std::string& name) const {
-    auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
+    return menus_.find(name);
 }
 
 QRect MDIHForm::launcherButtonsArea() const {
@@ -461,7 +452,7 @@ QLabel* MDIHForm::label(const std::string& name) const {
 
 void MDIHForm::refresh() {
     const MainWindowState& m = app_.main;
-    for (auto& [name, action] : items_) {
+    for (auto& [name, action] : menus_.all()) {
         if (auto it = m.enabled.find(name); it != m.enabled.end()) {
             // A submenu follows its own widget's enabled state, which would re-enable it with
             // the window: the submenu itself is disabled.

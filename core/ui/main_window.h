@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "common/ui/named_menus.h"
 #include "core/app.h"
 #include "core/commands.h"
 #include "core/drawing_window_commands.h"
@@ -127,7 +128,7 @@ class MDIHForm : public QMainWindow {
 
     App& app_;
     MainCommands commands_;
-    std::map<std::string, QAction*> items_;
+    vb::NamedMenus menus_;
     std::map<std::string, QLabel*> labels_;
     QPushButton* buttons_[14] = {};
     QComboBox* combo1_ = nullptr;

@@ -30,15 +30,8 @@ using vb::q;
 
 }  // namespace
 
-template <class F>
-void FormHSsk::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
 FormHSsk::FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent)
-    : QWidget(parent), app_(app), palette_(std::move(palette)), state_(*palette_) {
+    : PaletteWindow(app, parent), palette_(std::move(palette)), state_(*palette_) {
     setObjectName("FormHSsk");
     fillBackground(this, kToolColour);
     auto* v = new QVBoxLayout(this);

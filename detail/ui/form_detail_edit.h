@@ -4,12 +4,11 @@
 // edit mode 20 go to HSEdit.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <memory>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "detail/edit_palette.h"
 
 class QCheckBox;
@@ -20,7 +19,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormHSsk : public QWidget {
+class FormHSsk : public PaletteWindow {
     Q_OBJECT
   public:
     FormHSsk(App& app, std::shared_ptr<HsPalette> palette, QWidget* parent = nullptr);
@@ -30,7 +29,7 @@ class FormHSsk : public QWidget {
     // Option1(k) chosen as a click would.
     void selectTool(int k);
     // Shows the state again (after the logic or the picker changed it).
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option1(int k) const { return option1_[size_t(k)]; }
     QRadioButton* option2(int k) const { return option2_[size_t(k)]; }
@@ -45,10 +44,6 @@ class FormHSsk : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     std::shared_ptr<HsPalette> palette_;
     HsWindowState state_;
     std::array<QRadioButton*, 10> option1_{};
@@ -59,7 +54,6 @@ class FormHSsk : public QWidget {
     QLabel* label3_ = nullptr;
     QLabel* label4_ = nullptr;
     QCheckBox* check1_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

@@ -27,15 +27,8 @@ const QColor kGreenColour(206, 255, 206);
 
 }  // namespace
 
-template <class F>
-void FormRitu::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
 FormRitu::FormRitu(App& app, QWidget* parent)
-    : QWidget(parent), app_(app), palette_(std::make_shared<RituPalette>()), state_(*palette_) {
+    : PaletteWindow(app, parent), palette_(std::make_shared<RituPalette>()), state_(*palette_) {
     setObjectName("FormRitu");
     fillBackground(this, kToolColour);
     auto* v = new QVBoxLayout(this);

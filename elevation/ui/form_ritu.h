@@ -4,12 +4,11 @@
 // clicks of the elevation mode go to RituEdit.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <memory>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "elevation/ritu_palette.h"
 
 class QLabel;
@@ -18,7 +17,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormRitu : public QWidget {
+class FormRitu : public PaletteWindow {
     Q_OBJECT
   public:
     FormRitu(App& app, QWidget* parent = nullptr);
@@ -31,7 +30,7 @@ class FormRitu : public QWidget {
     void selectLineKind(int k);
     void selectHatch(int k);
     // Shows the state again (after the logic or a picker changed it).
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option1(int k) const { return option1_[size_t(k)]; }
     QRadioButton* option2(int k) const { return option2_[size_t(k)]; }
@@ -43,10 +42,6 @@ class FormRitu : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     std::shared_ptr<RituPalette> palette_;
     RituWindowState state_;
     std::array<QRadioButton*, 12> option1_{};
@@ -54,7 +49,6 @@ class FormRitu : public QWidget {
     std::array<QRadioButton*, 4> option3_{};
     QLineEdit* text1_ = nullptr;
     QLabel* label3_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

@@ -105,32 +105,20 @@ MDIPForm::MDIPForm(PaintState& s, vb::MessageService& messages, QWidget* parent)
 MDIPForm::~MDIPForm() = default;
 
 QAction* MDIPForm::add(QMenu* menu, const char* name, const char* caption) {
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(name);
-    items_[name] = a;
-    return a;
+    return named_.item(menu, name, caption);
 }
 
 QAction* MDIPForm::menuItem(const std::string& name) const {
-    auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
+    return named_.find(name);
 }
 
 void MDIPForm::buildMenus() {
     QMenuBar* bar = menuBar();
     auto top = [&](const char* name, const char* caption) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return named_.menu(bar, name, caption);
     };
     auto sub = [&](QMenu* parent, const char* name, const char* caption) {
-        QMenu* m = parent->addMenu(QString::fromUtf8(caption));
-        m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
-        items_[name] = m->menuAction();
-        return m;
+        return named_.sub(parent, name, caption);
     };
 
     QMenu* file = top("MainFile", "ﾌｧｲﾙ(&F)");

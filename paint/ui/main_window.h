@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/services.h"
+#include "common/ui/named_menus.h"
 #include "common/ui/qt_services.h"
 #include "paint/frame_texts.h"
 #include "paint/paint_state.h"
@@ -99,7 +100,7 @@ class MDIPForm : public QMainWindow {
     vb::QtDesktopService desktop_;
     QPrinter printer_;
     FrameMenus menus_;
-    std::map<std::string, QAction*> items_;
+    vb::NamedMenus named_;
     std::array<QLabel*, 5> status_{};
     ToolPalette* palette_ = nullptr;
     QWidget* area_ = nullptr;

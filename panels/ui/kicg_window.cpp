@@ -35,15 +35,8 @@ QRadioButton* radio(const char* caption, const QString& name, QWidget* parent, c
 
 }  // namespace
 
-template <class F>
-void FormKicg::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
 FormKicg::FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent)
-    : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->cg) {
+    : PaletteWindow(app, parent), tools_(std::move(tools)), state_(tools_->cg) {
     setObjectName("FormKicg");
     setWindowTitle(QStringLiteral("CG記号"));
     fillBackground(this, kToolColour);

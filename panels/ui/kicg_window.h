@@ -4,12 +4,11 @@
 // to the logic; it keeps the model import window's members between its openings.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <memory>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "panels/kicg_palette.h"
 #include "panels/model_import.h"
 
@@ -21,7 +20,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormKicg : public QWidget {
+class FormKicg : public PaletteWindow {
     Q_OBJECT
   public:
     FormKicg(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent = nullptr);
@@ -31,7 +30,7 @@ class FormKicg : public QWidget {
     // Opening from the symbol window's "CG記号".
     void open();
     // Shows the state again.
-    void refresh();
+    void refresh() override;
 
     QPushButton* command(int k) const { return commands_[size_t(k - 1)]; }
     QRadioButton* option1(int k) const { return option1_[size_t(k)]; }
@@ -46,10 +45,6 @@ class FormKicg : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     std::shared_ptr<SymbolModeTools> tools_;
     KicgWindowState state_;
     ModelImport model_;
@@ -66,7 +61,6 @@ class FormKicg : public QWidget {
     QLabel* widthUnit_ = nullptr;
     QLabel* label10_ = nullptr;
     QLabel* picture_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

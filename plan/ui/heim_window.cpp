@@ -34,14 +34,7 @@ void growLeftToShow(QWidget* w, const QStringList& texts, int windowWidth) {
 
 }  // namespace
 
-template <class F>
-void FormHeim::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
-FormHeim::FormHeim(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+FormHeim::FormHeim(App& app, QWidget* parent) : PaletteWindow(app, parent) {
     setObjectName("FormHeim");
     setWindowTitle(QStringLiteral("平面図作成"));
     // As wide as the tool column and as high as the work area, its controls at the top.

@@ -3,10 +3,10 @@
 // while it is open, canvas clicks of plan input go to the click processor.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "plan/heim_palette.h"
 
 class QButtonGroup;
@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormHeim : public QWidget {
+class FormHeim : public PaletteWindow {
     Q_OBJECT
   public:
     FormHeim(App& app, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ class FormHeim : public QWidget {
     // Selects Option1(k) as a click would.
     void selectOption(int k);
     // Shows the state again (after the logic or a picker changed it).
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option(int k) const { return options_[static_cast<size_t>(k)]; }
     QComboBox* combo(int row) const { return combos_[static_cast<size_t>(row)]; }
@@ -38,10 +38,6 @@ class FormHeim : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     HeimWindowState state_;
     std::array<QRadioButton*, 9> options_{};
     std::array<QComboBox*, 5> combos_{};
@@ -50,7 +46,6 @@ class FormHeim : public QWidget {
     std::array<QLineEdit*, 2> sizes_{};
     QLabel* label6_ = nullptr;
     QLabel* label7_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

@@ -66,14 +66,7 @@ class StairPicture : public QWidget {
 
 }  // namespace
 
-template <class F>
-void FormHeya::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
-FormHeya::FormHeya(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+FormHeya::FormHeya(App& app, QWidget* parent) : PaletteWindow(app, parent) {
     setObjectName("FormHeya");
     setWindowTitle(QStringLiteral("部屋割付設定"));
     // As wide as the tool column and as high as the work area, its controls at the top.

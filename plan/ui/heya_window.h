@@ -4,10 +4,10 @@
 // is open, canvas clicks of the room mode go to HeyaInput.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "plan/heya_palette.h"
 
 class QComboBox;
@@ -17,7 +17,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormHeya : public QWidget {
+class FormHeya : public PaletteWindow {
     Q_OBJECT
   public:
     FormHeya(App& app, QWidget* parent = nullptr);
@@ -25,7 +25,7 @@ class FormHeya : public QWidget {
 
     HeyaWindowState& state() { return state_; }
     // Shows the state again.
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option(int k) const { return option1_[static_cast<size_t>(k)]; }
     QRadioButton* inputStyle(int k) const { return option2_[static_cast<size_t>(k)]; }
@@ -40,10 +40,6 @@ class FormHeya : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     HeyaWindowState state_;
     std::array<QRadioButton*, 4> option1_{};
     std::array<QRadioButton*, 2> option2_{};
@@ -53,7 +49,6 @@ class FormHeya : public QWidget {
     QComboBox* combo2_ = nullptr;
     QComboBox* combo3_ = nullptr;
     QLineEdit* text1_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

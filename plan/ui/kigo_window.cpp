@@ -33,15 +33,8 @@ using vb::q;
 
 }  // namespace
 
-template <class F>
-void FormKigo::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
 FormKigo::FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent)
-    : QWidget(parent), app_(app), tools_(std::move(tools)), state_(tools_->kigo) {
+    : PaletteWindow(app, parent), tools_(std::move(tools)), state_(tools_->kigo) {
     setObjectName("FormKigo");
     setWindowTitle(QStringLiteral("記号入力"));
     fillBackground(this, kToolColour);

@@ -4,12 +4,11 @@
 // symbol mode go to the click processor.
 #pragma once
 
-#include <QWidget>
-
 #include <array>
 #include <memory>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "plan/kigo_palette.h"
 
 class QCheckBox;
@@ -21,7 +20,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormKigo : public QWidget {
+class FormKigo : public PaletteWindow {
     Q_OBJECT
   public:
     FormKigo(App& app, std::shared_ptr<SymbolModeTools> tools, QWidget* parent = nullptr);
@@ -32,7 +31,7 @@ class FormKigo : public QWidget {
     void selectTool(int k);
     void selectLineKind(int k);
     // Shows the state again (after the logic or a picker changed it).
-    void refresh();
+    void refresh() override;
 
     QPushButton* command1() const { return command1_; }
     QRadioButton* option1(int k) const { return option1_[size_t(k)]; }
@@ -49,10 +48,6 @@ class FormKigo : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
-
-    App& app_;
     std::shared_ptr<SymbolModeTools> tools_;
     KigoWindowState state_;
     QPushButton* command1_ = nullptr;
@@ -65,7 +60,6 @@ class FormKigo : public QWidget {
     QLabel* label4_ = nullptr;
     QComboBox* combo1_ = nullptr;
     std::array<QCheckBox*, 3> checks_{};
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

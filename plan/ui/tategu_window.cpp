@@ -75,14 +75,7 @@ QLineEdit* heightBox(QWidget* parent, const char* name, int left, int width) {
 
 }  // namespace
 
-template <class F>
-void FormTategu::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
-FormTategu::FormTategu(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+FormTategu::FormTategu(App& app, QWidget* parent) : PaletteWindow(app, parent) {
     setObjectName("FormTategu");
     setWindowTitle(QStringLiteral("建具設定"));
     // As wide as the tool column and as high as the work area, its controls at the top.

@@ -4,10 +4,10 @@
 // while it is open, canvas clicks of the fittings mode go to TateguSet.
 #pragma once
 
-#include <QWidget>
 #include <array>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "plan/tategu_palette.h"
 
 class QCheckBox;
@@ -18,7 +18,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormTategu : public QWidget {
+class FormTategu : public PaletteWindow {
     Q_OBJECT
   public:
     FormTategu(App& app, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ class FormTategu : public QWidget {
     TateguPalette& state() { return state_; }
     // Selects Option1(k) as a click would.
     void selectOption(int k);
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option(int k) const { return options_[static_cast<size_t>(k)]; }
     QCheckBox* accessory(int k) const { return checks_[static_cast<size_t>(k)]; }
@@ -40,11 +40,8 @@ class FormTategu : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
     bool heightBoxEvent(QLineEdit* box, bool metric, int k, QEvent* event);
 
-    App& app_;
     TateguPalette state_;
     std::array<QRadioButton*, 4> options_{};
     std::array<QCheckBox*, 7> checks_{};
@@ -52,7 +49,6 @@ class FormTategu : public QWidget {
     std::array<QLineEdit*, 2> text2_{};
     std::array<QLabel*, 2> label5_{};
     QPushButton* command1_ = nullptr;
-    bool refreshing_ = false;
 };
 
 }  // namespace brak

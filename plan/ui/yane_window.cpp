@@ -44,14 +44,7 @@ const QColor kEaveTools(206, 255, 206), kRoofInput(206, 206, 255), kWindow(222, 
 
 }  // namespace
 
-template <class F>
-void FormYane::guarded(F&& f) {
-    if (refreshing_) return;
-    vb::guardEvent(app_.reporter(), f);
-    refresh();
-}
-
-FormYane::FormYane(App& app, QWidget* parent) : QWidget(parent), app_(app) {
+FormYane::FormYane(App& app, QWidget* parent) : PaletteWindow(app, parent) {
     setObjectName("FormYane");
     setWindowTitle(QStringLiteral("屋根伏図入力"));
     setMinimumHeight(6780 / 15);

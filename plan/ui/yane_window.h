@@ -6,10 +6,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QWidget>
 #include <array>
 
 #include "core/app.h"
+#include "core/ui/palette_window.h"
 #include "plan/roof_palette.h"
 
 class QComboBox;
@@ -20,7 +20,7 @@ class QRadioButton;
 
 namespace brak {
 
-class FormYane : public QWidget {
+class FormYane : public PaletteWindow {
     Q_OBJECT
   public:
     FormYane(App& app, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ class FormYane : public QWidget {
     // Selects Option1(k) as a click would.
     void selectOption(int k);
     // Shows the state again (after a click or a command changed it).
-    void refresh();
+    void refresh() override;
 
     QRadioButton* option(int k) const { return options_[static_cast<size_t>(k)]; }
     QComboBox* tileCombo() const { return combo1_; }
@@ -44,11 +44,8 @@ class FormYane : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    template <class F>
-    void guarded(F&& f);
     void openKindDialog();
 
-    App& app_;
     YaneWindowState state_;
     std::array<QRadioButton*, 7> options_{};
     std::array<QLineEdit*, 4> texts_{};
@@ -59,7 +56,6 @@ class FormYane : public QWidget {
     QLabel* heightCaption_ = nullptr;
     std::array<QWidget*, 3> pitchRow_{};
     QPushButton* command1_ = nullptr;
-    bool refreshing_ = false;
 };
 
 // "屋根線変更": the displayed roof line's kind changed to another of its family.

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,12 +13,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,74 +92,6 @@ TEST(SafeSave, WritesWholeContent) {
     EXPECT_EQ(flushCalls, 1);
     EXPECT_EQ(writeBackCalls, 0);
     EXPECT_EQ(readWholeFile(d.path / "A.M1"), large);
-}
-
-// Whether a block written with O_DIRECT, as the save writes one, reaches a file in `folder`.
-bool takesDirectWrites(const fs::path& folder) {
-    const fs::path probe = folder / "probe";
-    const int fd = ::open(probe.c_str(), O_CREAT | O_WRONLY | O_DIRECT | O_CLOEXEC, 0644);
-    bool written = false;
-    if (fd >= 0) {
-        void* block = nullptr;
-        if (::posix_memalign(&block, 4096, 4096) == 0) {
-            std::memset(block, 0, 4096);
-            written = ::write(fd, block, 4096) == 4096;
-            std::free(block);
-        }
-        ::close(fd);
-    }
-    std::error_code ignored;
-    fs::remove(probe, ignored);
-    return written;
-}
-
-// A large file goes to the disk whole, in pieces of any size that fall across the buffers it
-// is written from, and past its first megabytes without being kept in the page cache.
-TEST(SafeSave, WritesALargeFileStraightToTheDisk) {
-    TempDir d;
-    const fs::path p = d.path / "A.BMP";
-    struct Case {
-        size_t piece, bytes;
-    };
-    const Case cases[] = {
-        {65536, (13u << 20) + 123},          // many pieces, a tail
-        {1000003, (9u << 20) + 7},           // pieces out of line with every buffer
-        {(13u << 20) + 5, (13u << 20) + 5},  // one piece larger than a buffer
-        {1u << 20, 12u << 20},               // buffers filled exactly, no tail
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        std::string content(c.bytes, '\0');
-        for (size_t i = 0; i < content.size(); ++i) content[i] = char((i * 2654435761u) >> 13);
-        flushCalls = 0;
-        safeSave(p, [&](const ContentWriter& write) {
-            for (size_t at = 0; at < content.size(); at += c.piece)
-                write(std::string_view(content).substr(at, c.piece));
-        });
-        EXPECT_EQ(flushCalls, 1);
-        // Which of its pages the page cache holds, before anything reads them.
-        struct statfs fsInfo {};
-        ASSERT_EQ(::statfs(d.path.c_str(), &fsInfo), 0);
-        Descriptor fd(::open(p.c_str(), O_RDONLY | O_CLOEXEC));
-        ASSERT_GE(fd.get(), 0);
-        // Where the file system takes no direct write (some take the flag and refuse the write,
-        // and the save goes through the page cache; tmpfs keeps every file in memory) the pages
-        // held are not the save's to choose, and only the content is checked.
-        if (fsInfo.f_type != TMPFS_MAGIC && takesDirectWrites(d.path)) {
-            void* map = ::mmap(nullptr, content.size(), PROT_READ, MAP_SHARED, fd.get(), 0);
-            ASSERT_NE(map, MAP_FAILED);
-            const size_t page = size_t(::sysconf(_SC_PAGESIZE));
-            std::vector<unsigned char> held((content.size() + page - 1) / page);
-            ASSERT_EQ(::mincore(map, content.size(), held.data()), 0);
-            ::munmap(map, content.size());
-            // From the end of the first 4 MiB to the last whole 4 MiB.
-            size_t cached = 0;
-            for (size_t i = (4u << 20) / page; i < (content.size() >> 22 << 22) / page; ++i)
-                cached += held[i] & 1;
-            EXPECT_EQ(cached, 0u);
-        }
-        EXPECT_EQ(readWholeFile(p), content);
-    }
 }
 
 TEST(SafeSave, InterruptedSaveLeavesOldFileAndNoTemporary) {

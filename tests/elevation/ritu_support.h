@@ -7,53 +7,21 @@
 #include <string>
 
 #include "elevation/elevation_edit.h"
-#include "support/test_app.h"
+#include "support/click_editor.h"
 
 namespace ritu_test {
 
 using namespace brak;
 using Elem = std::array<int, 5>;
 
-struct Face {
-    testing_support::TestApp t;
-    App& app = t.app;
-    AppState& s = t.s();
-    RituPalette palette;
-    explicit Face(const std::string& appDir = "/tmp/brakmoor-test/") : t(appDir) {
+struct Face : testing_support::ClickEditor<RituPalette, RituEdit, -1, 2> {
+    explicit Face(const std::string& appDir = "/tmp/brakmoor-test/") : ClickEditor(appDir) {
         s.DrawElem.ReDim({{1, 4}, {1, 5}, {1, 1500}});
         s.DrawElemNext.ReDim({{1, 4}});
         for (int f = 1; f <= 4; ++f) s.DrawElemNext(f) = 1;
         s.DwgParam(1, 2) = 1820;
         s.EditMode = kModeElevation;
         s.CurFloor = 1;
-    }
-    void two(int item, float x1, float y1, float x2, float y2, int style = kPickLine) {
-        s.InputItem = item;
-        s.PickStyle = style;
-        s.PickX(1) = x1;
-        s.PickY(1) = y1;
-        s.CursorX = x2;
-        s.CursorY = y2;
-        RituEdit(app, palette);
-    }
-    void three(int item, float x1, float y1, float x2, float y2, float x3, float y3) {
-        s.InputItem = item;
-        s.PickStyle = kPickThreePoint;
-        s.PickX(1) = x1;
-        s.PickY(1) = y1;
-        s.PickX(2) = x2;
-        s.PickY(2) = y2;
-        s.CursorX = x3;
-        s.CursorY = y3;
-        s.PickPhase = 2;
-        RituEdit(app, palette);
-    }
-    void point(int item, float x, float y, int style = kPickNone) {
-        s.InputItem = item;
-        s.PickStyle = style;
-        s.CursorX = x;
-        s.CursorY = y;
-        RituEdit(app, palette);
     }
     Elem elem(int i, int face = 1) const {
         return {s.DrawElem(face, 1, i), s.DrawElem(face, 2, i), s.DrawElem(face, 3, i),
@@ -67,8 +35,6 @@ struct Face {
         return i;
     }
     int count() const { return s.DrawElemNext(1) - 1; }
-    int beeps() const { return t.fakes.messages.beeps; }
-    size_t boxes() const { return t.fakes.messages.shown.size(); }
 };
 
 }  // namespace ritu_test

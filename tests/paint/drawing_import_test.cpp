@@ -1109,7 +1109,8 @@ TEST(DxfImport, TheWindowIsPolledInsideOneLongElement) {
     const std::string file = dxfLongPolyline(1'000'000);
     long readPolls = 0;
     dxf::Drawing d;
-    dxf::read(file, d, [&] { return ++readPolls > 0; });
+    vb::LongWork reading([&] { return ++readPolls > 0; });
+    dxf::read(file, d, &reading);
     struct Polled : CountingSink {
         long polls = 0, stopAt = -1, pollsBeforeMapping = -1, pollsInside = 0;
         bool mapping(double, double, double, double, bool) override {

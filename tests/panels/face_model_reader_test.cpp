@@ -249,10 +249,12 @@ TEST(FaceModelReader, StoppedBetweenFaces) {
     readFaceModelFile(dxfText(twoFaces()), d);
     FaceModelScan s;
     int asked = 0;
-    EXPECT_EQ(scanFaceModel(d, s, [&] { return ++asked < 2; }), FaceScanEnd::Stopped);
+    vb::LongWork scanWork([&] { return ++asked < 2; });
+    EXPECT_EQ(scanFaceModel(d, s, &scanWork), FaceScanEnd::Stopped);
     EXPECT_EQ(s.faceCount, 1);  // the second face not reached
     EXPECT_FLOAT_EQ(s.max[0], 1000);
-    EXPECT_FALSE(drawFaceModel(d, {}, [] { return false; }));
+    vb::LongWork drawingWork([] { return false; });
+    EXPECT_FALSE(drawFaceModel(d, {}, &drawingWork));
 }
 
 TEST(FaceModelReader, FloorToHundredths) {

@@ -398,15 +398,14 @@ TEST(ModelImport, CostlyFilesEndWithinTheirBudget) {
     ASSERT_TRUE(readFaceModelFile(w.ascii(), costly));
     FaceModelScan one;
     long scanPolls = 0, drawPolls = 0, drawnFaces = 0;
-    EXPECT_EQ(scanFaceModel(
-                  costly, one, [&] { return ++scanPolls > 0; }, {}, kBudget),
-              FaceScanEnd::Done);
+    vb::LongWork scanWork([&] { return ++scanPolls > 0; });
+    vb::LongWork drawingWork([&] { return ++drawPolls > 0; });
+    EXPECT_EQ(scanFaceModel(costly, one, &scanWork, {}, kBudget), FaceScanEnd::Done);
     EXPECT_TRUE(one.cut);
     ASSERT_EQ(one.faceCount, 1);
     EXPECT_GT(scanPolls, 20);
     EXPECT_TRUE(drawFaceModel(
-        costly, [&](const ModelFace&) { ++drawnFaces; }, [&] { return ++drawPolls > 0; }, kBudget,
-        one.faceCount));
+        costly, [&](const ModelFace&) { ++drawnFaces; }, &drawingWork, kBudget, one.faceCount));
     EXPECT_EQ(drawnFaces, 1);
     EXPECT_LE(drawPolls, 2);  // the face's own poll
     // Faces placed a thousand million times: the count's bound ends the first pass, and the

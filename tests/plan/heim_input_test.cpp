@@ -7,50 +7,17 @@
 
 #include "plan/heim_input.h"
 #include "render/views.h"
-#include "support/test_app.h"
+#include "support/click_editor.h"
 
 using namespace brak;
 using vb::Answer;
 
 namespace {
 
-struct Editor {
-    testing_support::TestApp t;
-    App& app = t.app;
-    AppState& s = t.s();
-    HeimPalette palette;
+struct Editor : testing_support::ClickEditor<HeimPalette, HeimInput, 1, -1> {
     Editor() {
         emptyPlanTables(s);
         s.EditMode = 0;
-    }
-    // Two picks in canvas units, as the drawing window hands them over.
-    void line(int item, float x1, float y1, float x2, float y2, int style = kPickLine) {
-        s.InputItem = item;
-        s.PickStyle = style;
-        s.PickX(1) = x1;
-        s.PickY(1) = y1;
-        s.CursorX = x2;
-        s.CursorY = y2;
-        s.PickPhase = 1;
-        HeimInput(app, palette);
-    }
-    void three(int item, float x1, float y1, float x2, float y2, float x3, float y3) {
-        s.InputItem = item;
-        s.PickStyle = kPickThreePoint;
-        s.PickX(1) = x1;
-        s.PickY(1) = y1;
-        s.PickX(2) = x2;
-        s.PickY(2) = y2;
-        s.CursorX = x3;
-        s.CursorY = y3;
-        HeimInput(app, palette);
-    }
-    void point(int item, float x, float y, int style = kPickNone) {
-        s.InputItem = item;
-        s.PickStyle = style;
-        s.CursorX = x;
-        s.CursorY = y;
-        HeimInput(app, palette);
     }
     std::array<int, 7> elem(int i) const {
         std::array<int, 7> a{};
@@ -58,7 +25,6 @@ struct Editor {
         return a;
     }
     int count() const { return s.PlanElemNext(1, 1) - 1; }
-    int beeps() const { return t.fakes.messages.beeps; }
 };
 
 using A7 = std::array<int, 7>;
@@ -67,11 +33,11 @@ using A7 = std::array<int, 7>;
 
 TEST(HeimInput, WallsAreStoredWithTheirEndsInOrder) {
     Editor e;
-    e.line(3, 300, 200, 100, 200);
-    e.line(3, 400, 300, 400, 100);
-    e.line(3, 200, 100, 100, 300);
-    e.line(9, 300, 500, 100, 500);  // 補正外壁 keeps the pick order
-    e.line(6, 300, 600, 100, 600);
+    e.two(3, 300, 200, 100, 200);
+    e.two(3, 400, 300, 400, 100);
+    e.two(3, 200, 100, 100, 300);
+    e.two(9, 300, 500, 100, 500);  // 補正外壁 keeps the pick order
+    e.two(6, 300, 600, 100, 600);
     EXPECT_EQ(e.elem(1), (A7{1000, 2000, 3000, 2000, 1, 0, 0}));
     EXPECT_EQ(e.elem(2), (A7{4000, 1000, 4000, 3000, 1, 0, 0}));
     EXPECT_EQ(e.elem(3), (A7{1000, 3000, 2000, 1000, 1, 0, 0}));
@@ -84,20 +50,20 @@ TEST(HeimInput, WallsAreStoredWithTheirEndsInOrder) {
 
 TEST(HeimInput, DuplicatesAndCornerColumns) {
     Editor e;
-    e.line(3, 100, 200, 300, 200);
-    e.line(3, 100, 200, 300, 200);
+    e.two(3, 100, 200, 300, 200);
+    e.two(3, 100, 200, 300, 200);
     EXPECT_EQ(e.count(), 1);
     EXPECT_EQ(e.beeps(), 1);
-    e.line(8, 100, 200, 300, 200);  // 出窓壁 on the same ends is a duplicate too
+    e.two(8, 100, 200, 300, 200);  // 出窓壁 on the same ends is a duplicate too
     EXPECT_EQ(e.count(), 1);
     EXPECT_EQ(e.beeps(), 2);
-    e.line(4, 300, 200, 300, 400);  // columns at both ends
+    e.two(4, 300, 200, 300, 400);  // columns at both ends
     EXPECT_EQ(e.count(), 4);
     EXPECT_EQ(e.elem(3), (A7{3000, 2000, 0, 0, 3, 0, 0}));
     EXPECT_EQ(e.elem(4), (A7{3000, 4000, 0, 0, 3, 0, 0}));
-    e.line(4, 300, 400, 300, 200);  // the same again: the wall is a duplicate, the columns silent
+    e.two(4, 300, 400, 300, 200);  // the same again: the wall is a duplicate, the columns silent
     EXPECT_EQ(e.beeps(), 3);
-    e.line(5, 500, 600, 400, 600);  // 柱＋壁 right to left: the column at the first click
+    e.two(5, 500, 600, 400, 600);  // 柱＋壁 right to left: the column at the first click
     EXPECT_EQ(e.elem(5), (A7{4000, 6000, 5000, 6000, 1, 0, 0}));
     EXPECT_EQ(e.elem(6), (A7{5000, 6000, 0, 0, 3, 0, 0}));
 }
@@ -105,13 +71,13 @@ TEST(HeimInput, DuplicatesAndCornerColumns) {
 TEST(HeimInput, FullFloorShowsTheCapacityMessage) {
     Editor e;
     e.s.PlanElemNext(1, 1) = 3000;  // 2999 in use
-    e.line(4, 100, 200, 300, 200);
+    e.two(4, 100, 200, 300, 200);
     EXPECT_EQ(e.s.PlanElemNext(1, 1), 3001);  // the wall went in, then the first column failed
     ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);
     EXPECT_EQ(e.t.fakes.messages.shown[0].text, "データの容量に達しました｡保存して終って下さい｡");
     EXPECT_EQ(e.t.fakes.messages.shown[0].title, "平面図入力エラー");
     EXPECT_EQ(e.beeps(), 0) << "the capacity box comes without a beep";
-    e.line(3, 100, 300, 300, 300);
+    e.two(3, 100, 300, 300, 300);
     EXPECT_EQ(e.s.PlanElemNext(1, 1), 3001);
     EXPECT_EQ(e.t.fakes.messages.shown.size(), 2u);
 }
@@ -130,33 +96,33 @@ TEST(HeimInput, ColumnsSlidingDoorsAndFittings) {
     }
     EXPECT_EQ(e.count(), 2);
     EXPECT_EQ(e.beeps(), 0);  // a bad size stores nothing and says nothing
-    e.line(22, 300, 200, 100, 200);
+    e.two(22, 300, 200, 100, 200);
     EXPECT_EQ(e.elem(3), (A7{3000, 2000, 1000, 2000, 2, 3000, 0}));
-    e.line(27, 100, 300, 300, 300);
+    e.two(27, 100, 300, 300, 300);
     EXPECT_EQ(e.elem(4), (A7{1000, 3000, 3000, 3000, 302, 4000, 0}));
     e.three(30, 300, 400, 100, 400, 200, 390);  // door right to left, third pick above
     EXPECT_EQ(e.elem(5), (A7{1000, 4000, 3000, 4000, 4, 10000, 0}));
     e.three(37, 300, 500, 100, 500, 200, 510);  // 出窓両開ﾄﾞｱ
     EXPECT_EQ(e.elem(6), (A7{1000, 5000, 3000, 5000, 304, 21000, 0}));
-    e.line(33, 300, 600, 100, 600);
+    e.two(33, 300, 600, 100, 600);
     EXPECT_EQ(e.elem(7), (A7{1000, 6000, 3000, 6000, 7, 0, 0}));
 }
 
 TEST(HeimInput, GuideLinesAreDrawnNotStored) {
     Editor e;
     e.s.PickX(2) = 12;  // the rubber band's radius
-    e.line(2, 100, 100, 112, 100, kPickCircle);
+    e.two(2, 100, 100, 112, 100, kPickCircle);
     EXPECT_EQ(e.count(), 0);
     EXPECT_EQ(e.t.canvas.calls.back(), "circle 100 100 12 #808000");
     EXPECT_EQ(e.s.PickX(2), 0);
-    e.line(1, 100, 100, 50, 50);
+    e.two(1, 100, 100, 50, 50);
     EXPECT_EQ(e.t.canvas.calls.back(), "line 50 50 100 100 #808000 dot");
 }
 
 TEST(HeimInput, InnerShojiPairsTheDoor) {
     for (bool yes : {true, false}) {
         Editor e;
-        e.line(21, 400, 100, 400, 300);
+        e.two(21, 400, 100, 400, 300);
         e.t.fakes.messages.answers = {yes ? Answer::Yes : Answer::No};
         e.point(24, 400, 200);
         ASSERT_EQ(e.count(), 2);
@@ -166,7 +132,7 @@ TEST(HeimInput, InnerShojiPairsTheDoor) {
         EXPECT_EQ(e.elem(1)[5], yes ? 12000 : 22000);
     }
     Editor miss;
-    miss.line(21, 400, 100, 400, 300);
+    miss.two(21, 400, 100, 400, 300);
     miss.point(24, 500, 200);
     EXPECT_EQ(miss.count(), 1);
     EXPECT_TRUE(miss.t.fakes.messages.shown.empty());
@@ -178,10 +144,10 @@ TEST(HeimInput, InnerShojiPairsTheDoor) {
 // the table `expected` enters; the click changes neither the change flag nor, but for a delete
 // beep, anything else.
 TEST(HeimInput, AWallDrawnOnUnderItsOpeningsIsStoredAsEntered) {
-    auto wall = [](Editor& e, float x1, float x2) { e.line(3, x1, 96, x2, 96); };
-    auto window = [](Editor& e, float x1, float x2) { e.line(21, x1, 96, x2, 96); };
+    auto wall = [](Editor& e, float x1, float x2) { e.two(3, x1, 96, x2, 96); };
+    auto window = [](Editor& e, float x1, float x2) { e.two(21, x1, 96, x2, 96); };
     auto door = [](Editor& e, float x1, float x2) { e.three(30, x1, 96, x2, 96, x1, 144); };
-    auto fix = [](Editor& e, float x1, float x2) { e.line(32, x1, 96, x2, 96); };
+    auto fix = [](Editor& e, float x1, float x2) { e.two(32, x1, 96, x2, 96); };
     auto erase = [](Editor& e, float x) { e.point(40, x, 96); };
     struct Case {
         const char* name;
@@ -239,9 +205,9 @@ TEST(HeimInput, OpeningsOnAWallRedrawTheFloorAndTheWallStaysWhole) {
         const auto& c = e.t.canvas.calls;
         return std::find(c.begin(), c.end(), "cls") != c.end();
     };
-    e.line(3, 96, 96, 480, 96);
+    e.two(3, 96, 96, 480, 96);
     e.t.canvas.clear();
-    e.line(21, 144, 96, 240, 96);  // ２枚戸
+    e.two(21, 144, 96, 240, 96);  // ２枚戸
     EXPECT_TRUE(redrawn());
     EXPECT_EQ(e.elem(1), (A7{960, 960, 4800, 960, 1, 0, 0}));
     e.t.canvas.clear();
@@ -249,22 +215,22 @@ TEST(HeimInput, OpeningsOnAWallRedrawTheFloorAndTheWallStaysWhole) {
     EXPECT_TRUE(redrawn());
     EXPECT_EQ(e.s.PlanElem(5, 1, 1), 1);
     EXPECT_EQ(e.s.PlanElem(5, 1, 2), 0);
-    e.line(21, 144, 96, 240, 96);
+    e.two(21, 144, 96, 240, 96);
     e.point(40, 384, 96);  // the wall beside it
     EXPECT_EQ(e.s.PlanElem(5, 1, 1), 0);
     EXPECT_EQ(e.s.PlanElem(5, 1, 3), 2);
-    e.line(21, 144, 192, 240, 192);
+    e.two(21, 144, 192, 240, 192);
     e.t.canvas.clear();
-    e.line(3, 96, 192, 480, 192);  // a wall drawn through the window already laid
+    e.two(3, 96, 192, 480, 192);  // a wall drawn through the window already laid
     EXPECT_TRUE(redrawn());
-    e.line(41, 48, 144, 528, 240, kPickRect);
+    e.two(41, 48, 144, 528, 240, kPickRect);
     EXPECT_EQ(e.s.PlanElem(5, 1, 4), 0);
     EXPECT_EQ(e.s.PlanElem(5, 1, 5), 0);
 }
 
 TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
     Editor e;
-    e.line(4, 100, 200, 300, 200);  // a wall with columns at both ends
+    e.two(4, 100, 200, 300, 200);  // a wall with columns at both ends
     e.t.canvas.clear();
     int before = e.beeps();
     e.point(40, 100, 200);
@@ -278,7 +244,7 @@ TEST(HeimInput, DeleteErasesInWhiteWithABeepEach) {
             EXPECT_NE(call.find("#ffffff"), std::string::npos) << call;
         }
     }
-    e.line(41, 400, 300, 200, 100, kPickRect);  // dragged from the lower right
+    e.two(41, 400, 300, 200, 100, kPickRect);  // dragged from the lower right
     EXPECT_EQ(e.s.PlanElem(5, 1, 3), 0);
 }
 
@@ -289,7 +255,7 @@ TEST(HeimInput, DeleteWhoseEraseFailsStillDeletes) {
         void setDrawMode(DrawMode) override { vb::throwError(vb::kErrSubscript); }
     };
     Editor e;
-    e.line(3, 100, 200, 300, 200);
+    e.two(3, 100, 200, 300, 200);
     FailingCanvas failing;
     e.t.app.canvas = &failing;
     int before = e.beeps();
@@ -319,7 +285,7 @@ TEST(HeimInput, AreaAddsToTheFloorAndWritesTheLabel) {
 TEST(HeimInput, FloorCopyAsksUntilAValidFloor) {
     Editor e;
     e.s.PlanSetting(9) = 2;
-    e.line(3, 100, 200, 300, 200);
+    e.two(3, 100, 200, 300, 200);
     std::vector<std::string> answers = {"1", "3", "2"};
     e.palette.chooseFloor = [&](App& app) {
         app.s.DlgText = answers.front();
@@ -354,7 +320,7 @@ TEST(HeimInput, FloorCopyThatDoesNotFitNamesTheFullTable) {
     for (const Case& c : cases) {
         Editor e;
         e.s.PlanSetting(9) = 2;
-        e.line(3, 100, 200, 300, 200);
+        e.two(3, 100, 200, 300, 200);
         for (int k = 1; k <= 8; ++k) e.s.KigoElem(k, 1, 1) = k == 5 ? 1 : k;
         e.s.KigoElemNext(1, 1) = 2;
         for (int k = 1; k <= 8; ++k) e.s.RoomElem(k, 1, 1) = k == 5 ? 2 : k;
@@ -381,7 +347,7 @@ TEST(HeimInput, FloorCopyKeepsEveryField) {
     e.s.PlanElem(8, 1, 1) = 1800;
     e.s.PlanElem(9, 1, 1) = 12;
     e.s.CurFloor = 2;
-    e.line(3, 96, 96, 480, 96);
+    e.two(3, 96, 96, 480, 96);
     e.s.CurFloor = 1;
     e.palette.chooseFloor = [](App& app) { app.s.DlgText = "2"; };
     e.s.InputItem = kItemFloorCopy;
@@ -426,7 +392,7 @@ TEST(HeimInput, RetryRepeatsTheFailedStatementOnly) {
     FailingCanvas failing;
     e.app.canvas = &failing;
     e.t.fakes.messages.answers = {Answer::Retry};
-    e.line(3, 100, 200, 300, 200);
+    e.two(3, 100, 200, 300, 200);
     EXPECT_EQ(e.count(), 1);
     ASSERT_EQ(e.t.fakes.messages.shown.size(), 1u);  // the error box, once
     EXPECT_EQ(e.beeps(), 1);                         // its beep, and no duplicate's
@@ -477,7 +443,7 @@ TEST(HeimInput, ShippedSymbolLoadsAndPlacesAfterConfirmation) {
 TEST(HeimInput, APlacedSymbolsOpeningOnAWallDrawsTheFloorAnew) {
     Editor e;
     e.s.AppDir = SUITE_RESOURCES_DIR "/";
-    e.line(3, 96, 288, 480, 288);
+    e.two(3, 96, 288, 480, 288);
     e.palette.symbolCaption = "01浴室";
     e.palette.angleCaption = "0";
     e.s.InputItem = kItemSymbolLoad;
