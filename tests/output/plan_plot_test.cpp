@@ -22,25 +22,31 @@ using namespace output_test;
 
 namespace {
 
-// One floor at A3, 1/100, placed at (150, 80), extents from 0.
+// The sheet of floor 1 alone at A3, 1/100, placed at (150, 80), extents from 0.
+VbArray<Integer> firstFloorSheet() {
+    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
+    for (int row = 1; row <= 5; ++row) {
+        sheet(row, kSheetX) = 150;
+        sheet(row, kSheetY) = 80;
+        sheet(row, kSheetTurn) = 1;
+        sheet(row, kSheetScale) = 2;
+        sheet(row, kSheetMaxX) = 2000;
+    }
+    sheet(1, kSheetPlaced) = 1;
+    return sheet;
+}
+
+// One floor on that sheet.
 struct Plan {
     testing_support::TestApp t;
     AppState& s = t.s();
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
+    VbArray<Integer> sheet = firstFloorSheet();
     Plan() {
         ensureGui();
         emptyPlanTables(s);
         s.ModuleMm = 1820;
         s.PlanSetting(8) = 105;
         s.PlanSetting(9) = 1;
-        for (int row = 1; row <= 5; ++row) {
-            sheet(row, kSheetX) = 150;
-            sheet(row, kSheetY) = 80;
-            sheet(row, kSheetTurn) = 1;
-            sheet(row, kSheetScale) = 2;
-            sheet(row, kSheetMaxX) = 2000;
-        }
-        sheet(1, kSheetPlaced) = 1;
     }
     void add(std::initializer_list<int> f) { setPlan(s, 1, s.PlanElemNext(1, 1), f); }
     void kigo(std::initializer_list<int> f) { setKigo(s, 1, s.KigoElemNext(1, 1), f); }
@@ -526,13 +532,7 @@ TEST(PlanPlot, ABayWindowShowsItsOutlineHoweverItIsEntered) {
     EXPECT_EQ(bayOutlineRuns(app.s, 1),
               (std::vector<BayRun>{{x4, y1, x6, y1}, {x6, y1, x6, y2}, {x4, y2, x4, y1}}));
     // The plot draws them as lines of the floor, where a plot of the plan without them has none.
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
-    sheet(1, kSheetX) = 150;
-    sheet(1, kSheetY) = 80;
-    sheet(1, kSheetTurn) = 1;
-    sheet(1, kSheetScale) = 2;
-    sheet(1, kSheetMaxX) = 2000;
-    sheet(1, kSheetPlaced) = 1;
+    const VbArray<Integer> sheet = firstFloorSheet();
     ensureGui();
     RecordingSink with;
     ASSERT_TRUE(PlotDraw(app.s, sheet, {1, 3}, with, app.reporter()));
