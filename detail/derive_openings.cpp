@@ -212,7 +212,8 @@ void HsPass::prepareElement(int i) {
                 const std::optional<float> exit = exitAt(atA, 0);
                 return exit && *exit > t + 1 ? *exit - t : 0.0f;
             };
-            const float sa = EndA == 1 ? beyondSquare(true) : 0, sb = EndB == 1 ? beyondSquare(false) : 0;
+            const float sa = EndA == 1 ? beyondSquare(true) : 0,
+                        sb = EndB == 1 ? beyondSquare(false) : 0;
             for (const float side : {-1.0f, 1.0f}) {
                 if (sa > 0)
                     if (const std::optional<float> f = exitAt(true, side); f && *f < sa + t)
@@ -293,20 +294,9 @@ void HsPass::jambLines(bool swapped) {
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
             if (reach <= 0) continue;
-            if (!wall) {
-                // Another opening laid on in line on an outer wall (windows end to end), or
-                // where a wall meets their joint from the other side: each draws its half of
-                // the joint, so that the faces run through between the two.
-                if ((LeftClass != 0 && RightClass != 0 && !Ends->wallAtEnd(CurElem, end)) ||
-                    !Ends->openingInLine(CurElem, end, double(v * h)))
-                    continue;
-                const float b = side * h / u;
-                if (w == 0)
-                    mmLine(0, b, reach, b);
-                else
-                    mmLine(Lm - reach, b, Lm, b);
-                continue;
-            }
+            // Where another opening goes on in line (windows or doors laid end to end), the
+            // two figures meet at their joint: neither has a wall face there to run on.
+            if (!wall) continue;
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);

@@ -57,6 +57,15 @@ struct DetailHouse {
     DetailHouse(int floors, void (*enter)(tools::HouseBuilder&), bool symbols, int module = 1820) {
         saved =
             tools::enterAndSaveHouse(app, program.path, data.path, "DCLICK", floors, module, enter);
+        make(symbols);
+    }
+    // A house of the corpus, entered and saved as its tools do.
+    explicit DetailHouse(int corpusNumber) {
+        saved = tools::enterAndSaveCorpusHouse(app, program.path, data.path,
+                                               tools::corpusHouse(corpusNumber));
+        make(false);
+    }
+    void make(bool symbols) {
         svc.messages.symbolImport = symbols;
         work = app.s;
         CreationEnd end = HsNewInit(app, work);
@@ -280,3 +289,43 @@ TEST(DetailClickHouse, WallFacesMeetTheOpeningsAtTheirJambs) {
 }
 
 }  // namespace
+
+// Where two openings are laid end to end (a door beside a fixed window on C01's south wall),
+// their figures meet at the joint: no piece of a wall face is drawn across it, neither a stub
+// running into the door's opening nor a tick across the window's end member.
+TEST(DetailClickHouse, NoWallFacePieceAtTheJointOfOpeningsLaidEndToEnd) {
+    const DetailHouse h(1);
+    ASSERT_TRUE(h.saved && h.made);
+    const AppState& s = h.app.s;
+    auto pe = [&](int f, int i) { return s.PlanElem(f, 1, i); };
+    auto opening = [&](int i) {
+        const int m = pe(5, i) % 100;
+        return pe(5, i) / 100 != 3 && (m == 2 || (m >= 4 && m <= 8) || m == 11);
+    };
+    const double face = 48.0 * 105 / 1820 * 10;
+    const std::vector<HsElem> lines = solidLines(h, 1);
+    int joints = 0;
+    for (int a = 1; a < s.PlanElemNext(1, 1); ++a)
+        for (int b = 1; b < s.PlanElemNext(1, 1); ++b) {
+            if (a == b || !opening(a) || !opening(b) || pe(3, a) != pe(1, b) ||
+                pe(4, a) != pe(2, b))
+                continue;
+            const double x = pe(3, a), y = pe(4, a);
+            const double dx = pe(3, b) - pe(1, a), dy = pe(4, b) - pe(2, a);
+            const double len = std::hypot(dx, dy), ux = dx / len, uy = dy / len;
+            ++joints;
+            // A piece of a face half a wall thickness long with an end on the joint.
+            for (const HsElem& l : lines) {
+                auto along = [&](int px, int py) { return (px - x) * ux + (py - y) * uy; };
+                auto across = [&](int px, int py) { return (px - x) * uy - (py - y) * ux; };
+                const double t1 = along(l.f1, l.f2), t2 = along(l.f3, l.f4);
+                const bool onFace = std::abs(std::abs(across(l.f1, l.f2)) - face) < 1.5 &&
+                                    std::abs(std::abs(across(l.f3, l.f4)) - face) < 1.5;
+                const bool fromJoint = std::min(std::abs(t1), std::abs(t2)) < 0.5 &&
+                                       std::abs(std::max(std::abs(t1), std::abs(t2)) - face) < 1.5;
+                EXPECT_FALSE(onFace && fromJoint) << "at (" << x << ", " << y << "): " << l.f1
+                                                  << " " << l.f2 << " " << l.f3 << " " << l.f4;
+            }
+        }
+    EXPECT_GE(joints, 1);
+}
