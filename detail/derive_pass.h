@@ -133,7 +133,8 @@ struct HsPass {
     mutable std::vector<std::array<double, 4>> slopedChords;
     // Whether (px, py) lies beyond a sloping wall that cuts the rectangle of `room`; where the
     // wall halves it, *openTo gets a point just beyond the cut-off half's open edge.
-    bool beyondSlopedWall(int room, int px, int py, std::pair<double, double>* openTo = nullptr) const;
+    bool beyondSlopedWall(int room, int px, int py,
+                          std::pair<double, double>* openTo = nullptr) const;
     mutable int openDepth = 0;
     // Whether (x, y) lies on a wall or an opening of the floor.
     bool onClosingElement(double x, double y) const;
@@ -282,11 +283,29 @@ struct HsPass {
     // wall's axis moved in to the wall's face (stored units).
     void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
     // A mat's lines, each kept to the half-planes of `keep` (a·x + b·y ≥ c, stored units).
+    // A side of a room's mats: level at y = at, or upright at x = at (stored units), with the
+    // stretches along it where lines are drawn already.
+    struct MatFace {
+        bool level;
+        double at;
+        std::vector<std::pair<double, double>> walls;
+    };
+    // A line lying on one of `faces` is left out along its stretches.
     void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
-                  const std::vector<std::array<double, 3>>& keep);
+                  const std::vector<std::array<double, 3>>& keep,
+                  const std::vector<MatFace>& faces);
     // The half-planes holding the part of room `room`'s rectangle that is the room, off the
     // band of each sloping wall that cuts the rectangle.
     std::vector<std::array<double, 3>> roomSideOfSlopedWalls(int room) const;
+    // A mat of a Japanese room: its shape (0 lying along x over two half-module cells, 1
+    // standing along y over two, 2 a half mat of one) and its first cell.
+    struct TatamiMat {
+        int shape, i, j;
+    };
+    // The mats of the layout the plan stores for a room whose inner rectangle starts at (X0,
+    // Y0) and measures W × H (stored units) over nx × ny cells: from the plan's tatami lines
+    // on that grid, none where none lie there or they do not part it into mats.
+    std::vector<TatamiMat> storedMats(int X0, int Y0, double W, double H, int nx, int ny) const;
     void HsFaceFinish();
     // The end factors, caps and moved ends of the working face record's finish lines; endsS
     // and endsE where the wall ends decide the start or the end instead.

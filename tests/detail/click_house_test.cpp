@@ -329,3 +329,66 @@ TEST(DetailClickHouse, NoWallFacePieceAtTheJointOfOpeningsLaidEndToEnd) {
         }
     EXPECT_GE(joints, 1);
 }
+
+// How much of the level or upright stretch from (x1, y1) to (x2, y2) the lines along it cover.
+double coveredAlong(const std::vector<HsElem>& lines, double x1, double y1, double x2, double y2) {
+    const bool level = std::abs(y1 - y2) < 0.5;
+    const double at = level ? y1 : x1, lo = level ? std::min(x1, x2) : std::min(y1, y2),
+                 hi = level ? std::max(x1, x2) : std::max(y1, y2);
+    std::vector<std::pair<double, double>> spans;
+    for (const HsElem& l : lines) {
+        if (level ? (std::abs(l.f2 - at) > 1.5 || std::abs(l.f4 - at) > 1.5)
+                  : (std::abs(l.f1 - at) > 1.5 || std::abs(l.f3 - at) > 1.5))
+            continue;
+        const double a = level ? std::min(l.f1, l.f3) : std::min(l.f2, l.f4);
+        const double b = level ? std::max(l.f1, l.f3) : std::max(l.f2, l.f4);
+        if (b > lo && a < hi) spans.push_back({std::max(a, lo), std::min(b, hi)});
+    }
+    std::sort(spans.begin(), spans.end());
+    double covered = 0, end = lo;
+    for (const auto& [a, b] : spans) {
+        if (b <= end) continue;
+        covered += b - std::max(a, end);
+        end = b;
+    }
+    return hi > lo ? covered / (hi - lo) : 1;
+}
+
+// A 和室 larger than four half-modules either way has its mats over the whole room: their
+// outline runs along the room's four sides inside the walls, on C01 (seven half-modules each
+// way, no mats stored in the plan) and on C61 (six by four), whose plan stores its layout of
+// twelve mats: every joint of that layout is a joint of the detailed plan's mats too.
+TEST(DetailClickHouse, TheMatsOfALargeJapaneseRoomCoverItWhole) {
+    for (const int house : {1, 61}) {
+        SCOPED_TRACE(house);
+        const DetailHouse h(house);
+        ASSERT_TRUE(h.saved && h.made);
+        const AppState& s = h.app.s;
+        const std::vector<HsElem> lines = solidLines(h, 1);
+        const double in = 48.0 * 105 / 1820 * 10;
+        int rooms = 0;
+        for (int r = 1; r < s.RoomElemNext(1); ++r) {
+            if (s.RoomElem(5, 1, r) != 2) continue;
+            ++rooms;
+            const double x0 = std::min(s.RoomElem(1, 1, r), s.RoomElem(3, 1, r)) + in;
+            const double x1 = std::max(s.RoomElem(1, 1, r), s.RoomElem(3, 1, r)) - in;
+            const double y0 = std::min(s.RoomElem(2, 1, r), s.RoomElem(4, 1, r)) + in;
+            const double y1 = std::max(s.RoomElem(2, 1, r), s.RoomElem(4, 1, r)) - in;
+            EXPECT_GT(coveredAlong(lines, x0, y1, x1, y1), 0.95) << "south side";
+            EXPECT_GT(coveredAlong(lines, x1, y0, x1, y1), 0.95) << "east side";
+            EXPECT_GT(coveredAlong(lines, x0, y0, x1, y0), 0.95) << "north side";
+            EXPECT_GT(coveredAlong(lines, x0, y0, x0, y1), 0.95) << "west side";
+            for (int k = 1; k < s.KigoElemNext(1, 1); ++k) {
+                if (s.KigoElem(5, 1, k) != 6) continue;
+                const double a = s.KigoElem(1, 1, k), b = s.KigoElem(2, 1, k),
+                             c = s.KigoElem(3, 1, k), d = s.KigoElem(4, 1, k);
+                if (std::min(a, c) < x0 - 1 || std::max(a, c) > x1 + 1 || std::min(b, d) < y0 - 1 ||
+                    std::max(b, d) > y1 + 1)
+                    continue;
+                EXPECT_GT(coveredAlong(lines, a, b, c, d), 0.95)
+                    << "stored joint " << a << " " << b << " " << c << " " << d;
+            }
+        }
+        EXPECT_EQ(rooms, 1);
+    }
+}
