@@ -392,3 +392,49 @@ TEST(DetailClickHouse, TheMatsOfALargeJapaneseRoomCoverItWhole) {
         EXPECT_EQ(rooms, 1);
     }
 }
+
+// One floor of 6 × 6 modules with a bay window on its west wall, a room of the kind 出窓 outside
+// it and an external fitting in its opening: entered as the palette offers it, a bay sliding
+// door (出窓２枚戸) laid on the main wall; or with the bay's own elements, a bay waist wall
+// (出窓腰壁) on the main wall, bay walls (出窓壁) for its sides and the bay sliding door in front.
+template <bool paletteWay>
+void westBay(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(2, 0), at(14, 0), at(14, 12), at(2, 12)});
+    if (paletteWay) {
+        b.slidingDoor(4, at(2, 4), at(2, 8));
+    } else {
+        b.wall(7, at(2, 4), at(2, 8));
+        b.wall(5, at(0, 4), at(2, 4));
+        b.wall(5, at(0, 8), at(2, 8));
+        b.slidingDoor(4, at(0, 4), at(0, 8));
+    }
+    b.roomMode(1);
+    b.room(1, at(2, 0), at(14, 12));
+    b.room(18, at(0, 4), at(2, 8));
+    b.fittingMode(1);
+    if (paletteWay)
+        b.external(at(2, 4), at(2, 8), {});
+    else
+        b.external(at(0, 4), at(0, 8), {});
+    b.leaveMode();
+}
+
+// A bay window entered as the palette offers it is drawn in the detailed plan as the same bay
+// entered with its own elements: outline, waist wall, sash and closed jambs, line for line;
+// what the user stored stays as it was.
+TEST(DetailClickHouse, ABayEnteredAsThePaletteOffersItIsDrawnWhole) {
+    const DetailHouse palette(1, westBay<true>, false), own(1, westBay<false>, false);
+    ASSERT_TRUE(palette.saved && palette.made && own.saved && own.made);
+    auto sorted = [](std::vector<HsElem> v) {
+        std::vector<std::array<int, 5>> out;
+        for (const HsElem& e : v) out.push_back({e.f1, e.f2, e.f3, e.f4, e.kind});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(sorted(palette.floor(1)), sorted(own.floor(1)));
+    int bays = 0;
+    for (int i = 1; i < palette.app.s.PlanElemNext(1, 1); ++i)
+        bays += isBayWindowVariant(palette.app.s.PlanElem(5, 1, i));
+    EXPECT_EQ(bays, 1);
+}
