@@ -91,7 +91,11 @@ void HsPass::keepOutOfWhatStandsOn(int i) {
         return std::abs(off) < 1 && along > 1 && along < len - 1;
     };
     const double half = 10.0 * h, module = std::max(1, int(s.ModuleMm));
-    for (int j = 1; j <= elemCount(); ++j) {
+    // Only an element with a point by the opening's axis can stand on it.
+    ensureIndex();
+    elemPoints.near(std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2,
+                    std::max(ay, by) + 2, nearElems);
+    for (const int j : nearElems) {
         if (j == i || pe(5, j) / 100 == 3) continue;
         const int m = pe(5, j) % 100;
         const double px = pe(1, j), py = pe(2, j);

@@ -143,6 +143,20 @@ struct HsPass {
     // Where an edge is open, *open gets a point just beyond it.
     bool halfClosed(const double (&corners)[4][2], double x1, double y1, double dx, double dy,
                     int sign, std::pair<double, double>* open) const;
+    // Numbers (of elements or rooms) by points of theirs, in the cells of a grid over the
+    // floor: a search near a place looks only at the numbers of the cells round it.
+    struct PointGrid {
+        int x0 = 0, y0 = 0, cell = 1, cols = 0, rows = 0;
+        std::vector<int> start, ids;
+        // Made from (x, y, number) triples.
+        void build(const std::vector<std::array<int, 3>>& points);
+        // The numbers with a point in the cells that [ax, bx] × [ay, by] touches, each once and
+        // in ascending order, into `out`.
+        void near(double ax, double ay, double bx, double by, std::vector<int>& out) const;
+    };
+    // The elements by their two stored points; the rooms by their corners.
+    mutable PointGrid elemPoints, roomCorners;
+    mutable std::vector<int> nearElems, nearRooms;
     mutable int indexedFloor = 0;
     void indexFloor() const;
     void ensureIndex() const {
