@@ -297,17 +297,20 @@ struct HsPass {
     // wall's axis moved in to the wall's face (stored units).
     void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
     // A mat's lines, each kept to the half-planes of `keep` (a·x + b·y ≥ c, stored units).
-    // A side of a room's mats: level at y = at, or upright at x = at (stored units), with the
+    // A level (y = at) or upright (x = at) side of a room's mats, stored units, with the
     // stretches along it where lines are drawn already.
     struct MatFace {
         bool level;
         double at;
-        std::vector<std::pair<double, double>> walls;
+        std::vector<std::pair<double, double>> drawn;
     };
-    // A line lying on one of `faces` is left out along its stretches.
+    // The stretches of each of `lines` along which the floor's solid lines drawn so far run.
+    void drawnAlong(std::vector<MatFace>& lines) const;
+    // A line lying on one of `faces` is left out along its stretches. `byCells`: (a, b) is a
+    // corner of the room's grid of cells cx × cy, and the outline is laid cell by cell.
     void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
-                  const std::vector<std::array<double, 3>>& keep,
-                  const std::vector<MatFace>& faces);
+                  const std::vector<std::array<double, 3>>& keep, const std::vector<MatFace>& faces,
+                  bool byCells);
     // The half-planes holding the part of room `room`'s rectangle that is the room, off the
     // band of each sloping wall that cuts the rectangle.
     std::vector<std::array<double, 3>> roomSideOfSlopedWalls(int room) const;

@@ -16,11 +16,38 @@ enum TatamiShape { Horizontal, Vertical, HalfMat };
 
 using TatamiMat = HsPass::TatamiMat;
 
+// Calls put(a, b) for each piece of [lo, hi] outside the sorted stretches `drawn`.
+template <class Put>
+void besideDrawn(double lo, double hi, const std::vector<std::pair<double, double>>& drawn,
+                 Put&& put) {
+    double at = lo;
+    for (const auto& [a, b] : drawn) {
+        if (b <= at || a >= hi) continue;
+        if (std::min(a, hi) - at >= 1) put(at, std::min(a, hi));
+        at = std::max(at, b);
+    }
+    if (hi - at >= 1) put(at, hi);
+}
+
 }  // namespace
+
+void HsPass::drawnAlong(std::vector<MatFace>& lines) const {
+    for (MatFace& f : lines) f.drawn.clear();
+    for (const std::array<int, 6>& w : Written) {
+        if (w[0] != s.CurFloor || w[5] != 1) continue;
+        for (MatFace& f : lines) {
+            const int a1 = f.level ? w[2] : w[1], a2 = f.level ? w[4] : w[3];
+            if (std::abs(a1 - f.at) >= 1 || std::abs(a2 - f.at) >= 1) continue;
+            const int b1 = f.level ? w[1] : w[2], b2 = f.level ? w[3] : w[4];
+            f.drawn.push_back({double(std::min(b1, b2)), double(std::max(b1, b2))});
+        }
+    }
+    for (MatFace& f : lines) std::sort(f.drawn.begin(), f.drawn.end());
+}
 
 void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
                       const std::vector<std::array<double, 3>>& keep,
-                      const std::vector<MatFace>& faces) {
+                      const std::vector<MatFace>& faces, bool byCells) {
     auto piece = [&](double x1, double y1, double x2, double y2) {
         double t0 = 0, t1 = 1;
         for (const auto& [na, nb, c] : keep) {
@@ -44,38 +71,44 @@ void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, 
                         : std::abs(x1 - f.at) >= 1 || std::abs(x2 - f.at) >= 1)
                 continue;
             const double p = f.level ? x1 : y1, q = f.level ? x2 : y2;
-            const double lo = std::min(p, q), hi = std::max(p, q);
-            double at = lo;
-            auto put = [&](double a, double b) {
-                if (b - a < 1) return;
+            besideDrawn(std::min(p, q), std::max(p, q), f.drawn, [&](double a, double b) {
                 f.level ? piece(a, y1, b, y2) : piece(x1, a, x2, b);
-            };
-            for (const auto& [a, b] : f.walls) {
-                if (b <= at || a >= hi) continue;
-                put(at, std::min(a, hi));
-                at = std::max(at, b);
-            }
-            put(at, hi);
+            });
             return;
         }
         piece(x1, y1, x2, y2);
     };
+    // By cells, the outline's sides are laid cell by cell on the room's grid, so that a side two
+    // mats share is one line however the mats are set against each other.
+    const int i0 = byCells ? int(std::lround(a / cx)) : 0,
+              j0 = byCells ? int(std::lround(b / cy)) : 0;
+    auto level = [&](float at, float from, float to) {
+        if (!byCells) return line(from, at, to, at);
+        for (int k = int(std::lround(from / cx)); k < int(std::lround(to / cx)); ++k)
+            line(float(k) * cx, at, float(k + 1) * cx, at);
+    };
+    auto upright = [&](float at, float from, float to) {
+        if (!byCells) return line(at, from, at, to);
+        for (int k = int(std::lround(from / cy)); k < int(std::lround(to / cy)); ++k)
+            line(at, float(k) * cy, at, float(k + 1) * cy);
+    };
+    if (byCells) a = float(i0) * cx, b = float(j0) * cy;
     if (shape == Vertical) {
-        line(a, b, a, b + 2 * cy);
+        upright(a, b, b + 2 * cy);
         line(a + e, b, a + e, b + 2 * cy);
         line(a + cx - e, b, a + cx - e, b + 2 * cy);
-        line(a + cx, b, a + cx, b + 2 * cy);
-        line(a, b, a + cx, b);
-        line(a, b + 2 * cy, a + cx, b + 2 * cy);
+        upright(a + cx, b, b + 2 * cy);
+        level(b, a, a + cx);
+        level(b + 2 * cy, a, a + cx);
         return;
     }
     const float w = shape == Horizontal ? 2 * cx : cx;
-    line(a, b, a + w, b);
+    level(b, a, a + w);
     line(a, b + e, a + w, b + e);
     line(a, b + cy - e, a + w, b + cy - e);
-    line(a, b + cy, a + w, b + cy);
-    line(a, b, a, b + cy);
-    line(a + w, b, a + w, b + cy);
+    level(b + cy, a, a + w);
+    upright(a, b, b + cy);
+    upright(a + w, b, b + cy);
 }
 
 void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const {
@@ -313,21 +346,13 @@ void HsPass::HsRoomMarks() {
                                           {true, Y0 + 10.0 * ny * cy, {}},
                                           {false, double(X0), {}},
                                           {false, X0 + 10.0 * nx * cx, {}}};
-            for (const std::array<int, 6>& w : Written) {
-                if (w[0] != floor || w[5] != 1) continue;
-                for (MatFace& f : faces) {
-                    const int a1 = f.level ? w[2] : w[1], a2 = f.level ? w[4] : w[3];
-                    if (std::abs(a1 - f.at) >= 1 || std::abs(a2 - f.at) >= 1) continue;
-                    const int b1 = f.level ? w[1] : w[2], b2 = f.level ? w[3] : w[4];
-                    f.walls.push_back({double(std::min(b1, b2)), double(std::max(b1, b2))});
-                }
-            }
-            for (MatFace& f : faces) std::sort(f.walls.begin(), f.walls.end());
-            auto mat = [&](int shape, float a, float b) {
-                HsTatami(shape, a, b, cx, cy, e, X0, Y0, keep, faces);
+            drawnAlong(faces);
+            auto mat = [&](int shape, float a, float b, bool byCells = false) {
+                HsTatami(shape, a, b, cx, cy, e, X0, Y0, keep, faces, byCells);
             };
             if (!mats.empty()) {
-                for (const TatamiMat& m : mats) mat(m.shape, float(m.i) * cx, float(m.j) * cy);
+                for (const TatamiMat& m : mats)
+                    mat(m.shape, float(m.i) * cx, float(m.j) * cy, true);
                 return;
             }
             if (nx == 3 && ny == 3) {
