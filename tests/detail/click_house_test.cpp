@@ -393,25 +393,32 @@ TEST(DetailClickHouse, TheMatsOfALargeJapaneseRoomCoverItWhole) {
     }
 }
 
-// One floor of 6 × 6 modules with a bay window on its west wall, a room of the kind 出窓 outside
-// it and an external fitting in its opening: entered as the palette offers it, a bay sliding
-// door (出窓２枚戸) laid on the main wall; or with the bay's own elements, a bay waist wall
-// (出窓腰壁) on the main wall, bay walls (出窓壁) for its sides and the bay sliding door in front.
+// One floor of 6 × 6 modules with bay windows on its west wall (an external fitting in its
+// opening) and its south wall, each with a room of the kind 出窓 outside it: entered as the
+// palette offers them, a bay sliding door (出窓２枚戸) and a bay fixed window (出窓ﾌｨｯｸｽ) laid on
+// the main wall; or with the bays' own elements, a bay waist wall (出窓腰壁) on the main wall,
+// bay walls (出窓壁) for the sides and the bay opening in front.
 template <bool paletteWay>
 void westBay(tools::HouseBuilder& b) {
     b.planMode(1);
     b.wallRing(1, {at(2, 0), at(14, 0), at(14, 12), at(2, 12)});
     if (paletteWay) {
         b.slidingDoor(4, at(2, 4), at(2, 8));
+        b.opening(10, at(6, 12), at(10, 12), at(8, 13));
     } else {
         b.wall(7, at(2, 4), at(2, 8));
         b.wall(5, at(0, 4), at(2, 4));
         b.wall(5, at(0, 8), at(2, 8));
         b.slidingDoor(4, at(0, 4), at(0, 8));
+        b.wall(7, at(6, 12), at(10, 12));
+        b.wall(5, at(6, 14), at(6, 12));
+        b.wall(5, at(10, 14), at(10, 12));
+        b.opening(10, at(6, 14), at(10, 14), at(8, 15));
     }
     b.roomMode(1);
     b.room(1, at(2, 0), at(14, 12));
     b.room(18, at(0, 4), at(2, 8));
+    b.room(18, at(6, 12), at(10, 14));
     b.fittingMode(1);
     if (paletteWay)
         b.external(at(2, 4), at(2, 8), {});
@@ -433,8 +440,18 @@ TEST(DetailClickHouse, ABayEnteredAsThePaletteOffersItIsDrawnWhole) {
         return out;
     };
     EXPECT_EQ(sorted(palette.floor(1)), sorted(own.floor(1)));
+    // Each bay draws out past its main wall.
+    const double west = tools::storedX(20 + 2), south = tools::storedY(10 + 12);
+    int outWest = 0, outSouth = 0;
+    for (const HsElem& e : palette.floor(1)) {
+        if (e.kind != kHsSolid) continue;
+        outWest += std::max(e.f1, e.f3) < west - 100;
+        outSouth += std::min(e.f2, e.f4) > south + 100;
+    }
+    EXPECT_GE(outWest, 3);
+    EXPECT_GE(outSouth, 3);
     int bays = 0;
     for (int i = 1; i < palette.app.s.PlanElemNext(1, 1); ++i)
         bays += isBayWindowVariant(palette.app.s.PlanElem(5, 1, i));
-    EXPECT_EQ(bays, 1);
+    EXPECT_EQ(bays, 2);
 }
