@@ -57,10 +57,14 @@ struct Detailed {
         made = end == CreationEnd::Done;
     }
     detailref::FloorReport judge(int floor, const std::vector<detailref::DrawnLine>& drawn) const {
-        // The tables as the set reads back (its module as the loader takes it).
-        AppState plan = app.s;
-        plan.ModuleMm = work.ModuleMm;
-        return detailref::compareFloor(plan, floor, drawn, detailref::floorArcs(work, floor));
+        // The set as it was saved, read back.
+        const std::optional<AppState> plan =
+            detailref::storedPlan(app.s.EnvSetting(1), app.s.FileName);
+        if (!plan) {
+            ADD_FAILURE() << "the saved set does not read back";
+            return {};
+        }
+        return detailref::compareFloor(*plan, floor, drawn, detailref::floorArcs(work, floor));
     }
     detailref::FloorReport judge(int floor) const {
         return judge(floor, detailref::floorLines(work, floor));
@@ -139,11 +143,12 @@ TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
         for (int f = 1; f <= h.floors; ++f) {
             const detailref::FloorReport r = d.judge(f);
             const std::string key = h.name() + " floor " + std::to_string(f);
-            std::printf("%s: %d lines judged, %.0f mm required, %.1f %% drawn, %zu missing, %zu "
-                        "extra\n",
-                        key.c_str(), r.lines, r.requiredMm,
-                        r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0,
-                        r.missing.size(), r.extra.size());
+            std::printf(
+                "%s: %d lines judged, %.0f mm required, %.1f %% drawn, %zu missing, %zu "
+                "extra\n",
+                key.c_str(), r.lines, r.requiredMm,
+                r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0, r.missing.size(),
+                r.extra.size());
             EXPECT_GT(r.lines, 200) << key;
             EXPECT_GT(r.coveredMm, 0.95 * r.requiredMm) << key;
             const auto it = knownDifferences().find(key);
@@ -207,13 +212,17 @@ TEST(DetailReference, FacesRunThroughBetweenWindowsLaidEndToEnd) {
         const double x = tools::storedX(i), y = tools::storedY(j);
         for (double side : {-1.0, 1.0}) {
             const double fy = y + side * h;
-            const bool through = std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
-                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
-                       std::min(l.x1, l.x2) <= x - h + 1 && std::max(l.x1, l.x2) >= x - 1;
-            }) && std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
-                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
-                       std::min(l.x1, l.x2) <= x + 1 && std::max(l.x1, l.x2) >= x + h - 1;
-            });
+            const bool through =
+                std::any_of(drawn.begin(), drawn.end(),
+                            [&](const auto& l) {
+                                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
+                                       std::min(l.x1, l.x2) <= x - h + 1 &&
+                                       std::max(l.x1, l.x2) >= x - 1;
+                            }) &&
+                std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
+                    return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
+                           std::min(l.x1, l.x2) <= x + 1 && std::max(l.x1, l.x2) >= x + h - 1;
+                });
             EXPECT_TRUE(through) << "joint at " << x << " " << y << " face " << side;
         }
     }
@@ -229,8 +238,8 @@ TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorn
     const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
     const double ax = tools::storedX(22 + 12), ay = tools::storedY(12 + 6);
     const double bx = tools::storedX(22 + 10), by = tools::storedY(12 + 8);
-    for (const auto& [cx, cy, dx, dy] :
-         {std::array<double, 4>{ax, ay, bx - ax, by - ay}, std::array<double, 4>{bx, by, ax - bx, ay - by}}) {
+    for (const auto& [cx, cy, dx, dy] : {std::array<double, 4>{ax, ay, bx - ax, by - ay},
+                                         std::array<double, 4>{bx, by, ax - bx, ay - by}}) {
         SCOPED_TRACE(std::to_string(cx) + " " + std::to_string(cy));
         for (const detailref::DrawnLine& l : drawn) {
             const double len = std::hypot(l.x2 - l.x1, l.y2 - l.y1);
@@ -264,11 +273,12 @@ TEST(DetailReference, AFixedWindowOnAChamferKeepsOutOfTheColumnsAndClosesTheCorn
 // detailed plan and the reference both take the closed half for the 和室 (its finish inside
 // the walls round it) and the open half for the 洋室.
 TEST(DetailReference, ARoomHalvedByA45DegreeWallIsTheHalfTheWallsCloseIn) {
-    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
-        return tools::enterAndSaveHouse(a, program, data, "CORNER", 1, 1000, [](tools::HouseBuilder& b) {
-            tools::enterCutCornerHouse(b, 1, false);
-        });
-    }));
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(
+                a, program, data, "CORNER", 1, 1000,
+                [](tools::HouseBuilder& b) { tools::enterCutCornerHouse(b, 1, false); });
+        }));
     ASSERT_TRUE(d.made);
     const detailref::FloorReport r = d.judge(1);
     for (const auto* pieces : {&r.missing, &r.extra})
@@ -282,12 +292,14 @@ TEST(DetailReference, ARoomHalvedByA45DegreeWallIsTheHalfTheWallsCloseIn) {
 // runs inside the wall's band or on into the 洋室 half, and the reference finds no line inside
 // a wall there.
 TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
-    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
-        return tools::enterAndSaveHouse(a, program, data, "CORNER", 2, 1000, [](tools::HouseBuilder& b) {
-            tools::enterCutCornerHouse(b, 1, false);
-            tools::enterCutCornerHouse(b, 2, true);
-        });
-    }));
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(a, program, data, "CORNER", 2, 1000,
+                                            [](tools::HouseBuilder& b) {
+                                                tools::enterCutCornerHouse(b, 1, false);
+                                                tools::enterCutCornerHouse(b, 2, true);
+                                            });
+        }));
     ASSERT_TRUE(d.made);
     const AppState& s = d.app.s;
     // The wall's half thickness at the module the detailed plan reads back.
@@ -311,8 +323,8 @@ TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
             const double x1 = s.PlanElem(1, floor, w), y1 = s.PlanElem(2, floor, w);
             const double x2 = s.PlanElem(3, floor, w), y2 = s.PlanElem(4, floor, w);
             const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-            if (std::abs(x2 - x1) > 30 && std::abs(y2 - y1) > 30 && mx > ax && mx < bx &&
-                my > ay && my < by)
+            if (std::abs(x2 - x1) > 30 && std::abs(y2 - y1) > 30 && mx > ax && mx < bx && my > ay &&
+                my < by)
                 wx = x1, wy = y1, vx = x2 - x1, vy = y2 - y1;
         }
         ASSERT_GT(std::hypot(vx, vy), 0);
@@ -329,7 +341,8 @@ TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
             bool counted = false;
             for (int k = 0; k <= 20; ++k) {
                 const double px = l.x1 + (l.x2 - l.x1) * k / 20, py = l.y1 + (l.y2 - l.y1) * k / 20;
-                if (px < ax + 2 * h || px > bx - 2 * h || py < ay + 2 * h || py > by - 2 * h) continue;
+                if (px < ax + 2 * h || px > bx - 2 * h || py < ay + 2 * h || py > by - 2 * h)
+                    continue;
                 if (!counted) ++mats, counted = true;
                 EXPECT_GT(closedSide(px, py), h - 2)
                     << l.x1 << " " << l.y1 << " " << l.x2 << " " << l.y2;
@@ -340,7 +353,8 @@ TEST(DetailReference, TheTatamiOfARoomHalvedByA45DegreeWallStopAtItsFace) {
         for (const detailref::Piece& p : d.judge(floor).extra) {
             const double mx = (p.x1 + p.x2) / 2, my = (p.y1 + p.y2) / 2;
             // Clear of the corners, where the columns on floor 2 stand.
-            const bool inRoom = mx > ax + 2 * h && mx < bx - 2 * h && my > ay + 2 * h && my < by - 2 * h;
+            const bool inRoom =
+                mx > ax + 2 * h && mx < bx - 2 * h && my > ay + 2 * h && my < by - 2 * h;
             EXPECT_FALSE(inRoom && p.what == "a line inside a wall")
                 << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
         }
@@ -389,7 +403,8 @@ TEST(DetailReference, TheRoomsFinishRunsAlongABayWindowsWaistWall) {
 // Openings laid on walls away from the corners, without columns: at each jamb the wall going on
 // in line ends in a line across its band, and the reference finds nothing missing or extra.
 TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
-    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+    Detailed d(Detailed::EnterAndSave([](App& a, const std::string& program,
+                                         const std::string& data) {
         return tools::enterAndSaveHouse(a, program, data, "JAMB", 2, 1820, tools::enterJambHouse);
     }));
     ASSERT_TRUE(d.made);
@@ -428,8 +443,8 @@ TEST(DetailReference, AWallEndingOnASlidingDoorRunsToItsAxisAndIsClosed) {
     const int floor = 2;
     const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
     const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
-    const std::vector<EndOnOpening> ends =
-        endsOnOpeningMiddles(d.app.s, floor, [](int kind) { return kind == 1; }, 2, h);
+    const std::vector<EndOnOpening> ends = endsOnOpeningMiddles(
+        d.app.s, floor, [](int kind) { return kind == 1; }, 2, h);
     for (const EndOnOpening& e : ends) {
         const double px = e.px, py = e.py, ux = e.ux, uy = e.uy;
         SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));
@@ -506,13 +521,14 @@ TEST(DetailReference, EachRoomAlongOneSideOfAWallGetsItsOwnFinish) {
     };
     struct Case {
         const char* what;
-        double offset;      // from the axis, east positive
-        double from, to;    // where the line runs
+        double offset;          // from the axis, east positive
+        double from, to;        // where the line runs
         double notFrom, notTo;  // where none runs
     };
-    for (const Case& c : {Case{"the closet's line", h - su(19), y0 + 2 * h, y2, y2 + 2, y4},
-                          Case{"the room's 22 mm line", h + su(22), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2},
-                          Case{"the room's 45 mm line", h + su(45), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2}}) {
+    for (const Case& c :
+         {Case{"the closet's line", h - su(19), y0 + 2 * h, y2, y2 + 2, y4},
+          Case{"the room's 22 mm line", h + su(22), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2},
+          Case{"the room's 45 mm line", h + su(45), y2 + 2, y4 - 2 * h, y0 + 3 * h, y2 - 2}}) {
         EXPECT_GT(cover(x + c.offset, c.from, c.to), 0.95 * (c.to - c.from)) << c.what;
         EXPECT_LT(cover(x + c.offset, c.notFrom, c.notTo), 1) << c.what;
     }
@@ -555,10 +571,10 @@ bool enterJambCornersHouse(App& a, const std::string& program, const std::string
         b.opening(2, P(8, 3), P(8, 4), P(9, 3));  // at the corner
         b.bayOnCorrectedWall(P(10, 1), P(10, 3), P(11, 1), P(11, 3));
         b.roomMode(1);
-        b.room(0, P(0, 0), P(6, 6));    // 和室
-        b.room(3, P(6, 0), P(8, 6));    // 押入
-        b.room(0, P(8, 0), P(10, 4));   // 和室
-        b.room(1, P(8, 4), P(10, 6));   // 洋室
+        b.room(0, P(0, 0), P(6, 6));     // 和室
+        b.room(3, P(6, 0), P(8, 6));     // 押入
+        b.room(0, P(8, 0), P(10, 4));    // 和室
+        b.room(1, P(8, 4), P(10, 6));    // 洋室
         b.room(18, P(10, 1), P(11, 3));  // 出窓
         b.leaveMode();
     });
@@ -574,9 +590,11 @@ TEST(DetailReference, TheJambsBesideWaistWallsJapaneseRoomsAndClosetsAreClosed) 
     ASSERT_TRUE(d.made);
     const detailref::FloorReport r = d.judge(1);
     for (const detailref::Piece& p : r.missing)
-        ADD_FAILURE() << "missing " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+        ADD_FAILURE() << "missing " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " "
+                      << p.y2;
     for (const detailref::Piece& p : r.extra)
-        ADD_FAILURE() << "extra " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+        ADD_FAILURE() << "extra " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " "
+                      << p.y2;
     EXPECT_GT(r.lines, 200);
 }
 
@@ -592,8 +610,8 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
         const int floor = 1;
         const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, floor);
         const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
-        const std::vector<EndOnOpening> ends =
-            endsOnOpeningMiddles(d.app.s, floor, [](int kind) { return kind % 100 == 8; }, 6, h);
+        const std::vector<EndOnOpening> ends = endsOnOpeningMiddles(
+            d.app.s, floor, [](int kind) { return kind % 100 == 8; }, 6, h);
         for (const EndOnOpening& e : ends) {
             const double px = e.px, py = e.py, ux = e.ux, uy = e.uy;
             SCOPED_TRACE(std::to_string(px) + " " + std::to_string(py));

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 #include <utility>
+
+#include "project/drawing_files.h"
+#include "project/drawing_load.h"
 
 namespace detailref {
 
@@ -281,8 +286,8 @@ void Floor::readElements() {
         const V a{double(fld(1)), double(fld(2))}, b{double(fld(3)), double(fld(4))};
         if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) {
             if (bay) {
-                bayBoxes_.push_back(makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_},
-                                              a + V{-h_, h_}}));
+                bayBoxes_.push_back(
+                    makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_}, a + V{-h_, h_}}));
                 continue;
             }
             Column c;
@@ -308,8 +313,8 @@ void Floor::readElements() {
         }
         if (norm(b - a) < 1) continue;
         const bool wall = kind == 1, waist = kind == 18;
-        const bool opening =
-            kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 11;
+        const bool opening = kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 ||
+                             kind == 8 || kind == 11;
         if (bay) {
             // A bay window is drawn by a pass of its own: the reference keeps out of its box.
             if (wall || waist || opening) {
@@ -336,8 +341,8 @@ void Floor::readElements() {
             };
             if (!on(raws[i].a) || !on(raws[i].b)) continue;
             const bool same = norm(raws[i].b - raws[i].a) > len - 1;
-            const bool isOpening = raws[i].code % 100 != 1 && raws[i].code % 100 != 18 &&
-                                   raws[i].code % 100 != 8;
+            const bool isOpening =
+                raws[i].code % 100 != 1 && raws[i].code % 100 != 18 && raws[i].code % 100 != 8;
             if (same ? j < i : !isOpening) gone[i] = true;
         }
     for (size_t i = 0; i < raws.size(); ++i) {
@@ -434,7 +439,8 @@ void Floor::joinEnds() {
             b.freeEnd[end] = !column && !meets(i, p, false);
             // Openings laid end to end with nothing else at their joint take the wall's place
             // up to it, their frames meeting there; the wall's faces run through the joint.
-            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) && !wallEndsAt(i, p)) {
+            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) &&
+                !wallEndsAt(i, p)) {
                 b.joined[end] = false;
                 if (end == 0) joints_.push_back({p, b.u});
             }
@@ -521,7 +527,8 @@ void Floor::buildSolid() {
     for (auto& [k, list] : rays) {
         if (list.size() < 2) continue;
         const V p{double(k.first), double(k.second)};
-        std::sort(list.begin(), list.end(), [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
+        std::sort(list.begin(), list.end(),
+                  [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
         for (size_t r = 0; r < list.size(); ++r) {
             const Ray& r1 = list[r];
             const Ray& r2 = list[(r + 1) % list.size()];
@@ -599,12 +606,15 @@ void Floor::buildRegions() {
     rw_ = int((x1 - x0 + 2 * margin) / rcell_) + 1;
     rh_ = int((y1 - y0 + 2 * margin) / rcell_) + 1;
     region_.assign(size_t(rw_) * size_t(rh_), -2);
-    auto centre = [&](int i, int j) { return V{rx0_ + (i + 0.5) * rcell_, ry0_ + (j + 0.5) * rcell_}; };
+    auto centre = [&](int i, int j) {
+        return V{rx0_ + (i + 0.5) * rcell_, ry0_ + (j + 0.5) * rcell_};
+    };
     for (int j = 0; j < rh_; ++j)
         for (int i = 0; i < rw_; ++i) {
             const V c = centre(i, j);
             // Pieces that meet side by side (a jamb and its core) leave no slit between them.
-            if (inSolid(c, -1) || coreAt(c, -1) >= 0 || inBay(c)) region_[size_t(j) * size_t(rw_) + size_t(i)] = -1;
+            if (inSolid(c, -1) || coreAt(c, -1) >= 0 || inBay(c))
+                region_[size_t(j) * size_t(rw_) + size_t(i)] = -1;
         }
     int next = 0;
     std::vector<int> stack;
@@ -670,7 +680,8 @@ void Floor::buildRegions() {
 }
 
 int Floor::regionAt(V p) const {
-    const int i0 = int(std::floor((p.x - rx0_) / rcell_)), j0 = int(std::floor((p.y - ry0_) / rcell_));
+    const int i0 = int(std::floor((p.x - rx0_) / rcell_)),
+              j0 = int(std::floor((p.y - ry0_) / rcell_));
     // A cell beside a wall may hold the wall at its centre: the nearest cell round it that does
     // not.
     for (int r = 0; r <= 2; ++r)
@@ -724,8 +735,9 @@ void Floor::traceOutline() {
                 st.waist = waist;
                 st.column = column >= 0;
                 st.round = round;
-                st.cls = runKind == Beyond::Region ? runClass
-                                                   : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
+                st.cls = runKind == Beyond::Region
+                             ? runClass
+                             : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
                 if (st.len() > 0.5) outline_.push_back(st);
                 runFrom = -1;
             };
@@ -735,7 +747,8 @@ void Floor::traceOutline() {
                 // A side running along the axis of another opening, inside its core (a jamb
                 // piece under a door laid across its end), lies within that opening's frame:
                 // no wall's edge is drawn there.
-                const bool exposed = i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
+                const bool exposed =
+                    i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
                 Beyond kind = Beyond::Region;
                 if (exposed) {
                     if (inBay(p))
@@ -757,17 +770,17 @@ void Floor::traceOutline() {
     std::vector<Stretch> once;
     for (const Stretch& st : outline_) {
         const bool seen = std::any_of(once.begin(), once.end(), [&](const Stretch& o) {
-            return dot(o.n, st.n) > 0.999 &&
-                   ((norm(o.a - st.a) < 1 && norm(o.b - st.b) < 1) ||
-                    (norm(o.a - st.b) < 1 && norm(o.b - st.a) < 1));
+            return dot(o.n, st.n) > 0.999 && ((norm(o.a - st.a) < 1 && norm(o.b - st.b) < 1) ||
+                                              (norm(o.a - st.b) < 1 && norm(o.b - st.a) < 1));
         });
         if (!seen) once.push_back(st);
     }
     outline_.swap(once);
     for (size_t k = 0; k < outline_.size(); ++k) {
         const Stretch& st = outline_[k];
-        outlineCells_.add(int(k), std::min(st.a.x, st.b.x) - su(60), std::min(st.a.y, st.b.y) - su(60),
-                          std::max(st.a.x, st.b.x) + su(60), std::max(st.a.y, st.b.y) + su(60));
+        outlineCells_.add(int(k), std::min(st.a.x, st.b.x) - su(60),
+                          std::min(st.a.y, st.b.y) - su(60), std::max(st.a.x, st.b.x) + su(60),
+                          std::max(st.a.y, st.b.y) + su(60));
     }
 }
 
@@ -815,7 +828,8 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
             if (distToSegment(la, q[k], q[(k + 1) % 4]) < eps_ &&
                 distToSegment(lb, q[k], q[(k + 1) % 4]) < eps_ + norm(lb - la))
                 if (distToSegment(p, q[k], q[(k + 1) % 4]) < eps_) return {};
-            if (distToSegment(p, q[k], q[(k + 2) % 4]) < eps_ && parallel(unit(q[(k + 2) % 4] - q[k])))
+            if (distToSegment(p, q[k], q[(k + 2) % 4]) < eps_ &&
+                parallel(unit(q[(k + 2) % 4] - q[k])))
                 return {};
         }
         return "a line in a column's square";
@@ -827,7 +841,8 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
         if (!c.plain) continue;
         const std::vector<V>& q = c.poly.p;
         for (size_t e = 0; e < 4; ++e)
-            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ && parallel(unit(q[(e + 1) % 4] - q[e])))
+            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ &&
+                parallel(unit(q[(e + 1) % 4] - q[e])))
                 return {};
     }
     // An opening's core holds its figure.
@@ -854,8 +869,10 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                         inner = true;
                         // The room beside the wall, probed off its face away from its ends
                         // (near an end the probe would fall into the wall it meets).
-                        const double at = b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
-                        const int cls = classAt(b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
+                        const double at =
+                            b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
+                        const int cls = classAt(
+                            b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
                         if ((d == 19 && cls == 3) || (d != 19 && cls == 2)) return {};
                     }
                 if (inner) innerElsewhere = true;
@@ -871,7 +888,8 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
             if (inner(va) && inner(vb) && va * vb < 0) return {};
             // A line from a side's inner finish line to its face, where the room beside that
             // side changes: the finish of the one room closed across.
-            const bool faceA = std::abs(std::abs(va) - h_) < eps_, faceB = std::abs(std::abs(vb) - h_) < eps_;
+            const bool faceA = std::abs(std::abs(va) - h_) < eps_,
+                       faceB = std::abs(std::abs(vb) - h_) < eps_;
             if (inner(va) && inner(vb) && va * vb > 0 && faceA != faceB) {
                 const double at = b.along(p), off = (va > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3);
                 if (classAt(b.a + (at - su(30)) * b.u + off * left(b.u)) !=
@@ -925,14 +943,15 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
         const double t = b.along(p), v = std::abs(b.across(p));
         const int kind = b.code % 100;
         const double reach = kind == 4 || kind == 5 || kind == 11 ? b.len + su(150) : h_ + su(400);
-        const double past = kind == 2 || kind == 5 ? double(module_) / 2 * 960.0 / module_ + su(100)
-                                                    : su(100);
+        const double past =
+            kind == 2 || kind == 5 ? double(module_) / 2 * 960.0 / module_ + su(100) : su(100);
         if (v <= reach && t >= -past && t <= b.len + past) return {};
     }
     // A room's marks: the tatami of a Japanese room, the cross of a closet or a void, a
     // stair's outline and treads.
     for (const Room& r : rooms_)
-        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p)) return {};
+        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p))
+            return {};
     return why;
 }
 
@@ -944,7 +963,8 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
     Cells lineCells(200);
     for (size_t k = 0; k < drawn.size(); ++k)
         lineCells.add(int(k), std::min(drawn[k].x1, drawn[k].x2) - eps_,
-                      std::min(drawn[k].y1, drawn[k].y2) - eps_, std::max(drawn[k].x1, drawn[k].x2) + eps_,
+                      std::min(drawn[k].y1, drawn[k].y2) - eps_,
+                      std::max(drawn[k].x1, drawn[k].x2) + eps_,
                       std::max(drawn[k].y1, drawn[k].y2) + eps_);
     // The extra: every drawn line sampled along its length.
     for (const DrawnLine& l : drawn) {
@@ -1031,7 +1051,8 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         if (classAt(p + (h_ + rcell_ + 3) * n) != 0 && classAt(p - (h_ + rcell_ + 3) * n) != 0)
             continue;
         for (double side : {-1.0, 1.0})
-            require("a face through a joint", p - h_ * u + side * h_ * n, p + h_ * u + side * h_ * n);
+            require("a face through a joint", p - h_ * u + side * h_ * n,
+                    p + h_ * u + side * h_ * n);
     }
     // Each opening's figure along its core.
     for (size_t k = 0; k < cores_.size(); ++k) {
@@ -1075,6 +1096,24 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
 }
 
 }  // namespace
+
+std::optional<brak::AppState> storedPlan(const std::string& folder, const std::string& name) {
+    brak::AppState s;
+    brak::setupStartupTables(s, folder);
+    s.EnvSetting(1) = folder;
+    s.FileName = name;
+    brak::SetFileBytes files;
+    try {
+        for (const char* ext : {".M1", ".M2", ".CGK"}) {
+            std::ifstream in(brak::setFilePath(s, ext), std::ios::binary);
+            if (in) files[ext] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        if (!brak::decodeSetFiles(s, brak::kReqPlanSet, files)) return std::nullopt;
+    } catch (const vb::VbError&) {
+        return std::nullopt;
+    }
+    return s;
+}
 
 std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
     std::vector<DrawnLine> out;

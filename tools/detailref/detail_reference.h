@@ -22,12 +22,17 @@
 // is judged by its length on paper at the drawing's scale.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/app_state.h"
 
 namespace detailref {
+
+// The plan set `name` saved in `folder`, read into a fresh state as the set loader reads it
+// (its module as the loader takes it); nothing when a file of it is refused or cannot be read.
+std::optional<brak::AppState> storedPlan(const std::string& folder, const std::string& name);
 
 // A line of the detailed plan in stored units (ten to a canvas unit): its kind as the detailed
 // plan holds it (1 solid, 2 dotted, 3 dash-dot; a box is given as its four sides).
@@ -45,8 +50,8 @@ struct DrawnArc {
 std::vector<DrawnArc> floorArcs(const brak::AppState& detail, int floor);
 
 struct Options {
-    int scale = 50;            // the drawing's scale, 1 : scale
-    double paperMm = 0.3;      // the least length on paper of a piece judged missing or extra
+    int scale = 50;        // the drawing's scale, 1 : scale
+    double paperMm = 0.3;  // the least length on paper of a piece judged missing or extra
 };
 
 // A piece the reference misses in the drawing or the drawing draws beyond it, stored units.
@@ -57,11 +62,11 @@ struct Piece {
 };
 
 struct FloorReport {
-    int lines = 0;              // lines of the detailed plan judged
-    int bayLines = 0;           // lines within a bay window, not judged
-    double drawnMm = 0;         // their length on paper
-    double requiredMm = 0;      // the length on paper of what the reference requires
-    double coveredMm = 0;       // of which the drawing draws
+    int lines = 0;          // lines of the detailed plan judged
+    int bayLines = 0;       // lines within a bay window, not judged
+    double drawnMm = 0;     // their length on paper
+    double requiredMm = 0;  // the length on paper of what the reference requires
+    double coveredMm = 0;   // of which the drawing draws
     std::vector<Piece> missing, extra;
     bool clean() const { return missing.empty() && extra.empty(); }
 };

@@ -52,7 +52,9 @@ QImage picture(const std::vector<detailref::DrawnLine>& lines, const detailref::
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
-    auto at = [&](double x, double y) { return QPointF((x - x0 + margin) * k, (y - y0 + margin) * k); };
+    auto at = [&](double x, double y) {
+        return QPointF((x - x0 + margin) * k, (y - y0 + margin) * k);
+    };
     p.setPen(QPen(Qt::black, 0));
     for (const auto& l : lines) p.drawLine(at(l.x1, l.y1), at(l.x2, l.y2));
     for (const auto& [pieces, colour] :
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
-    const std::optional<std::string> folder = tools::libraryProgramFolder("detailref_corpus", program);
+    const std::optional<std::string> folder =
+        tools::libraryProgramFolder("detailref_corpus", program);
     if (!folder) return 2;
     program = *folder;
     std::string tmpl = (vb::fs::temp_directory_path() / "detailref-XXXXXX").string();
@@ -112,13 +115,14 @@ int main(int argc, char** argv) {
     const std::string scratch = vb::withTrailingSlash(tmpl);
 
     std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
-    for (const auto& [name, enter] :
-         {std::pair<const char*, void (*)(tools::HouseBuilder&)>{"CORNER", [](tools::HouseBuilder& b) {
-              tools::enterCutCornerHouse(b, 1, false);
-              tools::enterCutCornerHouse(b, 2, true);
-          }},
-          {"COURT", tools::enterCourtyardHouse},
-          {"JAMB", tools::enterJambHouse}}) {
+    for (const auto& [name, enter] : {std::pair<const char*, void (*)(tools::HouseBuilder&)>{
+                                          "CORNER",
+                                          [](tools::HouseBuilder& b) {
+                                              tools::enterCutCornerHouse(b, 1, false);
+                                              tools::enterCutCornerHouse(b, 2, true);
+                                          }},
+                                      {"COURT", tools::enterCourtyardHouse},
+                                      {"JAMB", tools::enterJambHouse}}) {
         const std::string n = name;
         auto e = enter;
         all.push_back({n, [&, n, e](brak::App& app) {
@@ -149,14 +153,20 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
-        // The tables as the set reads back: a module the set cannot hold reads as 1820.
-        brak::AppState plan = app.s;
-        plan.ModuleMm = work.ModuleMm;
+        // The reference reads the set as it was saved.
+        const std::optional<brak::AppState> stored =
+            detailref::storedPlan(app.s.EnvSetting(1), app.s.FileName);
+        if (!stored) {
+            std::printf("%s: the saved set does not read back\n", h.name.c_str());
+            ++failed;
+            continue;
+        }
+        const brak::AppState& plan = *stored;
         for (int f = 1; f <= std::clamp<int>(app.s.PlanSetting(9), 1, brak::kFloors); ++f) {
             const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(work, f);
             if (drawn.empty()) continue;
-            const detailref::FloorReport r = detailref::compareFloor(
-                plan, f, drawn, detailref::floorArcs(work, f), options);
+            const detailref::FloorReport r =
+                detailref::compareFloor(plan, f, drawn, detailref::floorArcs(work, f), options);
             ++floors;
             lines += r.lines;
             required += r.requiredMm;
@@ -164,31 +174,34 @@ int main(int argc, char** argv) {
             missing += int(r.missing.size());
             extra += int(r.extra.size());
             dirty += !r.clean();
-            std::printf("%-6s floor %d: %5d lines (%4d in bays), %7.0f mm required, %5.1f %% drawn, "
-                        "%3zu missing, %3zu extra\n",
-                        h.name.c_str(), f, r.lines, r.bayLines, r.requiredMm,
-                        r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0,
-                        r.missing.size(), r.extra.size());
+            std::printf(
+                "%-6s floor %d: %5d lines (%4d in bays), %7.0f mm required, %5.1f %% drawn, "
+                "%3zu missing, %3zu extra\n",
+                h.name.c_str(), f, r.lines, r.bayLines, r.requiredMm,
+                r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0, r.missing.size(),
+                r.extra.size());
             for (const auto* pieces : {&r.missing, &r.extra})
                 for (const detailref::Piece& p : *pieces) {
                     ++byWhat[(pieces == &r.missing ? "missing " : "extra ") + p.what];
                     if (list)
                         std::printf("    %s %s %.0f %.0f %.0f %.0f (%.2f mm)\n",
-                                    pieces == &r.missing ? "missing" : "extra", p.what.c_str(), p.x1,
-                                    p.y1, p.x2, p.y2, p.paperMm);
+                                    pieces == &r.missing ? "missing" : "extra", p.what.c_str(),
+                                    p.x1, p.y1, p.x2, p.y2, p.paperMm);
                 }
             if (!out.empty() &&
-                !tools::savePng(picture(drawn, r, window), out + h.name + "-floor" + std::to_string(f) + ".png"))
+                !tools::savePng(picture(drawn, r, window),
+                                out + h.name + "-floor" + std::to_string(f) + ".png"))
                 std::fprintf(stderr, "detailref_corpus: cannot write %s-floor%d.png\n",
                              h.name.c_str(), f);
         }
     }
     std::error_code ec;
     vb::fs::remove_all(scratch, ec);
-    std::printf("houses %d, floors %d, lines %d, %.0f mm required, %.2f %% drawn, %d missing, %d "
-                "extra, %d floors differ, %d failed\n",
-                houses, floors, lines, required, required > 0 ? 100 * covered / required : 100.0,
-                missing, extra, dirty, failed);
+    std::printf(
+        "houses %d, floors %d, lines %d, %.0f mm required, %.2f %% drawn, %d missing, %d "
+        "extra, %d floors differ, %d failed\n",
+        houses, floors, lines, required, required > 0 ? 100 * covered / required : 100.0, missing,
+        extra, dirty, failed);
     for (const auto& [what, n] : byWhat) std::printf("  %4d %s\n", n, what.c_str());
     return dirty || failed ? 1 : 0;
 }
