@@ -81,14 +81,25 @@ const std::vector<int>& ciHouses() {
     return houses;
 }
 
-struct Count {
-    int missing, extra;
-};
-// What the reference may find on the CI houses, by "Cnn floor F": none. An entry, if one is
-// ever needed, says what the difference is and why a designer accepts it.
-const std::map<std::string, Count>& knownDifferences() {
-    static const std::map<std::string, Count> known{};
+// What the reference may find on the CI houses: the known faults of the detailed plan.
+const std::map<std::string, int>& knownDifferences() {
+    static const std::map<std::string, int> known = [] {
+        std::string error;
+        const auto read = detailref::readKnownDifferences(DETAILREF_KNOWN, &error);
+        if (!read) ADD_FAILURE() << error;
+        return read.value_or(std::map<std::string, int>{});
+    }();
     return known;
+}
+
+// The pieces of a report but the mats' and the bay windows' (judged on their own, their known
+// faults listed): what the tests of walls, jambs and finish lines look at.
+std::vector<detailref::Piece> wallPieces(const std::vector<detailref::Piece>& pieces) {
+    std::vector<detailref::Piece> out;
+    for (const detailref::Piece& p : pieces)
+        if (p.what != "a mat" && p.what != "a line of no mat" && p.what.rfind("a bay's", 0) != 0)
+            out.push_back(p);
+    return out;
 }
 
 // Whether (px, py) lies on the axis of an opening of kind `kind` on `floor`, more than `h` in
@@ -150,11 +161,18 @@ TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
                 r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0, r.missing.size(),
                 r.extra.size());
             EXPECT_GT(r.lines, 200) << key;
-            EXPECT_GT(r.coveredMm, 0.95 * r.requiredMm) << key;
-            const auto it = knownDifferences().find(key);
-            const Count known = it == knownDifferences().end() ? Count{0, 0} : it->second;
-            EXPECT_LE(int(r.missing.size()), known.missing) << key;
-            EXPECT_LE(int(r.extra.size()), known.extra) << key;
+            // Where the detailed plan's known faults leave pieces out, less is drawn.
+            const std::string prefix = h.name() + " " + std::to_string(f) + " ";
+            const auto next = knownDifferences().lower_bound(prefix);
+            if (next == knownDifferences().end() || next->first.rfind(prefix, 0) != 0) {
+                EXPECT_GT(r.coveredMm, 0.95 * r.requiredMm) << key;
+            }
+            for (const auto& [what, n] : detailref::tally(r)) {
+                const auto it =
+                    knownDifferences().find(h.name() + " " + std::to_string(f) + " " + what);
+                EXPECT_LE(n, it == knownDifferences().end() ? 0 : it->second)
+                    << key << ": " << what;
+            }
             for (const detailref::Piece& p : r.missing)
                 EXPECT_NE(p.what, "a face through a joint") << key << " at " << p.x1 << " " << p.y1;
         }
@@ -410,9 +428,10 @@ TEST(DetailReference, EveryJambOfTheJambHouseIsClosed) {
     ASSERT_TRUE(d.made);
     for (int f = 1; f <= 2; ++f) {
         const detailref::FloorReport r = d.judge(f);
-        EXPECT_TRUE(r.missing.empty()) << "floor " << f << ": " << r.missing.size() << " missing, "
-                                       << (r.missing.empty() ? "" : r.missing[0].what);
-        EXPECT_TRUE(r.extra.empty()) << "floor " << f << ": " << r.extra.size() << " extra";
+        const auto missing = wallPieces(r.missing), extra = wallPieces(r.extra);
+        EXPECT_TRUE(missing.empty()) << "floor " << f << ": " << missing.size() << " missing, "
+                                     << (missing.empty() ? "" : missing[0].what);
+        EXPECT_TRUE(extra.empty()) << "floor " << f << ": " << extra.size() << " extra";
     }
 }
 
@@ -493,7 +512,7 @@ TEST(DetailReference, NoJambIsAskedForAlongAFoldingDoorsAxisInsideItsFrame) {
     }
     EXPECT_GE(doors, 1);
     const detailref::FloorReport r = d.judge(1, drawn);
-    for (const detailref::Piece& p : r.missing)
+    for (const detailref::Piece& p : wallPieces(r.missing))
         ADD_FAILURE() << "missing " << p.what << " at " << p.x1 << " " << p.y1;
 }
 
@@ -539,7 +558,8 @@ TEST(DetailReference, EachRoomAlongOneSideOfAWallGetsItsOwnFinish) {
     });
     EXPECT_TRUE(closed) << "the closet's line closed across to the face";
     const detailref::FloorReport r = d.judge(1, drawn);
-    EXPECT_TRUE(r.clean()) << r.missing.size() << " missing, " << r.extra.size() << " extra";
+    EXPECT_TRUE(wallPieces(r.missing).empty() && wallPieces(r.extra).empty())
+        << r.missing.size() << " missing, " << r.extra.size() << " extra";
 }
 
 namespace {
@@ -589,10 +609,10 @@ TEST(DetailReference, TheJambsBesideWaistWallsJapaneseRoomsAndClosetsAreClosed) 
     Detailed d{Detailed::EnterAndSave(enterJambCornersHouse)};
     ASSERT_TRUE(d.made);
     const detailref::FloorReport r = d.judge(1);
-    for (const detailref::Piece& p : r.missing)
+    for (const detailref::Piece& p : wallPieces(r.missing))
         ADD_FAILURE() << "missing " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " "
                       << p.y2;
-    for (const detailref::Piece& p : r.extra)
+    for (const detailref::Piece& p : wallPieces(r.extra))
         ADD_FAILURE() << "extra " << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " "
                       << p.y2;
     EXPECT_GT(r.lines, 200);
@@ -635,5 +655,68 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
                 EXPECT_NE(p.what, "an opening's figure") << "at " << p.x1 << " " << p.y1;
         }
         EXPECT_EQ(ends.size(), 1u);
+    }
+}
+
+// A bay window entered as the palette offers it: a bay sliding door on the main wall and a bay
+// room outside it. The reference asks for the whole bay from what is stored (its outline along
+// the room's sides, the sash in its front, the waist wall under it), and sees each of them left
+// out of a drawing that lacks the bay.
+TEST(DetailReference, ABayEnteredAsOneOpeningIsAskedForWhole) {
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(
+                a, program, data, "PBAY", 1, 1820, [](tools::HouseBuilder& b) {
+                    auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
+                    b.planMode(1);
+                    b.wallRing(0, {P(0, 0), P(6, 0), P(6, 4), P(0, 4)});
+                    b.slidingDoor(4, P(0, 1), P(0, 3));  // 出窓２枚戸
+                    b.roomMode(1);
+                    b.room(1, P(0, 0), P(6, 4));    // 洋室
+                    b.room(18, P(-1, 1), P(0, 3));  // 出窓
+                    b.leaveMode();
+                });
+        }));
+    ASSERT_TRUE(d.made);
+    // The drawing without anything of the bay: every line outside the main wall's west face.
+    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.work.ModuleMm;
+    std::vector<detailref::DrawnLine> bare;
+    for (const detailref::DrawnLine& l : detailref::floorLines(d.work, 1))
+        if (std::min(l.x1, l.x2) > tools::storedX(22) - h - 1) bare.push_back(l);
+    std::map<std::string, int> seen;
+    for (const detailref::Piece& p : d.judge(1, bare).missing) ++seen[p.what];
+    for (const char* what : {"a bay's outline", "a bay's sash", "a bay's waist wall"})
+        EXPECT_GT(seen[what], 0) << what;
+}
+
+// The mats of a 和室: each mat of the plan's stored layout (the 12 mats of C61's floor) asked for
+// where the drawing leaves it out, and a room of more half-modules than a layout holds asked to
+// be covered whole (C01's 和室 of 7 × 7).
+TEST(DetailReference, TheMatsOfAJapaneseRoomAreAskedForOverTheWholeRoom) {
+    for (const int house : {61, 1}) {
+        Detailed d(tools::corpusHouse(house));
+        ASSERT_TRUE(d.made);
+        const AppState& s = d.app.s;
+        int room = 0;
+        for (int i = 1; i < s.RoomElemNext(1) && room == 0; ++i)
+            if (s.RoomElem(5, 1, i) == 2) room = i;
+        ASSERT_NE(room, 0);
+        const double x0 = std::min(s.RoomElem(1, 1, room), s.RoomElem(3, 1, room));
+        const double x1 = std::max(s.RoomElem(1, 1, room), s.RoomElem(3, 1, room));
+        const double y0 = std::min(s.RoomElem(2, 1, room), s.RoomElem(4, 1, room));
+        const double y1 = std::max(s.RoomElem(2, 1, room), s.RoomElem(4, 1, room));
+        // The drawing with nothing inside the room's northern half, off its walls.
+        const double h = 10.0 * 48.0 * s.PlanSetting(8) / d.work.ModuleMm + 40;
+        std::vector<detailref::DrawnLine> cut;
+        for (const detailref::DrawnLine& l : detailref::floorLines(d.work, 1)) {
+            auto in = [&](double x, double y) {
+                return x > x0 + h && x < x1 - h && y > y0 + h && y < (y0 + y1) / 2;
+            };
+            if (!in(l.x1, l.y1) || !in(l.x2, l.y2)) cut.push_back(l);
+        }
+        int before = 0, after = 0;
+        for (const detailref::Piece& p : d.judge(1).missing) before += p.what == "a mat";
+        for (const detailref::Piece& p : d.judge(1, cut).missing) after += p.what == "a mat";
+        EXPECT_GT(after, before) << house;
     }
 }

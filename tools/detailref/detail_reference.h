@@ -22,6 +22,7 @@
 // is judged by its length on paper at the drawing's scale.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,5 +76,14 @@ struct FloorReport {
 // (the set as saved: walls as entered).
 FloorReport compareFloor(const brak::AppState& plan, int floor, const std::vector<DrawnLine>& drawn,
                          const std::vector<DrawnArc>& arcs, const Options& options = {});
+
+// The differences of a floor counted by their kind: "missing WHAT" or "extra WHAT".
+std::map<std::string, int> tally(const FloorReport& report);
+
+// The differences a file lists as known, by "HOUSE FLOOR missing|extra WHAT": one a line,
+// "HOUSE FLOOR missing|extra COUNT WHAT | why", '#' starting a comment line. Nothing when the
+// file cannot be read or a line is not of that form (`error` then says which).
+std::optional<std::map<std::string, int>> readKnownDifferences(const std::string& path,
+                                                               std::string* error = nullptr);
 
 }  // namespace detailref

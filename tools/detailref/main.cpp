@@ -1,5 +1,5 @@
 // detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] [--only NAME] [--list] [--paper MM]
-//                  [--window X0 Y0 X1 Y1]
+//                  [--window X0 Y0 X1 Y1] [--known FILE] [--shard K/N]
 // Enters every house of the corpus, the sample house HOUSE and the test houses CORNER, COURT and
 // JAMB through the click road, saves each into a scratch folder, creates its detailed plans and
 // judges every floor's lines against the reference made from the stored tables. Prints one line
@@ -9,7 +9,11 @@
 // blue (--window draws only that part of the floor, stored units). --paper sets the least
 // length on paper at 1/50 of a piece judged (0.3 mm by default).
 // The fittings library is read from --program (by default the program folder, seeded from the
-// build's resources when it has none). Exits with 1 when a floor differs, 2 on a bad argument.
+// build's resources when it has none). --known FILE names the differences known (see
+// readKnownDifferences): a floor then counts as differing where its differences are not exactly
+// those listed, more or fewer, so that the list is mended as the drawing is. --shard K/N judges
+// the K-th of every N houses (1 ≤ K ≤ N), for runs side by side. Exits with 1 when a floor
+// differs, 2 on a bad argument.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -71,8 +75,8 @@ QImage picture(const std::vector<detailref::DrawnLine>& lines, const detailref::
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, program, only;
-    int limit = 1 << 20;
+    std::string out, program, only, knownFile;
+    int limit = 1 << 20, shard = 1, shards = 1;
     bool list = false;
     std::vector<double> window;
     detailref::Options options;
@@ -89,20 +93,38 @@ int main(int argc, char** argv) {
         else if (a == "--window" && i + 4 < argc) {
             for (int k = 0; k < 4; ++k) window.push_back(std::atof(argv[++i]));
             if (window[2] <= window[0] || window[3] <= window[1]) window.clear();
+        } else if (a == "--known" && i + 1 < argc) {
+            knownFile = argv[++i];
+        } else if (a == "--shard" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%d/%d", &shard, &shards) == 2 && shards >= 1 &&
+                   shard >= 1 && shard <= shards) {
+            ++i;
         } else if (a == "--list")
             list = true;
         else if (out.empty() && a.rfind("--", 0) != 0)
             out = vb::withTrailingSlash(a);
         else {
-            std::fprintf(stderr,
-                         "usage: detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] "
-                         "[--only NAME] [--list] [--paper MM] [--window X0 Y0 X1 Y1]\n");
+            std::fprintf(
+                stderr,
+                "usage: detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] "
+                "[--only NAME] [--list] [--paper MM] [--window X0 Y0 X1 Y1] [--known FILE] "
+                "[--shard K/N]\n");
             return 2;
         }
     }
     if (!out.empty() && !tools::makeOutputFolder(out)) {
         std::fprintf(stderr, "detailref_corpus: cannot make the folder %s\n", out.c_str());
         return 2;
+    }
+    std::map<std::string, int> known;
+    if (!knownFile.empty()) {
+        std::string error;
+        const auto read = detailref::readKnownDifferences(knownFile, &error);
+        if (!read) {
+            std::fprintf(stderr, "detailref_corpus: %s\n", error.c_str());
+            return 2;
+        }
+        known = *read;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
@@ -133,9 +155,11 @@ int main(int argc, char** argv) {
     int houses = 0, floors = 0, lines = 0, dirty = 0, failed = 0, missing = 0, extra = 0;
     double required = 0, covered = 0;
     std::map<std::string, int> byWhat;
+    int index = 0;
     for (const tools::NamedHouse& h : all) {
         if (houses >= limit) break;
         if (!only.empty() && h.name != only) continue;
+        if (index++ % shards != shard - 1) continue;
         ++houses;
         tools::BuilderServices svc;
         brak::App app(svc.services());
@@ -173,13 +197,33 @@ int main(int argc, char** argv) {
             covered += r.coveredMm;
             missing += int(r.missing.size());
             extra += int(r.extra.size());
-            dirty += !r.clean();
+            // Against the list of known differences: exactly those, no more and no fewer.
+            const std::string key = h.name + " " + std::to_string(f) + " ";
+            std::map<std::string, int> expected;
+            for (auto it = known.lower_bound(key);
+                 it != known.end() && it->first.rfind(key, 0) == 0; ++it)
+                expected[it->first.substr(key.size())] = it->second;
+            const std::map<std::string, int> found = detailref::tally(r);
+            const bool asKnown = knownFile.empty() ? r.clean() : found == expected;
+            dirty += !asKnown;
             std::printf(
                 "%-6s floor %d: %5d lines (%4d in bays), %7.0f mm required, %5.1f %% drawn, "
-                "%3zu missing, %3zu extra\n",
+                "%3zu missing, %3zu extra%s\n",
                 h.name.c_str(), f, r.lines, r.bayLines, r.requiredMm,
                 r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0, r.missing.size(),
-                r.extra.size());
+                r.extra.size(),
+                knownFile.empty() || r.clean() ? ""
+                : asKnown                      ? " (as known)"
+                                               : " (NOT AS KNOWN)");
+            if (!asKnown && !knownFile.empty()) {
+                std::map<std::string, int> kinds = expected;
+                for (const auto& [what, n] : found) kinds[what] += 0;
+                for (const auto& [what, n] : kinds) {
+                    const int was = expected.count(what) ? expected.at(what) : 0;
+                    const int now = found.count(what) ? found.at(what) : 0;
+                    if (was != now) std::printf("    %s: %d, known %d\n", what.c_str(), now, was);
+                }
+            }
             for (const auto* pieces : {&r.missing, &r.extra})
                 for (const detailref::Piece& p : *pieces) {
                     ++byWhat[(pieces == &r.missing ? "missing " : "extra ") + p.what];
