@@ -658,35 +658,36 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
     }
 }
 
-// A bay window entered as the palette offers it: a bay sliding door on the main wall and a bay
-// room outside it. The reference asks for the whole bay from what is stored (its outline along
-// the room's sides, the sash in its front, the waist wall under it), and sees each of them left
-// out of a drawing that lacks the bay.
-TEST(DetailReference, ABayEnteredAsOneOpeningIsAskedForWhole) {
+// The bay windows of the house with one entered each way. The one entered as the palette offers
+// it (a bay sliding door on the main wall, a bay room outside it): the reference asks for the
+// whole bay from what is stored (its outline along the room's sides, the sash in its front, the
+// waist wall under it), and sees each of them left out of a drawing that lacks the bay. The one
+// entered with the bay's own pieces: the same, and the detailed plan draws it whole.
+TEST(DetailReference, ABayWindowIsAskedForWholeHoweverItIsEntered) {
     Detailed d(
         Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
-            return tools::enterAndSaveHouse(
-                a, program, data, "PBAY", 1, 1820, [](tools::HouseBuilder& b) {
-                    auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
-                    b.planMode(1);
-                    b.wallRing(0, {P(0, 0), P(6, 0), P(6, 4), P(0, 4)});
-                    b.slidingDoor(4, P(0, 1), P(0, 3));  // 出窓２枚戸
-                    b.roomMode(1);
-                    b.room(1, P(0, 0), P(6, 4));    // 洋室
-                    b.room(18, P(-1, 1), P(0, 3));  // 出窓
-                    b.leaveMode();
-                });
+            return tools::enterAndSaveHouse(a, program, data, "BAYS", 1, 1820,
+                                            tools::enterBayWaysHouse);
         }));
     ASSERT_TRUE(d.made);
-    // The drawing without anything of the bay: every line outside the main wall's west face.
     const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.work.ModuleMm;
-    std::vector<detailref::DrawnLine> bare;
-    for (const detailref::DrawnLine& l : detailref::floorLines(d.work, 1))
-        if (std::min(l.x1, l.x2) > tools::storedX(22) - h - 1) bare.push_back(l);
-    std::map<std::string, int> seen;
-    for (const detailref::Piece& p : d.judge(1, bare).missing) ++seen[p.what];
-    for (const char* what : {"a bay's outline", "a bay's sash", "a bay's waist wall"})
-        EXPECT_GT(seen[what], 0) << what;
+    const double west = tools::storedX(22), east = tools::storedX(22 + 12);
+    for (const double side : {-1.0, 1.0}) {
+        SCOPED_TRACE(side < 0 ? "west" : "east");
+        const double face = side < 0 ? west - h : east + h;
+        // The drawing without anything of the bay: every line beyond the main wall's face.
+        std::vector<detailref::DrawnLine> bare;
+        for (const detailref::DrawnLine& l : detailref::floorLines(d.work, 1))
+            if (side * (l.x1 - face) < 1 || side * (l.x2 - face) < 1) bare.push_back(l);
+        std::map<std::string, int> seen;
+        for (const detailref::Piece& p : d.judge(1, bare).missing)
+            if (side * (p.x1 - (west + east) / 2) > 0) ++seen[p.what];
+        for (const char* what : {"a bay's outline", "a bay's sash", "a bay's jamb"})
+            EXPECT_GT(seen[what], 0) << what;
+    }
+    for (const detailref::Piece& p : d.judge(1).missing)
+        EXPECT_FALSE(p.x1 > east && p.what.rfind("a bay's", 0) == 0)
+            << p.what << " " << p.x1 << " " << p.y1;
 }
 
 // The mats of a 和室: each mat of the plan's stored layout (the 12 mats of C61's floor) asked for

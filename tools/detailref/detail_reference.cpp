@@ -1519,25 +1519,28 @@ void Floor::judgeBays(FloorReport& rep) const {
                          [&](V p) { return offsetsAt(p, u, reach).size() >= 3; });
             // Its jambs: a stop across the board a little in from each end.
             double edge = 0;
-            if (!boardAt(a + 0.5 * len * u, u, &edge)) continue;
+            // Without a board there is no stop either: both are asked for, across the axis.
+            const bool board0 = boardAt(a + 0.5 * len * u, u, &edge);
             const V n = left(u);
             for (int end = 0; end < 2; ++end) {
                 const double t0 = end == 0 ? su(5) : len - su(120),
                              t1 = end == 0 ? su(120) : len - su(5);
                 bool closed = false;
-                lineCells_.near(
-                    std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
-                    std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, [&](int k) {
-                        if (closed) return;
-                        const DrawnLine& l = (*drawn_)[size_t(k)];
-                        const V la{l.x1, l.y1}, lb{l.x2, l.y2};
-                        if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) > 0.02) return;
-                        const double t = dot(0.5 * (la + lb) - a, u);
-                        const double v0 = std::min(dot(la - a, n), dot(lb - a, n));
-                        const double v1 = std::max(dot(la - a, n), dot(lb - a, n));
-                        closed =
-                            t >= t0 && t <= t1 && v0 <= edge + eps_ && v1 >= edge + board - eps_;
-                    });
+                if (board0)
+                    lineCells_.near(
+                        std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                        std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, [&](int k) {
+                            if (closed) return;
+                            const DrawnLine& l = (*drawn_)[size_t(k)];
+                            const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+                            if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) > 0.02)
+                                return;
+                            const double t = dot(0.5 * (la + lb) - a, u);
+                            const double v0 = std::min(dot(la - a, n), dot(lb - a, n));
+                            const double v1 = std::max(dot(la - a, n), dot(lb - a, n));
+                            closed = t >= t0 && t <= t1 && v0 <= edge + eps_ &&
+                                     v1 >= edge + board - eps_;
+                        });
                 if (!closed) {
                     const V at = a + (end == 0 ? su(20) : len - su(20)) * u;
                     const V p = at + edge * n, q = at + (edge + board) * n;

@@ -1,9 +1,9 @@
 // detailref_corpus [OUTDIR] [--program FOLDER] [--houses N] [--only NAME] [--list] [--paper MM]
 //                  [--window X0 Y0 X1 Y1] [--known FILE] [--shard K/N]
-// Enters every house of the corpus, the sample house HOUSE and the test houses CORNER, COURT and
-// JAMB through the click road, saves each into a scratch folder, creates its detailed plans and
-// judges every floor's lines against the reference made from the stored tables. Prints one line
-// a floor (the lines judged, the length required and drawn of it, the pieces missing and
+// Enters every house of the corpus, the sample house HOUSE and the test houses CORNER, COURT,
+// JAMB and BAYS through the click road, saves each into a scratch folder, creates its detailed
+// plans and judges every floor's lines against the reference made from the stored tables. Prints
+// one line a floor (the lines judged, the length required and drawn of it, the pieces missing and
 // extra) and the totals; --list prints every piece with its place. With OUTDIR, writes
 // OUTDIR/NAME-floorF.png: the drawn lines in black, the missing pieces in red, the extra in
 // blue (--window draws only that part of the floor, stored units). --paper sets the least
@@ -40,15 +40,18 @@
 
 namespace {
 
-// The drawn lines in black, the missing pieces in red and the extra in blue, fitted to 2000
+// The drawn lines in black, the missing pieces in red and the extra in blue, all fitted to 2000
 // pixels across.
 QImage picture(const std::vector<detailref::DrawnLine>& lines, const detailref::FloorReport& r,
                const std::vector<double>& window) {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    for (const auto& l : lines) {
-        x0 = std::min({x0, l.x1, l.x2}), x1 = std::max({x1, l.x1, l.x2});
-        y0 = std::min({y0, l.y1, l.y2}), y1 = std::max({y1, l.y1, l.y2});
-    }
+    auto take = [&](double ax, double ay, double bx, double by) {
+        x0 = std::min({x0, ax, bx}), x1 = std::max({x1, ax, bx});
+        y0 = std::min({y0, ay, by}), y1 = std::max({y1, ay, by});
+    };
+    for (const auto& l : lines) take(l.x1, l.y1, l.x2, l.y2);
+    for (const auto* pieces : {&r.missing, &r.extra})
+        for (const detailref::Piece& m : *pieces) take(m.x1, m.y1, m.x2, m.y2);
     if (window.size() == 4) x0 = window[0], y0 = window[1], x1 = window[2], y1 = window[3];
     if (x0 > x1) x0 = y0 = 0, x1 = y1 = 1;
     const double margin = window.size() == 4 ? 0 : 100, k = 2000 / (x1 - x0 + 2 * margin);
@@ -131,27 +134,40 @@ int main(int argc, char** argv) {
     const std::optional<std::string> folder =
         tools::libraryProgramFolder("detailref_corpus", program);
     if (!folder) return 2;
-    program = *folder;
     std::string tmpl = (vb::fs::temp_directory_path() / "detailref-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 2;
     const std::string scratch = vb::withTrailingSlash(tmpl);
+    // A program folder of the run's own, holding a copy of the fittings library: the detailed
+    // plan's work files go there, so that runs side by side never share them.
+    program = scratch + "program/";
+    std::error_code copied;
+    vb::fs::create_directories(program, copied);
+    const auto library = vb::resolveFile(*folder, brak::kFittingLibraryName);
+    if (copied || !library ||
+        !vb::fs::copy_file(*library, program + brak::kFittingLibraryName, copied)) {
+        std::fprintf(stderr, "detailref_corpus: cannot copy the fittings library into %s\n",
+                     program.c_str());
+        return 2;
+    }
 
     std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
-    for (const auto& [name, enter] : {std::pair<const char*, void (*)(tools::HouseBuilder&)>{
-                                          "CORNER",
-                                          [](tools::HouseBuilder& b) {
-                                              tools::enterCutCornerHouse(b, 1, false);
-                                              tools::enterCutCornerHouse(b, 2, true);
-                                          }},
-                                      {"COURT", tools::enterCourtyardHouse},
-                                      {"JAMB", tools::enterJambHouse}}) {
-        const std::string n = name;
-        auto e = enter;
-        all.push_back({n, [&, n, e](brak::App& app) {
-                           return tools::enterAndSaveHouse(app, program, scratch, n, 2,
-                                                           n == "JAMB" ? 1820 : 1000, e);
+    struct Extra {
+        const char* name;
+        int floors, module;
+        void (*enter)(tools::HouseBuilder&);
+    };
+    for (const Extra& x : {Extra{"CORNER", 2, 1000,
+                                 [](tools::HouseBuilder& b) {
+                                     tools::enterCutCornerHouse(b, 1, false);
+                                     tools::enterCutCornerHouse(b, 2, true);
+                                 }},
+                           Extra{"COURT", 2, 1000, tools::enterCourtyardHouse},
+                           Extra{"JAMB", 2, 1820, tools::enterJambHouse},
+                           Extra{"BAYS", 1, 1820, tools::enterBayWaysHouse}})
+        all.push_back({x.name, [&, x](brak::App& app) {
+                           return tools::enterAndSaveHouse(app, program, scratch, x.name, x.floors,
+                                                           x.module, x.enter);
                        }});
-    }
     int houses = 0, floors = 0, lines = 0, dirty = 0, failed = 0, missing = 0, extra = 0;
     double required = 0, covered = 0;
     std::map<std::string, int> byWhat;

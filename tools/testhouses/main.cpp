@@ -19,7 +19,8 @@
 // testhouses --corners FOLDER builds CORNER, a house of walls without columns meeting in L and T
 // junctions and at 45°, on floor 1 without columns and on floor 2 with them, and COURT, a
 // courtyard house of such walls on the metre module with a balcony of waist walls upstairs, and
-// JAMB, a house with windows, a shutter, a door and a sliding door laid on its walls.
+// JAMB, a house with windows, a shutter, a door and a sliding door laid on its walls, and BAYS, a
+// house with a bay window entered each way.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -284,7 +285,13 @@ bool buildCorners(const std::string& program, const std::string& folder) {
         tools::enterAndSaveHouse(jamb, program, folder, "JAMB", 2, 1820, tools::enterJambHouse);
     for (const std::string& m : jambSvc.messages.lines)
         std::fprintf(stderr, "testhouses: JAMB: %s\n", m.c_str());
-    return saved && courtSaved && jambSaved;
+    tools::BuilderServices baySvc;
+    brak::App bays(baySvc.services());
+    const bool baysSaved =
+        tools::enterAndSaveHouse(bays, program, folder, "BAYS", 1, 1820, tools::enterBayWaysHouse);
+    for (const std::string& m : baySvc.messages.lines)
+        std::fprintf(stderr, "testhouses: BAYS: %s\n", m.c_str());
+    return saved && courtSaved && jambSaved && baysSaved;
 }
 
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
