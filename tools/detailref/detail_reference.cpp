@@ -1149,41 +1149,10 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         flush(len);
     }
     // The missing: what the reference requires, where no drawn line lies along it.
-    auto covered = [&](V p, V u) {
-        bool on = false;
-        lineCells.near(p.x - eps_, p.y - eps_, p.x + eps_, p.y + eps_, [&](int k) {
-            if (on) return;
-            const DrawnLine& l = drawn[size_t(k)];
-            const V la{l.x1, l.y1}, lb{l.x2, l.y2};
-            if (norm(lb - la) < 0.5) return;
-            if (std::abs(dot(unit(lb - la), u)) < 0.999) return;
-            on = distToSegment(p, la, lb) < eps_;
-        });
-        return on;
-    };
     auto require = [&](const std::string& what, V a, V b) {
-        const double len = norm(b - a);
-        if (len <= 0) return;
         const V u = unit(b - a);
-        rep.requiredMm += paper(len);
-        const int n = std::max(1, int(std::ceil(len / step)));
-        double from = -1, coveredLen = 0;
-        auto flush = [&](double to) {
-            if (from < 0) return;
-            if (paper(to - from) >= least)
-                rep.missing.push_back({what, a.x + from * u.x, a.y + from * u.y, a.x + to * u.x,
-                                       a.y + to * u.y, paper(to - from)});
-            from = -1;
-        };
-        for (int i = 0; i < n; ++i) {
-            const double t = (i + 0.5) * len / n;
-            const bool on = covered(a + t * u, u);
-            if (on) coveredLen += len / n;
-            if (on) flush(i * len / n);
-            if (!on && from < 0) from = i * len / n;
-        }
-        flush(len);
-        rep.coveredMm += paper(coveredLen);
+        requireWhere(
+            rep, what, a, b, [](V) { return true; }, [&](V p) { return coveredAt(p, u); });
     };
     for (const Stretch& st : outline_) {
         if (st.beyond == Beyond::Bay || st.round) continue;
@@ -1195,7 +1164,25 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         const V u = st.u();
         for (double d : finishOffsets(st.cls, st.waist)) {
             const V off = su(d) * st.n;
-            require("a finish line", st.a + off + margin * u, st.b + off - margin * u);
+            if (d < 0) {
+                require("a finish line", st.a + off + margin * u, st.b + off - margin * u);
+                continue;
+            }
+            // Beyond the face, a finish line ends where it meets the finish of a face at a sharp
+            // corner: no further than where that face lies nearer than its offset.
+            const size_t self = size_t(&st - outline_.data());
+            auto clear = [&](V p) {
+                bool nearer = false;
+                outlineCells_.near(p.x, p.y, p.x, p.y, [&](int k) {
+                    const Stretch& o = outline_[size_t(k)];
+                    if (size_t(k) != self && o.beyond == Beyond::Region &&
+                        distToSegment(p, o.a, o.b) < su(d) - eps_)
+                        nearer = true;
+                });
+                return !nearer;
+            };
+            requireWhere(rep, "a finish line", st.a + off + margin * u, st.b + off - margin * u,
+                         clear, [&](V p) { return coveredAt(p, u); });
         }
     }
     // On an outer wall the faces run through the joints of openings laid end to end.
