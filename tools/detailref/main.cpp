@@ -228,9 +228,10 @@ int main(int argc, char** argv) {
                 h.name.c_str(), f, r.lines, r.bayLines, r.requiredMm,
                 r.requiredMm > 0 ? 100 * r.coveredMm / r.requiredMm : 100.0, r.missing.size(),
                 r.extra.size(),
-                knownFile.empty() || r.clean() ? ""
-                : asKnown                      ? " (as known)"
-                                               : " (NOT AS KNOWN)");
+                knownFile.empty() ? ""
+                : !asKnown        ? " (NOT AS KNOWN)"
+                : r.clean()       ? ""
+                                  : " (as known)");
             if (!asKnown && !knownFile.empty()) {
                 std::map<std::string, int> kinds = expected;
                 for (const auto& [what, n] : found) kinds[what] += 0;
