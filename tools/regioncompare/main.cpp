@@ -1,7 +1,9 @@
 // regioncompare OLD NEW OUTDIR [--gap G] [--context C]
-// Compares two folders of element lists, one line a drawn segment ("x1 y1 x2 y2 ..." as
+// Compares two folders of element lists, one line a drawn segment ("x1 y1 x2 y2 kind" as
 // detailrender --elements and elevrender --elements write them, a line of fewer than four numbers
-// skipped), file by file under the same relative paths (dump.sh writes them for a build). For every
+// skipped; a segment of another kind is another segment), file by file under the same relative
+// paths (dump.sh writes them for a build; a file named face… is an elevation face, drawn with its
+// heights up the page). For every
 // file whose segments differ, the segments only in OLD (removed) and only in NEW (added) are
 // grouped into regions: two differing segments within G stored units of each other (200 by
 // default) are of one region. Each region is drawn into OUTDIR/PATH-rN.png, OLD on the left and
@@ -31,7 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Segment = std::array<double, 4>;
+// A drawn segment: its ends and its kind (the list's fifth number, 0 where it has none).
+using Segment = std::array<double, 5>;
 
 // A segment with its ends in order, so that a line drawn the other way round is the same.
 Segment ordered(Segment s) {
@@ -48,8 +51,10 @@ std::vector<Segment> readSegments(const fs::path& path) {
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
-        Segment s;
-        if (words >> s[0] >> s[1] >> s[2] >> s[3]) out.push_back(ordered(s));
+        Segment s{};
+        if (!(words >> s[0] >> s[1] >> s[2] >> s[3])) continue;
+        if (!(words >> s[4])) s[4] = 0;
+        out.push_back(ordered(s));
     }
     return out;
 }
@@ -131,9 +136,9 @@ std::vector<Region> regions(const std::vector<Segment>& removed, const std::vect
 }
 
 // OLD beside NEW within the region's box widened by `context`, each half 800 pixels across at
-// most.
+// most; `upward` for an elevation face, whose heights grow up the page.
 QImage picture(const Region& r, const std::vector<Segment>& oldLines,
-               const std::vector<Segment>& newLines, double context) {
+               const std::vector<Segment>& newLines, double context, bool upward) {
     Box view = r.box;
     view.x0 -= context, view.y0 -= context, view.x1 += context, view.y1 += context;
     const double w = view.x1 - view.x0, h = view.y1 - view.y0, k = 800 / std::max(w, h);
@@ -145,8 +150,10 @@ QImage picture(const Region& r, const std::vector<Segment>& oldLines,
     auto draw = [&](const std::vector<Segment>& lines, const std::vector<Segment>& marked,
                     QColor colour, int left) {
         auto at = [&](double x, double y) {
-            return QPointF(left + (x - view.x0) * k, (y - view.y0) * k);
+            return QPointF(left + (x - view.x0) * k,
+                           upward ? (view.y1 - y) * k : (y - view.y0) * k);
         };
+        p.setClipRect(left, 0, pw, ph);
         p.setPen(QPen(QColor(110, 110, 110), 0));
         for (const Segment& s : lines)
             if (view.meets(s)) p.drawLine(at(s[0], s[1]), at(s[2], s[3]));
@@ -209,7 +216,8 @@ int main(int argc, char** argv) {
         for (size_t n = 0; n < found.size(); ++n) {
             const Region& r = found[n];
             const std::string name = stem + "-r" + std::to_string(n + 1) + ".png";
-            if (!picture(r, oldLines, newLines, context)
+            const bool face = fs::path(path).filename().string().rfind("face", 0) == 0;
+            if (!picture(r, oldLines, newLines, context, face)
                      .save(QString::fromStdString((out / name).string())))
                 std::fprintf(stderr, "regioncompare: cannot write %s\n", name.c_str());
             index << path << '\t' << n + 1 << '\t' << r.box.x0 << '\t' << r.box.y0 << '\t'
