@@ -662,7 +662,8 @@ TEST(DetailReference, AHangingWallEndingOnAFixedWindowRunsToItsAxis) {
 // it (a bay sliding door on the main wall, a bay room outside it): the reference asks for the
 // whole bay from what is stored (its outline along the room's sides, the sash in its front, the
 // waist wall under it), and sees each of them left out of a drawing that lacks the bay. The one
-// entered with the bay's own pieces: the same, and the detailed plan draws it whole.
+// entered with the bay's own pieces: the same, and the detailed plan draws it whole, where a line
+// of no piece of it is seen.
 TEST(DetailReference, ABayWindowIsAskedForWholeHoweverItIsEntered) {
     Detailed d(
         Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
@@ -688,6 +689,11 @@ TEST(DetailReference, ABayWindowIsAskedForWholeHoweverItIsEntered) {
     for (const detailref::Piece& p : d.judge(1).missing)
         EXPECT_FALSE(p.x1 > east && p.what.rfind("a bay's", 0) == 0)
             << p.what << " " << p.x1 << " " << p.y1;
+    // A line at a slant on the east bay's north side, away from its corners, is of no piece of it.
+    std::vector<detailref::DrawnLine> more = detailref::floorLines(d.work, 1);
+    const double north = tools::storedY(12 + 2);
+    more.push_back({east + 200, north + 5, east + 260, north + 30});
+    EXPECT_EQ(d.judge(1, more).extra.size(), d.judge(1).extra.size() + 1);
 }
 
 // The mats of a 和室: each mat of the plan's stored layout (the 12 mats of C61's floor) asked for

@@ -256,6 +256,11 @@ class Floor {
     // Whether p lies inside the core of an opening whose axis runs the way u does.
     bool alongCore(V p, V u) const;
     bool inBay(V p) const;
+    // Whether a line along u through p in a bay's box is of the bay's figure: square to or along
+    // one of its sides or its main wall (the board, stops, frames, sashes, boxes), at a corner
+    // (the mitres and returns), round a bay column, or at a slant in an opening's span (a single
+    // sliding door's arrows in its frame, a door's leaf or a fold mark).
+    bool bayPiece(V p, V u) const;
     int columnAt(V p, double margin = 0) const;
     int regionAt(V p) const;
     int classAt(V p) const;
@@ -278,6 +283,7 @@ class Floor {
     std::vector<Room> rooms_;
     std::vector<Poly> bayBoxes_;
     std::vector<Bay> bays_;
+    std::vector<V> bayColumns_;
     std::vector<MatRoom> matRooms_;
     // The waist walls a bay window stands on, along the main wall's line (ends).
     std::vector<std::pair<V, V>> bayWaists_;
@@ -330,6 +336,7 @@ void Floor::readElements() {
         const V a{double(fld(1)), double(fld(2))}, b{double(fld(3)), double(fld(4))};
         if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) {
             if (bay) {
+                bayColumns_.push_back(a);
                 bayBoxes_.push_back(
                     makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_}, a + V{-h_, h_}}));
                 continue;
@@ -709,6 +716,32 @@ int Floor::coreAt(V p, double margin) const {
     return -1;
 }
 
+bool Floor::bayPiece(V p, V u) const {
+    for (const V& c : bayColumns_)
+        if (norm(p - c) < 2 * h_) return true;
+    for (const Bay& bay : bays_) {
+        const size_t n = bay.pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Side i runs from point i to the next; side n − 1 is the main wall back to the start.
+            const V a = bay.pts[i], b = i + 1 < n ? bay.pts[i + 1] : bay.pts[0];
+            if (norm(p - a) < h_ + su(100)) return true;
+            const V d = unit(b - a);
+            const double t = dot(p - a, d), v = std::abs(dot(p - a, left(d)));
+            if (t < -bayReach() || t > norm(b - a) + bayReach() || v > bayReach() + su(400))
+                continue;
+            const double along = std::abs(dot(u, d));
+            if (along > 0.9995 || along < 0.02) return true;
+            // In an opening's span its figure's marks (a single sliding door's arrows) lie at
+            // a slant in its frame; a door's leaf and a fold mark reach out of it.
+            const int kind = i + 1 < n ? bay.kinds[i] : 18;
+            if (kind != 1 && kind != 18 && t > 0 && t < norm(b - a) &&
+                (v < bayReach() || kind == 4 || kind == 11))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Floor::inBay(V p) const {
     for (const Poly& b : bayBoxes_)
         if (b.depth(p) > 0) return true;
@@ -978,7 +1011,7 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
     }
     // An opening's core holds its figure.
     if (coreAt(p, eps_) >= 0) return {};
-    if (inBay(p)) return {};
+    if (inBay(p)) return bayPiece(p, lu) ? std::string() : "a line in a bay of no piece of it";
     // A bay window's openings: their cross marks square to them, 300 mm either side; inside
     // the bay, away from its board and the waist wall, nothing else.
     for (const Bay& bay : bays_) {
@@ -1124,10 +1157,7 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         const V a{l.x1, l.y1}, b{l.x2, l.y2};
         const double len = norm(b - a);
         const V u = unit(b - a);
-        if (inBay(a) && inBay(b)) {
-            ++rep.bayLines;
-            continue;
-        }
+        if (inBay(a) && inBay(b)) ++rep.bayLines;
         ++rep.lines;
         rep.drawnMm += paper(len);
         const int n = std::max(1, int(std::ceil(len / step)));
@@ -1407,8 +1437,10 @@ void Floor::judgeMats(FloorReport& rep) const {
                                ch / 2;
                 });
                 rep.requiredMm += paper(cw);
+                rep.requiredByWhat["a mat"].first += paper(cw);
                 if (held) {
                     rep.coveredMm += paper(cw);
+                    rep.requiredByWhat["a mat"].second += paper(cw);
                     continue;
                 }
                 rep.missing.push_back({"a mat", x0, mid.y, x1, mid.y, paper(cw)});
@@ -1473,6 +1505,9 @@ void Floor::requireWhere(FloorReport& rep, const std::string& what, V a, V b, Ap
     flush(len);
     rep.requiredMm += paper(need);
     rep.coveredMm += paper(have);
+    auto& byWhat = rep.requiredByWhat[what];
+    byWhat.first += paper(need);
+    byWhat.second += paper(have);
 }
 
 void Floor::judgeBays(FloorReport& rep) const {
@@ -1528,7 +1563,12 @@ void Floor::judgeBays(FloorReport& rep) const {
                             closed = t >= t0 && t <= t1 && v0 <= edge + eps_ &&
                                      v1 >= edge + board - eps_;
                         });
-                if (!closed) {
+                rep.requiredMm += paper(board);
+                rep.requiredByWhat["a bay's jamb"].first += paper(board);
+                if (closed) {
+                    rep.coveredMm += paper(board);
+                    rep.requiredByWhat["a bay's jamb"].second += paper(board);
+                } else {
                     const V at = a + (end == 0 ? su(20) : len - su(20)) * u;
                     const V p = at + edge * n, q = at + (edge + board) * n;
                     rep.missing.push_back({"a bay's jamb", p.x, p.y, q.x, q.y, paper(board)});

@@ -64,10 +64,13 @@ struct Piece {
 
 struct FloorReport {
     int lines = 0;          // lines of the detailed plan judged
-    int bayLines = 0;       // lines within a bay window, not judged
+    int bayLines = 0;       // of them, lines within a bay window's box
     double drawnMm = 0;     // their length on paper
     double requiredMm = 0;  // the length on paper of what the reference requires
     double coveredMm = 0;   // of which the drawing draws
+    // The same by what is required ("a face", "a mat" …): the length on paper and how much of
+    // it the drawing draws.
+    std::map<std::string, std::pair<double, double>> requiredByWhat;
     std::vector<Piece> missing, extra;
     bool clean() const { return missing.empty() && extra.empty(); }
 };

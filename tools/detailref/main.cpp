@@ -171,6 +171,8 @@ int main(int argc, char** argv) {
     int houses = 0, floors = 0, lines = 0, dirty = 0, failed = 0, missing = 0, extra = 0;
     double required = 0, covered = 0;
     std::map<std::string, int> byWhat;
+    std::map<std::string, std::pair<double, double>> requiredByWhat;
+    int bayLines = 0;
     int index = 0;
     for (const tools::NamedHouse& h : all) {
         if (houses >= limit) break;
@@ -209,6 +211,11 @@ int main(int argc, char** argv) {
                 detailref::compareFloor(plan, f, drawn, detailref::floorArcs(work, f), options);
             ++floors;
             lines += r.lines;
+            bayLines += r.bayLines;
+            for (const auto& [what, mm] : r.requiredByWhat) {
+                requiredByWhat[what].first += mm.first;
+                requiredByWhat[what].second += mm.second;
+            }
             required += r.requiredMm;
             covered += r.coveredMm;
             missing += int(r.missing.size());
@@ -263,6 +270,10 @@ int main(int argc, char** argv) {
         "extra, %d floors differ, %d failed\n",
         houses, floors, lines, required, required > 0 ? 100 * covered / required : 100.0, missing,
         extra, dirty, failed);
+    std::printf("  %d of the lines in bay windows\n", bayLines);
+    for (const auto& [what, mm] : requiredByWhat)
+        std::printf("  required %s: %.0f mm, %.2f %% drawn\n", what.c_str(), mm.first,
+                    mm.first > 0 ? 100 * mm.second / mm.first : 100.0);
     for (const auto& [what, n] : byWhat) std::printf("  %4d %s\n", n, what.c_str());
     return dirty || failed ? 1 : 0;
 }
