@@ -4,6 +4,8 @@
 // (testhouses --corners).
 #pragma once
 
+#include <vector>
+
 #include "tools/common/house_builder.h"
 
 namespace tools {
@@ -131,6 +133,25 @@ inline void enterBayWaysHouse(HouseBuilder& b) {
     b.room(18, P(-1, 2), P(0, 6));  // 出窓
     b.room(18, P(12, 2), P(13, 6));
     b.leaveMode();
+}
+
+// The houses above as testhouses --corners builds them and the detailed plan's reference judges
+// them: each name, its floors, its module and how it is entered.
+struct SmallHouse {
+    const char* name;
+    int floors, module;
+    void (*enter)(HouseBuilder&);
+};
+inline const std::vector<SmallHouse>& smallHouses() {
+    static const std::vector<SmallHouse> houses{{"CORNER", 2, 2000,
+                                                 [](HouseBuilder& b) {
+                                                     enterCutCornerHouse(b, 1, false);
+                                                     enterCutCornerHouse(b, 2, true);
+                                                 }},
+                                                {"COURT", 2, 2000, enterCourtyardHouse},
+                                                {"JAMB", 2, 1820, enterJambHouse},
+                                                {"BAYS", 1, 1820, enterBayWaysHouse}};
+    return houses;
 }
 
 }  // namespace tools

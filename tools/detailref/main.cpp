@@ -151,19 +151,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
-    struct Extra {
-        const char* name;
-        int floors, module;
-        void (*enter)(tools::HouseBuilder&);
-    };
-    for (const Extra& x : {Extra{"CORNER", 2, 1000,
-                                 [](tools::HouseBuilder& b) {
-                                     tools::enterCutCornerHouse(b, 1, false);
-                                     tools::enterCutCornerHouse(b, 2, true);
-                                 }},
-                           Extra{"COURT", 2, 1000, tools::enterCourtyardHouse},
-                           Extra{"JAMB", 2, 1820, tools::enterJambHouse},
-                           Extra{"BAYS", 1, 1820, tools::enterBayWaysHouse}})
+    for (const tools::SmallHouse& x : tools::smallHouses())
         all.push_back({x.name, [&, x](brak::App& app) {
                            return tools::enterAndSaveHouse(app, program, scratch, x.name, x.floors,
                                                            x.module, x.enter);
