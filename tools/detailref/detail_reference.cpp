@@ -1605,12 +1605,34 @@ std::optional<brak::AppState> storedPlan(const std::string& folder, const std::s
     return s;
 }
 
-std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
+std::vector<Element> floorElements(const brak::AppState& d, int floor) {
+    std::vector<Element> out;
+    for (int e = 1; e < d.DrawElemNext(floor); ++e)
+        out.push_back({d.DrawElem(floor, 1, e), d.DrawElem(floor, 2, e), d.DrawElem(floor, 3, e),
+                       d.DrawElem(floor, 4, e), d.DrawElem(floor, 5, e)});
+    return out;
+}
+
+std::optional<std::vector<Element>> readElementList(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::vector<Element> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        Element e{};
+        std::string more;
+        if (!(words >> e[0] >> e[1] >> e[2] >> e[3] >> e[4]) || (words >> more))
+            return std::nullopt;
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<DrawnLine> linesOf(const std::vector<Element>& elements) {
     std::vector<DrawnLine> out;
-    for (int e = 1; e < d.DrawElemNext(floor); ++e) {
-        const int k = d.DrawElem(floor, 5, e);
-        const double x1 = d.DrawElem(floor, 1, e), y1 = d.DrawElem(floor, 2, e);
-        const double x2 = d.DrawElem(floor, 3, e), y2 = d.DrawElem(floor, 4, e);
+    for (const auto& [ix1, iy1, ix2, iy2, k] : elements) {
+        const double x1 = ix1, y1 = iy1, x2 = ix2, y2 = iy2;
         if (k >= 1 && k <= 5) {
             out.push_back({x1, y1, x2, y2, k});
         } else if (k == 6) {
@@ -1625,13 +1647,19 @@ std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
     return out;
 }
 
-std::vector<DrawnArc> floorArcs(const brak::AppState& d, int floor) {
+std::vector<DrawnArc> arcsOf(const std::vector<Element>& elements) {
     std::vector<DrawnArc> out;
-    for (int e = 1; e < d.DrawElemNext(floor); ++e)
-        if (d.DrawElem(floor, 5, e) >= 1001)
-            out.push_back({double(d.DrawElem(floor, 1, e)), double(d.DrawElem(floor, 2, e)),
-                           double(d.DrawElem(floor, 3, e))});
+    for (const Element& e : elements)
+        if (e[4] >= 1001) out.push_back({double(e[0]), double(e[1]), double(e[2])});
     return out;
+}
+
+std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
+    return linesOf(floorElements(d, floor));
+}
+
+std::vector<DrawnArc> floorArcs(const brak::AppState& d, int floor) {
+    return arcsOf(floorElements(d, floor));
 }
 
 FloorReport compareFloor(const brak::AppState& plan, int floor, const std::vector<DrawnLine>& drawn,

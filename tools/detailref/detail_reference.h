@@ -22,6 +22,7 @@
 // is judged by its length on paper at the drawing's scale.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,12 +43,23 @@ struct DrawnLine {
     int kind = 1;
 };
 
-// The lines of `floor` of the detailed plan in `detail`'s DrawElem (arcs and texts left out).
-std::vector<DrawnLine> floorLines(const brak::AppState& detail, int floor);
-// The arcs and circles of the floor as their centres and radii (stored units).
+// An element of the detailed plan as its table holds it: x1, y1, x2, y2 and its kind.
+using Element = std::array<int, 5>;
+// The elements of `floor` in `detail`'s DrawElem.
+std::vector<Element> floorElements(const brak::AppState& detail, int floor);
+// The elements of a list written one a line, "x1 y1 x2 y2 kind" (detailrender --elements);
+// nothing when the file cannot be read or a line is not of that form.
+std::optional<std::vector<Element>> readElementList(const std::string& path);
+
+// The lines of the elements (arcs and texts left out), a box as its four sides.
+std::vector<DrawnLine> linesOf(const std::vector<Element>& elements);
+// The arcs and circles of the elements as their centres and radii (stored units).
 struct DrawnArc {
     double cx, cy, r;
 };
+std::vector<DrawnArc> arcsOf(const std::vector<Element>& elements);
+// The same of `floor` of the detailed plan in `detail`'s DrawElem.
+std::vector<DrawnLine> floorLines(const brak::AppState& detail, int floor);
 std::vector<DrawnArc> floorArcs(const brak::AppState& detail, int floor);
 
 struct Options {

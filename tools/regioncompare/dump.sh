@@ -1,25 +1,33 @@
 #!/bin/sh
-# dump.sh BUILD OUT: the element lists of every drawing a build derives, for regioncompare: the
-# corpus, the sample house and the corner houses entered through the click road, and the stored
-# sets of tests/data, each set's detailed-plan floors (OUT/SET/floorN.txt) and elevation faces
-# (OUT/SET/faceN.txt).
+# dump.sh BUILD OUT [--detail]: the drawings a build derives, as element lists, for regioncompare
+# and the detailed plan's reference. The corpus, the sample house and the small test houses are
+# entered through the click road and saved into OUT/sets; the stored sets of tests/data are copied
+# there too (but with --detail). For each set NAME, its detailed-plan floors go to
+# OUT/NAME/floorN.txt and, but with --detail, its elevation faces to OUT/NAME/faceN.txt. The sets
+# are drawn two at a time ($DUMP_JOBS to change it).
 set -eu
-build=$1
+build=$(cd "$1" && pwd)
 out=$2
-src=$(dirname "$0")/../..
-sets=$(mktemp -d)
-trap 'rm -rf "$sets"' EXIT
+detail=${3:-}
+src=$(cd "$(dirname "$0")/../.." && pwd)
+sets="$out/sets"
+mkdir -p "$sets"
 export QT_QPA_PLATFORM=offscreen
-"$build/tools/testhouses/testhouses" --corpus "$sets" >/dev/null
-"$build/tools/testhouses/testhouses" --sample "$sets" >/dev/null
-"$build/tools/testhouses/testhouses" --corners "$sets" >/dev/null
-find "$src/tests/data" -name '*.M1' | while read -r m1; do
-  cp "$(dirname "$m1")"/"$(basename "$m1" .M1)".* "$sets"/ 2>/dev/null || true
+for what in --corpus --sample --corners; do
+  "$build/tools/testhouses/testhouses" "$what" "$sets" >/dev/null
 done
-for m1 in "$sets"/*.M1; do
-  name=$(basename "$m1" .M1)
-  mkdir -p "$out/$name"
-  "$build/tools/detailrender/detailrender" "$sets" "$name" "$out/$name" --elements >/dev/null 2>&1 || true
-  "$build/tools/elevrender/elevrender" "$sets" "$name" "$out/$name" --elements >/dev/null 2>&1 || true
-  rm -f "$out/$name"/*.png
-done
+if [ "$detail" != --detail ]; then
+  find "$src/tests/data" -name '*.M1' | while read -r m1; do
+    for f in "$(dirname "$m1")/$(basename "$m1" .M1)".*; do cp "$f" "$sets/"; done
+  done
+fi
+for m1 in "$sets"/*.M1; do basename "$m1" .M1; done |
+  xargs -P "${DUMP_JOBS:-2}" -I NAME sh -c '
+    mkdir -p "$1/NAME"
+    "$2/tools/detailrender/detailrender" "$3" NAME "$1/NAME" --elements >/dev/null 2>&1 ||
+      echo "dump.sh: no detailed plan of NAME" >&2
+    if [ "$4" != --detail ]; then
+      "$2/tools/elevrender/elevrender" "$3" NAME "$1/NAME" --elements >/dev/null 2>&1 ||
+        echo "dump.sh: no elevation of NAME" >&2
+    fi
+    rm -f "$1/NAME"/*.png' sh "$out" "$build" "$sets" "$detail"
