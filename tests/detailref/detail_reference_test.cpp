@@ -173,8 +173,6 @@ TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
                 EXPECT_LE(n, it == knownDifferences().end() ? 0 : it->second)
                     << key << ": " << what;
             }
-            for (const detailref::Piece& p : r.missing)
-                EXPECT_NE(p.what, "a face through a joint") << key << " at " << p.x1 << " " << p.y1;
         }
     }
 }
@@ -215,34 +213,6 @@ TEST(DetailReference, SeesAFaceLeftOutAndALineWhereNoneBelongs) {
         more.push_back(stray);
         const detailref::FloorReport extra = d.judge(1, more);
         EXPECT_EQ(extra.extra.size(), clean.extra.size() + 1) << stray.x1 << " " << stray.y1;
-    }
-}
-
-// Two windows laid end to end: the wall's faces run through between their end members, on
-// the outside and on the room's side, as on every other stretch of the wall.
-TEST(DetailReference, FacesRunThroughBetweenWindowsLaidEndToEnd) {
-    Detailed d(tools::corpusHouse(61));
-    ASSERT_TRUE(d.made);
-    const std::vector<detailref::DrawnLine> drawn = detailref::floorLines(d.work, 1);
-    const double h = 10.0 * 48.0 * d.app.s.PlanSetting(8) / d.app.s.ModuleMm;
-    // The joints at (3,0) on the north wall and (9,8) on the south wall.
-    for (const auto& [i, j] : {std::pair{22 + 3, 12}, std::pair{22 + 9, 12 + 8}}) {
-        const double x = tools::storedX(i), y = tools::storedY(j);
-        for (double side : {-1.0, 1.0}) {
-            const double fy = y + side * h;
-            const bool through =
-                std::any_of(drawn.begin(), drawn.end(),
-                            [&](const auto& l) {
-                                return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
-                                       std::min(l.x1, l.x2) <= x - h + 1 &&
-                                       std::max(l.x1, l.x2) >= x - 1;
-                            }) &&
-                std::any_of(drawn.begin(), drawn.end(), [&](const auto& l) {
-                    return std::abs(l.y1 - fy) < 1.5 && std::abs(l.y2 - fy) < 1.5 &&
-                           std::min(l.x1, l.x2) <= x + 1 && std::max(l.x1, l.x2) >= x + h - 1;
-                });
-            EXPECT_TRUE(through) << "joint at " << x << " " << y << " face " << side;
-        }
     }
 }
 

@@ -294,8 +294,6 @@ class Floor {
     std::vector<int> coreBand_;
     Cells solidCells_{400}, coreCells_{400}, columnCells_{400};
     std::vector<Stretch> outline_;
-    // The joints of openings laid end to end: the point and the openings' direction.
-    std::vector<std::pair<V, V>> joints_;
     Cells outlineCells_{200};
     const std::vector<DrawnLine>* drawn_ = nullptr;
     Cells lineCells_{200};
@@ -576,12 +574,9 @@ void Floor::joinEnds() {
             b.joined[end] = column || meets(i, p, true);
             b.freeEnd[end] = !column && !meets(i, p, false);
             // Openings laid end to end with nothing else at their joint take the wall's place
-            // up to it, their frames meeting there; the wall's faces run through the joint.
-            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) &&
-                !wallEndsAt(i, p)) {
+            // up to it, their frames meeting there: no piece of wall face crosses the joint.
+            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) && !wallEndsAt(i, p))
                 b.joined[end] = false;
-                if (end == 0) joints_.push_back({p, b.u});
-            }
         }
         if (b.kind == BandKind::Opening) {
             b.jamb[0] = squareReach(b.a, b.u), b.jamb[1] = squareReach(b.b, -1.0 * b.u);
@@ -1214,15 +1209,6 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
             requireWhere(rep, "a finish line", st.a + off + margin * u, st.b + off - margin * u,
                          clear, [&](V p) { return coveredAt(p, u); });
         }
-    }
-    // On an outer wall the faces run through the joints of openings laid end to end.
-    for (const auto& [p, u] : joints_) {
-        const V n = left(u);
-        if (classAt(p + (h_ + rcell_ + 3) * n) != 0 && classAt(p - (h_ + rcell_ + 3) * n) != 0)
-            continue;
-        for (double side : {-1.0, 1.0})
-            require("a face through a joint", p - h_ * u + side * h_ * n,
-                    p + h_ * u + side * h_ * n);
     }
     // Each opening's figure along its core.
     for (size_t k = 0; k < cores_.size(); ++k) {

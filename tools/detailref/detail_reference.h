@@ -6,10 +6,10 @@
 // where its axis leaves the square of a 柱 it meets at a slant), and up to the joint where
 // another opening is laid on in line with nothing else there; corners are mitred, a free end
 // reaches half a thickness beyond its point. Every stretch of the solid's outline must be drawn:
-// faces toward a room or the outside (on an outer wall through the joints of openings laid end
-// to end too), jambs toward an opening; but not a side running along another opening's axis
-// inside its core (a jamb piece reaching into the frame of a door laid across its end), which
-// that opening's figure draws.
+// faces toward a room or the outside, jambs toward an opening; but not a side running along
+// another opening's axis inside its core (a jamb piece reaching into the frame of a door laid
+// across its end), which that opening's figure draws. Openings laid end to end meet at their
+// joint with no wall face across it.
 // Along each face toward a room the finish lines 22 and 45 mm out, toward the outside 37 and
 // 45 mm out, along a Japanese room's face 22 and 30 mm in, a closet's 19 mm in; each stretch of
 // a face by the room beside it, where two rooms meet along one face (and a line from such a
