@@ -265,6 +265,7 @@ void HsPass::correctedOuterWallJambs(int i) {
     TreatA = TreatB = 0;
     readEndsAndSides(i);
     jambLines(false);
+    closedFaces();
 }
 
 void HsPass::readEndsAndSides(int i) {

@@ -190,6 +190,9 @@ struct HsPass {
     void wallStage();
     void HsWallBody(int A, int B);
     void HsWaistWall();
+    // The working element's two faces, half a thickness in from each end, and a line across
+    // the band at each of those points: a waist wall between columns or under a bay window.
+    void closedFaces();
     // Where the lines of the floor's walls, waist walls and openings end, as the plot and the
     // export end them; made from the floor's elements as they stand when its plan phase starts
     // (before any waist wall's ends are exchanged).
@@ -232,9 +235,10 @@ struct HsPass {
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);
-    // A corrected outer wall under a bay window: the bay's pass draws the bay, and the wall
-    // going on in line at each end runs its lines through the jamb piece there and closes the
-    // band across, as at a hanging wall.
+    // A corrected outer wall under a bay window: the bay's pass draws the bay, the wall going
+    // on in line at each end runs its lines through the jamb piece there and closes the band
+    // across, as at a hanging wall, and the main wall under the bay is drawn as a bay's waist
+    // wall is, its faces along it closed at each end.
     void correctedOuterWallJambs(int i);
     // At each working end where a wall goes on in line, its faces and its inner lines, which
     // end at the end point, run on to where the opening's figure starts on them (its frame,

@@ -314,16 +314,21 @@ void HsPass::stretchFinish(const SideStretch& st, float sign) {
     }
 }
 
+void HsPass::closedFaces() {
+    HsDirection();
+    HsFacePair(h, h);
+    HsLocalLine(h, h, h, -h);
+    x1 = x2;
+    y1 = y2;
+    HsLocalLine(-h, h, -h, -h);
+}
+
 void HsPass::HsWaistWall() {
     if (LeftClass == 1) HsDeferLine(true, 1);
     if (RightClass == 1) HsDeferLine(false, 1);
     HsDirection();
     if (!Ends || Ends->columnsAtBothEnds(CurElem) || isBayWindowVariant(code)) {
-        HsFacePair(h, h);
-        HsLocalLine(h, h, h, -h);
-        x1 = x2;
-        y1 = y2;
-        HsLocalLine(-h, h, -h, -h);
+        closedFaces();
         return;
     }
     // A waist wall ends as a wall does, and is closed across where it goes on as a wall or

@@ -93,6 +93,18 @@ TEST(DetailClickHouse, ABayUpstairsOnACorrectedOuterWallIsDrawn) {
     }
     EXPECT_GT(outside, 20);
     EXPECT_GT(sashes, 4);
+    // The main wall under the bay is drawn as a bay's waist wall is: both its faces run along
+    // the corrected outer wall between the jambs, so the room is not left open under the bay.
+    const double half = 48.0 * 105 / 1820 * 10, from = tools::storedY(10 + 4) + 2 * half,
+                 to = tools::storedY(10 + 8) - 2 * half;
+    for (const double face : {wall - half, wall + half}) {
+        bool along = false;
+        for (const HsElem& e : h.floor(2))
+            along |= e.kind == kHsSolid && std::abs(e.f1 - face) < 1.5 &&
+                     std::abs(e.f3 - face) < 1.5 && std::min(e.f2, e.f4) <= from &&
+                     std::max(e.f2, e.f4) >= to;
+        EXPECT_TRUE(along) << "the face at x " << face;
+    }
 }
 
 TEST(DetailClickHouse, TwoLetterRoomNamesStandSideBySide) {
