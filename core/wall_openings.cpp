@@ -730,6 +730,10 @@ void growEntries(VbArray<Integer>& t, int entries) {
 
 }  // namespace
 
+void growPlanEntries(AppState& s, int entries) {
+    if (entries > s.PlanElem.UBound(3)) growEntries(s.PlanElem, entries);
+}
+
 void layWallsAsDrawn(AppState& copy) {
     AppState& s = copy;
     const int floors = std::min(s.PlanElemNext.UBound(2), s.PlanElem.UBound(2));
@@ -743,7 +747,7 @@ void layWallsAsDrawn(AppState& copy) {
         needed = std::max(needed, s.PlanElemNext(1, f) - 1 + extra);
         cut.emplace_back(f, std::move(d));
     }
-    if (needed > s.PlanElem.UBound(3)) growEntries(s.PlanElem, needed);
+    growPlanEntries(s, needed);
     for (const auto& [f, d] : cut)
         for (const WallCut& c : d.cuts()) {
             if (c.pieces.empty()) {

@@ -165,4 +165,7 @@ bool liesOnWall(const AppState& s, int floor, int wall, int element);
 // need room beyond its bound. Never call it on the open drawing set.
 void layWallsAsDrawn(AppState& copy);
 
+// Gives the plan table room for `entries` elements a floor, keeping what it holds.
+void growPlanEntries(AppState& s, int entries);
+
 }  // namespace brak

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/wall_openings.h"
 #include "detail/preview.h"
 
 namespace brak::hs {
@@ -467,6 +468,73 @@ void assembleFloor(BayPass& pass, std::vector<Record>& recs) {
 }
 
 }  // namespace
+
+void completePaletteBays(AppState& work) {
+    AppState& s = work;
+    const int floors = std::min(s.PlanElemNext.UBound(2), s.PlanElem.UBound(2));
+    constexpr int kBayRoom = 19;
+    for (int f = 1; f <= floors; ++f) {
+        const int n = s.PlanElemNext(1, f) - 1;
+        auto pe = [&](int field, int i) { return int(s.PlanElem(field, f, i)); };
+        auto endAt = [&](int i, int x, int y) {
+            return (pe(1, i) == x && pe(2, i) == y) || (pe(3, i) == x && pe(4, i) == y);
+        };
+        struct Bay {
+            int element, ox, oy;  // the opening, and the offset from the main wall to the front
+        };
+        std::vector<Bay> bays;
+        for (int i = 1; i <= n; ++i) {
+            const int c = pe(5, i), m = c % 100;
+            if (!isBayWindowVariant(c) || (m != 2 && m != 4 && m != 5 && m != 6 && m != 11))
+                continue;
+            const int ax = pe(1, i), ay = pe(2, i), bx = pe(3, i), by = pe(4, i);
+            if (ax != bx && ay != by) continue;
+            bool met = false;
+            for (int j = 1; j <= n && !met; ++j)
+                met = j != i && isBayWindowVariant(pe(5, j)) &&
+                      (endAt(j, ax, ay) || endAt(j, bx, by));
+            if (met) continue;
+            // The 出窓 room with a side along the opening, covering it.
+            for (int r = 1; r < s.RoomElemNext(f); ++r) {
+                if (s.RoomElem(5, f, r) != kBayRoom || s.RoomElem(8, f, r) >= 10000) continue;
+                const int x0 = std::min(s.RoomElem(1, f, r), s.RoomElem(3, f, r));
+                const int x1 = std::max(s.RoomElem(1, f, r), s.RoomElem(3, f, r));
+                const int y0 = std::min(s.RoomElem(2, f, r), s.RoomElem(4, f, r));
+                const int y1 = std::max(s.RoomElem(2, f, r), s.RoomElem(4, f, r));
+                int ox = 0, oy = 0;
+                if (ax == bx && std::min(ay, by) >= y0 && std::max(ay, by) <= y1) {
+                    ox = ax == x0 ? x1 - x0 : ax == x1 ? x0 - x1 : 0;
+                } else if (ay == by && std::min(ax, bx) >= x0 && std::max(ax, bx) <= x1) {
+                    oy = ay == y0 ? y1 - y0 : ay == y1 ? y0 - y1 : 0;
+                }
+                if (ox == 0 && oy == 0) continue;
+                bays.push_back({i, ox, oy});
+                break;
+            }
+        }
+        if (bays.empty()) continue;
+        growPlanEntries(s, n + 3 * int(bays.size()));
+        auto put = [&](int x1, int y1, int x2, int y2, int code, int a6, int a7, int a8) {
+            const int e = s.PlanElemNext(1, f);
+            const int v[9] = {x1, y1, x2, y2, code, a6, a7, a8, 0};
+            for (int field = 1; field <= 9; ++field) s.PlanElem(field, f, e) = v[field - 1];
+            s.PlanElemNext(1, f) = e + 1;
+        };
+        for (const Bay& b : bays) {
+            const int i = b.element;
+            const int ax = pe(1, i), ay = pe(2, i), bx = pe(3, i), by = pe(4, i);
+            const int c = pe(5, i), a6 = pe(6, i), a7 = pe(7, i), a8 = pe(8, i);
+            const int base = c - c % 100;
+            // The main wall: the bay's waist wall; the front: the opening; the sides: bay walls
+            // from the front back to the main wall.
+            for (int field = 6; field <= 9; ++field) s.PlanElem(field, f, i) = 0;
+            s.PlanElem(5, f, i) = base + 18;
+            put(ax + b.ox, ay + b.oy, ax, ay, base + 1, 0, 0, 0);
+            put(ax + b.ox, ay + b.oy, bx + b.ox, by + b.oy, c, a6, a7, a8);
+            put(bx + b.ox, by + b.oy, bx, by, base + 1, 0, 0, 0);
+        }
+    }
+}
 
 void drawBayWindows(AppState& work, const Previews& previews,
                     const std::vector<std::vector<int>>& records, std::string& out) {

@@ -91,7 +91,11 @@ void HsPass::keepOutOfWhatStandsOn(int i) {
         return std::abs(off) < 1 && along > 1 && along < len - 1;
     };
     const double half = 10.0 * h, module = std::max(1, int(s.ModuleMm));
-    for (int j = 1; j <= elemCount(); ++j) {
+    // Only an element with a point by the opening's axis can stand on it.
+    ensureIndex();
+    elemPoints.near(std::min(ax, bx) - 2, std::min(ay, by) - 2, std::max(ax, bx) + 2,
+                    std::max(ay, by) + 2, nearElems);
+    for (const int j : nearElems) {
         if (j == i || pe(5, j) / 100 == 3) continue;
         const int m = pe(5, j) % 100;
         const double px = pe(1, j), py = pe(2, j);
@@ -212,7 +216,8 @@ void HsPass::prepareElement(int i) {
                 const std::optional<float> exit = exitAt(atA, 0);
                 return exit && *exit > t + 1 ? *exit - t : 0.0f;
             };
-            const float sa = EndA == 1 ? beyondSquare(true) : 0, sb = EndB == 1 ? beyondSquare(false) : 0;
+            const float sa = EndA == 1 ? beyondSquare(true) : 0,
+                        sb = EndB == 1 ? beyondSquare(false) : 0;
             for (const float side : {-1.0f, 1.0f}) {
                 if (sa > 0)
                     if (const std::optional<float> f = exitAt(true, side); f && *f < sa + t)
@@ -260,6 +265,7 @@ void HsPass::correctedOuterWallJambs(int i) {
     TreatA = TreatB = 0;
     readEndsAndSides(i);
     jambLines(false);
+    closedFaces();
 }
 
 void HsPass::readEndsAndSides(int i) {
@@ -293,20 +299,9 @@ void HsPass::jambLines(bool swapped) {
             const float reach =
                 outerSash && roomClass == 2 && side == outerSide && !post ? t - 30 : t;
             if (reach <= 0) continue;
-            if (!wall) {
-                // Another opening laid on in line on an outer wall (windows end to end), or
-                // where a wall meets their joint from the other side: each draws its half of
-                // the joint, so that the faces run through between the two.
-                if ((LeftClass != 0 && RightClass != 0 && !Ends->wallAtEnd(CurElem, end)) ||
-                    !Ends->openingInLine(CurElem, end, double(v * h)))
-                    continue;
-                const float b = side * h / u;
-                if (w == 0)
-                    mmLine(0, b, reach, b);
-                else
-                    mmLine(Lm - reach, b, Lm, b);
-                continue;
-            }
+            // Where another opening goes on in line (windows or doors laid end to end), the
+            // two figures meet at their joint: neither has a wall face there to run on.
+            if (!wall) continue;
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
             // closet side.
             const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);

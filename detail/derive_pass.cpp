@@ -204,7 +204,7 @@ void HsPass::keptPieces(int X1, int Y1, int X2, int Y2, Put&& put) {
     auto piece = [&](double a, double b) {
         if ((b - a) * len < 1) return;
         put(int(std::lround(X1 + a * dx)), int(std::lround(Y1 + a * dy)),
-             int(std::lround(X1 + b * dx)), int(std::lround(Y1 + b * dy)));
+            int(std::lround(X1 + b * dx)), int(std::lround(Y1 + b * dy)));
     };
     for (const auto& [a, b] : cut) {
         if (a > from) piece(from, a);
@@ -426,12 +426,37 @@ void HsPass::indexFloor() const {
             }
             // Back to points: along·u + offset·n, n = (uy, −ux).
             auto at = [&](double t) {
-                return std::pair{t * chord.ux + chord.c * chord.uy, t * chord.uy - chord.c * chord.ux};
+                return std::pair{t * chord.ux + chord.c * chord.uy,
+                                 t * chord.uy - chord.c * chord.ux};
             };
             const auto [ax, ay] = at(chord.from);
             const auto [bx, by] = at(chord.to);
             slopedChords.push_back({ax, ay, bx, by});
         }
+    }
+
+    {
+        std::vector<std::array<int, 3>> points;
+        points.reserve(size_t(2 * std::max(n, 0)));
+        for (int j = 1; j <= n; ++j) {
+            points.push_back({pe(1, j), pe(2, j), j});
+            points.push_back({pe(3, j), pe(4, j), j});
+        }
+        elemPoints.build(points);
+        points.clear();
+        for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
+            const int f1 = s.RoomElem(1, floor, j), f2 = s.RoomElem(2, floor, j);
+            const int f3 = s.RoomElem(3, floor, j), f4 = s.RoomElem(4, floor, j);
+            points.push_back({f1, f2, j});
+            points.push_back({f3, f4, j});
+            if (s.RoomElem(8, floor, j) >= 10000) {
+                points.push_back({s.RoomElem(6, floor, j), s.RoomElem(7, floor, j), j});
+            } else {
+                points.push_back({f3, f2, j});
+                points.push_back({f1, f4, j});
+            }
+        }
+        roomCorners.build(points);
     }
 
     RoomGrid& g = roomGrid;
@@ -465,6 +490,48 @@ void HsPass::indexFloor() const {
     g.rooms.resize(size_t(g.start.back()));
     std::vector<int> fill(g.start.begin(), g.start.end() - 1);
     for (int j : searched) cells(j, [&](int k) { g.rooms[size_t(fill[size_t(k)]++)] = j; });
+}
+
+void HsPass::PointGrid::build(const std::vector<std::array<int, 3>>& points) {
+    *this = PointGrid{};
+    if (points.empty()) return;
+    int minX = points[0][0], minY = points[0][1], maxX = minX, maxY = minY;
+    for (const auto& [x, y, id] : points) {
+        minX = std::min(minX, x), minY = std::min(minY, y);
+        maxX = std::max(maxX, x), maxY = std::max(maxY, y);
+    }
+    const int side = std::max(1, int(std::ceil(std::sqrt(double(points.size()) / 2))));
+    x0 = minX, y0 = minY;
+    cell = std::max({1, (maxX - minX) / side + 1, (maxY - minY) / side + 1});
+    cols = (maxX - minX) / cell + 1;
+    rows = (maxY - minY) / cell + 1;
+    start.assign(size_t(cols * rows + 1), 0);
+    auto at = [&](int x, int y) { return size_t(((y - y0) / cell) * cols + (x - x0) / cell); };
+    for (const auto& [x, y, id] : points) ++start[at(x, y) + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    ids.resize(size_t(start.back()));
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& [x, y, id] : points) ids[size_t(fill[at(x, y)]++)] = id;
+}
+
+void HsPass::PointGrid::near(double ax, double ay, double bx, double by,
+                             std::vector<int>& out) const {
+    out.clear();
+    if (cols == 0) return;
+    auto clampCell = [](double v, int origin, int size, int count) {
+        return std::clamp(int(std::floor((v - origin) / size)), 0, count - 1);
+    };
+    if (bx < x0 || by < y0 || ax > x0 + double(cols) * cell || ay > y0 + double(rows) * cell)
+        return;
+    const int c0 = clampCell(ax, x0, cell, cols), c1 = clampCell(bx, x0, cell, cols);
+    const int r0 = clampCell(ay, y0, cell, rows), r1 = clampCell(by, y0, cell, rows);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const size_t k = size_t(r * cols + c);
+            out.insert(out.end(), ids.begin() + start[k], ids.begin() + start[k + 1]);
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 bool HsPass::onClosingElement(double x, double y) const {

@@ -133,7 +133,8 @@ struct HsPass {
     mutable std::vector<std::array<double, 4>> slopedChords;
     // Whether (px, py) lies beyond a sloping wall that cuts the rectangle of `room`; where the
     // wall halves it, *openTo gets a point just beyond the cut-off half's open edge.
-    bool beyondSlopedWall(int room, int px, int py, std::pair<double, double>* openTo = nullptr) const;
+    bool beyondSlopedWall(int room, int px, int py,
+                          std::pair<double, double>* openTo = nullptr) const;
     mutable int openDepth = 0;
     // Whether (x, y) lies on a wall or an opening of the floor.
     bool onClosingElement(double x, double y) const;
@@ -142,6 +143,20 @@ struct HsPass {
     // Where an edge is open, *open gets a point just beyond it.
     bool halfClosed(const double (&corners)[4][2], double x1, double y1, double dx, double dy,
                     int sign, std::pair<double, double>* open) const;
+    // Numbers (of elements or rooms) by points of theirs, in the cells of a grid over the
+    // floor: a search near a place looks only at the numbers of the cells round it.
+    struct PointGrid {
+        int x0 = 0, y0 = 0, cell = 1, cols = 0, rows = 0;
+        std::vector<int> start, ids;
+        // Made from (x, y, number) triples.
+        void build(const std::vector<std::array<int, 3>>& points);
+        // The numbers with a point in the cells that [ax, bx] × [ay, by] touches, each once and
+        // in ascending order, into `out`.
+        void near(double ax, double ay, double bx, double by, std::vector<int>& out) const;
+    };
+    // The elements by their two stored points; the rooms by their corners.
+    mutable PointGrid elemPoints, roomCorners;
+    mutable std::vector<int> nearElems, nearRooms;
     mutable int indexedFloor = 0;
     void indexFloor() const;
     void ensureIndex() const {
@@ -175,6 +190,9 @@ struct HsPass {
     void wallStage();
     void HsWallBody(int A, int B);
     void HsWaistWall();
+    // The working element's two faces, half a thickness in from each end, and a line across
+    // the band at each of those points: a waist wall between columns or under a bay window.
+    void closedFaces();
     // Where the lines of the floor's walls, waist walls and openings end, as the plot and the
     // export end them; made from the floor's elements as they stand when its plan phase starts
     // (before any waist wall's ends are exchanged).
@@ -217,9 +235,10 @@ struct HsPass {
 
     // Opening preparation and kind dispatch.
     void prepareElement(int i);
-    // A corrected outer wall under a bay window: the bay's pass draws the bay, and the wall
-    // going on in line at each end runs its lines through the jamb piece there and closes the
-    // band across, as at a hanging wall.
+    // A corrected outer wall under a bay window: the bay's pass draws the bay, the wall going
+    // on in line at each end runs its lines through the jamb piece there and closes the band
+    // across, as at a hanging wall, and the main wall under the bay is drawn as a bay's waist
+    // wall is, its faces along it closed at each end.
     void correctedOuterWallJambs(int i);
     // At each working end where a wall goes on in line, its faces and its inner lines, which
     // end at the end point, run on to where the opening's figure starts on them (its frame,
@@ -282,11 +301,32 @@ struct HsPass {
     // wall's axis moved in to the wall's face (stored units).
     void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
     // A mat's lines, each kept to the half-planes of `keep` (a·x + b·y ≥ c, stored units).
+    // A level (y = at) or upright (x = at) side of a room's mats, stored units, with the
+    // stretches along it where lines are drawn already.
+    struct MatFace {
+        bool level;
+        double at;
+        std::vector<std::pair<double, double>> drawn;
+    };
+    // The stretches of each of `lines` along which the floor's solid lines drawn so far run.
+    void drawnAlong(std::vector<MatFace>& lines) const;
+    // A line lying on one of `faces` is left out along its stretches. `byCells`: (a, b) is a
+    // corner of the room's grid of cells cx × cy, and the outline is laid cell by cell.
     void HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
-                  const std::vector<std::array<double, 3>>& keep);
+                  const std::vector<std::array<double, 3>>& keep, const std::vector<MatFace>& faces,
+                  bool byCells);
     // The half-planes holding the part of room `room`'s rectangle that is the room, off the
     // band of each sloping wall that cuts the rectangle.
     std::vector<std::array<double, 3>> roomSideOfSlopedWalls(int room) const;
+    // A mat of a Japanese room: its shape (0 lying along x over two half-module cells, 1
+    // standing along y over two, 2 a half mat of one) and its first cell.
+    struct TatamiMat {
+        int shape, i, j;
+    };
+    // The mats of the layout the plan stores for a room whose inner rectangle starts at (X0,
+    // Y0) and measures W × H (stored units) over nx × ny cells: from the plan's tatami lines
+    // on that grid, none where none lie there or they do not part it into mats.
+    std::vector<TatamiMat> storedMats(int X0, int Y0, double W, double H, int nx, int ny) const;
     void HsFaceFinish();
     // The end factors, caps and moved ends of the working face record's finish lines; endsS
     // and endsE where the wall ends decide the start or the end instead.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "detail/derive_pass.h"
 
@@ -12,13 +14,41 @@ namespace {
 
 enum TatamiShape { Horizontal, Vertical, HalfMat };
 
+using TatamiMat = HsPass::TatamiMat;
+
+// Calls put(a, b) for each piece of [lo, hi] outside the sorted stretches `drawn`.
+template <class Put>
+void besideDrawn(double lo, double hi, const std::vector<std::pair<double, double>>& drawn,
+                 Put&& put) {
+    double at = lo;
+    for (const auto& [a, b] : drawn) {
+        if (b <= at || a >= hi) continue;
+        if (std::min(a, hi) - at >= 1) put(at, std::min(a, hi));
+        at = std::max(at, b);
+    }
+    if (hi - at >= 1) put(at, hi);
+}
+
 }  // namespace
 
+void HsPass::drawnAlong(std::vector<MatFace>& lines) const {
+    for (MatFace& f : lines) f.drawn.clear();
+    for (const std::array<int, 6>& w : Written) {
+        if (w[0] != s.CurFloor || w[5] != 1) continue;
+        for (MatFace& f : lines) {
+            const int a1 = f.level ? w[2] : w[1], a2 = f.level ? w[4] : w[3];
+            if (std::abs(a1 - f.at) >= 1 || std::abs(a2 - f.at) >= 1) continue;
+            const int b1 = f.level ? w[1] : w[2], b2 = f.level ? w[3] : w[4];
+            f.drawn.push_back({double(std::min(b1, b2)), double(std::max(b1, b2))});
+        }
+    }
+    for (MatFace& f : lines) std::sort(f.drawn.begin(), f.drawn.end());
+}
+
 void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, int X0, int Y0,
-                      const std::vector<std::array<double, 3>>& keep) {
-    auto line = [&](float ax, float ay, float bx, float by) {
-        const double x1 = float(X0) + 10.0f * ax, y1 = float(Y0) + 10.0f * ay;
-        const double x2 = float(X0) + 10.0f * bx, y2 = float(Y0) + 10.0f * by;
+                      const std::vector<std::array<double, 3>>& keep,
+                      const std::vector<MatFace>& faces, bool byCells) {
+    auto piece = [&](double x1, double y1, double x2, double y2) {
         double t0 = 0, t1 = 1;
         for (const auto& [na, nb, c] : keep) {
             const double f1 = na * x1 + nb * y1 - c, f2 = na * x2 + nb * y2 - c;
@@ -31,22 +61,54 @@ void HsPass::HsTatami(int shape, float a, float b, float cx, float cy, float e, 
         const int X2 = ri(x1 + t1 * (x2 - x1)), Y2 = ri(y1 + t1 * (y2 - y1));
         if (X1 != X2 || Y1 != Y2) HsEmitLine(X1, Y1, X2, Y2);
     };
+    auto line = [&](float ax, float ay, float bx, float by) {
+        const double x1 = float(X0) + 10.0f * ax, y1 = float(Y0) + 10.0f * ay;
+        const double x2 = float(X0) + 10.0f * bx, y2 = float(Y0) + 10.0f * by;
+        // Where a line runs along the mat's edge already (a wall's or an opening's face on the
+        // room's side), the edge is drawn only beside it.
+        for (const MatFace& f : faces) {
+            if (f.level ? std::abs(y1 - f.at) >= 1 || std::abs(y2 - f.at) >= 1
+                        : std::abs(x1 - f.at) >= 1 || std::abs(x2 - f.at) >= 1)
+                continue;
+            const double p = f.level ? x1 : y1, q = f.level ? x2 : y2;
+            besideDrawn(std::min(p, q), std::max(p, q), f.drawn, [&](double a, double b) {
+                f.level ? piece(a, y1, b, y2) : piece(x1, a, x2, b);
+            });
+            return;
+        }
+        piece(x1, y1, x2, y2);
+    };
+    // By cells, the outline's sides are laid cell by cell on the room's grid, so that a side two
+    // mats share is one line however the mats are set against each other.
+    const int i0 = byCells ? int(std::lround(a / cx)) : 0,
+              j0 = byCells ? int(std::lround(b / cy)) : 0;
+    auto level = [&](float at, float from, float to) {
+        if (!byCells) return line(from, at, to, at);
+        for (int k = int(std::lround(from / cx)); k < int(std::lround(to / cx)); ++k)
+            line(float(k) * cx, at, float(k + 1) * cx, at);
+    };
+    auto upright = [&](float at, float from, float to) {
+        if (!byCells) return line(at, from, at, to);
+        for (int k = int(std::lround(from / cy)); k < int(std::lround(to / cy)); ++k)
+            line(at, float(k) * cy, at, float(k + 1) * cy);
+    };
+    if (byCells) a = float(i0) * cx, b = float(j0) * cy;
     if (shape == Vertical) {
-        line(a, b, a, b + 2 * cy);
+        upright(a, b, b + 2 * cy);
         line(a + e, b, a + e, b + 2 * cy);
         line(a + cx - e, b, a + cx - e, b + 2 * cy);
-        line(a + cx, b, a + cx, b + 2 * cy);
-        line(a, b, a + cx, b);
-        line(a, b + 2 * cy, a + cx, b + 2 * cy);
+        upright(a + cx, b, b + 2 * cy);
+        level(b, a, a + cx);
+        level(b + 2 * cy, a, a + cx);
         return;
     }
     const float w = shape == Horizontal ? 2 * cx : cx;
-    line(a, b, a + w, b);
+    level(b, a, a + w);
     line(a, b + e, a + w, b + e);
     line(a, b + cy - e, a + w, b + cy - e);
-    line(a, b + cy, a + w, b + cy);
-    line(a, b, a, b + cy);
-    line(a + w, b, a + w, b + cy);
+    level(b + cy, a, a + w);
+    upright(a, b, b + cy);
+    upright(a + w, b, b + cy);
 }
 
 void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const {
@@ -73,7 +135,9 @@ void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double
             const double wx = pe(1, j), wy = pe(2, j), vx = pe(3, j) - wx, vy = pe(4, j) - wy;
             const double wl = std::hypot(vx, vy);
             if (wl < 1) continue;
-            auto off = [&](double x, double y) { return std::abs(vx * (y - wy) - vy * (x - wx)) / wl; };
+            auto off = [&](double x, double y) {
+                return std::abs(vx * (y - wy) - vy * (x - wx)) / wl;
+            };
             if (off(ax, ay) > 1 || off(bx, by) > 1) continue;
             const double t0 = ((ax - wx) * vx + (ay - wy) * vy) / wl;
             const double t1 = ((bx - wx) * vx + (by - wy) * vy) / wl;
@@ -138,6 +202,92 @@ std::vector<std::array<double, 3>> HsPass::roomSideOfSlopedWalls(int room) const
     return keep;
 }
 
+namespace {
+
+// Rows of mats along the longer side, each row set on half a mat from the one before and
+// closed by half mats where it comes out odd.
+std::vector<TatamiMat> bondedMats(int nx, int ny) {
+    std::vector<TatamiMat> out;
+    const bool rows = nx >= ny;
+    const int along = rows ? nx : ny, across = rows ? ny : nx;
+    for (int r = 0; r < across; ++r) {
+        int k = 0;
+        if (r % 2 == 1)
+            out.push_back(rows ? TatamiMat{HalfMat, 0, r} : TatamiMat{HalfMat, r, 0}), k = 1;
+        for (; k + 2 <= along; k += 2)
+            out.push_back(rows ? TatamiMat{Horizontal, k, r} : TatamiMat{Vertical, r, k});
+        if (k < along) out.push_back(rows ? TatamiMat{HalfMat, k, r} : TatamiMat{HalfMat, r, k});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<HsPass::TatamiMat> HsPass::storedMats(int X0, int Y0, double W, double H, int nx,
+                                                  int ny) const {
+    // The plan's tatami lines (drafting lines of kind 6) on the room's grid of nx × ny cells
+    // over its inner rectangle (stored units): where two neighbouring cells have no line
+    // between them, they are one mat.
+    const int floor = s.CurFloor;
+    auto gx = [&](int k) { return X0 + W * k / nx; };
+    auto gy = [&](int k) { return Y0 + H * k / ny; };
+    constexpr double tol = 3;
+    // cut[0]: between (i, j) and (i + 1, j); cut[1]: between (i, j) and (i, j + 1).
+    std::vector<char> cut[2] = {std::vector<char>(size_t(nx * ny), 0),
+                                std::vector<char>(size_t(nx * ny), 0)};
+    bool any = false;
+    for (int k = 1; k < s.KigoElemNext(1, floor); ++k) {
+        if (s.KigoElem(5, floor, k) != 6) continue;
+        const double x1 = s.KigoElem(1, floor, k), y1 = s.KigoElem(2, floor, k);
+        const double x2 = s.KigoElem(3, floor, k), y2 = s.KigoElem(4, floor, k);
+        const bool level = std::abs(y1 - y2) < tol, upright = std::abs(x1 - x2) < tol;
+        if (level == upright) continue;
+        const double lo = level ? std::min(x1, x2) : std::min(y1, y2);
+        const double hi = level ? std::max(x1, x2) : std::max(y1, y2);
+        for (int at = 1; at < (level ? ny : nx); ++at) {
+            if (std::abs((level ? gy(at) : gx(at)) - (level ? y1 : x1)) > tol) continue;
+            for (int c = 0; c < (level ? nx : ny); ++c) {
+                const double a = level ? gx(c) : gy(c), b = level ? gx(c + 1) : gy(c + 1);
+                if (a < lo - tol || b > hi + tol) continue;
+                any = true;
+                if (level)
+                    cut[1][size_t((at - 1) * nx + c)] = 1;
+                else
+                    cut[0][size_t(c * nx + at - 1)] = 1;
+            }
+        }
+    }
+    if (!any) return {};
+    // Each cell with the open neighbours to its east and south: a mat is one cell, or two in
+    // a row or a column, and no more.
+    std::vector<TatamiMat> out;
+    std::vector<char> taken(size_t(nx * ny), 0);
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const size_t c = size_t(j * nx + i);
+            if (taken[c]) continue;
+            const bool east = i + 1 < nx && !cut[0][c], south = j + 1 < ny && !cut[1][c];
+            if ((east && south) || (east && taken[c + 1])) return {};
+            taken[c] = 1;
+            int shape = HalfMat;
+            if (east) taken[c + 1] = 1, shape = Horizontal;
+            if (south) taken[c + size_t(nx)] = 1, shape = Vertical;
+            out.push_back({shape, i, j});
+        }
+    // Every joint of the cells must agree with the mats found: none open inside a mat's
+    // neighbour, which would make a mat of more than two cells.
+    for (const TatamiMat& m : out) {
+        const int w = m.shape == Horizontal ? 2 : 1, d = m.shape == Vertical ? 2 : 1;
+        for (int jj = m.j; jj < m.j + d; ++jj)
+            for (int ii = m.i; ii < m.i + w; ++ii) {
+                const size_t c = size_t(jj * nx + ii);
+                if (ii + 1 < nx && ii + 1 >= m.i + w && !cut[0][c]) return {};
+                if (jj + 1 < ny && jj + 1 >= m.j + d && !cut[1][c]) return {};
+            }
+    }
+    return out;
+}
+
 void HsPass::HsRoomMarks() {
     const int floor = s.CurFloor;
     for (int i = 1; i <= s.RoomElemNext(floor) - 1 && !left(); ++i) {
@@ -173,18 +323,38 @@ void HsPass::HsRoomMarks() {
             const vb::Integer dx = std::abs(bx - ax), dy = std::abs(by - ay);
             int nx = ri(int(dx) / 10.0) / 48, ny = ri(int(dy) / 10.0) / 48;
             if (nx < 3 || ny < 3) return;
-            nx = std::min(nx, 4);
-            ny = std::min(ny, 4);
             const int X0 = ri(ax + 10 * h), Y0 = ri(ay + 10 * h);
+            // The mats lie over the whole room: in the layout the plan stores for it where one
+            // is stored, else by the figures below up to four half-modules each way and in
+            // rows bonded by half a mat beyond that.
+            std::vector<TatamiMat> mats =
+                storedMats(X0, Y0, bx - ax - 20 * h, by - ay - 20 * h, nx, ny);
+            if (mats.empty() && (nx > 4 || ny > 4)) mats = bondedMats(nx, ny);
+            if (mats.empty()) {
+                nx = std::min(nx, 4);
+                ny = std::min(ny, 4);
+            }
             const float cx = std::abs(float(nx * 48) - 2 * h) / float(nx);
             const float cy = std::abs(float(ny * 48) - 2 * h) / float(ny);
             const float e = 30 * u;
             // Where a sloping wall cuts the rectangle, the mats are drawn only in the part of it
             // that is the room, up to the wall's face.
             const std::vector<std::array<double, 3>> keep = roomSideOfSlopedWalls(i);
-            auto mat = [&](int shape, float a, float b) {
-                HsTatami(shape, a, b, cx, cy, e, X0, Y0, keep);
+            // Along the room's sides the walls and the openings have drawn their faces: the
+            // mats' edge there is left out where such a line already runs along it.
+            std::vector<MatFace> faces = {{true, double(Y0), {}},
+                                          {true, Y0 + 10.0 * ny * cy, {}},
+                                          {false, double(X0), {}},
+                                          {false, X0 + 10.0 * nx * cx, {}}};
+            drawnAlong(faces);
+            auto mat = [&](int shape, float a, float b, bool byCells = false) {
+                HsTatami(shape, a, b, cx, cy, e, X0, Y0, keep, faces, byCells);
             };
+            if (!mats.empty()) {
+                for (const TatamiMat& m : mats)
+                    mat(m.shape, float(m.i) * cx, float(m.j) * cy, true);
+                return;
+            }
             if (nx == 3 && ny == 3) {
                 mat(Horizontal, 0, 0);
                 mat(HalfMat, 2 * cx, 0);

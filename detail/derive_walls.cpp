@@ -4,6 +4,7 @@
 // element that meets each end.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -32,15 +33,22 @@ std::vector<HsPass::SideStretch> HsPass::sideStretches(int i, int side) const {
     // wall may change.
     std::vector<float> cuts{0.0f, len};
     const int floor = s.CurFloor;
-    for (int j = 1; j <= s.RoomElemNext(floor) - 1; ++j) {
+    // Only a room with a corner by the wall can have one on its axis.
+    ensureIndex();
+    constexpr float by = 5;
+    roomCorners.near(std::min(X1, X2) - by, std::min(Y1, Y2) - by, std::max(X1, X2) + by,
+                     std::max(Y1, Y2) + by, nearRooms);
+    for (const int j : nearRooms) {
         const float f1 = float(s.RoomElem(1, floor, j)), f2 = float(s.RoomElem(2, floor, j)),
                     f3 = float(s.RoomElem(3, floor, j)), f4 = float(s.RoomElem(4, floor, j));
-        std::vector<std::pair<float, float>> corners{{f1, f2}, {f3, f4}};
-        if (s.RoomElem(8, floor, j) >= 10000)
-            corners.push_back({float(s.RoomElem(6, floor, j)), float(s.RoomElem(7, floor, j))});
-        else
-            corners.insert(corners.end(), {{f3, f2}, {f1, f4}});
-        for (const auto& [px, py] : corners) {
+        const bool three = s.RoomElem(8, floor, j) >= 10000;
+        const std::pair<float, float> corners[4] = {
+            {f1, f2},
+            {f3, f4},
+            three ? std::pair{float(s.RoomElem(6, floor, j)), float(s.RoomElem(7, floor, j))}
+                  : std::pair{f3, f2},
+            {f1, f4}};
+        for (const auto& [px, py] : std::span(corners, three ? 3 : 4)) {
             const float cx = (px - X1) / 10.0f, cy = (py - Y1) / 10.0f;
             const float t = cx * vx - cy * vy, v = cx * vy + cy * vx;
             if (std::abs(v) <= 0.2f && t > 2 * h && t < len - 2 * h) cuts.push_back(t);
@@ -52,8 +60,8 @@ std::vector<HsPass::SideStretch> HsPass::sideStretches(int i, int side) const {
         const float a = cuts[k], b = cuts[k + 1];
         if (b - a < 1.0f) continue;
         const float m = (a + b) / 2, off = float(side) * h;
-        const int cls = HsRoomClass(ri(X1 + 10.0f * (m * vx + off * vy)),
-                                    ri(Y1 + 10.0f * (off * vx - m * vy)));
+        const int cls =
+            HsRoomClass(ri(X1 + 10.0f * (m * vx + off * vy)), ri(Y1 + 10.0f * (off * vx - m * vy)));
         if (!out.empty() && out.back().cls == cls) {
             out.back().to = b;
         } else {
@@ -306,16 +314,21 @@ void HsPass::stretchFinish(const SideStretch& st, float sign) {
     }
 }
 
+void HsPass::closedFaces() {
+    HsDirection();
+    HsFacePair(h, h);
+    HsLocalLine(h, h, h, -h);
+    x1 = x2;
+    y1 = y2;
+    HsLocalLine(-h, h, -h, -h);
+}
+
 void HsPass::HsWaistWall() {
     if (LeftClass == 1) HsDeferLine(true, 1);
     if (RightClass == 1) HsDeferLine(false, 1);
     HsDirection();
     if (!Ends || Ends->columnsAtBothEnds(CurElem) || isBayWindowVariant(code)) {
-        HsFacePair(h, h);
-        HsLocalLine(h, h, h, -h);
-        x1 = x2;
-        y1 = y2;
-        HsLocalLine(-h, h, -h, -h);
+        closedFaces();
         return;
     }
     // A waist wall ends as a wall does, and is closed across where it goes on as a wall or
@@ -499,7 +512,13 @@ void HsPass::keepOutOfWallsMeetingEnds(int e) {
     const double dx = ex[1] - ex[0], dy = ey[1] - ey[0];
     if (std::hypot(dx, dy) < 1) return;
     const double half = 10.0 * h;
-    for (int j = 1; j <= elemCount(); ++j) {
+    // The elements with an end at one of e's ends, in table order.
+    nearElems.clear();
+    for (int end = 0; end < 2; ++end)
+        forEachAt(ex[end], ey[end], [&](int j) { nearElems.push_back(j); });
+    std::sort(nearElems.begin(), nearElems.end());
+    nearElems.erase(std::unique(nearElems.begin(), nearElems.end()), nearElems.end());
+    for (const int j : nearElems) {
         const int c = pe(5, j);
         if (j == e || c / 100 == 3 || (c % 100 != 1 && c % 100 != 18)) continue;
         const int px = pe(1, j), py = pe(2, j), qx = pe(3, j), qy = pe(4, j);

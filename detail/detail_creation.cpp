@@ -48,6 +48,8 @@ CreationEnd HsNewInit(App& app, AppState& work) {
     }
     // The detailed plan is made from the walls as drawn, stopping at their openings.
     layWallsAsDrawn(work);
+    // A bay entered as the palette offers it is drawn as the bay's own elements draw it.
+    hs::completePaletteBays(work);
     work.ReqCode = kReqPlanSet;
     work.DrawElemNext.ReDim({{1, kFloors}});
     for (int f = 1; f <= kFloors; ++f) work.DrawElemNext(f) = 1;

@@ -1,9 +1,14 @@
-// New detailed plans of a five-floor house at the table limits: every floor a grid of rooms
-// (1000 a floor, 和室 and closets among them) whose walls are walls, sliding doors, doors, single
-// sliding doors and fixes in turn, with a plain column at every crossing: the 3000
-// plan elements a floor; and the same house at a tenth of that (100 rooms a floor), so that
-// the growth with the size shows. Each run derives all five floors through the derivation pass,
-// with its linear end and room searches, as the command does (the work files kept in memory).
+// New detailed plans of a five-floor house: every floor a grid of rooms (和室 and closets among
+// them) whose walls are walls, sliding doors, doors, single sliding doors and fixes in turn, with
+// a plain column at every crossing. Each run derives all five floors through the derivation
+// pass, with its end and room searches, as the command does (the work files kept in memory).
+// The rows, by the rooms a floor:
+// - 1000 (40 × 25): the table limits, 3000 plan elements a floor; the detailed plan's table of
+//   5000 elements a floor is full from about 120 rooms a floor on, so this row's output is the
+//   full table and its time is the goal row's;
+// - 50 (10 × 5) and 100 (10 × 10): the growth row, one doubling whose output (about 2150 and
+//   4290 elements a floor) grows with the house within the table, so that the time's growth
+//   with the size shows.
 #include <benchmark/benchmark.h>
 
 #include "bench/dump_output.h"
@@ -49,10 +54,11 @@ struct FiveFloors {
     }
 };
 
-// The argument is the rooms a floor: 1000 at the limits (40 × 25), 100 at a tenth (10 × 10).
+// The argument is the rooms a floor: 1000 at the limits (40 × 25), else ten a row.
 void BM_DetailFiveFloors(benchmark::State& state) {
     const int rooms = int(state.range(0));
-    FiveFloors house(rooms == 1000 ? 40 : 10, rooms == 1000 ? 25 : rooms / 10);
+    const int cols = rooms == 1000 ? 40 : 10;
+    FiveFloors house(cols, rooms / cols);
     long elements = 0;
     std::string written;
     for (auto _ : state) {
@@ -77,6 +83,7 @@ BENCHMARK(BM_DetailFiveFloors)
     ->ArgName("rooms")
     ->Arg(1000)
     ->Arg(100)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,6 +57,15 @@ struct DetailHouse {
     DetailHouse(int floors, void (*enter)(tools::HouseBuilder&), bool symbols, int module = 1820) {
         saved =
             tools::enterAndSaveHouse(app, program.path, data.path, "DCLICK", floors, module, enter);
+        make(symbols);
+    }
+    // A house of the corpus, entered and saved as its tools do.
+    explicit DetailHouse(int corpusNumber) {
+        saved = tools::enterAndSaveCorpusHouse(app, program.path, data.path,
+                                               tools::corpusHouse(corpusNumber));
+        make(false);
+    }
+    void make(bool symbols) {
         svc.messages.symbolImport = symbols;
         work = app.s;
         CreationEnd end = HsNewInit(app, work);
@@ -84,6 +93,18 @@ TEST(DetailClickHouse, ABayUpstairsOnACorrectedOuterWallIsDrawn) {
     }
     EXPECT_GT(outside, 20);
     EXPECT_GT(sashes, 4);
+    // The main wall under the bay is drawn as a bay's waist wall is: both its faces run along
+    // the corrected outer wall between the jambs, so the room is not left open under the bay.
+    const double half = 48.0 * 105 / 1820 * 10, from = tools::storedY(10 + 4) + 2 * half,
+                 to = tools::storedY(10 + 8) - 2 * half;
+    for (const double face : {wall - half, wall + half}) {
+        bool along = false;
+        for (const HsElem& e : h.floor(2))
+            along |= e.kind == kHsSolid && std::abs(e.f1 - face) < 1.5 &&
+                     std::abs(e.f3 - face) < 1.5 && std::min(e.f2, e.f4) <= from &&
+                     std::max(e.f2, e.f4) >= to;
+        EXPECT_TRUE(along) << "the face at x " << face;
+    }
 }
 
 TEST(DetailClickHouse, TwoLetterRoomNamesStandSideBySide) {
@@ -280,3 +301,169 @@ TEST(DetailClickHouse, WallFacesMeetTheOpeningsAtTheirJambs) {
 }
 
 }  // namespace
+
+// Where two openings are laid end to end (a door beside a fixed window on C01's south wall),
+// their figures meet at the joint: no piece of a wall face is drawn across it, neither a stub
+// running into the door's opening nor a tick across the window's end member.
+TEST(DetailClickHouse, NoWallFacePieceAtTheJointOfOpeningsLaidEndToEnd) {
+    const DetailHouse h(1);
+    ASSERT_TRUE(h.saved && h.made);
+    const AppState& s = h.app.s;
+    auto pe = [&](int f, int i) { return s.PlanElem(f, 1, i); };
+    auto opening = [&](int i) {
+        const int m = pe(5, i) % 100;
+        return pe(5, i) / 100 != 3 && (m == 2 || (m >= 4 && m <= 8) || m == 11);
+    };
+    const double face = 48.0 * 105 / 1820 * 10;
+    const std::vector<HsElem> lines = solidLines(h, 1);
+    int joints = 0;
+    for (int a = 1; a < s.PlanElemNext(1, 1); ++a)
+        for (int b = 1; b < s.PlanElemNext(1, 1); ++b) {
+            if (a == b || !opening(a) || !opening(b) || pe(3, a) != pe(1, b) ||
+                pe(4, a) != pe(2, b))
+                continue;
+            const double x = pe(3, a), y = pe(4, a);
+            const double dx = pe(3, b) - pe(1, a), dy = pe(4, b) - pe(2, a);
+            const double len = std::hypot(dx, dy), ux = dx / len, uy = dy / len;
+            ++joints;
+            // A piece of a face half a wall thickness long with an end on the joint.
+            for (const HsElem& l : lines) {
+                auto along = [&](int px, int py) { return (px - x) * ux + (py - y) * uy; };
+                auto across = [&](int px, int py) { return (px - x) * uy - (py - y) * ux; };
+                const double t1 = along(l.f1, l.f2), t2 = along(l.f3, l.f4);
+                const bool onFace = std::abs(std::abs(across(l.f1, l.f2)) - face) < 1.5 &&
+                                    std::abs(std::abs(across(l.f3, l.f4)) - face) < 1.5;
+                const bool fromJoint = std::min(std::abs(t1), std::abs(t2)) < 0.5 &&
+                                       std::abs(std::max(std::abs(t1), std::abs(t2)) - face) < 1.5;
+                EXPECT_FALSE(onFace && fromJoint) << "at (" << x << ", " << y << "): " << l.f1
+                                                  << " " << l.f2 << " " << l.f3 << " " << l.f4;
+            }
+        }
+    EXPECT_GE(joints, 1);
+}
+
+// How much of the level or upright stretch from (x1, y1) to (x2, y2) the lines along it cover.
+double coveredAlong(const std::vector<HsElem>& lines, double x1, double y1, double x2, double y2) {
+    const bool level = std::abs(y1 - y2) < 0.5;
+    const double at = level ? y1 : x1, lo = level ? std::min(x1, x2) : std::min(y1, y2),
+                 hi = level ? std::max(x1, x2) : std::max(y1, y2);
+    std::vector<std::pair<double, double>> spans;
+    for (const HsElem& l : lines) {
+        if (level ? (std::abs(l.f2 - at) > 1.5 || std::abs(l.f4 - at) > 1.5)
+                  : (std::abs(l.f1 - at) > 1.5 || std::abs(l.f3 - at) > 1.5))
+            continue;
+        const double a = level ? std::min(l.f1, l.f3) : std::min(l.f2, l.f4);
+        const double b = level ? std::max(l.f1, l.f3) : std::max(l.f2, l.f4);
+        if (b > lo && a < hi) spans.push_back({std::max(a, lo), std::min(b, hi)});
+    }
+    std::sort(spans.begin(), spans.end());
+    double covered = 0, end = lo;
+    for (const auto& [a, b] : spans) {
+        if (b <= end) continue;
+        covered += b - std::max(a, end);
+        end = b;
+    }
+    return hi > lo ? covered / (hi - lo) : 1;
+}
+
+// A 和室 larger than four half-modules either way has its mats over the whole room: their
+// outline runs along the room's four sides inside the walls, on C01 (seven half-modules each
+// way, no mats stored in the plan) and on C61 (six by four), whose plan stores its layout of
+// twelve mats: every joint of that layout is a joint of the detailed plan's mats too.
+TEST(DetailClickHouse, TheMatsOfALargeJapaneseRoomCoverItWhole) {
+    for (const int house : {1, 61}) {
+        SCOPED_TRACE(house);
+        const DetailHouse h(house);
+        ASSERT_TRUE(h.saved && h.made);
+        const AppState& s = h.app.s;
+        const std::vector<HsElem> lines = solidLines(h, 1);
+        const double in = 48.0 * 105 / 1820 * 10;
+        int rooms = 0;
+        for (int r = 1; r < s.RoomElemNext(1); ++r) {
+            if (s.RoomElem(5, 1, r) != 2) continue;
+            ++rooms;
+            const double x0 = std::min(s.RoomElem(1, 1, r), s.RoomElem(3, 1, r)) + in;
+            const double x1 = std::max(s.RoomElem(1, 1, r), s.RoomElem(3, 1, r)) - in;
+            const double y0 = std::min(s.RoomElem(2, 1, r), s.RoomElem(4, 1, r)) + in;
+            const double y1 = std::max(s.RoomElem(2, 1, r), s.RoomElem(4, 1, r)) - in;
+            EXPECT_GT(coveredAlong(lines, x0, y1, x1, y1), 0.95) << "south side";
+            EXPECT_GT(coveredAlong(lines, x1, y0, x1, y1), 0.95) << "east side";
+            EXPECT_GT(coveredAlong(lines, x0, y0, x1, y0), 0.95) << "north side";
+            EXPECT_GT(coveredAlong(lines, x0, y0, x0, y1), 0.95) << "west side";
+            for (int k = 1; k < s.KigoElemNext(1, 1); ++k) {
+                if (s.KigoElem(5, 1, k) != 6) continue;
+                const double a = s.KigoElem(1, 1, k), b = s.KigoElem(2, 1, k),
+                             c = s.KigoElem(3, 1, k), d = s.KigoElem(4, 1, k);
+                if (std::min(a, c) < x0 - 1 || std::max(a, c) > x1 + 1 || std::min(b, d) < y0 - 1 ||
+                    std::max(b, d) > y1 + 1)
+                    continue;
+                EXPECT_GT(coveredAlong(lines, a, b, c, d), 0.95)
+                    << "stored joint " << a << " " << b << " " << c << " " << d;
+            }
+        }
+        EXPECT_EQ(rooms, 1);
+    }
+}
+
+// One floor of 6 × 6 modules with bay windows on its west wall (an external fitting in its
+// opening) and its south wall, each with a room of the kind 出窓 outside it: entered as the
+// palette offers them, a bay sliding door (出窓２枚戸) and a bay fixed window (出窓ﾌｨｯｸｽ) laid on
+// the main wall; or with the bays' own elements, a bay waist wall (出窓腰壁) on the main wall,
+// bay walls (出窓壁) for the sides and the bay opening in front.
+template <bool paletteWay>
+void westBay(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(2, 0), at(14, 0), at(14, 12), at(2, 12)});
+    if (paletteWay) {
+        b.slidingDoor(4, at(2, 4), at(2, 8));
+        b.opening(10, at(6, 12), at(10, 12), at(8, 13));
+    } else {
+        b.wall(7, at(2, 4), at(2, 8));
+        b.wall(5, at(0, 4), at(2, 4));
+        b.wall(5, at(0, 8), at(2, 8));
+        b.slidingDoor(4, at(0, 4), at(0, 8));
+        b.wall(7, at(6, 12), at(10, 12));
+        b.wall(5, at(6, 14), at(6, 12));
+        b.wall(5, at(10, 14), at(10, 12));
+        b.opening(10, at(6, 14), at(10, 14), at(8, 15));
+    }
+    b.roomMode(1);
+    b.room(1, at(2, 0), at(14, 12));
+    b.room(18, at(0, 4), at(2, 8));
+    b.room(18, at(6, 12), at(10, 14));
+    b.fittingMode(1);
+    if (paletteWay)
+        b.external(at(2, 4), at(2, 8), {});
+    else
+        b.external(at(0, 4), at(0, 8), {});
+    b.leaveMode();
+}
+
+// A bay window entered as the palette offers it is drawn in the detailed plan as the same bay
+// entered with its own elements: outline, waist wall, sash and closed jambs, line for line;
+// what the user stored stays as it was.
+TEST(DetailClickHouse, ABayEnteredAsThePaletteOffersItIsDrawnWhole) {
+    const DetailHouse palette(1, westBay<true>, false), own(1, westBay<false>, false);
+    ASSERT_TRUE(palette.saved && palette.made && own.saved && own.made);
+    auto sorted = [](std::vector<HsElem> v) {
+        std::vector<std::array<int, 5>> out;
+        for (const HsElem& e : v) out.push_back({e.f1, e.f2, e.f3, e.f4, e.kind});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(sorted(palette.floor(1)), sorted(own.floor(1)));
+    // Each bay draws out past its main wall.
+    const double west = tools::storedX(20 + 2), south = tools::storedY(10 + 12);
+    int outWest = 0, outSouth = 0;
+    for (const HsElem& e : palette.floor(1)) {
+        if (e.kind != kHsSolid) continue;
+        outWest += std::max(e.f1, e.f3) < west - 100;
+        outSouth += std::min(e.f2, e.f4) > south + 100;
+    }
+    EXPECT_GE(outWest, 3);
+    EXPECT_GE(outSouth, 3);
+    int bays = 0;
+    for (int i = 1; i < palette.app.s.PlanElemNext(1, 1); ++i)
+        bays += isBayWindowVariant(palette.app.s.PlanElem(5, 1, i));
+    EXPECT_EQ(bays, 2);
+}

@@ -390,7 +390,8 @@ TEST(DetailOpenings, AHangingWallRunsItsFacesToAnOpeningAtItsEnd) {
         p.prepareElement(1);
         std::vector<std::array<int, 4>> dotted;
         for (const Rec& r : lines(p))
-            if (r[5] == 2) dotted.push_back({std::min(r[1], r[3]), r[2], std::max(r[1], r[3]), r[4]});
+            if (r[5] == 2)
+                dotted.push_back({std::min(r[1], r[3]), r[2], std::max(r[1], r[3]), r[4]});
         std::sort(dotted.begin(), dotted.end(),
                   [](const auto& a, const auto& b) { return a[1] < b[1]; });
         ASSERT_EQ(dotted.size(), 2u);
@@ -487,7 +488,7 @@ TEST(DetailRooms, CrossesAndTatami) {
         {1440, 0, 0, 1440, 2, 0, 28, "3 × 3 half-modules: five mats"},
         {0, 0, 1435, 1440, 2, 0, 28, "143.5 canvas units count as 144"},
         {0, 0, 1434, 1440, 2, 0, 0, "143.4 count as 143: no mats"},
-        {0, 0, 2400, 2880, 2, 0, 45, "5 × 6 laid like 4 × 4: eight mats"},
+        {0, 0, 2400, 2880, 2, 0, 92, "5 × 6 over the whole room: 17 mats in bonded columns"},
         {0, 0, 1920, 1440, 2, 0, 34, "4 × 3: six mats"},
         {960, 0, 0, 960, 1, 0, 2, "a closet with x1 > x2: its cross"},
         {0, 0, 960, 960, 15, 0, 2, "a void: its cross"},

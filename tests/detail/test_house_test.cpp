@@ -108,12 +108,13 @@ TEST(DetailHouse, YesTakesTheDraftingElementsInAfterTheDerivedOnes) {
     EXPECT_EQ(all.substr(all.size() - copied.size()), copied);
     // With the drafting elements taken in, the rooms get no tatami, closet or void marks:
     // floor 1 loses its 和室's five mats and its closet's cross, floor 2 six mats and two crosses
-    // (the mats' lines, each edge they share with another line counted once).
+    // (the mats' lines, each edge they share with another line counted once, none where a
+    // wall's face runs along their edge).
     const std::string g1 = goldenText(1), g2 = goldenText(2);
     const int golden1 = int(std::count(g1.begin(), g1.end(), '\n'));
     const int golden2 = int(std::count(g2.begin(), g2.end(), '\n'));
-    EXPECT_EQ(h.s.DrawElemNext(1) - 1, golden1 - 28 - 2 + 4);
-    EXPECT_EQ(h.s.DrawElemNext(2) - 1, golden2 - 33 - 4);
+    EXPECT_EQ(h.s.DrawElemNext(1) - 1, golden1 - 20 - 2 + 4);
+    EXPECT_EQ(h.s.DrawElemNext(2) - 1, golden2 - 25 - 4);
 }
 
 TEST(DetailHouse, TheOpenSetIsLeftAsItWas) {

@@ -35,6 +35,14 @@ QStringList withFolder(QStringList args, const QString& folder) {
 TEST(ToolOutputFolders, AMissingFolderIsMadeAndWrittenInto) {
     QTemporaryDir home, work;
     const QString sets = QStringLiteral(SUITE_TEST_DATA "/elevation");
+    // The stored detailed-plan set and its golden element lists, its third floor empty.
+    const QString detailSets = QStringLiteral(SUITE_TEST_DATA "/detail");
+    const QString lists = work.filePath("lists");
+    ASSERT_TRUE(QDir().mkpath(lists + "/DETAIL"));
+    for (const char* floor : {"floor1.txt", "floor2.txt"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SUITE_TEST_DATA "/golden/detail/DETAIL/") + floor,
+                                lists + "/DETAIL/" + floor));
+    ASSERT_TRUE(QFile(lists + "/DETAIL/floor3.txt").open(QIODevice::WriteOnly));
     const QString plot = work.filePath("a.plt");
     {
         QFile f(plot);
@@ -49,7 +57,8 @@ TEST(ToolOutputFolders, AMissingFolderIsMadeAndWrittenInto) {
         {PLOTRENDER, {plot, "@/plot.png"}, "plot.png"},
         {SETDUMP, {sets, "HOUSE1", "--save-to", "@"}, "HOUSE1.M1"},
         {ELEVREF_CORPUS, {"@", "--only", "HOUSE"}, "HOUSE-noshi-face1.png"},
-        {DETAILREF_CORPUS, {"@", "--only", "C60"}, "C60-floor1.png"},
+        // Judged for pieces of 100 mm on paper and more: the folder is what this test looks at.
+        {DETAILREF_CORPUS, {detailSets, lists, "@", "--paper", "100"}, "DETAIL-floor1.png"},
     };
     for (const ToolRun& r : runs) {
         const QString program = QString::fromUtf8(r.program);

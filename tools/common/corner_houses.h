@@ -1,7 +1,10 @@
-// Small houses of walls without columns (壁のみ) meeting in L and T junctions and at 45°, entered
-// through the click road of the house builder, for the tests of where wall lines end and for
-// looking at their drawings (testhouses --corners).
+// Small houses of walls without columns (壁のみ) meeting in L and T junctions and at 45°, and a
+// house with a bay window entered each way, entered through the click road of the house builder,
+// for the tests of where wall lines end and of bay windows and for looking at their drawings
+// (testhouses --corners).
 #pragma once
+
+#include <vector>
 
 #include "tools/common/house_builder.h"
 
@@ -104,6 +107,51 @@ inline void enterJambHouse(HouseBuilder& b) {
         b.room(1, P(5, 0), P(12, 8));
     }
     b.leaveMode();
+}
+
+// A one-floor house of 6 × 4 modules at 1820, walls 壁のみ, one 洋室, with a bay window of two
+// half modules' depth each way a user enters one: on the west as the palette offers it, a bay
+// sliding door (出窓２枚戸) laid on the wall drawn from corner to corner and a bay room (出窓)
+// outside it; on the east with the bay's own pieces, a bay waist wall (出窓腰壁) in the wall's
+// place, bay walls (出窓壁) out and back and a bay sliding door across the front, and a bay room.
+inline void enterBayWaysHouse(HouseBuilder& b) {
+    const int ox = 22, oy = 12;
+    auto P = [&](int x, int y) { return GridPoint{ox + x, oy + y}; };
+    b.planMode(1);
+    b.wall(0, P(0, 0), P(12, 0));
+    b.wall(0, P(12, 0), P(12, 2));
+    b.wall(7, P(12, 2), P(12, 6));  // 出窓腰壁
+    b.wall(0, P(12, 6), P(12, 8));
+    b.wall(0, P(12, 8), P(0, 8));
+    b.wall(0, P(0, 8), P(0, 0));
+    b.wall(5, P(12, 2), P(13, 2));  // 出窓壁
+    b.wall(5, P(13, 6), P(12, 6));
+    b.slidingDoor(4, P(13, 2), P(13, 6));  // 出窓２枚戸
+    b.slidingDoor(4, P(0, 2), P(0, 6));
+    b.roomMode(1);
+    b.room(1, P(0, 0), P(12, 8));   // 洋室
+    b.room(18, P(-1, 2), P(0, 6));  // 出窓
+    b.room(18, P(12, 2), P(13, 6));
+    b.leaveMode();
+}
+
+// The houses above as testhouses --corners builds them and the detailed plan's reference judges
+// them: each name, its floors, its module and how it is entered.
+struct SmallHouse {
+    const char* name;
+    int floors, module;
+    void (*enter)(HouseBuilder&);
+};
+inline const std::vector<SmallHouse>& smallHouses() {
+    static const std::vector<SmallHouse> houses{{"CORNER", 2, 2000,
+                                                 [](HouseBuilder& b) {
+                                                     enterCutCornerHouse(b, 1, false);
+                                                     enterCutCornerHouse(b, 2, true);
+                                                 }},
+                                                {"COURT", 2, 2000, enterCourtyardHouse},
+                                                {"JAMB", 2, 1820, enterJambHouse},
+                                                {"BAYS", 1, 1820, enterBayWaysHouse}};
+    return houses;
 }
 
 }  // namespace tools

@@ -3,11 +3,18 @@
 #include "tools/detailref/detail_reference.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <unordered_map>
 #include <utility>
+
+#include "project/drawing_files.h"
+#include "project/drawing_load.h"
 
 namespace detailref {
 
@@ -201,6 +208,24 @@ struct Stretch {
     V u() const { return unit(b - a); }
 };
 
+// A bay window: its outline from one end of the main wall's piece out and back to the other,
+// the kind of each side (1 a wall, else the opening's kind).
+struct Bay {
+    std::vector<V> pts;
+    std::vector<int> kinds;
+    V mainA, mainB;
+};
+
+// A Japanese room's mats: the inner rectangle, the mats of the plan's stored layout (boxes), or
+// the half-module cells of the room where none is stored.
+struct MatRoom {
+    int room = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool stored = false;
+    std::vector<std::array<double, 4>> mats;
+    int nx = 0, ny = 0;
+};
+
 class Floor {
   public:
     Floor(const brak::AppState& s, int floor, const Options& o);
@@ -212,11 +237,30 @@ class Floor {
     void buildSolid();
     void buildRegions();
     void traceOutline();
+    void readMats();
+    // Whether a drawn line lies along u over p (within the tolerance).
+    bool coveredAt(V p, V u) const;
+    // The offsets across u from p of the drawn lines along u over p, within `reach`.
+    std::vector<double> offsetsAt(V p, V u, double reach) const;
+    // Whether p lies on a line of a stored mat of room m, along u.
+    bool onMat(const MatRoom& m, V p, V u) const;
+    bool matApplies(const MatRoom& m, V p) const;
+    void judgeBays(FloorReport& rep) const;
+    void judgeMats(FloorReport& rep) const;
+    // The runs of a → b where `ok` fails (and `applies` holds), as missing pieces.
+    template <class Applies, class Ok>
+    void requireWhere(FloorReport& rep, const std::string& what, V a, V b, Applies&& applies,
+                      Ok&& ok) const;
     bool inSolid(V p, double margin = 0) const;
     int coreAt(V p, double margin = 0) const;
     // Whether p lies inside the core of an opening whose axis runs the way u does.
     bool alongCore(V p, V u) const;
     bool inBay(V p) const;
+    // Whether a line along u through p in a bay's box is of the bay's figure: square to or along
+    // one of its sides or its main wall (the board, stops, frames, sashes, boxes), at a corner
+    // (the mitres and returns), round a bay column, or at a slant in an opening's span (a single
+    // sliding door's arrows in its frame, a door's leaf or a fold mark).
+    bool bayPiece(V p, V u) const;
     int columnAt(V p, double margin = 0) const;
     int regionAt(V p) const;
     int classAt(V p) const;
@@ -224,6 +268,9 @@ class Floor {
     std::string unexplained(V p, const DrawnLine& l) const;
     double mm(double su) const { return su * module_ / 960.0; }
     double su(double mm) const { return mm * 960.0 / module_; }
+    // How far from a bay's outline its board may lie: the wall's half thickness and the board's
+    // width and as much again (where the board stands in from the outline or out of it).
+    double bayReach() const { return h_ + su(150); }
     double paper(double suLen) const { return mm(suLen) / options_.scale; }
 
     const brak::AppState& s_;
@@ -235,6 +282,9 @@ class Floor {
     std::vector<Column> columns_;
     std::vector<Room> rooms_;
     std::vector<Poly> bayBoxes_;
+    std::vector<Bay> bays_;
+    std::vector<V> bayColumns_;
+    std::vector<MatRoom> matRooms_;
     // The waist walls a bay window stands on, along the main wall's line (ends).
     std::vector<std::pair<V, V>> bayWaists_;
     std::vector<Poly> solid_;
@@ -244,9 +294,9 @@ class Floor {
     std::vector<int> coreBand_;
     Cells solidCells_{400}, coreCells_{400}, columnCells_{400};
     std::vector<Stretch> outline_;
-    // The joints of openings laid end to end: the point and the openings' direction.
-    std::vector<std::pair<V, V>> joints_;
     Cells outlineCells_{200};
+    const std::vector<DrawnLine>* drawn_ = nullptr;
+    Cells lineCells_{200};
     // The raster of regions.
     double rx0_ = 0, ry0_ = 0, rcell_ = 10;
     int rw_ = 0, rh_ = 0;
@@ -263,6 +313,7 @@ Floor::Floor(const brak::AppState& s, int floor, const Options& o) : s_(s), f_(f
     buildSolid();
     buildRegions();
     traceOutline();
+    readMats();
 }
 
 void Floor::readElements() {
@@ -270,8 +321,10 @@ void Floor::readElements() {
     struct Raw {
         int entry, code;
         V a, b;
+        bool waist = false;  // the main wall under a bay window
     };
     std::vector<Raw> raws;
+    std::vector<Raw> bayPieces;
     for (int i = 1; i < next && i <= s_.PlanElem.UBound(3); ++i) {
         auto fld = [&](int k) { return int(s_.PlanElem(k, f_, i)); };
         const int code = fld(5);
@@ -281,8 +334,9 @@ void Floor::readElements() {
         const V a{double(fld(1)), double(fld(2))}, b{double(fld(3)), double(fld(4))};
         if (kind == 3 || kind == 9 || kind == 10 || (kind >= 12 && kind <= 17)) {
             if (bay) {
-                bayBoxes_.push_back(makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_},
-                                              a + V{-h_, h_}}));
+                bayColumns_.push_back(a);
+                bayBoxes_.push_back(
+                    makePoly({a + V{-h_, -h_}, a + V{h_, -h_}, a + V{h_, h_}, a + V{-h_, h_}}));
                 continue;
             }
             Column c;
@@ -308,20 +362,105 @@ void Floor::readElements() {
         }
         if (norm(b - a) < 1) continue;
         const bool wall = kind == 1, waist = kind == 18;
-        const bool opening =
-            kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 11;
+        const bool opening = kind == 2 || kind == 4 || kind == 5 || kind == 6 || kind == 7 ||
+                             kind == 8 || kind == 11;
         if (bay) {
-            // A bay window is drawn by a pass of its own: the reference keeps out of its box.
-            if (wall || waist || opening) {
-                const V u = unit(b - a);
-                bayBoxes_.push_back(bandRect(a, u, -h_, norm(b - a) + h_, h_ + su(30)));
-            }
-            // Its sliding doors, fixes and the corrected wall take the wall's place.
-            if (opening || waist) raws.push_back({i, code, a, b});
-            if (waist) bayWaists_.push_back({a, b});
+            if (wall || waist || opening) bayPieces.push_back({i, code, a, b});
             continue;
         }
         if (wall || waist || opening) raws.push_back({i, code, a, b});
+    }
+    // The bay windows. The piece on the main wall's line (a waist wall, a corrected wall, or the
+    // opening itself where the bay was entered as one opening with a bay room outside it) is the
+    // waist wall the bay stands on: the main wall's band runs on along it.
+    auto inLineWithWall = [&](const Raw& r) {
+        for (const Raw& w : raws) {
+            if (w.code % 100 != 1 && w.code % 100 != 18) continue;
+            const V u = unit(w.b - w.a), n = left(u);
+            if (std::abs(dot(r.a - w.a, n)) > 1 || std::abs(dot(r.b - w.a, n)) > 1) continue;
+            const double t0 = dot(r.a - w.a, u), t1 = dot(r.b - w.a, u), len = norm(w.b - w.a);
+            if (std::max(t0, t1) > -1 && std::min(t0, t1) < len + 1) return true;
+        }
+        return false;
+    };
+    std::vector<bool> mainWall(bayPieces.size(), false);
+    for (size_t k = 0; k < bayPieces.size(); ++k) {
+        const int kind = bayPieces[k].code % 100;
+        mainWall[k] = kind == 18 || kind == 8 || (kind != 1 && inLineWithWall(bayPieces[k]));
+    }
+    for (size_t k = 0; k < bayPieces.size(); ++k) {
+        if (!mainWall[k]) continue;
+        Raw r = bayPieces[k];
+        r.waist = true;
+        raws.push_back(r);
+        bayWaists_.push_back({r.a, r.b});
+        Bay bay;
+        bay.mainA = r.a, bay.mainB = r.b;
+        // The outline: the bay's walls and openings walked from one end of the main wall's piece
+        // to the other.
+        std::vector<bool> used(bayPieces.size(), false);
+        std::vector<V> pts{r.a};
+        std::vector<int> kinds;
+        V at = r.a;
+        for (bool more = true; more && norm(at - r.b) >= 1;) {
+            more = false;
+            for (size_t j = 0; j < bayPieces.size() && !more; ++j) {
+                if (used[j] || mainWall[j]) continue;
+                const Raw& q = bayPieces[j];
+                const bool fromA = norm(q.a - at) < 1, fromB = norm(q.b - at) < 1;
+                if (!fromA && !fromB) continue;
+                used[j] = more = true;
+                at = fromA ? q.b : q.a;
+                pts.push_back(at);
+                kinds.push_back(q.code % 100);
+            }
+        }
+        if (norm(at - r.b) < 1 && pts.size() >= 3) {
+            bay.pts = pts;
+            bay.kinds = kinds;
+        } else {
+            // Entered as one opening on the main wall: the bay room outside it gives the
+            // outline, its front holding the opening.
+            const V u = unit(r.b - r.a), n = left(u);
+            for (int i = 1; i < s_.RoomElemNext(f_) && i <= s_.RoomElem.UBound(3); ++i) {
+                auto fld = [&](int k) { return double(s_.RoomElem(k, f_, i)); };
+                if (int(fld(5)) != 19 || fld(8) >= 10000) continue;
+                const V c0{fld(1), fld(2)}, c1{fld(3), fld(4)};
+                const std::vector<V> corners{c0, {c1.x, c0.y}, c1, {c0.x, c1.y}};
+                double lo = 1e300, hi = -1e300, depth = 0;
+                int onLine = 0;
+                for (const V& c : corners) {
+                    const double v = dot(c - r.a, n);
+                    if (std::abs(v) < 1) {
+                        ++onLine;
+                        lo = std::min(lo, dot(c - r.a, u)), hi = std::max(hi, dot(c - r.a, u));
+                    } else {
+                        depth = v;
+                    }
+                }
+                const double len = norm(r.b - r.a);
+                if (onLine != 2 || lo > len - 1 || hi < 1) continue;
+                const V a = r.a + lo * u, b = r.a + hi * u;
+                bay.pts = {a, a + depth * n, b + depth * n, b};
+                bay.kinds = {1, r.code % 100, 1};
+                bay.mainA = a, bay.mainB = b;
+                break;
+            }
+        }
+        if (bay.pts.empty()) continue;
+        for (size_t i = 0; i + 1 < bay.pts.size(); ++i) {
+            const V a = bay.pts[i], b = bay.pts[i + 1];
+            bayBoxes_.push_back(
+                bandRect(a, unit(b - a), -h_, norm(b - a) + bayReach(), bayReach()));
+        }
+        bays_.push_back(bay);
+    }
+    // Round each piece: the main wall's to the finish of the room beside it.
+    for (size_t k = 0; k < bayPieces.size(); ++k) {
+        const Raw& r = bayPieces[k];
+        const V u = unit(r.b - r.a);
+        bayBoxes_.push_back(
+            bandRect(r.a, u, -h_, norm(r.b - r.a) + h_, h_ + su(mainWall[k] ? 50 : 30)));
     }
     // A band stored twice, or lying wholly on another of the same code, is that one.
     std::vector<bool> gone(raws.size(), false);
@@ -336,8 +475,8 @@ void Floor::readElements() {
             };
             if (!on(raws[i].a) || !on(raws[i].b)) continue;
             const bool same = norm(raws[i].b - raws[i].a) > len - 1;
-            const bool isOpening = raws[i].code % 100 != 1 && raws[i].code % 100 != 18 &&
-                                   raws[i].code % 100 != 8;
+            const bool isOpening =
+                raws[i].code % 100 != 1 && raws[i].code % 100 != 18 && raws[i].code % 100 != 8;
             if (same ? j < i : !isOpening) gone[i] = true;
         }
     for (size_t i = 0; i < raws.size(); ++i) {
@@ -346,7 +485,9 @@ void Floor::readElements() {
         b.entry = raws[i].entry;
         b.code = raws[i].code;
         const int kind = b.code % 100;
-        b.kind = kind == 1 ? BandKind::Wall : kind == 18 ? BandKind::Waist : BandKind::Opening;
+        b.kind = kind == 1                     ? BandKind::Wall
+                 : kind == 18 || raws[i].waist ? BandKind::Waist
+                                               : BandKind::Opening;
         b.a = raws[i].a, b.b = raws[i].b;
         b.len = norm(b.b - b.a);
         b.u = unit(b.b - b.a);
@@ -433,11 +574,9 @@ void Floor::joinEnds() {
             b.joined[end] = column || meets(i, p, true);
             b.freeEnd[end] = !column && !meets(i, p, false);
             // Openings laid end to end with nothing else at their joint take the wall's place
-            // up to it, their frames meeting there; the wall's faces run through the joint.
-            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) && !wallEndsAt(i, p)) {
+            // up to it, their frames meeting there: no piece of wall face crosses the joint.
+            if (b.kind == BandKind::Opening && !column && openingInLine(i, p) && !wallEndsAt(i, p))
                 b.joined[end] = false;
-                if (end == 0) joints_.push_back({p, b.u});
-            }
         }
         if (b.kind == BandKind::Opening) {
             b.jamb[0] = squareReach(b.a, b.u), b.jamb[1] = squareReach(b.b, -1.0 * b.u);
@@ -521,7 +660,8 @@ void Floor::buildSolid() {
     for (auto& [k, list] : rays) {
         if (list.size() < 2) continue;
         const V p{double(k.first), double(k.second)};
-        std::sort(list.begin(), list.end(), [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
+        std::sort(list.begin(), list.end(),
+                  [](const Ray& a, const Ray& b) { return a.angle < b.angle; });
         for (size_t r = 0; r < list.size(); ++r) {
             const Ray& r1 = list[r];
             const Ray& r2 = list[(r + 1) % list.size()];
@@ -571,6 +711,32 @@ int Floor::coreAt(V p, double margin) const {
     return -1;
 }
 
+bool Floor::bayPiece(V p, V u) const {
+    for (const V& c : bayColumns_)
+        if (norm(p - c) < 2 * h_) return true;
+    for (const Bay& bay : bays_) {
+        const size_t n = bay.pts.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Side i runs from point i to the next; side n − 1 is the main wall back to the start.
+            const V a = bay.pts[i], b = i + 1 < n ? bay.pts[i + 1] : bay.pts[0];
+            if (norm(p - a) < h_ + su(100)) return true;
+            const V d = unit(b - a);
+            const double t = dot(p - a, d), v = std::abs(dot(p - a, left(d)));
+            if (t < -bayReach() || t > norm(b - a) + bayReach() || v > bayReach() + su(400))
+                continue;
+            const double along = std::abs(dot(u, d));
+            if (along > 0.9995 || along < 0.02) return true;
+            // In an opening's span its figure's marks (a single sliding door's arrows) lie at
+            // a slant in its frame; a door's leaf and a fold mark reach out of it.
+            const int kind = i + 1 < n ? bay.kinds[i] : 18;
+            if (kind != 1 && kind != 18 && t > 0 && t < norm(b - a) &&
+                (v < bayReach() || kind == 4 || kind == 11))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool Floor::inBay(V p) const {
     for (const Poly& b : bayBoxes_)
         if (b.depth(p) > 0) return true;
@@ -599,12 +765,15 @@ void Floor::buildRegions() {
     rw_ = int((x1 - x0 + 2 * margin) / rcell_) + 1;
     rh_ = int((y1 - y0 + 2 * margin) / rcell_) + 1;
     region_.assign(size_t(rw_) * size_t(rh_), -2);
-    auto centre = [&](int i, int j) { return V{rx0_ + (i + 0.5) * rcell_, ry0_ + (j + 0.5) * rcell_}; };
+    auto centre = [&](int i, int j) {
+        return V{rx0_ + (i + 0.5) * rcell_, ry0_ + (j + 0.5) * rcell_};
+    };
     for (int j = 0; j < rh_; ++j)
         for (int i = 0; i < rw_; ++i) {
             const V c = centre(i, j);
             // Pieces that meet side by side (a jamb and its core) leave no slit between them.
-            if (inSolid(c, -1) || coreAt(c, -1) >= 0 || inBay(c)) region_[size_t(j) * size_t(rw_) + size_t(i)] = -1;
+            if (inSolid(c, -1) || coreAt(c, -1) >= 0 || inBay(c))
+                region_[size_t(j) * size_t(rw_) + size_t(i)] = -1;
         }
     int next = 0;
     std::vector<int> stack;
@@ -670,7 +839,8 @@ void Floor::buildRegions() {
 }
 
 int Floor::regionAt(V p) const {
-    const int i0 = int(std::floor((p.x - rx0_) / rcell_)), j0 = int(std::floor((p.y - ry0_) / rcell_));
+    const int i0 = int(std::floor((p.x - rx0_) / rcell_)),
+              j0 = int(std::floor((p.y - ry0_) / rcell_));
     // A cell beside a wall may hold the wall at its centre: the nearest cell round it that does
     // not.
     for (int r = 0; r <= 2; ++r)
@@ -724,8 +894,9 @@ void Floor::traceOutline() {
                 st.waist = waist;
                 st.column = column >= 0;
                 st.round = round;
-                st.cls = runKind == Beyond::Region ? runClass
-                                                   : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
+                st.cls = runKind == Beyond::Region
+                             ? runClass
+                             : classAt(0.5 * (st.a + st.b) + (beyond + rcell_) * out);
                 if (st.len() > 0.5) outline_.push_back(st);
                 runFrom = -1;
             };
@@ -735,7 +906,8 @@ void Floor::traceOutline() {
                 // A side running along the axis of another opening, inside its core (a jamb
                 // piece under a door laid across its end), lies within that opening's frame:
                 // no wall's edge is drawn there.
-                const bool exposed = i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
+                const bool exposed =
+                    i < steps && !inSolid(p) && !alongCore(a + t * u - beyond * out, u);
                 Beyond kind = Beyond::Region;
                 if (exposed) {
                     if (inBay(p))
@@ -757,17 +929,17 @@ void Floor::traceOutline() {
     std::vector<Stretch> once;
     for (const Stretch& st : outline_) {
         const bool seen = std::any_of(once.begin(), once.end(), [&](const Stretch& o) {
-            return dot(o.n, st.n) > 0.999 &&
-                   ((norm(o.a - st.a) < 1 && norm(o.b - st.b) < 1) ||
-                    (norm(o.a - st.b) < 1 && norm(o.b - st.a) < 1));
+            return dot(o.n, st.n) > 0.999 && ((norm(o.a - st.a) < 1 && norm(o.b - st.b) < 1) ||
+                                              (norm(o.a - st.b) < 1 && norm(o.b - st.a) < 1));
         });
         if (!seen) once.push_back(st);
     }
     outline_.swap(once);
     for (size_t k = 0; k < outline_.size(); ++k) {
         const Stretch& st = outline_[k];
-        outlineCells_.add(int(k), std::min(st.a.x, st.b.x) - su(60), std::min(st.a.y, st.b.y) - su(60),
-                          std::max(st.a.x, st.b.x) + su(60), std::max(st.a.y, st.b.y) + su(60));
+        outlineCells_.add(int(k), std::min(st.a.x, st.b.x) - su(60),
+                          std::min(st.a.y, st.b.y) - su(60), std::max(st.a.x, st.b.x) + su(60),
+                          std::max(st.a.y, st.b.y) + su(60));
     }
 }
 
@@ -815,7 +987,8 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
             if (distToSegment(la, q[k], q[(k + 1) % 4]) < eps_ &&
                 distToSegment(lb, q[k], q[(k + 1) % 4]) < eps_ + norm(lb - la))
                 if (distToSegment(p, q[k], q[(k + 1) % 4]) < eps_) return {};
-            if (distToSegment(p, q[k], q[(k + 2) % 4]) < eps_ && parallel(unit(q[(k + 2) % 4] - q[k])))
+            if (distToSegment(p, q[k], q[(k + 2) % 4]) < eps_ &&
+                parallel(unit(q[(k + 2) % 4] - q[k])))
                 return {};
         }
         return "a line in a column's square";
@@ -827,12 +1000,28 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
         if (!c.plain) continue;
         const std::vector<V>& q = c.poly.p;
         for (size_t e = 0; e < 4; ++e)
-            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ && parallel(unit(q[(e + 1) % 4] - q[e])))
+            if (distToSegment(p, q[e], q[(e + 1) % 4]) < eps_ &&
+                parallel(unit(q[(e + 1) % 4] - q[e])))
                 return {};
     }
     // An opening's core holds its figure.
     if (coreAt(p, eps_) >= 0) return {};
-    if (inBay(p)) return {};
+    if (inBay(p)) return bayPiece(p, lu) ? std::string() : "a line in a bay of no piece of it";
+    // A bay window's openings: their cross marks square to them, 300 mm either side; inside
+    // the bay, away from its board and the waist wall, nothing else.
+    for (const Bay& bay : bays_) {
+        for (size_t i = 0; i + 1 < bay.pts.size(); ++i) {
+            const V a = bay.pts[i], b = bay.pts[i + 1], u = unit(b - a);
+            const double t = dot(p - a, u), v = std::abs(dot(p - a, left(u)));
+            // A folding door's fold mark reaches a quarter of its width out.
+            const double len = norm(b - a), out = std::max(su(320), len / 4 + su(20));
+            const bool square = std::abs(dot(lu, u)) < 0.02;
+            if (bay.kinds[i] != 1 && t > 0 && t < len && v < bayReach() + out &&
+                (square || bay.kinds[i] == 11 || makePoly(bay.pts).depth(p) <= 0))
+                return {};
+        }
+        if (makePoly(bay.pts).depth(p) > 0) return "a line inside a bay";
+    }
     // Within the solid: a member across a wall, or an inner finish line along it.
     if (inSolid(p, eps_)) {
         bool onOutline = false;
@@ -854,8 +1043,10 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
                         inner = true;
                         // The room beside the wall, probed off its face away from its ends
                         // (near an end the probe would fall into the wall it meets).
-                        const double at = b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
-                        const int cls = classAt(b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
+                        const double at =
+                            b.len > 6 * h_ ? std::clamp(t, 3 * h_, b.len - 3 * h_) : b.len / 2;
+                        const int cls = classAt(
+                            b.a + at * b.u + (v > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3) * left(b.u));
                         if ((d == 19 && cls == 3) || (d != 19 && cls == 2)) return {};
                     }
                 if (inner) innerElsewhere = true;
@@ -871,7 +1062,8 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
             if (inner(va) && inner(vb) && va * vb < 0) return {};
             // A line from a side's inner finish line to its face, where the room beside that
             // side changes: the finish of the one room closed across.
-            const bool faceA = std::abs(std::abs(va) - h_) < eps_, faceB = std::abs(std::abs(vb) - h_) < eps_;
+            const bool faceA = std::abs(std::abs(va) - h_) < eps_,
+                       faceB = std::abs(std::abs(vb) - h_) < eps_;
             if (inner(va) && inner(vb) && va * vb > 0 && faceA != faceB) {
                 const double at = b.along(p), off = (va > 0 ? 1.0 : -1.0) * (h_ + rcell_ + 3);
                 if (classAt(b.a + (at - su(30)) * b.u + off * left(b.u)) !=
@@ -925,14 +1117,21 @@ std::string Floor::unexplained(V p, const DrawnLine& l) const {
         const double t = b.along(p), v = std::abs(b.across(p));
         const int kind = b.code % 100;
         const double reach = kind == 4 || kind == 5 || kind == 11 ? b.len + su(150) : h_ + su(400);
-        const double past = kind == 2 || kind == 5 ? double(module_) / 2 * 960.0 / module_ + su(100)
-                                                    : su(100);
+        const double past =
+            kind == 2 || kind == 5 ? double(module_) / 2 * 960.0 / module_ + su(100) : su(100);
         if (v <= reach && t >= -past && t <= b.len + past) return {};
     }
     // A room's marks: the tatami of a Japanese room, the cross of a closet or a void, a
     // stair's outline and treads.
+    // A Japanese room with the plan's layout stored: only its mats' lines, in the room.
+    for (const MatRoom& m : matRooms_) {
+        if (!m.stored || !rooms_[size_t(m.room)].contains(p)) continue;
+        if (onMat(m, p, lu) && regionAt(p) == rooms_[size_t(m.room)].home) return {};
+        return "a line of no mat";
+    }
     for (const Room& r : rooms_)
-        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p)) return {};
+        if ((r.kind == 1 || r.kind == 2 || r.kind == 12 || r.kind == 15) && r.rect && r.contains(p))
+            return {};
     return why;
 }
 
@@ -941,20 +1140,19 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
     (void)arcs;
     const double step = su(1.0);
     const double least = options_.paperMm;
-    Cells lineCells(200);
+    drawn_ = &drawn;
+    Cells& lineCells = lineCells_;
     for (size_t k = 0; k < drawn.size(); ++k)
         lineCells.add(int(k), std::min(drawn[k].x1, drawn[k].x2) - eps_,
-                      std::min(drawn[k].y1, drawn[k].y2) - eps_, std::max(drawn[k].x1, drawn[k].x2) + eps_,
+                      std::min(drawn[k].y1, drawn[k].y2) - eps_,
+                      std::max(drawn[k].x1, drawn[k].x2) + eps_,
                       std::max(drawn[k].y1, drawn[k].y2) + eps_);
     // The extra: every drawn line sampled along its length.
     for (const DrawnLine& l : drawn) {
         const V a{l.x1, l.y1}, b{l.x2, l.y2};
         const double len = norm(b - a);
         const V u = unit(b - a);
-        if (inBay(a) && inBay(b)) {
-            ++rep.bayLines;
-            continue;
-        }
+        if (inBay(a) && inBay(b)) ++rep.bayLines;
         ++rep.lines;
         rep.drawnMm += paper(len);
         const int n = std::max(1, int(std::ceil(len / step)));
@@ -976,41 +1174,10 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         flush(len);
     }
     // The missing: what the reference requires, where no drawn line lies along it.
-    auto covered = [&](V p, V u) {
-        bool on = false;
-        lineCells.near(p.x - eps_, p.y - eps_, p.x + eps_, p.y + eps_, [&](int k) {
-            if (on) return;
-            const DrawnLine& l = drawn[size_t(k)];
-            const V la{l.x1, l.y1}, lb{l.x2, l.y2};
-            if (norm(lb - la) < 0.5) return;
-            if (std::abs(dot(unit(lb - la), u)) < 0.999) return;
-            on = distToSegment(p, la, lb) < eps_;
-        });
-        return on;
-    };
     auto require = [&](const std::string& what, V a, V b) {
-        const double len = norm(b - a);
-        if (len <= 0) return;
         const V u = unit(b - a);
-        rep.requiredMm += paper(len);
-        const int n = std::max(1, int(std::ceil(len / step)));
-        double from = -1, coveredLen = 0;
-        auto flush = [&](double to) {
-            if (from < 0) return;
-            if (paper(to - from) >= least)
-                rep.missing.push_back({what, a.x + from * u.x, a.y + from * u.y, a.x + to * u.x,
-                                       a.y + to * u.y, paper(to - from)});
-            from = -1;
-        };
-        for (int i = 0; i < n; ++i) {
-            const double t = (i + 0.5) * len / n;
-            const bool on = covered(a + t * u, u);
-            if (on) coveredLen += len / n;
-            if (on) flush(i * len / n);
-            if (!on && from < 0) from = i * len / n;
-        }
-        flush(len);
-        rep.coveredMm += paper(coveredLen);
+        requireWhere(
+            rep, what, a, b, [](V) { return true; }, [&](V p) { return coveredAt(p, u); });
     };
     for (const Stretch& st : outline_) {
         if (st.beyond == Beyond::Bay || st.round) continue;
@@ -1022,16 +1189,26 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
         const V u = st.u();
         for (double d : finishOffsets(st.cls, st.waist)) {
             const V off = su(d) * st.n;
-            require("a finish line", st.a + off + margin * u, st.b + off - margin * u);
+            if (d < 0) {
+                require("a finish line", st.a + off + margin * u, st.b + off - margin * u);
+                continue;
+            }
+            // Beyond the face, a finish line ends where it meets the finish of a face at a sharp
+            // corner: no further than where that face lies nearer than its offset.
+            const size_t self = size_t(&st - outline_.data());
+            auto clear = [&](V p) {
+                bool nearer = false;
+                outlineCells_.near(p.x, p.y, p.x, p.y, [&](int k) {
+                    const Stretch& o = outline_[size_t(k)];
+                    if (size_t(k) != self && o.beyond == Beyond::Region &&
+                        distToSegment(p, o.a, o.b) < su(d) - eps_)
+                        nearer = true;
+                });
+                return !nearer;
+            };
+            requireWhere(rep, "a finish line", st.a + off + margin * u, st.b + off - margin * u,
+                         clear, [&](V p) { return coveredAt(p, u); });
         }
-    }
-    // On an outer wall the faces run through the joints of openings laid end to end.
-    for (const auto& [p, u] : joints_) {
-        const V n = left(u);
-        if (classAt(p + (h_ + rcell_ + 3) * n) != 0 && classAt(p - (h_ + rcell_ + 3) * n) != 0)
-            continue;
-        for (double side : {-1.0, 1.0})
-            require("a face through a joint", p - h_ * u + side * h_ * n, p + h_ * u + side * h_ * n);
     }
     // Each opening's figure along its core.
     for (size_t k = 0; k < cores_.size(); ++k) {
@@ -1071,17 +1248,377 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
             }
         }
     }
+    judgeBays(rep);
+    judgeMats(rep);
     return rep;
+}
+
+void Floor::readMats() {
+    const double tol = 2;
+    for (size_t r = 0; r < rooms_.size(); ++r) {
+        const Room& room = rooms_[r];
+        if (room.kind != 2 || !room.rect || room.home <= 0) continue;
+        MatRoom m;
+        m.room = int(r);
+        m.x0 = std::min(room.corners[0].x, room.corners[2].x) + h_;
+        m.x1 = std::max(room.corners[0].x, room.corners[2].x) - h_;
+        m.y0 = std::min(room.corners[0].y, room.corners[2].y) + h_;
+        m.y1 = std::max(room.corners[0].y, room.corners[2].y) - h_;
+        if (m.x1 - m.x0 < 240 || m.y1 - m.y0 < 240) continue;
+        // The joints of the mats as the plan stores them: its drafting lines of the joint kind
+        // inside the inner rectangle, square to it.
+        struct Joint {
+            bool upright;
+            double at, from, to;
+        };
+        std::vector<Joint> joints;
+        for (int i = 1; i < s_.KigoElemNext(1, f_) && i <= s_.KigoElem.UBound(3); ++i) {
+            if (s_.KigoElem(5, f_, i) != 6) continue;
+            const double ax = s_.KigoElem(1, f_, i), ay = s_.KigoElem(2, f_, i);
+            const double bx = s_.KigoElem(3, f_, i), by = s_.KigoElem(4, f_, i);
+            auto inside = [&](double x, double y) {
+                return x > m.x0 - tol && x < m.x1 + tol && y > m.y0 - tol && y < m.y1 + tol;
+            };
+            if (!inside(ax, ay) || !inside(bx, by)) continue;
+            if (std::abs(ax - bx) < 0.5 && std::abs(ay - by) > tol)
+                joints.push_back({true, ax, std::min(ay, by), std::max(ay, by)});
+            else if (std::abs(ay - by) < 0.5 && std::abs(ax - bx) > tol)
+                joints.push_back({false, ay, std::min(ax, bx), std::max(ax, bx)});
+        }
+        m.nx = std::max(1, int(std::lround((m.x1 - m.x0) / 480)));
+        m.ny = std::max(1, int(std::lround((m.y1 - m.y0) / 480)));
+        if (joints.empty()) {
+            matRooms_.push_back(m);
+            continue;
+        }
+        // The joints on the room's own half-module grid (a set saved at another module than it
+        // reads back at keeps its joints where that module's walls put them).
+        const double gw = (m.x1 - m.x0) / m.nx, gh = (m.y1 - m.y0) / m.ny;
+        auto snapX = [&](double x) { return m.x0 + double(std::lround((x - m.x0) / gw)) * gw; };
+        auto snapY = [&](double y) { return m.y0 + double(std::lround((y - m.y0) / gh)) * gh; };
+        for (Joint& j : joints) {
+            j.at = j.upright ? snapX(j.at) : snapY(j.at);
+            j.from = j.upright ? snapY(j.from) : snapX(j.from);
+            j.to = j.upright ? snapY(j.to) : snapX(j.to);
+        }
+        // The cells between the joints' lines, joined where no joint parts them: each piece is
+        // a mat.
+        std::vector<double> xs{m.x0, m.x1}, ys{m.y0, m.y1};
+        auto addAt = [&](std::vector<double>& v, double at) {
+            if (std::none_of(v.begin(), v.end(), [&](double o) { return std::abs(o - at) < tol; }))
+                v.push_back(at);
+        };
+        for (const Joint& j : joints) addAt(j.upright ? xs : ys, j.at);
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        const int cw = int(xs.size()) - 1, ch = int(ys.size()) - 1;
+        auto parted = [&](bool upright, double at, double mid) {
+            return std::any_of(joints.begin(), joints.end(), [&](const Joint& j) {
+                return j.upright == upright && std::abs(j.at - at) < tol && mid > j.from &&
+                       mid < j.to;
+            });
+        };
+        std::vector<int> piece(size_t(cw * ch), -1);
+        int pieces = 0;
+        for (int c0 = 0; c0 < cw * ch; ++c0) {
+            if (piece[size_t(c0)] >= 0) continue;
+            std::vector<int> stack{c0};
+            piece[size_t(c0)] = pieces;
+            while (!stack.empty()) {
+                const int c = stack.back();
+                stack.pop_back();
+                const int i = c % cw, j = c / cw;
+                const double mx = (xs[size_t(i)] + xs[size_t(i) + 1]) / 2,
+                             my = (ys[size_t(j)] + ys[size_t(j) + 1]) / 2;
+                const std::array<std::array<int, 2>, 4> nb{
+                    {{i + 1, j}, {i - 1, j}, {i, j + 1}, {i, j - 1}}};
+                for (const auto& [ni, nj] : nb) {
+                    if (ni < 0 || nj < 0 || ni >= cw || nj >= ch ||
+                        piece[size_t(nj * cw + ni)] >= 0)
+                        continue;
+                    const bool cut = ni != i ? parted(true, xs[size_t(std::max(i, ni))], my)
+                                             : parted(false, ys[size_t(std::max(j, nj))], mx);
+                    if (cut) continue;
+                    piece[size_t(nj * cw + ni)] = pieces;
+                    stack.push_back(nj * cw + ni);
+                }
+            }
+            ++pieces;
+        }
+        for (int k = 0; k < pieces; ++k) {
+            std::array<double, 4> box{1e300, 1e300, -1e300, -1e300};
+            for (int c = 0; c < cw * ch; ++c) {
+                if (piece[size_t(c)] != k) continue;
+                const size_t i = size_t(c % cw), j = size_t(c / cw);
+                box = {std::min(box[0], xs[i]), std::min(box[1], ys[j]),
+                       std::max(box[2], xs[i + 1]), std::max(box[3], ys[j + 1])};
+            }
+            m.mats.push_back(box);
+        }
+        m.stored = true;
+        matRooms_.push_back(m);
+    }
+}
+
+// The lines of a mat: its four edges and the two borders along its long sides (across the top
+// and bottom of a square half mat), 30 mm in from them.
+std::vector<std::pair<V, V>> matLines(const std::array<double, 4>& b, double e) {
+    const auto [x0, y0, x1, y1] = b;
+    std::vector<std::pair<V, V>> out{
+        {{x0, y0}, {x1, y0}}, {{x1, y0}, {x1, y1}}, {{x1, y1}, {x0, y1}}, {{x0, y1}, {x0, y0}}};
+    if (x1 - x0 >= y1 - y0 - 1) {
+        out.push_back({{x0, y0 + e}, {x1, y0 + e}});
+        out.push_back({{x0, y1 - e}, {x1, y1 - e}});
+    } else {
+        out.push_back({{x0 + e, y0}, {x0 + e, y1}});
+        out.push_back({{x1 - e, y0}, {x1 - e, y1}});
+    }
+    return out;
+}
+
+bool Floor::matApplies(const MatRoom& m, V p) const {
+    // In the room, clear of the walls' solid round it (whose faces are judged as faces).
+    return regionAt(p) == rooms_[size_t(m.room)].home && !inSolid(p, -(eps_ + rcell_));
+}
+
+bool Floor::onMat(const MatRoom& m, V p, V u) const {
+    for (const auto& box : m.mats)
+        for (const auto& [a, b] : matLines(box, su(30)))
+            if (std::abs(dot(unit(b - a), u)) > 0.9995 && distToSegment(p, a, b) < eps_)
+                return true;
+    return false;
+}
+
+void Floor::judgeMats(FloorReport& rep) const {
+    const double e = su(30);
+    for (const MatRoom& m : matRooms_) {
+        auto applies = [&](V p) { return matApplies(m, p); };
+        if (m.stored) {
+            for (const auto& box : m.mats)
+                for (const auto& [a, b] : matLines(box, e))
+                    requireWhere(rep, "a mat", a, b, applies,
+                                 [&](V p) { return coveredAt(p, unit(b - a)); });
+            continue;
+        }
+        // No layout stored: every half-module cell of the room holds a mat: lines of its edges or
+        // borders run across it.
+        const double cw = (m.x1 - m.x0) / m.nx, ch = (m.y1 - m.y0) / m.ny;
+        for (int j = 0; j < m.ny; ++j)
+            for (int i = 0; i < m.nx; ++i) {
+                const double x0 = m.x0 + i * cw, y0 = m.y0 + j * ch, x1 = x0 + cw, y1 = y0 + ch;
+                const V mid{(x0 + x1) / 2, (y0 + y1) / 2};
+                if (!applies(mid)) continue;
+                bool held = false;
+                const double in = su(5);
+                lineCells_.near(x0, y0, x1, y1, [&](int k) {
+                    const DrawnLine& l = (*drawn_)[size_t(k)];
+                    if (held) return;
+                    if (std::abs(l.y1 - l.y2) < 0.5 && l.y1 > y0 + in && l.y1 < y1 - in)
+                        held = std::min(std::max(l.x1, l.x2), x1) -
+                                   std::max(std::min(l.x1, l.x2), x0) >
+                               cw / 2;
+                    else if (std::abs(l.x1 - l.x2) < 0.5 && l.x1 > x0 + in && l.x1 < x1 - in)
+                        held = std::min(std::max(l.y1, l.y2), y1) -
+                                   std::max(std::min(l.y1, l.y2), y0) >
+                               ch / 2;
+                });
+                rep.requiredMm += paper(cw);
+                rep.requiredByWhat["a mat"].first += paper(cw);
+                if (held) {
+                    rep.coveredMm += paper(cw);
+                    rep.requiredByWhat["a mat"].second += paper(cw);
+                    continue;
+                }
+                rep.missing.push_back({"a mat", x0, mid.y, x1, mid.y, paper(cw)});
+            }
+    }
+}
+
+bool Floor::coveredAt(V p, V u) const {
+    bool on = false;
+    lineCells_.near(p.x - eps_, p.y - eps_, p.x + eps_, p.y + eps_, [&](int k) {
+        if (on) return;
+        const DrawnLine& l = (*drawn_)[size_t(k)];
+        const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+        if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) < 0.999) return;
+        on = distToSegment(p, la, lb) < eps_;
+    });
+    return on;
+}
+
+std::vector<double> Floor::offsetsAt(V p, V u, double reach) const {
+    std::vector<double> out;
+    const V n = left(u);
+    lineCells_.near(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int k) {
+        const DrawnLine& l = (*drawn_)[size_t(k)];
+        const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+        if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) < 0.999) return;
+        const double v = dot(la - p, n), t0 = dot(la - p, u), t1 = dot(lb - p, u);
+        if (std::abs(v) > reach || std::min(t0, t1) > eps_ || std::max(t0, t1) < -eps_) return;
+        if (std::none_of(out.begin(), out.end(), [&](double o) { return std::abs(o - v) < 1.5; }))
+            out.push_back(v);
+    });
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class Applies, class Ok>
+void Floor::requireWhere(FloorReport& rep, const std::string& what, V a, V b, Applies&& applies,
+                         Ok&& ok) const {
+    const double len = norm(b - a);
+    if (len <= 0) return;
+    const V u = unit(b - a);
+    const int n = std::max(1, int(std::ceil(len / su(1.0))));
+    double from = -1, need = 0, have = 0;
+    auto flush = [&](double to) {
+        if (from >= 0 && paper(to - from) >= options_.paperMm)
+            rep.missing.push_back({what, a.x + from * u.x, a.y + from * u.y, a.x + to * u.x,
+                                   a.y + to * u.y, paper(to - from)});
+        from = -1;
+    };
+    for (int i = 0; i < n; ++i) {
+        const V p = a + ((i + 0.5) * len / n) * u;
+        if (!applies(p)) {
+            flush(i * len / n);
+            continue;
+        }
+        need += len / n;
+        const bool on = ok(p);
+        if (on) have += len / n;
+        if (on) flush(i * len / n);
+        if (!on && from < 0) from = i * len / n;
+    }
+    flush(len);
+    rep.requiredMm += paper(need);
+    rep.coveredMm += paper(have);
+    auto& byWhat = rep.requiredByWhat[what];
+    byWhat.first += paper(need);
+    byWhat.second += paper(have);
+}
+
+void Floor::judgeBays(FloorReport& rep) const {
+    const double reach = bayReach(), board = su(70);
+    auto always = [](V) { return true; };
+    // The board's two edges, 70 mm apart, near the side's axis.
+    auto boardAt = [&](V p, V u, double* edge = nullptr) {
+        const std::vector<double> v = offsetsAt(p, u, reach);
+        for (size_t i = 0; i < v.size(); ++i)
+            for (size_t j = i + 1; j < v.size(); ++j)
+                if (std::abs(v[j] - v[i] - board) < eps_) {
+                    if (edge) *edge = v[i];
+                    return true;
+                }
+        return false;
+    };
+    for (const Bay& bay : bays_) {
+        const size_t sides = bay.pts.size() - 1;
+        for (size_t i = 0; i < sides; ++i) {
+            const V a = bay.pts[i], b = bay.pts[i + 1], u = unit(b - a);
+            const double len = norm(b - a);
+            // Clear of the corners, where the board turns (and may stand in by its width).
+            const double from = i == 0 ? h_ + su(160) : su(160);
+            const double to = len - (i + 1 == sides ? h_ + su(160) : su(160));
+            if (to <= from) continue;
+            requireWhere(rep, "a bay's outline", a + from * u, a + to * u, always,
+                         [&](V p) { return boardAt(p, u); });
+            if (bay.kinds[i] == 1) continue;
+            // The opening's figure: its sashes, leaves or frame between the board's edges.
+            requireWhere(rep, "a bay's sash", a + from * u, a + to * u, always,
+                         [&](V p) { return offsetsAt(p, u, reach).size() >= 3; });
+            // Its jambs: a stop across the board a little in from each end.
+            double edge = 0;
+            // Without a board there is no stop either: both are asked for, across the axis.
+            const bool board0 = boardAt(a + 0.5 * len * u, u, &edge);
+            const V n = left(u);
+            for (int end = 0; end < 2; ++end) {
+                const double t0 = end == 0 ? su(5) : len - su(120),
+                             t1 = end == 0 ? su(120) : len - su(5);
+                bool closed = false;
+                if (board0)
+                    lineCells_.near(
+                        std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
+                        std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach, [&](int k) {
+                            if (closed) return;
+                            const DrawnLine& l = (*drawn_)[size_t(k)];
+                            const V la{l.x1, l.y1}, lb{l.x2, l.y2};
+                            if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) > 0.02)
+                                return;
+                            const double t = dot(0.5 * (la + lb) - a, u);
+                            const double v0 = std::min(dot(la - a, n), dot(lb - a, n));
+                            const double v1 = std::max(dot(la - a, n), dot(lb - a, n));
+                            closed = t >= t0 && t <= t1 && v0 <= edge + eps_ &&
+                                     v1 >= edge + board - eps_;
+                        });
+                rep.requiredMm += paper(board);
+                rep.requiredByWhat["a bay's jamb"].first += paper(board);
+                if (closed) {
+                    rep.coveredMm += paper(board);
+                    rep.requiredByWhat["a bay's jamb"].second += paper(board);
+                } else {
+                    const V at = a + (end == 0 ? su(20) : len - su(20)) * u;
+                    const V p = at + edge * n, q = at + (edge + board) * n;
+                    rep.missing.push_back({"a bay's jamb", p.x, p.y, q.x, q.y, paper(board)});
+                }
+            }
+        }
+        // The waist wall under the bay: the main wall's faces run on along it.
+        const V a = bay.mainA, b = bay.mainB, u = unit(b - a), n = left(u);
+        const double len = norm(b - a), from = h_ + su(90), to = len - h_ - su(90);
+        if (to <= from) continue;
+        for (const double side : {-1.0, 1.0})
+            requireWhere(rep, "a bay's waist wall", a + from * u + side * h_ * n,
+                         a + to * u + side * h_ * n, always, [&](V p) { return coveredAt(p, u); });
+    }
 }
 
 }  // namespace
 
-std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
+std::optional<brak::AppState> storedPlan(const std::string& folder, const std::string& name) {
+    brak::AppState s;
+    brak::setupStartupTables(s, folder);
+    s.EnvSetting(1) = folder;
+    s.FileName = name;
+    brak::SetFileBytes files;
+    try {
+        for (const char* ext : {".M1", ".M2", ".CGK"}) {
+            std::ifstream in(brak::setFilePath(s, ext), std::ios::binary);
+            if (in) files[ext] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        if (!brak::decodeSetFiles(s, brak::kReqPlanSet, files)) return std::nullopt;
+    } catch (const vb::VbError&) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::vector<Element> floorElements(const brak::AppState& d, int floor) {
+    std::vector<Element> out;
+    for (int e = 1; e < d.DrawElemNext(floor); ++e)
+        out.push_back({d.DrawElem(floor, 1, e), d.DrawElem(floor, 2, e), d.DrawElem(floor, 3, e),
+                       d.DrawElem(floor, 4, e), d.DrawElem(floor, 5, e)});
+    return out;
+}
+
+std::optional<std::vector<Element>> readElementList(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::vector<Element> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        Element e{};
+        std::string more;
+        if (!(words >> e[0] >> e[1] >> e[2] >> e[3] >> e[4]) || (words >> more))
+            return std::nullopt;
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::vector<DrawnLine> linesOf(const std::vector<Element>& elements) {
     std::vector<DrawnLine> out;
-    for (int e = 1; e < d.DrawElemNext(floor); ++e) {
-        const int k = d.DrawElem(floor, 5, e);
-        const double x1 = d.DrawElem(floor, 1, e), y1 = d.DrawElem(floor, 2, e);
-        const double x2 = d.DrawElem(floor, 3, e), y2 = d.DrawElem(floor, 4, e);
+    for (const auto& [ix1, iy1, ix2, iy2, k] : elements) {
+        const double x1 = ix1, y1 = iy1, x2 = ix2, y2 = iy2;
         if (k >= 1 && k <= 5) {
             out.push_back({x1, y1, x2, y2, k});
         } else if (k == 6) {
@@ -1096,19 +1633,58 @@ std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
     return out;
 }
 
-std::vector<DrawnArc> floorArcs(const brak::AppState& d, int floor) {
+std::vector<DrawnArc> arcsOf(const std::vector<Element>& elements) {
     std::vector<DrawnArc> out;
-    for (int e = 1; e < d.DrawElemNext(floor); ++e)
-        if (d.DrawElem(floor, 5, e) >= 1001)
-            out.push_back({double(d.DrawElem(floor, 1, e)), double(d.DrawElem(floor, 2, e)),
-                           double(d.DrawElem(floor, 3, e))});
+    for (const Element& e : elements)
+        if (e[4] >= 1001) out.push_back({double(e[0]), double(e[1]), double(e[2])});
     return out;
+}
+
+std::vector<DrawnLine> floorLines(const brak::AppState& d, int floor) {
+    return linesOf(floorElements(d, floor));
+}
+
+std::vector<DrawnArc> floorArcs(const brak::AppState& d, int floor) {
+    return arcsOf(floorElements(d, floor));
 }
 
 FloorReport compareFloor(const brak::AppState& plan, int floor, const std::vector<DrawnLine>& drawn,
                          const std::vector<DrawnArc>& arcs, const Options& options) {
     Floor f(plan, floor, options);
     return f.judge(drawn, arcs);
+}
+
+std::map<std::string, int> tally(const FloorReport& report) {
+    std::map<std::string, int> out;
+    for (const Piece& p : report.missing) ++out["missing " + p.what];
+    for (const Piece& p : report.extra) ++out["extra " + p.what];
+    return out;
+}
+
+std::optional<std::map<std::string, int>> readKnownDifferences(const std::string& path,
+                                                               std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::map<std::string, int> known;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line.substr(0, line.find(" | ")));
+        std::string house, floor, kind, what, word;
+        int count = 0;
+        words >> house >> floor >> kind >> count;
+        while (words >> word) what += (what.empty() ? "" : " ") + word;
+        if (!words.eof() || count <= 0 || (kind != "missing" && kind != "extra") || what.empty()) {
+            if (error)
+                *error = path + ":" + std::to_string(number) + ": not HOUSE FLOOR KIND COUNT WHAT";
+            return std::nullopt;
+        }
+        known[house + " " + floor + " " + kind + " " + what] += count;
+    }
+    return known;
 }
 
 }  // namespace detailref

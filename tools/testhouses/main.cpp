@@ -19,7 +19,8 @@
 // testhouses --corners FOLDER builds CORNER, a house of walls without columns meeting in L and T
 // junctions and at 45°, on floor 1 without columns and on floor 2 with them, and COURT, a
 // courtyard house of such walls on the metre module with a balcony of waist walls upstairs, and
-// JAMB, a house with windows, a shutter, a door and a sliding door laid on its walls.
+// JAMB, a house with windows, a shutter, a door and a sliding door laid on its walls, and BAYS, a
+// house with a bay window entered each way.
 // The fittings library comes from the program folder, seeded from the build's resources when
 // it has none; without it the tool stops with exit code 2.
 #include <QGuiApplication>
@@ -263,28 +264,15 @@ bool buildSample(const std::string& program, const std::string& folder) {
 // Builds and saves the houses of walls without columns: CORNER, floor 1 without columns and
 // floor 2 with them.
 bool buildCorners(const std::string& program, const std::string& folder) {
-    tools::BuilderServices svc;
-    brak::App app(svc.services());
-    const bool saved = tools::enterAndSaveHouse(app, program, folder, "CORNER", 2, 2000,
-                                                [](tools::HouseBuilder& b) {
-                                                    tools::enterCutCornerHouse(b, 1, false);
-                                                    tools::enterCutCornerHouse(b, 2, true);
-                                                });
-    for (const std::string& m : svc.messages.lines)
-        std::fprintf(stderr, "testhouses: CORNER: %s\n", m.c_str());
-    tools::BuilderServices courtSvc;
-    brak::App court(courtSvc.services());
-    const bool courtSaved = tools::enterAndSaveHouse(court, program, folder, "COURT", 2, 2000,
-                                                     tools::enterCourtyardHouse);
-    for (const std::string& m : courtSvc.messages.lines)
-        std::fprintf(stderr, "testhouses: COURT: %s\n", m.c_str());
-    tools::BuilderServices jambSvc;
-    brak::App jamb(jambSvc.services());
-    const bool jambSaved =
-        tools::enterAndSaveHouse(jamb, program, folder, "JAMB", 2, 1820, tools::enterJambHouse);
-    for (const std::string& m : jambSvc.messages.lines)
-        std::fprintf(stderr, "testhouses: JAMB: %s\n", m.c_str());
-    return saved && courtSaved && jambSaved;
+    bool ok = true;
+    for (const tools::SmallHouse& h : tools::smallHouses()) {
+        tools::BuilderServices svc;
+        brak::App app(svc.services());
+        ok &= tools::enterAndSaveHouse(app, program, folder, h.name, h.floors, h.module, h.enter);
+        for (const std::string& m : svc.messages.lines)
+            std::fprintf(stderr, "testhouses: %s: %s\n", h.name, m.c_str());
+    }
+    return ok;
 }
 
 // Builds and saves every corpus house; the boxes shown while one is entered are printed.
