@@ -26,6 +26,24 @@ namespace brak {
 
 namespace {
 
+// A file the save reads before it writes and cannot read: its name, and whether it is no plain
+// file (else it is larger than it can be).
+struct UnreadableFile {
+    std::string name;
+    bool notRegular = false;
+};
+
+// What `read` gives of `path`; a file refused for its size or its kind is an UnreadableFile.
+template <class Read>
+auto readBeforeSave(const vb::fs::path& path, Read&& read) {
+    try {
+        return read();
+    } catch (const vb::VbError& e) {
+        if (e.number() != vb::kErrLoadFromFile && e.number() != vb::kErrNotRegularFile) throw;
+        throw UnreadableFile{path.filename().string(), e.number() == vb::kErrNotRegularFile};
+    }
+}
+
 // A file rebuilt on its old bytes. Every record up to the new last one is written whole, so
 // only what the new file keeps is read: the first record at the start, for the header values
 // that stay as they were, and at the end whatever lay past the new last byte (the records of a
@@ -34,8 +52,9 @@ class Rewrite {
   public:
     Rewrite(const vb::fs::path& path, const std::string& ext)
         : path_(path), maxBytes_(maxFileBytes(ext) + 64u * kRecordBytes * 1024u) {
-        const std::string head =
-            readHeadIfPresent(path_, maxBytes_, kRecordBytes, oldSize_).value_or("");
+        const std::string head = readBeforeSave(path_, [&] {
+            return readHeadIfPresent(path_, maxBytes_, kRecordBytes, oldSize_).value_or("");
+        });
         const auto* b = reinterpret_cast<const uint8_t*>(head.data());
         file_ = vb::RecordFile(std::vector<uint8_t>(b, b + head.size()), kRecordBytes);
         // The new file is mostly as large as the old one.
@@ -46,7 +65,8 @@ class Rewrite {
     vb::RecordFile done() && {
         const size_t end = file_.bytes().size();
         if (oldSize_ > end) {
-            const std::string old = readIfPresent(path_, maxBytes_).value_or("");
+            const std::string old =
+                readBeforeSave(path_, [&] { return readIfPresent(path_, maxBytes_).value_or(""); });
             if (old.size() > end) file_.append(std::string_view(old).substr(end));
         }
         return std::move(file_);
@@ -313,9 +333,10 @@ bool ZumenSave(App& app, const SaveOptions& options) {
     // Nothing to save: a save cut short is still finished.
     if (kind != 1 && kind != 3 && kind != 11) return steps([&] { recoverSetSave(s); });
     bool clearChangeFlag = false;
+    std::optional<UnreadableFile> unreadable;
     // Each file is written as soon as it is built, and goes to the disk while the next one is
     // built; a retry builds and writes the whole group again.
-    bool saved = steps([&] {
+    auto save = [&] {
         // Saves into the folder take turns, from the recovery through the index entry, so
         // that another program's save neither mixes its files with these nor loses an entry.
         // Taken before anything in memory changes: a save that cannot have it keeps the set.
@@ -325,7 +346,8 @@ bool ZumenSave(App& app, const SaveOptions& options) {
         recoverSetSave(s);
         std::array<int, 20> ext{};
         vb::fs::path indexFile = indexPath(s);
-        IndexList index = indexListFromBytes(readIndex(indexFile).value_or(""));
+        IndexList index = indexListFromBytes(
+            readBeforeSave(indexFile, [&] { return readIndex(indexFile).value_or(""); }));
         if (kind == 1) {
             vb::fs::path m1 = setFilePath(s, ".M1");
             group.emplace(saveRecordPath(s),
@@ -363,7 +385,19 @@ bool ZumenSave(App& app, const SaveOptions& options) {
             group->write(1, indexListBytes(index));
         }
         group->commit();
+    };
+    bool saved = steps([&] {
+        try {
+            save();
+        } catch (const UnreadableFile& u) {
+            unreadable = u;
+        }
     });
+    if (unreadable) {
+        app.ask({unreadableOnSaveMessage(unreadable->name, unreadable->notRegular), "図面保存",
+                 vb::Buttons::Ok, vb::Icon::Exclamation});
+        return false;
+    }
     if (!saved) return false;
     if (clearChangeFlag) s.DwgParam(1, 15) = 0;
     if (kind == 1)
@@ -375,6 +409,13 @@ bool ZumenSave(App& app, const SaveOptions& options) {
         for (int k = 1; k <= kFaces; ++k) s.DrawElemNext(k) = 1;
     }
     return true;
+}
+
+std::string unreadableOnSaveMessage(const std::string& fileName, bool notRegular) {
+    return "「" + fileName +
+           (notRegular ? "」は通常のファイルではないため読み込めません。"
+                       : "」はこの形式で読める大きさを超えているため読み込めません。") +
+           "\n図面は保存していません。編集中の図面はそのままです。";
 }
 
 }  // namespace brak

@@ -1,6 +1,8 @@
 // Saving the open drawing into the set's files and its index entry (ZumenSave).
 #pragma once
 
+#include <string>
+
 #include "common/files.h"
 #include "core/app.h"
 
@@ -18,5 +20,10 @@ struct SaveOptions {
 // DataFolderLock), so saves of other programs into the folder wait their turn. When any step
 // fails the drawing stays in memory and the answer is false.
 bool ZumenSave(App& app, const SaveOptions& options = {});
+
+// The box of a save refused by a file it must read first and cannot: one larger than its format
+// holds (or than the index is read to), or, with `notRegular`, a folder, a FIFO or a device in
+// its place. It names the file.
+std::string unreadableOnSaveMessage(const std::string& fileName, bool notRegular);
 
 }  // namespace brak

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/files.h"
@@ -599,6 +600,9 @@ class Interpreter {
     int labelTerm_ = 3, termMode_ = 1;
     int level_ = 1;
     int warningsShown_ = 0, warningsTotal_ = 0, errorsShown_ = 0;
+    // The reports this run has shown (a command error only when it was continued): one that
+    // comes again is counted into the closing summary, not shown again.
+    std::unordered_set<std::string> reportsShown_;
     bool cancelled_ = false;
     long long workGiven_ = 0, workBudget_ = 0, workSpent_ = 0;
     long long nextCheck_ = 0;  // the own work at which checkWork is due

@@ -491,19 +491,26 @@ std::string Interpreter::prefixed(const std::string& text) const {
 void Interpreter::ReportWarning(const std::string& text) {
     ++warningsTotal_;
     if (warningsShown_ >= kReportCap) return;
-    ++warningsShown_;
     std::string s = prefixed(text);
     if (s.size() > 255) s.resize(255);
+    // A plot that repeats one fault (a label without its terminator read on as commands, a
+    // command written wrong throughout) shows it once, not once per repetition.
+    if (!reportsShown_.insert(s).second) return;
+    ++warningsShown_;
     host_.warning(s);
 }
 
 bool Interpreter::ReportCommandError(const std::string& text) {
     ++warningsTotal_;
     if (errorsShown_ >= kReportCap) return false;  // past the cap: counted, the run goes on
-    ++errorsShown_;
     std::string s = prefixed(text);
     if (s.size() > 79) s.resize(79);
-    return host_.ShowCommandError(s);
+    // An error the user chose to go on past is gone on past again without asking.
+    if (reportsShown_.contains(s)) return false;
+    ++errorsShown_;
+    if (host_.ShowCommandError(s)) return true;
+    reportsShown_.insert(s);
+    return false;
 }
 
 void Interpreter::ReportParamCountError(const std::string& suffix) {
@@ -531,6 +538,7 @@ void Interpreter::flushWarningSummary() {
     if (hidden > 0)
         host_.warning(std::to_string(hidden) + " further messages of this plot were not shown.");
     warningsShown_ = errorsShown_ = warningsTotal_ = 0;
+    reportsShown_.clear();
 }
 
 // ---- dispatch

@@ -297,7 +297,7 @@ void writePdfFile(const std::string& path, const PdfPage::Layout& layout,
     // to, nor renamed over.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw vb::VbError(vb::kErrPermission, path);
+        throw vb::VbError(vb::kErrNotRegularFile, path);
     vb::safeSave(
         path,
         [&](const vb::ContentWriter& write) {

@@ -149,13 +149,13 @@ void saveScratchAs(QFile& scratch, const QString& file) {
     const std::string path = QFile::encodeName(file).toStdString();
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw vb::VbError(vb::kErrPermission, path);
-    if (!scratch.open(QIODevice::ReadOnly)) throw vb::VbError(vb::kErrPermission, path);
+        throw vb::VbError(vb::kErrNotRegularFile, path);
+    if (!scratch.open(QIODevice::ReadOnly)) throw vb::VbError(vb::kErrDeviceIO, path);
     vb::safeSave(path, [&](const vb::ContentWriter& write) {
         std::vector<char> chunk(size_t(1) << 20);
         for (;;) {
             const qint64 n = scratch.read(chunk.data(), qint64(chunk.size()));
-            if (n < 0) throw vb::VbError(vb::kErrPermission, path);
+            if (n < 0) throw vb::VbError(vb::kErrDeviceIO, path);
             if (n == 0) return;
             write(std::string_view(chunk.data(), size_t(n)));
         }
@@ -195,6 +195,30 @@ void sayCut(double share) {
         QStringLiteral(
             "プロットの線の%1が用紙の作図範囲からはみ出したため,その部分は印刷されていません.")
             .arg(part));
+}
+
+// Says that the printed file could not be written, naming it and what stood in the way; the old
+// file, if any, is as it was.
+void sayNotWritten(const QString& file, const vb::VbError& e) {
+    QString cause;
+    switch (e.number()) {
+        case vb::kErrDiskFull:
+            cause = QStringLiteral("ディスクの空き容量が不足しています.");
+            break;
+        case vb::kErrPermission:
+            cause = QStringLiteral("書き込みが許可されていません.");
+            break;
+        case vb::kErrNotRegularFile:
+            cause = QStringLiteral("通常のファイルではありません.");
+            break;
+        case vb::kErrPathNotFound:
+            cause = QStringLiteral("書き込む先のフォルダがありません.");
+            break;
+        default:
+            cause = QStringLiteral("書き込み中にエラーが発生しました.");
+    }
+    QMessageBox::warning(nullptr, QStringLiteral("Error"),
+                         QStringLiteral("%1 を書き込めませんでした.\n%2").arg(file, cause));
 }
 
 // The page of a PDF file is not kept: the print was cancelled, or its page is drawn again.
@@ -274,15 +298,14 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
             } catch (const LeaveTheFile&) {
                 if (host.cancelled) return;
                 turned = true;
-            } catch (const vb::VbError&) {
+            } catch (const vb::VbError& e) {
                 // A file that cannot be started is said as a printer that cannot, one that
                 // cannot be written whole by its name; either way the old file stays.
                 if (!started)
                     QMessageBox::information(nullptr, QStringLiteral("StartDoc Error"),
                                              QStringLiteral("StartDoc Error"));
                 else
-                    QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                                         QStringLiteral("%1 を書き込めませんでした。").arg(file));
+                    sayNotWritten(file, e);
                 return;
             }
         }
@@ -335,12 +358,11 @@ void PrintPlot(const GarvineEnvironment& env, PlotSettings& settings, const std:
         return;
     }
     try {
-        if (!printed) throw vb::VbError(vb::kErrPermission, file.toStdString());
+        if (!printed) throw vb::VbError(vb::kErrDeviceIO, file.toStdString());
         saveScratchAs(*scratch, file);
         sayCut(drawn.cutShare);
-    } catch (const vb::VbError&) {
-        QMessageBox::warning(nullptr, QStringLiteral("Error"),
-                             QStringLiteral("%1 を書き込めませんでした。").arg(file));
+    } catch (const vb::VbError& e) {
+        sayNotWritten(file, e);
     }
 }
 

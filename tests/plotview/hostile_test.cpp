@@ -135,12 +135,44 @@ TEST_F(PlotFixture, ManyCrossingsOnOneScanLineAreFilled) {
 }
 
 TEST_F(PlotFixture, ReportsAreCappedWithOneSummary) {
+    // 104 different command errors (the pairs of the letters H, J and Z, which start no command,
+    // and each second letter followed by ";"), twenty times over.
     std::string plot;
-    for (int i = 0; i < 2000; ++i) plot += "XQ;SC0,0,0,1;";  // XQ and then Q; are rejected
+    for (int round = 0; round < 20; ++round)
+        for (char first : {'H', 'J', 'Z'})
+            for (char second = 'A'; second <= 'Z'; ++second) plot += {first, second, ';'};
     runHostile(*this, plot);
     EXPECT_EQ(host.commandErrors.size(), 50u);
-    ASSERT_EQ(host.warnings.size(), 51u);
-    EXPECT_EQ(host.warnings.back(), "5900 further messages of this plot were not shown.");
+    ASSERT_EQ(host.warnings.size(), 1u);
+    EXPECT_EQ(host.warnings.back(), "3070 further messages of this plot were not shown.");
+}
+
+// A label whose terminator never comes reads on as commands past its 512 characters: the one
+// fault repeated for megabytes shows its box once, and the box that offers to stop comes next.
+TEST_F(PlotFixture, AFaultRepeatedThroughAPlotShowsOneBox) {
+    std::string prose;
+    while (prose.size() < 200'000) prose += "The quick brown fox jumps over the lazy dog 0123. ";
+    const struct {
+        std::string plot;
+        size_t warnings;  // the summary included
+    } cases[] = {
+        {"PU0,0;LB" + std::string(200'000, 'A'), 2},  // AA without its parameters, repeated
+        {"PU0,0;LB" + prose, 2},
+        {std::string(20'000, 'Q') + "XQ;", 1},  // only command errors
+    };
+    for (const auto& c : cases) {
+        host = ScriptedHost{};
+        in = std::make_unique<Interpreter>(host, sink, dir.path().toStdString());
+        runHostile(*this, c.plot);
+        EXPECT_EQ(host.warnings.size(), c.warnings);
+        for (const auto* shown : {&host.warnings, &host.commandErrors}) {
+            std::vector<std::string> boxes = *shown;
+            std::sort(boxes.begin(), boxes.end());
+            EXPECT_EQ(std::adjacent_find(boxes.begin(), boxes.end()), boxes.end());
+        }
+        EXPECT_FALSE(host.commandErrors.empty());
+        EXPECT_NE(host.warnings.back().find("further messages"), std::string::npos);
+    }
 }
 
 TEST_F(PlotFixture, LargePolygonsWarnOnceAndStayBounded) {
@@ -152,7 +184,9 @@ TEST_F(PlotFixture, LargePolygonsWarnOnceAndStayBounded) {
         plot += "0,0;PM2;FP;EP;";
     }
     runHostile(*this, plot);
-    EXPECT_EQ(host.warnings.size(), 3u);  // once per polygon
+    // Once per polygon; the same warning is shown for the first and counted for the others.
+    ASSERT_EQ(host.warnings.size(), 2u);
+    EXPECT_EQ(host.warnings.back(), "2 further messages of this plot were not shown.");
     EXPECT_LE(in->polygonVertexCount(), 1000);
 }
 

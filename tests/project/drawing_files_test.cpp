@@ -299,6 +299,52 @@ TEST(DrawingFiles, PlanFilesBeyondTheFormatLoadNothing) {
     }
 }
 
+// A save that must first read a file which is larger than it can be (a plan file grown past
+// its format, an index of more entries than it is read to) or no file at all refuses to save,
+// naming that file; the drawing stays as it is in memory and nothing on disk changes.
+TEST(DrawingFiles, ASaveOverAFileItCannotReadNamesItAndKeepsTheDrawing) {
+    World w;
+    buildFixtureSet(w.s);
+    w.s.ReqCode = 100;
+    ASSERT_TRUE(ZumenSave(w.app));
+    const std::uintmax_t grown = maxFileBytes(".M1") + (16u << 20) + 256;
+    const struct {
+        std::string file;
+        std::function<void(const fs::path&)> put;
+        bool notRegular;
+    } cases[] = {
+        {"TEST1.M1", [&](const fs::path& p) { fs::resize_file(p, grown); }, false},
+        {kIndexFileName, [](const fs::path& p) { fs::resize_file(p, (16u << 20) + 256); }, false},
+        {"TEST1.M1",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        World d;
+        for (const auto& [name, bytes] : folderFiles(w.dataDir))
+            spit(fs::path(d.dataDir) / name, bytes);
+        c.put(fs::path(d.dataDir) / c.file);
+        const std::map<std::string, std::string> before = folderFiles(d.dataDir);
+        buildFixtureSet(d.s);
+        setPlan(d.s, 2, 15, {1, 2, 3, 4, 1, 0, 0, 0, 0});
+        d.s.ReqCode = 100;
+        EXPECT_FALSE(ZumenSave(d.app));
+        ASSERT_EQ(d.t.fakes.messages.shown.size(), 1u);
+        EXPECT_EQ(d.t.fakes.messages.shown[0].text, unreadableOnSaveMessage(c.file, c.notRegular));
+        EXPECT_NE(d.t.fakes.messages.shown[0].text.find("「" + c.file + "」"), std::string::npos);
+        EXPECT_EQ(d.s.PlanElemNext(1, 2), 16);
+        EXPECT_EQ(d.s.PlanElem(1, 2, 15), 1);
+        EXPECT_EQ(folderFiles(d.dataDir), before);
+        EXPECT_TRUE(leftHiddenFiles(d.dataDir).empty());
+    }
+    EXPECT_NE(unreadableOnSaveMessage("TEST1.M1", false),
+              unreadableOnSaveMessage("TEST1.M1", true));
+}
+
 // A file cut short or with a header that does not match its records loads what its whole
 // records hold; the user is told, and a copy of the file as it was stays beside it.
 TEST(DrawingFiles, FilesCutShortLoadTheirWholeRecordsAndKeepACopy) {

@@ -3,6 +3,7 @@
 // runs a child process and answers its exit code; -1 where the machine cannot give it.
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -64,6 +66,31 @@ enum class FileSystemState {
     Full,      // what room `fill` left taken by a file of its own
 };
 
+namespace own_process_detail {
+
+// Mounts an empty file system of `kib` KiB at `folder`, puts the files there with `fill` and
+// leaves it as `state` says; false where it cannot be had.
+template <class Fill>
+bool mountOwn(const std::filesystem::path& folder, int kib, FileSystemState state, Fill&& fill) {
+    const std::string size = "size=" + std::to_string(kib) + "k";
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        return false;
+    fill();
+    if (state == FileSystemState::ReadOnly &&
+        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, size.c_str()) != 0)
+        return false;
+    if (state == FileSystemState::Full) {
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
+        }
+    }
+    return true;
+}
+
+}  // namespace own_process_detail
+
 // Runs `child` with an empty file system of `kib` KiB of its own mounted at `folder` (an
 // existing folder), which only the child's process sees: `fill` puts the files there, then the
 // file system is left as `state` says.
@@ -72,23 +99,29 @@ int onOwnFileSystem(const std::filesystem::path& folder, int kib, FileSystemStat
                     Fill&& fill, F&& child) {
     if (geteuid() != 0) return -1;
     return own_process_detail::inChild([&] {
-        const std::string size = "size=" + std::to_string(kib) + "k";
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        if (unshare(CLONE_NEWNS) != 0 || !own_process_detail::mountOwn(folder, kib, state, fill))
             return own_process_detail::kCannot;
-        fill();
-        if (state == FileSystemState::ReadOnly &&
-            mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, size.c_str()) != 0)
-            return own_process_detail::kCannot;
-        if (state == FileSystemState::Full) {
-            std::ofstream filler(folder / "filler", std::ios::binary);
-            const std::string block(4096, 'f');
-            while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {
-            }
-        }
         return int(child());
     });
+}
+
+// As onOwnFileSystem, but in this thread, for a test whose process has threads that a child
+// would miss (a window system's painters): the thread sees the file system while `body` runs
+// and is given back the mounts of the process after it.
+template <class Fill, class F>
+int onOwnFileSystemHere(const std::filesystem::path& folder, int kib, FileSystemState state,
+                        Fill&& fill, F&& body) {
+    if (geteuid() != 0) return -1;
+    const int shared = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    if (shared < 0) return -1;
+    int result = -1;
+    if (unshare(CLONE_NEWNS) == 0) {
+        if (own_process_detail::mountOwn(folder, kib, state, fill)) result = int(body());
+        umount2(folder.c_str(), MNT_DETACH);
+        if (setns(shared, CLONE_NEWNS) != 0) std::abort();  // the thread cannot go on
+    }
+    ::close(shared);
+    return result;
 }
 
 }  // namespace testing_support

@@ -32,6 +32,7 @@
 #include "garvine_test_app.h"
 #include "plotview/ui/garvine_app.h"
 #include "plotview/ui/pen_width_dialog.h"
+#include "support/own_process.h"
 
 namespace fs = std::filesystem;
 
@@ -305,6 +306,61 @@ TEST_F(GarvineRun, AFatalPlotKeepsTheHandOffFilesAndExitsOne) {
     EXPECT_TRUE(exists("PLOTOUT.GL"));
     ASSERT_FALSE(user.boxes.isEmpty());
     EXPECT_EQ(user.boxes.last().toStdString(), "Error: SYSTEM ERROR: , over ucFont table.");
+}
+
+// A PDF that cannot be written names itself and what stood in the way: a disk that fills while
+// the page is written, a medium that is not to be written, a pipe in the file's place. Written
+// directly (in colour) and through Qt's printer (in grey). Each on a file system of its own;
+// skipped where the machine cannot give one.
+TEST_F(GarvineRun, APdfThatCannotBeWrittenSaysWhichAndWhy) {
+    using State = testing_support::FileSystemState;
+    const struct {
+        State state;
+        bool grey, pipe;
+        const char* cause;
+    } cases[] = {
+        {State::Writable, false, false, "ディスクの空き容量が不足しています."},
+        {State::Full, true, false, "ディスクの空き容量が不足しています."},
+        {State::ReadOnly, true, false, "書き込みが許可されていません."},
+        {State::Writable, true, true, "通常のファイルではありません."},
+    };
+    // Lines scattered over the sheet: a page of some tens of kilobytes however it is packed, for
+    // the disk that fills; one line for the others.
+    std::string plot = "IN;SP1;";
+    unsigned seed = 1;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16 & 8191; };
+    for (int i = 0; i < 4000; ++i)
+        plot += "PU" + std::to_string(next()) + "," + std::to_string(next()) + ";PD" +
+                std::to_string(next()) + "," + std::to_string(next()) + ";";
+    plot += "SP0;PG;";
+    const QString disk = out.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    pdf = (disk + "/page.pdf").toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        grey = c.grey;
+        handOff(kPrinterWord,
+                c.state == State::Writable && !c.pipe ? plot : "IN;SP1;PU0,0;PD4000,3000;SP0;PG;");
+        const QString said =
+            QStringLiteral("Error: %1 を書き込めませんでした.\n").arg(QString::fromStdString(pdf)) +
+            QString::fromUtf8(c.cause);
+        const int result = testing_support::onOwnFileSystemHere(
+            disk.toStdString(), 256, c.state,
+            [&] {
+                if (c.pipe) mkfifo(pdf.c_str(), 0600);
+                // Room for the start of the page, not for all of it.
+                std::ofstream(disk.toStdString() + "/other", std::ios::binary)
+                    << std::string(240 << 10, 'x');
+            },
+            [&] {
+                AutoUser user;
+                if (garvine::runGarvine(env) != 0) return 1;
+                return user.boxes == QStringList{said} ? 0 : 2;
+            });
+        if (result >= 0) {
+            EXPECT_EQ(result, 0) << "1: the job failed, 2: another box";
+        }
+    }
 }
 
 // The print dialog starts on the plot's paper lying, as the sheet lies, and
