@@ -64,9 +64,13 @@ class QPainterCanvas : public PageCanvas {
     }
     void fillDot(const QRect& dot) override { p_.fillRect(dot, p_.pen().color()); }
     // A painter strokes each line into a path of the pen's width, which a printer's driver or a
-    // PDF file then takes: its work grows with the line's pixels.
+    // PDF file then takes: most of its work is the stroke's own (a microsecond or two, whatever
+    // its length), and a little more grows with the line's pixels. So a few thousand lines
+    // across a 1200 dpi page (a site plan, long hatching) print whole, while hundreds of
+    // thousands of tiny strokes (symbols along a long polyline, dashes a hair apart) meet the
+    // plot's budget.
     long long lineWork(long pixels, int width) const override {
-        return 350 + 10 * pixels * std::max(1, width);
+        return 1500 + pixels * std::max(1, width) / 16;
     }
     void fillBoxes(const std::vector<QRectF>& boxes, bool strokeToo) override {
         QPainterPath path;

@@ -362,6 +362,26 @@ TEST(PlotBudget, ACostlyPlotDrawsWhatItsBudgetPaysForAndSaysSo) {
     }
 }
 
+// A plot of a few thousand long lines is an ordinary drawing (a site plan, long hatching): on a
+// printer's page at 1200 dpi it prints whole, within its budget, with no word of its cost.
+TEST(PlotBudget, ManyLongLinesPrintWholeOnAPainter) {
+    std::mt19937 rng(5);
+    std::string plot = "IN;SP1;";
+    for (int i = 0; i < 4000; ++i)
+        plot += "PU" + std::to_string(int(rng() % 11660) - 5430) + "," +
+                std::to_string(int(rng() % 8300) - 3850) + ";PD" +
+                std::to_string(int(rng() % 11660) - 5430) + "," +
+                std::to_string(int(rng() % 8300) - 3850) + ";";
+    PrintedPlot p(plot);
+    QImage page(8, 8, QImage::Format_RGB32);  // the painter clips the page's lines away
+    QPainter painter(&page);
+    PainterSink sink(painter, kA4Width, kA4Height, false, true);
+    p.run(sink);
+    EXPECT_FALSE(p.over);
+    EXPECT_TRUE(p.host.warnings.empty());
+    EXPECT_GE(sink.segmentCount(), 4000);
+}
+
 // Symbol mode along 100 000 encoded points costs through a printer's painter what the painter's
 // strokes cost: the plot stops at its budget.
 TEST(PlotBudget, SymbolsAlongALongPolylineStopAtTheirBudgetOnAPainter) {
