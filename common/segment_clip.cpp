@@ -24,12 +24,14 @@ bool clipInterval(double x, double y, double dx, double dy, double loX, double l
     return true;
 }
 
-bool clipSegment(double& x1, double& y1, double& x2, double& y2, double loX, double loY,
-                 double hiX, double hiY) {
+bool clipSegment(double& x1, double& y1, double& x2, double& y2, double loX, double loY, double hiX,
+                 double hiY) {
     const double dx = x2 - x1, dy = y2 - y1;
     double t0 = 0, t1 = 1;
     if (!clipInterval(x1, y1, dx, dy, loX, loY, hiX, hiY, t0, t1)) return false;
-    const double nx1 = x1 + t0 * dx, ny1 = y1 + t0 * dy, nx2 = x1 + t1 * dx, ny2 = y1 + t1 * dy;
+    // An end inside the box stays exactly where it was.
+    const double nx1 = t0 > 0 ? x1 + t0 * dx : x1, ny1 = t0 > 0 ? y1 + t0 * dy : y1;
+    const double nx2 = t1 < 1 ? x1 + t1 * dx : x2, ny2 = t1 < 1 ? y1 + t1 * dy : y2;
     x1 = nx1;
     y1 = ny1;
     x2 = nx2;

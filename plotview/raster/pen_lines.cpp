@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/segment_clip.h"
 #include "plotview/interp/interpreter.h"
 
 namespace garvine {
@@ -32,62 +33,14 @@ const LineTypeEntry kDefaultLt[17] = {
 
 constexpr double kMaxPatternPixels = 1e6;
 
-int clipCode(double x, double y, double xmin, double xmax, double ymin, double ymax) {
-    int c = 0;
-    if (x < xmin) c |= 8;
-    if (y > ymax) c |= 4;
-    if (x > xmax) c |= 2;
-    if (y < ymin) c |= 1;
-    return c;
-}
-
-bool clipEndpoint(double& x, double& y, double x1, double y1, double x2, double y2, double xmin,
-                  double xmax, double ymin, double ymax) {
-    for (int pass = 0; pass < 3; ++pass) {
-        int c = clipCode(x, y, xmin, xmax, ymin, ymax);
-        if (x1 == x2) {
-            if (c & 4)
-                y = ymax;
-            else if (c & 1)
-                y = ymin;
-            else
-                return !(c & 8) && !(c & 2);
-        } else if (y1 == y2) {
-            if (c & 8)
-                x = xmin;
-            else if (c & 2)
-                x = xmax;
-            else
-                return !(c & 4) && !(c & 1);
-        } else if (c & 8) {
-            y = y1 + (xmin - x1) * (y2 - y1) / (x2 - x1), x = xmin;
-        } else if (c & 4) {
-            x = x1 + (ymax - y1) * (x2 - x1) / (y2 - y1), y = ymax;
-        } else if (c & 2) {
-            y = y1 + (xmax - x1) * (y2 - y1) / (x2 - x1), x = xmax;
-        } else if (c & 1) {
-            x = x1 + (ymin - y1) * (x2 - x1) / (y2 - y1), y = ymin;
-        } else {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int Interpreter::clipLine(double& x1, double& y1, double& x2, double& y2, double wx1, double wy1,
                           double wx2, double wy2) {
-    double xmin = std::min(wx1, wx2), xmax = std::max(wx1, wx2);
-    double ymin = std::min(wy1, wy2), ymax = std::max(wy1, wy2);
-    if ((x1 < xmin && x2 < xmin) || (x1 > xmax && x2 > xmax) || (y1 < ymin && y2 < ymin) ||
-        (y1 > ymax && y2 > ymax))
-        return 0;
-    double ax = x1, ay = y1, bx = x2, by = y2;
-    if (!clipEndpoint(ax, ay, x1, y1, x2, y2, xmin, xmax, ymin, ymax)) return 0;
-    if (!clipEndpoint(bx, by, x1, y1, x2, y2, xmin, xmax, ymin, ymax)) return 0;
-    x1 = ax, y1 = ay, x2 = bx, y2 = by;
-    return 1;
+    return vb::clipSegment(x1, y1, x2, y2, std::min(wx1, wx2), std::min(wy1, wy2),
+                           std::max(wx1, wx2), std::max(wy1, wy2))
+               ? 1
+               : 0;
 }
 
 void Interpreter::setDeviceScale() {
