@@ -10,11 +10,92 @@
 #include <map>
 #include <tuple>
 
-#include "core/wall_openings.h"
-#include "elevation/elevation_view.h"
-#include "elevation/face_pass.h"
-
 namespace elevref {
+
+OnFace onFace(int face, double x, double y) {
+    switch (face) {
+        case 1:
+            return {x, 11000 - y};
+        case 2:
+            return {y, x + 4500};
+        case 3:
+            return {11200 - x, y + 4000};
+        case 4:
+            return {7500 - y, 16000 - x};
+        default:
+            return {x, y};
+    }
+}
+
+void splitWallsAtOpenings(brak::AppState& s) {
+    // What takes a wall's stretch where it lies on the wall's line: the openings (sliding doors,
+    // doors, single sliding doors, fixes, shutters, folding doors), hanging walls and waist walls.
+    auto takes = [](int code) {
+        return code == 2 || (code >= 4 && code <= 8) || code == 11 || code == 18;
+    };
+    for (int f = 1; f <= brak::kFloors; ++f) {
+        // The floor as stored: the walls are cut against it, not against pieces cut before.
+        const int count = s.PlanElemNext(1, f) - 1;
+        std::vector<std::array<brak::Integer, 9>> stored(size_t(std::max(count, 0)));
+        for (int e = 1; e <= count; ++e)
+            for (int i = 1; i <= 9; ++i) stored[size_t(e - 1)][size_t(i - 1)] = s.PlanElem(i, f, e);
+        for (int e = 1; e <= count; ++e) {
+            const std::array<brak::Integer, 9>& fields = stored[size_t(e - 1)];
+            const int full = fields[4];
+            if (full % 100 != 1 || full / 100 % 10 == 3) continue;
+            const double ax = fields[0], ay = fields[1], bx = fields[2], by = fields[3];
+            const double len = std::hypot(bx - ax, by - ay);
+            if (len < 1) continue;
+            const double ux = (bx - ax) / len, uy = (by - ay) / len;
+            // The stretches along the wall (0 … len) that other elements lying on its line take.
+            std::vector<std::pair<double, double>> taken;
+            for (int k = 1; k <= count; ++k) {
+                const std::array<brak::Integer, 9>& o = stored[size_t(k - 1)];
+                const int other = o[4];
+                if (k == e || other <= 0 || other / 100 % 10 == 3) continue;
+                // A wall stored before it on the same line is the same wall there.
+                if (!takes(other % 100) && !(other % 100 == 1 && k < e)) continue;
+                const double px = o[0], py = o[1], qx = o[2], qy = o[3];
+                auto off = [&](double x, double y) {
+                    return std::abs((x - ax) * uy - (y - ay) * ux);
+                };
+                if (off(px, py) > 2 || off(qx, qy) > 2) continue;
+                double t0 = (px - ax) * ux + (py - ay) * uy, t1 = (qx - ax) * ux + (qy - ay) * uy;
+                if (t0 > t1) std::swap(t0, t1);
+                t0 = std::max(t0, 0.0), t1 = std::min(t1, len);
+                if (t1 - t0 >= 1) taken.push_back({t0, t1});
+            }
+            if (taken.empty()) continue;
+            std::sort(taken.begin(), taken.end());
+            std::vector<std::pair<double, double>> pieces;
+            double from = 0;
+            for (const auto& [t0, t1] : taken) {
+                if (t0 - from >= 1) pieces.push_back({from, t0});
+                from = std::max(from, t1);
+            }
+            if (len - from >= 1) pieces.push_back({from, len});
+            // The first piece stays in the wall's entry; the others are new walls of the floor.
+            auto put = [&](int at, const std::pair<double, double>& p) {
+                for (int i = 1; i <= 9; ++i) s.PlanElem(i, f, at) = fields[size_t(i - 1)];
+                s.PlanElem(1, f, at) = brak::Integer(std::lround(ax + ux * p.first));
+                s.PlanElem(2, f, at) = brak::Integer(std::lround(ay + uy * p.first));
+                s.PlanElem(3, f, at) = brak::Integer(std::lround(ax + ux * p.second));
+                s.PlanElem(4, f, at) = brak::Integer(std::lround(ay + uy * p.second));
+            };
+            if (pieces.empty()) {
+                s.PlanElem(5, f, e) = 0;
+                continue;
+            }
+            put(e, pieces[0]);
+            for (size_t k = 1; k < pieces.size(); ++k) {
+                const int at = s.PlanElemNext(1, f);
+                if (!s.PlanElem.inBounds(9, f, at)) break;
+                put(at, pieces[k]);
+                s.PlanElemNext(1, f) = brak::Integer(at + 1);
+            }
+        }
+    }
+}
 
 namespace {
 
@@ -34,6 +115,8 @@ constexpr double kWellBehind = 1000;
 constexpr double kWaistRise = 528, kWaistBelow = 200;
 // The room kinds of a porch and a veranda (ベランダ).
 constexpr int kPorchRoom = 6, kVerandaRoom = 18;
+// A roof farther than this from a floor's eave, in height units, is no top of its columns.
+constexpr double kColumnReach = 1200;
 // A point is hidden by a surface more than this much nearer.
 constexpr double kNearer = 25;
 
@@ -127,8 +210,8 @@ struct Builder {
     double zOf(double mm) const { return kGround - mm / module() * 960; }
 
     P3 project(const Plan3& p) const {
-        const auto [fx, d] = brak::elev::faceFrame(face, p.x, p.y);
-        return {fx, p.z, d};
+        const OnFace at = onFace(face, p.x, p.y);
+        return {at.x, p.z, at.d};
     }
     void add(const std::vector<Plan3>& poly, bool roof, bool edges = true) {
         Plane pl = planeOf(poly);
@@ -524,6 +607,24 @@ struct Builder {
         return any ? heights(any) : std::pair<int, int>{1800, 900};
     }
 
+    // The lowest roof over any part of a column's section within reach of the eave, or the
+    // eave where none lies over it. The section is sampled across, 5 units in from its sides.
+    double roofOverSection(double cx, double cy, double hx, double hy, double eave) const {
+        constexpr int kSamples = 13;
+        double under = -kFar;
+        for (size_t r = 0; r < roofs.size(); ++r)
+            for (int i = 0; i < kSamples; ++i)
+                for (int j = 0; j < kSamples; ++j) {
+                    const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
+                    const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
+                    double z;
+                    if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
+                        std::abs(z - eave) <= kColumnReach)
+                        under = std::max(under, z);
+                }
+        return under > -kFar ? under : eave;
+    }
+
     // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps (a round
     // one as the square around it). Inside
     // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
@@ -564,27 +665,33 @@ struct Builder {
         } else if (f < floors && onAWall(f + 1, cx, cy, true)) {
             top = eave + kWaistBelow;
         } else {
-            // A free column carries the roof of its floor over it, up to where it first meets
-            // the roof's underside over its section; one with no roof over it carries the beam
-            // at the eave. The section is sampled across, not at its corners only: a column
-            // standing out past the eave line meets the roof at the eave, where the line crosses
-            // it, and rises no higher than that in front of the fascia.
-            double under = -1;
-            constexpr int kSamples = 13;
-            for (size_t r = 0; r < roofs.size(); ++r) {
-                if (roofFloors[r] != f) continue;
-                // A point on the roof's outline touches its eave from outside: 5 units in.
-                for (int i = 0; i < kSamples; ++i)
-                    for (int j = 0; j < kSamples; ++j) {
-                        const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
-                        const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
-                        double z;
-                        if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
-                            z > eave - 5)
-                            under = std::max(under, z);
-                    }
+            // A free column's edges rise to the roof over them, the one nearest the floor's eave
+            // where several lie over an edge (an upper floor's roof farther than a storey or so
+            // from it is none of its own), or to the eave with no roof over them; its face
+            // reaches up to the lower of the two. A plain column's edges stand on its middle
+            // line, a sized column's on its near face.
+            const bool acrossX = face == 1 || face == 3;
+            const double toViewer = face == 1 || face == 4 ? 1 : -1;
+            const double nearX = cx + (sized && !acrossX ? toViewer * hx : 0);
+            const double nearY = cy + (sized && acrossX ? toViewer * hy : 0);
+            top = -kFar;
+            for (double side : {-1.0, 1.0}) {
+                const double px = nearX + (acrossX ? side * hx : 0);
+                const double py = nearY + (acrossX ? 0 : side * hy);
+                double edgeTop = eave, best = kFar;
+                for (size_t r = 0; r < roofs.size(); ++r) {
+                    double z;
+                    if (!insidePlan(roofs[r], px, py) || !heightAt(roofPlanes[r], px, py, z))
+                        continue;
+                    if (std::abs(z - eave) < best) best = std::abs(z - eave), edgeTop = z;
+                }
+                // An edge standing out past the roof's edge, its column reaching in under the
+                // roof, ends where the roof's edge crosses the column: the column carries the
+                // roof there and rises no higher in front of its fascia.
+                if (best == kFar) edgeTop = roofOverSection(cx, cy, hx, hy, eave);
+                if (std::abs(edgeTop - eave) > kColumnReach) edgeTop = eave;
+                top = std::max(top, edgeTop);
             }
-            if (under > eave) top = under;
         }
         wall(f, cx - hx, cy - hy, cx + hx, cy - hy, from, top, Rise::Eave, true);
         wall(f, cx + hx, cy - hy, cx + hx, cy + hy, from, top, Rise::Eave, true);
@@ -715,9 +822,9 @@ bool withinSurface(const Surface& s, const P3& p, double margin) {
 }
 
 Scene buildScene(const brak::AppState& set, int face) {
-    // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
+    // The house's solids stand on the walls as built: a wall stops at the openings on it.
     brak::AppState drawn = set;
-    brak::layWallsAsDrawn(drawn);
+    splitWallsAtOpenings(drawn);
     Builder b{drawn, face, {}, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
@@ -961,22 +1068,23 @@ DepthImage render(const Scene& scene, double step) {
     return im;
 }
 
-std::vector<Drawn> faceSegments(const brak::AppState& w, int face, const brak::FaceLines* lines) {
+std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
+    // The element kinds of a face: lines (solid, dotted, dash-dot, coloured) and boxes; the
+    // tile pattern, texts, numbers, circles and arcs are no segments.
+    constexpr int kBox = 6;
+    auto isLine = [](int kind) { return (kind >= 1 && kind <= 5) || (kind >= 8 && kind <= 10); };
     std::vector<Drawn> out;
-    const std::vector<brak::FaceLine>* what = lines ? &(*lines)[size_t(face - 1)] : nullptr;
     for (int e = 1; e <= w.DrawElemNext(face) - 1; ++e) {
         const int kind = w.DrawElem(face, 5, e);
         const double x1 = w.DrawElem(face, 1, e), z1 = w.DrawElem(face, 2, e);
         const double x2 = w.DrawElem(face, 3, e), z2 = w.DrawElem(face, 4, e);
-        if (kind == brak::kRituBox) {
-            out.push_back({x1, z1, x2, z1, kind});
-            out.push_back({x2, z1, x2, z2, kind});
-            out.push_back({x2, z2, x1, z2, kind});
-            out.push_back({x1, z2, x1, z1, kind});
-        } else if ((kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 10) {
-            const brak::FaceLine line =
-                what && size_t(e) <= what->size() ? (*what)[size_t(e - 1)] : brak::FaceLine::Other;
-            out.push_back({x1, z1, x2, z2, kind, line});
+        if (kind == kBox) {
+            out.push_back({x1, z1, x2, z1});
+            out.push_back({x2, z1, x2, z2});
+            out.push_back({x2, z2, x1, z2});
+            out.push_back({x1, z2, x1, z1});
+        } else if (isLine(kind)) {
+            out.push_back({x1, z1, x2, z2});
         }
     }
     return out;
@@ -1034,27 +1142,14 @@ bool insideFaceBy(const Surface& s, double x, double z, double margin) {
     return true;
 }
 
-// Whether a point lies within `r` of an edge of the reference: a line there may be that edge
-// drawn a little off it, and is no tile line.
-bool nearAnEdge(const Scene& scene, double x, double z, double r) {
-    for (const Edge& e : scene.edges) {
-        const double dx = e.b.x - e.a.x, dz = e.b.z - e.a.z, l2 = dx * dx + dz * dz;
-        const double u =
-            l2 > 0 ? std::clamp(((x - e.a.x) * dx + (z - e.a.z) * dz) / l2, 0.0, 1.0) : 0;
-        if (std::hypot(x - e.a.x - u * dx, z - e.a.z - u * dz) < r) return true;
-    }
-    return false;
-}
-
-// Lines of the ground: the longest horizontal solid lines; the first of them lies on the ground.
+// Lines of the ground: the longest level lines; the first of them lies on the ground.
 bool groundLine(const std::vector<Drawn>& drawn, double& x1, double& x2, double& z) {
     double best = 0;
     for (const Drawn& d : drawn)
-        if (d.kind == 1 && d.z1 == d.z2) best = std::max(best, std::abs(d.x2 - d.x1));
+        if (d.z1 == d.z2) best = std::max(best, std::abs(d.x2 - d.x1));
     bool found = false;
     for (const Drawn& d : drawn)
-        if (d.kind == 1 && d.z1 == d.z2 && std::abs(d.x2 - d.x1) >= best - 1 &&
-            (!found || d.z1 < z)) {
+        if (d.z1 == d.z2 && std::abs(d.x2 - d.x1) >= best - 1 && (!found || d.z1 < z)) {
             z = d.z1, x1 = std::min(d.x1, d.x2), x2 = std::max(d.x1, d.x2), found = true;
         }
     return found && best > 0;
@@ -1130,30 +1225,18 @@ std::vector<char> outlineReach(const DepthImage& im, const std::vector<char>& ou
     return reach;
 }
 
-// The stretches longer than `longerMm` of paper of the drawn wall edges, eaves, verges, ridges
-// and hips, and the wall-side lines on a wall, that no outline of the reference runs along: such
+// The stretches longer than `longerMm` of paper of the drawn lines that show an edge of the model
+// and nothing else (`edgeOnly`, by drawn line) that no outline of the reference runs along: such
 // a line shows an edge the house does not have there (inside a surface of one plane, or through
 // one that hides it).
-std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
-                                 const std::vector<char>& outline, const std::vector<Drawn>& drawn,
-                                 double sx, double sz, int radius, double unitsPerMm,
-                                 double longerMm) {
+// `reach` holds the outline's bits spread over the reach of a drawn line (outlineReach).
+std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& reach,
+                                 const std::vector<Drawn>& drawn, const std::vector<char>& edgeOnly,
+                                 double sx, double sz, double unitsPerMm, double longerMm) {
     std::vector<Difference> out;
-    std::vector<char> reach;
-    // A wall-side line is where a roof meets a wall: held to an outline only where it lies on a
-    // wall seen face-on, as a roof running on into the house draws it.
-    auto onAWall = [&](double x, double z) {
-        const int i = int((x - im.x0) / im.step), j = int((z - im.z0) / im.step);
-        if (!im.inside(i, j)) return false;
-        const int seen = im.plane[size_t(im.index(i, j))];
-        for (const Surface& w : scene.surfaces)
-            if (w.plane == seen && !w.roof && insideFaceBy(w, x, z, 2 * im.step)) return true;
-        return false;
-    };
-    for (const Drawn& dr : drawn) {
-        const bool wallSide = dr.line == brak::FaceLine::WallSide;
-        if (!brak::showsAnEdge(dr.line) && !wallSide) continue;
-        if (reach.empty()) reach = outlineReach(im, outline, radius);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!edgeOnly[n]) continue;
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         const double len = std::hypot(bx - ax, bz - az);
         if (len < 1) continue;
@@ -1169,8 +1252,7 @@ std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
         for (double t = 0; t <= len; t += im.step / 2) {
             const int i = int((ax + ux * t - im.x0) / im.step);
             const int j = int((az + uz * t - im.z0) / im.step);
-            const bool on = (im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0) ||
-                            (wallSide && !onAWall(ax + ux * t, az + uz * t));
+            const bool on = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
             if (on) {
                 closeRun();
             } else {
@@ -1189,7 +1271,8 @@ std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
 // face is registered exactly in height and to a step across, so only level edges are held to
 // a line on them. An edge inside another roof face of its plane is no edge there.
 std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& im,
-                                         const std::vector<Drawn>& drawn, double sx, double sz,
+                                         const std::vector<Drawn>& drawn,
+                                         const std::vector<Judged>& judged, double sx, double sz,
                                          double unitsPerMm, double longerMm) {
     constexpr double kOnIt = 6;  // a drawn line this near the edge lies on it
     constexpr double kIn = 3;    // a point this far inside a surface's outline lies in it
@@ -1202,9 +1285,10 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
         const int ownPlane = e.surface >= 0 ? scene.surfaces[size_t(e.surface)].plane : -1;
         // The drawn lines that run along the edge.
         std::vector<const Drawn*> along;
-        for (const Drawn& d : drawn) {
-            if (d.line == brak::FaceLine::TileLine || d.line == brak::FaceLine::Opening ||
-                d.line == brak::FaceLine::Ground || d.kind == brak::kRituWindowLine)
+        for (size_t n = 0; n < drawn.size(); ++n) {
+            const Drawn& d = drawn[n];
+            if (judged[n] == Judged::RoofFace || judged[n] == Judged::OpeningBox ||
+                judged[n] == Judged::Ground)
                 continue;
             const double dl = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
             if (dl < 1 || std::abs(((d.x2 - d.x1) * uz - (d.z2 - d.z1) * ux) / dl) > 0.05) continue;
@@ -1310,15 +1394,19 @@ struct Ornaments {
     }
 };
 
+// `stack` and `mark` tell the drawn lines that lie in a ridge's or hip's band of tiles and the
+// strokes round an end of one.
 Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<Drawn>& drawn,
-                    double sx, double sz) {
+                    const std::vector<char>& stack, const std::vector<char>& mark, double sx,
+                    double sz) {
     Ornaments o(im);
     constexpr double kIn = 3;
     // The tiles' face stands half the stack's width, 100 mm, nearer than the edge they ride.
     const double half = 100.0 / scene.moduleMm * 960;
     // Stacks: a tile line running along a ridge or hip seen across, within its stack's band.
-    for (const Drawn& dr : drawn) {
-        if (dr.line != brak::FaceLine::RidgeTiles) continue;
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!stack[n]) continue;
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         if (std::abs(bx - ax) < 20) continue;  // a stack's end face
         // The nearest of the ridges and hips it rides: the ends of a hipped roof project onto
@@ -1355,8 +1443,9 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
     // Marks: the strokes round one end of a roof edge, the hull of their ends.
     std::map<std::pair<long, long>, std::pair<std::vector<std::pair<double, double>>, double>>
         marks;
-    for (const Drawn& dr : drawn) {
-        if (dr.line != brak::FaceLine::Mark) continue;
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!mark[n]) continue;
         const double mx = (dr.x1 + dr.x2) / 2 - sx, mz = (dr.z1 + dr.z2) / 2 - sz;
         const P3* end = nullptr;
         double best = 220;
@@ -1412,6 +1501,20 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
             }
     }
     return o;
+}
+
+// Whether a point lies in the band `reach` wide along a roof edge, over it (ridge tiles) or
+// under it (boards), a little past its ends.
+bool inBand(const Edge& e, double px, double pz, double reach, bool over) {
+    const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+    const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
+    const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
+    const double across = (px - e.a.x) * ez - (pz - e.a.z) * ex;
+    // Over the edge is toward smaller z.
+    const double side = (e.b.x >= e.a.x ? 1 : -1) * across;
+    if (u < -60 || u > el + 60 || std::abs(across) > reach) return false;
+    // A board hangs under its edge, a stack of tiles stands on its ridge.
+    return over ? side >= -45 : side <= 45;
 }
 
 // The level roof edge (no ridge) a line of ridge tiles from a to b lies over, within the stack's
@@ -1560,53 +1663,56 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             bestOn = on, c.shiftX = coarse + dx;
     }
 
-    // Each drawn line with the part of the model it draws, and where it lies behind a nearer
-    // surface, ridge tiles or an end mark.
-    const Ornaments stacks = ornaments(scene, im, drawn, c.shiftX, c.shiftZ);
-    const double eps = kNearer;
+    // What of the model each drawn line may draw, from its place alone: the edges it lies on,
+    // the base line, an opening's box, the bands of boards under a roof's edges and of ridge
+    // tiles over its ridges and hips, the ends of ridges and hips where marks stand, and the
+    // tile lines of the roof plan on the faces whose upper side is seen.
+    struct Fit {
+        double ax, az, bx, bz, len, ux, uz;
+        std::vector<const Edge*> on, base, tiles, boards;
+        std::vector<const OpeningBox*> boxes;
+        std::vector<const P3*> markEnds;
+        std::vector<int> tilePlanes;  // the planes of the roof faces whose tile line it lies on
+        bool leanToTop = false;       // ridge tiles over a lean-to's top that ends free
+        bool crease = false;          // on the outline where two surfaces meet
+        bool ground = false;
+    };
+    std::vector<Fit> fits(drawn.size());
     c.judged.assign(drawn.size(), Judged::Unplaced);
-    // Strokes of marks standing near the end of a ridge or hip where it has no end: seen end-on
-    // from where it dies into another roof, or where it runs on into the house.
-    std::vector<Difference> markOff;
+    auto alongEdge = [](const P3& a, const P3& b, double px, double pz, double& u, double& across) {
+        const double el = std::hypot(b.x - a.x, b.z - a.z);
+        const double ex = (b.x - a.x) / el, ez = (b.z - a.z) / el;
+        u = (px - a.x) * ex + (pz - a.z) * ez;
+        across = (px - a.x) * ez - (pz - a.z) * ex;
+        return el;
+    };
     for (size_t n = 0; n < drawn.size(); ++n) {
         const Drawn& dr = drawn[n];
-        const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
-        const double bx = dr.x2 - c.shiftX, bz = dr.z2 - c.shiftZ;
-        const double len = std::hypot(bx - ax, bz - az);
-        if (len < 1) continue;
-        const double ux = (bx - ax) / len, uz = (bz - az) / len;
-        if (dr.line == brak::FaceLine::Ground) {
-            // The ground line and its rows under it.
-            if (std::min(az, bz) >= kGround - 5 && std::max(az, bz) <= kGround + 75) {
-                c.judged[n] = Judged::Ground;
-                ++c.compared;
-            }
+        Fit& f = fits[n];
+        f.ax = dr.x1 - c.shiftX, f.az = dr.z1 - c.shiftZ;
+        f.bx = dr.x2 - c.shiftX, f.bz = dr.z2 - c.shiftZ;
+        f.len = std::hypot(f.bx - f.ax, f.bz - f.az);
+        if (f.len < 1) continue;
+        f.ux = (f.bx - f.ax) / f.len, f.uz = (f.bz - f.az) / f.len;
+        const double ax = f.ax, az = f.az, bx = f.bx, bz = f.bz, len = f.len;
+        const double ux = f.ux, uz = f.uz;
+        // The ground line and its rows under it.
+        if (std::abs(bz - az) < 0.5 && std::min(az, bz) >= kGround - 5 &&
+            std::max(az, bz) <= kGround + 75) {
+            f.ground = true;
             continue;
         }
-        const bool openingLine =
-            dr.line == brak::FaceLine::Opening || dr.kind == brak::kRituWindowLine;
-        // The ridge tiles and marks hide the walls and what lies on them; a roof's own lines
-        // meet them.
-        const bool behindOrnaments = openingLine || dr.line == brak::FaceLine::WallEdge ||
-                                     dr.line == brak::FaceLine::WallLine ||
-                                     dr.line == brak::FaceLine::Base;
-        // The reference edges this line lies on: the solids' edges, or for a base line the top
-        // of the foundation.
-        std::vector<const Edge*> on;
-        static const std::vector<Edge> kNone;
-        const bool base = dr.line == brak::FaceLine::Base;
-        const std::vector<Edge>& edges = openingLine ? kNone : base ? scene.baseLines : scene.edges;
-        for (const Edge& e : edges) {
+        // The edges it lies on: walls are drawn at their faces, half a wall off the line they
+        // stand on; the boards of a roof's edge hang under it up to kBoardDrop, and the ridge
+        // tiles of a ridge or hip are stacked on it up to kStackRise above it.
+        auto lying = [&](const Edge& e, bool base) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
-            if (el < 1) continue;
+            if (el < 1) return false;
             const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
-            if (std::abs(ux * ez - uz * ex) > 0.05) continue;
+            if (std::abs(ux * ez - uz * ex) > 0.05) return false;
             auto dist = [&](double px, double pz) {
                 return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             };
-            // Walls are drawn at their faces, half a wall off the line they stand on; the boards
-            // of a roof's edge hang under it up to kBoardDrop, and the ridge tiles of a ridge or
-            // hip are stacked on it up to kStackRise above it.
             auto onTheRoofEdge = [&](double px, double pz) {
                 if (!e.roof || std::abs(ex) < 0.3) return false;
                 const double rise = e.a.z + (px - e.a.x) * ez / ex - pz;
@@ -1614,44 +1720,135 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             };
             if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
                 !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
-                continue;
+                return false;
             // The edge must carry the line over half its length or more, or lie on the line
             // over half its own (a piece of a wall's top between openings): a tile line that
-            // passes the end of a wall is not that wall's edge.
+            // passes the end of a wall is not that wall's edge. A base line runs on over the
+            // walls of a side in one piece.
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
             const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
             const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
-            // A base line runs on over the walls of a side in one piece.
-            if (overlap < (base ? 1 : 0.5 * std::min(len, el))) continue;
-            on.push_back(&e);
-        }
-        // Boards, ridge tiles and marks lie in a band along a roof's edges: the boards under
-        // an edge, the tiles of a ridge or hip over it, the marks around its ends.
-        const bool board = dr.line == brak::FaceLine::Board;
-        const bool tiles = dr.line == brak::FaceLine::RidgeTiles;
-        const bool mark = dr.line == brak::FaceLine::Mark;
-        std::vector<const Edge*> band, behind;
-        if (on.empty() && (board || tiles || mark))
-            for (const Edge& e : scene.edges)
-                if (e.roof && (!tiles || e.ridge) && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1)
-                    (e.behindVerge && (tiles || mark) ? behind : band).push_back(&e);
-        bool nearAnEnd = false;  // a mark near an end of a ridge or hip, whether it stands there
-        auto inBand = [&](const Edge& e, double px, double pz, double& d) {
-            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
-            const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
-            const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
-            const double across = std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
-            d = e.a.d + (e.b.d - e.a.d) * std::clamp(u / el, 0.0, 1.0);
-            if (mark) {
-                const double da = std::hypot(px - e.a.x, pz - e.a.z);
-                const double db = std::hypot(px - e.b.x, pz - e.b.z);
-                if (std::min(da, db) <= 220) nearAnEnd = true;
-                return (e.endA && da <= 220) || (e.endB && db <= 220);
-            }
-            const double reach = board ? kBoardDrop + 15 : kStackRise + 15;
-            return u >= -60 && u <= el + 60 && across <= reach;
+            return overlap >= (base ? 1 : 0.5 * std::min(len, el));
         };
-        bool onAnEdge = false, onARoof = false, inABox = false, inABand = false;
+        for (const Edge& e : scene.edges)
+            if (lying(e, false)) f.on.push_back(&e);
+        for (const Edge& e : scene.baseLines)
+            if (lying(e, true)) f.base.push_back(&e);
+        // An opening's lines lie in its box on its wall.
+        auto inBox = [](const OpeningBox& b, double px, double pz) {
+            return px >= b.a.x - b.reach && px <= b.b.x + b.reach && pz >= b.top - 5 &&
+                   pz <= b.a.z + 5;
+        };
+        for (const OpeningBox& b : scene.openings)
+            if (inBox(b, ax, az) && inBox(b, bx, bz)) f.boxes.push_back(&b);
+        // The bands along the roof's edges: boards under every edge, ridge tiles over the
+        // ridges and hips that are not behind a verge seen edge-on.
+        // A band takes a line that runs along its edge (a stack's or a board's end, short,
+        // may stand across it), each of its points within the band of one of the edges.
+        auto parallel = [&](const Edge& e, double shortest) {
+            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+            return len < shortest ||
+                   std::abs(ux * (e.b.z - e.a.z) / el - uz * (e.b.x - e.a.x) / el) <= 0.05;
+        };
+        auto band = [&](auto&& takes, double reach, bool over, double shortest) {
+            std::vector<const Edge*> out;
+            for (const Edge& e : scene.edges)
+                if (e.roof && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1 && takes(e) &&
+                    parallel(e, shortest) &&
+                    (inBand(e, ax, az, reach, over) || inBand(e, bx, bz, reach, over)))
+                    out.push_back(&e);
+            for (double t = 0; t <= len && !out.empty(); t += im.step) {
+                const double px = ax + ux * t, pz = az + uz * t;
+                if (std::none_of(out.begin(), out.end(),
+                                 [&](const Edge* e) { return inBand(*e, px, pz, reach, over); }))
+                    out.clear();
+            }
+            return out;
+        };
+        f.tiles = band([](const Edge& e) { return e.ridge && !e.behindVerge; }, kStackRise + 15,
+                       true, 40);
+        f.boards = band([](const Edge&) { return true; }, kBoardDrop + 15, false, 100);
+        // A ridge-end or hip-end mark's strokes stand round an end of it.
+        for (const Edge& e : scene.edges)
+            if (e.roof)
+                for (const auto& [end, has] : {std::pair{&e.a, e.endA}, std::pair{&e.b, e.endB}})
+                    if (has && std::hypot(ax - end->x, az - end->z) <= 220 &&
+                        std::hypot(bx - end->x, bz - end->z) <= 220)
+                        f.markEnds.push_back(end);
+        // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
+        // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
+        if (f.tiles.empty() && f.on.empty())
+            if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz))
+                f.leanToTop = !againstAWall(scene, *top, (ax + bx) / 2);
+        // A tile line of the roof plan: the drawn line runs on it, down the roof's slope.
+        for (const Scene::TileLine& tl : scene.tileLines) {
+            double u0, a0, u1, a1;
+            const double tlen = std::hypot(tl.b.x - tl.a.x, tl.b.z - tl.a.z);
+            if (tlen < 1) continue;
+            alongEdge(tl.a, tl.b, ax, az, u0, a0);
+            alongEdge(tl.a, tl.b, bx, bz, u1, a1);
+            if (std::abs(a0) <= 6 && std::abs(a1) <= 6 && std::min(u0, u1) >= -6 &&
+                std::max(u0, u1) <= tlen + 6)
+                f.tilePlanes.push_back(tl.plane);
+        }
+        if (!f.on.empty())
+            c.judged[n] = Judged::Edge;
+        else if (!f.base.empty())
+            c.judged[n] = Judged::BaseLine;
+        else if (!f.boxes.empty())
+            c.judged[n] = Judged::OpeningBox;
+        else if (!f.tiles.empty() || f.leanToTop)
+            c.judged[n] = Judged::RidgeTiles;
+        else if (!f.boards.empty())
+            c.judged[n] = Judged::Board;
+        else if (!f.tilePlanes.empty())
+            c.judged[n] = Judged::RoofFace;
+        else if (!f.markEnds.empty())
+            c.judged[n] = Judged::Mark;
+    }
+    // A line on nothing else that runs along the outline as seen all its length shows where two
+    // surfaces meet (a roof running into a wall above it): an edge of the model as seen.
+    const int radius = reachPixels(im, mm);
+    const std::vector<char> reach = outlineReach(im, outline, radius);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        Fit& f = fits[n];
+        if (f.ground) c.judged[n] = Judged::Ground;
+        if (c.judged[n] != Judged::Unplaced || f.len < 1) continue;
+        const char bits = lineBits(drawn[n]);
+        bool along = true;
+        for (double t = 0; t <= f.len && along; t += im.step / 2) {
+            const int i = int((f.ax + f.ux * t - im.x0) / im.step);
+            const int j = int((f.az + f.uz * t - im.z0) / im.step);
+            along = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
+        }
+        if (along) c.judged[n] = Judged::Edge, f.crease = true;
+    }
+
+    // Where each drawn line lies behind a nearer surface, ridge tiles or an end mark: behind
+    // every part of the model it may draw. The ridge tiles and marks hide the walls and what
+    // lies on them; a roof's own lines meet them.
+    std::vector<char> stack(drawn.size()), mark(drawn.size());
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        stack[n] = !fits[n].tiles.empty();
+        // A mark's strokes stand free of the edges, tile lines and openings round the end.
+        mark[n] = !fits[n].markEnds.empty() && fits[n].on.empty() && fits[n].boxes.empty() &&
+                  fits[n].tilePlanes.empty();
+    }
+    const Ornaments stacks = ornaments(scene, im, drawn, stack, mark, c.shiftX, c.shiftZ);
+    const double eps = kNearer;
+    std::vector<char> edgeOnly(drawn.size(), 0);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Fit& f = fits[n];
+        if (c.judged[n] == Judged::Unplaced) {
+            if (f.len >= faultMm * mm) c.extra.push_back({f.ax, f.az, f.bx, f.bz, f.len / mm});
+            continue;
+        }
+        ++c.compared;
+        if (f.ground) continue;
+        edgeOnly[n] = !f.on.empty() && f.base.empty() && f.boxes.empty() && f.tiles.empty() &&
+                      !f.leanToTop && f.boards.empty() && f.markEnds.empty() &&
+                      f.tilePlanes.empty();
+        const double ax = f.ax, az = f.az, ux = f.ux, uz = f.uz;
         double runStart = -1, runEnd = -1;
         // A stack of ridge tiles stands about 2 mm high on paper: a line seen through it for
         // more than 0.8 mm shows.
@@ -1664,106 +1861,62 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             runStart = -1;
             runInTiles = false;
         };
-        for (double t = 0; t <= len; t += im.step) {
+        for (double t = 0; t <= f.len; t += im.step) {
             const double px = ax + ux * t, pz = az + uz * t;
             const float solids = farthestAround(im, px, pz, 2);
-            const float tiles = behindOrnaments ? stacks.around(px, pz) : kFar;
-            const float far = std::min(solids, tiles);
+            const float tiles = stacks.around(px, pz);
+            const float walls = std::min(solids, tiles);
             int covering = 0, hidden = 0;
-            if (openingLine) {
-                // A line of an opening lies in the opening's wall, inside its box.
-                for (const OpeningBox& b : scene.openings) {
-                    if (px < b.a.x - b.reach || px > b.b.x + b.reach || pz < b.top - 5 ||
-                        pz > b.a.z + 5)
-                        continue;
-                    const double u = std::clamp((px - b.a.x) / (b.b.x - b.a.x), 0.0, 1.0);
-                    ++covering;
-                    if (b.a.d + (b.b.d - b.a.d) * u > far + eps) ++hidden;
+            bool hiddenByTiles = false;
+            auto look = [&](double d, bool wallLike) {
+                ++covering;
+                const float far = wallLike ? walls : solids;
+                if (d > far + eps) {
+                    ++hidden;
+                    hiddenByTiles = hiddenByTiles || (wallLike && tiles < solids);
                 }
-                inABox = inABox || covering > 0;
+            };
+            for (const OpeningBox* b : f.boxes) {
+                const double u = std::clamp((px - b->a.x) / (b->b.x - b->a.x), 0.0, 1.0);
+                look(b->a.d + (b->b.d - b->a.d) * u, true);
             }
-            for (const Edge* e : band) {
+            auto onSpan = [&](const Edge& e, bool wallLike, bool clampIt) {
+                const double el2 =
+                    (e.b.x - e.a.x) * (e.b.x - e.a.x) + (e.b.z - e.a.z) * (e.b.z - e.a.z);
+                double u = ((px - e.a.x) * (e.b.x - e.a.x) + (pz - e.a.z) * (e.b.z - e.a.z)) / el2;
+                if (!clampIt && (u < 0 || u > 1)) return;
+                u = std::clamp(u, 0.0, 1.0);
+                look(e.a.d + (e.b.d - e.a.d) * u, wallLike);
+            };
+            for (const Edge* e : f.on) onSpan(*e, !e->roof, false);
+            for (const Edge* e : f.base) onSpan(*e, true, false);
+            // A band's edge counts only where the point lies in its band.
+            for (const Edge* e : f.tiles)
+                if (inBand(*e, px, pz, kStackRise + 15, true)) onSpan(*e, false, true);
+            for (const Edge* e : f.boards)
+                if (inBand(*e, px, pz, kBoardDrop + 15, false)) onSpan(*e, false, true);
+            for (const P3* end : f.markEnds) look(end->d, false);
+            for (const Surface& s : scene.surfaces) {
                 double d;
-                if (!inBand(*e, px, pz, d)) continue;
-                ++covering;
-                inABand = true;
-                if (d > far + eps) ++hidden;
-            }
-            for (const Edge* e : on) {
-                const double el = std::hypot(e->b.x - e->a.x, e->b.z - e->a.z);
-                const double u =
-                    ((px - e->a.x) * (e->b.x - e->a.x) + (pz - e->a.z) * (e->b.z - e->a.z)) /
-                    (el * el);
-                if (u < 0 || u > 1) continue;
-                ++covering;
-                onAnEdge = true;
-                if (e->a.d + (e->b.d - e->a.d) * u > far + eps) ++hidden;
-            }
-            if (covering == 0 && !openingLine &&
-                (dr.line == brak::FaceLine::TileLine || !nearAnEdge(scene, px, pz, 60))) {
-                // A line on no edge: tile lines and the like lie on a roof face; hidden where
-                // every roof face under it is.
-                for (const Surface& s : scene.surfaces) {
-                    double d;
-                    if (!s.roof || !insideFace(s, px, pz, d)) continue;
-                    ++covering;
-                    onARoof = true;
-                    if (d > far + eps) ++hidden;
-                }
-            }
-            if (covering > 0 && hidden == covering && !on.empty() && tiles >= solids) {
-                // A piece of a line on a hidden edge that lies on a visible roof face may be
-                // that face's tile line; one hidden by ridge tiles or a mark is a wall's.
-                for (const Surface& s : scene.surfaces) {
-                    double d;
-                    if (s.roof && insideFace(s, px, pz, d) && d <= far + eps) {
-                        hidden = 0;
-                        break;
-                    }
-                }
+                if (!s.roof ||
+                    std::find(f.tilePlanes.begin(), f.tilePlanes.end(), s.plane) ==
+                        f.tilePlanes.end() ||
+                    !insideFace(s, px, pz, d))
+                    continue;
+                look(d, false);
             }
             if (covering > 0 && hidden == covering) {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
-                runInTiles = runInTiles || tiles < solids;
+                runInTiles = runInTiles || hiddenByTiles;
             } else {
                 closeRun();
             }
         }
         closeRun();
-        if (mark && !inABand && nearAnEnd) markOff.push_back({ax, az, bx, bz, len / mm});
-        // Tiles and marks on a ridge or hip behind a verge seen edge-on, and on nothing else.
-        if ((tiles || mark) && !inABand && !behind.empty()) {
-            bool onBehind = false;
-            for (const Edge* e : behind) {
-                double d;
-                onBehind = onBehind || (inBand(*e, ax, az, d) && inBand(*e, bx, bz, d));
-            }
-            if (onBehind) markOff.push_back({ax, az, bx, bz, len / mm});
-        }
-        // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
-        // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
-        if (tiles && !inABand && on.empty()) {
-            if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz)) {
-                if (againstAWall(scene, *top, (ax + bx) / 2))
-                    markOff.push_back({ax, az, bx, bz, len / mm});
-                else
-                    inABand = true;
-            }
-        }
-        if (inABox)
-            c.judged[n] = Judged::OpeningBox;
-        else if (inABand)
-            c.judged[n] = mark ? Judged::Mark : board ? Judged::Board : Judged::RidgeTiles;
-        else if (onAnEdge)
-            c.judged[n] = dr.line == brak::FaceLine::Base ? Judged::BaseLine : Judged::Edge;
-        else if (onARoof)
-            c.judged[n] = Judged::RoofFace;
-        c.compared += c.judged[n] != Judged::Unplaced;
     }
 
     // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.
-    const int radius = reachPixels(im, mm);
     const std::vector<char> near = drawnMask(im, drawn, c.shiftX, c.shiftZ, radius);
     std::vector<char> seen(outline.size(), 0);
     for (int j = 0; j < im.h; ++j)
@@ -1796,9 +1949,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     for (const Difference& d :
          tileLinesLeftOut(scene, im, stacks, drawn, c.shiftX, c.shiftZ, mm, faultMm))
         c.missing.push_back(d);
-    c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, faultMm);
-    c.offEdge.insert(c.offEdge.end(), markOff.begin(), markOff.end());
-    for (const Difference& d : roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, faultMm))
+    c.offEdge = offEdges(im, reach, drawn, edgeOnly, c.shiftX, c.shiftZ, mm, faultMm);
+    for (const Difference& d :
+         roofEdgesLeftOut(scene, im, drawn, c.judged, c.shiftX, c.shiftZ, mm, faultMm))
         c.missing.push_back(d);
     return c;
 }
@@ -1832,6 +1985,8 @@ QImage markedPicture(const Scene& scene, const DepthImage& im, const std::vector
         painter.drawRect(QRectF(at(d.x1, d.z1), at(d.x2, d.z2)).adjusted(-4, -4, 4, 4));
     painter.setPen(QPen(QColor(255, 130, 0, 190), 5));
     for (const Difference& d : c.offEdge) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
+    painter.setPen(QPen(QColor(200, 0, 200, 190), 5));
+    for (const Difference& d : c.extra) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
     return img;
 }
 
