@@ -51,10 +51,7 @@ struct Generated {
 
 }  // namespace
 
-// Not found since the reference reads no labels: the line drawn through the roof lies in the box
-// of an opening on the wall in front, which takes any line in it as the opening's; the boxes
-// are to shrink to the openings' own frames.
-TEST(CorpusReference, DISABLED_FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
+TEST(CorpusReference, FindsALineDrawnThroughARoofAndAnOutlineEdgeLeftOut) {
     // C14 face 1 as generated, then with the back ridge of the upper roof drawn over the front
     // slope, then without its lowest eave line.
     const Generated g(tools::corpusHouse(14), false);
@@ -262,8 +259,9 @@ TEST(CorpusRoad, AWingsEaveTuckedUnderAVergesOverhangIsHiddenByTheEaveBoxsEnd) {
     }
 }
 
-// Not found since the reference reads no labels: the fascia drawn again lies in the band of
-// boards of the main roof's edges as well, which are seen there.
+// Not found: the wing's eave lies at the foot of the main verge's closed overhang as the
+// reference builds it (48 units under the verge's lower end), so the fascia drawn again along
+// that eave and 10 under it lies on and below the closure's foot, where nothing hides it.
 TEST(CorpusReference, DISABLED_SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
     // C05 face 2 as generated, then with the wing's fascia drawn again where it runs in under
     // the main verge's overhang, between the gable wall and the verge's lower end: the
@@ -291,9 +289,7 @@ TEST(CorpusReference, FreeColumnsStandToWhatTheyCarry) {
     }
 }
 
-// Not found since the reference reads no labels: every flat stretch of that wall lies in the box
-// of an opening, which takes any line in it as the opening's.
-TEST(CorpusReference, DISABLED_FindsAWallEdgeDrawnInsideASurface) {
+TEST(CorpusReference, FindsAWallEdgeDrawnInsideASurface) {
     // C14 face 1 as generated: every line lies on something of the reference's model and every
     // edge on an outline of it. Then a line drawn upright in the middle of the largest flat
     // stretch of wall: it lies on nothing of the house.

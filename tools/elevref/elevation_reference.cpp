@@ -699,19 +699,107 @@ struct Builder {
         wall(f, cx - hx, cy + hy, cx - hx, cy - hy, from, top, Rise::Eave, true);
     }
 
-    // The box of an opening: from its floor's foot (the ground on floor 1, where a door may go
-    // down below the base line) to 400 mm above its head with the frame (a shutter box), and
-    // past each end by its width (a rain door's pocket) and a frame.
+    // The places of an opening's lines, from the fitting stored with it (field 6: the leaves or
+    // the panels and the accessory set; field 7: the height in mm, negative for a registered
+    // shape; field 8: the head above the floor's base less 120 mm), for a bay's fitting the
+    // heights its bay takes. Nothing is drawn of an opening less than 30 units wide or high,
+    // nor of an entrance side panel (set 44) with a height of its own: the registered shape
+    // of the fitting beside it spans it.
     void opening(int f, int e, double x1, double y1, double x2, double y2, double baseMm,
-                 double bottom) {
-        const double head = std::abs(int(s.PlanElem(8, f, e)));
-        OpeningBox box;
-        box.a = project({x1, y1, f == 1 ? kGround : bottom + 40});
-        box.b = project({x2, y2, f == 1 ? kGround : bottom + 40});
-        if (box.a.x > box.b.x) std::swap(box.a, box.b);
-        box.top = zOf(baseMm + (head > 0 ? head + 120 : 2400) + 400);
-        box.reach = (box.b.x - box.a.x) + 60;
-        if (box.b.x - box.a.x > 1) scene.openings.push_back(box);
+                 std::pair<int, int> heights) {
+        const int attr = s.PlanElem(6, f, e), code = s.PlanElem(5, f, e) % 100;
+        const int accessory = attr % 100;
+        const auto [headField, height] = heights;
+        const double unitsPerMm = 960.0 / module();
+        const double headZ = zOf(baseMm) - (std::abs(headField) + 120) * unitsPerMm;
+        const double sillZ = headZ + std::abs(height) * unitsPerMm;
+        P3 a = project({x1, y1, 0}), b = project({x2, y2, 0});
+        if (a.x > b.x) std::swap(a, b);
+        if (b.x - a.x < 30 || sillZ - headZ < 30) return;
+        if (height > 0 && accessory == 44) return;
+        auto put = [&](const P3& from, const P3& to, double x0, double x1, double top,
+                       double bottom) {
+            if (x1 - x0 >= 1) scene.openings.push_back({from, to, x0, x1, top, bottom});
+        };
+        // The frame stands 20 units in from each end, and on the end itself where another
+        // opening laid end to end with it shares that end: 0.4 mm on paper at most, under the
+        // length of a fault, so the frame's place runs from end to end.
+        const double left = a.x, right = b.x;
+        if (height < 0) return put(a, b, left, right, headZ, sillZ);
+        if (accessory >= 80) {
+            // A registered shape spans the entrance side panels in line with it, end to end.
+            const auto [from, to] = spanOverSidePanels(f, e);
+            P3 p = project({from.first, from.second, 0}), q = project({to.first, to.second, 0});
+            if (p.x > q.x) std::swap(p, q);
+            return put(p, q, p.x, q.x, headZ, sillZ);
+        }
+        if (code == 5) {
+            // A single sliding door's leaf covers one half of the frame: the right one seen
+            // from its front with the leaf's digit 0, the left one seen from its back.
+            const bool rightHalf = (attr / 10000 == 0) == (face == 1 || face == 2);
+            const double mid = (left + right) / 2;
+            return put(a, b, rightHalf ? mid : left, rightHalf ? right : mid, headZ, sillZ);
+        }
+        put(a, b, left, right, headZ, sillZ);
+        if (code != 2) return;
+        // A sliding window's shutter box over its head, 20 wider than the frame each side.
+        if (accessory == 10 || accessory == 22 || accessory == 28 || accessory == 34)
+            put(a, b, a.x, b.x, headZ - 160, headZ);
+        // Grille bars run 20 past the frame's head and sill.
+        if (accessory == 4 || accessory == 16 || accessory == 36)
+            put(a, b, left, right, headZ - 20, sillZ + 20);
+        // A rain door's pocket, 460 wide beside the frame, at the end the accessory's side and
+        // the walls beside the opening give (which the plan's drawings of the accessory judge):
+        // at either end here.
+        const int rain = accessory >= 29   ? accessory - 24
+                         : accessory >= 23 ? accessory - 18
+                         : accessory >= 17 ? accessory - 12
+                                           : accessory;
+        if (rain >= 5 && rain <= 8) {
+            put(a, b, left + 20 - 460, left + 20, headZ, sillZ);
+            put(a, b, right - 20, right - 20 + 460, headZ, sillZ);
+        }
+    }
+
+    // The plan ends of an opening's registered shape: its own, grown over the entrance side
+    // panels (accessory set 44) of the floor that run on in its direction from either end.
+    std::pair<std::pair<double, double>, std::pair<double, double>> spanOverSidePanels(
+        int f, int e) const {
+        auto end = [&](int k, int i) {
+            return std::pair<double, double>{double(s.PlanElem(i, f, k)),
+                                             double(s.PlanElem(i + 1, f, k))};
+        };
+        std::pair<double, double> from = end(e, 1), to = end(e, 3);
+        auto touch = [](const std::pair<double, double>& p, const std::pair<double, double>& q) {
+            return std::abs(p.first - q.first) < 40 && std::abs(p.second - q.second) < 40;
+        };
+        const double dx = to.first - from.first, dy = to.second - from.second;
+        const double len = std::hypot(dx, dy);
+        if (len < 1) return {from, to};
+        std::vector<bool> used(size_t(s.PlanElemNext(1, f)), false);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int k = 1; k <= s.PlanElemNext(1, f) - 1; ++k) {
+                if (k == e || used[size_t(k)] || s.PlanElem(6, f, k) % 100 != 44 ||
+                    s.PlanElem(5, f, k) <= 0)
+                    continue;
+                const auto p = end(k, 1), q = end(k, 3);
+                const double kx = q.first - p.first, ky = q.second - p.second;
+                const double kl = std::hypot(kx, ky);
+                // In line with the fitting, running its way.
+                if (kl < 1 || std::abs(dx * ky - dy * kx) / (len * kl) > 0.05 ||
+                    dx * kx + dy * ky <= 0)
+                    continue;
+                if (touch(from, q))
+                    from = p;
+                else if (touch(to, p))
+                    to = q;
+                else
+                    continue;
+                used[size_t(k)] = grew = true;
+            }
+        }
+        return {from, to};
     }
 
     void walls() {
@@ -750,7 +838,10 @@ struct Builder {
                                 {project({x1, y1, zOf(baseMm)}), project({x2, y2, zOf(baseMm)})});
                     }
                     if (code == 2 || code == 4 || code == 5 || code == 6 || code == 7 || code == 11)
-                        opening(f, e, x1, y1, x2, y2, baseMm, bottom);
+                        opening(
+                            f, e, x1, y1, x2, y2, baseMm,
+                            bay ? bayHeights(f, e)
+                                : std::pair<int, int>{s.PlanElem(8, f, e), s.PlanElem(7, f, e)});
                 } else if (code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) {
                     column(f, e, code, x1, y1, bottom, zOf(baseMm), eave, floors);
                 }
@@ -1106,6 +1197,16 @@ float farthestAround(const DepthImage& im, double x, double z, int r) {
         for (int i = ci - r; i <= ci + r; ++i)
             far = std::max(far, im.inside(i, j) ? im.depth[size_t(im.index(i, j))] : kFar);
     return far;
+}
+
+// The nearest depth in the pixels around a point.
+float nearestAround(const DepthImage& im, double x, double z, int r) {
+    const int ci = int((x - im.x0) / im.step), cj = int((z - im.z0) / im.step);
+    float near = kFar;
+    for (int j = cj - r; j <= cj + r; ++j)
+        for (int i = ci - r; i <= ci + r; ++i)
+            if (im.inside(i, j)) near = std::min(near, im.depth[size_t(im.index(i, j))]);
+    return near;
 }
 
 bool insideFace(const Surface& s, double x, double z, double& d) {
@@ -1517,12 +1618,18 @@ bool inBand(const Edge& e, double px, double pz, double reach, bool over) {
     return over ? side >= -45 : side <= 45;
 }
 
-// The level roof edge (no ridge) a line of ridge tiles from a to b lies over, within the stack's
-// height above it and along it.
+// The level upper roof edge (no ridge) a line of ridge tiles from a to b lies over, within the
+// stack's height above it and along it: the top of its roof face, which falls away from it (an
+// eave, a face's lowest edge, carries no tiles).
 const Edge* levelEdgeUnder(const Scene& scene, double ax, double az, double bx, double bz) {
     for (const Edge& e : scene.edges) {
         if (!e.roof || e.ridge || std::abs(e.b.z - e.a.z) > 2 || std::abs(e.b.x - e.a.x) < 30)
             continue;
+        if (e.surface >= 0) {
+            const std::vector<P3>& v = scene.surfaces[size_t(e.surface)].v;
+            if (std::any_of(v.begin(), v.end(), [&](const P3& p) { return p.z < e.a.z - 2; }))
+                continue;
+        }
         const double lo = std::min(e.a.x, e.b.x) - 60, hi = std::max(e.a.x, e.b.x) + 60;
         const double rise1 = e.a.z - az, rise2 = e.a.z - bz;
         if (std::min(ax, bx) >= lo && std::max(ax, bx) <= hi && rise1 >= -5 &&
@@ -1736,8 +1843,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             if (lying(e, true)) f.base.push_back(&e);
         // An opening's lines lie in its box on its wall.
         auto inBox = [](const OpeningBox& b, double px, double pz) {
-            return px >= b.a.x - b.reach && px <= b.b.x + b.reach && pz >= b.top - 5 &&
-                   pz <= b.a.z + 5;
+            return px >= b.x0 - 5 && px <= b.x1 + 5 && pz >= b.top - 5 && pz <= b.bottom + 5;
         };
         for (const OpeningBox& b : scene.openings)
             if (inBox(b, ax, az) && inBox(b, bx, bz)) f.boxes.push_back(&b);
@@ -1777,7 +1883,8 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                         f.markEnds.push_back(end);
         // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
         // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
-        if (f.tiles.empty() && f.on.empty())
+        // A course of that stack may run along a wall's edge as well.
+        if (f.tiles.empty())
             if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz))
                 f.leanToTop = !againstAWall(scene, *top, (ax + bx) / 2);
         // A tile line of the roof plan: the drawn line runs on it, down the roof's slope.
@@ -1807,19 +1914,29 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             c.judged[n] = Judged::Mark;
     }
     // A line on nothing else that runs along the outline as seen all its length shows where two
-    // surfaces meet (a roof running into a wall above it): an edge of the model as seen.
+    // surfaces meet (a roof running into a wall above it): an edge of the model as seen. So does
+    // a line taken for an edge, a board, a tile line or an opening's that runs on the outline
+    // itself: seen there, it is no line behind a surface, whatever lies behind on its line (a
+    // lower roof's top edge meeting the wall above it in the band of boards of a ridge behind
+    // that wall, or a roof running into a wall where a wall farther back has its top edge).
     const int radius = reachPixels(im, mm);
     const std::vector<char> reach = outlineReach(im, outline, radius);
+    const std::vector<char> onOutline = outlineReach(im, outline, 2);
     for (size_t n = 0; n < drawn.size(); ++n) {
         Fit& f = fits[n];
         if (f.ground) c.judged[n] = Judged::Ground;
-        if (c.judged[n] != Judged::Unplaced || f.len < 1) continue;
+        const Judged j = c.judged[n];
+        const bool unplaced = j == Judged::Unplaced;
+        if (f.len < 1 || !(unplaced || j == Judged::Edge || j == Judged::Board ||
+                           j == Judged::RoofFace || j == Judged::OpeningBox))
+            continue;
+        const std::vector<char>& near = unplaced ? reach : onOutline;
         const char bits = lineBits(drawn[n]);
         bool along = true;
         for (double t = 0; t <= f.len && along; t += im.step / 2) {
             const int i = int((f.ax + f.ux * t - im.x0) / im.step);
             const int j = int((f.az + f.uz * t - im.z0) / im.step);
-            along = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
+            along = im.inside(i, j) && (near[size_t(im.index(i, j))] & bits) != 0;
         }
         if (along) c.judged[n] = Judged::Edge, f.crease = true;
     }
@@ -1876,6 +1993,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
                     hiddenByTiles = hiddenByTiles || (wallLike && tiles < solids);
                 }
             };
+            // A line on the outline as seen lies on the nearest surface there: only ridge
+            // tiles or a mark in front of it hide it.
+            if (f.crease) look(nearestAround(im, px, pz, 2), true);
             for (const OpeningBox* b : f.boxes) {
                 const double u = std::clamp((px - b->a.x) / (b->b.x - b->a.x), 0.0, 1.0);
                 look(b->a.d + (b->b.d - b->a.d) * u, true);

@@ -62,13 +62,14 @@ struct Edge {
     bool behindVerge = false;
 };
 
-// The place of an opening on its wall, from the plan: its width along the wall and its height
-// from the foot of its floor to above its head, widened by what stands beside and over an
-// opening (the pocket of a rain door, a shutter box). Its lines lie in the wall's plane.
+// A place of an opening's lines on its wall, from the fitting stored with it: its frame from
+// head to sill between the opening's ends, and what stands beside and over it (a rain door's
+// pocket, a shutter box, a grille's bars running past the frame). Its lines lie in the wall's
+// plane, at the depth of the wall's line between `a` and `b`.
 struct OpeningBox {
-    P3 a, b;           // the ends of its width at the foot of its floor
-    double top = 0;    // the height code of the top of the box
-    double reach = 0;  // how far the box reaches past each end of the opening, in face units
+    P3 a, b;                     // the wall line's ends across the face, a.x < b.x
+    double x0 = 0, x1 = 0;       // the place across the face
+    double top = 0, bottom = 0;  // its height codes, top < bottom
 };
 
 struct Scene {

@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
                     h.name.c_str(), noshi ? "noshi" : "no-noshi", face, c.segments, c.compared,
                     c.through.size(), c.missing.size(), c.offEdge.size(), c.extra.size());
                 if (list) {
+                    std::printf(
+                        "    (the generated face lies %.0f across, %.0f down from the "
+                        "reference's)\n",
+                        c.shiftX, c.shiftZ);
                     auto show = [&](const char* what, const std::vector<elevref::Difference>& v) {
                         for (const elevref::Difference& d : v)
                             std::printf("    %s %.0f %.0f %.0f %.0f (%.1f mm)\n", what,
