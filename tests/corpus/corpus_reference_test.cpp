@@ -259,10 +259,7 @@ TEST(CorpusRoad, AWingsEaveTuckedUnderAVergesOverhangIsHiddenByTheEaveBoxsEnd) {
     }
 }
 
-// Not found: the wing's eave lies at the foot of the main verge's closed overhang as the
-// reference builds it (48 units under the verge's lower end), so the fascia drawn again along
-// that eave and 10 under it lies on and below the closure's foot, where nothing hides it.
-TEST(CorpusReference, DISABLED_SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
+TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
     // C05 face 2 as generated, then with the wing's fascia drawn again where it runs in under
     // the main verge's overhang, between the gable wall and the verge's lower end: the
     // reference finds it drawn where the end of the main eave's box hides it.

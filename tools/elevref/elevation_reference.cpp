@@ -1105,8 +1105,9 @@ DepthImage render(const Scene& scene, double step) {
     }
     // A roof seen edge-on from its gable end has its verge facing the viewer, and the overhang
     // under the verge is closed down to the fascia's foot at the verge's lower end: a roof
-    // running in under it farther back is hidden there, as are the walls standing well behind it;
-    // the walls and posts standing up to the soffit stay in view.
+    // running in under it farther back is hidden there, as are the walls standing well behind it
+    // and whatever hangs in the open under the overhang (a wing's fascia under its eave); the
+    // walls and posts standing up to the soffit stay in view.
     for (const Surface* s : edgeOn) {
         if (!s->roof || s->v.size() < 3) continue;
         double front = kFar;
@@ -1126,9 +1127,9 @@ DepthImage render(const Scene& scene, double step) {
                 const int j1 = std::min(im.h - 1, int(std::floor((foot - im.z0) / step - 1.5)));
                 for (int j = j0; j <= j1; ++j) {
                     const size_t idx = size_t(im.index(i, j));
-                    const bool behind =
-                        roofAt[idx] ? front < im.depth[idx] - kNearer
-                                    : im.kind[idx] == 1 && front + kWellBehind < im.depth[idx];
+                    const bool behind = roofAt[idx]         ? front < im.depth[idx] - kNearer
+                                        : im.kind[idx] == 1 ? front + kWellBehind < im.depth[idx]
+                                                            : im.kind[idx] == 0;
                     if (!behind) continue;
                     im.depth[idx] = float(front);
                     im.plane[idx] = s->plane;
