@@ -736,7 +736,8 @@ struct Builder {
         if (code == 5) {
             // A single sliding door's leaf covers one half of the frame: the right one seen
             // from its front with the leaf's digit 0, the left one seen from its back.
-            const bool rightHalf = (attr / 10000 == 0) == (face == 1 || face == 2);
+            const int leaf = attr / 10000, seen = face == 1 || face == 2 ? leaf : 1 - leaf;
+            const bool rightHalf = seen == 0;
             const double mid = (left + right) / 2;
             return put(a, b, rightHalf ? mid : left, rightHalf ? right : mid, headZ, sillZ);
         }
