@@ -205,7 +205,6 @@ struct Builder {
     PlaneBook planes;
     std::vector<std::vector<Plan3>> roofs;
     std::vector<Plane> roofPlanes;
-    std::vector<int> roofFloors;  // the floor of each roof (its lines' floor digit)
     int module() const { return s.PlanSetting(10) > 0 ? int(s.PlanSetting(10)) : int(s.ModuleMm); }
     double zOf(double mm) const { return kGround - mm / module() * 960; }
 
@@ -230,11 +229,9 @@ struct Builder {
     // The roof faces: the lines of each roof group chained into a closed outline.
     void roofFaces() {
         std::map<int, std::vector<std::pair<Plan3, Plan3>>> groups;
-        std::map<int, int> floorOf;
         for (int i = 1; i <= s.YaneCount(1, 1, 1) - 1; ++i) {
             const int k = s.YaneLine(1, 7, i);
             if (k == 0) continue;
-            floorOf[k / 100] = s.YaneLine(1, 8, i) % 10;
             groups[k / 100].push_back({{double(s.YaneLine(1, 1, i)), double(s.YaneLine(1, 2, i)),
                                         double(s.YaneLine(1, 3, i))},
                                        {double(s.YaneLine(1, 4, i)), double(s.YaneLine(1, 5, i)),
@@ -266,7 +263,6 @@ struct Builder {
             loop.pop_back();
             roofs.push_back(loop);
             roofPlanes.push_back(planeOf(loop));
-            roofFloors.push_back(floorOf[group]);
             const size_t surface = scene.surfaces.size();
             add(loop, true);
             if (surface < scene.surfaces.size()) tiles(group, scene.surfaces[surface]);
@@ -307,89 +303,40 @@ struct Builder {
                     e[i].ridge = e[j].ridge = true;
     }
 
-    // How a wall's top is found: at the eave; an outer wall at the lowest roof over it within a
-    // storey above the eave (a gable end rises to it), or higher where it closes the end of a
-    // roof of its floor; a wall between two rooms only where it closes the end of such a roof
-    // (the gable of a main block above a wing's or a stem's roof running into it).
-    enum class Rise { Eave, Outer, Inner };
+    // How a wall's top is found: at the eave (a column, a waist wall, a bay's box, a porch's
+    // slab), or from the roofs over it (a wall of a floor).
+    enum class Rise { Eave, Roof };
 
-    // Whether the wall at (x, y) running along (ux, uy) closes the end of roof r: the roof
-    // slopes along the wall there and one of its outline edges runs beside the wall, within a
-    // module outside it.
-    bool closesEnd(size_t r, double x, double y, double ux, double uy) const {
-        const Plane& pl = roofPlanes[r];
-        const double across = std::abs(-uy * pl.nx + ux * pl.ny);
-        if (std::hypot(pl.nx, pl.ny) < 0.05 || across > 0.05) return false;
-        const std::vector<Plan3>& poly = roofs[r];
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const Plan3 &a = poly[i], &b = poly[(i + 1) % poly.size()];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            if (len < 1) continue;
-            const double ex = (b.x - a.x) / len, ey = (b.y - a.y) / len;
-            if (std::abs(ex * uy - ey * ux) > 0.05) continue;
-            const double u = (x - a.x) * ex + (y - a.y) * ey;
-            const double off = std::abs((x - a.x) * ey - (y - a.y) * ex);
-            if (u >= -2 && u <= len + 2 && off <= 960) return true;
-        }
-        return false;
-    }
-
-    // The top of a wall of floor `f` at a plan point (see Rise). Only the roofs of its own
-    // floor count: the eaves of the floor above reaching out over a lower wall (over a balcony,
-    // over a lean-to) are no roof of that wall.
-    // Whether a level edge of the roof outline lies on the wall's line through (x, y) along
-    // (ux, uy), beside the point.
-    static bool eaveAlong(const std::vector<Plan3>& roof, double x, double y, double ux,
-                          double uy) {
-        for (size_t i = 0; i < roof.size(); ++i) {
-            const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
-            if (std::abs(a.z - b.z) > 2) continue;
-            auto off = [&](const Plan3& p) { return std::abs((p.x - x) * uy - (p.y - y) * ux); };
-            const double ua = (a.x - x) * ux + (a.y - y) * uy, ub = (b.x - x) * ux + (b.y - y) * uy;
-            if (off(a) <= 5 && off(b) <= 5 && std::min(ua, ub) <= 2 && std::max(ua, ub) >= -2)
-                return true;
-        }
-        return false;
-    }
-    // Whether another roof of floor `f` lies over the plan point higher than roof `r`: a roof
-    // reaching in over the house under it (a stem's running into the main block) is no top of
-    // the house there.
-    bool roofAbove(int f, size_t r, double x, double y) const {
-        double own;
-        if (!heightAt(roofPlanes[r], x, y, own)) return false;
-        for (size_t o = 0; o < roofs.size(); ++o) {
-            double z;
-            if (o != r && roofFloors[o] == f && insidePlan(roofs[o], x, y) &&
-                heightAt(roofPlanes[o], x, y, z) && z < own - 5)
-                return true;
-        }
-        return false;
-    }
-    // A roof of its floor lower than the eave that lies over an outer wall and reaches in over
-    // the house from it sits on the wall, its eave on the wall's line: the wall stops under it.
-    // `inside` is the side of the wall the house lies on (±1 across (ux, uy), 0 for none).
-    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise,
-                   double inside = 0) const {
-        const double storey = 3000.0 / module() * 960;
-        double lowest = eaveZ, highest = eaveZ, sits = kFar;
+    // The top of a wall of floor `f` at a plan point: 30 units under the roof over the point
+    // within a module (960 units) of the floor's eave, the eave where there is none. Of the
+    // roofs over the point the highest is the wall's: a lower one reaching over it near the eave
+    // (a wing's roof face sloping along a main block's gable wall) would leave a hole under the
+    // gable. Not every roof over the point is the wall's:
+    // - where the floor above has a wall on the point, the wall goes on up into it, and its top
+    //   is the eave: a lower roof reaching over its line (a stem's roof running into a main
+    //   block of two floors) opens no gap between the floors;
+    // - a roof falling away from the wall into the house (`inside`: the side the house lies on,
+    //   ±1 across the wall's run (ux, uy), 0 for both or none) runs into the wall from there (a
+    //   lean-to reaching over a stem's wall) and is no top of it.
+    double wallTop(int f, double x, double y, double ux, double uy, double inside,
+                   double eaveZ) const {
+        constexpr double kRoofReach = 960, kUnderRoof = 30;
+        if (f < brak::kFloors && onAWall(f + 1, x, y, false, 1)) return eaveZ;
+        double highest = 0;
         bool found = false;
-        // A point a little inside the house from the wall.
-        const double ix = x - uy * 20 * inside, iy = y + ux * 20 * inside;
         for (size_t r = 0; r < roofs.size(); ++r) {
             double z;
-            if (roofFloors[r] != f || !insidePlan(roofs[r], x, y) ||
-                !heightAt(roofPlanes[r], x, y, z))
+            if (!insidePlan(roofs[r], x, y) || !heightAt(roofPlanes[r], x, y, z) ||
+                std::abs(z - eaveZ) > kRoofReach)
                 continue;
-            if (rise == Rise::Outer && z > eaveZ + 5 && inside != 0 &&
-                insidePlan(roofs[r], ix, iy) && eaveAlong(roofs[r], x, y, ux, uy) &&
-                !roofAbove(f, r, ix, iy) && !insideHouse(f + 1, ix, iy))
-                sits = std::min(sits, z);
-            if (z > eaveZ + 5 || z < eaveZ - storey) continue;
-            if (rise == Rise::Outer && (!found || z > lowest)) lowest = z, found = true;
-            if (z < highest && closesEnd(r, x, y, ux, uy)) highest = z;
+            // How much lower the roof lies a step into the house.
+            const Plane& pl = roofPlanes[r];
+            const double fall = (pl.nx * uy - pl.ny * ux) * inside / pl.nz;
+            if (fall > 0.05) continue;
+            if (!found || z < highest) highest = z;
+            found = true;
         }
-        if (sits < kFar) return sits;
-        return std::min({found ? lowest : eaveZ, highest, eaveZ});
+        return found ? highest + kUnderRoof : eaveZ;
     }
 
     // A wall between two plan points, its top found by `rise`; only an outer one gives the
@@ -399,22 +346,24 @@ struct Builder {
         const double len = std::hypot(x2 - x1, y2 - y1);
         if (len < 1) return;
         const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
-        std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
-        const std::vector<double> ts =
-            rise != Rise::Eave ? topSamples(x1, y1, x2, y2, len) : std::vector<double>{0, 1};
         // The side the house lies on, seen from the wall's middle.
         double inside = 0;
         for (double side : {1.0, -1.0})
-            if (rise == Rise::Outer &&
-                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side))
+            if (rise == Rise::Roof &&
+                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side) &&
+                !insideHouse(f, (x1 + x2) / 2 + uy * 50 * side, (y1 + y2) / 2 - ux * 50 * side))
                 inside = side;
+        std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
+        const std::vector<double> ts =
+            rise == Rise::Roof ? topSamples(f, x1, y1, x2, y2, len) : std::vector<double>{0, 1};
         for (auto t = ts.rbegin(); t != ts.rend(); ++t) {
-            // The ends are looked at a little in from them, where the house lies beside.
-            const double tt = std::clamp(*t, 20 / len, 1 - 20 / len);
             const double x = x1 + (x2 - x1) * *t, y = y1 + (y2 - y1) * *t;
-            const double lx = x1 + (x2 - x1) * tt, ly = y1 + (y2 - y1) * tt;
+            // The ends are looked at a little in from them: a wall of the floor above ending
+            // where this one ends stands on the wall beside it, not on this one.
+            const double in = std::clamp(*t, std::min(0.5, 20 / len), std::max(0.5, 1 - 20 / len));
+            const double lx = x1 + (x2 - x1) * in, ly = y1 + (y2 - y1) * in;
             poly.push_back(
-                {x, y, rise != Rise::Eave ? wallTop(f, lx, ly, ux, uy, topZ, rise, inside) : topZ});
+                {x, y, rise == Rise::Roof ? wallTop(f, lx, ly, ux, uy, inside, topZ) : topZ});
         }
         // Top points in a straight run between their neighbours are one edge of the wall.
         for (size_t k = 3; k + 1 < poly.size();) {
@@ -431,14 +380,27 @@ struct Builder {
         add(poly, false, edges);
     }
 
-    // Where along a wall (0 … 1) its top is found: every 60 units, and 3 units either side of
-    // each place where the outline of a roof crosses it, so that the top steps there from one
-    // roof to the other instead of sloping across the step.
-    std::vector<double> topSamples(double x1, double y1, double x2, double y2, double len) const {
+    // Where along a wall of floor `f` (0 … 1) its top is found: every 60 units, and 3 units
+    // either side of each place where the outline of a roof crosses it or a wall of the floor
+    // above standing on it ends, so that the top steps there instead of sloping across the step.
+    std::vector<double> topSamples(int f, double x1, double y1, double x2, double y2,
+                                   double len) const {
         const int n = std::max(1, int(std::ceil(len / 60)));
         std::vector<double> ts;
         for (int k = 0; k <= n; ++k) ts.push_back(double(k) / n);
         const double dx = x2 - x1, dy = y2 - y1, eps = 3 / len;
+        auto around = [&](double t) {
+            if (t > eps) ts.push_back(t - eps);
+            if (t < 1 - eps) ts.push_back(t + eps);
+        };
+        for (int e = 1; f < brak::kFloors && e <= s.PlanElemNext(1, f + 1) - 1; ++e)
+            for (int i : {1, 3}) {
+                const double px = s.PlanElem(i, f + 1, e), py = s.PlanElem(i + 1, f + 1, e);
+                const double t = ((px - x1) * dx + (py - y1) * dy) / (len * len);
+                if (t > 0 && t < 1 && std::abs((px - x1) * dy - (py - y1) * dx) / len < 5 &&
+                    onAWall(f + 1, px, py))
+                    around(t);
+            }
         for (const std::vector<Plan3>& roof : roofs)
             for (size_t i = 0; i < roof.size(); ++i) {
                 const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
@@ -447,8 +409,7 @@ struct Builder {
                 const double t = ((a.x - x1) * ey - (a.y - y1) * ex) / den;
                 const double u = ((a.x - x1) * dy - (a.y - y1) * dx) / den;
                 if (u < 0 || u > 1 || t < 0 || t > 1) continue;
-                if (t > eps) ts.push_back(t - eps);
-                if (t < 1 - eps) ts.push_back(t + eps);
+                around(t);
             }
         std::sort(ts.begin(), ts.end());
         return ts;
@@ -552,7 +513,8 @@ struct Builder {
     }
     // Whether a plan point lies on a wall of the floor (on a waist wall of it, `waistOnly`): a
     // column there is inside the wall.
-    bool onAWall(int f, double x, double y, bool waistOnly = false) const {
+    // With `inFromEnds`, the point lies that far in from the wall's ends along it or more.
+    bool onAWall(int f, double x, double y, bool waistOnly = false, double inFromEnds = 0) const {
         for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
             const int full = s.PlanElem(5, f, e), code = full % 100;
             if (code == 0 || code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17))
@@ -562,7 +524,10 @@ struct Builder {
             const double bx = s.PlanElem(3, f, e), by = s.PlanElem(4, f, e);
             const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
             if (l2 <= 0) continue;
-            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0);
+            const double along = ((x - ax) * dx + (y - ay) * dy) / l2;
+            const double in = inFromEnds / std::sqrt(l2);
+            if (inFromEnds > 0 && (along < in || along > 1 - in)) continue;
+            const double u = std::clamp(along, 0.0, 1.0);
             if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 5) return true;
         }
         return false;
@@ -831,7 +796,7 @@ struct Builder {
                              floorZ - kWaistRise, Rise::Eave, true);
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
-                        wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
+                        wall(f, x1, y1, x2, y2, bottom, eave, Rise::Roof, out);
                         // A hanging wall stands on nothing; a bay's corrected outer wall is
                         // the house's wall, on the foundation, which runs on under the bay.
                         if (f == 1 && (code != 8 || bay))
@@ -917,7 +882,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     // The house's solids stand on the walls as built: a wall stops at the openings on it.
     brak::AppState drawn = set;
     splitWallsAtOpenings(drawn);
-    Builder b{drawn, face, {}, {}, {}, {}, {}, {}};
+    Builder b{drawn, face, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
