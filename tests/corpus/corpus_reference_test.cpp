@@ -163,9 +163,7 @@ TEST(CorpusRoad, AnEaveUnderAnotherRoofsOverhangIsDrawnAndMeetsTheFasciaItEndsAg
     // the wing's eave level; C04 face 4 the same under a gable's verge; C19 face 4 an eave seen
     // under a lean-to's verge along the lower edge of a roof face whose outline has a corner in
     // the middle of that edge. Only the fascia's lower lines were drawn there, the eave line
-    // itself missing for some 310 units. The reference finds no roof edge left out. (In C22,
-    // where that eave runs in behind the end of the wing's eave box, down to its fascia's foot,
-    // it is hidden there, fascia and all.)
+    // itself missing for some 310 units. The reference finds no roof edge left out.
     for (auto [number, face] : {std::pair{22, 1}, std::pair{4, 4}, std::pair{19, 4}}) {
         const Generated g(tools::corpusHouse(number), true);
         const elevref::FaceComparison c = g.compare(face, g.drawn(face));
@@ -225,18 +223,21 @@ TEST(CorpusRoad, AWingsRoofInTheMainRoofsPlaneIsBehindItsVergeInTheEndView) {
     }
 }
 
-TEST(CorpusReference, SeesAWingsFasciaDrawnUnderAVergesClosedOverhang) {
-    // C05 face 2 as generated, then with the wing's fascia drawn again where it runs in under
-    // the main verge's overhang, between the gable wall and the verge's lower end: the
-    // reference finds it drawn where the end of the main eave's box hides it.
+TEST(CorpusReference, SeesTheSideEavesEndInAVergesOpenOverhang) {
+    // C05 face 2: the overhang past the gable wall is open underneath, and the eave and the
+    // fascia running under the verge's lower end, between the gable wall (x 7265) and the
+    // verge's end, are seen there: left out, they are missing, and drawn, nothing is drawn
+    // through.
     const Generated g(tools::corpusHouse(5), true);
-    std::vector<elevref::Drawn> drawn = g.drawn(2);
+    const std::vector<elevref::Drawn> drawn = g.drawn(2);
     const elevref::FaceComparison clean = g.compare(2, drawn);
-    drawn.push_back({7265, 4583, 7584, 4583});
-    drawn.push_back({7275, 4593, 7609, 4593});
-    const elevref::FaceComparison with = g.compare(2, drawn);
-    EXPECT_GT(with.through.size() + with.offEdge.size(),
-              clean.through.size() + clean.offEdge.size());
+    EXPECT_EQ(clean.through.size() + clean.missing.size() + clean.offEdge.size(), 0u);
+    std::vector<elevref::Drawn> leftOut;
+    for (const elevref::Drawn& d : drawn)
+        if (!(d.z1 == d.z2 && d.z1 >= 4583 && d.z1 <= 4593 && std::min(d.x1, d.x2) >= 7260))
+            leftOut.push_back(d);
+    ASSERT_LT(leftOut.size(), drawn.size());
+    EXPECT_GT(g.compare(2, leftOut).missing.size(), 0u);
 }
 
 TEST(CorpusReference, FreeColumnsStandToWhatTheyCarry) {

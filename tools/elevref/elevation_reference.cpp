@@ -104,12 +104,6 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
 // roof's edge its boards reach, in height units.
 constexpr double kStackRise = 140, kBoardDrop = 90;
-// A verge's overhang past the gable's wall is closed under it down to the foot of the fascia
-// at its lower end, this far below that end.
-constexpr double kFasciaFoot = 48;
-// A wall standing this far behind that closure, or farther, is hidden by it; one standing up to
-// its soffit stays in view.
-constexpr double kWellBehind = 1000;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
@@ -1016,7 +1010,6 @@ DepthImage render(const Scene& scene, double step) {
     // stays in front unless the wall is clearly nearer, or the wall's top would show through
     // the roof in a row of pixels where rounding puts it ahead.
     std::vector<char> roofAt(im.depth.size(), 0);
-    im.kind.assign(im.depth.size(), 0);
     constexpr double kTie = 2;
     // In the top row of a wall's pixels, where the wall's top meets the roof, the two are one
     // height rounded two ways (the wall's in mm, the roof's in its height codes): the wall shows
@@ -1063,43 +1056,7 @@ DepthImage render(const Scene& scene, double step) {
                         im.depth[size_t(idx)] = float(d);
                         im.plane[size_t(idx)] = s.plane;
                         roofAt[size_t(idx)] = s.roof;
-                        im.kind[size_t(idx)] = s.roof ? 2 : 1;
                     }
-                }
-            }
-        }
-    }
-    // A roof seen edge-on from its gable end has its verge facing the viewer, and the overhang
-    // under the verge is closed down to the fascia's foot at the verge's lower end: a roof
-    // running in under it farther back is hidden there, as are the walls standing well behind it
-    // and whatever hangs in the open under the overhang (a wing's fascia under its eave); the
-    // walls and posts standing up to the soffit stay in view.
-    for (const Surface* s : edgeOn) {
-        if (!s->roof || s->v.size() < 3) continue;
-        double front = kFar;
-        for (const P3& p : s->v) front = std::min(front, p.d);
-        for (size_t k = 0; k < s->v.size(); ++k) {
-            const P3 &p = s->v[k], &q = s->v[(k + 1) % s->v.size()];
-            if (std::abs(p.d - front) > 2 || std::abs(q.d - front) > 2) continue;
-            if (std::abs(q.z - p.z) <= 30 || std::abs(q.x - p.x) < 1) continue;
-            const double foot = std::max(p.z, q.z) + kFasciaFoot;
-            const int i0 = std::max(0, int(std::ceil((std::min(p.x, q.x) - im.x0) / step - 0.5)));
-            const int i1 =
-                std::min(im.w - 1, int(std::floor((std::max(p.x, q.x) - im.x0) / step - 0.5)));
-            for (int i = i0; i <= i1; ++i) {
-                const double x = im.x0 + (i + 0.5) * step;
-                const double top = p.z + (q.z - p.z) * (x - p.x) / (q.x - p.x);
-                const int j0 = std::max(0, int(std::ceil((top - im.z0) / step - 0.5)));
-                const int j1 = std::min(im.h - 1, int(std::floor((foot - im.z0) / step - 1.5)));
-                for (int j = j0; j <= j1; ++j) {
-                    const size_t idx = size_t(im.index(i, j));
-                    const bool behind = roofAt[idx]         ? front < im.depth[idx] - kNearer
-                                        : im.kind[idx] == 1 ? front + kWellBehind < im.depth[idx]
-                                                            : im.kind[idx] == 0;
-                    if (!behind) continue;
-                    im.depth[idx] = float(front);
-                    im.plane[idx] = s->plane;
-                    im.kind[idx] = 3;
                 }
             }
         }
@@ -1149,11 +1106,6 @@ std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
 }
 
 namespace {
-
-// The lowest height a verge's closed overhang reaches: the fascia's foot at its lower end.
-double underVerge(const Edge& v) {
-    return std::max(v.a.z, v.b.z) + kFasciaFoot;
-}
 
 // The deepest depth in the pixels around a point: a surface hides the point only where it
 // covers the whole neighbourhood.
@@ -1230,18 +1182,10 @@ std::vector<char> outlinePixels(const DepthImage& im) {
     for (int j = 0; j + 1 < im.h; ++j)
         for (int i = 0; i + 1 < im.w; ++i) {
             const size_t k = size_t(im.index(i, j));
-            // The closed overhang under a verge ends on no line of its own where it meets a
-            // roof or nothing, nor at its foot over a wall standing back behind it; a wall
-            // nearer than it, or a wall's corner beside it, keeps its edge.
-            auto changes = [&](size_t q, bool below) {
-                if (im.plane[k] == im.plane[q]) return false;
-                if (im.kind.empty() || (im.kind[k] != 3 && im.kind[q] != 3)) return true;
-                const size_t other = im.kind[k] == 3 ? q : k, closed = im.kind[k] == 3 ? k : q;
-                if (im.kind[other] != 1) return false;
-                return !(below && im.depth[other] > im.depth[closed] + kNearer);
+            auto changes = [&](int p, int q) {
+                return im.plane[k] != im.plane[size_t(im.index(p, q))];
             };
-            out[k] = char((changes(size_t(im.index(i, j + 1)), true) ? 1 : 0) |
-                          (changes(size_t(im.index(i + 1, j)), false) ? 2 : 0));
+            out[k] = char((changes(i, j + 1) ? 1 : 0) | (changes(i + 1, j) ? 2 : 0));
         }
     return out;
 }
@@ -1410,9 +1354,6 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 const double below = pz - (v.a.z + (v.b.z - v.a.z) * std::clamp(u, 0.0, 1.0));
                 const double vd = v.a.d + (v.b.d - v.a.d) * std::clamp(u, 0.0, 1.0);
                 if (below >= -2 && below <= kBoardDrop + 15 && vd <= d + kNearer) seen = false;
-                // The overhang closed under it down to the fascia's foot hides a roof's edge
-                // running in under it farther back.
-                if (e.roof && below >= -2 && pz <= underVerge(v) && vd < d - kNearer) seen = false;
             }
             // The neighbourhood lets an edge on a nearer surface's border be seen; one lying
             // inside a nearer surface's outline, though near its border (an eave a few units
@@ -1657,8 +1598,7 @@ std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& i
                 if (u < 0 || u > 1) continue;
                 const double below = pz - (v.a.z + (v.b.z - v.a.z) * u);
                 const double vd = v.a.d + (v.b.d - v.a.d) * u;
-                if (below >= -2 && (below <= kBoardDrop || pz <= underVerge(v)) && vd < d - kNearer)
-                    return true;
+                if (below >= -2 && below <= kBoardDrop && vd < d - kNearer) return true;
             }
             return false;
         };

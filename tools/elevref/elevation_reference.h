@@ -104,9 +104,6 @@ struct DepthImage {
     // Where a surface seen edge-on shows as a line, not hidden: 1 where the line lies (within
     // 60° of level), 2 where it stands (more than 30°).
     std::vector<char> edgeOn;
-    // What each pixel shows: 0 nothing, 1 a wall or post, 2 a roof, 3 the closed overhang under a
-    // verge, whose border with a roof or with nothing is no outline.
-    std::vector<char> kind;
     int index(int i, int j) const { return j * w + i; }
     bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < w && j < h; }
 };
