@@ -588,8 +588,10 @@ struct Builder {
     // one as the square around it). Inside
     // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
     // at the waist wall's foot. One standing in a waist wall rises out of it only where a roof
-    // lies over it, up to the floor's eave (a balcony set into the house) or to a roof lower
-    // than that (a lean-to's top edge running on beside a balcony).
+    // lies over the whole of its section, up to the floor's eave (a balcony set into the house)
+    // or to a roof lower than that; a roof reaching over part of it (a lean-to's top edge running
+    // past a balcony's corner column) bears on nothing, and the column ends at the waist wall's
+    // top.
     void column(int f, int e, int code, double cx, double cy, double bottom, double floorZ,
                 double eave, int floors) {
         const bool sized = code >= 12 && code <= 17;
@@ -609,13 +611,16 @@ struct Builder {
                 double z;
                 if (!insidePlan(roofs[r], cx, cy) || !heightAt(roofPlanes[r], cx, cy, z)) continue;
                 constexpr int kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                bool whole = true;
                 for (const auto& [sx, sy] : kCorners) {
                     const double px = cx + sx * hx, py = cy + sy * hy;
                     double zc;
                     if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, zc))
                         z = std::max(z, zc);
+                    else
+                        whole = false;
                 }
-                if (z < from - 5 && (!roofed || z > lowest)) lowest = z, roofed = true;
+                if (whole && z < from - 5 && (!roofed || z > lowest)) lowest = z, roofed = true;
             }
             if (!roofed) return;
             top = std::max(lowest, eave);
