@@ -584,6 +584,54 @@ struct Builder {
         return under > -kFar ? under : eave;
     }
 
+    // Where a column's section reaches across the face (plan coordinate `c` across it, `depth`
+    // along the view, half width `half`). Walls stand on their centre lines, and a column in line
+    // with a wall of its floor that runs across the face (a plain column also with a waist wall of
+    // the floor above, a balcony's front over a porch) is the end of that wall where the wall runs
+    // on to one side of it only: nothing of it reaches past the wall's line to the other side. So
+    // does a plain column at the end of the floor's walls across the face, in line with a wall
+    // seen end-on there (a recess's corner whose walls stop short of it). A column between walls
+    // in line on both sides, or free of every wall's line, keeps its width.
+    std::pair<double, double> sidesAcross(int f, int code, double c, double depth, double half,
+                                          bool acrossX, int floors) const {
+        constexpr double kInLine = 5;
+        bool low = false, high = false, endOn = false;
+        double lowest = kFar, highest = -kFar;
+        for (int fl : {f, f + 1}) {
+            if (fl > floors || (fl > f && code != 3)) break;
+            for (int e = 1; e <= s.PlanElemNext(1, fl) - 1; ++e) {
+                const int full = s.PlanElem(5, fl, e), kind = full % 100;
+                if (full <= 0 || full / 100 % 10 == 3) continue;
+                const bool wall = fl == f ? kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) ||
+                                                kind == 11 || kind == 18
+                                          : kind == 18;
+                if (!wall) continue;
+                const double a1 = s.PlanElem(acrossX ? 1 : 2, fl, e);
+                const double d1 = s.PlanElem(acrossX ? 2 : 1, fl, e);
+                const double a2 = s.PlanElem(acrossX ? 3 : 4, fl, e);
+                const double d2 = s.PlanElem(acrossX ? 4 : 3, fl, e);
+                if (fl == f)
+                    lowest = std::min({lowest, a1, a2}), highest = std::max({highest, a1, a2});
+                if (std::abs(a1 - a2) < 1 && std::abs(a1 - c) <= kInLine) endOn = true;
+                if (std::abs(a1 - a2) < 1 || std::abs(d1 - d2) >= 1 ||
+                    std::abs(d1 - depth) > kInLine)
+                    continue;
+                // Only a wall that reaches the column: one farther along its line leaves a gap.
+                const double from = std::min(a1, a2), to = std::max(a1, a2);
+                if (c < from - half - kInLine || c > to + half + kInLine) continue;
+                low = low || from < c - kInLine;
+                high = high || to > c + kInLine;
+            }
+        }
+        if (code == 3 && !low && !high && endOn) {
+            low = highest <= c + kInLine && lowest < c - kInLine;
+            high = lowest >= c - kInLine && highest > c + kInLine;
+        }
+        if (low && !high) return {c - half, c};
+        if (high && !low) return {c, c + half};
+        return {c - half, c + half};
+    }
+
     // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps (a round
     // one as the square around it). Inside
     // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
@@ -599,6 +647,12 @@ struct Builder {
         // A round column (15, 17) keeps only its diameter.
         const int depthField = code == 15 || code == 17 ? 6 : 7;
         const double hy = (sized ? int(s.PlanElem(depthField, f, e)) : 120) / 2.0 / module() * 960;
+        // The section's sides, across the face cut back to a wall in line with the column.
+        const bool acrossX = face == 1 || face == 3;
+        const auto [lo, hi] = sidesAcross(f, code, acrossX ? cx : cy, acrossX ? cy : cx,
+                                          acrossX ? hx : hy, acrossX, floors);
+        const double x0 = acrossX ? lo : cx - hx, x1 = acrossX ? hi : cx + hx;
+        const double y0 = acrossX ? cy - hy : lo, y1 = acrossX ? cy + hy : hi;
         double from = bottom, top = eave;
         if (onAWall(f, cx, cy, true)) {
             from = floorZ - kWaistRise;
@@ -634,14 +688,13 @@ struct Builder {
             // from it is none of its own), or to the eave with no roof over them; its face
             // reaches up to the lower of the two. A plain column's edges stand on its middle
             // line, a sized column's on its near face.
-            const bool acrossX = face == 1 || face == 3;
             const double toViewer = face == 1 || face == 4 ? 1 : -1;
             const double nearX = cx + (sized && !acrossX ? toViewer * hx : 0);
             const double nearY = cy + (sized && acrossX ? toViewer * hy : 0);
             top = -kFar;
-            for (double side : {-1.0, 1.0}) {
-                const double px = nearX + (acrossX ? side * hx : 0);
-                const double py = nearY + (acrossX ? 0 : side * hy);
+            for (double side : {lo, hi}) {
+                const double px = acrossX ? side : nearX;
+                const double py = acrossX ? nearY : side;
                 double edgeTop = eave, best = kFar;
                 for (size_t r = 0; r < roofs.size(); ++r) {
                     double z;
@@ -657,10 +710,10 @@ struct Builder {
                 top = std::max(top, edgeTop);
             }
         }
-        wall(f, cx - hx, cy - hy, cx + hx, cy - hy, from, top, Rise::Eave, true);
-        wall(f, cx + hx, cy - hy, cx + hx, cy + hy, from, top, Rise::Eave, true);
-        wall(f, cx + hx, cy + hy, cx - hx, cy + hy, from, top, Rise::Eave, true);
-        wall(f, cx - hx, cy + hy, cx - hx, cy - hy, from, top, Rise::Eave, true);
+        wall(f, x0, y0, x1, y0, from, top, Rise::Eave, true);
+        wall(f, x1, y0, x1, y1, from, top, Rise::Eave, true);
+        wall(f, x1, y1, x0, y1, from, top, Rise::Eave, true);
+        wall(f, x0, y1, x0, y0, from, top, Rise::Eave, true);
     }
 
     // The places of an opening's lines, from the fitting stored with it (field 6: the leaves or
