@@ -241,12 +241,15 @@ TEST(CorpusReference, SeesTheSideEavesEndInAVergesOpenOverhang) {
 }
 
 TEST(CorpusReference, FreeColumnsStandToWhatTheyCarry) {
-    // C15 faces 1 and 4: a porch column under a balcony's corner ends at the waist walls' foot;
-    // C27 faces 1 and 4 and C39 faces 1 and 4 porch columns under their floor's eave; C38 face 1
-    // porch columns in front of the wall. The reference finds no edge left out there.
+    // C09, C10 and C12 face 1: a porch column under a gable's verge running on high over it
+    // carries the verge up to its barge board; C15 faces 1 and 4: a porch column under a
+    // balcony's corner ends at the waist walls' foot; C27 faces 1 and 4 and C39 faces 1 and 4
+    // porch columns under their floor's eave; C38 face 1 porch columns in front of the wall. The
+    // reference finds no edge left out there.
     for (auto [number, face] :
-         {std::pair{15, 1}, std::pair{15, 4}, std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1},
-          std::pair{39, 1}, std::pair{39, 4}}) {
+         {std::pair{9, 1}, std::pair{10, 1}, std::pair{12, 1}, std::pair{15, 1}, std::pair{15, 4},
+          std::pair{27, 1}, std::pair{27, 4}, std::pair{38, 1}, std::pair{39, 1},
+          std::pair{39, 4}}) {
         const Generated g(tools::corpusHouse(number), false);
         EXPECT_EQ(g.compare(face, g.drawn(face)).missing.size(), 0u)
             << "C" << number << " face " << face;
