@@ -10,11 +10,92 @@
 #include <map>
 #include <tuple>
 
-#include "core/wall_openings.h"
-#include "elevation/elevation_view.h"
-#include "elevation/face_pass.h"
-
 namespace elevref {
+
+OnFace onFace(int face, double x, double y) {
+    switch (face) {
+        case 1:
+            return {x, 11000 - y};
+        case 2:
+            return {y, x + 4500};
+        case 3:
+            return {11200 - x, y + 4000};
+        case 4:
+            return {7500 - y, 16000 - x};
+        default:
+            return {x, y};
+    }
+}
+
+void splitWallsAtOpenings(brak::AppState& s) {
+    // What takes a wall's stretch where it lies on the wall's line: the openings (sliding doors,
+    // doors, single sliding doors, fixes, shutters, folding doors), hanging walls and waist walls.
+    auto takes = [](int code) {
+        return code == 2 || (code >= 4 && code <= 8) || code == 11 || code == 18;
+    };
+    for (int f = 1; f <= brak::kFloors; ++f) {
+        // The floor as stored: the walls are cut against it, not against pieces cut before.
+        const int count = s.PlanElemNext(1, f) - 1;
+        std::vector<std::array<brak::Integer, 9>> stored(size_t(std::max(count, 0)));
+        for (int e = 1; e <= count; ++e)
+            for (int i = 1; i <= 9; ++i) stored[size_t(e - 1)][size_t(i - 1)] = s.PlanElem(i, f, e);
+        for (int e = 1; e <= count; ++e) {
+            const std::array<brak::Integer, 9>& fields = stored[size_t(e - 1)];
+            const int full = fields[4];
+            if (full % 100 != 1 || full / 100 % 10 == 3) continue;
+            const double ax = fields[0], ay = fields[1], bx = fields[2], by = fields[3];
+            const double len = std::hypot(bx - ax, by - ay);
+            if (len < 1) continue;
+            const double ux = (bx - ax) / len, uy = (by - ay) / len;
+            // The stretches along the wall (0 … len) that other elements lying on its line take.
+            std::vector<std::pair<double, double>> taken;
+            for (int k = 1; k <= count; ++k) {
+                const std::array<brak::Integer, 9>& o = stored[size_t(k - 1)];
+                const int other = o[4];
+                if (k == e || other <= 0 || other / 100 % 10 == 3) continue;
+                // A wall stored before it on the same line is the same wall there.
+                if (!takes(other % 100) && !(other % 100 == 1 && k < e)) continue;
+                const double px = o[0], py = o[1], qx = o[2], qy = o[3];
+                auto off = [&](double x, double y) {
+                    return std::abs((x - ax) * uy - (y - ay) * ux);
+                };
+                if (off(px, py) > 2 || off(qx, qy) > 2) continue;
+                double t0 = (px - ax) * ux + (py - ay) * uy, t1 = (qx - ax) * ux + (qy - ay) * uy;
+                if (t0 > t1) std::swap(t0, t1);
+                t0 = std::max(t0, 0.0), t1 = std::min(t1, len);
+                if (t1 - t0 >= 1) taken.push_back({t0, t1});
+            }
+            if (taken.empty()) continue;
+            std::sort(taken.begin(), taken.end());
+            std::vector<std::pair<double, double>> pieces;
+            double from = 0;
+            for (const auto& [t0, t1] : taken) {
+                if (t0 - from >= 1) pieces.push_back({from, t0});
+                from = std::max(from, t1);
+            }
+            if (len - from >= 1) pieces.push_back({from, len});
+            // The first piece stays in the wall's entry; the others are new walls of the floor.
+            auto put = [&](int at, const std::pair<double, double>& p) {
+                for (int i = 1; i <= 9; ++i) s.PlanElem(i, f, at) = fields[size_t(i - 1)];
+                s.PlanElem(1, f, at) = brak::Integer(std::lround(ax + ux * p.first));
+                s.PlanElem(2, f, at) = brak::Integer(std::lround(ay + uy * p.first));
+                s.PlanElem(3, f, at) = brak::Integer(std::lround(ax + ux * p.second));
+                s.PlanElem(4, f, at) = brak::Integer(std::lround(ay + uy * p.second));
+            };
+            if (pieces.empty()) {
+                s.PlanElem(5, f, e) = 0;
+                continue;
+            }
+            put(e, pieces[0]);
+            for (size_t k = 1; k < pieces.size(); ++k) {
+                const int at = s.PlanElemNext(1, f);
+                if (!s.PlanElem.inBounds(9, f, at)) break;
+                put(at, pieces[k]);
+                s.PlanElemNext(1, f) = brak::Integer(at + 1);
+            }
+        }
+    }
+}
 
 namespace {
 
@@ -23,17 +104,13 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
 // roof's edge its boards reach, in height units.
 constexpr double kStackRise = 140, kBoardDrop = 90;
-// A verge's overhang past the gable's wall is closed under it down to the foot of the fascia
-// at its lower end, this far below that end.
-constexpr double kFasciaFoot = 48;
-// A wall standing this far behind that closure, or farther, is hidden by it; one standing up to
-// its soffit stays in view.
-constexpr double kWellBehind = 1000;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
 // The room kinds of a porch and a veranda (ベランダ).
 constexpr int kPorchRoom = 6, kVerandaRoom = 18;
+// A roof farther than this from a floor's eave, in height units, is no top of its columns.
+constexpr double kColumnReach = 1200;
 // A point is hidden by a surface more than this much nearer.
 constexpr double kNearer = 25;
 
@@ -122,13 +199,12 @@ struct Builder {
     PlaneBook planes;
     std::vector<std::vector<Plan3>> roofs;
     std::vector<Plane> roofPlanes;
-    std::vector<int> roofFloors;  // the floor of each roof (its lines' floor digit)
     int module() const { return s.PlanSetting(10) > 0 ? int(s.PlanSetting(10)) : int(s.ModuleMm); }
     double zOf(double mm) const { return kGround - mm / module() * 960; }
 
     P3 project(const Plan3& p) const {
-        const auto [fx, d] = brak::elev::faceFrame(face, p.x, p.y);
-        return {fx, p.z, d};
+        const OnFace at = onFace(face, p.x, p.y);
+        return {at.x, p.z, at.d};
     }
     void add(const std::vector<Plan3>& poly, bool roof, bool edges = true) {
         Plane pl = planeOf(poly);
@@ -147,11 +223,9 @@ struct Builder {
     // The roof faces: the lines of each roof group chained into a closed outline.
     void roofFaces() {
         std::map<int, std::vector<std::pair<Plan3, Plan3>>> groups;
-        std::map<int, int> floorOf;
         for (int i = 1; i <= s.YaneCount(1, 1, 1) - 1; ++i) {
             const int k = s.YaneLine(1, 7, i);
             if (k == 0) continue;
-            floorOf[k / 100] = s.YaneLine(1, 8, i) % 10;
             groups[k / 100].push_back({{double(s.YaneLine(1, 1, i)), double(s.YaneLine(1, 2, i)),
                                         double(s.YaneLine(1, 3, i))},
                                        {double(s.YaneLine(1, 4, i)), double(s.YaneLine(1, 5, i)),
@@ -183,7 +257,6 @@ struct Builder {
             loop.pop_back();
             roofs.push_back(loop);
             roofPlanes.push_back(planeOf(loop));
-            roofFloors.push_back(floorOf[group]);
             const size_t surface = scene.surfaces.size();
             add(loop, true);
             if (surface < scene.surfaces.size()) tiles(group, scene.surfaces[surface]);
@@ -224,89 +297,40 @@ struct Builder {
                     e[i].ridge = e[j].ridge = true;
     }
 
-    // How a wall's top is found: at the eave; an outer wall at the lowest roof over it within a
-    // storey above the eave (a gable end rises to it), or higher where it closes the end of a
-    // roof of its floor; a wall between two rooms only where it closes the end of such a roof
-    // (the gable of a main block above a wing's or a stem's roof running into it).
-    enum class Rise { Eave, Outer, Inner };
+    // How a wall's top is found: at the eave (a column, a waist wall, a bay's box, a porch's
+    // slab), or from the roofs over it (a wall of a floor).
+    enum class Rise { Eave, Roof };
 
-    // Whether the wall at (x, y) running along (ux, uy) closes the end of roof r: the roof
-    // slopes along the wall there and one of its outline edges runs beside the wall, within a
-    // module outside it.
-    bool closesEnd(size_t r, double x, double y, double ux, double uy) const {
-        const Plane& pl = roofPlanes[r];
-        const double across = std::abs(-uy * pl.nx + ux * pl.ny);
-        if (std::hypot(pl.nx, pl.ny) < 0.05 || across > 0.05) return false;
-        const std::vector<Plan3>& poly = roofs[r];
-        for (size_t i = 0; i < poly.size(); ++i) {
-            const Plan3 &a = poly[i], &b = poly[(i + 1) % poly.size()];
-            const double len = std::hypot(b.x - a.x, b.y - a.y);
-            if (len < 1) continue;
-            const double ex = (b.x - a.x) / len, ey = (b.y - a.y) / len;
-            if (std::abs(ex * uy - ey * ux) > 0.05) continue;
-            const double u = (x - a.x) * ex + (y - a.y) * ey;
-            const double off = std::abs((x - a.x) * ey - (y - a.y) * ex);
-            if (u >= -2 && u <= len + 2 && off <= 960) return true;
-        }
-        return false;
-    }
-
-    // The top of a wall of floor `f` at a plan point (see Rise). Only the roofs of its own
-    // floor count: the eaves of the floor above reaching out over a lower wall (over a balcony,
-    // over a lean-to) are no roof of that wall.
-    // Whether a level edge of the roof outline lies on the wall's line through (x, y) along
-    // (ux, uy), beside the point.
-    static bool eaveAlong(const std::vector<Plan3>& roof, double x, double y, double ux,
-                          double uy) {
-        for (size_t i = 0; i < roof.size(); ++i) {
-            const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
-            if (std::abs(a.z - b.z) > 2) continue;
-            auto off = [&](const Plan3& p) { return std::abs((p.x - x) * uy - (p.y - y) * ux); };
-            const double ua = (a.x - x) * ux + (a.y - y) * uy, ub = (b.x - x) * ux + (b.y - y) * uy;
-            if (off(a) <= 5 && off(b) <= 5 && std::min(ua, ub) <= 2 && std::max(ua, ub) >= -2)
-                return true;
-        }
-        return false;
-    }
-    // Whether another roof of floor `f` lies over the plan point higher than roof `r`: a roof
-    // reaching in over the house under it (a stem's running into the main block) is no top of
-    // the house there.
-    bool roofAbove(int f, size_t r, double x, double y) const {
-        double own;
-        if (!heightAt(roofPlanes[r], x, y, own)) return false;
-        for (size_t o = 0; o < roofs.size(); ++o) {
-            double z;
-            if (o != r && roofFloors[o] == f && insidePlan(roofs[o], x, y) &&
-                heightAt(roofPlanes[o], x, y, z) && z < own - 5)
-                return true;
-        }
-        return false;
-    }
-    // A roof of its floor lower than the eave that lies over an outer wall and reaches in over
-    // the house from it sits on the wall, its eave on the wall's line: the wall stops under it.
-    // `inside` is the side of the wall the house lies on (±1 across (ux, uy), 0 for none).
-    double wallTop(int f, double x, double y, double ux, double uy, double eaveZ, Rise rise,
-                   double inside = 0) const {
-        const double storey = 3000.0 / module() * 960;
-        double lowest = eaveZ, highest = eaveZ, sits = kFar;
+    // The top of a wall of floor `f` at a plan point: 30 units under the roof over the point
+    // within a module (960 units) of the floor's eave, the eave where there is none. Of the
+    // roofs over the point the highest is the wall's: a lower one reaching over it near the eave
+    // (a wing's roof face sloping along a main block's gable wall) would leave a hole under the
+    // gable. Not every roof over the point is the wall's:
+    // - where the floor above has a wall on the point, the wall goes on up into it, and its top
+    //   is the eave: a lower roof reaching over its line (a stem's roof running into a main
+    //   block of two floors) opens no gap between the floors;
+    // - a roof falling away from the wall into the house (`inside`: the side the house lies on,
+    //   ±1 across the wall's run (ux, uy), 0 for both or none) runs into the wall from there (a
+    //   lean-to reaching over a stem's wall) and is no top of it.
+    double wallTop(int f, double x, double y, double ux, double uy, double inside,
+                   double eaveZ) const {
+        constexpr double kRoofReach = 960, kUnderRoof = 30;
+        if (f < brak::kFloors && onAWall(f + 1, x, y, false, 1)) return eaveZ;
+        double highest = 0;
         bool found = false;
-        // A point a little inside the house from the wall.
-        const double ix = x - uy * 20 * inside, iy = y + ux * 20 * inside;
         for (size_t r = 0; r < roofs.size(); ++r) {
             double z;
-            if (roofFloors[r] != f || !insidePlan(roofs[r], x, y) ||
-                !heightAt(roofPlanes[r], x, y, z))
+            if (!insidePlan(roofs[r], x, y) || !heightAt(roofPlanes[r], x, y, z) ||
+                std::abs(z - eaveZ) > kRoofReach)
                 continue;
-            if (rise == Rise::Outer && z > eaveZ + 5 && inside != 0 &&
-                insidePlan(roofs[r], ix, iy) && eaveAlong(roofs[r], x, y, ux, uy) &&
-                !roofAbove(f, r, ix, iy) && !insideHouse(f + 1, ix, iy))
-                sits = std::min(sits, z);
-            if (z > eaveZ + 5 || z < eaveZ - storey) continue;
-            if (rise == Rise::Outer && (!found || z > lowest)) lowest = z, found = true;
-            if (z < highest && closesEnd(r, x, y, ux, uy)) highest = z;
+            // How much lower the roof lies a step into the house.
+            const Plane& pl = roofPlanes[r];
+            const double fall = (pl.nx * uy - pl.ny * ux) * inside / pl.nz;
+            if (fall > 0.05) continue;
+            if (!found || z < highest) highest = z;
+            found = true;
         }
-        if (sits < kFar) return sits;
-        return std::min({found ? lowest : eaveZ, highest, eaveZ});
+        return found ? highest + kUnderRoof : eaveZ;
     }
 
     // A wall between two plan points, its top found by `rise`; only an outer one gives the
@@ -316,22 +340,24 @@ struct Builder {
         const double len = std::hypot(x2 - x1, y2 - y1);
         if (len < 1) return;
         const double ux = (x2 - x1) / len, uy = (y2 - y1) / len;
-        std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
-        const std::vector<double> ts =
-            rise != Rise::Eave ? topSamples(x1, y1, x2, y2, len) : std::vector<double>{0, 1};
         // The side the house lies on, seen from the wall's middle.
         double inside = 0;
         for (double side : {1.0, -1.0})
-            if (rise == Rise::Outer &&
-                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side))
+            if (rise == Rise::Roof &&
+                insideHouse(f, (x1 + x2) / 2 - uy * 50 * side, (y1 + y2) / 2 + ux * 50 * side) &&
+                !insideHouse(f, (x1 + x2) / 2 + uy * 50 * side, (y1 + y2) / 2 - ux * 50 * side))
                 inside = side;
+        std::vector<Plan3> poly{{x1, y1, bottom}, {x2, y2, bottom}};
+        const std::vector<double> ts =
+            rise == Rise::Roof ? topSamples(f, x1, y1, x2, y2, len) : std::vector<double>{0, 1};
         for (auto t = ts.rbegin(); t != ts.rend(); ++t) {
-            // The ends are looked at a little in from them, where the house lies beside.
-            const double tt = std::clamp(*t, 20 / len, 1 - 20 / len);
             const double x = x1 + (x2 - x1) * *t, y = y1 + (y2 - y1) * *t;
-            const double lx = x1 + (x2 - x1) * tt, ly = y1 + (y2 - y1) * tt;
+            // The ends are looked at a little in from them: a wall of the floor above ending
+            // where this one ends stands on the wall beside it, not on this one.
+            const double in = std::clamp(*t, std::min(0.5, 20 / len), std::max(0.5, 1 - 20 / len));
+            const double lx = x1 + (x2 - x1) * in, ly = y1 + (y2 - y1) * in;
             poly.push_back(
-                {x, y, rise != Rise::Eave ? wallTop(f, lx, ly, ux, uy, topZ, rise, inside) : topZ});
+                {x, y, rise == Rise::Roof ? wallTop(f, lx, ly, ux, uy, inside, topZ) : topZ});
         }
         // Top points in a straight run between their neighbours are one edge of the wall.
         for (size_t k = 3; k + 1 < poly.size();) {
@@ -348,14 +374,27 @@ struct Builder {
         add(poly, false, edges);
     }
 
-    // Where along a wall (0 … 1) its top is found: every 60 units, and 3 units either side of
-    // each place where the outline of a roof crosses it, so that the top steps there from one
-    // roof to the other instead of sloping across the step.
-    std::vector<double> topSamples(double x1, double y1, double x2, double y2, double len) const {
+    // Where along a wall of floor `f` (0 … 1) its top is found: every 60 units, and 3 units
+    // either side of each place where the outline of a roof crosses it or a wall of the floor
+    // above standing on it ends, so that the top steps there instead of sloping across the step.
+    std::vector<double> topSamples(int f, double x1, double y1, double x2, double y2,
+                                   double len) const {
         const int n = std::max(1, int(std::ceil(len / 60)));
         std::vector<double> ts;
         for (int k = 0; k <= n; ++k) ts.push_back(double(k) / n);
         const double dx = x2 - x1, dy = y2 - y1, eps = 3 / len;
+        auto around = [&](double t) {
+            if (t > eps) ts.push_back(t - eps);
+            if (t < 1 - eps) ts.push_back(t + eps);
+        };
+        for (int e = 1; f < brak::kFloors && e <= s.PlanElemNext(1, f + 1) - 1; ++e)
+            for (int i : {1, 3}) {
+                const double px = s.PlanElem(i, f + 1, e), py = s.PlanElem(i + 1, f + 1, e);
+                const double t = ((px - x1) * dx + (py - y1) * dy) / (len * len);
+                if (t > 0 && t < 1 && std::abs((px - x1) * dy - (py - y1) * dx) / len < 5 &&
+                    onAWall(f + 1, px, py))
+                    around(t);
+            }
         for (const std::vector<Plan3>& roof : roofs)
             for (size_t i = 0; i < roof.size(); ++i) {
                 const Plan3 &a = roof[i], &b = roof[(i + 1) % roof.size()];
@@ -364,8 +403,7 @@ struct Builder {
                 const double t = ((a.x - x1) * ey - (a.y - y1) * ex) / den;
                 const double u = ((a.x - x1) * dy - (a.y - y1) * dx) / den;
                 if (u < 0 || u > 1 || t < 0 || t > 1) continue;
-                if (t > eps) ts.push_back(t - eps);
-                if (t < 1 - eps) ts.push_back(t + eps);
+                around(t);
             }
         std::sort(ts.begin(), ts.end());
         return ts;
@@ -469,7 +507,8 @@ struct Builder {
     }
     // Whether a plan point lies on a wall of the floor (on a waist wall of it, `waistOnly`): a
     // column there is inside the wall.
-    bool onAWall(int f, double x, double y, bool waistOnly = false) const {
+    // With `inFromEnds`, the point lies that far in from the wall's ends along it or more.
+    bool onAWall(int f, double x, double y, bool waistOnly = false, double inFromEnds = 0) const {
         for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
             const int full = s.PlanElem(5, f, e), code = full % 100;
             if (code == 0 || code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17))
@@ -479,7 +518,10 @@ struct Builder {
             const double bx = s.PlanElem(3, f, e), by = s.PlanElem(4, f, e);
             const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
             if (l2 <= 0) continue;
-            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0);
+            const double along = ((x - ax) * dx + (y - ay) * dy) / l2;
+            const double in = inFromEnds / std::sqrt(l2);
+            if (inFromEnds > 0 && (along < in || along > 1 - in)) continue;
+            const double u = std::clamp(along, 0.0, 1.0);
             if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 5) return true;
         }
         return false;
@@ -524,12 +566,80 @@ struct Builder {
         return any ? heights(any) : std::pair<int, int>{1800, 900};
     }
 
+    // The lowest roof over any part of a column's section within reach of the eave, or the
+    // eave where none lies over it. The section is sampled across, 5 units in from its sides.
+    double roofOverSection(double cx, double cy, double hx, double hy, double eave) const {
+        constexpr int kSamples = 13;
+        double under = -kFar;
+        for (size_t r = 0; r < roofs.size(); ++r)
+            for (int i = 0; i < kSamples; ++i)
+                for (int j = 0; j < kSamples; ++j) {
+                    const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
+                    const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
+                    double z;
+                    if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
+                        std::abs(z - eave) <= kColumnReach)
+                        under = std::max(under, z);
+                }
+        return under > -kFar ? under : eave;
+    }
+
+    // Where a column's section reaches across the face (plan coordinate `c` across it, `depth`
+    // along the view, half width `half`). Walls stand on their centre lines, and a column in line
+    // with a wall of its floor that runs across the face (a plain column also with a waist wall of
+    // the floor above, a balcony's front over a porch) is the end of that wall where the wall runs
+    // on to one side of it only: nothing of it reaches past the wall's line to the other side. So
+    // does a plain column at the end of the floor's walls across the face, in line with a wall
+    // seen end-on there (a recess's corner whose walls stop short of it). A column between walls
+    // in line on both sides, or free of every wall's line, keeps its width.
+    std::pair<double, double> sidesAcross(int f, int code, double c, double depth, double half,
+                                          bool acrossX, int floors) const {
+        constexpr double kInLine = 5;
+        bool low = false, high = false, endOn = false;
+        double lowest = kFar, highest = -kFar;
+        for (int fl : {f, f + 1}) {
+            if (fl > floors || (fl > f && code != 3)) break;
+            for (int e = 1; e <= s.PlanElemNext(1, fl) - 1; ++e) {
+                const int full = s.PlanElem(5, fl, e), kind = full % 100;
+                if (full <= 0 || full / 100 % 10 == 3) continue;
+                const bool wall = fl == f ? kind == 1 || kind == 2 || (kind >= 4 && kind <= 7) ||
+                                                kind == 11 || kind == 18
+                                          : kind == 18;
+                if (!wall) continue;
+                const double a1 = s.PlanElem(acrossX ? 1 : 2, fl, e);
+                const double d1 = s.PlanElem(acrossX ? 2 : 1, fl, e);
+                const double a2 = s.PlanElem(acrossX ? 3 : 4, fl, e);
+                const double d2 = s.PlanElem(acrossX ? 4 : 3, fl, e);
+                if (fl == f)
+                    lowest = std::min({lowest, a1, a2}), highest = std::max({highest, a1, a2});
+                if (std::abs(a1 - a2) < 1 && std::abs(a1 - c) <= kInLine) endOn = true;
+                if (std::abs(a1 - a2) < 1 || std::abs(d1 - d2) >= 1 ||
+                    std::abs(d1 - depth) > kInLine)
+                    continue;
+                // Only a wall that reaches the column: one farther along its line leaves a gap.
+                const double from = std::min(a1, a2), to = std::max(a1, a2);
+                if (c < from - half - kInLine || c > to + half + kInLine) continue;
+                low = low || from < c - kInLine;
+                high = high || to > c + kInLine;
+            }
+        }
+        if (code == 3 && !low && !high && endOn) {
+            low = highest <= c + kInLine && lowest < c - kInLine;
+            high = lowest >= c - kInLine && highest > c + kInLine;
+        }
+        if (low && !high) return {c - half, c};
+        if (high && !low) return {c, c + half};
+        return {c - half, c + half};
+    }
+
     // A column: a square of 120 mm, or of the sizes along x and y a sized column keeps (a round
     // one as the square around it). Inside
     // a wall it is that wall; under a waist wall of the floor above (a balcony's front) it ends
     // at the waist wall's foot. One standing in a waist wall rises out of it only where a roof
-    // lies over it, up to the floor's eave (a balcony set into the house) or to a roof lower
-    // than that (a lean-to's top edge running on beside a balcony).
+    // lies over the whole of its section, up to the floor's eave (a balcony set into the house)
+    // or to a roof lower than that; a roof reaching over part of it (a lean-to's top edge running
+    // past a balcony's corner column) bears on nothing, and the column ends at the waist wall's
+    // top.
     void column(int f, int e, int code, double cx, double cy, double bottom, double floorZ,
                 double eave, int floors) {
         const bool sized = code >= 12 && code <= 17;
@@ -537,6 +647,12 @@ struct Builder {
         // A round column (15, 17) keeps only its diameter.
         const int depthField = code == 15 || code == 17 ? 6 : 7;
         const double hy = (sized ? int(s.PlanElem(depthField, f, e)) : 120) / 2.0 / module() * 960;
+        // The section's sides, across the face cut back to a wall in line with the column.
+        const bool acrossX = face == 1 || face == 3;
+        const auto [lo, hi] = sidesAcross(f, code, acrossX ? cx : cy, acrossX ? cy : cx,
+                                          acrossX ? hx : hy, acrossX, floors);
+        const double x0 = acrossX ? lo : cx - hx, x1 = acrossX ? hi : cx + hx;
+        const double y0 = acrossX ? cy - hy : lo, y1 = acrossX ? cy + hy : hi;
         double from = bottom, top = eave;
         if (onAWall(f, cx, cy, true)) {
             from = floorZ - kWaistRise;
@@ -549,13 +665,16 @@ struct Builder {
                 double z;
                 if (!insidePlan(roofs[r], cx, cy) || !heightAt(roofPlanes[r], cx, cy, z)) continue;
                 constexpr int kCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                bool whole = true;
                 for (const auto& [sx, sy] : kCorners) {
                     const double px = cx + sx * hx, py = cy + sy * hy;
                     double zc;
                     if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, zc))
                         z = std::max(z, zc);
+                    else
+                        whole = false;
                 }
-                if (z < from - 5 && (!roofed || z > lowest)) lowest = z, roofed = true;
+                if (whole && z < from - 5 && (!roofed || z > lowest)) lowest = z, roofed = true;
             }
             if (!roofed) return;
             top = std::max(lowest, eave);
@@ -564,47 +683,141 @@ struct Builder {
         } else if (f < floors && onAWall(f + 1, cx, cy, true)) {
             top = eave + kWaistBelow;
         } else {
-            // A free column carries the roof of its floor over it, up to where it first meets
-            // the roof's underside over its section; one with no roof over it carries the beam
-            // at the eave. The section is sampled across, not at its corners only: a column
-            // standing out past the eave line meets the roof at the eave, where the line crosses
-            // it, and rises no higher than that in front of the fascia.
-            double under = -1;
-            constexpr int kSamples = 13;
-            for (size_t r = 0; r < roofs.size(); ++r) {
-                if (roofFloors[r] != f) continue;
-                // A point on the roof's outline touches its eave from outside: 5 units in.
-                for (int i = 0; i < kSamples; ++i)
-                    for (int j = 0; j < kSamples; ++j) {
-                        const double px = cx - hx + 5 + (2 * hx - 10) * i / (kSamples - 1);
-                        const double py = cy - hy + 5 + (2 * hy - 10) * j / (kSamples - 1);
-                        double z;
-                        if (insidePlan(roofs[r], px, py) && heightAt(roofPlanes[r], px, py, z) &&
-                            z > eave - 5)
-                            under = std::max(under, z);
-                    }
+            // A free column's edges rise to the roof over them, the one nearest the floor's eave
+            // where several lie over an edge (an upper floor's roof farther than a storey or so
+            // from it is none of its own), or to the eave with no roof over them; its face
+            // reaches up to the lower of the two. A plain column's edges stand on its middle
+            // line, a sized column's on its near face.
+            const double toViewer = face == 1 || face == 4 ? 1 : -1;
+            const double nearX = cx + (sized && !acrossX ? toViewer * hx : 0);
+            const double nearY = cy + (sized && acrossX ? toViewer * hy : 0);
+            top = -kFar;
+            for (double side : {lo, hi}) {
+                const double px = acrossX ? side : nearX;
+                const double py = acrossX ? nearY : side;
+                double edgeTop = eave, best = kFar;
+                for (size_t r = 0; r < roofs.size(); ++r) {
+                    double z;
+                    if (!insidePlan(roofs[r], px, py) || !heightAt(roofPlanes[r], px, py, z))
+                        continue;
+                    if (std::abs(z - eave) < best) best = std::abs(z - eave), edgeTop = z;
+                }
+                // An edge standing out past the roof's edge, its column reaching in under the
+                // roof, ends where the roof's edge crosses the column: the column carries the
+                // roof there and rises no higher in front of its fascia.
+                if (best == kFar) edgeTop = roofOverSection(cx, cy, hx, hy, eave);
+                if (std::abs(edgeTop - eave) > kColumnReach) edgeTop = eave;
+                top = std::max(top, edgeTop);
             }
-            if (under > eave) top = under;
         }
-        wall(f, cx - hx, cy - hy, cx + hx, cy - hy, from, top, Rise::Eave, true);
-        wall(f, cx + hx, cy - hy, cx + hx, cy + hy, from, top, Rise::Eave, true);
-        wall(f, cx + hx, cy + hy, cx - hx, cy + hy, from, top, Rise::Eave, true);
-        wall(f, cx - hx, cy + hy, cx - hx, cy - hy, from, top, Rise::Eave, true);
+        wall(f, x0, y0, x1, y0, from, top, Rise::Eave, true);
+        wall(f, x1, y0, x1, y1, from, top, Rise::Eave, true);
+        wall(f, x1, y1, x0, y1, from, top, Rise::Eave, true);
+        wall(f, x0, y1, x0, y0, from, top, Rise::Eave, true);
     }
 
-    // The box of an opening: from its floor's foot (the ground on floor 1, where a door may go
-    // down below the base line) to 400 mm above its head with the frame (a shutter box), and
-    // past each end by its width (a rain door's pocket) and a frame.
+    // The places of an opening's lines, from the fitting stored with it (field 6: the leaves or
+    // the panels and the accessory set; field 7: the height in mm, negative for a registered
+    // shape; field 8: the head above the floor's base less 120 mm), for a bay's fitting the
+    // heights its bay takes. Nothing is drawn of an opening less than 30 units wide or high,
+    // nor of an entrance side panel (set 44) with a height of its own: the registered shape
+    // of the fitting beside it spans it.
     void opening(int f, int e, double x1, double y1, double x2, double y2, double baseMm,
-                 double bottom) {
-        const double head = std::abs(int(s.PlanElem(8, f, e)));
-        OpeningBox box;
-        box.a = project({x1, y1, f == 1 ? kGround : bottom + 40});
-        box.b = project({x2, y2, f == 1 ? kGround : bottom + 40});
-        if (box.a.x > box.b.x) std::swap(box.a, box.b);
-        box.top = zOf(baseMm + (head > 0 ? head + 120 : 2400) + 400);
-        box.reach = (box.b.x - box.a.x) + 60;
-        if (box.b.x - box.a.x > 1) scene.openings.push_back(box);
+                 std::pair<int, int> heights) {
+        const int attr = s.PlanElem(6, f, e), code = s.PlanElem(5, f, e) % 100;
+        const int accessory = attr % 100;
+        const auto [headField, height] = heights;
+        const double unitsPerMm = 960.0 / module();
+        const double headZ = zOf(baseMm) - (std::abs(headField) + 120) * unitsPerMm;
+        const double sillZ = headZ + std::abs(height) * unitsPerMm;
+        P3 a = project({x1, y1, 0}), b = project({x2, y2, 0});
+        if (a.x > b.x) std::swap(a, b);
+        if (b.x - a.x < 30 || sillZ - headZ < 30) return;
+        if (height > 0 && accessory == 44) return;
+        auto put = [&](const P3& from, const P3& to, double x0, double x1, double top,
+                       double bottom) {
+            if (x1 - x0 >= 1) scene.openings.push_back({from, to, x0, x1, top, bottom});
+        };
+        // The frame stands 20 units in from each end, and on the end itself where another
+        // opening laid end to end with it shares that end: 0.4 mm on paper at most, under the
+        // length of a fault, so the frame's place runs from end to end.
+        const double left = a.x, right = b.x;
+        if (height < 0) return put(a, b, left, right, headZ, sillZ);
+        if (accessory >= 80) {
+            // A registered shape spans the entrance side panels in line with it, end to end.
+            const auto [from, to] = spanOverSidePanels(f, e);
+            P3 p = project({from.first, from.second, 0}), q = project({to.first, to.second, 0});
+            if (p.x > q.x) std::swap(p, q);
+            return put(p, q, p.x, q.x, headZ, sillZ);
+        }
+        if (code == 5) {
+            // A single sliding door's leaf covers one half of the frame: the right one seen
+            // from its front with the leaf's digit 0, the left one seen from its back.
+            const int leaf = attr / 10000, seen = face == 1 || face == 2 ? leaf : 1 - leaf;
+            const bool rightHalf = seen == 0;
+            const double mid = (left + right) / 2;
+            return put(a, b, rightHalf ? mid : left, rightHalf ? right : mid, headZ, sillZ);
+        }
+        put(a, b, left, right, headZ, sillZ);
+        if (code != 2) return;
+        // A sliding window's shutter box over its head, 20 wider than the frame each side.
+        if (accessory == 10 || accessory == 22 || accessory == 28 || accessory == 34)
+            put(a, b, a.x, b.x, headZ - 160, headZ);
+        // Grille bars run 20 past the frame's head and sill.
+        if (accessory == 4 || accessory == 16 || accessory == 36)
+            put(a, b, left, right, headZ - 20, sillZ + 20);
+        // A rain door's pocket, 460 wide beside the frame, at the end the accessory's side and
+        // the walls beside the opening give (which the plan's drawings of the accessory judge):
+        // at either end here.
+        const int rain = accessory >= 29   ? accessory - 24
+                         : accessory >= 23 ? accessory - 18
+                         : accessory >= 17 ? accessory - 12
+                                           : accessory;
+        if (rain >= 5 && rain <= 8) {
+            put(a, b, left + 20 - 460, left + 20, headZ, sillZ);
+            put(a, b, right - 20, right - 20 + 460, headZ, sillZ);
+        }
+    }
+
+    // The plan ends of an opening's registered shape: its own, grown over the entrance side
+    // panels (accessory set 44) of the floor that run on in its direction from either end.
+    std::pair<std::pair<double, double>, std::pair<double, double>> spanOverSidePanels(
+        int f, int e) const {
+        auto end = [&](int k, int i) {
+            return std::pair<double, double>{double(s.PlanElem(i, f, k)),
+                                             double(s.PlanElem(i + 1, f, k))};
+        };
+        std::pair<double, double> from = end(e, 1), to = end(e, 3);
+        auto touch = [](const std::pair<double, double>& p, const std::pair<double, double>& q) {
+            return std::abs(p.first - q.first) < 40 && std::abs(p.second - q.second) < 40;
+        };
+        const double dx = to.first - from.first, dy = to.second - from.second;
+        const double len = std::hypot(dx, dy);
+        if (len < 1) return {from, to};
+        std::vector<bool> used(size_t(s.PlanElemNext(1, f)), false);
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (int k = 1; k <= s.PlanElemNext(1, f) - 1; ++k) {
+                if (k == e || used[size_t(k)] || s.PlanElem(6, f, k) % 100 != 44 ||
+                    s.PlanElem(5, f, k) <= 0)
+                    continue;
+                const auto p = end(k, 1), q = end(k, 3);
+                const double kx = q.first - p.first, ky = q.second - p.second;
+                const double kl = std::hypot(kx, ky);
+                // In line with the fitting, running its way.
+                if (kl < 1 || std::abs(dx * ky - dy * kx) / (len * kl) > 0.05 ||
+                    dx * kx + dy * ky <= 0)
+                    continue;
+                if (touch(from, q))
+                    from = p;
+                else if (touch(to, p))
+                    to = q;
+                else
+                    continue;
+                used[size_t(k)] = grew = true;
+            }
+        }
+        return {from, to};
     }
 
     void walls() {
@@ -635,7 +848,7 @@ struct Builder {
                              floorZ - kWaistRise, Rise::Eave, true);
                     } else {
                         const bool out = outer(f, x1, y1, x2, y2);
-                        wall(f, x1, y1, x2, y2, bottom, eave, out ? Rise::Outer : Rise::Inner, out);
+                        wall(f, x1, y1, x2, y2, bottom, eave, Rise::Roof, out);
                         // A hanging wall stands on nothing; a bay's corrected outer wall is
                         // the house's wall, on the foundation, which runs on under the bay.
                         if (f == 1 && (code != 8 || bay))
@@ -643,7 +856,10 @@ struct Builder {
                                 {project({x1, y1, zOf(baseMm)}), project({x2, y2, zOf(baseMm)})});
                     }
                     if (code == 2 || code == 4 || code == 5 || code == 6 || code == 7 || code == 11)
-                        opening(f, e, x1, y1, x2, y2, baseMm, bottom);
+                        opening(
+                            f, e, x1, y1, x2, y2, baseMm,
+                            bay ? bayHeights(f, e)
+                                : std::pair<int, int>{s.PlanElem(8, f, e), s.PlanElem(7, f, e)});
                 } else if (code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17)) {
                     column(f, e, code, x1, y1, bottom, zOf(baseMm), eave, floors);
                 }
@@ -715,10 +931,10 @@ bool withinSurface(const Surface& s, const P3& p, double margin) {
 }
 
 Scene buildScene(const brak::AppState& set, int face) {
-    // The house's solids stand on the walls as drawn: a wall stops at the openings on it.
+    // The house's solids stand on the walls as built: a wall stops at the openings on it.
     brak::AppState drawn = set;
-    brak::layWallsAsDrawn(drawn);
-    Builder b{drawn, face, {}, {}, {}, {}, {}, {}};
+    splitWallsAtOpenings(drawn);
+    Builder b{drawn, face, {}, {}, {}, {}, {}};
     b.scene.face = face;
     b.scene.moduleMm = b.module();
     b.roofFaces();
@@ -852,7 +1068,6 @@ DepthImage render(const Scene& scene, double step) {
     // stays in front unless the wall is clearly nearer, or the wall's top would show through
     // the roof in a row of pixels where rounding puts it ahead.
     std::vector<char> roofAt(im.depth.size(), 0);
-    im.kind.assign(im.depth.size(), 0);
     constexpr double kTie = 2;
     // In the top row of a wall's pixels, where the wall's top meets the roof, the two are one
     // height rounded two ways (the wall's in mm, the roof's in its height codes): the wall shows
@@ -899,42 +1114,7 @@ DepthImage render(const Scene& scene, double step) {
                         im.depth[size_t(idx)] = float(d);
                         im.plane[size_t(idx)] = s.plane;
                         roofAt[size_t(idx)] = s.roof;
-                        im.kind[size_t(idx)] = s.roof ? 2 : 1;
                     }
-                }
-            }
-        }
-    }
-    // A roof seen edge-on from its gable end has its verge facing the viewer, and the overhang
-    // under the verge is closed down to the fascia's foot at the verge's lower end: a roof
-    // running in under it farther back is hidden there, as are the walls standing well behind it;
-    // the walls and posts standing up to the soffit stay in view.
-    for (const Surface* s : edgeOn) {
-        if (!s->roof || s->v.size() < 3) continue;
-        double front = kFar;
-        for (const P3& p : s->v) front = std::min(front, p.d);
-        for (size_t k = 0; k < s->v.size(); ++k) {
-            const P3 &p = s->v[k], &q = s->v[(k + 1) % s->v.size()];
-            if (std::abs(p.d - front) > 2 || std::abs(q.d - front) > 2) continue;
-            if (std::abs(q.z - p.z) <= 30 || std::abs(q.x - p.x) < 1) continue;
-            const double foot = std::max(p.z, q.z) + kFasciaFoot;
-            const int i0 = std::max(0, int(std::ceil((std::min(p.x, q.x) - im.x0) / step - 0.5)));
-            const int i1 =
-                std::min(im.w - 1, int(std::floor((std::max(p.x, q.x) - im.x0) / step - 0.5)));
-            for (int i = i0; i <= i1; ++i) {
-                const double x = im.x0 + (i + 0.5) * step;
-                const double top = p.z + (q.z - p.z) * (x - p.x) / (q.x - p.x);
-                const int j0 = std::max(0, int(std::ceil((top - im.z0) / step - 0.5)));
-                const int j1 = std::min(im.h - 1, int(std::floor((foot - im.z0) / step - 1.5)));
-                for (int j = j0; j <= j1; ++j) {
-                    const size_t idx = size_t(im.index(i, j));
-                    const bool behind =
-                        roofAt[idx] ? front < im.depth[idx] - kNearer
-                                    : im.kind[idx] == 1 && front + kWellBehind < im.depth[idx];
-                    if (!behind) continue;
-                    im.depth[idx] = float(front);
-                    im.plane[idx] = s->plane;
-                    im.kind[idx] = 3;
                 }
             }
         }
@@ -961,33 +1141,29 @@ DepthImage render(const Scene& scene, double step) {
     return im;
 }
 
-std::vector<Drawn> faceSegments(const brak::AppState& w, int face, const brak::FaceLines* lines) {
+std::vector<Drawn> faceSegments(const brak::AppState& w, int face) {
+    // The element kinds of a face: lines (solid, dotted, dash-dot, coloured) and boxes; the
+    // tile pattern, texts, numbers, circles and arcs are no segments.
+    constexpr int kBox = 6;
+    auto isLine = [](int kind) { return (kind >= 1 && kind <= 5) || (kind >= 8 && kind <= 10); };
     std::vector<Drawn> out;
-    const std::vector<brak::FaceLine>* what = lines ? &(*lines)[size_t(face - 1)] : nullptr;
     for (int e = 1; e <= w.DrawElemNext(face) - 1; ++e) {
         const int kind = w.DrawElem(face, 5, e);
         const double x1 = w.DrawElem(face, 1, e), z1 = w.DrawElem(face, 2, e);
         const double x2 = w.DrawElem(face, 3, e), z2 = w.DrawElem(face, 4, e);
-        if (kind == brak::kRituBox) {
-            out.push_back({x1, z1, x2, z1, kind});
-            out.push_back({x2, z1, x2, z2, kind});
-            out.push_back({x2, z2, x1, z2, kind});
-            out.push_back({x1, z2, x1, z1, kind});
-        } else if ((kind >= 1 && kind <= 5) || kind == 8 || kind == 9 || kind == 10) {
-            const brak::FaceLine line =
-                what && size_t(e) <= what->size() ? (*what)[size_t(e - 1)] : brak::FaceLine::Other;
-            out.push_back({x1, z1, x2, z2, kind, line});
+        if (kind == kBox) {
+            out.push_back({x1, z1, x2, z1});
+            out.push_back({x2, z1, x2, z2});
+            out.push_back({x2, z2, x1, z2});
+            out.push_back({x1, z2, x1, z1});
+        } else if (isLine(kind)) {
+            out.push_back({x1, z1, x2, z2});
         }
     }
     return out;
 }
 
 namespace {
-
-// The lowest height a verge's closed overhang reaches: the fascia's foot at its lower end.
-double underVerge(const Edge& v) {
-    return std::max(v.a.z, v.b.z) + kFasciaFoot;
-}
 
 // The deepest depth in the pixels around a point: a surface hides the point only where it
 // covers the whole neighbourhood.
@@ -998,6 +1174,16 @@ float farthestAround(const DepthImage& im, double x, double z, int r) {
         for (int i = ci - r; i <= ci + r; ++i)
             far = std::max(far, im.inside(i, j) ? im.depth[size_t(im.index(i, j))] : kFar);
     return far;
+}
+
+// The nearest depth in the pixels around a point.
+float nearestAround(const DepthImage& im, double x, double z, int r) {
+    const int ci = int((x - im.x0) / im.step), cj = int((z - im.z0) / im.step);
+    float near = kFar;
+    for (int j = cj - r; j <= cj + r; ++j)
+        for (int i = ci - r; i <= ci + r; ++i)
+            if (im.inside(i, j)) near = std::min(near, im.depth[size_t(im.index(i, j))]);
+    return near;
 }
 
 bool insideFace(const Surface& s, double x, double z, double& d) {
@@ -1034,27 +1220,14 @@ bool insideFaceBy(const Surface& s, double x, double z, double margin) {
     return true;
 }
 
-// Whether a point lies within `r` of an edge of the reference: a line there may be that edge
-// drawn a little off it, and is no tile line.
-bool nearAnEdge(const Scene& scene, double x, double z, double r) {
-    for (const Edge& e : scene.edges) {
-        const double dx = e.b.x - e.a.x, dz = e.b.z - e.a.z, l2 = dx * dx + dz * dz;
-        const double u =
-            l2 > 0 ? std::clamp(((x - e.a.x) * dx + (z - e.a.z) * dz) / l2, 0.0, 1.0) : 0;
-        if (std::hypot(x - e.a.x - u * dx, z - e.a.z - u * dz) < r) return true;
-    }
-    return false;
-}
-
-// Lines of the ground: the longest horizontal solid lines; the first of them lies on the ground.
+// Lines of the ground: the longest level lines; the first of them lies on the ground.
 bool groundLine(const std::vector<Drawn>& drawn, double& x1, double& x2, double& z) {
     double best = 0;
     for (const Drawn& d : drawn)
-        if (d.kind == 1 && d.z1 == d.z2) best = std::max(best, std::abs(d.x2 - d.x1));
+        if (d.z1 == d.z2) best = std::max(best, std::abs(d.x2 - d.x1));
     bool found = false;
     for (const Drawn& d : drawn)
-        if (d.kind == 1 && d.z1 == d.z2 && std::abs(d.x2 - d.x1) >= best - 1 &&
-            (!found || d.z1 < z)) {
+        if (d.z1 == d.z2 && std::abs(d.x2 - d.x1) >= best - 1 && (!found || d.z1 < z)) {
             z = d.z1, x1 = std::min(d.x1, d.x2), x2 = std::max(d.x1, d.x2), found = true;
         }
     return found && best > 0;
@@ -1067,18 +1240,10 @@ std::vector<char> outlinePixels(const DepthImage& im) {
     for (int j = 0; j + 1 < im.h; ++j)
         for (int i = 0; i + 1 < im.w; ++i) {
             const size_t k = size_t(im.index(i, j));
-            // The closed overhang under a verge ends on no line of its own where it meets a
-            // roof or nothing, nor at its foot over a wall standing back behind it; a wall
-            // nearer than it, or a wall's corner beside it, keeps its edge.
-            auto changes = [&](size_t q, bool below) {
-                if (im.plane[k] == im.plane[q]) return false;
-                if (im.kind.empty() || (im.kind[k] != 3 && im.kind[q] != 3)) return true;
-                const size_t other = im.kind[k] == 3 ? q : k, closed = im.kind[k] == 3 ? k : q;
-                if (im.kind[other] != 1) return false;
-                return !(below && im.depth[other] > im.depth[closed] + kNearer);
+            auto changes = [&](int p, int q) {
+                return im.plane[k] != im.plane[size_t(im.index(p, q))];
             };
-            out[k] = char((changes(size_t(im.index(i, j + 1)), true) ? 1 : 0) |
-                          (changes(size_t(im.index(i + 1, j)), false) ? 2 : 0));
+            out[k] = char((changes(i, j + 1) ? 1 : 0) | (changes(i + 1, j) ? 2 : 0));
         }
     return out;
 }
@@ -1130,30 +1295,18 @@ std::vector<char> outlineReach(const DepthImage& im, const std::vector<char>& ou
     return reach;
 }
 
-// The stretches longer than `longerMm` of paper of the drawn wall edges, eaves, verges, ridges
-// and hips, and the wall-side lines on a wall, that no outline of the reference runs along: such
+// The stretches longer than `longerMm` of paper of the drawn lines that show an edge of the model
+// and nothing else (`edgeOnly`, by drawn line) that no outline of the reference runs along: such
 // a line shows an edge the house does not have there (inside a surface of one plane, or through
 // one that hides it).
-std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
-                                 const std::vector<char>& outline, const std::vector<Drawn>& drawn,
-                                 double sx, double sz, int radius, double unitsPerMm,
-                                 double longerMm) {
+// `reach` holds the outline's bits spread over the reach of a drawn line (outlineReach).
+std::vector<Difference> offEdges(const DepthImage& im, const std::vector<char>& reach,
+                                 const std::vector<Drawn>& drawn, const std::vector<char>& edgeOnly,
+                                 double sx, double sz, double unitsPerMm, double longerMm) {
     std::vector<Difference> out;
-    std::vector<char> reach;
-    // A wall-side line is where a roof meets a wall: held to an outline only where it lies on a
-    // wall seen face-on, as a roof running on into the house draws it.
-    auto onAWall = [&](double x, double z) {
-        const int i = int((x - im.x0) / im.step), j = int((z - im.z0) / im.step);
-        if (!im.inside(i, j)) return false;
-        const int seen = im.plane[size_t(im.index(i, j))];
-        for (const Surface& w : scene.surfaces)
-            if (w.plane == seen && !w.roof && insideFaceBy(w, x, z, 2 * im.step)) return true;
-        return false;
-    };
-    for (const Drawn& dr : drawn) {
-        const bool wallSide = dr.line == brak::FaceLine::WallSide;
-        if (!brak::showsAnEdge(dr.line) && !wallSide) continue;
-        if (reach.empty()) reach = outlineReach(im, outline, radius);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!edgeOnly[n]) continue;
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         const double len = std::hypot(bx - ax, bz - az);
         if (len < 1) continue;
@@ -1169,8 +1322,7 @@ std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
         for (double t = 0; t <= len; t += im.step / 2) {
             const int i = int((ax + ux * t - im.x0) / im.step);
             const int j = int((az + uz * t - im.z0) / im.step);
-            const bool on = (im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0) ||
-                            (wallSide && !onAWall(ax + ux * t, az + uz * t));
+            const bool on = im.inside(i, j) && (reach[size_t(im.index(i, j))] & bits) != 0;
             if (on) {
                 closeRun();
             } else {
@@ -1189,7 +1341,8 @@ std::vector<Difference> offEdges(const Scene& scene, const DepthImage& im,
 // face is registered exactly in height and to a step across, so only level edges are held to
 // a line on them. An edge inside another roof face of its plane is no edge there.
 std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& im,
-                                         const std::vector<Drawn>& drawn, double sx, double sz,
+                                         const std::vector<Drawn>& drawn,
+                                         const std::vector<Judged>& judged, double sx, double sz,
                                          double unitsPerMm, double longerMm) {
     constexpr double kOnIt = 6;  // a drawn line this near the edge lies on it
     constexpr double kIn = 3;    // a point this far inside a surface's outline lies in it
@@ -1202,9 +1355,10 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
         const int ownPlane = e.surface >= 0 ? scene.surfaces[size_t(e.surface)].plane : -1;
         // The drawn lines that run along the edge.
         std::vector<const Drawn*> along;
-        for (const Drawn& d : drawn) {
-            if (d.line == brak::FaceLine::TileLine || d.line == brak::FaceLine::Opening ||
-                d.line == brak::FaceLine::Ground || d.kind == brak::kRituWindowLine)
+        for (size_t n = 0; n < drawn.size(); ++n) {
+            const Drawn& d = drawn[n];
+            if (judged[n] == Judged::RoofFace || judged[n] == Judged::OpeningBox ||
+                judged[n] == Judged::Ground)
                 continue;
             const double dl = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
             if (dl < 1 || std::abs(((d.x2 - d.x1) * uz - (d.z2 - d.z1) * ux) / dl) > 0.05) continue;
@@ -1258,9 +1412,6 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 const double below = pz - (v.a.z + (v.b.z - v.a.z) * std::clamp(u, 0.0, 1.0));
                 const double vd = v.a.d + (v.b.d - v.a.d) * std::clamp(u, 0.0, 1.0);
                 if (below >= -2 && below <= kBoardDrop + 15 && vd <= d + kNearer) seen = false;
-                // The overhang closed under it down to the fascia's foot hides a roof's edge
-                // running in under it farther back.
-                if (e.roof && below >= -2 && pz <= underVerge(v) && vd < d - kNearer) seen = false;
             }
             // The neighbourhood lets an edge on a nearer surface's border be seen; one lying
             // inside a nearer surface's outline, though near its border (an eave a few units
@@ -1310,15 +1461,19 @@ struct Ornaments {
     }
 };
 
+// `stack` and `mark` tell the drawn lines that lie in a ridge's or hip's band of tiles and the
+// strokes round an end of one.
 Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<Drawn>& drawn,
-                    double sx, double sz) {
+                    const std::vector<char>& stack, const std::vector<char>& mark, double sx,
+                    double sz) {
     Ornaments o(im);
     constexpr double kIn = 3;
     // The tiles' face stands half the stack's width, 100 mm, nearer than the edge they ride.
     const double half = 100.0 / scene.moduleMm * 960;
     // Stacks: a tile line running along a ridge or hip seen across, within its stack's band.
-    for (const Drawn& dr : drawn) {
-        if (dr.line != brak::FaceLine::RidgeTiles) continue;
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!stack[n]) continue;
         const double ax = dr.x1 - sx, az = dr.z1 - sz, bx = dr.x2 - sx, bz = dr.z2 - sz;
         if (std::abs(bx - ax) < 20) continue;  // a stack's end face
         // The nearest of the ridges and hips it rides: the ends of a hipped roof project onto
@@ -1355,8 +1510,9 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
     // Marks: the strokes round one end of a roof edge, the hull of their ends.
     std::map<std::pair<long, long>, std::pair<std::vector<std::pair<double, double>>, double>>
         marks;
-    for (const Drawn& dr : drawn) {
-        if (dr.line != brak::FaceLine::Mark) continue;
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Drawn& dr = drawn[n];
+        if (!mark[n]) continue;
         const double mx = (dr.x1 + dr.x2) / 2 - sx, mz = (dr.z1 + dr.z2) / 2 - sz;
         const P3* end = nullptr;
         double best = 220;
@@ -1414,12 +1570,32 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
     return o;
 }
 
-// The level roof edge (no ridge) a line of ridge tiles from a to b lies over, within the stack's
-// height above it and along it.
+// Whether a point lies in the band `reach` wide along a roof edge, over it (ridge tiles) or
+// under it (boards), a little past its ends.
+bool inBand(const Edge& e, double px, double pz, double reach, bool over) {
+    const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+    const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
+    const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
+    const double across = (px - e.a.x) * ez - (pz - e.a.z) * ex;
+    // Over the edge is toward smaller z.
+    const double side = (e.b.x >= e.a.x ? 1 : -1) * across;
+    if (u < -60 || u > el + 60 || std::abs(across) > reach) return false;
+    // A board hangs under its edge, a stack of tiles stands on its ridge.
+    return over ? side >= -45 : side <= 45;
+}
+
+// The level upper roof edge (no ridge) a line of ridge tiles from a to b lies over, within the
+// stack's height above it and along it: the top of its roof face, which falls away from it (an
+// eave, a face's lowest edge, carries no tiles).
 const Edge* levelEdgeUnder(const Scene& scene, double ax, double az, double bx, double bz) {
     for (const Edge& e : scene.edges) {
         if (!e.roof || e.ridge || std::abs(e.b.z - e.a.z) > 2 || std::abs(e.b.x - e.a.x) < 30)
             continue;
+        if (e.surface >= 0) {
+            const std::vector<P3>& v = scene.surfaces[size_t(e.surface)].v;
+            if (std::any_of(v.begin(), v.end(), [&](const P3& p) { return p.z < e.a.z - 2; }))
+                continue;
+        }
         const double lo = std::min(e.a.x, e.b.x) - 60, hi = std::max(e.a.x, e.b.x) + 60;
         const double rise1 = e.a.z - az, rise2 = e.a.z - bz;
         if (std::min(ax, bx) >= lo && std::max(ax, bx) <= hi && rise1 >= -5 &&
@@ -1480,8 +1656,7 @@ std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& i
                 if (u < 0 || u > 1) continue;
                 const double below = pz - (v.a.z + (v.b.z - v.a.z) * u);
                 const double vd = v.a.d + (v.b.d - v.a.d) * u;
-                if (below >= -2 && (below <= kBoardDrop || pz <= underVerge(v)) && vd < d - kNearer)
-                    return true;
+                if (below >= -2 && below <= kBoardDrop && vd < d - kNearer) return true;
             }
             return false;
         };
@@ -1560,53 +1735,56 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             bestOn = on, c.shiftX = coarse + dx;
     }
 
-    // Each drawn line with the part of the model it draws, and where it lies behind a nearer
-    // surface, ridge tiles or an end mark.
-    const Ornaments stacks = ornaments(scene, im, drawn, c.shiftX, c.shiftZ);
-    const double eps = kNearer;
+    // What of the model each drawn line may draw, from its place alone: the edges it lies on,
+    // the base line, an opening's box, the bands of boards under a roof's edges and of ridge
+    // tiles over its ridges and hips, the ends of ridges and hips where marks stand, and the
+    // tile lines of the roof plan on the faces whose upper side is seen.
+    struct Fit {
+        double ax, az, bx, bz, len, ux, uz;
+        std::vector<const Edge*> on, base, tiles, boards;
+        std::vector<const OpeningBox*> boxes;
+        std::vector<const P3*> markEnds;
+        std::vector<int> tilePlanes;  // the planes of the roof faces whose tile line it lies on
+        bool leanToTop = false;       // ridge tiles over a lean-to's top that ends free
+        bool crease = false;          // on the outline where two surfaces meet
+        bool ground = false;
+    };
+    std::vector<Fit> fits(drawn.size());
     c.judged.assign(drawn.size(), Judged::Unplaced);
-    // Strokes of marks standing near the end of a ridge or hip where it has no end: seen end-on
-    // from where it dies into another roof, or where it runs on into the house.
-    std::vector<Difference> markOff;
+    auto alongEdge = [](const P3& a, const P3& b, double px, double pz, double& u, double& across) {
+        const double el = std::hypot(b.x - a.x, b.z - a.z);
+        const double ex = (b.x - a.x) / el, ez = (b.z - a.z) / el;
+        u = (px - a.x) * ex + (pz - a.z) * ez;
+        across = (px - a.x) * ez - (pz - a.z) * ex;
+        return el;
+    };
     for (size_t n = 0; n < drawn.size(); ++n) {
         const Drawn& dr = drawn[n];
-        const double ax = dr.x1 - c.shiftX, az = dr.z1 - c.shiftZ;
-        const double bx = dr.x2 - c.shiftX, bz = dr.z2 - c.shiftZ;
-        const double len = std::hypot(bx - ax, bz - az);
-        if (len < 1) continue;
-        const double ux = (bx - ax) / len, uz = (bz - az) / len;
-        if (dr.line == brak::FaceLine::Ground) {
-            // The ground line and its rows under it.
-            if (std::min(az, bz) >= kGround - 5 && std::max(az, bz) <= kGround + 75) {
-                c.judged[n] = Judged::Ground;
-                ++c.compared;
-            }
+        Fit& f = fits[n];
+        f.ax = dr.x1 - c.shiftX, f.az = dr.z1 - c.shiftZ;
+        f.bx = dr.x2 - c.shiftX, f.bz = dr.z2 - c.shiftZ;
+        f.len = std::hypot(f.bx - f.ax, f.bz - f.az);
+        if (f.len < 1) continue;
+        f.ux = (f.bx - f.ax) / f.len, f.uz = (f.bz - f.az) / f.len;
+        const double ax = f.ax, az = f.az, bx = f.bx, bz = f.bz, len = f.len;
+        const double ux = f.ux, uz = f.uz;
+        // The ground line and its rows under it.
+        if (std::abs(bz - az) < 0.5 && std::min(az, bz) >= kGround - 5 &&
+            std::max(az, bz) <= kGround + 75) {
+            f.ground = true;
             continue;
         }
-        const bool openingLine =
-            dr.line == brak::FaceLine::Opening || dr.kind == brak::kRituWindowLine;
-        // The ridge tiles and marks hide the walls and what lies on them; a roof's own lines
-        // meet them.
-        const bool behindOrnaments = openingLine || dr.line == brak::FaceLine::WallEdge ||
-                                     dr.line == brak::FaceLine::WallLine ||
-                                     dr.line == brak::FaceLine::Base;
-        // The reference edges this line lies on: the solids' edges, or for a base line the top
-        // of the foundation.
-        std::vector<const Edge*> on;
-        static const std::vector<Edge> kNone;
-        const bool base = dr.line == brak::FaceLine::Base;
-        const std::vector<Edge>& edges = openingLine ? kNone : base ? scene.baseLines : scene.edges;
-        for (const Edge& e : edges) {
+        // The edges it lies on: walls are drawn at their faces, half a wall off the line they
+        // stand on; the boards of a roof's edge hang under it up to kBoardDrop, and the ridge
+        // tiles of a ridge or hip are stacked on it up to kStackRise above it.
+        auto lying = [&](const Edge& e, bool base) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
-            if (el < 1) continue;
+            if (el < 1) return false;
             const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
-            if (std::abs(ux * ez - uz * ex) > 0.05) continue;
+            if (std::abs(ux * ez - uz * ex) > 0.05) return false;
             auto dist = [&](double px, double pz) {
                 return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             };
-            // Walls are drawn at their faces, half a wall off the line they stand on; the boards
-            // of a roof's edge hang under it up to kBoardDrop, and the ridge tiles of a ridge or
-            // hip are stacked on it up to kStackRise above it.
             auto onTheRoofEdge = [&](double px, double pz) {
                 if (!e.roof || std::abs(ex) < 0.3) return false;
                 const double rise = e.a.z + (px - e.a.x) * ez / ex - pz;
@@ -1614,44 +1792,145 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             };
             if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
                 !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
-                continue;
+                return false;
             // The edge must carry the line over half its length or more, or lie on the line
             // over half its own (a piece of a wall's top between openings): a tile line that
-            // passes the end of a wall is not that wall's edge.
+            // passes the end of a wall is not that wall's edge. A base line runs on over the
+            // walls of a side in one piece.
             const double u0 = (ax - e.a.x) * ex + (az - e.a.z) * ez;
             const double u1 = (bx - e.a.x) * ex + (bz - e.a.z) * ez;
             const double overlap = std::min(std::max(u0, u1), el) - std::max(std::min(u0, u1), 0.0);
-            // A base line runs on over the walls of a side in one piece.
-            if (overlap < (base ? 1 : 0.5 * std::min(len, el))) continue;
-            on.push_back(&e);
-        }
-        // Boards, ridge tiles and marks lie in a band along a roof's edges: the boards under
-        // an edge, the tiles of a ridge or hip over it, the marks around its ends.
-        const bool board = dr.line == brak::FaceLine::Board;
-        const bool tiles = dr.line == brak::FaceLine::RidgeTiles;
-        const bool mark = dr.line == brak::FaceLine::Mark;
-        std::vector<const Edge*> band, behind;
-        if (on.empty() && (board || tiles || mark))
-            for (const Edge& e : scene.edges)
-                if (e.roof && (!tiles || e.ridge) && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1)
-                    (e.behindVerge && (tiles || mark) ? behind : band).push_back(&e);
-        bool nearAnEnd = false;  // a mark near an end of a ridge or hip, whether it stands there
-        auto inBand = [&](const Edge& e, double px, double pz, double& d) {
-            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
-            const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
-            const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
-            const double across = std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
-            d = e.a.d + (e.b.d - e.a.d) * std::clamp(u / el, 0.0, 1.0);
-            if (mark) {
-                const double da = std::hypot(px - e.a.x, pz - e.a.z);
-                const double db = std::hypot(px - e.b.x, pz - e.b.z);
-                if (std::min(da, db) <= 220) nearAnEnd = true;
-                return (e.endA && da <= 220) || (e.endB && db <= 220);
-            }
-            const double reach = board ? kBoardDrop + 15 : kStackRise + 15;
-            return u >= -60 && u <= el + 60 && across <= reach;
+            return overlap >= (base ? 1 : 0.5 * std::min(len, el));
         };
-        bool onAnEdge = false, onARoof = false, inABox = false, inABand = false;
+        for (const Edge& e : scene.edges)
+            if (lying(e, false)) f.on.push_back(&e);
+        for (const Edge& e : scene.baseLines)
+            if (lying(e, true)) f.base.push_back(&e);
+        // An opening's lines lie in its box on its wall.
+        auto inBox = [](const OpeningBox& b, double px, double pz) {
+            return px >= b.x0 - 5 && px <= b.x1 + 5 && pz >= b.top - 5 && pz <= b.bottom + 5;
+        };
+        for (const OpeningBox& b : scene.openings)
+            if (inBox(b, ax, az) && inBox(b, bx, bz)) f.boxes.push_back(&b);
+        // The bands along the roof's edges: boards under every edge, ridge tiles over the
+        // ridges and hips that are not behind a verge seen edge-on.
+        // A band takes a line that runs along its edge (a stack's or a board's end, short,
+        // may stand across it), each of its points within the band of one of the edges.
+        auto parallel = [&](const Edge& e, double shortest) {
+            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
+            return len < shortest ||
+                   std::abs(ux * (e.b.z - e.a.z) / el - uz * (e.b.x - e.a.x) / el) <= 0.05;
+        };
+        auto band = [&](auto&& takes, double reach, bool over, double shortest) {
+            std::vector<const Edge*> out;
+            for (const Edge& e : scene.edges)
+                if (e.roof && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1 && takes(e) &&
+                    parallel(e, shortest) &&
+                    (inBand(e, ax, az, reach, over) || inBand(e, bx, bz, reach, over)))
+                    out.push_back(&e);
+            for (double t = 0; t <= len && !out.empty(); t += im.step) {
+                const double px = ax + ux * t, pz = az + uz * t;
+                if (std::none_of(out.begin(), out.end(),
+                                 [&](const Edge* e) { return inBand(*e, px, pz, reach, over); }))
+                    out.clear();
+            }
+            return out;
+        };
+        f.tiles = band([](const Edge& e) { return e.ridge && !e.behindVerge; }, kStackRise + 15,
+                       true, 40);
+        f.boards = band([](const Edge&) { return true; }, kBoardDrop + 15, false, 100);
+        // A ridge-end or hip-end mark's strokes stand round an end of it.
+        for (const Edge& e : scene.edges)
+            if (e.roof)
+                for (const auto& [end, has] : {std::pair{&e.a, e.endA}, std::pair{&e.b, e.endB}})
+                    if (has && std::hypot(ax - end->x, az - end->z) <= 220 &&
+                        std::hypot(bx - end->x, bz - end->z) <= 220)
+                        f.markEnds.push_back(end);
+        // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
+        // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
+        // A course of that stack may run along a wall's edge as well.
+        if (f.tiles.empty())
+            if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz))
+                f.leanToTop = !againstAWall(scene, *top, (ax + bx) / 2);
+        // A tile line of the roof plan: the drawn line runs on it, down the roof's slope.
+        for (const Scene::TileLine& tl : scene.tileLines) {
+            double u0, a0, u1, a1;
+            const double tlen = std::hypot(tl.b.x - tl.a.x, tl.b.z - tl.a.z);
+            if (tlen < 1) continue;
+            alongEdge(tl.a, tl.b, ax, az, u0, a0);
+            alongEdge(tl.a, tl.b, bx, bz, u1, a1);
+            if (std::abs(a0) <= 6 && std::abs(a1) <= 6 && std::min(u0, u1) >= -6 &&
+                std::max(u0, u1) <= tlen + 6)
+                f.tilePlanes.push_back(tl.plane);
+        }
+        if (!f.on.empty())
+            c.judged[n] = Judged::Edge;
+        else if (!f.base.empty())
+            c.judged[n] = Judged::BaseLine;
+        else if (!f.boxes.empty())
+            c.judged[n] = Judged::OpeningBox;
+        else if (!f.tiles.empty() || f.leanToTop)
+            c.judged[n] = Judged::RidgeTiles;
+        else if (!f.boards.empty())
+            c.judged[n] = Judged::Board;
+        else if (!f.tilePlanes.empty())
+            c.judged[n] = Judged::RoofFace;
+        else if (!f.markEnds.empty())
+            c.judged[n] = Judged::Mark;
+    }
+    // A line on nothing else that runs along the outline as seen all its length shows where two
+    // surfaces meet (a roof running into a wall above it): an edge of the model as seen. So does
+    // a line taken for an edge, a board, a tile line or an opening's that runs on the outline
+    // itself: seen there, it is no line behind a surface, whatever lies behind on its line (a
+    // lower roof's top edge meeting the wall above it in the band of boards of a ridge behind
+    // that wall, or a roof running into a wall where a wall farther back has its top edge).
+    const int radius = reachPixels(im, mm);
+    const std::vector<char> reach = outlineReach(im, outline, radius);
+    const std::vector<char> onOutline = outlineReach(im, outline, 2);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        Fit& f = fits[n];
+        if (f.ground) c.judged[n] = Judged::Ground;
+        const Judged j = c.judged[n];
+        const bool unplaced = j == Judged::Unplaced;
+        if (f.len < 1 || !(unplaced || j == Judged::Edge || j == Judged::Board ||
+                           j == Judged::RoofFace || j == Judged::OpeningBox))
+            continue;
+        const std::vector<char>& near = unplaced ? reach : onOutline;
+        const char bits = lineBits(drawn[n]);
+        bool along = true;
+        for (double t = 0; t <= f.len && along; t += im.step / 2) {
+            const int i = int((f.ax + f.ux * t - im.x0) / im.step);
+            const int j = int((f.az + f.uz * t - im.z0) / im.step);
+            along = im.inside(i, j) && (near[size_t(im.index(i, j))] & bits) != 0;
+        }
+        if (along) c.judged[n] = Judged::Edge, f.crease = true;
+    }
+
+    // Where each drawn line lies behind a nearer surface, ridge tiles or an end mark: behind
+    // every part of the model it may draw. The ridge tiles and marks hide the walls and what
+    // lies on them; a roof's own lines meet them.
+    std::vector<char> stack(drawn.size()), mark(drawn.size());
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        stack[n] = !fits[n].tiles.empty();
+        // A mark's strokes stand free of the edges, tile lines and openings round the end.
+        mark[n] = !fits[n].markEnds.empty() && fits[n].on.empty() && fits[n].boxes.empty() &&
+                  fits[n].tilePlanes.empty();
+    }
+    const Ornaments stacks = ornaments(scene, im, drawn, stack, mark, c.shiftX, c.shiftZ);
+    const double eps = kNearer;
+    std::vector<char> edgeOnly(drawn.size(), 0);
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const Fit& f = fits[n];
+        if (c.judged[n] == Judged::Unplaced) {
+            if (f.len >= faultMm * mm) c.extra.push_back({f.ax, f.az, f.bx, f.bz, f.len / mm});
+            continue;
+        }
+        ++c.compared;
+        if (f.ground) continue;
+        edgeOnly[n] = !f.on.empty() && f.base.empty() && f.boxes.empty() && f.tiles.empty() &&
+                      !f.leanToTop && f.boards.empty() && f.markEnds.empty() &&
+                      f.tilePlanes.empty();
+        const double ax = f.ax, az = f.az, ux = f.ux, uz = f.uz;
         double runStart = -1, runEnd = -1;
         // A stack of ridge tiles stands about 2 mm high on paper: a line seen through it for
         // more than 0.8 mm shows.
@@ -1664,106 +1943,65 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             runStart = -1;
             runInTiles = false;
         };
-        for (double t = 0; t <= len; t += im.step) {
+        for (double t = 0; t <= f.len; t += im.step) {
             const double px = ax + ux * t, pz = az + uz * t;
             const float solids = farthestAround(im, px, pz, 2);
-            const float tiles = behindOrnaments ? stacks.around(px, pz) : kFar;
-            const float far = std::min(solids, tiles);
+            const float tiles = stacks.around(px, pz);
+            const float walls = std::min(solids, tiles);
             int covering = 0, hidden = 0;
-            if (openingLine) {
-                // A line of an opening lies in the opening's wall, inside its box.
-                for (const OpeningBox& b : scene.openings) {
-                    if (px < b.a.x - b.reach || px > b.b.x + b.reach || pz < b.top - 5 ||
-                        pz > b.a.z + 5)
-                        continue;
-                    const double u = std::clamp((px - b.a.x) / (b.b.x - b.a.x), 0.0, 1.0);
-                    ++covering;
-                    if (b.a.d + (b.b.d - b.a.d) * u > far + eps) ++hidden;
+            bool hiddenByTiles = false;
+            auto look = [&](double d, bool wallLike) {
+                ++covering;
+                const float far = wallLike ? walls : solids;
+                if (d > far + eps) {
+                    ++hidden;
+                    hiddenByTiles = hiddenByTiles || (wallLike && tiles < solids);
                 }
-                inABox = inABox || covering > 0;
+            };
+            // A line on the outline as seen lies on the nearest surface there: only ridge
+            // tiles or a mark in front of it hide it.
+            if (f.crease) look(nearestAround(im, px, pz, 2), true);
+            for (const OpeningBox* b : f.boxes) {
+                const double u = std::clamp((px - b->a.x) / (b->b.x - b->a.x), 0.0, 1.0);
+                look(b->a.d + (b->b.d - b->a.d) * u, true);
             }
-            for (const Edge* e : band) {
+            auto onSpan = [&](const Edge& e, bool wallLike, bool clampIt) {
+                const double el2 =
+                    (e.b.x - e.a.x) * (e.b.x - e.a.x) + (e.b.z - e.a.z) * (e.b.z - e.a.z);
+                double u = ((px - e.a.x) * (e.b.x - e.a.x) + (pz - e.a.z) * (e.b.z - e.a.z)) / el2;
+                if (!clampIt && (u < 0 || u > 1)) return;
+                u = std::clamp(u, 0.0, 1.0);
+                look(e.a.d + (e.b.d - e.a.d) * u, wallLike);
+            };
+            for (const Edge* e : f.on) onSpan(*e, !e->roof, false);
+            for (const Edge* e : f.base) onSpan(*e, true, false);
+            // A band's edge counts only where the point lies in its band.
+            for (const Edge* e : f.tiles)
+                if (inBand(*e, px, pz, kStackRise + 15, true)) onSpan(*e, false, true);
+            for (const Edge* e : f.boards)
+                if (inBand(*e, px, pz, kBoardDrop + 15, false)) onSpan(*e, false, true);
+            for (const P3* end : f.markEnds) look(end->d, false);
+            for (const Surface& s : scene.surfaces) {
                 double d;
-                if (!inBand(*e, px, pz, d)) continue;
-                ++covering;
-                inABand = true;
-                if (d > far + eps) ++hidden;
-            }
-            for (const Edge* e : on) {
-                const double el = std::hypot(e->b.x - e->a.x, e->b.z - e->a.z);
-                const double u =
-                    ((px - e->a.x) * (e->b.x - e->a.x) + (pz - e->a.z) * (e->b.z - e->a.z)) /
-                    (el * el);
-                if (u < 0 || u > 1) continue;
-                ++covering;
-                onAnEdge = true;
-                if (e->a.d + (e->b.d - e->a.d) * u > far + eps) ++hidden;
-            }
-            if (covering == 0 && !openingLine &&
-                (dr.line == brak::FaceLine::TileLine || !nearAnEdge(scene, px, pz, 60))) {
-                // A line on no edge: tile lines and the like lie on a roof face; hidden where
-                // every roof face under it is.
-                for (const Surface& s : scene.surfaces) {
-                    double d;
-                    if (!s.roof || !insideFace(s, px, pz, d)) continue;
-                    ++covering;
-                    onARoof = true;
-                    if (d > far + eps) ++hidden;
-                }
-            }
-            if (covering > 0 && hidden == covering && !on.empty() && tiles >= solids) {
-                // A piece of a line on a hidden edge that lies on a visible roof face may be
-                // that face's tile line; one hidden by ridge tiles or a mark is a wall's.
-                for (const Surface& s : scene.surfaces) {
-                    double d;
-                    if (s.roof && insideFace(s, px, pz, d) && d <= far + eps) {
-                        hidden = 0;
-                        break;
-                    }
-                }
+                if (!s.roof ||
+                    std::find(f.tilePlanes.begin(), f.tilePlanes.end(), s.plane) ==
+                        f.tilePlanes.end() ||
+                    !insideFace(s, px, pz, d))
+                    continue;
+                look(d, false);
             }
             if (covering > 0 && hidden == covering) {
                 if (runStart < 0) runStart = t;
                 runEnd = t;
-                runInTiles = runInTiles || tiles < solids;
+                runInTiles = runInTiles || hiddenByTiles;
             } else {
                 closeRun();
             }
         }
         closeRun();
-        if (mark && !inABand && nearAnEnd) markOff.push_back({ax, az, bx, bz, len / mm});
-        // Tiles and marks on a ridge or hip behind a verge seen edge-on, and on nothing else.
-        if ((tiles || mark) && !inABand && !behind.empty()) {
-            bool onBehind = false;
-            for (const Edge* e : behind) {
-                double d;
-                onBehind = onBehind || (inBand(*e, ax, az, d) && inBand(*e, bx, bz, d));
-            }
-            if (onBehind) markOff.push_back({ax, az, bx, bz, len / mm});
-        }
-        // Ridge tiles over a roof's level upper edge that is no ridge: a lean-to's top, capped
-        // where it ends free, and flashed, with no tiles, where it meets a wall or a waist wall.
-        if (tiles && !inABand && on.empty()) {
-            if (const Edge* top = levelEdgeUnder(scene, ax, az, bx, bz)) {
-                if (againstAWall(scene, *top, (ax + bx) / 2))
-                    markOff.push_back({ax, az, bx, bz, len / mm});
-                else
-                    inABand = true;
-            }
-        }
-        if (inABox)
-            c.judged[n] = Judged::OpeningBox;
-        else if (inABand)
-            c.judged[n] = mark ? Judged::Mark : board ? Judged::Board : Judged::RidgeTiles;
-        else if (onAnEdge)
-            c.judged[n] = dr.line == brak::FaceLine::Base ? Judged::BaseLine : Judged::Edge;
-        else if (onARoof)
-            c.judged[n] = Judged::RoofFace;
-        c.compared += c.judged[n] != Judged::Unplaced;
     }
 
     // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.
-    const int radius = reachPixels(im, mm);
     const std::vector<char> near = drawnMask(im, drawn, c.shiftX, c.shiftZ, radius);
     std::vector<char> seen(outline.size(), 0);
     for (int j = 0; j < im.h; ++j)
@@ -1796,9 +2034,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     for (const Difference& d :
          tileLinesLeftOut(scene, im, stacks, drawn, c.shiftX, c.shiftZ, mm, faultMm))
         c.missing.push_back(d);
-    c.offEdge = offEdges(scene, im, outline, drawn, c.shiftX, c.shiftZ, radius, mm, faultMm);
-    c.offEdge.insert(c.offEdge.end(), markOff.begin(), markOff.end());
-    for (const Difference& d : roofEdgesLeftOut(scene, im, drawn, c.shiftX, c.shiftZ, mm, faultMm))
+    c.offEdge = offEdges(im, reach, drawn, edgeOnly, c.shiftX, c.shiftZ, mm, faultMm);
+    for (const Difference& d :
+         roofEdgesLeftOut(scene, im, drawn, c.judged, c.shiftX, c.shiftZ, mm, faultMm))
         c.missing.push_back(d);
     return c;
 }
@@ -1832,6 +2070,8 @@ QImage markedPicture(const Scene& scene, const DepthImage& im, const std::vector
         painter.drawRect(QRectF(at(d.x1, d.z1), at(d.x2, d.z2)).adjusted(-4, -4, 4, 4));
     painter.setPen(QPen(QColor(255, 130, 0, 190), 5));
     for (const Difference& d : c.offEdge) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
+    painter.setPen(QPen(QColor(200, 0, 200, 190), 5));
+    for (const Difference& d : c.extra) painter.drawLine(at(d.x1, d.z1), at(d.x2, d.z2));
     return img;
 }
 

@@ -1,11 +1,13 @@
 // An independent reference for the elevation's hidden lines: the house's solids built straight
-// from the plan, room and roof tables (walls as vertical planes between floor heights, gable
-// ends up to the roof above them, roof faces as planar polygons from the roof lines and their
-// heights), rendered into a depth buffer for each face in the elevation's own projection, and
-// compared with the segments of a generated face: drawn lines that lie behind a nearer surface,
-// visible outline edges with no drawn line near them, and what of the model each drawn line
-// draws (an edge, a board, ridge tiles, a mark, a tile line, an opening, the base line or the
-// ground).
+// from the stored plan, room and roof tables (walls split at the openings on them, as vertical
+// planes between floor heights, gable ends up to the roof above them, columns up to the roof
+// over them, roof faces as planar polygons from the roof lines and their heights), projected
+// onto each face by its own frame and rendered into a depth buffer, and compared with the plain
+// segments of a generated face. What each drawn segment draws (an edge, a board, ridge tiles, a
+// mark, a tile line, an opening, the base line or the ground) is found from its place against
+// the model alone; the differences are drawn lines behind a nearer surface, drawn lines that
+// lie on nothing of the model, drawn edges off every outline, and visible outline edges and
+// tile lines with no drawn line on them.
 #pragma once
 
 #include <QImage>
@@ -15,9 +17,24 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "elevation/elevation_generation.h"
 
 namespace elevref {
+
+// The faces of an elevation, seen from larger plan y, smaller plan x, smaller plan y and larger
+// plan x.
+constexpr int kFaces = 4;
+
+// Where a plan point lies on face `face` (1 … 4): x across the face from the viewer's left and
+// the depth (larger is farther from the viewer).
+struct OnFace {
+    double x, d;
+};
+OnFace onFace(int face, double planX, double planY);
+
+// The plan as the house stands: on a copy of the set, each wall of a floor runs only where no
+// opening, hanging wall or waist wall lies on its line, and a wall lying on one stored before
+// it is that wall. The pieces are appended as walls of their own.
+void splitWallsAtOpenings(brak::AppState& s);
 
 // A point of a face: x across it, z the elevation's height code (smaller is higher), d the
 // depth (smaller is nearer the viewer).
@@ -45,13 +62,14 @@ struct Edge {
     bool behindVerge = false;
 };
 
-// The place of an opening on its wall, from the plan: its width along the wall and its height
-// from the foot of its floor to above its head, widened by what stands beside and over an
-// opening (the pocket of a rain door, a shutter box). Its lines lie in the wall's plane.
+// A place of an opening's lines on its wall, from the fitting stored with it: its frame from
+// head to sill between the opening's ends, and what stands beside and over it (a rain door's
+// pocket, a shutter box, a grille's bars running past the frame). Its lines lie in the wall's
+// plane, at the depth of the wall's line between `a` and `b`.
 struct OpeningBox {
-    P3 a, b;           // the ends of its width at the foot of its floor
-    double top = 0;    // the height code of the top of the box
-    double reach = 0;  // how far the box reaches past each end of the opening, in face units
+    P3 a, b;                     // the wall line's ends across the face, a.x < b.x
+    double x0 = 0, x1 = 0;       // the place across the face
+    double top = 0, bottom = 0;  // its height codes, top < bottom
 };
 
 struct Scene {
@@ -86,24 +104,18 @@ struct DepthImage {
     // Where a surface seen edge-on shows as a line, not hidden: 1 where the line lies (within
     // 60° of level), 2 where it stands (more than 30°).
     std::vector<char> edgeOn;
-    // What each pixel shows: 0 nothing, 1 a wall or post, 2 a roof, 3 the closed overhang under a
-    // verge, whose border with a roof or with nothing is no outline.
-    std::vector<char> kind;
     int index(int i, int j) const { return j * w + i; }
     bool inside(int i, int j) const { return i >= 0 && j >= 0 && i < w && j < h; }
 };
 DepthImage render(const Scene& scene, double step = 10);
 
-// A drawn segment of a generated face, in face units, and what it draws where that is known.
+// A drawn segment of a generated face, in face units: its coordinates only.
 struct Drawn {
     double x1, z1, x2, z2;
-    int kind;
-    brak::FaceLine line = brak::FaceLine::Other;
 };
-// The line segments of face `face` of the elevation in `work` (texts and arcs left out), with
-// what each draws from `lines` (as the creation pass gave it) when given.
-std::vector<Drawn> faceSegments(const brak::AppState& work, int face,
-                                const brak::FaceLines* lines = nullptr);
+// The line segments of face `face` of the elevation in `work`: its lines, and the four sides of
+// each box (texts and arcs left out).
+std::vector<Drawn> faceSegments(const brak::AppState& work, int face);
 
 struct Difference {
     double x1, z1, x2, z2;  // in the reference's face units
@@ -126,6 +138,8 @@ struct FaceComparison {
     int compared = 0;            // drawn segments compared with a part of the model
     std::vector<Judged> judged;  // by drawn segment
     std::vector<Difference> through, missing;
+    // Drawn segments at least the fault's length on paper that lie on nothing of the model.
+    std::vector<Difference> extra;
     // Stretches of the drawn edges of walls and the eaves, verges, ridges and hips that lie on
     // no outline of the reference as seen (no crease and no silhouette near them).
     std::vector<Difference> offEdge;
@@ -133,8 +147,8 @@ struct FaceComparison {
 };
 // Compares a generated face with the reference. A difference is a piece at least `faultMm` long on
 // paper at 1/100: a drawn line behind a nearer surface, a visible outline edge or tile line with
-// no drawn line on it, and a drawn wall edge, eave, verge, ridge or hip off every outline of the
-// reference.
+// no drawn line on it, a drawn line on an edge of the model off every outline of the reference,
+// and a drawn line on nothing of the model.
 FaceComparison compareFace(const Scene& scene, const DepthImage& image,
                            const std::vector<Drawn>& drawn, double faultMm = 1);
 

@@ -1,16 +1,21 @@
-// elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn|HOUSE] [--list]
+// elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn|HOUSE] [--list] [--known FILE]
 // Enters every house of the corpus and the sample house HOUSE (or the first N) through the
 // click road, saves it into a scratch folder, generates its elevation with and without ridge
-// tiles and compares each face with the depth-buffer reference. Writes OUTDIR/Cnn-noshi-faceF.png
-// (the reference shaded, the drawn lines in black, lines seen through a surface in red, missing
-// outline edges boxed in blue, drawn wall edges and roof lines off every outline in orange) and
-// prints one line a face and the totals. The fittings library is read from --program (by default
-// the program folder, seeded from the build's resources when it has none). Exits with 1 when a face
-// differs, 2 on a bad argument or without the fittings library.
+// tiles and compares each face, as plain segments, with the depth-buffer reference. Writes
+// OUTDIR/Cnn-noshi-faceF.png (the reference shaded, the drawn lines in black, lines seen through
+// a surface in red, missing outline edges boxed in blue, drawn edges off every outline in orange,
+// drawn lines on nothing of the model in magenta) and prints one line a face and the totals:
+// the drawn lines by what the reference finds them to draw, and the differences. The fittings
+// library is read from --program (by default the program folder, seeded from the build's resources
+// when it has none). With --known, the faces FILE lists (the elevation's known faults) may differ
+// up to the counts it gives. Exits with 1 when a face differs more, 2 on a bad argument, an
+// unreadable list or without the fittings library.
 #include <QGuiApplication>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,7 +24,6 @@
 
 #include "common/files.h"
 #include "elevation/elevation_generation.h"
-#include "elevation/elevation_view.h"
 #include "project/drawing_save.h"
 #include "tools/common/house_corpus.h"
 #include "tools/common/output_folder.h"
@@ -28,8 +32,41 @@
 #include "tools/common/tool_args.h"
 #include "tools/elevref/elevation_reference.h"
 
+namespace {
+
+// The differences a face may have: lines drawn through, edges missing, edges off an outline,
+// lines on nothing.
+using Allowed = std::array<int, 4>;
+
+// The known faults' list: "house face both|noshi|plain through missing off nothing reason"
+// lines, '#' lines and blank lines skipped; keys "house face noshi|plain". Nothing on a line
+// it cannot read.
+std::optional<std::map<std::string, Allowed>> readKnown(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    std::map<std::string, Allowed> known;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        char house[32], ridge[8];
+        int face = 0;
+        Allowed a{};
+        if (std::sscanf(line.c_str(), "%31s %d %7s %d %d %d %d", house, &face, ridge, &a[0], &a[1],
+                        &a[2], &a[3]) != 7)
+            return std::nullopt;
+        const std::string r = ridge;
+        if (r != "both" && r != "noshi" && r != "plain") return std::nullopt;
+        for (const char* k : {"noshi", "plain"})
+            if (r == "both" || r == k)
+                known[std::string(house) + " " + std::to_string(face) + " " + k] = a;
+    }
+    return known;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::string out, program;
+    std::string out, program, knownPath;
     int limit = 1 << 20;
     std::string only;   // one house by name
     bool list = false;  // every difference with its place
@@ -43,6 +80,8 @@ int main(int argc, char** argv) {
             only = argv[++i];
         else if (a == "--list")
             list = true;
+        else if (a == "--known" && i + 1 < argc)
+            knownPath = argv[++i];
         else if (out.empty() && a.rfind("--", 0) != 0)
             out = vb::withTrailingSlash(a);
         else
@@ -51,8 +90,18 @@ int main(int argc, char** argv) {
     if (out.empty()) {
         std::fprintf(
             stderr,
-            "usage: elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn] [--list]\n");
+            "usage: elevref_corpus OUTDIR [--program FOLDER] [--houses N] [--only Cnn] [--list] "
+            "[--known FILE]\n");
         return 2;
+    }
+    std::map<std::string, Allowed> known;
+    if (!knownPath.empty()) {
+        const auto read = readKnown(knownPath);
+        if (!read) {
+            std::fprintf(stderr, "elevref_corpus: cannot read the list %s\n", knownPath.c_str());
+            return 2;
+        }
+        known = *read;
     }
     if (!tools::makeOutputFolder(out)) {
         std::fprintf(stderr, "elevref_corpus: cannot make the folder %s\n", out.c_str());
@@ -68,29 +117,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(tmpl.data())) return 2;
     const std::string scratch = vb::withTrailingSlash(tmpl);
 
-    // The drawn segments the reference has nothing to compare with, by what they draw.
-    static const char* const kWhat[] = {"other (valleys …)",
-                                        "wall edge",
-                                        "eave",
-                                        "verge",
-                                        "ridge",
-                                        "hip",
-                                        "board",
-                                        "ridge tiles",
-                                        "tile line",
-                                        "end mark",
-                                        "opening",
-                                        "base line",
-                                        "waist wall, bay box or band",
-                                        "ground",
-                                        "wall-side line"};
-    std::map<std::string, int> unplaced;
     std::map<std::string, int> judgedAs;
     static const char* const kJudged[] = {"edge",      "board",     "ridge tiles",
                                           "end mark",  "roof face", "opening box",
                                           "base line", "ground",    "unplaced"};
     int houses = 0, faces = 0, segments = 0, compared = 0, through = 0, missing = 0, offEdge = 0,
-        failed = 0;
+        extra = 0, failed = 0, beyond = 0, knownFaces = 0;
     std::vector<tools::NamedHouse> all = tools::corpusAndSampleHouses(program, scratch);
     for (const tools::NamedHouse& h : all) {
         if (houses >= limit) break;
@@ -106,38 +138,45 @@ int main(int argc, char** argv) {
         for (bool noshi : {true, false}) {
             svc.messages.noshi = noshi;
             brak::AppState work = app.s;
-            brak::FaceLines lines;
             brak::PassEnd end = brak::RituNew(app, work);
-            if (end == brak::PassEnd::Done) end = brak::RituMake(app, work, {}, &lines);
+            if (end == brak::PassEnd::Done) end = brak::RituMake(app, work);
             if (end != brak::PassEnd::Done) {
                 std::printf("%s: the elevation stopped\n", h.name.c_str());
                 ++failed;
                 continue;
             }
-            for (int face = 1; face <= brak::kFaces; ++face) {
+            for (int face = 1; face <= elevref::kFaces; ++face) {
                 const elevref::Scene scene = elevref::buildScene(app.s, face);
                 const elevref::DepthImage image = elevref::render(scene);
-                const std::vector<elevref::Drawn> drawn = elevref::faceSegments(work, face, &lines);
+                const std::vector<elevref::Drawn> drawn = elevref::faceSegments(work, face);
                 const elevref::FaceComparison c = elevref::compareFace(scene, image, drawn);
                 ++faces;
-                for (size_t n = 0; n < drawn.size(); ++n) {
-                    ++judgedAs[kJudged[int(c.judged[n])]];
-                    if (c.judged[n] == elevref::Judged::Unplaced)
-                        ++unplaced[std::string(kWhat[int(drawn[n].line)]) +
-                                   (drawn[n].kind == brak::kRituWindowLine ? " (fitting line)"
-                                                                           : "")];
-                }
+                for (size_t n = 0; n < drawn.size(); ++n) ++judgedAs[kJudged[int(c.judged[n])]];
                 segments += c.segments;
                 compared += c.compared;
                 through += int(c.through.size());
                 missing += int(c.missing.size());
                 offEdge += int(c.offEdge.size());
+                extra += int(c.extra.size());
+                const Allowed found{int(c.through.size()), int(c.missing.size()),
+                                    int(c.offEdge.size()), int(c.extra.size())};
+                const auto k = known.find(h.name + " " + std::to_string(face) + " " +
+                                          (noshi ? "noshi" : "plain"));
+                const Allowed allowed = k == known.end() ? Allowed{} : k->second;
+                bool over = false;
+                for (size_t i = 0; i < found.size(); ++i) over = over || found[i] > allowed[i];
+                beyond += over;
+                knownFaces += k != known.end() && found != Allowed{};
                 std::printf(
                     "%s %-8s face %d: %4d segments, %4d compared, %2zu through, %2zu missing, "
-                    "%2zu off an edge\n",
+                    "%2zu off an edge, %2zu on nothing\n",
                     h.name.c_str(), noshi ? "noshi" : "no-noshi", face, c.segments, c.compared,
-                    c.through.size(), c.missing.size(), c.offEdge.size());
+                    c.through.size(), c.missing.size(), c.offEdge.size(), c.extra.size());
                 if (list) {
+                    std::printf(
+                        "    (the generated face lies %.0f across, %.0f down from the "
+                        "reference's)\n",
+                        c.shiftX, c.shiftZ);
                     auto show = [&](const char* what, const std::vector<elevref::Difference>& v) {
                         for (const elevref::Difference& d : v)
                             std::printf("    %s %.0f %.0f %.0f %.0f (%.1f mm)\n", what,
@@ -147,11 +186,7 @@ int main(int argc, char** argv) {
                     show("through", c.through);
                     show("missing", c.missing);
                     show("off an edge", c.offEdge);
-                    for (size_t n = 0; n < drawn.size(); ++n)
-                        if (c.judged[n] == elevref::Judged::Unplaced)
-                            std::printf("    not compared (%s) %.0f %.0f %.0f %.0f\n",
-                                        kWhat[int(drawn[n].line)], drawn[n].x1, drawn[n].z1,
-                                        drawn[n].x2, drawn[n].z2);
+                    show("on nothing", c.extra);
                 }
                 const std::string png = out + h.name + (noshi ? "-noshi" : "-plain") + "-face" +
                                         std::to_string(face) + ".png";
@@ -163,12 +198,12 @@ int main(int argc, char** argv) {
     vb::fs::remove_all(scratch, ec);
     std::printf(
         "houses %d, faces %d, segments %d, compared %d, through %d, missing %d, off an edge %d, "
-        "failed %d\n",
-        houses, faces, segments, compared, through, missing, offEdge, failed);
-    std::printf("compared as:");
+        "on nothing %d, failed %d; faces differing beyond the known faults %d, known faults seen "
+        "%d\n",
+        houses, faces, segments, compared, through, missing, offEdge, extra, failed, beyond,
+        knownFaces);
+    std::printf("judged as:");
     for (const auto& [what, n] : judgedAs) std::printf(" %s %d,", what.c_str(), n);
-    std::printf("\nnot compared, by what they draw:");
-    for (const auto& [what, n] : unplaced) std::printf(" %s %d,", what.c_str(), n);
     std::printf("\n");
-    return (through || missing || offEdge || failed) ? 1 : 0;
+    return (beyond || failed) ? 1 : 0;
 }
