@@ -289,6 +289,41 @@ TEST(DetailClickHouse, AFinishEndsClosedWhereItsWallGoesOnInLineWithoutIt) {
             << "floor " << j.floor << " at (" << j.i << ", " << j.j << ")";
 }
 
+// One floor whose south-east corner is a balcony set into the house behind waist walls (腰壁),
+// a 柱 on its corner and a window to it in its back wall: at the back wall's east end the outer
+// wall goes on south in line as the balcony's waist wall while the window turns off west.
+void insetBalcony(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 4), at(7, 4), at(7, 6), at(0, 6)});
+    b.wall(4, at(7, 6), at(10, 6));
+    b.wall(4, at(10, 4), at(10, 6));
+    b.column(0, at(10, 6));
+    b.slidingDoor(0, at(8, 4), at(10, 4));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(7, 6));
+    b.room(1, at(7, 0), at(10, 4));
+    b.room(16, at(7, 4), at(10, 6));
+    b.leaveMode();
+}
+
+// The outer finish lines of a wall that goes on in line as a waist wall end at the joint, closed
+// across to the face, also where a window turns off there: none runs on round the corner across
+// the waist wall's band.
+TEST(DetailClickHouse, AnOuterFinishStopsWhereItsWallGoesOnAsAWaistWallAtAWindow) {
+    const DetailHouse h(1, insetBalcony, false);
+    ASSERT_TRUE(h.saved && h.made);
+    const std::vector<HsElem> lines = solidLines(h, 1);
+    const double face = 48.0 * 105 / 1820 * 10;
+    const double cx = tools::storedX(20 + 10), cy = tools::storedY(10 + 4);
+    for (const HsElem& l : lines) {
+        if (l.f2 != l.f4 || l.f2 <= cy + face + 1 || l.f2 > cy + 3 * face) continue;
+        EXPECT_FALSE(std::min(l.f1, l.f3) < cx + face - 1.5 &&
+                     std::max(l.f1, l.f3) > cx - face + 1.5)
+            << "a line across the waist wall at y " << l.f2 << " from x " << l.f1 << " to " << l.f3;
+    }
+    EXPECT_EQ(openEndsNear(lines, 20 + 10, 10 + 4), 0);
+}
+
 // At every jamb, of windows, shutters, doors and sliding doors alike, with walls 壁のみ and
 // 柱+壁+柱, the wall's two faces run on from the end point to meet the opening's frame, post or
 // faces where its figure starts, instead of stopping at the point and leaving both faces open,
