@@ -303,10 +303,11 @@ void HsPass::jambLines(bool swapped) {
             // two figures meet at their joint: neither has a wall face there to run on.
             if (!wall) continue;
             // The wall's lines on this side: its face and the finish inside it of a 和室 or a
-            // closet side.
-            const bool sameWay = Ends->sameWay(*wall, ex - sx, ey - sy);
+            // closet beside the jamb itself. The wall's side may border another room further
+            // on (the rooms meeting at the opening's end, or changing along the wall).
             const bool waist = pe(5, *wall) % 100 == 18;
-            const int cls = waist ? 1 : pe(sameWay == (v > 0) ? 7 : 6, *wall);
+            const float mid = (w == 0 ? reach / 2 : Lm - reach / 2) * u;
+            const int cls = waist ? 1 : HsRoomClass(localX(mid, side * h), localY(mid, side * h));
             std::vector<float> at = {h};
             if (cls == 2) at = {h, h - 2112 / module, h - 2880 / module};
             if (cls == 3) at = {h, h - 1824 / module};

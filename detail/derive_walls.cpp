@@ -426,9 +426,13 @@ void HsPass::HsFaceEnds(const FaceRecord& r, float& sf, float& ef, int& capS, in
     // they run to its frame.
     const bool banded = Ends && Ends->banded(r.elem);
     const int startEnd = banded && !Ends->sameWay(r.elem, r.x2 - r.x1, r.y2 - r.y1) ? 1 : 0;
+    // So do they where the wall goes on in line without such a finish (a waist wall toward
+    // the outside), whatever turns off at the corner: the finish ends there, closed across.
+    const double outermost = (startEnd == 0 ? -1.0 : 1.0) * double(h + 45 * u);
     auto byEnds = [&](const Neighbour& n, bool none, int end) {
         if (!banded) return false;
-        return none ? !Ends->openingAt(r.elem, end) : n.code % 100 == 1 && !n.bay();
+        if (none) return !Ends->openingAt(r.elem, end);
+        return (n.code % 100 == 1 && !n.bay()) || Ends->endsInLine(r.elem, end, outermost);
     };
     if (byEnds(ns, !ns.found || ts == twoPi, startEnd)) {
         endsS = true;

@@ -230,6 +230,51 @@ TEST(DetailClickHouse, ACourtyardHouseHasNoOpenLineEndWhereItsWallsMeet) {
     }
 }
 
+// One floor of 8 × 4 modules: a 洋室, a 和室 and a 洋室 side by side with no partition between
+// them, and windows (引違い) whose ends lie where the rooms meet or beside another room than the
+// one along the middle of the wall going on from them.
+void roomsMeetAtWindows(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(16, 0), at(16, 8), at(0, 8)});
+    b.slidingDoor(0, at(2, 0), at(4, 0));
+    b.slidingDoor(0, at(4, 8), at(6, 8));
+    b.slidingDoor(0, at(13, 8), at(14, 8));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(4, 8));
+    b.room(0, at(4, 0), at(11, 8));
+    b.room(1, at(11, 0), at(16, 8));
+    b.leaveMode();
+}
+
+// A window's jamb carries the finish of the room beside it: the 和室's two lines inside the face
+// (22 and 30 mm) run over its own window's jamb, and not over the jamb of a window beside a
+// 洋室, also where the wall going on from the jamb runs beside the 和室.
+TEST(DetailClickHouse, AJambCarriesTheFinishOfTheRoomBesideIt) {
+    const DetailHouse h(1, roomsMeetAtWindows, false);
+    ASSERT_TRUE(h.saved && h.made);
+    const std::vector<HsElem> lines = solidLines(h, 1);
+    // The faces' offset from the axis, and stored units a millimetre (a module is 960).
+    const double face = 48.0 * 105 / 1820 * 10, mm = 960.0 / 1820;
+    struct Jamb {
+        int i, j;
+        int inward;  // the way along the wall into the window from its end
+        int room;    // the way across the wall to the room
+        bool japanese;
+    } jambs[] = {
+        {4, 0, -1, 1, false}, {4, 8, 1, -1, true}, {6, 8, -1, -1, true}, {13, 8, 1, -1, false}};
+    for (const Jamb& jb : jambs) {
+        const double ex = tools::storedX(20 + jb.i), y = tools::storedY(10 + jb.j);
+        // The middle of the jamb piece, half a thickness in from the window's end.
+        const double px = ex + jb.inward * face / 2;
+        for (const double d : {22.0, 30.0}) {
+            const double py = y + jb.room * (face - d * mm);
+            bool drawn = false;
+            for (const HsElem& l : lines) drawn |= l.f2 == l.f4 && toLine(px, py, l) < 1.5;
+            EXPECT_EQ(drawn, jb.japanese) << d << " mm line at (" << jb.i << ", " << jb.j << ")";
+        }
+    }
+}
+
 // Where a wall goes on in line without the finish of its side, the finish is closed across to
 // the face at the joint: the 和室's lines where its partition runs on beside the 洋室 below it,
 // and upstairs, at the columns, the outer finish lines where the balcony's waist walls go on.
@@ -242,6 +287,41 @@ TEST(DetailClickHouse, AFinishEndsClosedWhereItsWallGoesOnInLineWithoutIt) {
     for (const Joint& j : joints)
         EXPECT_EQ(openEndsNear(solidLines(h, j.floor), 22 + j.i, 12 + j.j), 0)
             << "floor " << j.floor << " at (" << j.i << ", " << j.j << ")";
+}
+
+// One floor whose south-east corner is a balcony set into the house behind waist walls (腰壁),
+// a 柱 on its corner and a window to it in its back wall: at the back wall's east end the outer
+// wall goes on south in line as the balcony's waist wall while the window turns off west.
+void insetBalcony(tools::HouseBuilder& b) {
+    b.planMode(1);
+    b.wallRing(1, {at(0, 0), at(10, 0), at(10, 4), at(7, 4), at(7, 6), at(0, 6)});
+    b.wall(4, at(7, 6), at(10, 6));
+    b.wall(4, at(10, 4), at(10, 6));
+    b.column(0, at(10, 6));
+    b.slidingDoor(0, at(8, 4), at(10, 4));
+    b.roomMode(1);
+    b.room(1, at(0, 0), at(7, 6));
+    b.room(1, at(7, 0), at(10, 4));
+    b.room(16, at(7, 4), at(10, 6));
+    b.leaveMode();
+}
+
+// The outer finish lines of a wall that goes on in line as a waist wall end at the joint, closed
+// across to the face, also where a window turns off there: none runs on round the corner across
+// the waist wall's band.
+TEST(DetailClickHouse, AnOuterFinishStopsWhereItsWallGoesOnAsAWaistWallAtAWindow) {
+    const DetailHouse h(1, insetBalcony, false);
+    ASSERT_TRUE(h.saved && h.made);
+    const std::vector<HsElem> lines = solidLines(h, 1);
+    const double face = 48.0 * 105 / 1820 * 10;
+    const double cx = tools::storedX(20 + 10), cy = tools::storedY(10 + 4);
+    for (const HsElem& l : lines) {
+        if (l.f2 != l.f4 || l.f2 <= cy + face + 1 || l.f2 > cy + 3 * face) continue;
+        EXPECT_FALSE(std::min(l.f1, l.f3) < cx + face - 1.5 &&
+                     std::max(l.f1, l.f3) > cx - face + 1.5)
+            << "a line across the waist wall at y " << l.f2 << " from x " << l.f1 << " to " << l.f3;
+    }
+    EXPECT_EQ(openEndsNear(lines, 20 + 10, 10 + 4), 0);
 }
 
 // At every jamb, of windows, shutters, doors and sliding doors alike, with walls 壁のみ and
