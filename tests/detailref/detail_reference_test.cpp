@@ -697,3 +697,29 @@ TEST(DetailReference, TheMatsOfAJapaneseRoomAreAskedForOverTheWholeRoom) {
         EXPECT_GT(after, before) << house;
     }
 }
+
+// A winder stair (kind 1) in a small house, its treads meeting in corners on the walls' axes
+// (at the corner of the outer walls, and where a wall ends on a window): every tread ends at
+// the wall's face, and the reference finds no line inside a wall.
+TEST(DetailReference, AWindersTreadsEndAtTheWallsFace) {
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(
+                a, program, data, "WINDER", 1, 1820, [](tools::HouseBuilder& b) {
+                    auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
+                    b.planMode(1);
+                    b.wallRing(0, {P(0, 0), P(4, 0), P(4, 6), P(0, 6)});
+                    b.wall(0, P(2, 0), P(2, 3));
+                    b.opening(4, P(2, 3), P(2, 4), P(1, 3));
+                    b.wall(0, P(2, 4), P(2, 6));
+                    b.roomMode(1);
+                    b.stair(1, P(0, 3), P(2, 3), P(0, 0));
+                    b.room(1, P(0, 3), P(2, 6));
+                    b.room(1, P(2, 0), P(4, 6));
+                    b.leaveMode();
+                });
+        }));
+    ASSERT_TRUE(d.made);
+    for (const detailref::Piece& p : d.judge(1).extra)
+        ADD_FAILURE() << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
