@@ -723,3 +723,26 @@ TEST(DetailReference, AWindersTreadsEndAtTheWallsFace) {
     for (const detailref::Piece& p : d.judge(1).extra)
         ADD_FAILURE() << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
 }
+
+// A 和室 whose corner a 45° outer wall cuts between two columns: the end members of the wall's
+// inside finish stand where the wall leaves each column's square at its corner, so that no line
+// of them lies inside the square, and the reference finds nothing inside a column's square.
+TEST(DetailReference, TheEndMembersOfA45DegreeWallKeepOutOfTheColumns) {
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(
+                a, program, data, "CHAMF", 1, 2000, [](tools::HouseBuilder& b) {
+                    auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
+                    b.planMode(1);
+                    b.wallRing(0, {P(0, 0), P(4, 0), P(6, 2), P(6, 6), P(0, 6)});
+                    for (const tools::GridPoint c : {P(4, 0), P(6, 2)}) b.column(0, c);
+                    b.roomMode(1);
+                    b.room(0, P(0, 0), P(6, 6));  // 和室
+                    b.leaveMode();
+                });
+        }));
+    ASSERT_TRUE(d.made);
+    for (const detailref::Piece& p : d.judge(1).extra)
+        EXPECT_NE(p.what, "a line in a column's square")
+            << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
