@@ -135,6 +135,14 @@ void HsPass::endedLine(float b, bool inner, bool innermost) {
     if (Ends) sp = Ends->line(CurElem, b, inner);
     const float from = float(sp.from), to = L + float(sp.to);
     HsLocalLine(from, b, to, b);
+    // A face ending at a column where another wall meets this one at an acute angle goes on
+    // beyond the square to the other wall's face, where the finish lines beyond them mitre.
+    if (Ends && !inner)
+        for (int end = 0; end < 2; ++end)
+            if (const auto m = Ends->faceMitreBeyondSquare(CurElem, end, b)) {
+                const float sq = float(m->square), mi = float(m->mitre);
+                end == 0 ? HsLocalLine(-mi, b, -sq, b) : HsLocalLine(L + sq, b, L + mi, b);
+            }
     // Where the wall goes on in line without this finish (a 和室 ending where its wall runs on
     // beside another room), its innermost line is closed across to the face.
     if (!innermost || !Ends) return;

@@ -746,3 +746,32 @@ TEST(DetailReference, TheEndMembersOfA45DegreeWallKeepOutOfTheColumns) {
         EXPECT_NE(p.what, "a line in a column's square")
             << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
 }
+
+// Two partitions meeting at 45° in a column, nothing else there: on the outside of the angle
+// their faces go on beyond the column's square to their mitre, as the finish lines beyond them
+// do, and the reference finds no face left out there and no line in the square.
+TEST(DetailReference, FacesMeetingAt45DegreesInAColumnRunOnToTheirMitre) {
+    Detailed d(
+        Detailed::EnterAndSave([](App& a, const std::string& program, const std::string& data) {
+            return tools::enterAndSaveHouse(
+                a, program, data, "MITRE", 1, 2000, [](tools::HouseBuilder& b) {
+                    auto P = [](int x, int y) { return tools::GridPoint{22 + x, 12 + y}; };
+                    b.planMode(1);
+                    b.wallRing(0, {P(0, 0), P(6, 0), P(6, 6), P(0, 6)});
+                    b.wall(0, P(0, 0), P(3, 3));
+                    b.wall(0, P(3, 0), P(3, 3));
+                    b.column(0, P(3, 3));
+                    b.roomMode(1);
+                    b.room(0, P(0, 0), P(3, 3));  // 和室, the closed half
+                    b.room(1, P(3, 0), P(6, 6));
+                    b.room(1, P(0, 3), P(3, 6));
+                    b.leaveMode();
+                });
+        }));
+    ASSERT_TRUE(d.made);
+    const detailref::FloorReport r = d.judge(1);
+    for (const auto* pieces : {&r.missing, &r.extra})
+        for (const detailref::Piece& p : *pieces)
+            EXPECT_TRUE(p.what != "a face" && p.what != "a line in a column's square")
+                << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
