@@ -300,6 +300,10 @@ struct HsPass {
     // The corners (qx, qy) of the four-point room (px, py) with each side that lies on a full
     // wall's axis moved in to the wall's face (stored units).
     void insetOnWalls(const int px[4], const int py[4], double qx[4], double qy[4]) const;
+    // The end (x, y) of a side of a four-point room that runs from (x, y) to (ox, oy), moved
+    // along the side to the face of each full wall on whose axis it lies and whose band the side
+    // crosses (a winder's treads meeting in a corner on a wall's axis), stored units.
+    void endAtWallFaces(double& x, double& y, double ox, double oy) const;
     // A mat's lines, each kept to the half-planes of `keep` (a·x + b·y ≥ c, stored units).
     // A level (y = at) or upright (x = at) side of a room's mats, stored units, with the
     // stretches along it where lines are drawn already.

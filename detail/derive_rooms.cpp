@@ -152,17 +152,39 @@ void HsPass::insetOnWalls(const int px[4], const int py[4], double qx[4], double
         if (nx * (cx - ax) + ny * (cy - ay) < 0) nx = -nx, ny = -ny;
         ox[k] += 10.0 * h * nx, oy[k] += 10.0 * h * ny;
     }
-    // The corners where the moved lines meet.
+    // The corners where the moved lines meet. A side of no length (a triangle stored with a
+    // corner twice) is passed over: the corners at its ends are where the sides on either side
+    // of it meet.
+    auto none = [&](int k) { return std::hypot(dx[k], dy[k]) < 1; };
     for (int k = 0; k < 4; ++k) {
-        const int p = (k + 3) % 4;
-        const double det = dx[p] * dy[k] - dy[p] * dx[k];
+        int p = (k + 3) % 4, n = k;
+        for (int step = 0; step < 3 && none(p); ++step) p = (p + 3) % 4;
+        for (int step = 0; step < 3 && none(n); ++step) n = (n + 1) % 4;
+        const double det = dx[p] * dy[n] - dy[p] * dx[n];
         if (std::abs(det) < 1e-9) {
             qx[k] = ox[k], qy[k] = oy[k];
             continue;
         }
-        const double t = ((ox[k] - ox[p]) * dy[k] - (oy[k] - oy[p]) * dx[k]) / det;
+        const double t = ((ox[n] - ox[p]) * dy[n] - (oy[n] - oy[p]) * dx[n]) / det;
         qx[k] = ox[p] + t * dx[p], qy[k] = oy[p] + t * dy[p];
     }
+}
+
+void HsPass::endAtWallFaces(double& x, double& y, double ox, double oy) const {
+    double reach = 0;  // how far along the side, of its length, the faces lie
+    for (int j = 1; j <= elemCount(); ++j) {
+        if (pe(5, j) % 100 != 1 || pe(5, j) / 100 == 3) continue;
+        const double wx = pe(1, j), wy = pe(2, j), vx = pe(3, j) - wx, vy = pe(4, j) - wy;
+        const double wl = std::hypot(vx, vy);
+        if (wl < 1) continue;
+        auto across = [&](double px, double py) { return (vx * (py - wy) - vy * (px - wx)) / wl; };
+        const double t = ((x - wx) * vx + (y - wy) * vy) / wl;
+        const double far = across(ox, oy);
+        if (std::abs(across(x, y)) > 1 || t < -1 || t > wl + 1 || std::abs(far) <= 10.0 * h)
+            continue;
+        reach = std::max(reach, (10.0 * h - std::abs(across(x, y))) / std::abs(far));
+    }
+    x += reach * (ox - x), y += reach * (oy - y);
 }
 
 std::vector<std::array<double, 3>> HsPass::roomSideOfSlopedWalls(int room) const {
@@ -300,11 +322,16 @@ void HsPass::HsRoomMarks() {
                 const int py[4] = {std::abs(f[2]) - 10000, std::abs(f[4]) - 10000,
                                    std::abs(f[6]) - 10000, std::abs(f[8]) - 10000};
                 // A side lying on a wall's axis (a stair's treads along the walls round it) is
-                // drawn on the wall's face on the room's side, its neighbours ended there.
+                // drawn on the wall's face on the room's side, its neighbours ended there; a side
+                // running from a corner on a wall's axis ends at the wall's face too.
                 double qx[4], qy[4];
                 insetOnWalls(px, py, qx, qy);
-                for (int k = 0; k < 4; ++k)
-                    HsEmitLine(ri(qx[k]), ri(qy[k]), ri(qx[(k + 1) % 4]), ri(qy[(k + 1) % 4]));
+                for (int k = 0; k < 4; ++k) {
+                    double x1 = qx[k], y1 = qy[k], x2 = qx[(k + 1) % 4], y2 = qy[(k + 1) % 4];
+                    endAtWallFaces(x1, y1, x2, y2);
+                    endAtWallFaces(x2, y2, qx[k], qy[k]);
+                    HsEmitLine(ri(x1), ri(y1), ri(x2), ri(y2));
+                }
                 return;
             }
             if (SymbolImport || f[8] >= 10000) return;

@@ -135,6 +135,14 @@ void HsPass::endedLine(float b, bool inner, bool innermost) {
     if (Ends) sp = Ends->line(CurElem, b, inner);
     const float from = float(sp.from), to = L + float(sp.to);
     HsLocalLine(from, b, to, b);
+    // A face ending at a column where another wall meets this one at an acute angle goes on
+    // beyond the square to the other wall's face, where the finish lines beyond them mitre.
+    if (Ends && !inner)
+        for (int end = 0; end < 2; ++end)
+            if (const auto m = Ends->faceMitreBeyondSquare(CurElem, end, b)) {
+                const float sq = float(m->square), mi = float(m->mitre);
+                end == 0 ? HsLocalLine(-mi, b, -sq, b) : HsLocalLine(L + sq, b, L + mi, b);
+            }
     // Where the wall goes on in line without this finish (a 和室 ending where its wall runs on
     // beside another room), its innermost line is closed across to the face.
     if (!innermost || !Ends) return;
@@ -262,19 +270,30 @@ void HsPass::HsWallBody(int A, int B) {
             endedLine(h - f22, true);
             endedLine(h - f30, true, true);
         }
-        // The end members, at each end beside a Japanese room or a closet.
+        // The end members, at each end beside a Japanese room or a closet. Each stands where
+        // the wall leaves the column's square at that end: half the thickness in from the
+        // end, or further where a slanting wall meets the square at its corner.
         const float m = 4320 / module;
+        auto memberFrom = [&](int wx, int wy) {
+            if (!Ends || !Ends->banded(CurElem)) return h;
+            for (int end = 0; end < 2; ++end) {
+                if (pe(1 + 2 * end, CurElem) != wx || pe(2 + 2 * end, CurElem) != wy) continue;
+                if (const std::optional<double> exit = Ends->squareExitAt(CurElem, end, 0))
+                    return std::max(h, float(*exit));
+            }
+            return h;
+        };
         const int a0 = classAt(StretchA, A, 0), b0 = classAt(StretchB, B, 0);
         const int a1 = classAt(StretchA, A, L), b1 = classAt(StretchB, B, L);
         if (a0 >= 2 || b0 >= 2) {
-            const float bl = inset(a0), br = inset(b0);
-            HsLocalLine(h, -bl, h, br);
-            HsLocalLine(h + m, -bl, h + m, br);
-            HsLocalLine(h + m, -bl, h, br);
+            const float bl = inset(a0), br = inset(b0), s0 = memberFrom(x1, y1);
+            HsLocalLine(s0, -bl, s0, br);
+            HsLocalLine(s0 + m, -bl, s0 + m, br);
+            HsLocalLine(s0 + m, -bl, s0, br);
         }
         if (a1 >= 2 || b1 >= 2) {
             const float bl = inset(a1), br = inset(b1);
-            const float e = L - h - m;
+            const float e = L - memberFrom(x2, y2) - m;
             HsLocalLine(e, -bl, e, br);
             HsLocalLine(e + m, -bl, e + m, br);
             HsLocalLine(e + m, -bl, e, br);

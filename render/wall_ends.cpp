@@ -254,14 +254,15 @@ std::pair<double, double> WallEnds::innerOf(const Band& b) const {
 // How far beyond end `end` of band b (outward positive) its line at offset v reaches: rank 0
 // meets the like line at the same offset, rank 1 (a wall's inner line) the other wall's inner
 // line on that side.
-double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) const {
+double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled,
+                       bool pastColumn) const {
     const End& e = b.ends[end];
     // λ: the offset to the left of the ray from the point into the band.
     const double rx = end == 0 ? b.ux : -b.ux, ry = end == 0 ? b.uy : -b.uy;
     const double lambda = end == 0 ? v : -v;
     const bool beyondFaces = std::abs(v) > h_ + 1e-6;
-    if (e.column && !e.square) return -h_;
-    if (e.column && !beyondFaces) return -squareExit(e, rx, ry, lambda);
+    if (e.column && !e.square && !pastColumn) return -h_;
+    if (e.column && !beyondFaces && !pastColumn) return -squareExit(e, rx, ry, lambda);
     // A free end: the faces reach half a thickness beyond the point, where the end is closed,
     // and a line beyond a face as far beyond it as it lies from the axis, round that close.
     if (rays(e).empty()) return b.wall && !e.shutterInLine ? std::max(h_, std::abs(v)) : 0;
@@ -332,7 +333,7 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled) 
 // How far along the ray (rx, ry) from the point at end e a line at offset λ to its left runs
 // inside the column's square of half-side h there: h for a band along the square's sides, less
 // or more for one standing aslant to them.
-double WallEnds::squareExit(const End& e, double rx, double ry, double lambda) const {
+double WallEnds::squareSideExit(const End& e, double rx, double ry, double lambda) const {
     const double nx = -ry, ny = rx;  // the left of the ray
     double exit = h_;
     bool found = false;
@@ -343,7 +344,11 @@ double WallEnds::squareExit(const End& e, double rx, double ry, double lambda) c
         if (!found || t < exit) exit = t;
         found = true;
     }
-    if (!found) exit = h_;
+    return found ? exit : h_;
+}
+
+double WallEnds::squareExit(const End& e, double rx, double ry, double lambda) const {
+    double exit = squareSideExit(e, rx, ry, lambda);
     // A wall standing aslant to the square leaves it inside the band of another wall at the
     // point, or the other wall's line leaves it inside this band: the line runs on to that
     // band's face, so that no line is drawn within a wall.
@@ -540,6 +545,20 @@ std::optional<double> WallEnds::squareExitAt(int i, int end, double v) const {
     if (!e.square) return std::nullopt;
     const double rx = end == 0 ? b->ux : -b->ux, ry = end == 0 ? b->uy : -b->uy;
     return squareExit(e, rx, ry, end == 0 ? v : -v);
+}
+
+std::optional<WallEnds::Mitre> WallEnds::faceMitreBeyondSquare(int i, int end, double v) const {
+    const Band* b = bandOf(i);
+    if (!b || !b->wall || std::abs(std::abs(v) - h_) > 1e-6) return std::nullopt;
+    const End& e = b->ends[end];
+    if (!e.column || !e.square || rays(e).empty()) return std::nullopt;
+    const double t = reach(*b, end, v, 0, false, true);
+    // Where the line leaves the square going outward (the ray turned back, its left the other
+    // way): the mitre lies beyond that.
+    const double rx = end == 0 ? b->ux : -b->ux, ry = end == 0 ? b->uy : -b->uy;
+    const double far = squareSideExit(e, -rx, -ry, end == 0 ? -v : v);
+    if (t <= far + 1e-6) return std::nullopt;
+    return Mitre{far, t};
 }
 
 bool WallEnds::columnsAtBothEnds(int i) const {

@@ -100,6 +100,15 @@ class WallEnds {
     // square standing there (on the axis half the thickness where the element meets the square
     // square on, more where it meets it at a slant); none where no square stands.
     std::optional<double> squareExitAt(int i, int end, double v) const;
+    // Where a column's square stands at end `end` of banded element i and a face of it (offset
+    // v, |v| the half thickness) meets the like face of the wall beside it at a mitre outside
+    // the square (two walls meeting at an acute angle, the mitre on the outside of the angle):
+    // how far beyond the end (outward positive) the face leaves the square and reaches the
+    // mitre; none elsewhere.
+    struct Mitre {
+        double square, mitre;
+    };
+    std::optional<Mitre> faceMitreBeyondSquare(int i, int end, double v) const;
     // Whether both ends of element i keep the lines a column gives them.
     bool columnsAtBothEnds(int i) const;
 
@@ -135,10 +144,13 @@ class WallEnds {
     std::span<const Ray> rays(const End& e) const {
         return {rays_.data() + e.firstRay, e.rayCount};
     }
-    double reach(const Band& b, int end, double v, int rank, bool filled) const;
+    double reach(const Band& b, int end, double v, int rank, bool filled,
+                 bool pastColumn = false) const;
     std::pair<double, double> innerOf(const Band& b) const;
     bool squareAt(const End& e) const;
     double squareExit(const End& e, double rx, double ry, double lambda) const;
+    // How far along the ray a line at offset λ to its left runs inside the square alone.
+    double squareSideExit(const End& e, double rx, double ry, double lambda) const;
 
     double h_;
     InnerOffsets innerOffsets_;

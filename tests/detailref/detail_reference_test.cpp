@@ -143,6 +143,22 @@ std::vector<EndOnOpening> endsOnOpeningMiddles(const AppState& s, int floor,
     return ends;
 }
 
+// A small house of one floor, its plan and rooms entered by `enter` on the grid from (22, 12)
+// (`at` gives the points).
+tools::GridPoint at(int x, int y) {
+    return tools::GridPoint{22 + x, 12 + y};
+}
+Detailed::EnterAndSave oneFloorHouse(const std::string& name, int module,
+                                     std::function<void(tools::HouseBuilder&)> enter) {
+    return [=](App& a, const std::string& program, const std::string& data) {
+        return tools::enterAndSaveHouse(a, program, data, name, 1, module,
+                                        [&](tools::HouseBuilder& b) {
+                                            enter(b);
+                                            b.leaveMode();
+                                        });
+    };
+}
+
 }  // namespace
 
 TEST(DetailReference, TheCiHousesDifferNoMoreThanKnown) {
@@ -696,4 +712,64 @@ TEST(DetailReference, TheMatsOfAJapaneseRoomAreAskedForOverTheWholeRoom) {
         for (const detailref::Piece& p : d.judge(1, cut).missing) after += p.what == "a mat";
         EXPECT_GT(after, before) << house;
     }
+}
+
+// A winder stair (kind 1) in a small house, its treads meeting in a corner on a partition's
+// axis where the partition ends on a fixed window: every tread ends at the wall's face, and the
+// reference finds no line inside a wall.
+TEST(DetailReference, AWindersTreadsEndAtTheWallsFace) {
+    Detailed d(oneFloorHouse("WINDER", 1820, [](tools::HouseBuilder& b) {
+        b.planMode(1);
+        b.wallRing(0, {at(0, 0), at(4, 0), at(4, 6), at(0, 6)});
+        b.wall(0, at(2, 0), at(2, 3));
+        b.opening(4, at(2, 3), at(2, 4), at(1, 3));
+        b.wall(0, at(2, 4), at(2, 6));
+        b.roomMode(1);
+        b.stair(1, at(0, 3), at(2, 3), at(0, 0));
+        b.room(1, at(0, 3), at(2, 6));
+        b.room(1, at(2, 0), at(4, 6));
+    }));
+    ASSERT_TRUE(d.made);
+    for (const detailref::Piece& p : d.judge(1).extra)
+        ADD_FAILURE() << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
+
+// A 和室 whose corner a 45° outer wall cuts between two columns: the end members of the wall's
+// inside finish stand where the wall leaves each column's square at its corner, so that no line
+// of them lies inside the square, and the reference finds nothing inside a column's square.
+TEST(DetailReference, TheEndMembersOfA45DegreeWallKeepOutOfTheColumns) {
+    Detailed d(oneFloorHouse("CHAMF", 2000, [](tools::HouseBuilder& b) {
+        b.planMode(1);
+        b.wallRing(0, {at(0, 0), at(4, 0), at(6, 2), at(6, 6), at(0, 6)});
+        for (const tools::GridPoint c : {at(4, 0), at(6, 2)}) b.column(0, c);
+        b.roomMode(1);
+        b.room(0, at(0, 0), at(6, 6));  // 和室
+    }));
+    ASSERT_TRUE(d.made);
+    for (const detailref::Piece& p : d.judge(1).extra)
+        EXPECT_NE(p.what, "a line in a column's square")
+            << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
+}
+
+// Two partitions meeting at 45° in a column, nothing else there: on the outside of the angle
+// their faces go on beyond the column's square to their mitre, as the finish lines beyond them
+// do, and the reference finds no face left out there and no line in the square.
+TEST(DetailReference, FacesMeetingAt45DegreesInAColumnRunOnToTheirMitre) {
+    Detailed d(oneFloorHouse("MITRE", 2000, [](tools::HouseBuilder& b) {
+        b.planMode(1);
+        b.wallRing(0, {at(0, 0), at(6, 0), at(6, 6), at(0, 6)});
+        b.wall(0, at(0, 0), at(3, 3));
+        b.wall(0, at(3, 0), at(3, 3));
+        b.column(0, at(3, 3));
+        b.roomMode(1);
+        b.room(0, at(0, 0), at(3, 3));  // 和室, the closed half
+        b.room(1, at(3, 0), at(6, 6));
+        b.room(1, at(0, 3), at(3, 6));
+    }));
+    ASSERT_TRUE(d.made);
+    const detailref::FloorReport r = d.judge(1);
+    for (const auto* pieces : {&r.missing, &r.extra})
+        for (const detailref::Piece& p : *pieces)
+            EXPECT_TRUE(p.what != "a face" && p.what != "a line in a column's square")
+                << p.what << " " << p.x1 << " " << p.y1 << " " << p.x2 << " " << p.y2;
 }
