@@ -51,6 +51,15 @@ V unit(V a) {
 V left(V d) {
     return {d.y, -d.x};
 }
+
+// Whether the line from la to lb (half a unit long at least) runs along the direction u: by its
+// own direction, or, for a line so short that the rounding of its ends to whole units turns it a
+// few degrees, by its ends lying no farther apart across u than `eps`, the tolerance a place is
+// judged by.
+bool runsAlong(V la, V lb, V u, double eps) {
+    if (norm(lb - la) < 0.5) return false;
+    return std::abs(dot(unit(lb - la), u)) >= 0.999 || std::abs(dot(lb - la, left(u))) <= eps;
+}
 double distToSegment(V p, V a, V b) {
     const V d = b - a;
     const double l2 = dot(d, d);
@@ -1228,7 +1237,7 @@ FloorReport Floor::judge(const std::vector<DrawnLine>& drawn, const std::vector<
                                    if (on) return;
                                    const DrawnLine& l = drawn[size_t(j)];
                                    const V la{l.x1, l.y1}, lb{l.x2, l.y2};
-                                   if (std::abs(dot(unit(lb - la), b.u)) < 0.999) return;
+                                   if (!runsAlong(la, lb, b.u, eps_)) return;
                                    const double v = dot(la - p, nrm);
                                    const double t0 = dot(la - p, b.u), t1 = dot(lb - p, b.u);
                                    on = std::abs(v) <= h_ + su(120) && std::min(t0, t1) <= eps_ &&
@@ -1440,7 +1449,7 @@ bool Floor::coveredAt(V p, V u) const {
         if (on) return;
         const DrawnLine& l = (*drawn_)[size_t(k)];
         const V la{l.x1, l.y1}, lb{l.x2, l.y2};
-        if (norm(lb - la) < 0.5 || std::abs(dot(unit(lb - la), u)) < 0.999) return;
+        if (!runsAlong(la, lb, u, eps_)) return;
         on = distToSegment(p, la, lb) < eps_;
     });
     return on;
