@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,15 @@ template <class F>
 int inChild(F&& child) {
     std::fflush(nullptr);
     const pid_t pid = fork();
-    if (pid == 0) _exit(child());
+    // The child never goes on into the rest of the test program, whatever it throws.
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = child();
+        } catch (...) {
+        }
+        _exit(code);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) != kCannot ? WEXITSTATUS(status) : -1;
@@ -50,10 +59,20 @@ int asNobody(F&& child) {
     });
 }
 
-// Hands a folder and everything in it to `nobody`; false where there is no such user.
+// Hands a folder and everything in it to `nobody`; false where there is no such user, or where
+// `nobody` could not reach the folder through the folders above it (a temporary folder made for
+// root alone, as mktemp -d makes one).
 inline bool giveToNobody(const std::filesystem::path& folder) {
     const struct passwd* nobody = getpwnam("nobody");
-    if (!nobody || lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    if (!nobody) return false;
+    const std::filesystem::path whole = std::filesystem::absolute(folder);
+    for (std::filesystem::path above = whole.parent_path(); !above.empty();
+         above = above.parent_path()) {
+        struct stat st {};
+        if (::stat(above.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (above == above.root_path()) break;
+    }
+    if (lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
         if (lchown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
     return true;
