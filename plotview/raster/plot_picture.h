@@ -88,8 +88,21 @@ class PlotPicture : public DrawingSink {
     uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
     uint8_t paletteIndex(Rgb c);
 
+    // Segments the list's first block holds, and each later one: a small plot's block is taken
+    // from the heap, not mapped and unmapped on its own; a large plot's blocks, and its bands of
+    // pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault
+    // every 2 MiB instead of every 4 KiB.
+    static constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
+    // The segment kept n-th, from 0.
+    const Seg& seg(size_t n) const {
+        if (n < kFirstSegBlock) return segs_[0][n];
+        n -= kFirstSegBlock;
+        return segs_[1 + n / kSegBlock][n % kSegBlock];
+    }
     void push(const Seg& s) {
-        if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) addBlock();
+        if (segs_.empty() ||
+            segs_.back().size() == (segs_.size() == 1 ? kFirstSegBlock : kSegBlock))
+            addBlock();
         segs_.back().push_back(s);
         // The pixels it reaches, as Band::draw takes them to reach.
         const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
