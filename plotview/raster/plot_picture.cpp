@@ -20,9 +20,6 @@ namespace {
 constexpr size_t kBandPixels = size_t(2) << 20;
 constexpr size_t kLeastBandPixels = size_t(32) << 10;
 constexpr size_t kBandPixelsASegment = 16;
-// The work of a segment kept and of each pixel it takes to draw, in the units of
-// dxf::workBudget.
-constexpr long long kSegmentWork = 30, kPixelWork = 2;
 
 }  // namespace
 
@@ -278,22 +275,6 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
         push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
-}
-
-long long PlotPicture::work() const {
-    // The segments kept since the last call priced, block by block: the pixels each will take
-    // to draw as the bands draw them (at most its two axes' lengths), and a wide line's rows
-    // across it.
-    for (; pricedBlock_ < segs_.size(); ++pricedBlock_, pricedAt_ = 0) {
-        const auto& block = segs_[pricedBlock_];
-        for (; pricedAt_ < block.size(); ++pricedAt_) {
-            const Seg& s = block[pricedAt_];
-            work_ += kSegmentWork +
-                     kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
-        }
-        if (pricedBlock_ + 1 == segs_.size()) break;  // the last block may still grow
-    }
-    return work_;
 }
 
 void PlotPicture::finish() {
