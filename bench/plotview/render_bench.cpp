@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "plotview/raster/image_render.h"
 
@@ -62,16 +63,23 @@ void BM_RenderLargePlot(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLargePlot)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_RenderLargePlotToPng(benchmark::State& state) {
-    const char* env = std::getenv("GARVINE_BENCH_FILE");
-    const std::string in = env ? env : "/tmp/garvine_bench.plt";
-    std::ofstream(in, std::ios::binary) << largePlot();
+// The plot written to `in` and rendered from there as a PNG at 300 dpi on the model and paper of
+// `words`, beside it.
+void renderToPng(benchmark::State& state, const std::string& plot, const std::string& in,
+                 const std::vector<std::string>& words) {
+    std::ofstream(in, std::ios::binary) << plot;
     const std::string out = in + ".png";
     for (auto _ : state) {
-        auto r = garvine::renderPlotFileToPng(in, 300, {"-PT", "HP7475", "-PP", "A3"}, out);
+        auto r = garvine::renderPlotFileToPng(in, 300, words, out);
         if (!r.written) state.SkipWithError("the PNG was not written");
     }
     std::remove(out.c_str());
+}
+
+void BM_RenderLargePlotToPng(benchmark::State& state) {
+    const char* env = std::getenv("GARVINE_BENCH_FILE");
+    renderToPng(state, largePlot(), env ? env : "/tmp/garvine_bench.plt",
+                {"-PT", "HP7475", "-PP", "A3"});
 }
 BENCHMARK(BM_RenderLargePlotToPng)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -104,13 +112,7 @@ const std::string& scatteredPlot() {
 void BM_RenderScatteredA0PlotToPng(benchmark::State& state) {
     const char* env = std::getenv("GARVINE_BENCH_FILE");
     const std::string in = std::string(env ? env : "/tmp/garvine_bench.plt") + ".a0";
-    std::ofstream(in, std::ios::binary) << scatteredPlot();
-    const std::string out = in + ".png";
-    for (auto _ : state) {
-        auto r = garvine::renderPlotFileToPng(in, 300, {"-PT", "HP7585", "-PP", "A0"}, out);
-        if (!r.written) state.SkipWithError("the PNG was not written");
-    }
-    std::remove(out.c_str());
+    renderToPng(state, scatteredPlot(), in, {"-PT", "HP7585", "-PP", "A0"});
     std::remove(in.c_str());
 }
 BENCHMARK(BM_RenderScatteredA0PlotToPng)->Unit(benchmark::kMillisecond)->Iterations(3);
