@@ -20,18 +20,6 @@ namespace {
 constexpr size_t kBandPixels = size_t(2) << 20;
 constexpr size_t kLeastBandPixels = size_t(32) << 10;
 constexpr size_t kBandPixelsASegment = 16;
-// Segments the list's first block holds, and each later one: a small plot's block is taken from
-// the heap, not mapped and unmapped on its own; a large plot's blocks, and its bands of pixels,
-// are large enough for huge pages (vb::LargeAllocator), which take a page fault every 2 MiB
-// instead of every 4 KiB.
-constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
-// Segments a band takes or leaves together: consecutive segments mostly lie close together.
-// (A small plot's bands hold a few rows each: with fewer segments a chunk, a long line brings
-// fewer of its neighbours into every band it crosses.)
-constexpr size_t kChunk = 16;
-// The work of a segment kept and of each pixel it takes to draw, in the units of
-// dxf::workBudget.
-constexpr long long kSegmentWork = 30, kPixelWork = 2;
 
 }  // namespace
 
@@ -72,18 +60,7 @@ class PlotPicture::Band {
                 std::memset(p + (i * 64 + std::countr_zero(bits)) * 64, 0, 64);
     }
 
-    // The segments [begin, end) that reach the band drawn. (Its rows are taken once, into
-    // registers: a pixel written could otherwise be taken to change them.)
-    void draw(const Seg* begin, const Seg* end) {
-        const int top = top_, bottom = top_ + rows_;
-        for (const Seg* s = begin; s != end; ++s) {
-            const int reach = s->width > 1 ? s->width / 2 + 1 : 0;
-            if (std::max(s->y1, s->y2) + reach >= top && std::min(s->y1, s->y2) - reach < bottom)
-                draw(*s);
-        }
-    }
-
-  private:
+    // A segment that reaches the band drawn.
     void draw(const Seg& s) {
         if (s.width == 0)
             put(s.x1, s.y1, s.colour);
@@ -94,6 +71,7 @@ class PlotPicture::Band {
         if (s.endPixel) put(s.x2, s.y2, s.colour);
     }
 
+  private:
     void put(int x, int y, uint8_t c) {
         x -= left_;
         if (unsigned(x) < unsigned(w_) && unsigned(y - top_) < unsigned(rows_)) {
@@ -299,22 +277,6 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
         push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
 }
 
-long long PlotPicture::work() const {
-    // The segments kept since the last call priced, block by block: the pixels each will take
-    // to draw as the bands draw them (at most its two axes' lengths), and a wide line's rows
-    // across it.
-    for (; pricedBlock_ < segs_.size(); ++pricedBlock_, pricedAt_ = 0) {
-        const auto& block = segs_[pricedBlock_];
-        for (; pricedAt_ < block.size(); ++pricedAt_) {
-            const Seg& s = block[pricedAt_];
-            work_ += kSegmentWork +
-                     kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
-        }
-        if (pricedBlock_ + 1 == segs_.size()) break;  // the last block may still grow
-    }
-    return work_;
-}
-
 void PlotPicture::finish() {
     const PrinterStrokes::Step step = strokes_.finish();
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, lastIndex_);
@@ -369,25 +331,6 @@ PlotPicture::Extent PlotPicture::extent() const {
 }
 
 void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
-    // The segments in chunks of a few, each with the rows its segments reach (as Band::draw
-    // takes them to reach): one pass over the segments.
-    struct Chunk {
-        const Seg *begin, *end;
-        int64_t top, bottom;  // rows, then (below) the first and the last band reached
-    };
-    std::vector<Chunk> chunks;
-    chunks.reserve(size_t(count_) / kChunk + segs_.size());
-    for (const auto& block : segs_)
-        for (size_t i = 0; i < block.size(); i += kChunk) {
-            Chunk c{block.data() + i, block.data() + std::min(block.size(), i + kChunk), INT64_MAX,
-                    INT64_MIN};
-            for (const Seg* s = c.begin; s != c.end; ++s) {
-                const int64_t reach = s->width > 1 ? s->width / 2 + 1 : 0;
-                c.top = std::min(c.top, std::min<int64_t>(s->y1, s->y2) - reach);
-                c.bottom = std::max(c.bottom, std::max<int64_t>(s->y1, s->y2) + reach);
-            }
-            chunks.push_back(c);
-        }
     // The pixels any kept stroke can reach, within the picture.
     Extent e = wholeSheet ? Extent{0, w_, 0, h_ - 1} : extent();
     if (e.empty()) e = {0, 0, 0, -1};  // nothing drawn
@@ -397,21 +340,67 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
     if (y0 > 0) row(0, {&white, 0, 0, nullptr, int(y0)});
     if (y0 <= y1) {
         const int rows = bandRows(to - from, h_, count_);
-        // Each chunk's first and last band, of the rows it reaches within the extent: a band
-        // goes over only the chunks that reach it, in order, and a plot drawn part by part over
-        // its sheet is gone over about once in all instead of once a band.
-        for (Chunk& c : chunks) {
-            const int64_t top = std::max(c.top, y0), bottom = std::min(c.bottom, y1);
-            c.top = top <= bottom ? (top - y0) / rows : 0;
-            c.bottom = top <= bottom ? (bottom - y0) / rows : -1;
+        const size_t bands = size_t((y1 - y0) / rows) + 1;
+        // The rows a segment reaches (as Band::draw takes them to reach) within the extent.
+        auto reached = [&](const Seg& s) {
+            const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
+            return std::pair{std::max<int64_t>(std::min(s.y1, s.y2) - reach, y0),
+                             std::min<int64_t>(std::max(s.y1, s.y2) + reach, y1)};
+        };
+        // The segments in runs of consecutive ones that reach the same bands, in one pass: the
+        // segments of a drawing mostly lie close to the one before, and a plot scattered over
+        // its sheet makes short runs.
+        struct Run {
+            uint32_t begin, end;   // segments
+            uint32_t first, last;  // bands
+        };
+        std::vector<Run> runs;
+        std::vector<uint32_t> first(bands + 1, 0);  // then the runs by the first band they reach
+        int64_t firstTop = 0, lastTop = 0;          // the rows of the last run's bands
+        size_t n = 0;
+        for (const auto& block : segs_)
+            for (const Seg& s : block) {
+                const auto [top, bottom] = reached(s);
+                // (A run lies within a block.)
+                if (top > bottom) {  // outside the picture
+                } else if (!runs.empty() && runs.back().end == n && &s != block.data() &&
+                           top >= firstTop && top < firstTop + rows && bottom >= lastTop &&
+                           bottom < lastTop + rows) {
+                    ++runs.back().end;
+                } else {
+                    const auto a = uint32_t((top - y0) / rows), b = uint32_t((bottom - y0) / rows);
+                    runs.push_back({uint32_t(n), uint32_t(n + 1), a, b});
+                    firstTop = y0 + int64_t(a) * rows, lastTop = y0 + int64_t(b) * rows;
+                    ++first[a + 1];
+                }
+                ++n;
+            }
+        for (size_t b = 0; b < bands; ++b) first[b + 1] += first[b];
+        std::vector<uint32_t> starting(runs.size());
+        {
+            std::vector<uint32_t> at(first.begin(), first.end() - 1);
+            for (size_t r = 0; r < runs.size(); ++r) starting[at[runs[r].first]++] = uint32_t(r);
         }
+        // Each band draws the runs that reach it, in order: those the band before hands on and
+        // those that start in it, so that each run is gone over in the bands it reaches only.
         Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
-        for (int top = int(y0), b = 0; top <= int(y1); top += rows, ++b) {
-            const int n = std::min(rows, int(y1) + 1 - top);
-            band.moveTo(top, n);
-            for (const Chunk& c : chunks)
-                if (c.top <= b && b <= c.bottom) band.draw(c.begin, c.end);
-            for (int y = top; y < top + n; ++y) band.handRow(y, row);
+        std::vector<uint32_t> going, goingOn;  // the runs that reach the band after
+        for (size_t b = 0; b < bands; ++b) {
+            const int top = int(y0) + int(b) * rows, height = std::min(rows, int(y1) + 1 - top);
+            band.moveTo(top, height);
+            const uint32_t *g = going.data(), *const gEnd = g + going.size();
+            const uint32_t *s = starting.data() + first[b], *const sEnd =
+                                                                starting.data() + first[b + 1];
+            goingOn.clear();
+            while (g != gEnd || s != sEnd) {
+                const uint32_t r = s == sEnd || (g != gEnd && *g < *s) ? *g++ : *s++;
+                const Seg* const begin = &seg(runs[r].begin);
+                for (const Seg* k = begin; k != begin + (runs[r].end - runs[r].begin); ++k)
+                    band.draw(*k);
+                if (runs[r].last > b) goingOn.push_back(r);
+            }
+            going.swap(goingOn);
+            for (int y = top; y < top + height; ++y) band.handRow(y, row);
         }
         lineSteps_ = band.steps();
     }

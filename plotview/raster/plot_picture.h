@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,7 @@ class PlotPicture : public DrawingSink {
     int rasterHeight() const override { return h_; }
 
     // The work of drawing the segments kept (DrawingSink::work): their pixels.
-    long long work() const override;
+    long long work() const override { return work_; }
     // The steps the last drawing took along sloping one-pixel lines, a pixel each: as many as
     // their pixels within the picture's bands, however many bands each crosses.
     long long lineSteps() const { return lineSteps_; }
@@ -88,9 +89,27 @@ class PlotPicture : public DrawingSink {
     uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
     uint8_t paletteIndex(Rgb c);
 
+    // Segments the list's first block holds, and each later one: a small plot's block is taken
+    // from the heap, not mapped and unmapped on its own; a large plot's blocks, and its bands of
+    // pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault
+    // every 2 MiB instead of every 4 KiB.
+    // The work of a segment kept and of each pixel it takes to draw, in the units of
+    // dxf::workBudget.
+    static constexpr long long kSegmentWork = 30, kPixelWork = 2;
+    static constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
+    // The segment kept n-th, from 0.
+    const Seg& seg(size_t n) const {
+        if (n < kFirstSegBlock) return segs_[0][n];
+        n -= kFirstSegBlock;
+        return segs_[1 + n / kSegBlock][n % kSegBlock];
+    }
     void push(const Seg& s) {
-        if (segs_.empty() || segs_.back().size() == segs_.back().capacity()) addBlock();
+        if (segs_.empty() ||
+            segs_.back().size() == (segs_.size() == 1 ? kFirstSegBlock : kSegBlock))
+            addBlock();
         segs_.back().push_back(s);
+        work_ +=
+            kSegmentWork + kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
         // The pixels it reaches, as Band::draw takes them to reach.
         const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
         left_ = std::min(left_, std::min<int64_t>(s.x1, s.x2) - reach);
@@ -107,9 +126,9 @@ class PlotPicture : public DrawingSink {
     // copied, so it never needs twice its memory.
     std::vector<std::vector<Seg, vb::LargeAllocator<Seg>>> segs_;
     long count_ = 0;
-    // The work of the segments priced so far, up to the segment pricedAt_ of block pricedBlock_.
-    mutable long long work_ = 0;
-    mutable size_t pricedBlock_ = 0, pricedAt_ = 0;
+    // The work of the segments kept: the pixels each will take to draw as the bands draw them
+    // (at most its two axes' lengths), and a wide line's rows across it.
+    long long work_ = 0;
     mutable long long lineSteps_ = 0;
     int64_t left_ = INT64_MAX, right_ = INT64_MIN, top_ = INT64_MAX, bottom_ = INT64_MIN;
     PrinterStrokes strokes_;

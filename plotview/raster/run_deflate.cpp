@@ -2,9 +2,7 @@
 #include "plotview/raster/run_deflate.h"
 
 #include <algorithm>
-#include <functional>
-#include <queue>
-#include <utility>
+#include <span>
 
 namespace garvine {
 
@@ -23,67 +21,59 @@ const std::array<uint8_t, 258> RunDeflate::kLengthCode = [] {
 // complete. A lone symbol is given a second, unused one beside it, so that its one-bit code is
 // complete too.
 void RunDeflate::lengths(const uint32_t* count, int n, int limit, uint8_t* len) {
-    std::vector<int> used;
-    used.reserve(size_t(n));
+    // (At most the 286 literal and length codes, and the tree's nodes above them.)
+    int used[286];
+    int k = 0;
     for (int i = 0; i < n; ++i) {
         len[i] = 0;
-        if (count[i]) used.push_back(i);
+        if (count[i]) used[k++] = i;
     }
-    if (used.size() < 2) {
-        const int other = !used.empty() && used[0] == 0 ? 1 : 0;
+    if (k < 2) {
+        const int other = k && used[0] == 0 ? 1 : 0;
         len[other] = 1;
-        len[used.empty() ? 1 - other : used[0]] = 1;
+        len[k ? used[0] : 1 - other] = 1;
         return;
     }
-    std::stable_sort(used.begin(), used.end(), [&](int a, int b) { return count[a] > count[b]; });
-    // The tree of the used symbols, merging the two least frequent nodes again and again.
-    struct Node {
-        uint64_t weight;
-        int parent;
+    // The symbols from the most frequent on, each leaf of the tree numbered by its place there.
+    std::stable_sort(used, used + k, [&](int a, int b) { return count[a] > count[b]; });
+    // The tree, merging the two lightest nodes again and again, the lower number first among
+    // equal weights: the leaves from the lightest on, and the merged nodes as they are made,
+    // which come in order of weight and number, taken from the front of the two queues.
+    uint64_t weight[2 * 286];
+    int parent[2 * 286], leaves[286];
+    for (int i = 0; i < k; ++i) weight[i] = count[used[i]], leaves[i] = i;
+    std::stable_sort(leaves, leaves + k, [&](int a, int b) { return weight[a] < weight[b]; });
+    int nextLeaf = 0, nextMerged = k, nodes = k;
+    auto lightest = [&] {
+        if (nextLeaf < k && (nextMerged == nodes || weight[leaves[nextLeaf]] <= weight[nextMerged]))
+            return leaves[nextLeaf++];
+        return nextMerged++;
     };
-    // (Each of them taken at once at its most, so that a block's first codes take no fresh
-    // pages as they grow.)
-    std::vector<Node> nodes;
-    nodes.reserve(2 * used.size());
-    using Entry = std::pair<uint64_t, int>;
-    std::vector<Entry> entries;
-    entries.reserve(used.size());
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue(std::greater<Entry>(),
-                                                                              std::move(entries));
-    for (int k = 0; k < int(used.size()); ++k) {
-        nodes.push_back({count[used[size_t(k)]], -1});
-        queue.push({nodes.back().weight, k});
+    while (nodes < 2 * k - 1) {
+        const int a = lightest(), b = lightest();
+        weight[nodes] = weight[a] + weight[b];
+        parent[a] = parent[b] = nodes++;
     }
-    while (queue.size() > 1) {
-        const Entry a = queue.top();
-        queue.pop();
-        const Entry b = queue.top();
-        queue.pop();
-        nodes.push_back({a.first + b.first, -1});
-        const int parent = int(nodes.size()) - 1;
-        nodes[size_t(a.second)].parent = nodes[size_t(b.second)].parent = parent;
-        queue.push({a.first + b.first, parent});
-    }
-    std::vector<int> perLength(size_t(std::max<size_t>(used.size(), 2)) + 1, 0);
-    int deepest = 0;
-    for (size_t k = 0; k < used.size(); ++k) {
-        int d = 0;
-        for (int at = int(k); nodes[size_t(at)].parent >= 0; at = nodes[size_t(at)].parent) ++d;
-        ++perLength[size_t(d)];
-        deepest = std::max(deepest, d);
+    // Each node's depth from its parent's, which is numbered after it.
+    int depth[2 * 286];
+    depth[nodes - 1] = 0;
+    int perLength[287] = {}, deepest = 0;
+    for (int i = nodes - 2; i >= 0; --i) {
+        depth[i] = depth[parent[i]] + 1;
+        if (i < k) ++perLength[depth[i]], deepest = std::max(deepest, depth[i]);
     }
     for (int i = deepest; i > limit; --i)
-        while (perLength[size_t(i)] > 0) {
+        while (perLength[i] > 0) {
             int j = i - 2;
-            while (perLength[size_t(j)] == 0) --j;
-            perLength[size_t(i)] -= 2;
-            ++perLength[size_t(i - 1)];
-            perLength[size_t(j + 1)] += 2;
-            --perLength[size_t(j)];
+            while (perLength[j] == 0) --j;
+            perLength[i] -= 2;
+            ++perLength[i - 1];
+            perLength[j + 1] += 2;
+            --perLength[j];
         }
-    size_t k = 0;
+    int at = 0;
     for (int l = 1; l <= std::min(deepest, limit); ++l)
-        for (int c = perLength[size_t(l)]; c > 0; --c) len[used[k++]] = uint8_t(l);
+        for (int c = perLength[l]; c > 0; --c) len[used[at++]] = uint8_t(l);
 }
 
 // The canonical codes of the lengths, each reversed to go out first bit first.
@@ -113,31 +103,37 @@ void RunDeflate::block(bool last) {
     while (len[nlit - 1] == 0) --nlit;
     // The code lengths, run-length coded as the format has it: 16 repeats the last length
     // 3..6 times, 17 and 18 give 3..10 and 11..138 zeros.
-    std::vector<Sym> header;
-    std::vector<uint8_t> all(len, len + nlit);
-    all.push_back(1);
-    for (size_t i = 0; i < all.size();) {
+    // (Each length gives at most one symbol of the header.)
+    uint8_t all[287];
+    std::copy(len, len + nlit, all);
+    all[nlit] = 1;
+    const size_t lengthCount = size_t(nlit) + 1;
+    Sym header[287];
+    size_t headerSize = 0;
+    auto headerSym = [&](uint16_t code, uint16_t extra) { header[headerSize++] = {code, extra}; };
+    for (size_t i = 0; i < lengthCount;) {
         size_t j = i;
-        while (j < all.size() && all[j] == all[i]) ++j;
+        while (j < lengthCount && all[j] == all[i]) ++j;
         size_t run = j - i;
         if (all[i] == 0) {
             while (run >= 11) {
                 const size_t r = std::min<size_t>(run, 138);
-                header.push_back({18, uint16_t(r - 11)}), run -= r;
+                headerSym(18, uint16_t(r - 11)), run -= r;
             }
-            if (run >= 3) header.push_back({17, uint16_t(run - 3)}), run = 0;
+            if (run >= 3) headerSym(17, uint16_t(run - 3)), run = 0;
         } else {
-            header.push_back({all[i], 0}), --run;
+            headerSym(all[i], 0), --run;
             while (run >= 3) {
                 const size_t r = std::min<size_t>(run, 6);
-                header.push_back({16, uint16_t(r - 3)}), run -= r;
+                headerSym(16, uint16_t(r - 3)), run -= r;
             }
         }
-        for (; run; --run) header.push_back({all[i], 0});
+        for (; run; --run) headerSym(all[i], 0);
         i = j;
     }
+    const std::span<const Sym> symbols(header, headerSize);
     uint32_t clCount[19] = {};
-    for (const Sym& s : header) ++clCount[s.code];
+    for (const Sym& s : symbols) ++clCount[s.code];
     uint8_t clLen[19];
     uint16_t clCode[19] = {};
     lengths(clCount, 19, 7, clLen);
@@ -149,7 +145,7 @@ void RunDeflate::block(bool last) {
     // to complete the code among them), after the bits held, and for put's last four bytes.
     static const int clExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
     size_t bits = size_t(bits_.n) + 17 + 3 * size_t(ncl);
-    for (const Sym& s : header) bits += size_t(clLen[s.code] + clExtra[s.code]);
+    for (const Sym& s : symbols) bits += size_t(clLen[s.code] + clExtra[s.code]);
     for (int c = 0; c < 286; ++c)
         bits += size_t(count[c]) * size_t(len[c] + (c > 256 ? kLengthExtra[c - 257] + 1 : 0));
     const size_t start = out_.size();
@@ -160,7 +156,7 @@ void RunDeflate::block(bool last) {
     put(last ? 1 : 0, 1), put(2, 2);  // BFINAL, BTYPE 10: own codes
     put(unsigned(nlit - 257), 5), put(0, 5), put(unsigned(ncl - 4), 4);
     for (int i = 0; i < ncl; ++i) put(clLen[order[i]], 3);
-    for (const Sym& s : header) put(clCode[s.code], clLen[s.code]), put(s.extra, clExtra[s.code]);
+    for (const Sym& s : symbols) put(clCode[s.code], clLen[s.code]), put(s.extra, clExtra[s.code]);
     uint16_t code[286] = {};
     codes(len, 286, code);
     // A long white run's lengths of 258 in a row, as many at once as 32 bits hold.

@@ -38,6 +38,15 @@ struct Piece {
     size_t zeros = 0;
 };
 
+// Byte values of Fibonacci counts, each after a zero so that none makes a run: an optimal code
+// for a block of them is deeper than fifteen bits, and is cut to them.
+std::vector<uint8_t> skewedCounts() {
+    std::vector<uint8_t> skewed;
+    for (uint64_t i = 0, a = 1, b = 2; i < 17; ++i, std::swap(a, b), b += a)
+        for (uint64_t k = 0; k < a; ++k) skewed.push_back(0), skewed.push_back(uint8_t(i * 11 + 1));
+    return skewed;
+}
+
 }  // namespace
 
 TEST(RunDeflate, ZlibReadsBackWhatWasGiven) {
@@ -52,11 +61,6 @@ TEST(RunDeflate, ZlibReadsBackWhatWasGiven) {
     std::vector<uint8_t> runs;
     for (size_t len = 1; len <= 600; ++len)
         runs.insert(runs.end(), len, uint8_t(len % 2 ? 7 : 200));
-    // Byte values of Fibonacci counts, each after a zero so that none makes a run: an optimal
-    // code for a block of them is deeper than fifteen bits.
-    std::vector<uint8_t> skewed;
-    for (uint64_t i = 0, a = 1, b = 2; i < 17; ++i, std::swap(a, b), b += a)
-        for (uint64_t k = 0; k < a; ++k) skewed.push_back(0), skewed.push_back(uint8_t(i * 11 + 1));
     const std::pair<const char*, std::vector<Piece>> cases[] = {
         {"nothing", {}},
         {"one byte", {{{9}, 0}}},
@@ -66,7 +70,7 @@ TEST(RunDeflate, ZlibReadsBackWhatWasGiven) {
         {"every byte value, at random", {{randomBytes(200000, 256), 0}}},
         {"sparse ink", {{randomBytes(50000, 2), 700}, {{}, 70000}, {randomBytes(90000, 3), 1}}},
         {"runs of every length", {{runs, 0}, {runs, 10}, {runs, 0}}},
-        {"skewed counts", {{skewed, 0}}},
+        {"skewed counts", {{skewedCounts(), 0}}},
     };
     for (const auto& [name, pieces] : cases) {
         SCOPED_TRACE(name);
@@ -120,10 +124,11 @@ TEST(RunDeflate, TheStreamKeepsItsBytes) {
         {"literals then white", {{literals(block - 100), 0}, {{}, 1 << 22}, {literals(9), 0}}},
         {"sparse rows", sparseRows(900, 300, 40)},
         {"dense rows", sparseRows(300, 600, 3)},
+        {"codes deeper than fifteen bits", {{skewedCounts(), 0}}},
     };
     const std::pair<size_t, uLong> wanted[] = {
-        {8233, 0xa4ca06d0}, {3101, 0xba010544},  {4131, 0xd4d109f6},
-        {7177, 0xe24b9b3f}, {23356, 0x81572414}, {58710, 0xa8f89fc1},
+        {8233, 0xa4ca06d0},  {3101, 0xba010544},  {4131, 0xd4d109f6}, {7177, 0xe24b9b3f},
+        {23356, 0x81572414}, {58710, 0xa8f89fc1}, {3934, 0x2234d44f},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& [name, pieces] = cases[i];
