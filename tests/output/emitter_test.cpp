@@ -272,3 +272,29 @@ TEST(PaperPlotter, WritesEachLineOnceInPlotterUnits) {
               "PU 50 , 10 ;\r\nPD 50 , 10 , 100 , 10 ;\r\nPU 100 , 10 ;\r\nPD 100 , 10 , 100 , 20 "
               ";\r\nPU 100 , 20 ;\r\nPD 100 , 20 , 50 , 20 ;\r\n");
 }
+
+// A segment whose end lies past the plotter's numbers is reported once: drawn again, either way
+// round, it is left out until a pen is chosen, and the segment chained to it moves first.
+TEST(PaperPlotter, ASegmentPastThePlottersNumbersIsReportedOnce) {
+    std::string text;
+    auto e = makePlotEmitter(2, 1, text);
+    GlyphCache glyphs;
+    PaperPlotter plotter(*e, glyphs);
+    Placement p;
+    p.plotK = 1;
+    plotter.place(p);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+    EXPECT_EQ(text, "PU 3 , 0 ;\r\n");
+    text.clear();
+    EXPECT_NO_THROW(plotter.segment(40000, -0.0, 3, 0, false));
+    EXPECT_NO_THROW(plotter.segment(3, 0, 40000, 0, false));
+    plotter.segment(3, 0, 3, 9, true);
+    EXPECT_EQ(text, "PU 3 , 0 ;\r\nPD 3 , 0 , 3 ,-9 ;\r\n");
+    plotter.lineType(LineType::Dash);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);  // another line type
+    plotter.lineType(LineType::Solid);
+    plotter.PlPen1();
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+    plotter.place(p);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+}
