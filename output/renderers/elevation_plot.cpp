@@ -9,9 +9,9 @@
 #include "common/vb_types.h"
 #include "drafting/brick_pattern.h"
 #include "output/renderers/dxf_dum_elevation.h"
+#include "output/runs/sheet_layout.h"
 #include "output/sinks/dxf_dum_sink.h"
 #include "output/sinks/plot_placement.h"
-#include "output/runs/sheet_layout.h"
 
 namespace brak {
 
@@ -39,7 +39,8 @@ void FacePlot(const AppState& d, const VbArray<Integer>& sheet, int face, int pa
     const int row = face + 5;
     if (sheet(row, kSheetTurn) == 0) return;
     OnceSink once(s);  // each line of the face once
-    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm), once, {true, false});
+    DrawElemPlot(d, face, placementFor(sheet, row, paperCode, d.ModuleMm),
+                 s.rules().leavesOutRepeats ? s : once, {true, false});
 }
 
 void DxfRituMen(const AppState& d, const VbArray<Integer>& sheet, int row, int face, int paperCode,

@@ -858,7 +858,8 @@ bool PlotDraw(AppState& d, const VbArray<Integer>& sheet, const PlanPlotParams& 
     // Each line of a plan is drawn once: two roof faces store the edge they share each.
     OnceSink once(sink);
     vb::Steps steps(report);
-    PlanRenderer r(d, sheet, params.planStyle, params.paperCode, once, steps);
+    PlanRenderer r(d, sheet, params.planStyle, params.paperCode,
+                   sink.rules().leavesOutRepeats ? sink : once, steps);
     d.CurFloor = 1;
     for (;;) {
         if (sheet(d.CurFloor, kSheetPlaced) == 1) r.FloorPlot(d.CurFloor);

@@ -42,6 +42,9 @@ struct FigureRules {
     // The export lays an elevation face's tile pattern out from its rectangle's smaller corner;
     // the plot from the corner stored first.
     bool ordersTileCorners = false;
+    // The plot file leaves out every stroke it wrote before in the placed drawing, compared in
+    // whole plot units; any other sink is handed each segment once through a OnceSink.
+    bool leavesOutRepeats = false;
 };
 
 class DrawingFigureSink {
@@ -79,7 +82,8 @@ class DrawingFigureSink {
     virtual FigureRules rules() const { return {}; }
 };
 
-// Hands on what it is given to another sink, each segment of a placed drawing once: a segment
+// Hands on what it is given to another sink, each segment of a placed drawing once (the sink
+// the renderers draw into when the target does not leave out repeats itself): a segment
 // that repeats one handed on before (either way round, in the same line type, with no pen
 // chosen between them) is left out, and
 // the next segment chained to one left out starts with a pen-up move of its own. Two roof faces

@@ -42,6 +42,22 @@ bool PaperPlotter::drawnBefore(int x1, int y1, int x2, int y2) {
 
 void PaperPlotter::segment(double X1_, double Y1_, double X2_, double Y2_, bool chained) {
     float x1 = float(X1_), y1 = float(Y1_), x2 = float(X2_), y2 = float(Y2_);
+    // A segment the plotter's numbers could not hold is reported once: its repeats are left out.
+    OffRange k{x1 + 0.0f, y1 + 0.0f, x2 + 0.0f, y2 + 0.0f, type_};
+    if (std::pair{k.x2, k.y2} < std::pair{k.x1, k.y1}) k = {k.x2, k.y2, k.x1, k.y1, type_};
+    if (!offRange_.empty() && std::find(offRange_.begin(), offRange_.end(), k) != offRange_.end()) {
+        skipped_ = true;
+        return;
+    }
+    try {
+        strokeOf(x1, y1, x2, y2, chained);
+    } catch (const vb::VbError&) {
+        offRange_.push_back(k);
+        throw;
+    }
+}
+
+void PaperPlotter::strokeOf(float x1, float y1, float x2, float y2, bool chained) {
     p_.turn(x1, y1);
     p_.turn(x2, y2);
     const double X1 = p_.paperX(x1), Y1 = p_.paperY(y1);

@@ -23,6 +23,7 @@ class PaperPlotter : public DrawingFigureSink {
     void place(const Placement& p) override {
         p_ = p;
         strokes_.clear();
+        offRange_.clear();
         skipped_ = false;
     }
     const Placement& placement() const { return p_; }
@@ -42,7 +43,16 @@ class PaperPlotter : public DrawingFigureSink {
         type_ = t;
         e_.lineType(t);
     }
-    void PlPen1() override { e_.PlPen1(); }
+    void PlPen1() override {
+        offRange_.clear();
+        e_.PlPen1();
+    }
+
+    FigureRules rules() const override {
+        FigureRules r;
+        r.leavesOutRepeats = true;
+        return r;
+    }
 
     // Size divisor of labels (the placement's).
     double textScale() const;
@@ -52,6 +62,9 @@ class PaperPlotter : public DrawingFigureSink {
     // before in the current line type in this placed drawing; it has been afterwards. Lines that
     // repeat an earlier one once rounded to plotter units are left out of the plot file.
     bool drawnBefore(int x1, int y1, int x2, int y2);
+    // The segment on paper, written unless it repeats a stroke; throws where an end is past
+    // the plotter's numbers.
+    void strokeOf(float x1, float y1, float x2, float y2, bool chained);
     void glyphStrokes(const std::vector<GlyphRun>& runs, double ax, double ay, double cell);
 
     PlotEmitter& e_;
@@ -72,6 +85,14 @@ class PaperPlotter : public DrawingFigureSink {
         }
     };
     SeenSet<Stroke, StrokeHash> strokes_;
+    // The segments past the plotter's numbers since the drawing was placed or a pen chosen, as
+    // they were given (either way round, a zero of either sign alike), and their line type.
+    struct OffRange {
+        float x1, y1, x2, y2;
+        LineType type;
+        bool operator==(const OffRange&) const = default;
+    };
+    std::vector<OffRange> offRange_;
 };
 
 // The direction angle 0 … 2π of a vector in the plan's axes.

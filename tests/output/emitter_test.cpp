@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ std::string gp(const std::function<void(PlotEmitter&)>& f, int step = 1) {
     f(*e);
     return text;
 }
+
+// An HP-GL plotter with a drawing placed at one plot unit a canvas unit.
+struct PlacedPlotter {
+    std::string text;
+    std::unique_ptr<PlotEmitter> e = makePlotEmitter(2, 1, text);
+    GlyphCache glyphs;
+    PaperPlotter plotter{*e, glyphs};
+    Placement p;
+    PlacedPlotter() {
+        p.plotK = 1;
+        plotter.place(p);
+    }
+};
 
 }  // namespace
 
@@ -244,13 +258,8 @@ TEST(PaperPlotter, WritesEachLineOnceInPlotterUnits) {
     // Segments that differ in drawing units but not in whole plot units, either way round, are
     // one line; a segment chained to one left out starts with a move; another line type is
     // another line. HP-GL edges two fills that share a side with that side once.
-    std::string text;
-    auto e = makePlotEmitter(2, 1, text);
-    GlyphCache glyphs;
-    PaperPlotter plotter(*e, glyphs);
-    Placement p;
-    p.plotK = 1;
-    plotter.place(p);
+    PlacedPlotter t;
+    PaperPlotter& plotter = t.plotter;
     plotter.segment(0, 0, 100, 0, false);
     plotter.segment(100.2, 0.3, -0.1, 0, false);
     plotter.segment(100.2, 0.3, 100, 50, true);
@@ -259,7 +268,7 @@ TEST(PaperPlotter, WritesEachLineOnceInPlotterUnits) {
     plotter.lineType(LineType::Solid);
     plotter.filledQuad({0, -10, 50, -10, 50, -20, 0, -20}, 1, 0);
     plotter.filledQuad({50, -10, 100, -10, 100, -20, 50, -20}, 1, 0);
-    EXPECT_EQ(text,
+    EXPECT_EQ(t.text,
               "PU 0 , 0 ;\r\nPD 0 , 0 , 100 , 0 ;\r\n"
               "PU 100 , 0 ;\r\nPD 100 , 0 , 100 ,-50 ;\r\n"
               "LT4,0.8;\r\nPU 0 , 0 ;\r\nPD 0 , 0 , 100 , 0 ;\r\nLT;\r\n"
@@ -271,4 +280,25 @@ TEST(PaperPlotter, WritesEachLineOnceInPlotterUnits) {
               "PU;PM2;\r\nFT3,1,45;FP;\x03\r\n"
               "PU 50 , 10 ;\r\nPD 50 , 10 , 100 , 10 ;\r\nPU 100 , 10 ;\r\nPD 100 , 10 , 100 , 20 "
               ";\r\nPU 100 , 20 ;\r\nPD 100 , 20 , 50 , 20 ;\r\n");
+}
+
+// A segment whose end lies past the plotter's numbers is reported once: drawn again, either way
+// round, it is left out until a pen is chosen, and the segment chained to it moves first.
+TEST(PaperPlotter, ASegmentPastThePlottersNumbersIsReportedOnce) {
+    PlacedPlotter t;
+    PaperPlotter& plotter = t.plotter;
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+    EXPECT_EQ(t.text, "PU 3 , 0 ;\r\n");
+    t.text.clear();
+    EXPECT_NO_THROW(plotter.segment(40000, -0.0, 3, 0, false));
+    EXPECT_NO_THROW(plotter.segment(3, 0, 40000, 0, false));
+    plotter.segment(3, 0, 3, 9, true);
+    EXPECT_EQ(t.text, "PU 3 , 0 ;\r\nPD 3 , 0 , 3 ,-9 ;\r\n");
+    plotter.lineType(LineType::Dash);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);  // another line type
+    plotter.lineType(LineType::Solid);
+    plotter.PlPen1();
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
+    plotter.place(t.p);
+    EXPECT_THROW(plotter.segment(3, 0, 40000, 0, false), vb::VbError);
 }
