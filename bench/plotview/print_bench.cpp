@@ -2,9 +2,10 @@
 // and four elevation faces with every table at its limit, on A1) and on the sample house's A3
 // sheet: printed to a PDF at 1200 dpi as the print road does (the parameter file read, the plot
 // file read in blocks, the page written directly as a PDF printer's page; and, for comparison,
-// drawn through the painter of Qt's PDF writer), and rendered to a PNG at 300 dpi as the render
-// tool does; the twenty thin rectangles of 323 bytes, a dashed hatch finer than a pixel and
-// symbols along a long encoded polyline, printed at 1200 dpi. The
+// drawn through the painter of Qt's PDF writer), rendered to a PNG at 300 dpi as the render
+// tool does, and the full sheet interpreted alone as the render tool interprets it (the
+// interpreter's share of its PNG); the twenty thin rectangles of 323 bytes, a dashed hatch finer
+// than a pixel and symbols along a long encoded polyline, printed at 1200 dpi. The
 // full sheet's plot file is written into BENCH_OUTPUT_DIR when that is set, so that the render
 // tool and other interpreters can be timed on it as whole programs; GARVINE_BENCH_PLOT names a
 // plot file to take in its place.
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,7 @@
 #include "bench/calibration.h"
 #include "bench/dump_output.h"
 #include "bench/output/full_sheet.h"
+#include "common/files.h"
 #include "output/runs/plot_run.h"
 #include "plotview/app/settings.h"
 #include "plotview/interp/interpreter.h"
@@ -241,6 +244,46 @@ void renderPng(benchmark::State& state, const PlotFile& plot, const char* paper,
     }
     keep(QString::fromStdString(png), name);
 }
+
+// The interpreter's own share of the full sheet's PNG: the plot file read in blocks and every
+// segment made as the render tool makes them at 300 dpi on A1, handed to a sink that only
+// counts them.
+class CountingSink : public garvine::DrawingSink {
+  public:
+    CountingSink(int width, int height) : width_(width), height_(height) {}
+    void segment(int, int, int, int, int, int, garvine::Rgb) override { ++segments; }
+    int rasterWidth() const override { return width_; }
+    int rasterHeight() const override { return height_; }
+    long segments = 0;
+
+  private:
+    int width_, height_;
+};
+
+void BM_InterpretFullSheet(benchmark::State& state) {
+    QuietHost host;
+    const std::vector<std::string> words{"-PT", "HP7585", "-PP", "A1", "-RE", "300", "-COLOR"};
+    int width = 0, height = 0;
+    {
+        CountingSink none(1, 1);
+        garvine::Interpreter probe(host, none, std::string());
+        probe.runString("", words);
+        const double s = 300 * 0.0009842;
+        width = int(std::lround((probe.clipXMax() - probe.clipXMin()) * s)) + 1;
+        height = int(std::lround((probe.clipYMax() - probe.clipYMin()) * s)) + 1;
+    }
+    std::vector<std::string> device{"-CC", "ESC/P"};
+    device.insert(device.end(), words.begin(), words.end());
+    long segments = 0;
+    for (auto _ : state) {
+        CountingSink sink(width, height);
+        garvine::Interpreter in(host, sink, std::string());
+        in.runFile(vb::Descriptor(vb::openRegularDescriptor(fullSheet().path)), device);
+        segments = sink.segments;
+    }
+    state.counters["segments"] = double(segments);
+}
+BENCHMARK(BM_InterpretFullSheet)->Unit(benchmark::kMillisecond);
 
 void BM_PngFullSheet(benchmark::State& state) {
     renderPng(state, fullSheet(), "A1", "full_sheet.png");

@@ -2,6 +2,7 @@
 // and the tessellation of the arcs.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -53,6 +54,32 @@ void Interpreter::cosSin(double radians, double& c, double& s) {
     c = t.c, s = t.s;
 }
 
+std::span<const std::array<double, 2>> Interpreter::arcSteps(double a0, double a1, double step,
+                                                             long most) {
+    const auto within = [&](double a) {
+        return step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1);
+    };
+    size_t n = 0;
+    for (double a = a0 + step; within(a) && long(n) < most; a += step) ++n;
+    const uint64_t start = std::bit_cast<uint64_t>(a0), by = std::bit_cast<uint64_t>(step);
+    if (stepTables_.empty()) stepTables_.resize(kStepTables);
+    ArcSteps& t = n > kKeptSteps
+                      ? longArcSteps_
+                      : stepTables_[(start ^ (start >> 29) ^ (by * 0x9E3779B97F4A7C15ULL >> 40)) &
+                                    (kStepTables - 1)];
+    if (!t.filled || t.start != start || t.step != by) {
+        t.start = start, t.step = by, t.filled = true;
+        t.turns.clear();
+    }
+    if (t.turns.size() < n) {
+        // The same angles as the arc's loop steps through: each step added to the last.
+        double a = a0 + step;
+        for (size_t k = 0; k < n; ++k, a += step)
+            if (k >= t.turns.size()) t.turns.push_back({std::cos(a * kDeg), std::sin(a * kDeg)});
+    }
+    return {t.turns.data(), n};
+}
+
 void Interpreter::tessellateArc(double r, double step, double a0, double a1, double& ex, double& ey,
                                 int mode) {
     double cx = penUX_, cy = penUY_, c, s;
@@ -78,29 +105,19 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
         step = (step < 0 ? -sweep : sweep) / kMaxCurveSegments;
     // The curve's steps are paid for at once: one the budget cannot pay for is left out.
     if (!spend(kCurveStepWork * (1 + (long long)(sweep / std::fabs(step))))) return;
-    PathPoint prev{};
-    if (mode == 0)
-        prev = pathPoint(sx, sy);
-    else
+    const auto turns = arcSteps(a0, a1, step, kMaxCurveSegments);
+    if (mode != 0) {
         hand(sx, sy);
-    long n = 0;
-    for (double a = a0 + step;
-         (step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1)) && n < kMaxCurveSegments;
-         a += step, ++n) {
-        cosSin(a * kDeg, c, s);
-        const double px = cx + r * c, py = cy + r * s;
-        if (mode == 0) {
-            const PathPoint p = pathPoint(px, py);
-            pathLine(prev, p);
-            prev = p;
-        } else {
-            hand(px, py);
-        }
-    }
-    if (mode == 0)
-        pathLine(prev, pathPoint(ex, ey));
-    else
+        for (const auto& [tc, ts] : turns) hand(cx + r * tc, cy + r * ts);
         hand(ex, ey);
+        return;
+    }
+    // Every point converted first, then the lines between them.
+    arcPoints_.clear();
+    arcPoints_.push_back(pathPoint(sx, sy));
+    for (const auto& [tc, ts] : turns) arcPoints_.push_back(pathPoint(cx + r * tc, cy + r * ts));
+    arcPoints_.push_back(pathPoint(ex, ey));
+    for (size_t i = 1; i < arcPoints_.size(); ++i) pathLine(arcPoints_[i - 1], arcPoints_[i]);
 }
 
 int Interpreter::arcCommand(bool relative) {

@@ -708,13 +708,29 @@ class Interpreter {
         bool filled;
         double c, s;
     };
-    // The cosines and sines of the angles met, by a hash of the angle: the steps of arcs that
-    // start alike (a plan's door swings and round fittings) meet the same angles again. Made
-    // small at the first curve, and larger once a plot of many curves has filled it a few times.
+    // The cosines and sines of the arcs' ends met, by a hash of the angle: arcs that start and
+    // end alike (a plan's door swings and round fittings) meet the same angles again. Made small
+    // at the first curve, and larger once a plot of many curves has filled it a few times.
     static constexpr size_t kFewTurns = 256, kTurns = 2048;
     static_assert(std::has_single_bit(kFewTurns) && std::has_single_bit(kTurns));
     std::vector<Turn> turns_;
     long turnsMade_ = 0;
+    // The cosines and sines of an arc's inner steps, a0 + step, then each step added to the
+    // last, kept by the start and the step for the arcs that step alike (a plan's circles and
+    // door swings): the arcs that follow take as many of them as lie within their own sweep.
+    struct ArcSteps {
+        uint64_t start = 0, step = 0;  // the angles' bits
+        bool filled = false;
+        std::vector<std::array<double, 2>> turns;
+    };
+    // An arc of more steps than kKeptSteps takes the one table of long arcs.
+    static constexpr size_t kStepTables = 128, kKeptSteps = 512;
+    std::vector<ArcSteps> stepTables_;
+    ArcSteps longArcSteps_;
+    // The steps of the arc from a0 towards a1 that lie strictly between them, at most `most`.
+    std::span<const std::array<double, 2>> arcSteps(double a0, double a1, double step, long most);
+    // An arc's points on the path, converted before any of its lines is drawn.
+    std::vector<PathPoint> arcPoints_;
 };
 
 // The conversions of every point of a path and the lines between them, defined here so that

@@ -862,6 +862,28 @@ TEST_F(PlotFixture, ArcsCirclesAndWedges) {
     EXPECT_EQ(host.warnings.back(), "AA:number of parameter error, missing X,Y, or arc angle.");
 }
 
+// Arcs that start alike and step alike, drawn one after another in any order, each longer or
+// shorter than the one before, and finer than the steps a plan's arcs take, give each the lines
+// that it gives drawn first in a run of its own.
+TEST_F(PlotFixture, ArcsThatStepAlikeDrawAsEachDoesAlone) {
+    const std::vector<std::string> arcs = {"AA0,0,90;",     "AA0,0,360;",      "AA0,0,45;",
+                                           "AA0,0,-90;",    "AA0,0,180;",      "AA0,0,360,0.3;",
+                                           "AA0,0,30,0.3;", "AA0,0,-200,0.3;", "AA0,0,359,0.3;"};
+    auto lines = [&](Interpreter& with, RecordingSink& into, const std::string& arc) {
+        into.segs.clear();
+        with.runString("PU100,0;PD;" + arc, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", "A1", "-COLOR",
+                                             "-DW", "32481", "-DH", "22641"});
+        return into.lines();
+    };
+    for (const std::string& arc : arcs) {
+        RecordingSink alone{40000, 40000};
+        Interpreter fresh(host, alone, dir.path().toStdString());
+        const std::vector<std::string> expected = lines(fresh, alone, arc);
+        EXPECT_GT(expected.size(), 2u) << arc;
+        EXPECT_EQ(lines(*in, sink, arc), expected) << arc;
+    }
+}
+
 // A pen list starts from the pen as the conversions stand when it comes: a command between two
 // lists that changes them moves the start of the next line with them, as the pen moved there
 // anew would have it.
