@@ -48,7 +48,7 @@ for tool in python3 convert hp2xx; do
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
 exec python3 - "$root" "$(cd "$1" && pwd)" "$(cd "$2" && pwd)" "${3:-2}" <<'PYTHON'
-import json, math, os, re, resource, shutil, statistics, subprocess, sys, tempfile, time
+import atexit, json, math, os, re, resource, shutil, statistics, subprocess, sys, tempfile, time
 
 root, before, after, core = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 builds = {"before": before, "after": after}
@@ -58,6 +58,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 for name in ("BENCH_OUTPUT_DIR", "GARVINE_BENCH_PLOT"):  # the timed runs write no dumps
     env.pop(name, None)
 work = tempfile.mkdtemp()
+atexit.register(shutil.rmtree, work, True)
 started = time.time()
 
 
@@ -414,5 +415,4 @@ for row, goal, m, group in table:
     ratio = f"{a[0] / b[0]:.3f}" if a and b and b[0] else "-"
     print(f"| {row} | {goal} | {cell(b)} | {cell(a)} | {ratio} | {cal_cell('before', group)} | "
           f"{cal_cell('after', group)} |")
-shutil.rmtree(work)
 PYTHON
