@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times every goal row of the performance work with two builds side by side, alternated in
-# rounds (before, after, before, after ...) on one pinned core, the host's calibration loop
+# rounds (before, after; after, before; ...) on one pinned core, the host's calibration loop
 # (bench_calibration::BM_Calibration) run beside, and prints one Markdown table: the row, its
 # goal, each build's median and minimum over the rounds, after/before of the medians, and the
 # calibration's median in each build. A row whose benchmark or program a build lacks prints "-".
@@ -31,8 +31,10 @@
 #   process's CPU and the wall time, the flush included.
 # - GARVINE's render tool against hp2xx on the sheets that decide it, at 300 dpi into a PNG,
 #   whole processes (GARVINE of each build and hp2xx in turn, hp2xx's own figure in the goal
-#   column): hp2xx's wall time over GARVINE's with each program's run on a one-dot plot on the
-#   same paper taken off (medians with medians, minima with minima), and the peak memory. The
+#   column): hp2xx's processor time (user and system) over GARVINE's with each program's run on
+#   a one-dot plot on the same paper taken off (medians with medians, minima with minima), and
+#   the peak memory. Processor time, not wall: on a shared host a run of 1–2 ms often waits a
+#   few ms while another program has the core, which the one-dot difference cannot carry. The
 #   sheets: Brakmoor's full A1 sheet (written by bench_plotview_print into BENCH_OUTPUT_DIR), the
 #   golden house and detail A3 plots (tests/data/golden/output), four corpus-house sheets written
 #   by outputcompare, and the large A0 plot (plotview/make_large_plot.py). 11 rounds a small
@@ -156,6 +158,13 @@ def calibration(build):
     return None
 
 
+def in_turn(r):
+    """The builds in the order of round r: before first in the even rounds, after first in the
+    odd ones, so that neither is always the one that follows another program."""
+    order = list(builds.items())
+    return order if r % 2 == 0 else order[::-1]
+
+
 # results[build][round]: every benchmark's figures of that round; cal[build][group]: the
 # calibration of that group's processes.
 results = {b: [{} for _ in range(rounds)] for b in builds}
@@ -163,7 +172,7 @@ cal = {b: {} for b in builds}
 for r in range(rounds):
     for group, (rel, names) in GROUPS.items():
         note(f"round {r + 1}/{rounds}: {group}")
-        for b, build in builds.items():
+        for b, build in in_turn(r):
             exe = os.path.join(build, rel)
             if not os.access(exe, os.X_OK):
                 continue
@@ -183,7 +192,8 @@ TIME = "/usr/bin/time"
 
 
 def timed(argv):
-    """One run of `argv`: (wall ms, peak memory MiB), or None when it cannot start or fails."""
+    """One run of `argv`: (wall ms, CPU ms, peak memory MiB), or None when it cannot start or
+    fails."""
     if not os.access(argv[0], os.X_OK):
         return None
     quiet = [(os.POSIX_SPAWN_OPEN, fd, "/dev/null", os.O_RDWR, 0) for fd in (0, 1, 2)]
@@ -191,14 +201,15 @@ def timed(argv):
     pid = os.posix_spawn(argv[0], argv, env, file_actions=quiet)
     _, status, use = os.wait4(pid, 0)
     wall = (time.perf_counter_ns() - t0) / 1e6
-    return (wall, use.ru_maxrss / 1024) if status == 0 else None
+    cpu = (use.ru_utime + use.ru_stime) * 1e3
+    return (wall, cpu, use.ru_maxrss / 1024) if status == 0 else None
 
 
 def peak(argv, runs):
     """The peak memory (MiB) of `argv`. A child of this process reads at least this process's
     own size, which a small program stays under: that reading is taken again from one run
     started by GNU time, whose small process leaves the peak the program's own."""
-    peaks = [r[1] for r in runs if r]
+    peaks = [r[2] for r in runs if r]
     own = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     if not peaks or max(peaks) > own + 1:
         return spread(peaks)
@@ -266,7 +277,7 @@ def hp2xx(plot):
     return [shutil.which("hp2xx"), "-q", "-m", "png", "-t", "-d", "300", "-f", png, plot]
 
 
-# runs[who][label]: the (wall, MiB) of each round, who being a build or "hp2xx"; dots[...] the
+# runs[who][label]: the (wall, CPU, MiB) of each round, who being a build or "hp2xx"; dots[...] the
 # same for the one-dot plot on that sheet's paper.
 runs = {who: {s[0]: [] for s in SHEETS} for who in [*builds, "hp2xx"]}
 dots = {who: {s[0]: [] for s in SHEETS} for who in [*builds, "hp2xx"]}
@@ -281,7 +292,7 @@ for r in range(max(s[3] for s in SHEETS)):
     for label, plot, paper, n in present:
         if r >= n:
             continue
-        for b, build in builds.items():
+        for b, build in in_turn(r):
             runs[b][label].append(timed(garvine(build, plot, paper)))
             dots[b][label].append(timed(garvine(build, dot, paper)))
         runs["hp2xx"][label].append(timed(hp2xx(plot)))
@@ -325,7 +336,7 @@ def growth(small, big, key):
 
 
 def sheet_ratio(label):
-    """hp2xx's wall time over GARVINE's, each one-dot run off: medians and minima in each build."""
+    """hp2xx's CPU time over GARVINE's, each one-dot run off: medians and minima in each build."""
     def of(build):
         ours, ours_dot = runs[build][label], dots[build][label]
         theirs, theirs_dot = runs["hp2xx"][label], dots["hp2xx"][label]
@@ -334,7 +345,7 @@ def sheet_ratio(label):
             return None
         fig = []
         for pick in (statistics.median, min):
-            o, od, t, td = (pick(x[0] for x in l) for l in every)
+            o, od, t, td = (pick(x[1] for x in l) for l in every)
             fig.append((t - td) / (o - od) if o > od else None)
         return tuple(fig) if None not in fig else None
     return {b: of(b) for b in builds}
@@ -375,15 +386,15 @@ for (dxf, hollow, kept), name in zip(EXPORT_KINDS, EXPORTS):
     table.append((what + ", CPU", "≤ 35", benchmark_row(value(name, "cpu")), "output"))
     table.append((what + ", wall", "≤ 50", benchmark_row(value(name, "real")), "output"))
 for label, plot, paper, n in SHEETS:
-    theirs = spread([x[0] if x else None for x in runs["hp2xx"][label]])
+    theirs = spread([x[1] if x else None for x in runs["hp2xx"][label]])
     theirs_mib = peak(hp2xx(plot), runs["hp2xx"][label])
     if theirs:
-        goal = f"≥ 60 (hp2xx {theirs[0]:.1f} ms)" if theirs[0] >= 40 else \
-            f"- (hp2xx {theirs[0]:.1f} ms)"
+        goal = f"≥ 60 (hp2xx {theirs[0]:.1f} ms CPU)" if theirs[0] >= 40 else \
+            f"- (hp2xx {theirs[0]:.1f} ms CPU)"
     else:
         goal = "-"
     rounds_said = f", {n} round" + ("s" if n > 1 else "")
-    table.append((f"{label}: hp2xx / GARVINE, one-dot off{rounds_said}", goal,
+    table.append((f"{label}: hp2xx / GARVINE CPU, one-dot off{rounds_said}", goal,
                   sheet_ratio(label), "sheets"))
     table.append((f"{label}: peak memory MiB", f"< {theirs_mib[0]:.1f} (hp2xx)" if theirs_mib
                   else "-", sheet_memory(label, plot, paper), "sheets"))
