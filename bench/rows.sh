@@ -10,7 +10,7 @@
 # Each build needs: bench_paint paint_ops bench_import bench_output bench_elevation
 # bench_schedules bench_detail_derivation bench_plotview_print plotrender outputcompare (the
 # sheets are written by the after build's programs, or else by the before build's).
-# Needs python3, GNU time, ImageMagick's convert and hp2xx. Takes about 7–10 minutes; not run in CI.
+# Needs python3, GNU time, ImageMagick's convert and hp2xx. Takes about 6–10 minutes; not run in CI.
 #
 # The rows (ms unless said; a benchmark's figure is its mean over the iterations of one process,
 # one process a build a round):
