@@ -38,7 +38,7 @@
 #   sheets: Brakmoor's full A1 sheet (written by bench_plotview_print into BENCH_OUTPUT_DIR), the
 #   golden house and detail A3 plots (tests/data/golden/output), four corpus-house sheets written
 #   by outputcompare, and the large A0 plot (plotview/make_large_plot.py). 11 rounds a small
-#   sheet, 5 for the A1 sheet, and one for the A0 plot, where hp2xx takes about 80 s a run.
+#   sheet, 9 for the A1 sheet, and one for the A0 plot, where hp2xx takes about 80 s a run.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: bench/rows.sh BEFORE_BUILD AFTER_BUILD [CORE]" >&2
@@ -189,6 +189,8 @@ for r in range(rounds):
 
 # --- Whole processes: GARVINE's render tool against hp2xx ----------------------------------------
 TIME = "/usr/bin/time"
+# A program's three streams on /dev/null.
+QUIET = [(os.POSIX_SPAWN_OPEN, fd, "/dev/null", os.O_RDWR, 0) for fd in (0, 1, 2)]
 
 
 def timed(argv):
@@ -196,9 +198,8 @@ def timed(argv):
     fails."""
     if not os.access(argv[0], os.X_OK):
         return None
-    quiet = [(os.POSIX_SPAWN_OPEN, fd, "/dev/null", os.O_RDWR, 0) for fd in (0, 1, 2)]
     t0 = time.perf_counter_ns()
-    pid = os.posix_spawn(argv[0], argv, env, file_actions=quiet)
+    pid = os.posix_spawn(argv[0], argv, env, file_actions=QUIET)
     _, status, use = os.wait4(pid, 0)
     wall = (time.perf_counter_ns() - t0) / 1e6
     cpu = (use.ru_utime + use.ru_stime) * 1e3
@@ -214,8 +215,7 @@ def peak(argv, runs):
     if not peaks or max(peaks) > own + 1:
         return spread(peaks)
     out = os.path.join(work, "peak")
-    quiet = [(os.POSIX_SPAWN_OPEN, fd, "/dev/null", os.O_RDWR, 0) for fd in (0, 1, 2)]
-    pid = os.posix_spawn(TIME, [TIME, "-f", "%M", "-o", out, *argv], env, file_actions=quiet)
+    pid = os.posix_spawn(TIME, [TIME, "-f", "%M", "-o", out, *argv], env, file_actions=QUIET)
     if os.wait4(pid, 0)[1] != 0:
         return None
     with open(out) as f:
@@ -256,7 +256,7 @@ with open(dot, "w") as f:
 
 # (label, plot file, paper, rounds)
 SHEETS = [
-    ("full sheet A1", os.path.join(sheets, "full_sheet.plt"), "A1", 5),
+    ("full sheet A1", os.path.join(sheets, "full_sheet.plt"), "A1", 9),
     ("house A3 (golden)", os.path.join(golden, "house_a3.hpgl"), "A3", 11),
     ("detail A3 (golden)", os.path.join(golden, "detail_a3.hpgl"), "A3", 11),
     ("corpus C01 floor 1 A2 turned", os.path.join(corpus, "C01_F1_S3_R1_A2_1_turned.hpgl"), "A2", 11),
