@@ -89,13 +89,13 @@ class PlotPicture : public DrawingSink {
     uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
     uint8_t paletteIndex(Rgb c);
 
+    // The work of a segment kept and of each pixel it takes to draw, in the units of
+    // dxf::workBudget.
+    static constexpr long long kSegmentWork = 30, kPixelWork = 2;
     // Segments the list's first block holds, and each later one: a small plot's block is taken
     // from the heap, not mapped and unmapped on its own; a large plot's blocks, and its bands of
     // pixels, are large enough for huge pages (vb::LargeAllocator), which take a page fault
     // every 2 MiB instead of every 4 KiB.
-    // The work of a segment kept and of each pixel it takes to draw, in the units of
-    // dxf::workBudget.
-    static constexpr long long kSegmentWork = 30, kPixelWork = 2;
     static constexpr size_t kFirstSegBlock = size_t(1) << 12, kSegBlock = size_t(1) << 18;
     // The segment kept n-th, from 0.
     const Seg& seg(size_t n) const {
