@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "core/app.h"
-#include "output/sinks/drawing_figures.h"
-#include "output/sinks/dxf_dum.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/renderers/plan_plot.h"
-#include "output/sinks/plot_placement.h"
 #include "output/runs/sheet_layout.h"
+#include "output/sinks/drawing_figures.h"
+#include "output/sinks/dxf_dum.h"
+#include "output/sinks/plot_placement.h"
+#include "support/one_floor_sheet.h"
 
 namespace plan_lines {
 
@@ -68,16 +69,7 @@ struct LineSink : DrawingFigureSink {
 
 // The sheet table with floor f alone placed unturned at 1/100 on A3 (stored extents from 0).
 inline VbArray<Integer> sheetFor(int f) {
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
-    for (int row = 1; row <= 5; ++row) {
-        sheet(row, kSheetX) = 150;
-        sheet(row, kSheetY) = 80;
-        sheet(row, kSheetTurn) = 1;
-        sheet(row, kSheetScale) = 2;
-        sheet(row, kSheetMaxX) = 8000;
-    }
-    sheet(f, kSheetPlaced) = 1;
-    return sheet;
+    return testing_support::oneFloorSheet(f, 8000);
 }
 
 // Floor f of `drawn` (a set whose walls are laid as drawn) plotted in wall style `style` into

@@ -15,6 +15,7 @@
 #include "output/sinks/plot_emitter.h"
 #include "output_fixture.h"
 #include "recording_sink.h"
+#include "support/one_floor_sheet.h"
 #include "tools/common/house_builder.h"
 
 using namespace brak;
@@ -24,16 +25,7 @@ namespace {
 
 // The sheet of floor 1 alone at A3, 1/100, placed at (150, 80), extents from 0.
 VbArray<Integer> firstFloorSheet() {
-    VbArray<Integer> sheet{{{0, 18}, {0, 12}}};
-    for (int row = 1; row <= 5; ++row) {
-        sheet(row, kSheetX) = 150;
-        sheet(row, kSheetY) = 80;
-        sheet(row, kSheetTurn) = 1;
-        sheet(row, kSheetScale) = 2;
-        sheet(row, kSheetMaxX) = 2000;
-    }
-    sheet(1, kSheetPlaced) = 1;
-    return sheet;
+    return testing_support::oneFloorSheet(1, 2000);
 }
 
 // One floor on that sheet.
