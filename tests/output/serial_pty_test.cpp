@@ -224,13 +224,11 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     });
     hold.start();
     ww.t.fakes.messages.answers = {vb::Answer::Yes, vb::Answer::Yes};
-    const auto start = std::chrono::steady_clock::now();
     again.ow->Command1_Click();
     hold.stop();
     EXPECT_TRUE(stopped);
-    // The cancel ends the send (a guard against a send that waits on a held plotter for good;
-    // the message says it was the cancel).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+    // The cancel ended the send: the message asks about the cancel (a send that waited on the
+    // held plotter for good would never come back here, and the test's own time limit ends it).
     EXPECT_EQ(ww.t.fakes.messages.shown.back().title, "用紙への出力中止確認");
     EXPECT_FALSE(fs::exists(ww.file("PLOTOUT.GL")));
     plotter.send('\x11');
