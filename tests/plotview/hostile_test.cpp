@@ -2,7 +2,6 @@
 // the rasteriser. None may crash, hang or grow without bound; the run ends normally or with a
 // controlled fatal report.
 #include <algorithm>
-#include <ctime>
 #include <random>
 
 #include <QImage>
@@ -16,30 +15,46 @@ using namespace garvine::test;
 
 namespace {
 
-// The processor time of this thread: a loaded machine stretches the wall time of a plot, not
-// the work it does before it stops.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
+// How one hostile plot ended: the work it cost, the events it let run, and whether it stopped
+// at its work budget or at the host's pump guard rather than at its end.
+struct HostileRun {
+    long long spent = 0;
+    int pumps = 0;
+    bool overBudget = false;
+    bool stoppedByGuard = false;
+};
 
-// How long a cancelled plot may take to stop. The sanitizer build runs the interpreter several
-// times slower, so it is given more: the bound tells a stop from a run to the end, not speed.
-#ifdef SUITE_SANITIZED
-constexpr double kStopSeconds = 20.0;
-#else
-constexpr double kStopSeconds = 5.0;
-#endif
+// A plot lets events run once every few thousand characters read and every few thousand units
+// of work: none of the hostile plots asks a few hundred times, and one that loops on without
+// reading on asks without end. The host cancels past this many, so that such a plot stops and
+// fails by the count.
+constexpr int kPumpGuard = 100'000;
 
-// Runs one plot; a fatal report is an allowed outcome. Returns the processor seconds it took.
-double runHostile(PlotFixture& f, const std::string& plot, std::vector<std::string> extra = {}) {
-    const double t0 = threadSeconds();
+// Runs one plot; a fatal report is an allowed outcome.
+HostileRun runHostile(PlotFixture& f, const std::string& plot,
+                      std::vector<std::string> extra = {}) {
+    const int pumpsBefore = f.host.pumps;
+    const int cancelAfter = f.host.cancelAfterPumps;
+    const bool guarded = cancelAfter < 0;
+    if (guarded) f.host.cancelAfterPumps = pumpsBefore + kPumpGuard;
     try {
         f.run(plot, extra);
     } catch (const PlotFatal&) {
     }
-    return threadSeconds() - t0;
+    f.host.cancelAfterPumps = cancelAfter;
+    HostileRun r;
+    r.spent = f.in->workSpent();
+    r.pumps = f.host.pumps - pumpsBefore;
+    r.overBudget = f.in->overBudget();
+    r.stoppedByGuard = guarded && r.pumps > kPumpGuard;
+    return r;
+}
+
+// A hostile plot comes to its end by itself: within its work budget, never stopped by the
+// pump guard.
+void expectEndsByItself(const HostileRun& r, const std::string& what) {
+    EXPECT_FALSE(r.overBudget) << what << ": " << r.spent << " units of work";
+    EXPECT_FALSE(r.stoppedByGuard) << what << ": " << r.pumps << " event pumps";
 }
 
 const char* const kRich =
@@ -57,30 +72,28 @@ const char* const kRich =
 
 TEST_F(PlotFixture, RandomBytesFromAFixedSeed) {
     std::mt19937 rng(20261216);
-    double worst = 0;
     for (int file = 0; file < 120; ++file) {
         std::string plot(4000 + rng() % 8000, '\0');
         // Half the files are mostly HP-GL letters, digits and separators, half raw bytes.
         static const char alphabet[] = "PAPDPUCIAASCIPIWLBLTULFTRAWGPEPMFP0123456789,;.-\x03\x1b%";
         for (char& c : plot)
             c = file % 2 ? char(rng() & 0xFF) : alphabet[rng() % (sizeof alphabet - 1)];
-        worst = std::max(worst, runHostile(*this, plot));
+        expectEndsByItself(runHostile(*this, plot), "file " + std::to_string(file));
         EXPECT_LE(host.commandErrors.size(), 50u);
         EXPECT_LE(host.warnings.size(), 52u);
         host = ScriptedHost{};
         sink.segs.clear();
     }
-    EXPECT_LT(worst, 20.0);
 }
 
 TEST_F(PlotFixture, EveryTruncationOfARichPlot) {
     std::string rich = kRich;
     for (size_t n = 0; n <= rich.size(); ++n) {
-        runHostile(*this, rich.substr(0, n));
+        expectEndsByItself(runHostile(*this, rich.substr(0, n)), std::to_string(n) + " bytes");
         host = ScriptedHost{};
         sink.segs.clear();
     }
-    runHostile(*this, rich, {"-RE", "300"});
+    expectEndsByItself(runHostile(*this, rich, {"-RE", "300"}), "at 300 dpi");
     EXPECT_FALSE(sink.segs.empty());
 }
 
@@ -110,8 +123,8 @@ TEST_F(PlotFixture, HugeAndDegenerateNumbers) {
         "LB" + std::string(5000, '\x08') + "\x03",
     };
     for (const auto& p : plots) {
-        EXPECT_LT(runHostile(*this, p), 10.0) << p.substr(0, 40);
-        runHostile(*this, p, {"-RE", "600"});
+        expectEndsByItself(runHostile(*this, p), p.substr(0, 40));
+        expectEndsByItself(runHostile(*this, p, {"-RE", "600"}), p.substr(0, 40) + " at 600 dpi");
         host = ScriptedHost{};
         sink.segs.clear();
     }
@@ -206,8 +219,16 @@ TEST_F(PlotFixture, DenseHatchingPumpsEventsAndStopsOnCancel) {
     plot += "0,0;PM2;";
     for (int i = 0; i < 50; ++i) plot += "FP;";
     host.cancelAfterPumps = 0;
-    EXPECT_LT(runHostile(*this, plot), kStopSeconds);
-    EXPECT_GE(host.pumps, 1);
+    const HostileRun cancelled = runHostile(*this, plot);
+    EXPECT_EQ(cancelled.pumps, 1);  // the cancel is seen, and nothing asks for events again
+    // Uncancelled, the plot costs more than a budget of kWhole; cancelled at its first pump,
+    // it stops within a hundredth of that.
+    constexpr long long kWhole = 10'000'000;
+    host = ScriptedHost{};
+    in->setWorkBudget(kWhole);
+    const HostileRun whole = runHostile(*this, plot);
+    EXPECT_TRUE(whole.overBudget);
+    EXPECT_LT(cancelled.spent, kWhole / 100);
 }
 
 // A pattern whose dashes would be shorter than a pixel draws no dash shorter than one: the
