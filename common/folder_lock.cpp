@@ -3,6 +3,7 @@
 #include "common/folder_lock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <map>
@@ -22,6 +23,19 @@ namespace vb {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The waits of a running program, and the clock every wait reads (a test's own, when it put one).
+struct SteadyWaits : LockWaitClock {
+    Clock::time_point now() override { return Clock::now(); }
+    void pause(Clock::duration d) override { std::this_thread::sleep_for(d); }
+};
+
+SteadyWaits steadyWaits;
+std::atomic<LockWaitClock*> waitClock{&steadyWaits};
+
+Clock::time_point now() {
+    return waitClock.load()->now();
+}
 
 // The lock of one folder held in this program: the descriptors whose kernel locks it holds
 // (the lock file's and the folder's; -1 for one it could not have), its mode, the thread
@@ -94,9 +108,9 @@ bool lockUntil(int fd, int operation, Clock::time_point deadline) {
         if (::flock(fd, operation | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return false;
-        const auto now = Clock::now();
-        if (now >= deadline) throwError(kErrFolderInUse);
-        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        const auto at = now();
+        if (at >= deadline) throwError(kErrFolderInUse);
+        waitClock.load()->pause(std::min<Clock::duration>(pause, deadline - at));
         pause = std::min(pause * 2, std::chrono::milliseconds(5));
     }
 }
@@ -175,7 +189,7 @@ void takeKernelLocks(const fs::path& lockFile, bool exclusive, Clock::time_point
 FolderLock::FolderLock(const fs::path& lockFile, Mode mode, std::chrono::milliseconds wait)
     : wait_(wait) {
     if (!folderOf(lockFile, folder_)) return;
-    const auto deadline = Clock::now() + wait;
+    const auto deadline = now() + wait;
     const bool exclusive = mode == Mode::Exclusive;
     const auto me = std::this_thread::get_id();
     HeldLocks& held = heldLocks();
@@ -188,7 +202,8 @@ FolderLock::FolderLock(const fs::path& lockFile, Mode mode, std::chrono::millise
         held_ = true;
         return;
     }
-    if (!held.released.wait_until(guard, deadline, [&] { return !held.byFolder.count(folder_); }))
+    if (!held.released.wait_for(guard, deadline - now(),
+                                [&] { return !held.byFolder.count(folder_); }))
         throwError(kErrFolderInUse);
     // The entry is this thread's from here; the kernel's lock is asked for outside the table,
     // while the other threads of the program wait for the entry.
@@ -234,9 +249,13 @@ void FolderLock::share() {
         fds[0] = l.fileFd;
         fds[1] = l.folderFd;
     }
-    const auto deadline = Clock::now() + wait_;
+    const auto deadline = now() + wait_;
     for (int fd : fds)
         if (fd >= 0) lockUntil(fd, LOCK_SH, deadline);
+}
+
+void FolderLock::setWaitClock(LockWaitClock* clock) {
+    waitClock = clock ? clock : &steadyWaits;
 }
 
 fs::path FolderLock::turnFile(const fs::path& lockFile) {

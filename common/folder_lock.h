@@ -11,6 +11,16 @@ namespace vb {
 
 namespace fs = std::filesystem;
 
+// The clock a wait for a lock reads, and the pause it takes between two tries: the steady
+// clock and a sleep of the thread, unless a test puts in a clock of its own that the pauses
+// move on, to see the wait a lock took without waiting.
+class LockWaitClock {
+  public:
+    virtual ~LockWaitClock() = default;
+    virtual std::chrono::steady_clock::time_point now() = 0;
+    virtual void pause(std::chrono::steady_clock::duration d) = 0;
+};
+
 // A scope holding the lock of the folder that `lockFile` lies in. Readers hold it shared,
 // writers exclusive. The lock is the kernel's lock of the lock file and that of the folder
 // itself (through a descriptor of it), so that nothing put at the lock file's name (a link, a
@@ -43,6 +53,11 @@ class FolderLock {
     // holds both: every program takes two locks in the same order, so none waits for another
     // that waits for it.
     static bool takenBefore(const fs::path& a, const fs::path& b);
+
+    // Every lock of the program waits on `clock` from here on; nullptr: the steady clock again.
+    // A wait for another thread of the program runs on the steady clock for as long as
+    // `clock` says is left.
+    static void setWaitClock(LockWaitClock* clock);
 
     // The turn file of `lockFile`: its name with the extension ".turn".
     static fs::path turnFile(const fs::path& lockFile);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/folder_lock.h"
 #include "core/error_reporter.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
@@ -251,6 +252,21 @@ struct ShortWait {
     ~ShortWait() { setDataFolderWait(usual); }
 };
 
+// The clock of the waits for a folder, moved on by the pauses the waits take: a wait for a
+// folder another program holds takes its pauses at once, and the test sees what they added up
+// to. In force for the program while it lives.
+struct CountedWaits : vb::LockWaitClock {
+    std::chrono::steady_clock::time_point t{};
+    std::chrono::steady_clock::duration waited{};
+    CountedWaits() { vb::FolderLock::setWaitClock(this); }
+    ~CountedWaits() override { vb::FolderLock::setWaitClock(nullptr); }
+    std::chrono::steady_clock::time_point now() override { return t; }
+    void pause(std::chrono::steady_clock::duration d) override {
+        t += d;
+        waited += d;
+    }
+};
+
 // The boxes shown since the last call that told the folder was in use, with the buttons to
 // retry or leave.
 int busyBoxes(testing_support::ScriptedMessages& messages) {
@@ -278,11 +294,11 @@ TEST(SaveRace, ASaveThatCannotHaveTheFolderKeepsTheSet) {
     auto busyBoxes = [&] { return ::busyBoxes(w.t.fakes.messages); };
     {
         OtherProgramHolds loading(w.dataDir, DataFolderLock::Mode::Shared);
-        const auto start = std::chrono::steady_clock::now();
+        CountedWaits waits;
         w.t.fakes.messages.answers = {vb::Answer::Cancel};
         w.s.ReqCode = 100;
         EXPECT_FALSE(ZumenSave(w.app));
-        EXPECT_GE(std::chrono::steady_clock::now() - start, kShortWait);
+        EXPECT_GE(waits.waited, kShortWait);
         EXPECT_EQ(busyBoxes(), 1);
         EXPECT_EQ(snapshot(w.dataDir, "TEST1"), saved);
         EXPECT_EQ(w.s.PlanElemNext(1, 2), 16);
@@ -382,10 +398,9 @@ TEST(SaveRace, NothingAtTheLockFilesNameSwitchesTheLockOff) {
         auto save = [&] {
             w.t.fakes.messages.answers = {vb::Answer::Cancel};
             w.s.ReqCode = 100;
-            const auto start = std::chrono::steady_clock::now();
+            CountedWaits waits;
             const bool saved = ZumenSave(w.app);
-            const bool waited = std::chrono::steady_clock::now() - start >= kShortWait;
-            return !saved && waited && busyBoxes(w.t.fakes.messages) == 1;
+            return !saved && waits.waited >= kShortWait && busyBoxes(w.t.fakes.messages) == 1;
         };
         if (c.asOtherUser) {
             if (!giveToNobody(w.tmp.path)) continue;  // no other user to be had
