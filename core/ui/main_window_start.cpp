@@ -15,18 +15,29 @@
 
 namespace brak {
 
-void splashPause(std::chrono::milliseconds slice) {
+void pauseServingEvents(std::chrono::milliseconds slice,
+                        const std::function<std::chrono::milliseconds()>& waited,
+                        const std::function<void(std::chrono::milliseconds)>& nap) {
     // A window manager maps, frames and exposes the splash some time after it is shown: the
     // window system's events keep being handled through the whole wait, so that it paints
     // whenever it is asked to; the user's input waits until the wait is over.
-    QElapsedTimer clock;
-    clock.start();
+    using namespace std::chrono_literals;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        const qint64 left = slice.count() - clock.elapsed();
-        if (left <= 0) return;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 10)));
+        const std::chrono::milliseconds left = slice - waited();
+        if (left <= 0ms) return;
+        nap(std::min(left, 10ms));
     }
+}
+
+void splashPause(std::chrono::milliseconds slice) {
+    QElapsedTimer clock;
+    clock.start();
+    pauseServingEvents(
+        slice, [&] { return std::chrono::milliseconds(clock.elapsed()); },
+        [](std::chrono::milliseconds d) {
+            QThread::msleep(static_cast<unsigned long>(d.count()));
+        });
 }
 
 std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& options) {

@@ -24,6 +24,11 @@ struct WindowStartOptions {
 // One slice of the splash wait: the window system's events are handled (the splash paints when
 // a window manager exposes it), the user's input is not.
 void splashPause(std::chrono::milliseconds slice);
+// The wait of splashPause, with the time waited so far and the nap between two passes over the
+// events given by the caller (for splashPause: the steady clock and a sleep of the thread).
+void pauseServingEvents(std::chrono::milliseconds slice,
+                        const std::function<std::chrono::milliseconds()>& waited,
+                        const std::function<void(std::chrono::milliseconds)>& nap);
 
 // Runs the start-up; the main window, or null when the program is to end.
 std::unique_ptr<MDIHForm> startMainWindow(App& app, const WindowStartOptions& options);

@@ -2,9 +2,7 @@
 // that is exposed late, as a window manager exposes it, still paints; the wait lasts its time.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QEvent>
-#include <QTimer>
 
 #include "core/ui/main_window_start.h"
 #include "core/ui/splash.h"
@@ -22,21 +20,24 @@ TEST(Splash, PaintsWheneverItIsAskedToDuringTheWait) {
     splash.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const int first = counter.paints;
-    // Asked to paint again while the wait runs, as an expose after the window manager framed
-    // it asks.
+    // The wait runs on a clock of the test's own, moved on by the naps it takes; every 40 ms of
+    // it the splash is asked to paint again, as an expose after the window manager framed it
+    // asks.
+    using namespace std::chrono_literals;
+    std::chrono::milliseconds waited{0};
     int asked = 0;
-    QTimer again;
-    again.setInterval(40);
-    QObject::connect(&again, &QTimer::timeout, [&] {
-        ++asked;
-        splash.update();
-    });
-    again.start();
-    QElapsedTimer clock;
-    clock.start();
-    splashPause(std::chrono::milliseconds(300));
-    EXPECT_GE(clock.elapsed(), 300);
+    pauseServingEvents(
+        300ms, [&] { return waited; },
+        [&](std::chrono::milliseconds d) {
+            EXPECT_LE(d, 10ms);
+            if ((waited + d) / 40ms > waited / 40ms) {
+                ++asked;
+                splash.update();
+            }
+            waited += d;
+        });
+    EXPECT_EQ(waited, 300ms);
     EXPECT_GE(asked, 3);
-    EXPECT_GE(counter.paints - first, 3) << "the splash painted " << counter.paints - first
-                                         << " times while asked " << asked << " times";
+    EXPECT_GE(counter.paints - first, asked) << "the splash painted " << counter.paints - first
+                                             << " times while asked " << asked << " times";
 }
