@@ -99,13 +99,17 @@ std::string withoutLineEnds(const std::string& text) {
     return out;
 }
 
-// Waits with the event loop running until `done` or the time is up.
-template <class F>
-bool waitFor(F done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
+// Waits with the event loop running until `done`, in passes of a fixed pause. Gives up only
+// once `progress` (the bytes the plotter end has seen) has stood still for kStalledPasses
+// passes in a row: a send that goes on, however slowly, is waited for.
+constexpr int kStalledPasses = 2000;
+template <class Done, class Progress>
+bool waitFor(Done done, Progress progress) {
+    auto seen = progress();
+    for (int still = 0; !done() && still < kStalledPasses; ++still) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         std::this_thread::sleep_for(5ms);
+        if (const auto now = progress(); now != seen) seen = now, still = 0;
     }
     return done();
 }
@@ -157,7 +161,8 @@ TEST_F(PtyRun, ThePlotterReceivesEveryLineInOrderWithoutLineEnds) {
     win.ow->Command1_Click();
     ASSERT_FALSE(plot.empty());
     const std::string expected = withoutLineEnds(plot);
-    ASSERT_TRUE(waitFor([&] { return plotter.size() >= expected.size(); }, 60s));
+    ASSERT_TRUE(
+        waitFor([&] { return plotter.size() >= expected.size(); }, [&] { return plotter.size(); }));
     std::lock_guard<std::mutex> lock(plotter.m);
     EXPECT_EQ(plotter.received, expected);
     EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
@@ -173,26 +178,32 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     PlotterEnd plotter(*pty);
     size_t held = 0, afterHold = 0;
     bool released = false;
-    // The plotter says XOFF after the first bytes; while it holds, nothing more arrives; XON
-    // lets the rest through.
+    // The plotter says XOFF after the first bytes; once the bytes on their way have come in
+    // (none for kSettled ticks of the watch), nothing more arrives for kHeld ticks; XON lets
+    // the rest through.
+    constexpr int kSettled = 20, kHeld = 40;
     QTimer watch;
     watch.setInterval(10);
-    int phase = 0;
-    auto since = std::chrono::steady_clock::now();
+    int phase = 0, ticks = 0;
+    size_t last = 0;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const auto now = std::chrono::steady_clock::now();
-        if (phase == 0 && plotter.size() > 0) {
+        const size_t now = plotter.size();
+        ++ticks;
+        if (phase == 0 && now > 0) {
             plotter.send('\x13');
-            phase = 1, since = now;
-        } else if (phase == 1 && now - since > 200ms) {
-            held = plotter.size();
-            phase = 2, since = now;
-        } else if (phase == 2 && now - since > 400ms) {
-            afterHold = plotter.size();
+            phase = 1, ticks = 0;
+        } else if (phase == 1 && now != last) {
+            ticks = 0;
+        } else if (phase == 1 && ticks >= kSettled) {
+            held = now;
+            phase = 2, ticks = 0;
+        } else if (phase == 2 && ticks >= kHeld) {
+            afterHold = now;
             plotter.send('\x11');
             released = true;
             phase = 3;
         }
+        last = now;
     });
     watch.start();
     w.t.fakes.messages.answers = {vb::Answer::Yes};
@@ -202,7 +213,8 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     EXPECT_GT(held, 0u);
     EXPECT_EQ(afterHold, held);
     EXPECT_FALSE(fs::exists(w.file("PLOTOUT.GL")));
-    ASSERT_TRUE(waitFor([&] { return plotter.size() > afterHold; }, 30s));
+    ASSERT_TRUE(
+        waitFor([&] { return plotter.size() > afterHold; }, [&] { return plotter.size(); }));
 
     // Held for good: the cancel button still ends the send, and the files go.
     World& ww = w;
@@ -211,15 +223,16 @@ TEST_F(PtyRun, XoffHoldsTheSendXonReleasesItAndCancelStillEndsAHeldSend) {
     again.place(1, 150, 200);
     const size_t before = plotter.size();
     bool stopped = false;
+    int heldTicks = 0;
+    // XOFF once the plotter end has the first bytes; 30 ticks of the timer later, the cancel.
     QTimer hold;
     hold.setInterval(10);
     QObject::connect(&hold, &QTimer::timeout, [&] {
         if (!stopped && plotter.size() > before) {
             plotter.send('\x13');
             stopped = true;
-            QTimer::singleShot(300, [&] {
-                if (again.host.openView) again.host.openView->onCancelClicked();
-            });
+        } else if (stopped && ++heldTicks == 30 && again.host.openView) {
+            again.host.openView->onCancelClicked();
         }
     });
     hold.start();

@@ -20,25 +20,27 @@ struct FifoInPlace {
     explicit FifoInPlace(std::string p)
         : path(std::move(p)), made(::mkfifo(path.c_str(), 0600) == 0) {}
 
-    // Runs `read` and answers whether it came back within a few seconds. A read that waits on
-    // the FIFO is let go by a writer that opens and closes it, so the test ends either way.
+    // Runs `read` and answers whether it came back while no writer had opened the FIFO: a read
+    // that waits on the FIFO waits for a writer for ever. The passes of a fixed pause that the
+    // answer waits for are bounded only against that hang; then a writer that opens and closes
+    // the FIFO lets the read go, so the test ends either way.
     bool returnsAtOnce(const std::function<void()>& read) const {
         std::atomic<bool> done{false};
         std::thread reader([&] {
             read();
             done = true;
         });
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done && std::chrono::steady_clock::now() < until)
+        constexpr int kPasses = 2000;
+        for (int pass = 0; pass < kPasses && !done; ++pass)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const bool inTime = done;
+        const bool withoutWriter = done;
         while (!done) {
             const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) ::close(fd);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         reader.join();
-        return inTime;
+        return withoutWriter;
     }
 };
 
