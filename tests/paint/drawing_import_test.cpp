@@ -19,7 +19,6 @@
 #include "paint/drawing_import.h"
 #include "paint_fixture.h"
 #include "support/dxf_writer.h"
-#include "support/hang_guard.h"
 
 using namespace painttest;
 using namespace importfixtures;
@@ -1268,9 +1267,7 @@ TEST(ImportSurface, ManyCurvesPastTheSheetImportWithLittleWork) {
     auto within = [&](const char* what, long long work,
                       const std::function<void(ImportSurface&)>& read) {
         ImportSurface s(sheet);
-        const double t0 = testing_support::processorSeconds();
         read(s);
-        testing_support::expectNoHang(t0, 1.5, what);
         EXPECT_GT(s.count, 9999) << what;
         EXPECT_LT(s.work(), work) << what;
         int ink = 0;

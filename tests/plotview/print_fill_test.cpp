@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "plotview/interp/interpreter.h"
-#include "support/hang_guard.h"
 
 using namespace garvine;
 
@@ -79,8 +78,10 @@ class OnePrimitiveSink : public DrawingSink {
 // the raster along the page's height, a raster point (x, y) at the page point (y, x).
 enum class Road { Painter, ScanLines, OnePrimitive };
 
-void printOn(QPaintDevice& page, int dpi, const std::string& plot, const std::string& pens,
-             Road road, const char* paper = "A4") {
+// Prints the plot on the page; the work it cost (the interpreter's and the sink's, in the
+// units of its budget), negative when it ran out of its budget.
+long long printOn(QPaintDevice& page, int dpi, const std::string& plot, const std::string& pens,
+                  Road road, const char* paper = "A4") {
     QPainter painter(&page);
     PainterSink sink(painter, page.height(), page.width(), true, false);
     ScanLineSink lines(sink);
@@ -93,6 +94,7 @@ void printOn(QPaintDevice& page, int dpi, const std::string& plot, const std::st
     Interpreter in(host, used, settings.path().toStdString());
     in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", paper, "-RE", std::to_string(dpi),
                         "-COLOR", "-PW", pens});
+    return in.overBudget() ? -1 : in.workSpent();
 }
 
 QImage printed(const std::string& plot, const std::string& pens, Road road) {
@@ -169,7 +171,7 @@ TEST_F(App, FillsPaintThePixelsOfTheirScanLines) {
 // The 323 bytes of twenty pairs of thin rectangles across the sheet: at 1200 dpi their scan
 // lines were half a million segments, 2.7 s of a quiet core and a PDF of 9 MB. As filled
 // outlines they print into a small file, the work of a few figures, and cover the page as they
-// did (the time is guarded against a hang only).
+// did, within a small part of their work budget.
 TEST_F(App, ThinRectanglesPrintAt1200DpiIntoASmallFile) {
     const std::string plot = thinRectangles();
     ASSERT_EQ(plot.size(), 323u);
@@ -179,9 +181,9 @@ TEST_F(App, ThinRectanglesPrintAt1200DpiIntoASmallFile) {
         QPdfWriter writer(pdf);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(1200);
-        const double start = testing_support::processorSeconds();
-        printOn(writer, 1200, plot, "11111111", Road::Painter);
-        testing_support::expectNoHang(start, 1.5);
+        const long long work = printOn(writer, 1200, plot, "11111111", Road::Painter);
+        EXPECT_GE(work, 0);
+        EXPECT_LT(work, Interpreter::plotWorkBudget(long(plot.size())) / 10);
     }
     EXPECT_LT(QFileInfo(pdf).size(), 100000);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
