@@ -2,6 +2,7 @@
 #include "common/picture_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -316,8 +317,24 @@ QImageReader::ImageReaderError PictureFile::error() const {
 QImage PictureFile::read() {
     if (openError_ != 0) return {};
     cutShort_ = cutShort() || tooCostly() || pastAllocationLimit();
-    if (cutShort_) return {};
-    return reader_.read();
+    QImage image;
+    if (!cutShort_) decode(image);
+    return image;
+}
+
+namespace {
+
+std::atomic<uint64_t> decodesBegun{0};
+
+}  // namespace
+
+bool PictureFile::decode(QImage& image) {
+    ++decodesBegun;
+    return reader_.read(&image);
+}
+
+uint64_t pictureDecodesBegun() {
+    return decodesBegun.load();
 }
 
 QImage readPictureFile(const std::filesystem::path& path) {

@@ -78,6 +78,9 @@ class PictureFile {
     bool pastAllocationLimit();
     // The picture, or a null image when the file was refused, is cut short or cannot be read.
     QImage read();
+    // Decodes the open file into `image` through the reader, with none of read()'s checks (a
+    // caller that made them itself); false when the reader fails.
+    bool decode(QImage& image);
 
   private:
     // The walk of the open file as a JPEG, made once.
@@ -89,6 +92,10 @@ class PictureFile {
     bool cutShort_ = false;
     std::optional<std::optional<JpegScanWork>> jpegWork_;
 };
+
+// How many decodes PictureFile has begun in this process: a file refused before it is decoded
+// adds none.
+uint64_t pictureDecodesBegun();
 
 // The picture of a file, or a null image (see PictureFile).
 QImage readPictureFile(const std::filesystem::path& path);

@@ -228,7 +228,7 @@ int readPicture(const std::string& path, Picture& out, bool png) {
         r.device()->seek(at);
     }
     QImage image;
-    if (!r.read(&image)) {
+    if (!file.decode(image)) {
         // The reader refuses a picture past its allocation limit before it allocates it.
         QSize size = r.size();
         if (size.isValid() && !pictureWithinLimit(size.width(), size.height())) return kImgNoMemory;

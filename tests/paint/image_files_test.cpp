@@ -27,7 +27,6 @@
 #include "paint/image_files.h"
 #include "paint/imaging_errors.h"
 #include "support/fifo_in_place.h"
-#include "support/hang_guard.h"
 #include "support/many_scan_jpeg.h"
 #include "support/own_process.h"
 
@@ -400,7 +399,7 @@ TEST_F(Files, AJpegIsDecodedOnlyWithinItsBoundOfScans) {
             EXPECT_EQ(scans->scans, 10 + c.extraScans);
         }
         EXPECT_EQ(vb::jpegWorkWithinBound(*scans), c.error == 0);
-        const double before = testing_support::processorSeconds();
+        const uint64_t decodes = vb::pictureDecodesBegun();
         ImageInfo info;
         Picture picture, part;
         EXPECT_EQ(readImageInfo(file, info), c.error);
@@ -409,7 +408,10 @@ TEST_F(Files, AJpegIsDecodedOnlyWithinItsBoundOfScans) {
         // The panel windows read their pictures through the same reader.
         EXPECT_EQ(vb::readPictureFile(file).isNull(), c.error != 0);
         EXPECT_EQ(picture.isNull(), c.error != 0);
-        if (c.error) testing_support::expectNoHang(before, 1.5);
+        // A file past the bound is refused before the decoder is given it.
+        if (c.error) {
+            EXPECT_EQ(vb::pictureDecodesBegun(), decodes);
+        }
     }
     // The kept regression inputs: 128 × 128 with 200 repeated scans, and a header of 30000 ×
     // 30000 over a 64 × 64 picture.

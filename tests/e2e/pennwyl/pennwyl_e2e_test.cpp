@@ -24,6 +24,7 @@
 
 #include "common/files.h"
 #include "common/instance_lock.h"
+#include "common/picture_file.h"
 #include "common/ui/help_window.h"
 #include "core/menu_states.h"
 #include "core/view.h"
@@ -36,7 +37,6 @@
 #include "paint/ui/print_window.h"
 #include "pennwyl_fixture.h"
 #include "program_fixture.h"
-#include "support/hang_guard.h"
 #include "support/many_scan_jpeg.h"
 #include "support/own_process.h"
 #include "support/text_fit.h"
@@ -469,9 +469,9 @@ TEST(PennwylRoad, APictureTheReaderRefusesMakesNothingAndSaysWhyInJapanese) {
         p.messages.shown.clear();
         const double peak = peakMegabytes();
         // The reader refuses the file from its markers (tests/paint), before any decoding.
-        const double before = testing_support::processorSeconds();
+        const uint64_t decodes = vb::pictureDecodesBegun();
         p.frame->FilLOAD2(file.toStdString());
-        testing_support::expectNoHang(before, 1.5);
+        EXPECT_EQ(vb::pictureDecodesBegun(), decodes);
         EXPECT_LT(peakMegabytes() - peak, 200);  // no picture of the header's size was made
         EXPECT_FALSE(p.frame->canvas());
         ASSERT_EQ(p.messages.shown.size(), 1u);
