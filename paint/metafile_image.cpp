@@ -5,6 +5,7 @@
 // that costs more is refused.
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -251,7 +252,20 @@ int appendPng(void* context, char* buffer, int length) {
     return length;
 }
 
+std::atomic<uint64_t> passesBegun{0};
+
+// A pass of libwmf over the records: its scan, or a play.
+wmf_error_t pass(wmf_error_t (*run)(wmfAPI*, unsigned long, wmfD_Rect*), wmfAPI* api,
+                 wmfD_Rect* rect) {
+    ++passesBegun;
+    return run(api, 0, rect);
+}
+
 }  // namespace
+
+uint64_t metafilePassesBegun() {
+    return passesBegun.load();
+}
 
 int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     maxPixels = std::min(maxPixels, kMaxMetafilePixels);
@@ -286,7 +300,7 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
     auto* data = reinterpret_cast<unsigned char*>(records.data());
     if (wmf_mem_open(api.get(), data, long(records.size())) != wmf_E_None) return kImgBadFormat;
     wmfD_Rect drawn{};
-    if (wmf_scan(api.get(), 0, &drawn) != wmf_E_None) return kImgBadFormat;
+    if (pass(wmf_scan, api.get(), &drawn) != wmf_E_None) return kImgBadFormat;
 
     // The picture covers the frame (from the window origin) and whatever lies drawn outside it.
     wmfD_Rect area = drawn;
@@ -322,13 +336,14 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels) {
         DrawingBudget dry;
         dry.attach(api.get(), left, true);
         wmfD_Rect played = area;
-        const bool refused = wmf_play(api.get(), 0, &played) != wmf_E_None || dry.exceeded();
+        const bool refused = pass(wmf_play, api.get(), &played) != wmf_E_None || dry.exceeded();
         dry.detach(api.get());
         if (refused) return kImgBadFormat;
     }
     drawing.attach(api.get(), left);
     wmfD_Rect played = area;
-    if (wmf_play(api.get(), 0, &played) != wmf_E_None || drawing.exceeded()) return kImgBadFormat;
+    if (pass(wmf_play, api.get(), &played) != wmf_E_None || drawing.exceeded())
+        return kImgBadFormat;
     wmf_mem_close(api.get());
 
     QImage image;

@@ -40,6 +40,10 @@ int decodeMetafile(std::string_view bytes, QImage& out, qint64 maxPixels = kMaxM
 // process have handed to libwmf's device to draw: the drawing work done, to which a file that
 // would cost more than it may adds nothing, being refused before it is drawn.
 uint64_t metafilePiecesDrawn();
+// How many passes over a metafile's records the metafiles read so far in this process have
+// given libwmf to make (its scan, the play priced dry, the play that draws): a file refused by
+// the record walk adds none, one refused by the dry play two.
+uint64_t metafilePassesBegun();
 
 // A GEM Image (1 to 8 planes, with or without an XIMG palette). A picture of more than
 // `maxPixels` is refused with kImgNoMemory.

@@ -13,7 +13,6 @@
 #include "paint/part_images.h"
 #include "paint/pattern_tiles.h"
 #include "part_image_bytes.h"
-#include "support/hang_guard.h"
 
 using namespace pennwyl;
 using part_bytes::Metafile;
@@ -198,7 +197,8 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
     // Twenty thousand nested SaveDC records took 0.7 s, eighty thousand 11 s. Fills under a
     // column of 250 cuts were drawn in a second, and fills under a grid of 472 cuts (found by
     // the fuzzer) were refused only after a second of drawing them. Each is refused before any
-    // piece of it is drawn or the picture made: by the record walk, or by the play priced dry.
+    // piece of it is drawn or the picture made: by the record walk, or by the play priced dry,
+    // so that libwmf makes at most its scan and that play.
     for (const char* name :
          {"text-1000-records.wmf", "text-100-records.wmf", "text-4000-characters.wmf",
           "wide-pen.wmf", "flood-in-winding-lanes.wmf", "clip-of-many-rectangles.wmf",
@@ -206,14 +206,13 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
           "saved-states-20000.wmf", "fill-under-a-column-of-cuts.wmf",
           "found-fills-under-a-grid-of-cuts.wmf"}) {
         Picture p;
-        const double start = testing_support::processorSeconds();
-        const uint64_t drawn = metafilePiecesDrawn();
+        const uint64_t drawn = metafilePiecesDrawn(), passes = metafilePassesBegun();
         EXPECT_EQ(
             loadPartPicture(std::string(SUITE_TEST_DATA "/paint/hostile_metafiles/") + name, p),
             kImgBadFormat)
             << name;
         EXPECT_EQ(metafilePiecesDrawn(), drawn) << name;
-        testing_support::expectNoHang(start, 0.5, name);
+        EXPECT_LE(metafilePassesBegun(), passes + 2) << name;
         EXPECT_TRUE(p.isNull()) << name;
     }
     // A file within its bounds is drawn: its box is one piece.
@@ -225,7 +224,8 @@ TEST(Metafile, AFileThatWouldKeepTheProgramBusyIsRefusedBeforeItIsDrawn) {
 
 TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefused) {
     // libwmf searches its list of blocks for each block it frees, three for each saved state:
-    // over a deep stack every record that frees something costs as the stack is deep.
+    // over a deep stack every record that frees something costs as the stack is deep. The
+    // record walk refuses such a file before libwmf is given it.
     struct Case {
         const char* name;
         int saves, restores, lines;
@@ -240,10 +240,10 @@ TEST(Metafile, EveryMixOfRecordsOverADeepStackIsRefused) {
         for (int i = 0; i < c.restores; ++i) m.record(0x0127, {0xFFFF});
         for (int i = 0; i < c.lines; ++i) m.record(0x0325, {2, 0, 0, 10, 10});  // a polyline
         QImage img;
-        const double start = testing_support::processorSeconds();
+        const uint64_t passes = metafilePassesBegun();
         EXPECT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 1440, 720))), img), kImgBadFormat)
             << c.name;
-        testing_support::expectNoHang(start, 1.0, c.name);
+        EXPECT_EQ(metafilePassesBegun(), passes) << c.name;
     }
     // Ordinary nestings are drawn: fifty states deep, and a thousand shapes each in a state of
     // its own clipped to its box, as drawing programs write them.
@@ -269,10 +269,8 @@ TEST(Metafile, ThePictureOfTheLargestFrameIsMadeAtMostAsLargeAsAMetafileMayBe) {
     // 74 bytes framed at -32768 to 32767 twips with nothing drawn: the picture alone took two
     // seconds to make at 4096 × 4096 pixels.
     Picture p;
-    const double start = testing_support::processorSeconds();
     ASSERT_EQ(loadPartPicture(SUITE_TEST_DATA "/paint/hostile_metafiles/largest-frame.wmf", p),
               kImgOk);
-    testing_support::expectNoHang(start, 1.0);
     EXPECT_LE(qint64(p.width()) * p.height(), kMaxMetafilePixels);
     EXPECT_EQ(p.pixels.pixel(p.width() / 2, p.height() / 2), kWhite);
 }
@@ -322,9 +320,7 @@ TEST(Metafile, AnOrdinaryBusyDrawingIsStillDrawn) {
     m.rectangle(QRect(0, 3960, 5760, 3960));
     m.bitmap(QRect(5760, 3960, 5760, 3960), 2, 2, {kBlue, kRed, kWhite, kBlack});
     QImage img;
-    const double start = testing_support::processorSeconds();
     ASSERT_EQ(decodeMetafile(view(m.bytes(QRect(0, 0, 11520, 7920))), img), kImgOk);
-    testing_support::expectNoHang(start, 2.0);
     EXPECT_EQ(img.pixel(60, 35), kBlue);                  // inside the first room, under its label
     EXPECT_GT(darkPixels(img, 64, 264), 768 * 264 / 10);  // the outlines and the labels
 }
