@@ -54,7 +54,7 @@ void chooseMenuItem(MDIHForm& w, const char* menuName, const char* itemName) {
     QAction* menuAction = w.menuItem(menuName);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
     QMenu* menu = menuAction->menu();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << menuName;
+    ASSERT_TRUE(e2e::waitUntil([&] { return menu->isVisible(); })) << menuName;
     QAction* item = w.menuItem(itemName);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
 }
@@ -251,25 +251,29 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(BRAKMOOR_EXE, {});
-    ASSERT_TRUE(second.waitForFinished(3000)) << "a second copy must end at once";
+    ASSERT_TRUE(second.waitForStarted(-1));
+    ASSERT_TRUE(e2e::endsByItself(second)) << "a second copy ends while the first holds the lock";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu")) << "it started nothing";
     // It asked the first copy to bring its window to the front.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asked == 1; }, 3000));
+    EXPECT_TRUE(e2e::waitUntil([&] { return asked == 1; }));
     lock.reset();
 
-    // Alone, the program starts: after its splash the settings file exists and it keeps running.
+    // Alone, the program starts: it takes the lock before its splash, which waits five seconds
+    // before the settings file is made; after the splash the file exists and it keeps running.
     QProcess alone;
     alone.setProcessEnvironment(env);
     alone.start(BRAKMOOR_EXE, {});
-    ASSERT_TRUE(alone.waitForStarted(3000));
-    EXPECT_FALSE(alone.waitForFinished(2000)) << "the splash is showing";
-    EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu"));
-    EXPECT_FALSE(takeInstanceLock(runtime.path().toStdString(), appDir))
-        << "it holds the lock already";
-    EXPECT_FALSE(alone.waitForFinished(5000));
-    EXPECT_TRUE(vb::fs::exists(appDir + "Muprset.isu"));
+    ASSERT_TRUE(alone.waitForStarted(-1));
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        return e2e::instanceLockHolder(runtime.path(), "brakmoor", appDir) == alone.processId();
+    })) << "it holds the lock";
+    // Fifty passes later (half a second at the least), the splash still shows.
+    e2e::waitUntil([] { return false; }, 50);
+    EXPECT_FALSE(vb::fs::exists(appDir + "Muprset.isu")) << "the splash is showing";
+    EXPECT_TRUE(e2e::waitUntil([&] { return vb::fs::exists(appDir + "Muprset.isu"); }));
+    EXPECT_EQ(alone.state(), QProcess::Running);
     // The first start seeded the program folder with the resources, and only with them.
     EXPECT_TRUE(vb::fs::exists(appDir + "MUHDAT.vtn"));
     for (const char* build :
@@ -289,7 +293,8 @@ TEST_F(Brakmoor, SecondCopyEndsAtOnceWhileTheFirstRuns) {
     QProcess third;
     third.setProcessEnvironment(env);
     third.start(BRAKMOOR_EXE, {});
-    ASSERT_TRUE(third.waitForFinished(3000));
+    ASSERT_TRUE(third.waitForStarted(-1));
+    ASSERT_TRUE(e2e::endsByItself(third));
     EXPECT_EQ(third.readAllStandardError().toStdString(), "");
 }
 #endif

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include "brakmoor_wiring.h"
 #include "common/files.h"
 #include "common/fonts.h"
+#include "common/instance_lock.h"
 #include "common/ui/translations.h"
 #include "common/vb_text.h"
 #include "core/menu_states.h"
@@ -38,6 +41,31 @@ inline void ensureWidgets() {
         vb::installProgramFont();
         vb::installJapaneseTranslations(*QCoreApplication::instance());
     }
+}
+
+// Runs the event loop in passes of 10 ms until `done`. The passes are counted, not timed: a busy
+// machine takes longer over each, and the bound (a minute at the least) is a guard against a
+// hang only.
+inline bool waitUntil(const std::function<bool()>& done, int passes = 6000) {
+    for (int pass = 0; pass < passes && !done(); ++pass) QTest::qWait(10);
+    return done();
+}
+
+// Whether the started process `p` ends by itself, waited for as waitUntil waits.
+inline bool endsByItself(QProcess& p) {
+    return waitUntil([&] { return p.state() == QProcess::NotRunning; });
+}
+
+// The process that holds the instance lock of `program` for the program folder `appDir` in the
+// runtime folder, read without taking the lock (a probe that took it would turn a starting copy
+// away); 0 when none does.
+inline qint64 instanceLockHolder(const QString& runtime, const char* program,
+                                 const std::string& appDir) {
+    QLockFile lock(
+        QString::fromStdString(vb::instanceLockPath(runtime.toStdString(), program, appDir)));
+    qint64 pid = 0;
+    QString host, app;
+    return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
 }
 
 // Runs `act` on the next modal window once it is shown.

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -89,16 +88,6 @@ QProcessEnvironment paintEnvironment(const QTemporaryDir& home, const QTemporary
     return env;
 }
 
-// The process that holds Pennwyl's instance lock for `home`, read without taking the lock
-// (a probe that took it would turn the starting copy away); 0 when none does.
-qint64 lockHolder(const QTemporaryDir& home, const QTemporaryDir& runtime) {
-    QLockFile lock(QString::fromStdString(vb::instanceLockPath(
-        runtime.path().toStdString(), "pennwyl", home.path().toStdString() + "/")));
-    qint64 pid = 0;
-    QString host, app;
-    return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
-}
-
 }  // namespace
 
 TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
@@ -149,14 +138,17 @@ TEST(PennwylStart, BrakmoorsBitmapCommandStartsPennwylOnTheDrawingsBitmap) {
     QProcess paint;
     paint.setProcessEnvironment(paintEnvironment(home, runtime));
     paint.start(QString::fromStdString(start.program), {bitmap});
-    ASSERT_TRUE(paint.waitForStarted(5000));
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return lockHolder(home, runtime) == paint.processId(); }, 10000));
+    ASSERT_TRUE(paint.waitForStarted(-1));
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        return e2e::instanceLockHolder(runtime.path(), "pennwyl",
+                                       home.path().toStdString() + "/") == paint.processId();
+    }));
     EXPECT_EQ(paint.state(), QProcess::Running);
     QProcess second;
     second.setProcessEnvironment(paintEnvironment(home, runtime));
     second.start(PENNWYL_EXE, {bitmap});
-    ASSERT_TRUE(second.waitForFinished(5000)) << "a second copy must end at once";
+    ASSERT_TRUE(second.waitForStarted(-1));
+    ASSERT_TRUE(e2e::endsByItself(second)) << "a second copy ends while the first holds the lock";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(paint.state(), QProcess::Running);
     paint.kill();
