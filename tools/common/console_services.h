@@ -53,12 +53,14 @@ struct NoUi : vb::UiHost {
     void enableMainWindow() override {}
 };
 
-// One of each, for building an application object.
+// One of each, for building an application object. Its clock stands still, so that what a
+// tool saves or writes (an index entry's date, a drawing's) is the same at every run, and a
+// test that runs the tool reads no clock through it.
 struct ConsoleServices {
     ConsoleMessages messages;
     NoLauncher launcher;
     NoDesktop desktop;
-    RealClock clock;
+    FixedClock clock;
     NoUi ui;
 };
 
