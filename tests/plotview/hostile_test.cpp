@@ -25,9 +25,9 @@ struct HostileRun {
 };
 
 // A plot lets events run once every few thousand characters read and every few thousand units
-// of work: none of the hostile plots asks a few hundred times, and one that loops on without
-// reading on asks without end. The host cancels past this many, so that such a plot stops and
-// fails by the count.
+// of work: none of the hostile plots asks more than a few hundred times, and one that loops on
+// without reading on asks without end. The host cancels past this many, so that such a plot
+// stops and fails by the count.
 constexpr int kPumpGuard = 100'000;
 
 // Runs one plot; a fatal report is an allowed outcome.

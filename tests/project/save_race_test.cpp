@@ -254,7 +254,7 @@ struct ShortWait {
 
 // The clock of the waits for a folder, moved on by the pauses the waits take: a wait for a
 // folder another program holds takes its pauses at once, and the test sees what they added up
-// to. In force for the program while it lives.
+// to. Every lock of the program waits on it while it lives.
 struct CountedWaits : vb::LockWaitClock {
     std::chrono::steady_clock::time_point t{};
     std::chrono::steady_clock::duration waited{};
