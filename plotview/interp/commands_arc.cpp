@@ -59,24 +59,27 @@ std::span<const std::array<double, 2>> Interpreter::arcSteps(double a0, double a
     const auto within = [&](double a) {
         return step > 0 ? (a > a0 && a < a1) : (a < a0 && a > a1);
     };
-    size_t n = 0;
-    for (double a = a0 + step; within(a) && long(n) < most; a += step) ++n;
     const uint64_t start = std::bit_cast<uint64_t>(a0), by = std::bit_cast<uint64_t>(step);
     if (stepTables_.empty()) stepTables_.resize(kStepTables);
-    ArcSteps& t = n > kKeptSteps
+    // (Which table keeps the steps depends only on about how many the sweep holds.)
+    ArcSteps& t = std::fabs(a1 - a0) / std::fabs(step) > double(kKeptSteps)
                       ? longArcSteps_
                       : stepTables_[(start ^ (start >> 29) ^ (by * 0x9E3779B97F4A7C15ULL >> 40)) &
                                     (kStepTables - 1)];
     if (!t.filled || t.start != start || t.step != by) {
         t.start = start, t.step = by, t.filled = true;
-        t.turns.clear();
+        t.angles.clear(), t.turns.clear();
     }
-    if (t.turns.size() < n) {
-        // The same angles as the arc's loop steps through: each step added to the last.
-        double a = a0 + step;
-        for (size_t k = 0; k < n; ++k, a += step)
-            if (k >= t.turns.size()) t.turns.push_back({std::cos(a * kDeg), std::sin(a * kDeg)});
-    }
+    // The steps kept that lie within the sweep, then as many more as it holds: the same angles
+    // as the arc's loop steps through, each step added to the last.
+    size_t n = 0;
+    while (n < t.angles.size() && long(n) < most && within(t.angles[n])) ++n;
+    if (n == t.angles.size())
+        for (double a = n == 0 ? a0 + step : t.angles.back() + step; within(a) && long(n) < most;
+             a += step, ++n) {
+            t.angles.push_back(a);
+            t.turns.push_back({std::cos(a * kDeg), std::sin(a * kDeg)});
+        }
     return {t.turns.data(), n};
 }
 

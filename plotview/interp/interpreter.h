@@ -721,6 +721,7 @@ class Interpreter {
     struct ArcSteps {
         uint64_t start = 0, step = 0;  // the angles' bits
         bool filled = false;
+        std::vector<double> angles;  // the steps' angles in degrees
         std::vector<std::array<double, 2>> turns;
     };
     // An arc of more steps than kKeptSteps takes the one table of long arcs.
@@ -789,18 +790,17 @@ class Interpreter {
 
 [[gnu::always_inline]] inline Interpreter::PathPoint Interpreter::plotterPoint(double px,
                                                                                double py) const {
-    PathPoint p{px, py};
-    if (iwOn_) return p;
-    double x = p.x, y = p.y;
+    if (iwOn_) return {px, py};
+    double x = px, y = py;
     rotatePoint(x, y);
     // Where clipLine leaves a line whose two ends lie so, and traceLine then takes them.
-    if (x >= std::min(hcXMin_, hcXMax_) && x <= std::max(hcXMin_, hcXMax_) &&
-        y >= std::min(hcYMin_, hcYMax_) && y <= std::max(hcYMin_, hcYMax_)) {
-        p.dx = roundHalfAway(x), p.dy = roundHalfAway(y);
-        PlotterToDevice(p.dx, p.dy);
-        p.inside = true;
-    }
-    return p;
+    const bool inside = x >= std::min(hcXMin_, hcXMax_) && x <= std::max(hcXMin_, hcXMax_) &&
+                        y >= std::min(hcYMin_, hcYMax_) && y <= std::max(hcYMin_, hcYMax_);
+    // (The pixel is worked out for every point and kept for those inside: the point is then
+    // made whole at once, in registers.)
+    int dx = roundHalfAway(x), dy = roundHalfAway(y);
+    PlotterToDevice(dx, dy);
+    return {px, py, inside ? dx : 0, inside ? dy : 0, inside};
 }
 
 [[gnu::always_inline]] inline void Interpreter::pathLine(const PathPoint& a, const PathPoint& b,
