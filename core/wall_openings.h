@@ -98,7 +98,8 @@ class DrawnWalls {
 
     // The wall ends of the same entries, kept with these walls by the drawing that worked them
     // out, for the drawings of the unchanged floor after it (none kept: null). A copy of the
-    // walls starts without them.
+    // walls starts without them. States that share these walls draw the floor on one thread at
+    // a time.
     const std::shared_ptr<const WallEndsLayout>& keptEnds() const { return ends_.held; }
     void keepEnds(std::shared_ptr<const WallEndsLayout> ends) const {
         ends_.held = std::move(ends);
