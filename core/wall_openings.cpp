@@ -630,20 +630,29 @@ constexpr size_t kFewEntries = 32;
 
 }  // namespace
 
+std::shared_ptr<const DrawnWalls> keptWallsAsDrawn(const AppState& s, int floor) {
+    const auto& cache = s.WorkedOut.wallsAsDrawn;
+    if (floor < 1 || floor > kFloors || !cache) return nullptr;
+    const WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
+    const std::uint32_t bit = std::uint32_t(1) << floor;
+    if (!kept.walls) return nullptr;
+    if (s.WorkedOut.steadyChecked & bit) return kept.walls;
+    if (!holdsValues(s, floor, kept.from)) return nullptr;
+    if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= bit;
+    return kept.walls;
+}
+
 std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor) {
     if (floor < 1 || floor > kFloors)
         return std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
+    if (auto walls = keptWallsAsDrawn(s, floor)) return walls;
     auto& cache = s.WorkedOut.wallsAsDrawn;
     if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
     WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
-    const std::uint32_t bit = std::uint32_t(1) << floor;
-    if (kept.walls && (s.WorkedOut.steadyChecked & bit)) return kept.walls;
-    if (!kept.walls || !holdsValues(s, floor, kept.from)) {
-        kept.walls = std::make_shared<DrawnWalls>(DrawnWalls::of(s, floor));
-        kept.from = wallValues(s, floor);
-        ++cache->workedOut;
-    }
-    if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= bit;
+    kept.walls = std::make_shared<DrawnWalls>(DrawnWalls::of(s, floor));
+    kept.from = wallValues(s, floor);
+    ++cache->workedOut;
+    if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= std::uint32_t(1) << floor;
     return kept.walls;
 }
 

@@ -60,6 +60,10 @@ struct WallCut {
     bool operator==(const WallCut&) const = default;
 };
 
+// Where the lines of a floor's walls and openings end (render/wall_ends.h), worked out from the
+// same fields of the floor's entries as its walls as drawn.
+struct WallEndsLayout;
+
 // The full walls of one floor as drawn.
 class DrawnWalls {
   public:
@@ -92,6 +96,15 @@ class DrawnWalls {
 
     bool operator==(const DrawnWalls& o) const;
 
+    // The wall ends of the same entries, kept with these walls by the drawing that worked them
+    // out, for the drawings of the unchanged floor after it (none kept: null). A copy of the
+    // walls starts without them. States that share these walls draw the floor on one thread at
+    // a time.
+    const std::shared_ptr<const WallEndsLayout>& keptEnds() const { return ends_.held; }
+    void keepEnds(std::shared_ptr<const WallEndsLayout> ends) const {
+        ends_.held = std::move(ends);
+    }
+
   private:
     struct Grid;
     static std::shared_ptr<const Grid> gridOf(const std::vector<int>& entries,
@@ -107,6 +120,16 @@ class DrawnWalls {
     // The full walls in a grid of cells over their boxes, for piecesNear: shared by the walls as
     // drawn of tables with the same full walls.
     std::shared_ptr<const Grid> grid_;
+    struct KeptEnds {
+        KeptEnds() = default;
+        KeptEnds(const KeptEnds&) {}
+        KeptEnds& operator=(const KeptEnds&) {
+            held.reset();
+            return *this;
+        }
+        std::shared_ptr<const WallEndsLayout> held;
+    };
+    mutable KeptEnds ends_;
 };
 
 // The walls of `floor` as drawn: every full wall without the stretches where an opening, a
@@ -119,6 +142,9 @@ DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 // The same answer without a copy, for a caller that asks many times over: the walls the state
 // keeps, shared with the caller for as long as it holds them.
 std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor);
+// The walls as drawn the state keeps for the floor's entries as they are now, without working
+// them out: null where it keeps none for them.
+std::shared_ptr<const DrawnWalls> keptWallsAsDrawn(const AppState& s, int floor);
 
 // Said by a store or a delete after it wrote the floor's entries `changed` (any order; a stored
 // entry lies past the floor's last entry before): brings the walls as drawn the state keeps up

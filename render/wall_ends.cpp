@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "core/wall_openings.h"
 #include "render/shapes.h"
 
 namespace brak {
@@ -53,8 +54,20 @@ bool inLine(double gap) {
 
 WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets inner, bool hollow)
     : h_(halfWall), innerOffsets_(std::move(inner)) {
+    // The walls as drawn, where the state keeps them, keep the layout of the last drawing of
+    // the same entries.
+    const std::shared_ptr<const DrawnWalls> walls = keptWallsAsDrawn(d, floor);
+    if (walls && walls->keptEnds() && walls->keptEnds()->hollow == hollow)
+        layout_ = walls->keptEnds();
+    else
+        layout_ = std::make_shared<const WallEndsLayout>(d, floor, hollow);
+    if (walls) walls->keepEnds(layout_);
+    inner_.resize(layout_->bands.size());
+}
+
+WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : hollow(hollow) {
     const int next = d.PlanElemNext(1, floor);
-    bandAt_.assign(size_t(std::max(next, 1)), -1);
+    bandAt.assign(size_t(std::max(next, 1)), -1);
     // The columns by their points, each with the direction of its square's sides (a column
     // stores it as 10000 times a unit vector, none for a square along the axes).
     struct Column {
@@ -82,8 +95,8 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         b.len = std::hypot(b.ex - b.sx, b.ey - b.sy);
         b.ux = (b.ex - b.sx) / b.len, b.uy = (b.ey - b.sy) / b.len;
         b.angle[0] = std::atan2(b.uy, b.ux), b.angle[1] = std::atan2(-b.uy, -b.ux);
-        bandAt_[size_t(i)] = int(bands_.size());
-        bands_.push_back(b);
+        bandAt[size_t(i)] = int(bands.size());
+        bands.push_back(b);
     }
     std::sort(columns.begin(), columns.end());
     // Every band end by its stored point, to find the bands that end at a point.
@@ -92,9 +105,9 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         auto operator<=>(const At&) const = default;
     };
     std::vector<At> ends;
-    ends.reserve(2 * bands_.size());
-    for (size_t j = 0; j < bands_.size(); ++j) {
-        const int e = bands_[j].element;
+    ends.reserve(2 * bands.size());
+    for (size_t j = 0; j < bands.size(); ++j) {
+        const int e = bands[j].element;
         ends.push_back({d.PlanElem(1, floor, e), d.PlanElem(2, floor, e), int(j), 0});
         ends.push_back({d.PlanElem(3, floor, e), d.PlanElem(4, floor, e), int(j), 1});
     }
@@ -115,8 +128,8 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
     };
     std::unordered_map<int, Line> level, upright;
     std::vector<int> slanted;
-    for (size_t j = 0; j < bands_.size(); ++j) {
-        const Band& o = bands_[j];
+    for (size_t j = 0; j < bands.size(); ++j) {
+        const Band& o = bands[j];
         if (!o.faces) continue;
         const int e = o.element;
         if (o.sy == o.ey)
@@ -149,7 +162,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         for (; sp != ranges.end() && !(sp->from > v); ++sp)
             if (!(v > sp->to)) into.push_back(sp->band);
     };
-    standing_.resize(bands_.size());
+    standing.resize(bands.size());
     // What meets a point is found once for all the band ends there: the other ends at the
     // point, as rays away from it, and the bands whose axis runs on through it.
     struct Meeting {
@@ -168,7 +181,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         const double px = x / 10.0, py = y / 10.0;
         meeting.clear();
         for (auto o = group; o != groupEnd; ++o) {
-            const Band& other = bands_[size_t(o->band)];
+            const Band& other = bands[size_t(o->band)];
             const double s = o->end == 0 ? 1 : -1;
             meeting.push_back({{s * other.ux, s * other.uy, other.angle[o->end], o->band, false},
                                other.faces,
@@ -183,7 +196,7 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
         std::sort(near.begin(), near.end());
         through.clear();
         for (const int jb : near) {
-            const Band& o = bands_[size_t(jb)];
+            const Band& o = bands[size_t(jb)];
             if (px < std::min(o.sx, o.ex) - 0.05 || px > std::max(o.sx, o.ex) + 0.05 ||
                 py < std::min(o.sy, o.ey) - 0.05 || py > std::max(o.sy, o.ey) + 0.05)
                 continue;
@@ -194,11 +207,11 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
             through.push_back({-o.ux, -o.uy, o.angle[1], jb, true});
         }
         for (auto at = group; at != groupEnd; ++at) {
-            Band& b = bands_[size_t(at->band)];
+            Band& b = bands[size_t(at->band)];
             End& end = b.ends[at->end];
             if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
             end.column = end.square = atColumn;
-            end.firstRay = uint32_t(rays_.size());
+            end.firstRay = uint32_t(rays.size());
             for (const Meeting& m : meeting) {
                 if (m.ray.band == at->band) continue;
                 // A shutter leaves the wall's faces to the other bands at the point; in line
@@ -212,23 +225,23 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
                 // Nor do the outlines know waist walls: one that meets a wall's end stops
                 // where that wall's outline closes it.
                 if (hollow && b.waist && m.wall && !m.waist) end.column = true;
-                rays_.push_back(m.ray);
+                rays.push_back(m.ray);
             }
             for (size_t t = 0; t < through.size(); t += 2) {
                 const int j = through[t].band;
                 if (j == at->band) continue;
-                rays_.insert(rays_.end(), {through[t], through[t + 1]});
-                standing_[size_t(j)].push_back({at->band, at->end});
+                rays.insert(rays.end(), {through[t], through[t + 1]});
+                standing[size_t(j)].push_back({at->band, at->end});
             }
             // At a column the lines within the band stop at its square, and the finish lines
             // beyond the faces meet round it as where none stands; an end the hollow outlines
             // close keeps nothing.
-            if (end.column && !atColumn) rays_.resize(end.firstRay);
-            end.rayCount = uint32_t(rays_.size() - end.firstRay);
+            if (end.column && !atColumn) rays.resize(end.firstRay);
+            end.rayCount = uint32_t(rays.size() - end.firstRay);
             if (end.rayCount == 0) continue;
             double least = kTwoPi + 1, most = -1;
             for (size_t r = 0; r < end.rayCount; ++r) {
-                const double g = turn(b.angle[at->end], rays_[end.firstRay + r].angle);
+                const double g = turn(b.angle[at->end], rays[end.firstRay + r].angle);
                 if (g < least) least = g, end.ccw = int(r);
                 if (g > most) most = g, end.cw = int(r);
             }
@@ -240,15 +253,16 @@ WallEnds::WallEnds(const AppState& d, int floor, double halfWall, InnerOffsets i
 }
 
 const WallEnds::Band* WallEnds::bandOf(int element) const {
-    if (element < 0 || size_t(element) >= bandAt_.size() || bandAt_[size_t(element)] < 0)
+    if (element < 0 || size_t(element) >= layout_->bandAt.size() ||
+        layout_->bandAt[size_t(element)] < 0)
         return nullptr;
-    return &bands_[size_t(bandAt_[size_t(element)])];
+    return &layout_->bands[size_t(layout_->bandAt[size_t(element)])];
 }
 
 std::pair<double, double> WallEnds::innerOf(const Band& b) const {
-    if (!b.inner)
-        b.inner = innerOffsets_ ? innerOffsets_(b.element) : std::pair{-h_ + 1.2, h_ - 1.2};
-    return *b.inner;
+    std::optional<std::pair<double, double>>& inner = inner_[size_t(&b - layout_->bands.data())];
+    if (!inner) inner = innerOffsets_ ? innerOffsets_(b.element) : std::pair{-h_ + 1.2, h_ - 1.2};
+    return *inner;
 }
 
 // How far beyond end `end` of band b (outward positive) its line at offset v reaches: rank 0
@@ -271,7 +285,7 @@ double WallEnds::reach(const Band& b, int end, double v, int rank, bool filled,
     const bool ccw = lambda > 0;
     if (inLine(ccw ? e.gapCcw : e.gapCw)) return 0;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
-    const Band& nb = bands_[size_t(n.band)];
+    const Band& nb = layout_->bands[size_t(n.band)];
     // The facing line of the neighbour, as an offset μ to the left of its ray.
     const bool atStart = n.dx * nb.ux + n.dy * nb.uy > 0;
     const double sideV = (ccw ? -1 : 1) * (atStart ? 1 : -1);
@@ -391,7 +405,7 @@ std::optional<double> WallEnds::closing(int i, int end) const {
     if (e.column || !b->faces) return std::nullopt;
     if (rays(e).empty()) return b->wall && !e.shutterInLine ? h_ : 0;
     if (rays(e).size() != 1 || rays(e)[0].through || !inLine(e.gapCcw)) return std::nullopt;
-    const Band& o = bands_[size_t(rays(e)[0].band)];
+    const Band& o = layout_->bands[size_t(rays(e)[0].band)];
     // The wall closes the jamb of an opening in line; of two openings in line, the first.
     if (b->wall && !o.wall) return 0;
     // A waist wall ends across its line where it goes on as a full wall.
@@ -412,7 +426,7 @@ bool WallEnds::fillsJunction(int i, int end) const {
     const Band* b = bandOf(i);
     if (!b || !b->wall || !squareAt(b->ends[end])) return false;
     for (const Ray& r : rays(b->ends[end])) {
-        const Band& o = bands_[size_t(r.band)];
+        const Band& o = layout_->bands[size_t(r.band)];
         if (o.wall && o.element < b->element) return false;
     }
     return true;
@@ -433,7 +447,7 @@ bool WallEnds::endsInLine(int i, int end, double v) const {
     const bool ccw = lambda > 0;
     if (rays(e).empty() || !inLine(ccw ? e.gapCcw : e.gapCw)) return false;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
-    const Band& nb = bands_[size_t(n.band)];
+    const Band& nb = layout_->bands[size_t(n.band)];
     if (!nb.wall) return false;
     // The side of the band in line that continues λ's side, to the right of its ray as a
     // facing line at a corner is.
@@ -450,8 +464,8 @@ std::vector<std::pair<WallEnds::Point, WallEnds::Point>> WallEnds::breaks(int i,
     const Band* b = bandOf(i);
     if (!b || std::abs(v) <= h_ + 1e-6) return out;
     const double nx = -b->uy, ny = b->ux;  // the side of positive offsets
-    for (const auto& [k, end] : standing_[size_t(bandAt_[size_t(i)])]) {
-        const Band& o = bands_[size_t(k)];
+    for (const auto& [k, end] : layout_->standing[size_t(layout_->bandAt[size_t(i)])]) {
+        const Band& o = layout_->bands[size_t(k)];
         if (!o.faces) continue;
         const double rx = end == 0 ? o.ux : -o.ux, ry = end == 0 ? o.uy : -o.uy;
         if ((rx * nx + ry * ny) * v <= 0) continue;
@@ -485,7 +499,7 @@ bool WallEnds::openingAt(int i, int end) const {
     const End& e = b->ends[end];
     if (e.shutterInLine) return true;
     for (const Ray& r : rays(e))
-        if (!bands_[size_t(r.band)].wall) return true;
+        if (!layout_->bands[size_t(r.band)].wall) return true;
     return false;
 }
 
@@ -497,7 +511,7 @@ std::optional<int> WallEnds::jambWall(int i, int end, double v, bool waist) cons
     const bool ccw = (end == 0 ? v : -v) > 0;
     if (!inLine(ccw ? e.gapCcw : e.gapCw)) return std::nullopt;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
-    const Band& o = bands_[size_t(n.band)];
+    const Band& o = layout_->bands[size_t(n.band)];
     if (!o.wall || (o.waist && !waist) || n.through) return std::nullopt;
     return o.element;
 }
@@ -510,7 +524,7 @@ bool WallEnds::openingInLine(int i, int end, double v) const {
     const bool ccw = (end == 0 ? v : -v) > 0;
     if (!inLine(ccw ? e.gapCcw : e.gapCw)) return false;
     const Ray& n = rays(e)[size_t(ccw ? e.ccw : e.cw)];
-    const Band& o = bands_[size_t(n.band)];
+    const Band& o = layout_->bands[size_t(n.band)];
     return !o.wall && !n.through;
 }
 
@@ -520,7 +534,7 @@ bool WallEnds::wallAtEnd(int i, int end) const {
     const End& e = b->ends[end];
     if (e.column) return false;
     for (const Ray& r : rays(e)) {
-        const Band& o = bands_[size_t(r.band)];
+        const Band& o = layout_->bands[size_t(r.band)];
         if (o.wall && !o.waist) return true;
     }
     return false;
@@ -533,7 +547,7 @@ std::optional<int> WallEnds::onOpeningMiddle(int i, int end) const {
     const std::span<const Ray> r = rays(e);
     if (e.column || r.size() != 2 || !r[0].through || !r[1].through || r[0].band != r[1].band)
         return std::nullopt;
-    const Band& o = bands_[size_t(r[0].band)];
+    const Band& o = layout_->bands[size_t(r[0].band)];
     if (o.wall || !o.faces) return std::nullopt;
     return o.element;
 }

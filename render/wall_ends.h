@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -12,6 +13,47 @@
 #include "core/app_state.h"
 
 namespace brak {
+
+// What the wall ends of a floor are worked out from alone, and worked out once: the bands of the
+// walls and openings, what meets each of their ends, and the band ends on each band's middle. It
+// depends on fields 1 to 5 of the floor's entries and the style only (not on the wall
+// thickness), so it is kept with the floor's walls as drawn (core/wall_openings.h) for the next
+// drawing.
+struct WallEndsLayout {
+    struct Ray {
+        double dx, dy;  // away from the end point, unit
+        double angle;   // of (dx, dy)
+        int band;       // index into bands
+        bool through;   // the band runs on past the point
+    };
+    struct End {
+        bool column = false;  // the lines stop at the end (a column, or the hollow outlines)
+        bool square = false;  // a column's square stands there
+        double colAx = 1, colAy = 0;  // the direction of the column's square's sides
+        bool shutterInLine = false;   // a shutter continues the band
+        // The other bands at the point: rays from firstRay on.
+        uint32_t firstRay = 0, rayCount = 0;
+        int ccw = -1, cw = -1;  // rays of the next band round on the λ > 0 and λ < 0 sides
+        double gapCcw = 0, gapCw = 0;
+    };
+    struct Band {
+        int element;
+        bool wall, faces;
+        bool waist = false;  // a waist wall: a wall band without inner lines
+        double sx, sy, ex, ey, ux, uy, len;
+        // The angles of the band's way from its start, (ux, uy), and from its end, back.
+        double angle[2];
+        End ends[2];
+    };
+    bool hollow = false;
+    std::vector<Band> bands;
+    std::vector<Ray> rays;    // the rays of every end, end after end
+    std::vector<int> bandAt;  // element index → bands index, −1 for none
+    // By band, the band ends that lie on its middle (band index, end).
+    std::vector<std::vector<std::pair<int, int>>> standing;
+
+    WallEndsLayout(const AppState& d, int floor, bool hollow);
+};
 
 // Where the lines along the walls and the openings laid in them end, on one floor. Walls
 // (code 1) and waist walls (18), bay-window ones aside, and openings (sliding doors, doors,
@@ -113,36 +155,12 @@ class WallEnds {
     bool columnsAtBothEnds(int i) const;
 
   private:
-    struct Ray {
-        double dx, dy;  // away from the end point, unit
-        double angle;   // of (dx, dy)
-        int band;       // index into bands_
-        bool through;   // the band runs on past the point
-    };
-    struct End {
-        bool column = false;  // the lines stop at the end (a column, or the hollow outlines)
-        bool square = false;  // a column's square stands there
-        double colAx = 1, colAy = 0;  // the direction of the column's square's sides
-        bool shutterInLine = false;   // a shutter continues the band
-        // The other bands at the point: rays_ from firstRay on.
-        uint32_t firstRay = 0, rayCount = 0;
-        int ccw = -1, cw = -1;  // rays_ of the next band round on the λ > 0 and λ < 0 sides
-        double gapCcw = 0, gapCw = 0;
-    };
-    struct Band {
-        int element;
-        bool wall, faces;
-        bool waist = false;  // a waist wall: a wall band without inner lines
-        double sx, sy, ex, ey, ux, uy, len;
-        // The angles of the band's way from its start, (ux, uy), and from its end, back.
-        double angle[2];
-        // A wall's inner offsets, asked for when a neighbour first needs them.
-        mutable std::optional<std::pair<double, double>> inner;
-        End ends[2];
-    };
+    using Ray = WallEndsLayout::Ray;
+    using End = WallEndsLayout::End;
+    using Band = WallEndsLayout::Band;
     const Band* bandOf(int element) const;
     std::span<const Ray> rays(const End& e) const {
-        return {rays_.data() + e.firstRay, e.rayCount};
+        return {layout_->rays.data() + e.firstRay, e.rayCount};
     }
     double reach(const Band& b, int end, double v, int rank, bool filled,
                  bool pastColumn = false) const;
@@ -155,11 +173,9 @@ class WallEnds {
     double h_;
     InnerOffsets innerOffsets_;
     InnerLines innerLines_;
-    std::vector<Band> bands_;
-    std::vector<Ray> rays_;    // the rays of every end, end after end
-    std::vector<int> bandAt_;  // element index → bands_ index, −1 for none
-    // By band, the band ends that lie on its middle (band index, end).
-    std::vector<std::vector<std::pair<int, int>>> standing_;
+    std::shared_ptr<const WallEndsLayout> layout_;
+    // By band, a wall's inner offsets, asked for when a neighbour first needs them.
+    mutable std::vector<std::optional<std::pair<double, double>>> inner_;
 };
 
 }  // namespace brak

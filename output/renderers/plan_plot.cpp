@@ -16,6 +16,7 @@
 #include "common/vb_types.h"
 #include "core/bay_outline.h"
 #include "core/element_attributes.h"
+#include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/renderers/plan_shapes.h"
 #include "output/renderers/wall_geometry.h"
@@ -80,6 +81,9 @@ class PlanRenderer {
         washitsu_.reset();
         ends_.reset();
         steps_([&] {
+            // The walls as drawn first (the rain-shutter boxes ask for them too), so that the
+            // wall ends worked out here are kept with them for the next drawing of the floor.
+            sharedWallsAsDrawn(d_, floor);
             ends_.emplace(
                 d_, floor, halfWall_,
                 [this](int e) {

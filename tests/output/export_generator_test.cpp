@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_elevation.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/runs/sheet_layout.h"
@@ -72,6 +73,28 @@ double fileY(double y) {
 }
 
 }  // namespace
+
+// A floor's plan, drawn for the export, keeps its wall ends with the floor's walls as drawn, also
+// where no element asks for the walls as drawn itself: the next drawing of the unchanged floor
+// takes them and writes the same records.
+TEST(ExportPlan, KeepsTheWallEndsWithTheWallsAsDrawn) {
+    ExportPlan p;
+    p.element({0, 0, 960, 0, 1, 0, 0, 0, 0});
+    p.element({0, 0, 0, 960, 1, 0, 0, 0, 0});
+    AppState copy = p.d;
+    auto draw = [&] {
+        DxfDumWriter out;
+        DxfDumMake(copy, p.sheet, {1, 3}, out, [](int16_t) { return 0; });
+        return out.take();
+    };
+    const std::string first = draw();
+    const auto walls = keptWallsAsDrawn(copy, 1);
+    ASSERT_TRUE(walls);
+    const auto ends = walls->keptEnds();
+    ASSERT_TRUE(ends);
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(walls->keptEnds(), ends);
+}
 
 TEST(ExportPlan, TheSheetTransformAndTheFloorsLookedAt) {
     ExportPlan p;

@@ -1,5 +1,6 @@
 // Where the lines of walls end: the bands that run on through a point where another ends.
 #include "render/wall_ends.h"
+#include "core/wall_openings.h"
 #include "render/render_support.h"
 
 #include <cmath>
@@ -89,4 +90,33 @@ TEST(WallEnds, AtAColumnAWallAslantToItsSquareMeetsTheOtherWallsFaces) {
     for (const Case k : {Case{a, 3, meet}, Case{a, -3, 3}, Case{b, -3, meet}, Case{b, 3, 3},
                          Case{d, 3, meet}, Case{d, -3, meet}})
         EXPECT_NEAR(ends.line(k.element, k.v).from, k.from, 1e-6) << k.element << " at " << k.v;
+}
+
+// The wall ends a drawing works out are kept with the floor's walls as drawn and taken again by
+// the next drawing of the same entries in the same style; after a change of an entry, or in
+// another style, they are worked out anew.
+TEST(WallEnds, AreKeptWithTheWallsAsDrawnWhileTheEntriesStayTheSame) {
+    World w;
+    const int a = w.plan(0, 0, 960, 0, 1);
+    const int b = w.plan(0, 0, 0, 960, 1);
+    const auto walls = sharedWallsAsDrawn(w.s(), 1);
+    const WallEnds first(w.s(), 1, 3, nullptr);
+    const auto kept = walls->keptEnds();
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(first.freeEnd(a, 0));
+    const WallEnds again(w.s(), 1, 3, nullptr);
+    EXPECT_EQ(sharedWallsAsDrawn(w.s(), 1)->keptEnds(), kept);
+    EXPECT_FALSE(again.freeEnd(a, 0));
+    // b moved off the corner: a's start is free.
+    w.s().PlanElem(2, 1, b) = 480;
+    const WallEnds moved(w.s(), 1, 3, nullptr);
+    EXPECT_TRUE(moved.freeEnd(a, 0));
+    EXPECT_TRUE(moved.freeEnd(b, 0));
+    // In the hollow style the ends are others.
+    const auto movedWalls = sharedWallsAsDrawn(w.s(), 1);
+    const WallEnds standard(w.s(), 1, 3, nullptr);
+    const auto standardKept = movedWalls->keptEnds();
+    ASSERT_TRUE(standardKept);
+    const WallEnds hollow(w.s(), 1, 3, nullptr, true);
+    EXPECT_NE(movedWalls->keptEnds(), standardKept);
 }
