@@ -418,3 +418,53 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
             }
         }
 }
+
+TEST(CorpusReference, AnEavesOverhangIsClosedUnderneathDownToTheFasciasFoot) {
+    // C04 face 1: an L of one floor, its wing's eave farther back at the main eave's level. The
+    // main eave's overhang is closed by its fascia and soffit: the wing's fascia behind it is
+    // hidden where nothing else stood in front of it (the open air under the overhang), down
+    // to the main fascia's foot, and what lies under that foot stays in the open.
+    const Generated g(tools::corpusHouse(4), true);
+    const elevref::FaceComparison clean = g.compare(1, g.drawn(1));
+    EXPECT_EQ(clean.through.size() + clean.missing.size() + clean.offEdge.size(), 0u);
+    const elevref::Scene scene = elevref::buildScene(g.set.s, 1);
+    const elevref::DepthImage image = elevref::render(scene);
+    // The scene without the closures: what lies behind them.
+    elevref::Scene open = scene;
+    std::erase_if(open.surfaces, [](const elevref::Surface& s) { return s.soffit; });
+    const elevref::DepthImage behind = elevref::render(open);
+    auto depth = [](const elevref::DepthImage& im, double x, double z) {
+        return double(
+            im.depth[size_t(im.index(int((x - im.x0) / im.step), int((z - im.z0) / im.step)))]);
+    };
+    auto level = [](const elevref::Edge& e) {
+        return e.roof && !e.ridge && std::abs(e.a.z - e.b.z) < 1 && std::abs(e.b.x - e.a.x) > 100;
+    };
+    // The stretch of a farther eave's fascia, 20 under it, that the nearer eave's closure covers
+    // with only the open air behind it: the longest such.
+    double longest = 0, x0 = 0, x1 = 0;
+    const elevref::Edge *main = nullptr, *wing = nullptr;
+    for (const elevref::Edge& f : scene.edges)
+        for (const elevref::Edge& w : scene.edges) {
+            if (!level(f) || !level(w) || std::abs(f.a.z - w.a.z) > 2 || w.a.d < f.a.d + 500)
+                continue;
+            const double lo = std::max(std::min(f.a.x, f.b.x), std::min(w.a.x, w.b.x));
+            const double hi = std::min(std::max(f.a.x, f.b.x), std::max(w.a.x, w.b.x));
+            double from = -1;
+            for (double x = lo + 5; x <= hi - 5; x += 5) {
+                const bool covered = depth(image, x, w.a.z + 20) < f.a.d + 5 &&
+                                     depth(behind, x, w.a.z + 20) > w.a.d + 100;
+                if (covered && from < 0) from = x;
+                if ((!covered || x + 5 > hi - 5) && from >= 0) {
+                    if (x - from > longest)
+                        longest = x - from, x0 = from, x1 = x, main = &f, wing = &w;
+                    from = -1;
+                }
+            }
+        }
+    ASSERT_GT(longest, 2 * scene.unitsPerPaperMm());
+    for (double x = x0; x <= x1; x += 10) {
+        EXPECT_NEAR(depth(image, x, wing->a.z + 20), main->a.d, 5) << x;
+        EXPECT_GT(depth(image, x, wing->a.z + 60), wing->a.d + 100) << x;
+    }
+}

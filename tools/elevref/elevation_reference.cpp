@@ -104,6 +104,9 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
 // roof's edge its boards reach, in height units.
 constexpr double kStackRise = 140, kBoardDrop = 90;
+// An eave's overhang is closed underneath: its fascia reaches this far below the eave, in
+// height units, and the soffit runs from the fascia's foot back to the wall.
+constexpr double kFasciaFoot = 40;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
@@ -206,11 +209,12 @@ struct Builder {
         const OnFace at = onFace(face, p.x, p.y);
         return {at.x, p.z, at.d};
     }
-    void add(const std::vector<Plan3>& poly, bool roof, bool edges = true) {
+    void add(const std::vector<Plan3>& poly, bool roof, bool edges = true, bool soffit = false) {
         Plane pl = planeOf(poly);
         if (!pl.ok) return;
         Surface sf;
         sf.roof = roof;
+        sf.soffit = soffit;
         sf.plane = planes.id(pl);
         for (const Plan3& p : poly) sf.v.push_back(project(p));
         if (edges)
@@ -260,7 +264,84 @@ struct Builder {
             const size_t surface = scene.surfaces.size();
             add(loop, true);
             if (surface < scene.surfaces.size()) tiles(group, scene.surfaces[surface]);
+            soffits(loop);
         }
+    }
+
+    // The closure under each eave of a roof face (a level edge at its lowest height): the
+    // fascia's face, hanging from the eave down to its foot, and the soffit from there back
+    // under the roof face, parallel to it and kFasciaFoot under it, to the wall the eave
+    // overhangs: the first wall or opening running along the eave within a module in from it,
+    // on a floor whose walls rise to the eave. Where no such wall stands behind the eave (past
+    // a gable's wall, under a verge's overhang: the gable wall runs across the eave and closes
+    // nothing) the overhang is open underneath. A line in the overhang above the soffit, or
+    // behind the closure as seen, is hidden; one under it is in the open.
+    void soffits(const std::vector<Plan3>& loop) {
+        constexpr double kStep = 20, kReach = 960;
+        const size_t n = loop.size();
+        const Plane& plane = roofPlanes.back();
+        double lowest = loop[0].z;
+        for (const Plan3& p : loop) lowest = std::max(lowest, p.z);
+        for (size_t i = 0; i < n; ++i) {
+            const Plan3 &a = loop[i], &b = loop[(i + 1) % n];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len < 1 || std::abs(a.z - b.z) > 2 || std::abs(a.z - lowest) > 2) continue;
+            add({a, b, {b.x, b.y, b.z + kFasciaFoot}, {a.x, a.y, a.z + kFasciaFoot}}, false, false,
+                true);
+            // The plan direction across the eave into the face, where the roof rises.
+            double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len, z;
+            if (!heightAt(plane, (a.x + b.x) / 2 + nx * 10, (a.y + b.y) / 2 + ny * 10, z)) continue;
+            if (z > a.z) nx = -nx, ny = -ny;
+            // The floors whose walls rise to the eave: their eave lies within a module of it.
+            std::vector<int> floors;
+            const double foundation = s.PlanSetting(1);
+            for (int f = 1; f <= std::clamp<int>(s.PlanSetting(9), 1, brak::kFloors); ++f)
+                if (std::abs(zOf(foundation + s.PlanSetting(f + 1)) - a.z) <= kReach)
+                    floors.push_back(f);
+            // How far in from each point along the eave the wall under it stands (0: none).
+            auto wallBehind = [&](double u) {
+                const double px = a.x + (b.x - a.x) * u, py = a.y + (b.y - a.y) * u;
+                for (double t = kStep; t <= kReach; t += kStep / 2) {
+                    const double qx = px + nx * t, qy = py + ny * t;
+                    if (!insidePlan(loop, qx, qy)) return 0.0;
+                    for (int f : floors)
+                        if (onPlanLine(f, qx, qy, nx, ny)) return t;
+                }
+                return 0.0;
+            };
+            auto under = [&](double u, double t) {
+                const double x = a.x + (b.x - a.x) * u + nx * t, y = a.y + (b.y - a.y) * u + ny * t;
+                double h = a.z;
+                heightAt(plane, x, y, h);
+                return Plan3{x, y, h + kFasciaFoot};
+            };
+            // The soffit in runs along the eave over which the wall stands equally far in.
+            const int steps = std::max(1, int(len / kStep));
+            double from = 0, reach = wallBehind(0);
+            for (int k = 1; k <= steps; ++k) {
+                const double u = double(k) / steps, t = k < steps ? wallBehind(u) : -1;
+                if (std::abs(t - reach) <= kStep / 2) continue;
+                const double to = k < steps ? u - 0.5 / steps : 1;
+                if (reach > 0 && to > from)
+                    add({under(from, 0), under(to, 0), under(to, reach), under(from, reach)}, false,
+                        false, true);
+                from = to, reach = t;
+            }
+        }
+    }
+    // Whether a wall or an opening of floor `f` runs through the plan point across the plan
+    // direction (nx, ny).
+    bool onPlanLine(int f, double x, double y, double nx, double ny) const {
+        for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
+            if (s.PlanElem(5, f, e) % 100 == 0) continue;
+            const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
+            const double dx = s.PlanElem(3, f, e) - ax, dy = s.PlanElem(4, f, e) - ay;
+            const double l2 = dx * dx + dy * dy;
+            if (l2 <= 0 || std::abs(dx * nx + dy * ny) > 0.1 * std::sqrt(l2)) continue;
+            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0);
+            if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 6) return true;
+        }
+        return false;
     }
 
     // The tile lines of roof group `group`, on its face `roof` as seen, when its upper side
@@ -1399,7 +1480,7 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
             for (size_t k = 0; k < scene.surfaces.size() && seen; ++k) {
                 const Surface& w = scene.surfaces[k];
                 double wd;
-                if (!w.roof && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
+                if (!w.roof && !w.soffit && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
                     seen = false;
             }
             // The barge board under a verge reaching down over the eave's end hides it there.
@@ -1612,7 +1693,8 @@ bool againstAWall(const Scene& scene, const Edge& e, double x) {
     const double ex = e.a.x + (e.b.x - e.a.x) * u, ed = e.a.d + (e.b.d - e.a.d) * u;
     for (const Surface& w : scene.surfaces) {
         double d;
-        if (!w.roof && insideFace(w, ex, e.a.z - 20, d) && d >= ed - kNearer && d <= ed + 60)
+        if (!w.roof && !w.soffit && insideFace(w, ex, e.a.z - 20, d) && d >= ed - kNearer &&
+            d <= ed + 60)
             return true;
     }
     return false;

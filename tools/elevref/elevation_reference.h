@@ -46,6 +46,8 @@ struct Surface {
     std::vector<P3> v;
     int plane = 0;  // one number for every surface in the same plane
     bool roof = false;
+    // The closure under a roof's eave: its fascia's face and the soffit behind it.
+    bool soffit = false;
 };
 
 // An edge of a roof face, an outer wall or a column: a drawn line along it shows that edge.
