@@ -334,14 +334,29 @@ struct Builder {
     bool onPlanLine(int f, double x, double y, double nx, double ny) const {
         for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
             if (s.PlanElem(5, f, e) % 100 == 0) continue;
-            const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
-            const double dx = s.PlanElem(3, f, e) - ax, dy = s.PlanElem(4, f, e) - ay;
-            const double l2 = dx * dx + dy * dy;
-            if (l2 <= 0 || std::abs(dx * nx + dy * ny) > 0.1 * std::sqrt(l2)) continue;
-            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0);
-            if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 6) return true;
+            const EntryLine l = entryLine(f, e);
+            if (l.l2 <= 0 || std::abs(l.dx * nx + l.dy * ny) > 0.1 * std::sqrt(l.l2)) continue;
+            if (l.distance(x, y, l.along(x, y)) < 6) return true;
         }
         return false;
+    }
+    // The plan segment of entry `e` of floor `f`: its start, its run to its end and the run's
+    // square length.
+    struct EntryLine {
+        double ax, ay, dx, dy, l2;
+        // Where the plan point's foot lies along it, 0 at the start and 1 at the end (not
+        // clamped).
+        double along(double x, double y) const { return ((x - ax) * dx + (y - ay) * dy) / l2; }
+        // The distance from the plan point to the segment's point nearest its foot `along`.
+        double distance(double x, double y, double along) const {
+            const double u = std::clamp(along, 0.0, 1.0);
+            return std::hypot(x - ax - u * dx, y - ay - u * dy);
+        }
+    };
+    EntryLine entryLine(int f, int e) const {
+        const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
+        const double dx = s.PlanElem(3, f, e) - ax, dy = s.PlanElem(4, f, e) - ay;
+        return {ax, ay, dx, dy, dx * dx + dy * dy};
     }
 
     // The tile lines of roof group `group`, on its face `roof` as seen, when its upper side
@@ -595,15 +610,12 @@ struct Builder {
             if (code == 0 || code == 3 || code == 9 || code == 10 || (code >= 12 && code <= 17))
                 continue;
             if (waistOnly && (code != 18 || full / 100 % 10 == 3)) continue;
-            const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
-            const double bx = s.PlanElem(3, f, e), by = s.PlanElem(4, f, e);
-            const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
-            if (l2 <= 0) continue;
-            const double along = ((x - ax) * dx + (y - ay) * dy) / l2;
-            const double in = inFromEnds / std::sqrt(l2);
+            const EntryLine l = entryLine(f, e);
+            if (l.l2 <= 0) continue;
+            const double along = l.along(x, y);
+            const double in = inFromEnds / std::sqrt(l.l2);
             if (inFromEnds > 0 && (along < in || along > 1 - in)) continue;
-            const double u = std::clamp(along, 0.0, 1.0);
-            if (std::hypot(x - ax - u * dx, y - ay - u * dy) < 5) return true;
+            if (l.distance(x, y, along) < 5) return true;
         }
         return false;
     }
