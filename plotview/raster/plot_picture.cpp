@@ -359,7 +359,6 @@ uint32_t PlotPicture::stampOf(std::span<const DevicePoint> points) {
         const auto it = stampsByShape_.find(shape_);
         return it != stampsByShape_.end() ? it->second : kNoStamp;
     }
-    if (stamps_.empty()) stampsByShape_.reserve(kMostStamps);
     const auto [it, made] = stampsByShape_.try_emplace(shape_, uint16_t(stamps_.size()));
     if (!made) return it->second;
     // Its rows: the steps of each line, as a band takes them (a zero-length segment takes none).
