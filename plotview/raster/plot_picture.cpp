@@ -317,14 +317,7 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     const uint8_t c = colourIndex(colour);
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
-        push({x1,
-              h_ - 1 - y1,
-              x2,
-              h_ - 1 - y2,
-              {uint16_t(std::clamp(width, 1, 65535))},
-              c,
-              false,
-              false});
+        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c});
 }
 
 void PlotPicture::path(std::span<const DevicePoint> points, int pen, int width, Rgb colour) {
@@ -379,8 +372,9 @@ uint32_t PlotPicture::stampOf(std::span<const DevicePoint> points) {
 
 void PlotPicture::pushStamp(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t index,
                             uint8_t colour) {
-    Seg s{x1, y1, x2, y2, {}, colour, false, true};
+    Seg s{x1, y1, x2, y2, {}, colour};
     s.stamp = index;
+    s.isStamp = true;
     append(s);
     const Stamp& t = stamps_[index];
     work_ += t.work;
@@ -405,7 +399,7 @@ void PlotPicture::pushPixel(int32_t x, int32_t y, uint8_t colour) {
             return;
         }
     }
-    push({x, y, x, y, {0}, colour, false, false});
+    push({x, y, x, y, 0, colour});
 }
 
 void PlotPicture::addBlock() {

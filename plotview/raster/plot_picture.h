@@ -92,8 +92,8 @@ class PlotPicture : public DrawingSink {
             uint16_t stamp;  // a stamp's index in stamps_
         };
         uint8_t colour;
-        bool endPixel : 1;
-        bool isStamp : 1;
+        bool endPixel : 1 = false;
+        bool isStamp : 1 = false;
     };
     // A stamp: the pixels a path's one-pixel lines take, as the lines one by one would take
     // them, a row of at most 64 a word (bit k for column left + k), from the path's first point.
