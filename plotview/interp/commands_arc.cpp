@@ -120,7 +120,7 @@ void Interpreter::tessellateArc(double r, double step, double a0, double a1, dou
     arcPoints_.push_back(pathPoint(sx, sy));
     for (const auto& [tc, ts] : turns) arcPoints_.push_back(pathPoint(cx + r * tc, cy + r * ts));
     arcPoints_.push_back(pathPoint(ex, ey));
-    for (size_t i = 1; i < arcPoints_.size(); ++i) pathLine(arcPoints_[i - 1], arcPoints_[i]);
+    pathLines(arcPoints_);
 }
 
 int Interpreter::arcCommand(bool relative) {

@@ -307,6 +307,8 @@ class Interpreter {
     // The line between two points of the path, as PlotLine draws it between their plotter
     // units (not `typed`: solid, as a label's strokes are).
     void pathLine(const PathPoint& a, const PathPoint& b, bool typed = true);
+    // The lines between each point of a path and the next, as pathLine draws them one by one.
+    void pathLines(std::span<const PathPoint> points);
     // The pen's point as the last coordinate list left it, kept for the next list while no
     // other command comes between them that could change the conversions.
     struct KeptPen {
@@ -732,6 +734,8 @@ class Interpreter {
     std::span<const std::array<double, 2>> arcSteps(double a0, double a1, double step, long most);
     // An arc's points on the path, converted before any of its lines is drawn.
     std::vector<PathPoint> arcPoints_;
+    // A path's device points, handed to the sink at once (pathLines).
+    std::vector<DevicePoint> devicePath_;
 };
 
 // The conversions of every point of a path and the lines between them, defined here so that

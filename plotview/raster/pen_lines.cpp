@@ -94,6 +94,26 @@ void Interpreter::traceLine(double x1, double y1, double x2, double y2, bool typ
     deviceLine(ax, ay, bx, by, typed);
 }
 
+void Interpreter::pathLines(std::span<const PathPoint> points) {
+    // A path in the solid line, wholly on the sheet, goes to the sink whole when the budget pays
+    // for all its segments before the next check of the work falls due (a check that would fall
+    // due among them is made before them instead): the segments are then the same as one by
+    // one, and the sink can draw them as one figure.
+    const long lines = long(points.size()) - 1;
+    const long long work = kSegmentWork * lines;
+    if (lines > 0 && pat_.lineType == 9 && opt_.outputMode == 0 && curPen_ > 0 && curPen_ <= 255 &&
+        std::all_of(points.begin(), points.end(), [](const PathPoint& p) { return p.inside; }) &&
+        (workSpent_ + work < nextCheck_ || (checkWork() && workSpent_ + work < nextCheck_))) {
+        devicePath_.clear();
+        for (const PathPoint& p : points) devicePath_.push_back({p.dx, p.dy});
+        workSpent_ += work;
+        figuresShown_ += lines;
+        sink_.path(devicePath_, curPen_, curPenWidth_, segmentColour(curPen_));
+        return;
+    }
+    for (size_t i = 1; i < points.size(); ++i) pathLine(points[i - 1], points[i]);
+}
+
 void Interpreter::unrotatePoint(double& x, double& y) const {
     double rx = paper_[1], ry = paper_[3], ox = x, oy = y;
     switch ((rotation_ + int(pageTurned_)) & 3) {

@@ -23,9 +23,38 @@ constexpr size_t kBandPixelsASegment = 16;
 
 }  // namespace
 
+// The steps of a one-pixel line from (x1, y1) to (x2, y2): `count` pixels from the start up to
+// the end pixel, which is left out; each step moves along the major axis and, when the error
+// term says so, along the minor one.
+struct LineSteps {
+    int x, y;
+    const int dx, dy, sx, sy;
+    int err;
+    LineSteps(int x1, int y1, int x2, int y2)
+        : x(x1),
+          y(y1),
+          dx(std::abs(x2 - x1)),
+          dy(-std::abs(y2 - y1)),
+          sx(x1 < x2 ? 1 : -1),
+          sy(y1 < y2 ? 1 : -1),
+          err(dx + dy) {}
+    long long count() const { return std::max(dx, -dy); }
+    void step() {
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+};
+
 // A band of picture rows [top, top + rows) with the drawing of one kept stroke in it: a pixel
-// (width 0), a one-pixel line without its end pixel (width 1), or a wider line, the pixels
-// within half its width of the segment (round ends).
+// (width 0), a one-pixel line without its end pixel (width 1), a wider line, the pixels within
+// half its width of the segment (round ends), or a stamp's pixels.
 class PlotPicture::Band {
   public:
     // Bands of up to `rows` rows of the columns [left, right), one after another in the same
@@ -33,8 +62,9 @@ class PlotPicture::Band {
     // handed on. Each row marks the groups of 64 pixels it was drawn in, so that only those are
     // handed on and cleared; with `wholeRows` every group is marked. A row's pixels are padded
     // with white to whole groups.
-    Band(int left, int right, int rows, bool wholeRows)
-        : left_(left),
+    Band(const PlotPicture& picture, int left, int right, int rows, bool wholeRows)
+        : picture_(picture),
+          left_(left),
           w_(right - left),
           stride_((w_ + 63) / 64 * 64),
           words_((w_ + 4095) / 4096),
@@ -62,7 +92,9 @@ class PlotPicture::Band {
 
     // A segment that reaches the band drawn.
     void draw(const Seg& s) {
-        if (s.width == 0)
+        if (s.isStamp)
+            stamp(s);
+        else if (s.width == 0)
             put(s.x1, s.y1, s.colour);
         else if (s.width == 1)
             thin(s);
@@ -125,40 +157,28 @@ class PlotPicture::Band {
         uint8_t* const px = px_.data();
         uint64_t* const inked = inked_.data();
         const uint8_t colour = s.colour;
-        int x = s.x1, y = s.y1;
-        const int dx = std::abs(s.x2 - x), dy = -std::abs(s.y2 - y);
-        const int sx = x < s.x2 ? 1 : -1, sy = y < s.y2 ? 1 : -1;
-        int err = dx + dy;
+        LineSteps line(s.x1, s.y1, s.x2, s.y2);
         // Every pixel but the end; of a line that starts before the band or ends past it, the
         // steps within the band's rows.
-        long long from = 0, to = std::max(dx, -dy);
-        const long long before = sy > 0 ? top - y : y - (top + rows - 1),
-                        past = sy > 0 ? s.y2 - (top + rows - 1) : top - s.y2;
+        long long from = 0, to = line.count();
+        const long long before = line.sy > 0 ? top - s.y1 : s.y1 - (top + rows - 1),
+                        past = line.sy > 0 ? s.y2 - (top + rows - 1) : top - s.y2;
         if (before > 0 || past > 0) {
-            const Walk walk{dx, -dy, sx, sy};
-            if (past > 0) to = std::min(to, walk.stepsToRows(std::abs(s.y2 - y) - past + 1));
+            const Walk walk{line.dx, -line.dy, line.sx, line.sy};
+            if (past > 0) to = std::min(to, walk.stepsToRows(std::abs(s.y2 - s.y1) - past + 1));
             if (before > 0) {
                 from = walk.stepsToRows(before);
                 if (from >= to) return;
                 const Walk::At at = walk.at(s, from);
-                x = at.x, y = at.y, err = at.err;
+                line.x = at.x, line.y = at.y, line.err = at.err;
             }
         }
         steps_ += to - from;
-        for (long long n = to - from; n > 0; --n) {
-            if (const int bx = x - left, by = y - top;
+        for (long long n = to - from; n > 0; --n, line.step()) {
+            if (const int bx = line.x - left, by = line.y - top;
                 unsigned(bx) < unsigned(w) && unsigned(by) < unsigned(rows)) {
                 px[size_t(by) * stride + size_t(bx)] = colour;
                 inked[size_t(by) * words + size_t(bx >> 12)] |= uint64_t(1) << (bx >> 6 & 63);
-            }
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
             }
         }
     }
@@ -234,10 +254,33 @@ class PlotPicture::Band {
         }
     }
 
+    // The stamp's rows that lie in the band, placed at the path's first point.
+    void stamp(const Seg& s) {
+        const Stamp& t = picture_.stamps_[s.stamp];
+        const int first = std::max(s.y1 + t.top, top_),
+                  last = std::min(s.y1 + t.bottom, top_ + rows_ - 1);
+        const int x0 = s.x1 + t.left - left_;  // the band's column of bit 0
+        // The bits of the columns within the band.
+        uint64_t within = ~uint64_t(0);
+        if (x0 < 0) within = x0 <= -64 ? 0 : within << -x0;
+        if (x0 + 63 >= w_) within &= x0 >= w_ ? 0 : ~uint64_t(0) >> (63 - (w_ - 1 - x0));
+        const uint64_t* const rows = picture_.stampRows_.data() + t.firstRow;
+        for (int y = first; y <= last; ++y) {
+            uint8_t* const px = px_.data() + size_t(y - top_) * size_t(stride_);
+            uint64_t* const inked = inked_.data() + size_t(y - top_) * size_t(words_);
+            for (uint64_t bits = rows[y - s.y1 - t.top] & within; bits; bits &= bits - 1) {
+                const int x = x0 + std::countr_zero(bits);
+                px[x] = s.colour;
+                inked[x >> 12] |= uint64_t(1) << (x >> 6 & 63);
+            }
+        }
+    }
+
   public:
     long long steps() const { return steps_; }
 
   private:
+    const PlotPicture& picture_;
     int left_, w_, stride_, words_, top_ = 0, rows_ = 0;
     long long steps_ = 0;
     bool whole_;
@@ -274,7 +317,71 @@ void PlotPicture::segment(int x1, int y1, int x2, int y2, int /*pen*/, int width
     const uint8_t c = colourIndex(colour);
     if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
     if (step.line)
-        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c, false});
+        push({x1, h_ - 1 - y1, x2, h_ - 1 - y2, uint16_t(std::clamp(width, 1, 65535)), c});
+}
+
+void PlotPicture::path(std::span<const DevicePoint> points, int pen, int width, Rgb colour) {
+    const uint32_t index = width <= 1 && points.size() > 1 ? stampOf(points) : kNoStamp;
+    if (index == kNoStamp) {
+        DrawingSink::path(points, pen, width, colour);
+        return;
+    }
+    count_ += long(points.size()) - 1;
+    const PrinterStrokes::Step step = strokes_.path(points);
+    const uint8_t c = colourIndex(colour);
+    if (step.completeEnd) pushPixel(step.endX, h_ - 1 - step.endY, c);
+    const DevicePoint a = points.front(), b = points.back();
+    pushStamp(a.x, h_ - 1 - a.y, b.x, h_ - 1 - b.y, uint16_t(index), c);
+}
+
+uint32_t PlotPicture::stampOf(std::span<const DevicePoint> points) {
+    const DevicePoint o = points.front();
+    int left = 0, right = 0, top = 0, bottom = 0;
+    shape_.resize(2 * points.size());
+    char* shape = shape_.data();
+    for (const DevicePoint& p : points) {
+        const int dx = p.x - o.x, dy = o.y - p.y;
+        left = std::min(left, dx), right = std::max(right, dx);
+        top = std::min(top, dy), bottom = std::max(bottom, dy);
+        *shape++ = char(dx);
+        *shape++ = char(dy);
+    }
+    if (right - left >= kStampSpan || bottom - top >= kStampSpan) return kNoStamp;
+    if (left == right && top == bottom) return kNoStamp;  // one point: no line to draw
+    if (stamps_.size() >= kMostStamps) {
+        const auto it = stampsByShape_.find(shape_);
+        return it != stampsByShape_.end() ? it->second : kNoStamp;
+    }
+    const auto [it, made] = stampsByShape_.try_emplace(shape_, uint16_t(stamps_.size()));
+    if (!made) return it->second;
+    // Its rows: the steps of each line, as a band takes them (a zero-length segment takes none).
+    Stamp t{top, bottom, left, right, 0, uint32_t(stampRows_.size())};
+    stampRows_.resize(stampRows_.size() + size_t(bottom - top + 1));
+    uint64_t* const rows = stampRows_.data() + t.firstRow;
+    for (size_t i = 1; i < points.size(); ++i) {
+        LineSteps line(points[i - 1].x - o.x, o.y - points[i - 1].y, points[i].x - o.x,
+                       o.y - points[i].y);
+        const long long n = line.count();
+        for (long long k = 0; k < n; ++k, line.step())
+            rows[line.y - top] |= uint64_t(1) << (line.x - left);
+        if (n > 0) t.work += kSegmentWork + kPixelWork * (line.dx - line.dy + 1);
+    }
+    stamps_.push_back(t);
+    return uint32_t(stamps_.size() - 1);
+}
+
+void PlotPicture::pushStamp(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t index,
+                            uint8_t colour) {
+    Seg s{x1, y1, x2, y2, {}, colour};
+    s.stamp = index;
+    s.isStamp = true;
+    append(s);
+    const Stamp& t = stamps_[index];
+    work_ += t.work;
+    left_ = std::min<int64_t>(left_, x1 + t.left);
+    right_ = std::max<int64_t>(right_, x1 + t.right);
+    top_ = std::min<int64_t>(top_, y1 + t.top);
+    bottom_ = std::max<int64_t>(bottom_, y1 + t.bottom);
 }
 
 void PlotPicture::finish() {
@@ -286,13 +393,13 @@ void PlotPicture::pushPixel(int32_t x, int32_t y, uint8_t colour) {
     // Drawn right after the line, as the pixel's own record would be.
     if (!segs_.empty() && !segs_.back().empty()) {
         Seg& last = segs_.back().back();
-        if (last.width > 0 && !last.endPixel && last.x2 == x && last.y2 == y &&
+        if ((last.isStamp || last.width > 0) && !last.endPixel && last.x2 == x && last.y2 == y &&
             last.colour == colour) {
             last.endPixel = true;
             return;
         }
     }
-    push({x, y, x, y, 0, colour, false});
+    push({x, y, x, y, 0, colour});
 }
 
 void PlotPicture::addBlock() {
@@ -343,6 +450,11 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         const size_t bands = size_t((y1 - y0) / rows) + 1;
         // The rows a segment reaches (as Band::draw takes them to reach) within the extent.
         auto reached = [&](const Seg& s) {
+            if (s.isStamp) {
+                const Stamp& t = stamps_[s.stamp];
+                return std::pair{std::max<int64_t>(s.y1 + t.top, y0),
+                                 std::min<int64_t>(s.y1 + t.bottom, y1)};
+            }
             const int64_t reach = s.width > 1 ? s.width / 2 + 1 : 0;
             return std::pair{std::max<int64_t>(std::min(s.y1, s.y2) - reach, y0),
                              std::min<int64_t>(std::max(s.y1, s.y2) + reach, y1)};
@@ -383,7 +495,7 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
         }
         // Each band draws the runs that reach it, in order: those the band before hands on and
         // those that start in it, so that each run is gone over in the bands it reaches only.
-        Band band(from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
+        Band band(*this, from, to, std::min(rows, int(y1 - y0) + 1), wholeSheet);
         std::vector<uint32_t> going, goingOn;  // the runs that reach the band after
         for (size_t b = 0; b < bands; ++b) {
             const int top = int(y0) + int(b) * rows, height = std::min(rows, int(y1) + 1 - top);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/large_buffer.h"
@@ -21,6 +23,10 @@ class PlotPicture : public DrawingSink {
     PlotPicture(int width, int height);
 
     void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override;
+    // A small path of one-pixel lines (a little circle's chords) is kept as one stamp: the
+    // pixels its lines draw, made the first time a path of the same shape comes and taken again
+    // by every later one, wherever it lies. Any other path is kept segment by segment.
+    void path(std::span<const DevicePoint> points, int pen, int width, Rgb colour) override;
     void finish() override;
     int rasterWidth() const override { return w_; }
     int rasterHeight() const override { return h_; }
@@ -75,15 +81,36 @@ class PlotPicture : public DrawingSink {
     static int bandRows(int width, int height, long segments);
 
   private:
-    // What is left to draw of a segment, in order (PrinterStrokes): a line of `width` pixels or,
-    // of width 0, the one pixel completing the previous line. A line whose end pixel the next
-    // segment completes in the line's own colour draws that pixel itself (`endPixel`).
+    // What is left to draw of a segment, in order (PrinterStrokes): a line of `width` pixels,
+    // of width 0 the one pixel completing the previous line, or a stamp (`isStamp`) for the
+    // lines of a path. A line or stamp whose end pixel the next segment completes in its own
+    // colour draws that pixel itself (`endPixel`).
     struct Seg {
-        int32_t x1, y1, x2, y2;  // picture pixels, y downward
-        uint16_t width;          // pens are at most 1000 pixels wide
+        int32_t x1, y1, x2, y2;  // picture pixels, y downward; a stamp's first and last points
+        union {
+            uint16_t width;  // pens are at most 1000 pixels wide
+            uint16_t stamp;  // a stamp's index in stamps_
+        };
         uint8_t colour;
-        bool endPixel;
+        bool endPixel : 1 = false;
+        bool isStamp : 1 = false;
     };
+    // A stamp: the pixels a path's one-pixel lines take, as the lines one by one would take
+    // them, a row of at most 64 a word (bit k for column left + k), from the path's first point.
+    struct Stamp {
+        int top, bottom, left, right;  // the pixels its lines reach, from the path's first point
+        long long work;                // the work its lines would be as segments
+        uint32_t firstRow;             // its rows top..bottom in stampRows_
+    };
+    // A stamp's path spans fewer pixels than this each way, so that its rows fit a word and its
+    // points relative to the first a byte each; and a plot keeps at most so many stamps, its
+    // later shapes segment by segment.
+    static constexpr int kStampSpan = 64;
+    static constexpr size_t kMostStamps = 4096;
+    static constexpr uint32_t kNoStamp = UINT32_MAX;
+    // The stamp of a path's shape, made when it is new; kNoStamp for a path too large for one,
+    // one without a line to draw, or a new shape once the plot keeps kMostStamps.
+    uint32_t stampOf(std::span<const DevicePoint> points);
     class Band;
     using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t>>;
     uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
@@ -103,11 +130,15 @@ class PlotPicture : public DrawingSink {
         n -= kFirstSegBlock;
         return segs_[1 + n / kSegBlock][n % kSegBlock];
     }
-    void push(const Seg& s) {
+    void append(const Seg& s) {
         if (segs_.empty() ||
             segs_.back().size() == (segs_.size() == 1 ? kFirstSegBlock : kSegBlock))
             addBlock();
         segs_.back().push_back(s);
+    }
+    // A stroke kept, with its work and the pixels it reaches.
+    void push(const Seg& s) {
+        append(s);
         work_ +=
             kSegmentWork + kPixelWork * (std::abs(s.x2 - s.x1) + std::abs(s.y2 - s.y1) + s.width);
         // The pixels it reaches, as Band::draw takes them to reach.
@@ -118,6 +149,8 @@ class PlotPicture : public DrawingSink {
         bottom_ = std::max(bottom_, std::max<int64_t>(s.y1, s.y2) + reach);
     }
     void addBlock();
+    // The stamp `index` kept at the path from (x1, y1) to (x2, y2), with its work and reach.
+    void pushStamp(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t index, uint8_t colour);
     // The pixel (x, y) of `colour` after what is kept: in the last line, when it is its end.
     void pushPixel(int32_t x, int32_t y, uint8_t colour);
 
@@ -132,6 +165,12 @@ class PlotPicture : public DrawingSink {
     mutable long long lineSteps_ = 0;
     int64_t left_ = INT64_MAX, right_ = INT64_MIN, top_ = INT64_MAX, bottom_ = INT64_MIN;
     PrinterStrokes strokes_;
+    std::vector<Stamp> stamps_;
+    std::vector<uint64_t> stampRows_;
+    // The stamps by their paths' shapes: each point's offset from the first, a byte a coordinate
+    // (picture y downward).
+    std::unordered_map<std::string, uint16_t> stampsByShape_;
+    std::string shape_;  // the shape looked up, its room kept
     std::vector<Rgb> palette_;
     Rgb lastColour_{255, 255, 255};
     uint8_t lastIndex_ = 0;

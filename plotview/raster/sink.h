@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
+// A device point of a path, in raster pixels.
+struct DevicePoint {
+    int x, y;
+};
+
 // One scan line of a solid fill in raster pixels, both ends inside: a row (y1 == y2) or a
 // column (x1 == x2).
 struct FillRun {
@@ -31,6 +37,12 @@ class DrawingSink {
     // One device segment in raster pixels (x along plotter x, y along plotter y); pen 0 is
     // never passed.
     virtual void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) = 0;
+    // The segments between each point of a path and the next, in order, drawn with one pen (an
+    // arc's chords). A sink that draws no figure of its own draws each as a segment.
+    virtual void path(std::span<const DevicePoint> points, int pen, int width, Rgb colour) {
+        for (size_t i = 1; i < points.size(); ++i)
+            segment(points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, pen, width, colour);
+    }
     // A solid fill: its scan lines, in the order the fill made them, drawn with one pen. A sink
     // that draws no area of its own draws each as a segment.
     virtual void fill(const std::vector<FillRun>& runs, int pen, int width, Rgb colour) {
@@ -79,6 +91,15 @@ class PrinterStrokes {
     Step next(int x1, int y1, int x2, int y2) {
         const Step s{started_ && (x1 != endX_ || y1 != endY_), endX_, endY_, x1 != x2 || y1 != y2};
         started_ = true, endX_ = x2, endY_ = y2, lastDrewLine_ = s.line;
+        return s;
+    }
+    // The steps of a path of at least one segment, each starting where the one before ended:
+    // the first segment's step (none of the others completes an end pixel), the last one's end
+    // kept as next() keeps it.
+    Step path(std::span<const DevicePoint> points) {
+        const Step s = next(points[0].x, points[0].y, points[1].x, points[1].y);
+        const DevicePoint a = points[points.size() - 2], b = points.back();
+        endX_ = b.x, endY_ = b.y, lastDrewLine_ = a.x != b.x || a.y != b.y;
         return s;
     }
     // At the end of the plot: the dot of a last segment that drew nothing by itself.

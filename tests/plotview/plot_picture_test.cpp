@@ -8,14 +8,19 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <random>
+#include <tuple>
 
+#include "plotview/interp/interpreter.h"
 #include "plotview/raster/image_render.h"
 #include "plotview/raster/plot_picture.h"
+
+#include "plot_fixture.h"
 
 using namespace garvine;
 
@@ -269,6 +274,117 @@ TEST(PlotPicture, ARowHandsOnEveryGroupOfPixelsAStrokeDrewIn) {
         EXPECT_GT(drawn, 4);
         EXPECT_TRUE(inked == whole);
     }
+}
+
+// The points of a little circle's chords as an arc steps round it: centre (cx, cy) and radius
+// r in pixels, each point rounded to its pixel.
+std::vector<DevicePoint> circlePoints(double cx, double cy, double r, double stepDegrees) {
+    std::vector<DevicePoint> points;
+    for (double a = 0; a < 360; a += stepDegrees)
+        points.push_back({int(std::lround(cx + r * std::cos(a * M_PI / 180))),
+                          int(std::lround(cy + r * std::sin(a * M_PI / 180)))});
+    points.push_back(points.front());
+    return points;
+}
+
+// A path hands on its segments in order, and whether the picture keeps it as a stamp of its
+// shape (a small path of one-pixel lines) or segment by segment, it draws what the segments one
+// by one draw, with the same count of segments, work and extent: across a band's border, partly
+// off the picture, completing the end pixel of the line before it and leaving its own to the
+// stroke after it, with lines of no length among its segments, and the same shape again
+// elsewhere in another colour. A wide pen's path, a path too large for a stamp and a path of
+// one point are kept segment by segment.
+TEST(PlotPicture, APathDrawsWhatItsSegmentsDrawOneByOne) {
+    const int w = 300, h = 1200;  // a band of a few hundred rows
+    ASSERT_LT(PlotPicture::bandRows(w, h, 1000), 800);
+    const int border = h - 1 - PlotPicture::bandRows(w, h, 1000);  // raster y of a band's border
+    struct Path {
+        std::vector<DevicePoint> points;
+        int width;
+        Rgb colour;
+    };
+    std::vector<DevicePoint> withStops = circlePoints(60.4, 400.7, 6.2, 20);
+    withStops.insert(withStops.begin() + 3, withStops[3]);
+    withStops.push_back(withStops.back());
+    const std::vector<Path> paths = {
+        {circlePoints(40.3, 60.7, 9.4, 6.4), 1, kBlack},  // after a red line ending elsewhere
+        {circlePoints(140.3, 60.7, 9.4, 6.4), 1, kRed},   // the same shape
+        {circlePoints(2.3, 3.6, 9.4, 6.4), 1, kBlack},    // partly off the picture
+        {circlePoints(200.6, border + 0.5, 20.2, 3), 1, kBlack},
+        {withStops, 1, kRed},
+        {circlePoints(100, 300, 5, 10), 3, kBlack},
+        {circlePoints(150, 700, 40, 4), 1, kBlack},
+        {{{250, 250}, {250, 250}}, 1, kBlack},
+        {{{20, 800}, {22, 801}, {22, 801}}, 1, kRed},  // its last a dot, drawn at the end
+    };
+    auto draw = [&](bool whole) {
+        auto p = std::make_unique<PlotPicture>(w, h);
+        p->segment(0, h - 1, 1, h - 1, 1, 1, kBlack);
+        p->segment(100, 100, 120, 100, 1, 1, kRed);
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const Path& path = paths[i];
+            if (whole)
+                p->path(path.points, 1, path.width, path.colour);
+            else
+                p->DrawingSink::path(path.points, 1, path.width, path.colour);
+            if (i == 4) p->segment(5, 5, 9, 9, 1, 1, kBlack);  // completes the path's end
+        }
+        p->finish();
+        return p;
+    };
+    const auto kept = draw(true), oneByOne = draw(false);
+    EXPECT_TRUE(rowsOf(*kept) == rowsOf(*oneByOne));
+    EXPECT_LT(kept->lineSteps(), oneByOne->lineSteps());  // the stamps' pixels
+    EXPECT_EQ(kept->palette(), oneByOne->palette());
+    EXPECT_EQ(kept->segmentCount(), oneByOne->segmentCount());
+    EXPECT_EQ(kept->work(), oneByOne->work());
+    const PlotPicture::Extent a = kept->extent(), b = oneByOne->extent();
+    EXPECT_EQ(std::tie(a.x0, a.x1, a.y0, a.y1), std::tie(b.x0, b.x1, b.y0, b.y1));
+}
+
+// A sink that draws every path into a picture segment by segment.
+class SegmentBySegment : public DrawingSink {
+  public:
+    explicit SegmentBySegment(PlotPicture& p) : p_(p) {}
+    void segment(int x1, int y1, int x2, int y2, int pen, int width, Rgb colour) override {
+        p_.segment(x1, y1, x2, y2, pen, width, colour);
+    }
+    void finish() override { p_.finish(); }
+    long long work() const override { return p_.work(); }
+    int rasterWidth() const override { return p_.rasterWidth(); }
+    int rasterHeight() const override { return p_.rasterHeight(); }
+
+  private:
+    PlotPicture& p_;
+};
+
+// A plot's circles and arcs draw the picture their chords draw one by one: many little ones at
+// every place within a pixel (the checks of the plot's work falling due among their chords), in
+// a dashed line, in a wide pen and across the sheet's edge.
+TEST(PlotPicture, CirclesAndArcsDrawWhatTheirChordsDrawOneByOne) {
+    std::string plot = "IN;SP1;IP0,0,4000,4000;SC0,1000,0,1000;";
+    for (int i = 0; i < 400; ++i) {
+        const double x = 20 + (i % 20) * 45 + i * 0.037, y = 20 + (i / 20) * 45 + i * 0.011;
+        const std::string at = std::to_string(x) + "," + std::to_string(y);
+        plot += "PU" + at + ";CI" + std::to_string(8 + i % 7 * 2.3) + ";";
+        if (i % 5 == 0)
+            plot += "PD;AA" + std::to_string(x + 9) + "," + std::to_string(y) + ",200;PU;";
+    }
+    plot += "LT2,1;PU500,500;CI40;LT;PW0.5;PU600,600;CI5;PW0.1;PU-1,500;CI8;";
+    const std::vector<std::string> words{"-PT", "HP7585", "-PP", "A4"};
+    RenderResult r;
+    const std::optional<PlotPicture> kept = interpretPlot(plot, 150, words, r);
+    ASSERT_TRUE(kept);
+    PlotPicture oneByOne(r.width, r.height);
+    SegmentBySegment sink(oneByOne);
+    test::ScriptedHost host;
+    Interpreter in(host, sink, std::string());
+    in.runString(plot, {"-CC", "ESC/P", "-PT", "HP7585", "-PP", "A4", "-RE", "150", "-COLOR"});
+    EXPECT_GT(kept->segmentCount(), 20000);
+    EXPECT_EQ(kept->segmentCount(), oneByOne.segmentCount());
+    EXPECT_EQ(kept->work(), oneByOne.work());
+    EXPECT_TRUE(rowsOf(*kept) == rowsOf(oneByOne));
+    EXPECT_LT(kept->lineSteps(), oneByOne.lineSteps() / 2);  // the stamps' pixels
 }
 
 TEST(ImageRender, ThePngHoldsThePictureAndAFailedWriteLeavesNothing) {
