@@ -282,29 +282,32 @@ bool isWallOfALine(int code) {
 // either way round (the longer is drawn; of equal ones the first). Each with an entry it is one
 // with, ascending by entry.
 std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int last) {
-    std::vector<std::pair<int, int>> out;
     const auto table = s.PlanElem.entries(f, 1, last);
     auto fields = [&](int i) { return table[size_t(i - 1)]; };
-    // Stored twice: the live entries in the order of their fields 1 to 9, then of the entry.
+    std::vector<std::pair<int, int>> found;  // (entry, an entry it is one with)
+    // Stored twice: the live entries with the bits of their fields 1 to 9 as three words, in an
+    // order that puts equal fields together, the first entry first.
     struct Stored {
-        std::array<std::int16_t, 9> fields{};
+        std::array<std::uint64_t, 3> words{};
         int entry;
         bool operator<(const Stored& o) const {
-            return std::tie(fields, entry) < std::tie(o.fields, o.entry);
+            return std::tie(words, entry) < std::tie(o.words, o.entry);
         }
     };
     std::vector<Stored> live;
+    live.reserve(table.size());
     for (size_t k = 0; k < table.size(); ++k) {
         if (table[k][4] == 0) continue;
-        Stored e{{}, int(k) + 1};
-        std::copy_n(table[k].begin(), std::min<size_t>(9, table[k].size()), e.fields.begin());
-        live.push_back(e);
+        Stored& e = live.emplace_back();
+        e.entry = int(k) + 1;
+        std::memcpy(e.words.data(), table[k].data(),
+                    std::min<size_t>(9, table[k].size()) * sizeof(Integer));
     }
     std::sort(live.begin(), live.end());
     for (size_t k = 1; k < live.size(); ++k) {
         const size_t first = k - 1;
-        while (k < live.size() && live[k].fields == live[first].fields)
-            out.push_back({live[k++].entry, live[first].entry});
+        while (k < live.size() && live[k].words == live[first].words)
+            found.push_back({live[k++].entry, live[first].entry});
     }
     // Lying on another: the walls of each code by their line, with their stretch along it.
     struct OnLine {
@@ -338,16 +341,21 @@ std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int la
         size_t reach = k;
         for (size_t j = k + 1; j < end; ++j) {
             if (-lines[j].hi <= -lines[reach].hi)
-                out.push_back({lines[j].entry, lines[reach].entry});
+                found.push_back({lines[j].entry, lines[reach].entry});
             else
                 reach = j;
         }
         k = end;
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const auto& x, const auto& y) { return x.first == y.first; }),
-              out.end());
+    // By entry, the least entry it is one with (0: none).
+    std::vector<int> with(size_t(std::max(0, last)) + 1, 0);
+    for (const auto& [entry, other] : found) {
+        int& w = with[size_t(entry)];
+        if (w == 0 || other < w) w = other;
+    }
+    std::vector<std::pair<int, int>> out;
+    for (int i = 1; i <= last; ++i)
+        if (with[size_t(i)] != 0) out.push_back({i, with[size_t(i)]});
     return out;
 }
 
