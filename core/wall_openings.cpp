@@ -11,6 +11,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -281,28 +282,32 @@ bool isWallOfALine(int code) {
 // either way round (the longer is drawn; of equal ones the first). Each with an entry it is one
 // with, ascending by entry.
 std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int last) {
-    std::vector<std::pair<int, int>> out;
     const auto table = s.PlanElem.entries(f, 1, last);
-    // Stored twice: the entries in the order of their fields.
-    std::vector<int> live;
-    for (size_t k = 0; k < table.size(); ++k)
-        if (table[k][4] != 0) live.push_back(int(k) + 1);
     auto fields = [&](int i) { return table[size_t(i - 1)]; };
-    auto before = [&](int a, int b) {
-        const auto x = fields(a), y = fields(b);
-        for (size_t k = 0; k < 9 && k < x.size(); ++k)
-            if (x[k] != y[k]) return x[k] < y[k];
-        return a < b;
+    std::vector<std::pair<int, int>> found;  // (entry, an entry it is one with)
+    // Stored twice: the live entries with the bits of their fields 1 to 9 as three words, in an
+    // order that puts equal fields together, the first entry first.
+    struct Stored {
+        std::array<std::uint64_t, 3> words{};
+        int entry;
+        bool operator<(const Stored& o) const {
+            return std::tie(words, entry) < std::tie(o.words, o.entry);
+        }
     };
-    auto same = [&](int a, int b) {
-        const auto x = fields(a), y = fields(b);
-        return std::equal(x.begin(), x.begin() + std::min<std::ptrdiff_t>(9, x.size()), y.begin());
-    };
-    std::sort(live.begin(), live.end(), before);
+    std::vector<Stored> live;
+    live.reserve(table.size());
+    for (size_t k = 0; k < table.size(); ++k) {
+        if (table[k][4] == 0) continue;
+        Stored& e = live.emplace_back();
+        e.entry = int(k) + 1;
+        std::memcpy(e.words.data(), table[k].data(),
+                    std::min<size_t>(9, table[k].size()) * sizeof(Integer));
+    }
+    std::sort(live.begin(), live.end());
     for (size_t k = 1; k < live.size(); ++k) {
-        size_t first = k - 1;
-        while (k < live.size() && same(live[first], live[k]))
-            out.push_back({live[k++], live[first]});
+        const size_t first = k - 1;
+        while (k < live.size() && live[k].words == live[first].words)
+            found.push_back({live[k++].entry, live[first].entry});
     }
     // Lying on another: the walls of each code by their line, with their stretch along it.
     struct OnLine {
@@ -336,16 +341,21 @@ std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int la
         size_t reach = k;
         for (size_t j = k + 1; j < end; ++j) {
             if (-lines[j].hi <= -lines[reach].hi)
-                out.push_back({lines[j].entry, lines[reach].entry});
+                found.push_back({lines[j].entry, lines[reach].entry});
             else
                 reach = j;
         }
         k = end;
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const auto& x, const auto& y) { return x.first == y.first; }),
-              out.end());
+    // By entry, the least entry it is one with (0: none).
+    std::vector<int> with(size_t(std::max(0, last)) + 1, 0);
+    for (const auto& [entry, other] : found) {
+        int& w = with[size_t(entry)];
+        if (w == 0 || other < w) w = other;
+    }
+    std::vector<std::pair<int, int>> out;
+    for (int i = 1; i <= last; ++i)
+        if (with[size_t(i)] != 0) out.push_back({i, with[size_t(i)]});
     return out;
 }
 
@@ -408,10 +418,9 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
     FloorEntries entries = floorEntries(s, floor, last);
     // An element stored twice, or a wall lying wholly on another, is drawn as the other.
     const std::vector<std::pair<int, int>> one = oneWithAnother(s, floor, last);
-    auto isOne = [&](const Entry& e) {
-        return std::binary_search(one.begin(), one.end(), std::pair{e.index, 0},
-                                  [](const auto& x, const auto& y) { return x.first < y.first; });
-    };
+    std::vector<bool> oneEntry(size_t(std::max(0, last)) + 1);
+    for (const auto& [entry, with] : one) oneEntry[size_t(entry)] = true;
+    auto isOne = [&](const Entry& e) { return oneEntry[size_t(e.index)]; };
     std::vector<Wall> all = std::move(entries.walls);
     std::erase_if(entries.takers, isOne);
     entries.walls.clear();
@@ -452,17 +461,20 @@ DrawnWalls DrawnWalls::of(const AppState& s, int floor) {
                 drawn.addCut(walls[w].e.index, std::move(*pieces), takersOf(taken[w]));
     }
     if (!one.empty()) {
-        // Nothing is drawn of the entries that are one with another, in the order of entries.
-        for (const auto& [entry, with] : one) drawn.addCut(entry, {}, {with});
-        std::vector<size_t> order(drawn.cuts_.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::sort(order.begin(), order.end(),
-                  [&](size_t x, size_t y) { return drawn.cuts_[x].wall < drawn.cuts_[y].wall; });
-        DrawnWalls sorted;
-        for (size_t k : order)
-            sorted.addCut(drawn.cuts_[k].wall, std::move(drawn.cuts_[k].pieces),
-                          std::move(drawn.cutBy_[k]));
-        drawn = std::move(sorted);
+        // Nothing is drawn of the entries that are one with another: they go among the cut walls
+        // (both ascending by entry) in the order of entries.
+        DrawnWalls merged;
+        for (size_t k = 0, o = 0; k < drawn.cuts_.size() || o < one.size();) {
+            if (o == one.size() || (k < drawn.cuts_.size() && drawn.cuts_[k].wall < one[o].first)) {
+                merged.addCut(drawn.cuts_[k].wall, std::move(drawn.cuts_[k].pieces),
+                              std::move(drawn.cutBy_[k]));
+                ++k;
+            } else {
+                merged.addCut(one[o].first, {}, {one[o].second});
+                ++o;
+            }
+        }
+        drawn = std::move(merged);
         drawn.oneWithAnother_ = true;
     }
     std::vector<int> wallEntries;

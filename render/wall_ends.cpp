@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/wall_openings.h"
@@ -73,12 +75,16 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
     struct Column {
         int x, y;
         double ax, ay;
-        auto operator<=>(const Column&) const = default;
     };
     std::vector<Column> columns;
+    // The entries in use, read with one check: one past the table's end is the error that
+    // reading it is.
+    if (next > 1) (void)d.PlanElem(5, floor, next - 1);
+    const auto table = d.PlanElem.entries(floor, 1, next - 1);
     for (int i = 1; i < next; ++i) {
-        const int code = d.PlanElem(5, floor, i);
-        auto f = [&](int k) { return int(d.PlanElem(k, floor, i)); };
+        const auto entry = table[size_t(i - 1)];
+        auto f = [&](int k) { return int(entry[size_t(k - 1)]); };
+        const int code = f(5);
         if (isColumnKind(code % 100)) {
             const double ax = f(4) / 10000.0, ay = -f(3) / 10000.0, n = std::hypot(ax, ay);
             columns.push_back(n > 0.5 ? Column{f(1), f(2), ax / n, ay / n}
@@ -86,7 +92,8 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
         }
         const BandKind k = bandKind(code);
         if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
-        Band b{};
+        bandAt[size_t(i)] = int(bands.size());
+        Band& b = bands.emplace_back();
         b.element = i;
         b.wall = k == BandKind::Wall || k == BandKind::Waist;
         b.waist = k == BandKind::Waist;
@@ -95,21 +102,31 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
         b.len = std::hypot(b.ex - b.sx, b.ey - b.sy);
         b.ux = (b.ex - b.sx) / b.len, b.uy = (b.ey - b.sy) / b.len;
         b.angle[0] = std::atan2(b.uy, b.ux), b.angle[1] = std::atan2(-b.uy, -b.ux);
-        bandAt[size_t(i)] = int(bands.size());
-        bands.push_back(b);
     }
-    std::sort(columns.begin(), columns.end());
-    // Every band end by its stored point, to find the bands that end at a point.
+    std::sort(columns.begin(), columns.end(), [](const Column& a, const Column& b) {
+        return std::tie(a.x, a.y, a.ax, a.ay) < std::tie(b.x, b.y, b.ax, b.ay);
+    });
+    // Every band end by its stored point, to find the bands that end at a point: one key a
+    // band end, ordered by the point's x and y, then the band and the end.
     struct At {
-        int x, y, band, end;
-        auto operator<=>(const At&) const = default;
+        std::uint64_t key;
+        static At of(int x, int y, size_t band, int end) {
+            return {std::uint64_t(std::uint16_t(x + 32768)) << 48 |
+                    std::uint64_t(std::uint16_t(y + 32768)) << 32 | std::uint64_t(band) << 1 |
+                    std::uint64_t(end)};
+        }
+        int x() const { return int(key >> 48) - 32768; }
+        int y() const { return int(key >> 32 & 0xFFFF) - 32768; }
+        size_t band() const { return size_t(key >> 1 & 0x7FFFFFFF); }
+        int end() const { return int(key & 1); }
+        bool operator<(const At& o) const { return key < o.key; }
     };
     std::vector<At> ends;
     ends.reserve(2 * bands.size());
     for (size_t j = 0; j < bands.size(); ++j) {
-        const int e = bands[j].element;
-        ends.push_back({d.PlanElem(1, floor, e), d.PlanElem(2, floor, e), int(j), 0});
-        ends.push_back({d.PlanElem(3, floor, e), d.PlanElem(4, floor, e), int(j), 1});
+        const auto e = table[size_t(bands[j].element - 1)];
+        ends.push_back(At::of(e[0], e[1], j, 0));
+        ends.push_back(At::of(e[2], e[3], j, 1));
     }
     std::sort(ends.begin(), ends.end());
     // The faced bands by the line their axis lies on: an end point lies on the axis of a level
@@ -131,12 +148,12 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
     for (size_t j = 0; j < bands.size(); ++j) {
         const Band& o = bands[j];
         if (!o.faces) continue;
-        const int e = o.element;
+        const auto e = table[size_t(o.element - 1)];
         if (o.sy == o.ey)
-            level[d.PlanElem(2, floor, e)].ranges.push_back(
+            level[e[1]].ranges.push_back(
                 {std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)});
         else if (o.sx == o.ex)
-            upright[d.PlanElem(1, floor, e)].ranges.push_back(
+            upright[e[0]].ranges.push_back(
                 {std::min(o.sy, o.ey) - 0.05, std::max(o.sy, o.ey) + 0.05, int(j)});
         else
             slanted.push_back(int(j));
@@ -163,30 +180,40 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
             if (!(v > sp->to)) into.push_back(sp->band);
     };
     standing.resize(bands.size());
-    // What meets a point is found once for all the band ends there: the other ends at the
-    // point, as rays away from it, and the bands whose axis runs on through it.
-    struct Meeting {
-        Ray ray;
-        bool faces, wall, waist;  // the other band's
-    };
-    std::vector<Meeting> meeting;
+    // What meets a point is found once for all the band ends there, as rays away from it that
+    // they share: the faced bands that end at the point, in band order, then the bands whose
+    // axis runs on through it. A shutter ending there is no ray; it tells the bands in line
+    // with it that it goes on.
     std::vector<int> near;
-    std::vector<Ray> through;  // each band's two rays
+    struct Shutter {
+        size_t band;
+        double angle;
+    };
+    std::vector<Shutter> shutters;
     for (auto group = ends.begin(); group != ends.end();) {
-        const int x = group->x, y = group->y;
+        const int x = group->x(), y = group->y();
         auto groupEnd = group;
-        while (groupEnd != ends.end() && groupEnd->x == x && groupEnd->y == y) ++groupEnd;
-        const auto col = std::lower_bound(columns.begin(), columns.end(), Column{x, y, -2, -2});
+        while (groupEnd != ends.end() && groupEnd->x() == x && groupEnd->y() == y) ++groupEnd;
+        const auto col = std::lower_bound(columns.begin(), columns.end(), std::pair{x, y},
+                                          [](const Column& c, std::pair<int, int> p) {
+                                              return std::pair{c.x, c.y} < p;
+                                          });
         const bool atColumn = col != columns.end() && col->x == x && col->y == y;
         const double px = x / 10.0, py = y / 10.0;
-        meeting.clear();
+        const uint32_t firstRay = uint32_t(rays.size());
+        shutters.clear();
+        // The walls among the faced bands, and the full walls (not waist walls).
+        int walls = 0, fullWalls = 0;
         for (auto o = group; o != groupEnd; ++o) {
-            const Band& other = bands[size_t(o->band)];
-            const double s = o->end == 0 ? 1 : -1;
-            meeting.push_back({{s * other.ux, s * other.uy, other.angle[o->end], o->band, false},
-                               other.faces,
-                               other.wall,
-                               other.waist});
+            const Band& other = bands[o->band()];
+            if (!other.faces) {
+                shutters.push_back({o->band(), other.angle[o->end()]});
+                continue;
+            }
+            const double s = o->end() == 0 ? 1 : -1;
+            rays.push_back(
+                {s * other.ux, s * other.uy, other.angle[o->end()], int(o->band()), false});
+            walls += other.wall, fullWalls += other.wall && !other.waist;
         }
         // Bands whose axis runs on through the point, in band order.
         near.clear();
@@ -194,7 +221,7 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
         spanning(upright, x, py, near);
         near.insert(near.end(), slanted.begin(), slanted.end());
         std::sort(near.begin(), near.end());
-        through.clear();
+        const uint32_t firstThrough = uint32_t(rays.size());
         for (const int jb : near) {
             const Band& o = bands[size_t(jb)];
             if (px < std::min(o.sx, o.ex) - 0.05 || px > std::max(o.sx, o.ex) + 0.05 ||
@@ -203,47 +230,42 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
             const double along = (px - o.sx) * o.ux + (py - o.sy) * o.uy;
             const double across = -(px - o.sx) * o.uy + (py - o.sy) * o.ux;
             if (std::abs(across) > 0.05 || along <= 0.05 || along >= o.len - 0.05) continue;
-            through.push_back({o.ux, o.uy, o.angle[0], jb, true});
-            through.push_back({-o.ux, -o.uy, o.angle[1], jb, true});
+            rays.push_back({o.ux, o.uy, o.angle[0], jb, true});
+            rays.push_back({-o.ux, -o.uy, o.angle[1], jb, true});
         }
+        const uint32_t rayCount = uint32_t(rays.size()) - firstRay;
+        uint32_t faced = 0;  // the faced bands' rays so far
         for (auto at = group; at != groupEnd; ++at) {
-            Band& b = bands[size_t(at->band)];
-            End& end = b.ends[at->end];
+            Band& b = bands[at->band()];
+            End& end = b.ends[at->end()];
             if (atColumn) end.colAx = col->ax, end.colAy = col->ay;
             end.column = end.square = atColumn;
-            end.firstRay = uint32_t(rays.size());
-            for (const Meeting& m : meeting) {
-                if (m.ray.band == at->band) continue;
-                // A shutter leaves the wall's faces to the other bands at the point; in line
-                // with the band alone it is an opening there.
-                if (!m.faces) {
+            end.firstRay = firstRay;
+            end.rayCount = rayCount;
+            end.own = b.faces ? faced++ : rayCount;
+            // A shutter leaves the wall's faces to the other bands at the point; in line
+            // with the band alone it is an opening there.
+            for (const Shutter& sh : shutters)
+                if (sh.band != at->band())
                     end.shutterInLine =
-                        end.shutterInLine || inLine(turn(b.angle[at->end], m.ray.angle));
-                    continue;
-                }
-                if (hollow && !b.wall && m.wall) end.column = true;
-                // Nor do the outlines know waist walls: one that meets a wall's end stops
-                // where that wall's outline closes it.
-                if (hollow && b.waist && m.wall && !m.waist) end.column = true;
-                rays.push_back(m.ray);
-            }
-            for (size_t t = 0; t < through.size(); t += 2) {
-                const int j = through[t].band;
-                if (j == at->band) continue;
-                rays.insert(rays.end(), {through[t], through[t + 1]});
-                standing[size_t(j)].push_back({at->band, at->end});
-            }
+                        end.shutterInLine || inLine(turn(b.angle[at->end()], sh.angle));
+            if (hollow && !b.wall && walls > 0) end.column = true;
+            // Nor do the outlines know waist walls: one that meets a wall's end stops where
+            // that wall's outline closes it.
+            if (hollow && b.waist && fullWalls > 0) end.column = true;
+            for (uint32_t t = firstThrough; t < firstRay + rayCount; t += 2)
+                standing[size_t(rays[t].band)].push_back({int(at->band()), at->end()});
             // At a column the lines within the band stop at its square, and the finish lines
             // beyond the faces meet round it as where none stands; an end the hollow outlines
             // close keeps nothing.
-            if (end.column && !atColumn) rays.resize(end.firstRay);
-            end.rayCount = uint32_t(rays.size() - end.firstRay);
-            if (end.rayCount == 0) continue;
+            if (end.column && !atColumn) end.rayCount = 0, end.own = 0;
+            const OtherRays r = others(end);
+            if (r.empty()) continue;
             double least = kTwoPi + 1, most = -1;
-            for (size_t r = 0; r < end.rayCount; ++r) {
-                const double g = turn(b.angle[at->end], rays[end.firstRay + r].angle);
-                if (g < least) least = g, end.ccw = int(r);
-                if (g > most) most = g, end.cw = int(r);
+            for (size_t k = 0; k < r.size(); ++k) {
+                const double g = turn(b.angle[at->end()], r[k].angle);
+                if (g < least) least = g, end.ccw = int(k);
+                if (g > most) most = g, end.cw = int(k);
             }
             end.gapCcw = least;
             end.gapCw = kTwoPi - most;
@@ -544,7 +566,7 @@ std::optional<int> WallEnds::onOpeningMiddle(int i, int end) const {
     const Band* b = bandOf(i);
     if (!b) return std::nullopt;
     const End& e = b->ends[end];
-    const std::span<const Ray> r = rays(e);
+    const auto r = rays(e);
     if (e.column || r.size() != 2 || !r[0].through || !r[1].through || r[0].band != r[1].band)
         return std::nullopt;
     const Band& o = layout_->bands[size_t(r[0].band)];

@@ -31,10 +31,36 @@ struct WallEndsLayout {
         bool square = false;  // a column's square stands there
         double colAx = 1, colAy = 0;  // the direction of the column's square's sides
         bool shutterInLine = false;   // a shutter continues the band
-        // The other bands at the point: rays from firstRay on.
-        uint32_t firstRay = 0, rayCount = 0;
-        int ccw = -1, cw = -1;  // rays of the next band round on the λ > 0 and λ < 0 sides
+        // The bands at the point: rayCount rays from firstRay on, which the band ends there
+        // share; the band's own is the one at `own` from firstRay (none: rayCount or more).
+        uint32_t firstRay = 0, rayCount = 0, own = 0;
+        // Of the other rays, those of the next band round on the λ > 0 and λ < 0 sides.
+        int ccw = -1, cw = -1;
         double gapCcw = 0, gapCw = 0;
+    };
+    // The rays of the other bands at an end's point, in the order of the point's rays.
+    class OtherRays {
+      public:
+        OtherRays(std::span<const Ray> point, uint32_t own) : point_(point), own_(own) {}
+        size_t size() const { return point_.size() - (own_ < point_.size() ? 1 : 0); }
+        bool empty() const { return size() == 0; }
+        const Ray& operator[](size_t k) const { return point_[k < own_ ? k : k + 1]; }
+        struct Iterator {
+            const OtherRays* rays;
+            size_t k;
+            const Ray& operator*() const { return (*rays)[k]; }
+            Iterator& operator++() {
+                ++k;
+                return *this;
+            }
+            bool operator!=(const Iterator& o) const { return k != o.k; }
+        };
+        Iterator begin() const { return {this, 0}; }
+        Iterator end() const { return {this, size()}; }
+
+      private:
+        std::span<const Ray> point_;
+        size_t own_;
     };
     struct Band {
         int element;
@@ -47,12 +73,15 @@ struct WallEndsLayout {
     };
     bool hollow = false;
     std::vector<Band> bands;
-    std::vector<Ray> rays;    // the rays of every end, end after end
+    std::vector<Ray> rays;    // the rays of every point, point after point
     std::vector<int> bandAt;  // element index → bands index, −1 for none
     // By band, the band ends that lie on its middle (band index, end).
     std::vector<std::vector<std::pair<int, int>>> standing;
 
     WallEndsLayout(const AppState& d, int floor, bool hollow);
+
+    // The rays of the other bands at end e.
+    OtherRays others(const End& e) const { return {{rays.data() + e.firstRay, e.rayCount}, e.own}; }
 };
 
 // Where the lines along the walls and the openings laid in them end, on one floor. Walls
@@ -159,9 +188,7 @@ class WallEnds {
     using End = WallEndsLayout::End;
     using Band = WallEndsLayout::Band;
     const Band* bandOf(int element) const;
-    std::span<const Ray> rays(const End& e) const {
-        return {layout_->rays.data() + e.firstRay, e.rayCount};
-    }
+    WallEndsLayout::OtherRays rays(const End& e) const { return layout_->others(e); }
     double reach(const Band& b, int end, double v, int rank, bool filled,
                  bool pastColumn = false) const;
     std::pair<double, double> innerOf(const Band& b) const;

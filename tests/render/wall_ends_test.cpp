@@ -71,6 +71,35 @@ TEST(WallEnds, EachEndMeetsWhatStandsAtItsOwnPoint) {
     EXPECT_TRUE(ends.breaks(c, -4).empty());
 }
 
+// Where several bands end at one point with a shutter among them, each band end meets the other
+// bands there and never itself, and none meets the shutter, which only tells the band in line
+// with it that it goes on; the shutter's own end meets every band there.
+TEST(WallEnds, AtAPointOfSeveralEndsEachMeetsTheOthersAndNoneTheShutter) {
+    World w;
+    const int shutter = w.plan(0, 0, 960, 0, 7);
+    const int inLine = w.plan(-960, 0, 0, 0, 1);
+    const int up = w.plan(0, 0, 0, -960, 1);
+    const int down = w.plan(0, 960, 0, 0, 1);
+    const int alone = w.plan(0, 1920, 0, 2880, 1);  // each end alone at its point
+    const WallEnds ends(w.s(), 1, 3, nullptr);
+    EXPECT_FALSE(ends.freeEnd(shutter, 0));
+    EXPECT_TRUE(ends.openingAt(inLine, 1));
+    EXPECT_FALSE(ends.openingAt(up, 0));
+    EXPECT_FALSE(ends.openingAt(down, 1));
+    // The three walls at the point make a junction: the first of them fills it.
+    EXPECT_TRUE(ends.fillsJunction(inLine, 1));
+    EXPECT_FALSE(ends.fillsJunction(up, 0));
+    EXPECT_FALSE(ends.fillsJunction(down, 1));
+    EXPECT_TRUE(ends.freeEnd(alone, 0));
+    EXPECT_TRUE(ends.freeEnd(alone, 1));
+    // Up and down go on in line through the point: on the shutter's side their faces run to
+    // it, on the other they stop at the face of the wall in line with the shutter.
+    EXPECT_DOUBLE_EQ(ends.line(up, 3).from, 0);
+    EXPECT_DOUBLE_EQ(ends.line(down, 3).to, 0);
+    EXPECT_DOUBLE_EQ(ends.line(up, -3).from, 3);
+    EXPECT_DOUBLE_EQ(ends.line(down, -3).to, -3);
+}
+
 // A column at an L of two walls with a third wall leaving the corner at 45°: the 45° wall's
 // band reaches out of the square into the room's corner, so the faces there run on out of
 // the square to where they meet the other band's face, and no line is left inside a wall;
