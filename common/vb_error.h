@@ -32,9 +32,9 @@ enum ErrorNumber : int {
 
 class VbError : public std::runtime_error {
   public:
-    explicit VbError(int number, const std::string& what = {})
-        : std::runtime_error(what.empty() ? "run-time error " + std::to_string(number) : what),
-          number_(number) {}
+    // Without a text, the error says its number (vb_error.cpp: compiled once, not in each of
+    // the many units that throw one).
+    explicit VbError(int number, const std::string& what = {});
     int number() const { return number_; }
 
   private:

@@ -27,6 +27,11 @@ AppState::AppState() {
     CgPanelSize.ReDim({{1, 20}});
     SheetLayout.ReDim({{0, 18}, {0, 12}});
 }
+AppState::AppState(const AppState&) = default;
+AppState::AppState(AppState&&) = default;
+AppState& AppState::operator=(const AppState&) = default;
+AppState& AppState::operator=(AppState&&) = default;
+AppState::~AppState() = default;
 
 void setupStartupTables(AppState& s, const std::string& appDir) {
     s.AppDir = appDir;

@@ -196,6 +196,13 @@ struct AppState {
     std::optional<std::uint64_t> StoredPlanPrint, StoredDrawPrint;
 
     AppState();
+    // Defined once in app_state.cpp: the copy and the destruction of the many tables are long
+    // code that each unit using them would otherwise compile again.
+    AppState(const AppState&);
+    AppState(AppState&&);
+    AppState& operator=(const AppState&);
+    AppState& operator=(AppState&&);
+    ~AppState();
 };
 
 // Start-up: creates every table with its start-up bounds and values and sets the defaults of

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cstdlib>
-#include <regex>
 
 #include "elevation/elevation_generation.h"
 #include "output/output_fixture.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,10 +33,17 @@ const std::map<std::string, FaceCount>& knownDifferences() {
     return known;
 }
 
+// A corpus house's elevation and the reference's faces of it. The reference is made from the
+// house's tables alone, so each face is made once, when first compared, and serves the
+// elevations generated with and without ridge tiles alike.
 struct Generated {
     CorpusSet set;
     AppState work;
-    Generated(const tools::CorpusHouse& h, bool noshi) : set(h), work(set.s) {
+    explicit Generated(const tools::CorpusHouse& h) : set(h) {}
+    Generated(const tools::CorpusHouse& h, bool noshi) : set(h) { generate(noshi); }
+    // The elevation generated (again), with or without ridge tiles.
+    void generate(bool noshi) {
+        work = set.s;
         set.svc.messages.noshi = noshi;
         PassEnd end = RituNew(set.app, work);
         if (end == PassEnd::Done) end = RituMake(set.app, work);
@@ -44,9 +52,21 @@ struct Generated {
     // The face's lines as plain segments: the reference takes nothing else of the generator.
     std::vector<elevref::Drawn> drawn(int face) const { return elevref::faceSegments(work, face); }
     elevref::FaceComparison compare(int face, std::vector<elevref::Drawn> drawn) const {
-        const elevref::Scene scene = elevref::buildScene(set.s, face);
-        return elevref::compareFace(scene, elevref::render(scene), drawn);
+        std::optional<Reference>& r = references[size_t(face - 1)];
+        if (!r) {
+            elevref::Scene scene = elevref::buildScene(set.s, face);
+            elevref::DepthImage image = elevref::render(scene);
+            r = Reference{std::move(scene), std::move(image)};
+        }
+        return elevref::compareFace(r->scene, r->image, drawn);
     }
+
+  private:
+    struct Reference {
+        elevref::Scene scene;
+        elevref::DepthImage image;
+    };
+    mutable std::array<std::optional<Reference>, kFaces> references;
 };
 
 }  // namespace
@@ -362,8 +382,9 @@ TEST(CorpusReference, TheCiHousesDifferNoMoreThanKnown) {
     // with the gable's eaves reaching out over it.
     for (int number : {3, 5, 7, 14, 36, 37, 45}) {
         const tools::CorpusHouse h = tools::corpusHouse(number);
+        Generated g(h);
         for (bool noshi : {true, false}) {
-            const Generated g(h, noshi);
+            g.generate(noshi);
             for (int face = 1; face <= kFaces; ++face) {
                 const std::string key = h.name() + " " + std::to_string(face);
                 SCOPED_TRACE(key + (noshi ? " with ridge tiles" : ""));
@@ -404,10 +425,11 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                                   {21, {1, 4}},       {31, {1, 3, 4}},    {33, {1, 4}},
                                   {8, {1}},           {15, {3}},          {23, {3}},
                                   {27, {3}},          {35, {3}},          {64, {1, 2}}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        const tools::CorpusHouse h = tools::corpusHouse(c.number);
+        Generated g(h);
         for (bool noshi : {true, false}) {
-            const tools::CorpusHouse h = tools::corpusHouse(c.number);
-            const Generated g(h, noshi);
+            g.generate(noshi);
             for (int face : c.faces) {
                 SCOPED_TRACE(h.name() + " face " + std::to_string(face) +
                              (noshi ? " with ridge tiles" : ""));
@@ -417,6 +439,7 @@ TEST(CorpusReference, TheFacesOfHousesAsTheirUsersDrawThemAreClean) {
                 EXPECT_EQ(r.offEdge.size(), 0u);
             }
         }
+    }
 }
 
 TEST(CorpusReference, AnEavesOverhangIsClosedUnderneathDownToTheFasciasFoot) {

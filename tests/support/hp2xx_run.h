@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace testing_support {
@@ -43,17 +45,26 @@ inline Hp2xxRun runHp2xx(const QString& outputFolder, const QString& outputName,
     return run;
 }
 
+// The count hp2xx gives after `label` and at least one blank, or -1 where it gives none.
+inline int countAfter(const std::string& output, const std::string& label) {
+    const size_t at = output.find(label);
+    if (at == std::string::npos) return -1;
+    const size_t from = at + label.size();
+    const size_t digits = output.find_first_not_of(' ', from);
+    if (digits == from || digits == std::string::npos ||
+        !std::isdigit(static_cast<unsigned char>(output[digits])))
+        return -1;
+    return std::atoi(output.c_str() + digits);
+}
+
 // Checks that hp2xx read a plot whole: it ended normally, ignored no command and met no
 // unexpected event. Gives the number of commands it read (0 where it did not say).
 inline int expectReadWhole(const Hp2xxRun& run) {
     EXPECT_TRUE(run.finished) << "hp2xx did not end";
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("HPGL command(s) ignored: 0"), std::string::npos) << run.output;
-    EXPECT_TRUE(std::regex_search(run.output, std::regex(R"(Unexpected event\(s\): +0\b)")))
-        << run.output;
-    std::smatch m;
-    if (!std::regex_search(run.output, m, std::regex(R"(HPGL commands read: +(\d+))"))) return 0;
-    return std::stoi(m[1]);
+    EXPECT_EQ(countAfter(run.output, "Unexpected event(s):"), 0) << run.output;
+    return std::max(0, countAfter(run.output, "HPGL commands read:"));
 }
 
 }  // namespace testing_support

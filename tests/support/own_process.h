@@ -3,7 +3,6 @@
 // runs a child process and answers its exit code; -1 where the machine cannot give it.
 #pragma once
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
@@ -125,21 +124,20 @@ int onOwnFileSystem(const std::filesystem::path& folder, int kib, FileSystemStat
 }
 
 // As onOwnFileSystem, but in this thread, for a test whose process has threads that a child
-// would miss (a window system's painters): the thread sees the file system while `body` runs
-// and is given back the mounts of the process after it.
+// would miss (a window system's painters): the thread sees the file system while `body` runs,
+// and it is taken away after it. The thread takes a mount namespace of its own at its first
+// call and keeps it for the rest of the program: a thread that Qt starts while `body` runs (a
+// painter of a large image, started when the painters already there are busy, as on a loaded
+// machine) shares this thread's file system attributes, and the kernel then refuses to move
+// the thread back into the process's namespace.
 template <class Fill, class F>
 int onOwnFileSystemHere(const std::filesystem::path& folder, int kib, FileSystemState state,
                         Fill&& fill, F&& body) {
-    if (geteuid() != 0) return -1;
-    const int shared = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
-    if (shared < 0) return -1;
+    static const bool ownNamespace = geteuid() == 0 && unshare(CLONE_NEWNS) == 0;
+    if (!ownNamespace) return -1;
     int result = -1;
-    if (unshare(CLONE_NEWNS) == 0) {
-        if (own_process_detail::mountOwn(folder, kib, state, fill)) result = int(body());
-        umount2(folder.c_str(), MNT_DETACH);
-        if (setns(shared, CLONE_NEWNS) != 0) std::abort();  // the thread cannot go on
-    }
-    ::close(shared);
+    if (own_process_detail::mountOwn(folder, kib, state, fill)) result = int(body());
+    umount2(folder.c_str(), MNT_DETACH);
     return result;
 }
 

@@ -70,6 +70,7 @@ double distToSegment(V p, V a, V b) {
 // A convex polygon, its corners in turn (either way round).
 struct Poly {
     std::vector<V> p;
+    std::vector<double> side;  // the length of the side from each corner to the next
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     // How far q lies inside (negative: outside).
     double depth(V q) const {
@@ -77,7 +78,7 @@ struct Poly {
         const size_t n = p.size();
         for (size_t k = 0; k < n; ++k) {
             const V a = p[k], b = p[(k + 1) % n];
-            const double l = norm(b - a);
+            const double l = side[k];
             if (l <= 0) continue;
             d = std::min(d, cross(b - a, q - a) / l);
         }
@@ -90,6 +91,8 @@ Poly makePoly(std::vector<V> pts) {
     if (area < 0) std::reverse(pts.begin(), pts.end());
     Poly q;
     q.p = std::move(pts);
+    for (size_t k = 0; k < q.p.size(); ++k)
+        q.side.push_back(norm(q.p[(k + 1) % q.p.size()] - q.p[k]));
     q.x0 = q.y0 = 1e300, q.x1 = q.y1 = -1e300;
     for (const V& v : q.p) {
         q.x0 = std::min(q.x0, v.x), q.x1 = std::max(q.x1, v.x);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -292,20 +293,21 @@ struct Builder {
             double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len, z;
             if (!heightAt(plane, (a.x + b.x) / 2 + nx * 10, (a.y + b.y) / 2 + ny * 10, z)) continue;
             if (z > a.z) nx = -nx, ny = -ny;
-            // The floors whose walls rise to the eave: their eave lies within a module of it.
-            std::vector<int> floors;
+            // The walls and openings along the eave of the floors whose walls rise to it (their
+            // eave lies within a module of it).
+            std::vector<EntryLine> alongEave;
             const double foundation = s.PlanSetting(1);
             for (int f = 1; f <= std::clamp<int>(s.PlanSetting(9), 1, brak::kFloors); ++f)
                 if (std::abs(zOf(foundation + s.PlanSetting(f + 1)) - a.z) <= kReach)
-                    floors.push_back(f);
+                    for (const EntryLine& l : linesAcross(f, nx, ny)) alongEave.push_back(l);
             // How far in from each point along the eave the wall under it stands (0: none).
             auto wallBehind = [&](double u) {
                 const double px = a.x + (b.x - a.x) * u, py = a.y + (b.y - a.y) * u;
                 for (double t = kStep; t <= kReach; t += kStep / 2) {
                     const double qx = px + nx * t, qy = py + ny * t;
                     if (!insidePlan(loop, qx, qy)) return 0.0;
-                    for (int f : floors)
-                        if (onPlanLine(f, qx, qy, nx, ny)) return t;
+                    for (const EntryLine& l : alongEave)
+                        if (l.distance(qx, qy, l.along(qx, qy)) < 6) return t;
                 }
                 return 0.0;
             };
@@ -329,17 +331,6 @@ struct Builder {
             }
         }
     }
-    // Whether a wall or an opening of floor `f` runs through the plan point across the plan
-    // direction (nx, ny).
-    bool onPlanLine(int f, double x, double y, double nx, double ny) const {
-        for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
-            if (s.PlanElem(5, f, e) % 100 == 0) continue;
-            const EntryLine l = entryLine(f, e);
-            if (l.l2 <= 0 || std::abs(l.dx * nx + l.dy * ny) > 0.1 * std::sqrt(l.l2)) continue;
-            if (l.distance(x, y, l.along(x, y)) < 6) return true;
-        }
-        return false;
-    }
     // The plan segment of entry `e` of floor `f`: its start, its run to its end and the run's
     // square length.
     struct EntryLine {
@@ -357,6 +348,17 @@ struct Builder {
         const double ax = s.PlanElem(1, f, e), ay = s.PlanElem(2, f, e);
         const double dx = s.PlanElem(3, f, e) - ax, dy = s.PlanElem(4, f, e) - ay;
         return {ax, ay, dx, dy, dx * dx + dy * dy};
+    }
+    // The walls and openings of floor `f` that run across the plan direction (nx, ny).
+    std::vector<EntryLine> linesAcross(int f, double nx, double ny) const {
+        std::vector<EntryLine> out;
+        for (int e = 1; e <= s.PlanElemNext(1, f) - 1; ++e) {
+            if (s.PlanElem(5, f, e) % 100 == 0) continue;
+            const EntryLine l = entryLine(f, e);
+            if (l.l2 <= 0 || std::abs(l.dx * nx + l.dy * ny) > 0.1 * std::sqrt(l.l2)) continue;
+            out.push_back(l);
+        }
+        return out;
     }
 
     // The tile lines of roof group `group`, on its face `roof` as seen, when its upper side
@@ -1351,23 +1353,42 @@ int reachPixels(const DepthImage& im, double unitsPerMm) {
     return std::max(2, int(std::ceil(0.8 * unitsPerMm / im.step)));
 }
 
-// The pixels within `radius` of a drawn line, with its bits, so that lines that only cross an
-// outline do not cover it.
-std::vector<char> drawnMask(const DepthImage& im, const std::vector<Drawn>& drawn, double sx,
-                            double sz, int radius) {
-    std::vector<char> m(im.plane.size(), 0);
+// The points of the drawn lines, half a pixel apart along each, with the outline bits of its
+// line: taken once, and laid over the image at every shift the registration tries.
+struct DrawnPoint {
+    double x, z;
+    char bits;
+};
+std::vector<DrawnPoint> drawnPoints(const DepthImage& im, const std::vector<Drawn>& drawn) {
+    std::vector<DrawnPoint> points;
     for (const Drawn& d : drawn) {
         const char bits = lineBits(d);
         const double len = std::hypot(d.x2 - d.x1, d.z2 - d.z1);
         const int n = std::max(1, int(len / (im.step / 2)));
         for (int k = 0; k <= n; ++k) {
             const double t = double(k) / n;
-            const int ci = int((d.x1 + (d.x2 - d.x1) * t - sx - im.x0) / im.step);
-            const int cj = int((d.z1 + (d.z2 - d.z1) * t - sz - im.z0) / im.step);
-            for (int j = cj - radius; j <= cj + radius; ++j)
-                for (int i = ci - radius; i <= ci + radius; ++i)
-                    if (im.inside(i, j)) m[size_t(im.index(i, j))] |= bits;
+            points.push_back({d.x1 + (d.x2 - d.x1) * t, d.z1 + (d.z2 - d.z1) * t, bits});
         }
+    }
+    return points;
+}
+
+// The pixels within `radius` of the drawn lines' points moved by (-sx, -sz), with their bits, so
+// that lines that only cross an outline do not cover it.
+std::vector<char> drawnMask(const DepthImage& im, const std::vector<DrawnPoint>& points, double sx,
+                            double sz, int radius) {
+    std::vector<char> m(im.plane.size(), 0);
+    int lastI = INT_MIN, lastJ = INT_MIN;
+    char lastBits = 0;
+    for (const DrawnPoint& p : points) {
+        const int ci = int((p.x - sx - im.x0) / im.step);
+        const int cj = int((p.z - sz - im.z0) / im.step);
+        // The next point of a line often falls in the same pixel.
+        if (ci == lastI && cj == lastJ && p.bits == lastBits) continue;
+        lastI = ci, lastJ = cj, lastBits = p.bits;
+        for (int j = cj - radius; j <= cj + radius; ++j)
+            for (int i = ci - radius; i <= ci + radius; ++i)
+                if (im.inside(i, j)) m[size_t(im.index(i, j))] |= p.bits;
     }
     return m;
 }
@@ -1798,9 +1819,10 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     if (!groundLine(drawn, gx1, gx2, gz)) return c;
     c.shiftZ = gz - kGround;
     const double sx0 = (gx1 + gx2) / 2 - (scene.minX + scene.maxX) / 2;
+    const std::vector<DrawnPoint> points = drawnPoints(im, drawn);
     long bestCover = -1;
     for (double dx = -240; dx <= 240; dx += 10) {
-        const std::vector<char> m = drawnMask(im, drawn, sx0 + dx, c.shiftZ, 1);
+        const std::vector<char> m = drawnMask(im, points, sx0 + dx, c.shiftZ, 1);
         long cover = 0;
         for (size_t k = 0; k < m.size(); ++k) cover += (m[k] & outline[k]) != 0;
         if (cover > bestCover) bestCover = cover, c.shiftX = sx0 + dx;
@@ -2096,7 +2118,7 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     }
 
     // Missing outline edges: outline pixels with no drawn line near them, grouped by touch.
-    const std::vector<char> near = drawnMask(im, drawn, c.shiftX, c.shiftZ, radius);
+    const std::vector<char> near = drawnMask(im, points, c.shiftX, c.shiftZ, radius);
     std::vector<char> seen(outline.size(), 0);
     for (int j = 0; j < im.h; ++j)
         for (int i = 0; i < im.w; ++i) {

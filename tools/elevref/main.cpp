@@ -135,6 +135,14 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
+        // The reference is made from the plan and roof tables alone, so one scene and depth
+        // image of each face serve the elevations with and without ridge tiles.
+        std::vector<elevref::Scene> scenes;
+        std::vector<elevref::DepthImage> images;
+        for (int face = 1; face <= elevref::kFaces; ++face) {
+            scenes.push_back(elevref::buildScene(app.s, face));
+            images.push_back(elevref::render(scenes.back()));
+        }
         for (bool noshi : {true, false}) {
             svc.messages.noshi = noshi;
             brak::AppState work = app.s;
@@ -146,8 +154,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             for (int face = 1; face <= elevref::kFaces; ++face) {
-                const elevref::Scene scene = elevref::buildScene(app.s, face);
-                const elevref::DepthImage image = elevref::render(scene);
+                const elevref::Scene& scene = scenes[size_t(face - 1)];
+                const elevref::DepthImage& image = images[size_t(face - 1)];
                 const std::vector<elevref::Drawn> drawn = elevref::faceSegments(work, face);
                 const elevref::FaceComparison c = elevref::compareFace(scene, image, drawn);
                 ++faces;
