@@ -294,6 +294,9 @@ std::vector<std::pair<int, int>> oneWithAnother(const AppState& s, int f, int la
             return std::tie(words, entry) < std::tie(o.words, o.entry);
         }
     };
+    static_assert(
+        std::is_trivially_copyable_v<Integer> && 9 * sizeof(Integer) <= sizeof(Stored::words),
+        "fields 1 to 9 are copied bit for bit into the words");
     std::vector<Stored> live;
     live.reserve(table.size());
     for (size_t k = 0; k < table.size(); ++k) {

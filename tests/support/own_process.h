@@ -125,15 +125,15 @@ int onOwnFileSystem(const std::filesystem::path& folder, int kib, FileSystemStat
 
 // As onOwnFileSystem, but in this thread, for a test whose process has threads that a child
 // would miss (a window system's painters): the thread sees the file system while `body` runs,
-// and it is taken away after it. The thread takes a mount namespace of its own at its first
-// call and keeps it for the rest of the program: a thread that Qt starts while `body` runs (a
-// painter of a large image, started when the painters already there are busy, as on a loaded
-// machine) shares this thread's file system attributes, and the kernel then refuses to move
-// the thread back into the process's namespace.
+// and it is taken away after it. Each calling thread takes a mount namespace of its own at
+// its first call and keeps it for the rest of the program: a thread that Qt starts while
+// `body` runs (a painter of a large image, started when the painters already there are busy,
+// as on a loaded machine) shares this thread's file system attributes, and the kernel then
+// refuses to move the thread back into the process's namespace.
 template <class Fill, class F>
 int onOwnFileSystemHere(const std::filesystem::path& folder, int kib, FileSystemState state,
                         Fill&& fill, F&& body) {
-    static const bool ownNamespace = geteuid() == 0 && unshare(CLONE_NEWNS) == 0;
+    static thread_local const bool ownNamespace = geteuid() == 0 && unshare(CLONE_NEWNS) == 0;
     if (!ownNamespace) return -1;
     int result = -1;
     if (own_process_detail::mountOwn(folder, kib, state, fill)) result = int(body());
