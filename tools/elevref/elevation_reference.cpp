@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <type_traits>
 
 namespace elevref {
 
@@ -102,12 +103,15 @@ namespace {
 
 constexpr double kGround = 6150;  // the height code of the ground
 constexpr float kFar = std::numeric_limits<float>::infinity();
-// How far above its ridge or hip the top of a stack of ridge tiles lies, and how far under a
-// roof's edge its boards reach, in height units.
-constexpr double kStackRise = 140, kBoardDrop = 90;
+// How far above its ridge or hip the top of a stack of ridge tiles lies, in height units.
+constexpr double kStackRise = 140;
 // An eave's overhang is closed underneath: its fascia reaches this far below the eave, in
-// height units, and the soffit runs from the fascia's foot back to the wall.
-constexpr double kFasciaFoot = 40;
+// height units, and the soffit runs from the fascia's foot back to the wall. A verge's barge
+// board, of two layers, reaches this far under it, square to the verge.
+constexpr double kFasciaFoot = 40, kBargeDepth = 60;
+// A drawn line this near a roof's edge, in face units, lies on it; a board's lines run on this
+// far past the ends of its edge (its end posts and cuts).
+constexpr double kOnAnEdge = 6, kBoardEnds = 30;
 // A waist wall (a balcony's front) rises this far above its floor and, above the ground floor,
 // reaches this far under it, over the floor's edge, in height units.
 constexpr double kWaistRise = 528, kWaistBelow = 200;
@@ -393,6 +397,26 @@ struct Builder {
                     ((same(e[i].a, e[j].a) && same(e[i].b, e[j].b)) ||
                      (same(e[i].a, e[j].b) && same(e[i].b, e[j].a))))
                     e[i].ridge = e[j].ridge = true;
+    }
+
+    // The boards under the roof's edges that no two roof faces share: under each eave (a level
+    // edge at its roof face's lowest height) the fascia, under each verge (a sloping edge) the
+    // barge board, deeper plumb the steeper the verge. A level edge higher up (a lean-to's top
+    // against a wall) carries none.
+    void boards() {
+        for (const Edge& e : scene.edges) {
+            if (!e.roof || e.ridge || e.surface < 0) continue;
+            const double dz = e.b.z - e.a.z, plan = std::hypot(e.b.x - e.a.x, e.b.d - e.a.d);
+            if (plan < 1) continue;
+            const std::vector<P3>& v = scene.surfaces[size_t(e.surface)].v;
+            const bool lowest =
+                std::none_of(v.begin(), v.end(), [&](const P3& p) { return p.z > e.a.z + 2; });
+            if (std::abs(dz) <= 2) {
+                if (lowest) scene.boards.push_back({e.a, e.b, kFasciaFoot});
+            } else {
+                scene.boards.push_back({e.a, e.b, kBargeDepth * std::hypot(plan, dz) / plan});
+            }
+        }
     }
 
     // How a wall's top is found: at the eave (a column, a waist wall, a bay's box, a porch's
@@ -1034,6 +1058,7 @@ Scene buildScene(const brak::AppState& set, int face) {
     b.scene.moduleMm = b.module();
     b.roofFaces();
     b.ridges();
+    b.boards();
     // A ridge's or hip's end inside another roof face of its plane is where it dies into that
     // roof: no end of it.
     // Seen end-on, a ridge shows the mark of its nearer end only. The other roof edges meeting a
@@ -1315,6 +1340,34 @@ bool insideFaceBy(const Surface& s, double x, double z, double margin) {
     return true;
 }
 
+// Whether a point of the face lies on a board's face: from `along` units past the ends of its
+// edge across the face, and from `across` height units over the edge down to as far under its
+// lower edge (negative margins: that far inside); `depth` then holds the board's depth there.
+// A board seen end-on shows no face: its lines lie on its edge.
+bool onBoard(const Scene::Board& b, double px, double pz, double along, double across,
+             double& depth) {
+    const double ex = b.b.x - b.a.x;
+    if (std::abs(ex) < 1) return false;
+    const double u = (px - b.a.x) / ex, past = along / std::abs(ex);
+    if (u < -past || u > 1 + past) return false;
+    const double t = std::clamp(u, 0.0, 1.0);
+    const double below = pz - (b.a.z + (b.b.z - b.a.z) * t);
+    depth = b.a.d + (b.b.d - b.a.d) * t;
+    return below >= -across && below <= b.drop + across;
+}
+
+// The depth of the nearest board whose face covers a point, a few units inside its outline;
+// +inf where none does. The fascia's face is a surface of the depth image too; the barge
+// boards' are not.
+float nearestBoard(const Scene& scene, double px, double pz) {
+    float nearest = kFar;
+    for (const Scene::Board& b : scene.boards) {
+        double d;
+        if (onBoard(b, px, pz, -3, -3, d)) nearest = std::min(nearest, float(d));
+    }
+    return nearest;
+}
+
 // Lines of the ground: the longest level lines; the first of them lies on the ground.
 bool groundLine(const std::vector<Drawn>& drawn, double& x1, double& x2, double& z) {
     double best = 0;
@@ -1516,17 +1569,9 @@ std::vector<Difference> roofEdgesLeftOut(const Scene& scene, const DepthImage& i
                 if (!w.roof && !w.soffit && insideFace(w, px, pz, wd) && std::abs(wd - d) < kNearer)
                     seen = false;
             }
-            // The barge board under a verge reaching down over the eave's end hides it there.
-            for (const Edge& v : scene.edges) {
-                if (!seen || !v.roof || v.ridge || std::abs(v.b.z - v.a.z) <= 2 ||
-                    std::abs(v.b.x - v.a.x) < 1)
-                    continue;
-                const double u = (px - v.a.x) / (v.b.x - v.a.x);
-                if (u < -0.02 || u > 1.02) continue;
-                const double below = pz - (v.a.z + (v.b.z - v.a.z) * std::clamp(u, 0.0, 1.0));
-                const double vd = v.a.d + (v.b.d - v.a.d) * std::clamp(u, 0.0, 1.0);
-                if (below >= -2 && below <= kBoardDrop + 15 && vd <= d + kNearer) seen = false;
-            }
+            // A board hanging over it there (the barge board under a verge reaching down over
+            // the eave's end) hides it.
+            seen = seen && nearestBoard(scene, px, pz) > d + kNearer;
             // The neighbourhood lets an edge on a nearer surface's border be seen; one lying
             // inside a nearer surface's outline, though near its border (an eave a few units
             // above the foot of a balcony's waist wall in front of it), is hidden.
@@ -1684,18 +1729,16 @@ Ornaments ornaments(const Scene& scene, const DepthImage& im, const std::vector<
     return o;
 }
 
-// Whether a point lies in the band `reach` wide along a roof edge, over it (ridge tiles) or
-// under it (boards), a little past its ends.
-bool inBand(const Edge& e, double px, double pz, double reach, bool over) {
+// Whether a point lies in the band `reach` wide over a ridge or hip (its ridge tiles), a little
+// past its ends.
+bool inBand(const Edge& e, double px, double pz, double reach) {
     const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
     const double ex = (e.b.x - e.a.x) / el, ez = (e.b.z - e.a.z) / el;
     const double u = (px - e.a.x) * ex + (pz - e.a.z) * ez;
     const double across = (px - e.a.x) * ez - (pz - e.a.z) * ex;
     // Over the edge is toward smaller z.
     const double side = (e.b.x >= e.a.x ? 1 : -1) * across;
-    if (u < -60 || u > el + 60 || std::abs(across) > reach) return false;
-    // A board hangs under its edge, a stack of tiles stands on its ridge.
-    return over ? side >= -45 : side <= 45;
+    return u >= -60 && u <= el + 60 && std::abs(across) <= reach && side >= -45;
 }
 
 // The level upper roof edge (no ridge) a line of ridge tiles from a to b lies over, within the
@@ -1760,28 +1803,16 @@ std::vector<Difference> tileLinesLeftOut(const Scene& scene, const DepthImage& i
             return false;
         };
         // Seen: the plane of the tile line's face is the one seen over the whole neighbourhood,
-        // and no board hangs in front of it: the boards under a sloping edge of a nearer roof
-        // (a wing's verge across a lower roof behind it) reach down over what lies behind.
-        auto underABoard = [&](double px, double pz, double d) {
-            for (const Edge& v : scene.edges) {
-                if (!v.roof || v.ridge || std::abs(v.b.z - v.a.z) <= 2 ||
-                    std::abs(v.b.x - v.a.x) < 1)
-                    continue;
-                const double u = (px - v.a.x) / (v.b.x - v.a.x);
-                if (u < 0 || u > 1) continue;
-                const double below = pz - (v.a.z + (v.b.z - v.a.z) * u);
-                const double vd = v.a.d + (v.b.d - v.a.d) * u;
-                if (below >= -2 && below <= kBoardDrop && vd < d - kNearer) return true;
-            }
-            return false;
-        };
+        // and no board hangs in front of it: the barge board under a nearer roof's verge (a
+        // wing's verge across a lower roof behind it) reaches down over what lies behind.
         auto seen = [&](double px, double pz, double d) {
             const int ci = int((px - im.x0) / im.step), cj = int((pz - im.z0) / im.step);
             for (int j = cj - 1; j <= cj + 1; ++j)
                 for (int i = ci - 1; i <= ci + 1; ++i)
                     if (!im.inside(i, j) || im.plane[size_t(im.index(i, j))] != tl.plane)
                         return false;
-            return stacks.around(px, pz) >= d - kNearer && !underABoard(px, pz, d);
+            return stacks.around(px, pz) >= d - kNearer &&
+                   nearestBoard(scene, px, pz) >= d - kNearer;
         };
         double runStart = -1, runEnd = -1;
         auto closeRun = [&] {
@@ -1857,7 +1888,8 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     // tile lines of the roof plan on the faces whose upper side is seen.
     struct Fit {
         double ax, az, bx, bz, len, ux, uz;
-        std::vector<const Edge*> on, base, tiles, boards;
+        std::vector<const Edge*> on, base, tiles;
+        std::vector<const Scene::Board*> boards;
         std::vector<const OpeningBox*> boxes;
         std::vector<const P3*> markEnds;
         std::vector<int> tilePlanes;  // the planes of the roof faces whose tile line it lies on
@@ -1891,8 +1923,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             continue;
         }
         // The edges it lies on: walls are drawn at their faces, half a wall off the line they
-        // stand on; the boards of a roof's edge hang under it up to kBoardDrop, and the ridge
-        // tiles of a ridge or hip are stacked on it up to kStackRise above it.
+        // stand on, and the ridge tiles of a ridge or hip are stacked on it up to kStackRise
+        // above it. The other roof edges take only a line on them: the lines under an eave or
+        // a verge are its board's.
         auto lying = [&](const Edge& e, bool base) {
             const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
             if (el < 1) return false;
@@ -1901,13 +1934,14 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             auto dist = [&](double px, double pz) {
                 return std::abs((px - e.a.x) * ez - (pz - e.a.z) * ex);
             };
-            auto onTheRoofEdge = [&](double px, double pz) {
-                if (!e.roof || std::abs(ex) < 0.3) return false;
+            auto inTheStack = [&](double px, double pz) {
+                if (!e.ridge || std::abs(ex) < 0.3) return false;
                 const double rise = e.a.z + (px - e.a.x) * ez / ex - pz;
-                return rise >= -kBoardDrop && rise <= (e.ridge ? kStackRise : 45);
+                return rise >= -45 && rise <= kStackRise;
             };
-            if ((dist(ax, az) > 45 || dist(bx, bz) > 45) &&
-                !(onTheRoofEdge(ax, az) && onTheRoofEdge(bx, bz)))
+            const double off = e.roof && !e.ridge ? kOnAnEdge : 45;
+            if ((dist(ax, az) > off || dist(bx, bz) > off) &&
+                !(inTheStack(ax, az) && inTheStack(bx, bz)))
                 return false;
             // The edge must carry the line over half its length or more, or lie on the line
             // over half its own (a piece of a wall's top between openings): a tile line that
@@ -1928,33 +1962,41 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
         };
         for (const OpeningBox& b : scene.openings)
             if (inBox(b, ax, az) && inBox(b, bx, bz)) f.boxes.push_back(&b);
-        // The bands along the roof's edges: boards under every edge, ridge tiles over the
-        // ridges and hips that are not behind a verge seen edge-on.
-        // A band takes a line that runs along its edge (a stack's or a board's end, short,
-        // may stand across it), each of its points within the band of one of the edges.
-        auto parallel = [&](const Edge& e, double shortest) {
-            const double el = std::hypot(e.b.x - e.a.x, e.b.z - e.a.z);
-            return len < shortest ||
-                   std::abs(ux * (e.b.z - e.a.z) / el - uz * (e.b.x - e.a.x) / el) <= 0.05;
-        };
-        auto band = [&](auto&& takes, double reach, bool over, double shortest) {
-            std::vector<const Edge*> out;
-            for (const Edge& e : scene.edges)
-                if (e.roof && std::hypot(e.b.x - e.a.x, e.b.z - e.a.z) >= 1 && takes(e) &&
-                    parallel(e, shortest) &&
-                    (inBand(e, ax, az, reach, over) || inBand(e, bx, bz, reach, over)))
-                    out.push_back(&e);
+        // The ridge tiles over the ridges and hips that are not behind a verge seen edge-on,
+        // and the boards under the eaves and verges. A line is theirs when it runs along their
+        // edge (a stack's or a board's end, short, may stand across it) and each of its points
+        // lies in (`in`) one of them.
+        auto band = [&](const auto& pieces, auto&& in, double shortest) {
+            using Piece = std::decay_t<decltype(pieces.front())>;
+            std::vector<const Piece*> out;
+            for (const Piece& p : pieces) {
+                const double el = std::hypot(p.b.x - p.a.x, p.b.z - p.a.z);
+                const bool along =
+                    el >= 1 && (len < shortest || std::abs(ux * (p.b.z - p.a.z) / el -
+                                                           uz * (p.b.x - p.a.x) / el) <= 0.05);
+                if (along && (in(p, ax, az) || in(p, bx, bz))) out.push_back(&p);
+            }
             for (double t = 0; t <= len && !out.empty(); t += im.step) {
                 const double px = ax + ux * t, pz = az + uz * t;
                 if (std::none_of(out.begin(), out.end(),
-                                 [&](const Edge* e) { return inBand(*e, px, pz, reach, over); }))
+                                 [&](const Piece* p) { return in(*p, px, pz); }))
                     out.clear();
             }
             return out;
         };
-        f.tiles = band([](const Edge& e) { return e.ridge && !e.behindVerge; }, kStackRise + 15,
-                       true, 40);
-        f.boards = band([](const Edge&) { return true; }, kBoardDrop + 15, false, 100);
+        f.tiles = band(
+            scene.edges,
+            [](const Edge& e, double x, double z) {
+                return e.roof && e.ridge && !e.behindVerge && inBand(e, x, z, kStackRise + 15);
+            },
+            40);
+        f.boards = band(
+            scene.boards,
+            [](const Scene::Board& b, double x, double z) {
+                double d;
+                return onBoard(b, x, z, kBoardEnds, kOnAnEdge, d);
+            },
+            100);
         // A ridge-end or hip-end mark's strokes stand round an end of it.
         for (const Edge& e : scene.edges)
             if (e.roof)
@@ -1998,8 +2040,8 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
     // surfaces meet (a roof running into a wall above it): an edge of the model as seen. So does
     // a line taken for an edge, a board, a tile line or an opening's that runs on the outline
     // itself: seen there, it is no line behind a surface, whatever lies behind on its line (a
-    // lower roof's top edge meeting the wall above it in the band of boards of a ridge behind
-    // that wall, or a roof running into a wall where a wall farther back has its top edge).
+    // lower roof's top edge meeting the wall above it, or a roof running into a wall where a
+    // wall farther back has its top edge).
     const int radius = reachPixels(im, mm);
     const std::vector<char> reach = outlineReach(im, outline, radius);
     const std::vector<char> onOutline = outlineReach(im, outline, 2);
@@ -2066,9 +2108,9 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             const float walls = std::min(solids, tiles);
             int covering = 0, hidden = 0;
             bool hiddenByTiles = false;
-            auto look = [&](double d, bool wallLike) {
+            auto look = [&](double d, bool wallLike, float boards = kFar) {
                 ++covering;
-                const float far = wallLike ? walls : solids;
+                const float far = std::min(wallLike ? walls : solids, boards);
                 if (d > far + eps) {
                     ++hidden;
                     hiddenByTiles = hiddenByTiles || (wallLike && tiles < solids);
@@ -2093,9 +2135,13 @@ FaceComparison compareFace(const Scene& scene, const DepthImage& im,
             for (const Edge* e : f.base) onSpan(*e, true, false);
             // A band's edge counts only where the point lies in its band.
             for (const Edge* e : f.tiles)
-                if (inBand(*e, px, pz, kStackRise + 15, true)) onSpan(*e, false, true);
-            for (const Edge* e : f.boards)
-                if (inBand(*e, px, pz, kBoardDrop + 15, false)) onSpan(*e, false, true);
+                if (inBand(*e, px, pz, kStackRise + 15)) onSpan(*e, false, true);
+            // A board is hidden by a nearer one too, whose face is no surface of the image.
+            for (const Scene::Board* b : f.boards) {
+                double d;
+                if (onBoard(*b, px, pz, kBoardEnds, kOnAnEdge, d))
+                    look(d, false, nearestBoard(scene, px, pz));
+            }
             for (const P3* end : f.markEnds) look(end->d, false);
             for (const Surface& s : scene.surfaces) {
                 double d;

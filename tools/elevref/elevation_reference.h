@@ -89,6 +89,14 @@ struct Scene {
         int plane = 0;
     };
     std::vector<TileLine> tileLines;
+    // A board hanging plumb under a roof's edge, in the upright plane through it: the fascia
+    // under an eave, the barge board under a verge. Its lower edge lies `drop` height units under
+    // the edge all along it.
+    struct Board {
+        P3 a, b;  // the roof edge it hangs from
+        double drop = 0;
+    };
+    std::vector<Board> boards;
     double minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     // Face units of one millimetre of paper at 1/100.
     double unitsPerPaperMm() const { return 100.0 / moduleMm * 960.0; }
