@@ -64,8 +64,13 @@ TEST(CorpusRoad, EveryHouseIsEnteredOnTheGridWithoutABox) {
         EXPECT_EQ(joined(set.takeBoxes()), "");
         // What the user entered is there: every floor's walls and rooms, and the roofs.
         for (int f = 1; f <= h.floors; ++f) {
-            EXPECT_GT(set.s.PlanElemNext(1, f), 20) << "floor " << f;
-            EXPECT_GT(set.s.RoomElemNext(f), 3) << "floor " << f;
+            // Each wall entered is one element or more (openings laid on it cut it), each room
+            // one room element or more (a Japanese room's mats are elements of their own).
+            const size_t at = size_t(f);
+            EXPECT_GT(set.entered.walls[at], 0) << "floor " << f;
+            EXPECT_GE(set.s.PlanElemNext(1, f) - 1, set.entered.walls[at]) << "floor " << f;
+            EXPECT_GT(set.entered.rooms[at], 0) << "floor " << f;
+            EXPECT_GE(set.s.RoomElemNext(f) - 1, set.entered.rooms[at]) << "floor " << f;
             for (int e = 1; e < set.s.PlanElemNext(1, f); ++e) {
                 // Every stored point lies on a grid node (tenths of canvas units), or on the
                 // line of an inner shoji 40 units beside its sliding door, where walls are cut.
@@ -522,7 +527,13 @@ TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {
         // Every opening is listed, with its kind; the fitted ones with their sizes.
         const std::vector<FittingRow> rows =
             listFittings(set.s, FittingLibrary::open(set.s.AppDir));
-        ASSERT_GT(rows.size(), 10u);
+        ASSERT_FALSE(rows.empty());
+        // Every floor with openings has its rows.
+        for (int f = 1; f <= h.floors; ++f)
+            if (set.entered.openings[size_t(f)] > 0)
+                EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                        [f](const FittingRow& r) { return r.floor == f; }))
+                    << "floor " << f;
         int sized = 0;
         for (const FittingRow& r : rows) {
             EXPECT_FALSE(r.kind.empty()) << "floor " << r.floor << " number " << r.number;

@@ -32,9 +32,11 @@ struct CorpusSet {
         startCorpusGui();
         std::filesystem::copy_file(ELEVATION_TEST_PROGRAM "MUTGDAT.vtn",
                                    program.path + "MUTGDAT.vtn");
-        saved = tools::enterAndSaveCorpusHouse(app, program.path, data.path, h);
+        saved = tools::enterAndSaveCorpusHouse(app, program.path, data.path, h, &entered);
     }
     bool saved = false;
+    // What the user entered on each floor.
+    tools::EnteredCounts entered;
     // The boxes shown since the last call.
     std::vector<std::string> takeBoxes() {
         std::vector<std::string> out;

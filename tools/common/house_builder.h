@@ -6,6 +6,8 @@
 // put pieces straight into the tables stay for the stored test sets made with them.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -171,6 +173,12 @@ struct ExternalFitting {
     std::vector<int> accessories;  // brak::AccessoryBox values, ticked in this order
 };
 
+// What a user entered on each floor (1 … 5): the walls, the openings (sliding doors among them)
+// and the rooms, one each a time the tool was used.
+struct EnteredCounts {
+    std::array<int, 6> walls{}, openings{}, rooms{};
+};
+
 // One user at the drawing window: chooses tools as the tool windows do and clicks on grid nodes.
 // The drawing window's picture is a recording canvas over the whole view.
 class HouseBuilder {
@@ -189,6 +197,7 @@ class HouseBuilder {
     HouseBuilder& operator=(const HouseBuilder&) = delete;
 
     brak::App& app() { return app_; }
+    const EnteredCounts& entered() const { return entered_; }
 
     // From here on a GridPoint counts half grid steps (24 canvas units from the whole view's
     // edges, the snap points of the pitch "1/2"), and every click is taken at that pitch: for a
@@ -232,7 +241,10 @@ class HouseBuilder {
     }
     // A wall of the 壁入力 list entry (0 壁のみ, 1 柱+壁+柱, 2 柱＋壁, 3 垂壁, 4 腰壁, 5 出窓壁,
     // 6 補正外壁, 7 出窓腰壁).
-    void wall(int entry, GridPoint a, GridPoint b) { twoPicks(1, entry, a, b); }
+    void wall(int entry, GridPoint a, GridPoint b) {
+        twoPicks(1, entry, a, b);
+        ++entered_.walls[floor()];
+    }
     // A column of the 柱入力 list entry (0 柱 … 9 出窓柱); sized kinds take `sizeMm`.
     void column(int entry, GridPoint p, int sizeMm = 120) {
         heim_.palette.sizeText[0] = heim_.palette.sizeText[1] = std::to_string(sizeMm);
@@ -240,7 +252,10 @@ class HouseBuilder {
         click(p);
     }
     // A sliding door of the 引違戸入力 entry (0 ２枚戸, 1 ３枚戸, 2 ４枚戸, 4 … 6 the bay's).
-    void slidingDoor(int entry, GridPoint a, GridPoint b) { twoPicks(3, entry, a, b); }
+    void slidingDoor(int entry, GridPoint a, GridPoint b) {
+        twoPicks(3, entry, a, b);
+        ++entered_.openings[floor()];
+    }
     // Walls of the 壁入力 entry round the closed outline through `corners`, one a side, each from
     // a corner to the next.
     void wallRing(int entry, const std::vector<GridPoint>& corners) {
@@ -269,6 +284,7 @@ class HouseBuilder {
         click(a);
         click(b);
         if (s_.PickStyle == brak::kPickThreePoint) click(side);
+        ++entered_.openings[floor()];
     }
 
     // The elements under the middle of the segment between two grid nodes deleted with 削除（点）.
@@ -297,6 +313,7 @@ class HouseBuilder {
         brak::heyaRoomChosen(app_, heya_, listIndex);
         click(a);
         click(b);
+        ++entered_.rooms[floor()];
     }
     // A triangular room of the room-name list entry through three grid nodes (三角).
     void triangleRoom(int listIndex, GridPoint a, GridPoint b, GridPoint c) {
@@ -306,6 +323,7 @@ class HouseBuilder {
         click(a);
         click(b);
         click(c);
+        ++entered_.rooms[floor()];
     }
     // A stair of kind 0 … 5 (the step-count dialog left at its proposal): its entrance edge from
     // a to b and the third pick across its depth.
@@ -399,6 +417,7 @@ class HouseBuilder {
     }
 
   private:
+    size_t floor() const { return size_t(std::clamp(int(s_.CurFloor), 0, 5)); }
     float nodeX(GridPoint p) const { return float(brak::kWholeLeft + step_ * p.i); }
     float nodeY(GridPoint p) const { return float(brak::kWholeTop + step_ * p.j); }
     void enter(int mode, int floor) {
@@ -416,6 +435,7 @@ class HouseBuilder {
     brak::App& app_;
     brak::AppState& s_;
     int step_ = kGridStep;
+    EnteredCounts entered_;
     brak::RecordingCanvas canvas_{2592, 1824};
     brak::HeimWindowState heim_;
     brak::HeyaWindowState heya_;

@@ -724,15 +724,18 @@ inline void enterCorpusHouse(HouseBuilder& b, const CorpusHouse& house) {
 
 // Starts a new set `name` of `floors` floors at `module` in `folder`, has `enter` enter a house
 // through the builder and saves the plan as the plan editor saves it; whether the save succeeded.
+// `entered`, when given, gets what was entered on each floor.
 template <class Enter>
 bool enterAndSaveHouse(brak::App& app, const std::string& appDir, const std::string& folder,
-                       const std::string& name, int floors, int module, Enter&& enter) {
+                       const std::string& name, int floors, int module, Enter&& enter,
+                       EnteredCounts* entered = nullptr) {
     startSet(app.s, appDir, folder, name, floors);
     app.s.ModuleMm = static_cast<brak::Integer>(module);
     app.s.PlanSetting(10) = static_cast<brak::Integer>(module);
     {
         HouseBuilder b(app);
         enter(b);
+        if (entered) *entered = b.entered();
     }
     app.s.EditMode = brak::kModePlan;
     app.s.ReqCode = brak::kReqSavePlan;
@@ -740,11 +743,14 @@ bool enterAndSaveHouse(brak::App& app, const std::string& appDir, const std::str
 }
 
 // Starts a new set `h.name()` in `folder`, enters corpus house `h` at its module and saves the plan
-// as the plan editor saves it; whether the save succeeded.
+// as the plan editor saves it; whether the save succeeded. `entered`, when given, gets what was
+// entered on each floor.
 inline bool enterAndSaveCorpusHouse(brak::App& app, const std::string& appDir,
-                                    const std::string& folder, const CorpusHouse& h) {
-    return enterAndSaveHouse(app, appDir, folder, h.name(), h.floors, h.module,
-                             [&](HouseBuilder& b) { enterCorpusHouse(b, h); });
+                                    const std::string& folder, const CorpusHouse& h,
+                                    EnteredCounts* entered = nullptr) {
+    return enterAndSaveHouse(
+        app, appDir, folder, h.name(), h.floors, h.module,
+        [&](HouseBuilder& b) { enterCorpusHouse(b, h); }, entered);
 }
 
 // A house of a reference tool's run: its name and the step that enters and saves it.
