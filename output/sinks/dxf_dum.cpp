@@ -228,13 +228,19 @@ bool DxfDumReading::add(Cursor& c) {
 
 void DxfDumReading::keep(int kind, size_t count, const double* v, const DumPrinted* printed,
                          std::string&& text) {
-    Slots r = prev_;
-    r.kind = kind;
-    std::copy_n(v, count, r.v.begin());
-    std::copy_n(printed, count, r.printed.begin());
-    const bool repeat = prev_.kind == kind && prev_.v == r.v;
-    prev_ = r;
-    if (!repeat) out.emplace_back(kind, r.printed, r.v, std::move(text));
+    // The slots are set one by one where they stay, the record's from the previous one's: a
+    // record put together first and copied whole would wait for its pieces to be stored.
+    auto read = [&](auto& r) {
+        for (size_t i = 0; i < count && i < r.v.size(); ++i) {
+            r.v[i] = v[i];
+            r.printed[i] = printed[i];
+        }
+    };
+    bool repeat = prev_.kind == kind;
+    for (size_t i = 0; i < count && i < prev_.v.size(); ++i) repeat = repeat && prev_.v[i] == v[i];
+    if (!repeat) read(out.emplace_back(kind, prev_.printed, prev_.v, std::move(text)));
+    prev_.kind = kind;
+    read(prev_);
 }
 
 void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
