@@ -71,11 +71,13 @@ void DxfDumWriter::reserve(size_t bytes) {
     return end;
 }
 
-void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
-    // The numbers of a line, their commas and its end are made in one piece and appended at
-    // once.
-    char line[kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
-    char* p = line;
+void DxfDumWriter::numbers(std::string_view kind, std::initializer_list<double> values,
+                           bool lastEndsLine) {
+    // The kind literal, the numbers of a line, their commas and its end are made in one piece
+    // and appended at once.
+    char line[2 + kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
+    std::copy(kind.begin(), kind.end(), line);
+    char* p = line + kind.size();
     size_t i = 0;
     for (double v : values) {
         p = number(line, p, v, i);
@@ -110,7 +112,7 @@ void DxfDumWriter::record(int kind, size_t first, std::string&& text) {
 
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
     if (kind == 0) kind = kDumLine;
-    numbers({double(kind), x1, y1, x2, y2}, true);
+    numbers({}, {double(kind), x1, y1, x2, y2}, true);
     // A kind that reads no four numbers after its own reads the line otherwise than written.
     const bool lineKind =
         kind == kDumLine || kind == kDumDotted || kind == kDumDashDot || kind == kDumLine2;
@@ -119,33 +121,28 @@ void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
-    bytes_ += "1,"sv;
-    numbers({x1, y1, x2, y2}, true);
+    numbers("1,"sv, {x1, y1, x2, y2}, true);
     record(kDumLine, 0);
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
-    bytes_ += secondLayer ? "9," : "4,";
-    numbers({cx, cy, r}, true);
+    numbers(secondLayer ? "9,"sv : "4,"sv, {cx, cy, r}, true);
     record(secondLayer ? kDumCircle2 : kDumCircle, 0);
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
-    bytes_ += "5,"sv;
-    numbers({cx, cy, r, a1, a2}, true);
+    numbers("5,"sv, {cx, cy, r, a1, a2}, true);
     record(kDumArc, 0);
 }
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
-    bytes_ += "6,"sv;
-    numbers({x, y, angle, height}, false);
+    numbers("6,"sv, {x, y, angle, height}, false);
     record(kDumTextAngle, 0, this->text(text));
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
-    bytes_ += "7,"sv;
-    numbers({x, y, height}, false);
+    numbers("7,"sv, {x, y, height}, false);
     record(kDumTextLevel, 0, this->text(text));
 }
 

@@ -185,7 +185,9 @@ class DxfDumWriter {
     // The print form of v at `at` in the piece `line` that goes at the end of the bytes, its
     // value read back and its place kept as the line's number `i`; returns its end.
     char* number(char* line, char* at, double v, size_t i);
-    void numbers(std::initializer_list<double> values, bool lastEndsLine);
+    // A line's kind literal ("1,", or none where the kind is a number), its numbers and their
+    // commas, and the line's end where the last number ends it.
+    void numbers(std::string_view kind, std::initializer_list<double> values, bool lastEndsLine);
     // The text that ends a line, and the record's text as it is read back.
     std::string text(const std::string& utf8);
     // The line just written as a record of `kind` whose numeric slots are its numbers from
