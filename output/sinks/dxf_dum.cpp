@@ -31,6 +31,27 @@ std::string sjisCharacter(uint16_t code) {
     return vb::fromCp932(bytes);
 }
 
+namespace {
+
+// How many numeric slots a record of `kind` reads; the slots after them keep the values of the
+// record before.
+size_t slotsRead(int kind) {
+    switch (kind) {
+        case kDumLine:
+        case kDumDotted:
+        case kDumDashDot:
+        case kDumLine2:
+        case kDumTextAngle:
+            return 4;
+        case kDumArc:
+            return 5;
+        default:
+            return 3;
+    }
+}
+
+}  // namespace
+
 void DxfDumWriter::reserve(size_t bytes) {
     vb::reserveLarge(bytes_, bytes);
     // A record line is some 60 bytes.
@@ -39,26 +60,27 @@ void DxfDumWriter::reserve(size_t bytes) {
 
 // Inlined into the loop over a line's numbers, with the kept form's copy: a number costs a call
 // only when it is formatted.
-[[gnu::always_inline]] inline char* DxfDumWriter::number(char* line, char* at, double v) {
-    Written& w = line_;
-    char* end = recent_.putSigned(at, v, w.numbers[w.count]);
+[[gnu::always_inline]] inline char* DxfDumWriter::number(char* line, char* at, double v, size_t i) {
+    char* end = recent_.putSigned(at, v, values_[i]);
     *end++ = ' ';
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
     const size_t place = bytes_.size() + size_t(at - line);
-    if (place <= UINT32_MAX && end - at <= UINT8_MAX)
-        w.printed[w.count] = {uint32_t(place), uint8_t(end - at)};
-    ++w.count;
+    places_[i] = place <= UINT32_MAX && end - at <= UINT8_MAX
+                     ? DumPrinted{uint32_t(place), uint8_t(end - at)}
+                     : DumPrinted{};
     return end;
 }
 
-void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLine) {
-    // The numbers of a line, their commas and its end are made in one piece and appended at
-    // once.
-    char line[kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
-    char* p = line;
+void DxfDumWriter::numbers(std::string_view kind, std::initializer_list<double> values,
+                           bool lastEndsLine) {
+    // The kind literal, the numbers of a line, their commas and its end are made in one piece
+    // and appended at once.
+    char line[2 + kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
+    std::copy(kind.begin(), kind.end(), line);
+    char* p = line + kind.size();
     size_t i = 0;
     for (double v : values) {
-        p = number(line, p, v);
+        p = number(line, p, v, i);
         if (++i < values.size() || !lastEndsLine) *p++ = ',';
     }
     if (lastEndsLine) {
@@ -68,66 +90,60 @@ void DxfDumWriter::numbers(std::initializer_list<double> values, bool lastEndsLi
     bytes_.append(line, size_t(p - line));
 }
 
-void DxfDumWriter::text(const std::string& utf8) {
-    Written& w = line_;
-    w.hasText = true;
-    w.text = vb::toCp932(utf8);
-    lineEndInText_ = lineEndInText_ || w.text.find('\n') != std::string::npos;
-    bytes_ += w.text;
+std::string DxfDumWriter::text(const std::string& utf8) {
+    const std::string cp932 = vb::toCp932(utf8);
+    fromBytes_ = fromBytes_ || cp932.find('\n') != std::string::npos;
+    bytes_ += cp932;
     bytes_ += "\r\n"sv;
+    // The text field is the rest of the line, its leading blanks dropped.
+    std::string_view rest = cp932;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    return vb::fromCp932(rest);
 }
 
-void DxfDumWriter::begin(int kind) {
-    line_.count = 0;
-    line_.hasText = false;
-    if (kind == 0) return;
-    line_.numbers[0] = kind;
-    line_.printed[0] = {};
-    line_.count = 1;
+void DxfDumWriter::record(int kind, size_t first, std::string&& text) {
+    ++records_;
+    if (fromBytes_) return;
+    const size_t count = slotsRead(kind);
+    for (size_t i = first; i < first + count; ++i)
+        if (std::isnan(values_[i])) fromBytes_ = true;
+    if (!fromBytes_) reading_.keep(kind, count, &values_[first], &places_[first], std::move(text));
 }
 
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
-    begin();
-    numbers({double(kind == 0 ? 1 : kind), x1, y1, x2, y2}, true);
-    end();
+    if (kind == 0) kind = kDumLine;
+    numbers({}, {double(kind), x1, y1, x2, y2}, true);
+    // A kind that reads no four numbers after its own reads the line otherwise than written.
+    const bool lineKind =
+        kind == kDumLine || kind == kDumDotted || kind == kDumDashDot || kind == kDumLine2;
+    fromBytes_ = fromBytes_ || !lineKind;
+    record(kind, 1);
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
-    begin(kDumLine);
-    bytes_ += "1,"sv;
-    numbers({x1, y1, x2, y2}, true);
-    end();
+    numbers("1,"sv, {x1, y1, x2, y2}, true);
+    record(kDumLine, 0);
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
-    begin(secondLayer ? kDumCircle2 : kDumCircle);
-    bytes_ += secondLayer ? "9," : "4,";
-    numbers({cx, cy, r}, true);
-    end();
+    numbers(secondLayer ? "9,"sv : "4,"sv, {cx, cy, r}, true);
+    record(secondLayer ? kDumCircle2 : kDumCircle, 0);
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
-    begin(kDumArc);
-    bytes_ += "5,"sv;
-    numbers({cx, cy, r, a1, a2}, true);
-    end();
+    numbers("5,"sv, {cx, cy, r, a1, a2}, true);
+    record(kDumArc, 0);
 }
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
-    begin(kDumTextAngle);
-    bytes_ += "6,"sv;
-    numbers({x, y, angle, height}, false);
-    this->text(text);
-    end();
+    numbers("6,"sv, {x, y, angle, height}, false);
+    record(kDumTextAngle, 0, this->text(text));
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
-    begin(kDumTextLevel);
-    bytes_ += "7,"sv;
-    numbers({x, y, height}, false);
-    this->text(text);
-    end();
+    numbers("7,"sv, {x, y, height}, false);
+    record(kDumTextLevel, 0, this->text(text));
 }
 
 namespace {
@@ -168,57 +184,22 @@ struct FieldCursor {
     }
 };
 
-// The fields of one written line, as a FieldCursor would read them from its text. A text read
-// as a number, or numbers read as a text, are reads the line's values cannot answer: `strange`
-// is then set, and the line is to be read from its text.
-struct WrittenCursor {
-    const DxfDumWriter::Written& w;
-    bool& strange;
-    size_t at = 0;
-    [[gnu::always_inline]] bool number(double& v, DumPrinted& printed) {
-        if (at < w.count) {
-            printed = w.printed[at];
-            v = w.numbers[at++];
-            if (std::isnan(v)) vb::throwError(vb::kErrOverflow);
-            return true;
-        }
-        strange = strange || w.hasText;
-        return false;
-    }
-    bool rest(std::string& text) {
-        if (at < w.count) strange = true;
-        if (at < w.count || !w.hasText) return false;
-        std::string_view r = w.text;
-        while (!r.empty() && r.front() == ' ') r.remove_prefix(1);
-        text = vb::fromCp932(r);
-        at = w.count + 1;
-        return true;
-    }
-};
-
 }  // namespace
 
-DxfDumReading::DxfDumReading() {
-    prev_.kind = std::numeric_limits<int>::min();
-}
+DxfDumReading::DxfDumReading() : prev_{std::numeric_limits<int>::min()} {}
 
 template <class Cursor>
 bool DxfDumReading::add(Cursor& c) {
-    // Made in its place at the end of the list, and taken off again when it is not kept. A
-    // reading that throws is never used.
-    DxfDumRecord& r = out.emplace_back();
-    r.v = prev_.v;
-    r.printed = prev_.printed;
+    std::array<double, 5> v{};
+    std::array<DumPrinted, 5> printed{};
     double kind = 0;
     DumPrinted kindPrinted;
-    auto slot = [&](size_t i) { return c.number(r.v[i], r.printed[i]); };
-    if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) {
-        out.pop_back();
-        return false;
-    }
-    r.kind = vb::CInt(kind);
+    auto slot = [&](size_t i) { return c.number(v[i], printed[i]); };
+    if (!c.number(kind, kindPrinted) || !slot(0) || !slot(1) || !slot(2)) return false;
+    const int k = vb::CInt(kind);
+    std::string text;
     bool whole = true;
-    switch (r.kind) {
+    switch (k) {
         case kDumLine:
         case kDumDotted:
         case kDumDashDot:
@@ -229,50 +210,39 @@ bool DxfDumReading::add(Cursor& c) {
             whole = slot(3) && slot(4);
             break;
         case kDumTextAngle:
-            whole = slot(3) && c.rest(r.text);
+            whole = slot(3) && c.rest(text);
             break;
         case kDumTextLevel:
-            whole = c.rest(r.text);
+            whole = c.rest(text);
             break;
         default:
             break;
     }
-    if (!whole) {
-        out.pop_back();
-        return false;
-    }
-    const bool repeat = dumRepeats(prev_, r);
-    prev_.kind = r.kind;
-    prev_.v = r.v;
-    prev_.printed = r.printed;
-    if (repeat) out.pop_back();
+    if (!whole) return false;
+    keep(k, slotsRead(k), v.data(), printed.data(), std::move(text));
     return true;
 }
 
-namespace {
-
-// How many numeric slots a record of `kind` reads; the slots after them keep the values of the
-// record before.
-size_t slotsRead(int kind) {
-    switch (kind) {
-        case kDumLine:
-        case kDumDotted:
-        case kDumDashDot:
-        case kDumLine2:
-        case kDumTextAngle:
-            return 4;
-        case kDumArc:
-            return 5;
-        default:
-            return 3;
-    }
+void DxfDumReading::keep(int kind, size_t count, const double* v, const DumPrinted* printed,
+                         std::string&& text) {
+    // The slots are set one by one where they stay, the record's from the previous one's: a
+    // record put together first and copied whole would wait for its pieces to be stored.
+    auto read = [&](auto& r) {
+        for (size_t i = 0; i < count && i < r.v.size(); ++i) {
+            r.v[i] = v[i];
+            r.printed[i] = printed[i];
+        }
+    };
+    bool repeat = prev_.kind == kind;
+    for (size_t i = 0; i < count && i < prev_.v.size(); ++i) repeat = repeat && prev_.v[i] == v[i];
+    if (!repeat) read(out.emplace_back(kind, prev_.printed, prev_.v, std::move(text)));
+    prev_.kind = kind;
+    read(prev_);
 }
-
-}  // namespace
 
 void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
     if (later.out.empty()) return;  // it read no line
-    auto rebase = [placeBase](DxfDumRecord& r) {
+    auto rebase = [placeBase](auto& r) {
         for (DumPrinted& p : r.printed) {
             if (p.length == 0) continue;
             const size_t place = p.at + placeBase;
@@ -281,9 +251,9 @@ void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
     };
     // The slots that no record of `later` has read so far hold its reading's first values;
     // read on from here they hold those of this reading's last record.
-    const DxfDumRecord before = prev_;
+    const Slots before = prev_;
     size_t carriedFrom = 0;
-    auto carry = [&](DxfDumRecord& r) {
+    auto carry = [&](auto& r) {
         for (size_t i = carriedFrom; i < r.v.size(); ++i) {
             r.v[i] = before.v[i];
             r.printed[i] = before.printed[i];
@@ -298,13 +268,12 @@ void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
     rebase(later.prev_);
     carry(later.prev_);
     // The first record of `later` follows this reading's last, which it may repeat.
-    const bool repeat = dumRepeats(before, later.out.front());
+    const DxfDumRecord& first = later.out.front();
+    const bool repeat = before.kind == first.kind && before.v == first.v;
     out.insert(out.end(), std::make_move_iterator(later.out.begin() + (repeat ? 1 : 0)),
                std::make_move_iterator(later.out.end()));
     later.out.clear();
-    prev_.kind = later.prev_.kind;
-    prev_.v = later.prev_.v;
-    prev_.printed = later.prev_.printed;
+    prev_ = later.prev_;
 }
 
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
@@ -327,41 +296,19 @@ void DxfDumWriter::append(DxfDumWriter&& later) {
     const size_t base = bytes_.size();
     bytes_ += later.bytes_;
     records_ += later.records_;
-    lineEndInText_ = lineEndInText_ || later.lineEndInText_;
-    // The lines here were read up to one that stopped the reading: no line after it is read.
-    if (strange_ || cutShort_ || failed_) return;
-    reading_.append(std::move(later.reading_), base);
-    strange_ = later.strange_;
-    cutShort_ = later.cutShort_;
-    failed_ = later.failed_;
-}
-
-void DxfDumWriter::end() {
-    ++records_;
-    if (strange_ || cutShort_ || failed_) return;
-    WrittenCursor c{line_, strange_};
-    try {
-        cutShort_ = !reading_.add(c);
-    } catch (const vb::VbError&) {
-        failed_ = std::current_exception();
-    }
-}
-
-bool DxfDumWriter::readFromBytes() const {
-    if (lineEndInText_) return true;
-    // The lines were read in their order up to the first that failed, was read otherwise
-    // than written or was cut short: only one of these is ever set.
-    if (failed_) std::rethrow_exception(failed_);
-    return strange_;
+    // Once the records are to be read from the bytes, none are made from the lines.
+    if (fromBytes_) return;
+    fromBytes_ = later.fromBytes_;
+    if (!fromBytes_) reading_.append(std::move(later.reading_), base);
 }
 
 std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
-    if (readFromBytes()) return readStandardDxfDum(bytes_);
+    if (fromBytes_) return readStandardDxfDum(bytes_);
     return reading_.out;
 }
 
 std::vector<DxfDumRecord> DxfDumWriter::takeStandardRecords() {
-    if (readFromBytes()) return readStandardDxfDum(bytes_);
+    if (fromBytes_) return readStandardDxfDum(bytes_);
     return std::move(reading_.out);
 }
 

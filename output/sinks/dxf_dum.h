@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <optional>
 #include <string>
@@ -128,6 +127,11 @@ class DxfDumReading {
     // cut short: nothing after it is read.
     template <class Cursor>
     bool add(Cursor& c);
+    // A record of `kind` that read its first `count` numeric slots, `v` with their places
+    // `printed`; the slots after them keep the previous record's. Dropped when it repeats the
+    // previous record.
+    void keep(int kind, size_t count, const double* v, const DumPrinted* printed,
+              std::string&& text);
 
     // The records of `later`, another reading's, as this reading goes on with them, each
     // slot's place moved on by `placeBase`; the records of `later` are moved out.
@@ -135,7 +139,12 @@ class DxfDumReading {
 
   private:
     // The kind and the numeric slots of the record before (its text is never compared).
-    DxfDumRecord prev_;
+    struct Slots {
+        int kind;
+        std::array<DumPrinted, 5> printed{};
+        std::array<double, 5> v{};
+    };
+    Slots prev_;
 };
 
 // Appends record lines (CP932, CR LF) to a buffer.
@@ -161,51 +170,38 @@ class DxfDumWriter {
     std::string take() { return std::move(bytes_); }
     long long records() const { return records_; }
 
-    // The records as readStandardDxfDum reads bytes() back, made from the values of the
-    // numbers' texts as they were written, without reading the text again, each slot with
-    // where its text stands in bytes(). A text that holds a line end, or a line whose fields
-    // its kind reads otherwise than they were written, is read back from the bytes.
+    // The records as readStandardDxfDum reads bytes() back, made as each line is written from
+    // the values of its numbers' texts, without reading the text again, each slot with where
+    // its text stands in bytes(). Once a line is written that the reading takes otherwise than
+    // it was written (a line of a kind that reads other fields, a text that holds a line end, a
+    // number too large for a double), they are read back from the bytes.
     std::vector<DxfDumRecord> standardRecords() const;
     // The same records, moved out of the writer (which then hands on none).
     std::vector<DxfDumRecord> takeStandardRecords();
 
-    // A written line: its numbers' values as their texts read back (NaN for a text too large
-    // for a double) and, when it ends in a text, the text's bytes.
-    struct Written {
-        std::array<double, 6> numbers{};
-        // Where each number's print form stands in bytes() (none for a kind written literally).
-        std::array<DumPrinted, 6> printed{};
-        uint8_t count = 0;
-        bool hasText = false;
-        std::string text;  // CP932
-    };
-
   private:
     // The most numbers a line has.
     static constexpr size_t kMaxNumbers = 6;
-    // Starts the next line, its kind written literally when `kind` is not 0.
-    void begin(int kind = 0);
-    // Reads the line just written into the records, as the reading of the bytes would.
-    void end();
-    // Whether the records are to be read from the bytes; throws what reading a line threw.
-    bool readFromBytes() const;
-    // The print form of v at `at` in the piece `line` that goes at the end of the bytes, kept
-    // in the written line; returns its end.
-    char* number(char* line, char* at, double v);
-    void numbers(std::initializer_list<double> values, bool lastEndsLine);
-    void text(const std::string& utf8);
+    // The print form of v at `at` in the piece `line` that goes at the end of the bytes, its
+    // value read back and its place kept as the line's number `i`; returns its end.
+    char* number(char* line, char* at, double v, size_t i);
+    // A line's kind literal ("1,", or none where the kind is a number), its numbers and their
+    // commas, and the line's end where the last number ends it.
+    void numbers(std::string_view kind, std::initializer_list<double> values, bool lastEndsLine);
+    // The text that ends a line, and the record's text as it is read back.
+    std::string text(const std::string& utf8);
+    // The line just written as a record of `kind` whose numeric slots are its numbers from
+    // number `first` on.
+    void record(int kind, size_t first, std::string&& text = {});
     std::string bytes_;
-    // The line being written, read into reading_ as soon as it ends.
-    Written line_;
+    // The numbers of the line being written: the values their texts read back as (NaN for a
+    // text too large for a double) and where each text stands in bytes().
+    std::array<double, kMaxNumbers> values_{};
+    std::array<DumPrinted, kMaxNumbers> places_{};
     DxfDumReading reading_;
-    // Set when a line was read otherwise than written, or cut short: no later line is read.
-    bool strange_ = false;
-    bool cutShort_ = false;
-    // What reading a line threw (a number too large for a double), thrown again when the
-    // records are asked for.
-    std::exception_ptr failed_;
+    // Set once a line is written that the records are to be read back from the bytes for.
+    bool fromBytes_ = false;
     numfmt::RecentNumbers recent_;
-    bool lineEndInText_ = false;
     long long records_ = 0;
 };
 

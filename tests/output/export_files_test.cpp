@@ -243,9 +243,17 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
                                w.line(5, 1, 2, 3, 4);
                                w.line(1, std::numeric_limits<double>::max(), 0, 0, 0);
                            }},
-                          {"a kind of no record", [](DxfDumWriter& w) {
+                          {"a kind of no record",
+                           [](DxfDumWriter& w) {
                                w.line(12, 1, 2, 3, 4);
                                w.line(1, 1, 2, 3, 4);
+                           }},
+                          {"lines of a circle's kind", [](DxfDumWriter& w) {
+                               w.line(8, 1, 2, 3, 4);
+                               w.line(4, 1, 2, 3, 5);
+                               w.line(9, 1, 2, 3, 6);
+                               w.circle(false, 1, 2, 3);
+                               w.line(2, 1, 2, 3, 4);
                            }}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,6 +300,10 @@ TEST(DxfDumRecords, LinesWrittenApartAndAppendedAreLinesWrittenInTurn) {
          {[](DxfDumWriter& w) { w.line(3, 1, 2, 3, 4); },
           [](DxfDumWriter& w) { w.levelText(3, 4, 200, "a\n7,1,2,3,x"); },
           [](DxfDumWriter& w) { w.line(3, 1, 2, 3, 4); }}},
+        {"a line of a circle's kind",
+         {[](DxfDumWriter& w) { w.line(8, 1, 2, 3, 4); },
+          [](DxfDumWriter& w) { w.line(4, 1, 2, 3, 5); },
+          [](DxfDumWriter& w) { w.circle(false, 1, 2, 3); }}},
         {"a record cut short",
          {[](DxfDumWriter& w) { w.line(1, 1, 2, 3, 4); },
           [](DxfDumWriter& w) { w.line(5, 1, 2, 3, 4); },
