@@ -55,29 +55,33 @@ inline void* allocateLarge(size_t bytes) {
     if (p) adviseHugePages(p, room);
     return p;
 }
-// An allocator whose large allocations (kLargeBuffer and more) are allocateLarge's; smaller
-// ones are the heap's as usual.
-template <class T>
+// An allocator whose large allocations (`from` bytes and more, kLargeBuffer unless said) are
+// allocateLarge's; smaller ones are the heap's as usual.
+template <class T, size_t from = kLargeBuffer>
 struct LargeAllocator {
     using value_type = T;
+    template <class U>
+    struct rebind {
+        using other = LargeAllocator<U, from>;
+    };
     LargeAllocator() = default;
     template <class U>
-    LargeAllocator(const LargeAllocator<U>&) {}
+    LargeAllocator(const LargeAllocator<U, from>&) {}
     T* allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kLargeBuffer) return std::allocator<T>().allocate(n);
+        if (bytes < from) return std::allocator<T>().allocate(n);
         void* p = allocateLarge(bytes);
         if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) {
-        if (n * sizeof(T) < kLargeBuffer)
+        if (n * sizeof(T) < from)
             std::allocator<T>().deallocate(p, n);
         else
             std::free(p);
     }
     template <class U>
-    bool operator==(const LargeAllocator<U>&) const {
+    bool operator==(const LargeAllocator<U, from>&) const {
         return true;
     }
 };

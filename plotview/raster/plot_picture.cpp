@@ -356,6 +356,8 @@ uint32_t PlotPicture::stampOf(std::span<const DevicePoint> points) {
     if (!made) return it->second;
     // Its rows: the steps of each line, as a band takes them (a zero-length segment takes none).
     Stamp t{top, bottom, left, right, 0, uint32_t(stampRows_.size())};
+    // Room for the rows of as many stamps as a plot keeps, taken once and touched as they come.
+    if (stampRows_.empty()) stampRows_.reserve(kMostStamps * kStampSpan);
     stampRows_.resize(stampRows_.size() + size_t(bottom - top + 1));
     uint64_t* const rows = stampRows_.data() + t.firstRow;
     for (size_t i = 1; i < points.size(); ++i) {
@@ -466,7 +468,12 @@ void PlotPicture::drawExtentRows(const ExtentRow& row, bool wholeSheet) const {
             uint32_t begin, end;   // segments
             uint32_t first, last;  // bands
         };
+        // (As many as the segments at most: room taken once is touched only as far as the
+        // runs go, where growing copied them into fresh pages again and again.)
         std::vector<Run> runs;
+        size_t kept = 0;
+        for (const auto& block : segs_) kept += block.size();
+        runs.reserve(kept);
         std::vector<uint32_t> first(bands + 1, 0);  // then the runs by the first band they reach
         int64_t firstTop = 0, lastTop = 0;          // the rows of the last run's bands
         size_t n = 0;

@@ -112,7 +112,10 @@ class PlotPicture : public DrawingSink {
     // one without a line to draw, or a new shape once the plot keeps kMostStamps.
     uint32_t stampOf(std::span<const DevicePoint> points);
     class Band;
-    using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t>>;
+    // A band's pixels: a large plot's band, of 1 MiB or more, takes a huge page of its own
+    // (it holds at most 2 MiB), which the system clears at once instead of a page fault every
+    // 4 KiB as the band is first made white.
+    using Pixels = std::vector<uint8_t, vb::LargeAllocator<uint8_t, size_t(1) << 20>>;
     uint8_t colourIndex(Rgb c) { return c == lastColour_ ? lastIndex_ : paletteIndex(c); }
     uint8_t paletteIndex(Rgb c);
 

@@ -202,6 +202,9 @@ class PngRows {
         std::vector<uint8_t> colours;
         for (const Rgb& c : palette) colours.insert(colours.end(), {c.r, c.g, c.b});
         chunk("PLTE", colours.data(), colours.size());
+        // Room for a full chunk and the block that ends past it, taken once: grown step by
+        // step, the chunk's bytes were copied into fresh pages again and again.
+        idat_.reserve(kIdat + kIdatOver);
         idat_ = {0x78, 0x01};  // deflate, 32 KiB window, fastest
         return ok_;
     }
@@ -281,6 +284,10 @@ class PngRows {
     }
 
     static constexpr size_t kIdat = size_t(256) << 10;  // the bytes of an IDAT chunk
+    // Room past a chunk's bytes for the block of the deflate that ends past them: its symbols,
+    // at most 16 Ki of at most 21 bits, its header and the room it writes into. (A row that
+    // ends more blocks than that only grows the room.)
+    static constexpr size_t kIdatOver = size_t(64) << 10;
     // White bytes between two runs of inked groups that are read rather than counted: reading
     // them costs less than giving a run of its own, up to about this many.
     static constexpr size_t kNearWhite = 32;

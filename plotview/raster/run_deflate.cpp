@@ -142,14 +142,14 @@ void RunDeflate::block(bool last) {
     int ncl = 19;
     while (ncl > 4 && clLen[order[ncl - 1]] == 0) --ncl;
     // Room for the block's bits, as many as the counts and the header say (the symbol 0 added
-    // to complete the code among them), after the bits held, and for put's last four bytes.
+    // to complete the code among them), after the bits held, and for put's last eight bytes.
     static const int clExtra[19] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 3, 7};
     size_t bits = size_t(bits_.n) + 17 + 3 * size_t(ncl);
     for (const Sym& s : symbols) bits += size_t(clLen[s.code] + clExtra[s.code]);
     for (int c = 0; c < 286; ++c)
         bits += size_t(count[c]) * size_t(len[c] + (c > 256 ? kLengthExtra[c - 257] + 1 : 0));
     const size_t start = out_.size();
-    out_.resize(start + bits / 8 + 4);
+    out_.resize(start + bits / 8 + 8);
     Bits w = bits_;
     w.at = out_.data() + start;
     auto put = [&w](unsigned v, int n) { w.put(v, n); };
@@ -159,6 +159,11 @@ void RunDeflate::block(bool last) {
     for (const Sym& s : symbols) put(clCode[s.code], clLen[s.code]), put(s.extra, clExtra[s.code]);
     uint16_t code[286] = {};
     codes(len, 286, code);
+    // The bits each symbol takes: its code, and a length's extra bits and distance 1's code 0
+    // (one bit) after it.
+    uint8_t symbolBits[286];
+    for (int c = 0; c < 286; ++c)
+        symbolBits[c] = uint8_t(len[c] + (c > 256 ? kLengthExtra[c - 257] + 1 : 0));
     // A long white run's lengths of 258 in a row, as many at once as 32 bits hold.
     const unsigned longest = code[285];
     const int longestBits = len[285] + 1;
@@ -167,14 +172,12 @@ void RunDeflate::block(bool last) {
     for (size_t k = 0; k < together; ++k) several |= longest << (k * size_t(longestBits));
     for (size_t i = 0; i < stored_; ++i) {
         const unsigned c = syms_[i] & 511u, extra = syms_[i] >> 9;
-        if (c >= 285) {  // one length of 258, or kSeveral and their count
-            size_t n = c == 285 ? 1 : syms_[++i];
+        if (c == kSeveral) {  // and their count
+            size_t n = syms_[++i];
             for (; n >= together; n -= together) put(several, int(together) * longestBits);
             for (; n; --n) put(longest, longestBits);
-        } else if (c > 256) {  // the length's code, its extra bits and distance 1's code 0 at once
-            put(code[c] | extra << len[c], len[c] + kLengthExtra[c - 257] + 1);
-        } else {
-            put(code[c], len[c]);
+        } else {  // a literal, or a length's code, its extra bits and distance 1's code at once
+            put(code[c] | extra << len[c], symbolBits[c]);
         }
     }
     put(code[256], len[256]);

@@ -21,32 +21,33 @@ class RunDeflate {
   public:
     explicit RunDeflate(std::vector<uint8_t>& out) : out_(out), syms_(new uint16_t[kBlock]) {}
 
+    // Each byte that differs from the one before it ends that one's run and starts its own as a
+    // literal; every other byte goes on with the run. The bytes that differ are found eight at
+    // a time: those of the word and of the word moved on by a byte that differ.
     void bytes(const uint8_t* p, size_t n) {
         const uint8_t* const end = p + n;
-        while (p < end) {
-            if (have_ && *p == last_) {
-                // How far the run goes on, eight bytes at a time where it can: the first byte
-                // that differs is the lowest of the word's that differ.
-                const uint8_t* q = p;
-                const uint64_t word = 0x0101010101010101ull * last_;
-                for (uint64_t v; end - q >= 8; q += 8) {
-                    std::memcpy(&v, q, 8);
-                    if (v != word) {
-                        q += std::countr_zero(v ^ word) / 8;
-                        break;
-                    }
-                }
-                if (end - q < 8)
-                    while (q < end && *q == last_) ++q;
-                extend(size_t(q - p));
-                p = q;
-            } else {
-                // Literals for as long as each byte differs from the one before it.
-                endRun();
-                literal(*p++);
-                while (p < end && *p != last_) literal(*p++);
-            }
+        if (p != end && !have_) literal(*p++);  // the stream's first byte
+        const uint8_t* counted = p;             // the run's bytes before it are counted
+        uint8_t before = last_;                 // the byte before p
+        auto differs = [&](const uint8_t* q) {
+            extend(size_t(q - counted));
+            endRun();
+            literal(*q);
+            counted = q + 1;
+        };
+        for (; end - p >= 8; p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            const uint64_t changed = v ^ (v << 8 | before);
+            before = uint8_t(v >> 56);
+            // The top bit of each byte that is not zero.
+            constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+            for (uint64_t m = (((changed & kLow) + kLow) | changed) & ~kLow; m; m &= m - 1)
+                differs(p + std::countr_zero(m) / 8);
         }
+        for (; p != end; before = *p++)
+            if (*p != before) differs(p);
+        extend(size_t(end - counted));
     }
     void zeros(size_t n) {
         if (n == 0) return;
@@ -123,15 +124,16 @@ class RunDeflate {
         int n = 0;
         uint8_t* at = nullptr;
         // A value of k bits (at most 32), lowest bit first, into the stream's bits, which fill
-        // each byte from its lowest bit: four bytes at a time, into room the block made for them.
+        // each byte from its lowest bit: eight bytes written each time, into room the block
+        // made for them, and the whole bytes among them passed, so that no branch waits on
+        // how many bits there are.
         void put(unsigned v, int k) {
             acc |= uint64_t(v) << n;
-            if ((n += k) >= 32) {
-                const uint8_t bytes[4] = {uint8_t(acc), uint8_t(acc >> 8), uint8_t(acc >> 16),
-                                          uint8_t(acc >> 24)};
-                std::memcpy(at, bytes, 4);
-                at += 4, acc >>= 32, n -= 32;
-            }
+            n += k;
+            uint8_t bytes[8];
+            for (int i = 0; i < 8; ++i) bytes[i] = uint8_t(acc >> 8 * i);
+            std::memcpy(at, bytes, 8);
+            at += n >> 3, acc >>= n & ~7, n &= 7;
         }
     };
 
