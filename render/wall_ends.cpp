@@ -81,6 +81,21 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
     // reading it is.
     if (next > 1) (void)d.PlanElem(5, floor, next - 1);
     const auto table = d.PlanElem.entries(floor, 1, next - 1);
+    // An entry's kind of band; none for an entry of no length.
+    auto kindOf = [](std::span<const Integer> entry) {
+        if (int(entry[0]) == int(entry[2]) && int(entry[1]) == int(entry[3])) return BandKind::None;
+        return bandKind(int(entry[4]));
+    };
+    // The bands, the columns and the rays of the faced band ends counted first, so that their
+    // tables are made once.
+    size_t banded = 0, columned = 0;
+    for (size_t k = 0; k < table.size(); ++k) {
+        banded += kindOf(table[k]) != BandKind::None;
+        columned += isColumnKind(int(table[k][4]) % 100);
+    }
+    bands.reserve(banded);
+    columns.reserve(columned);
+    rays.reserve(2 * banded);
     for (int i = 1; i < next; ++i) {
         const auto entry = table[size_t(i - 1)];
         auto f = [&](int k) { return int(entry[size_t(k - 1)]); };
@@ -90,8 +105,8 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
             columns.push_back(n > 0.5 ? Column{f(1), f(2), ax / n, ay / n}
                                       : Column{f(1), f(2), 1, 0});
         }
-        const BandKind k = bandKind(code);
-        if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
+        const BandKind k = kindOf(entry);
+        if (k == BandKind::None) continue;
         bandAt[size_t(i)] = int(bands.size());
         Band& b = bands.emplace_back();
         b.element = i;
