@@ -81,6 +81,21 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
     // reading it is.
     if (next > 1) (void)d.PlanElem(5, floor, next - 1);
     const auto table = d.PlanElem.entries(floor, 1, next - 1);
+    // An entry's kind of band; none for an entry of no length.
+    auto kindOf = [](std::span<const Integer> entry) {
+        if (int(entry[0]) == int(entry[2]) && int(entry[1]) == int(entry[3])) return BandKind::None;
+        return bandKind(int(entry[4]));
+    };
+    // The bands, the columns and the rays of the faced band ends counted first, so that their
+    // tables are made once.
+    size_t banded = 0, columned = 0;
+    for (size_t k = 0; k < table.size(); ++k) {
+        banded += kindOf(table[k]) != BandKind::None;
+        columned += isColumnKind(int(table[k][4]) % 100);
+    }
+    bands.reserve(banded);
+    columns.reserve(columned);
+    rays.reserve(2 * banded);
     for (int i = 1; i < next; ++i) {
         const auto entry = table[size_t(i - 1)];
         auto f = [&](int k) { return int(entry[size_t(k - 1)]); };
@@ -90,8 +105,8 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
             columns.push_back(n > 0.5 ? Column{f(1), f(2), ax / n, ay / n}
                                       : Column{f(1), f(2), 1, 0});
         }
-        const BandKind k = bandKind(code);
-        if (k == BandKind::None || (f(1) == f(3) && f(2) == f(4))) continue;
+        const BandKind k = kindOf(entry);
+        if (k == BandKind::None) continue;
         bandAt[size_t(i)] = int(bands.size());
         Band& b = bands.emplace_back();
         b.element = i;
@@ -131,10 +146,10 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
     std::sort(ends.begin(), ends.end());
     // The faced bands by the line their axis lies on: an end point lies on the axis of a level
     // band only at the band's stored y, of an upright one only at its stored x; the slanted
-    // ones are tried at every point.
-    // Each with the range along its line that a point must lie in (the box test below). A
-    // line keeps its ranges by where they start and the length of its longest, so that a
-    // point looks only at those that start at most that far before it.
+    // ones are kept together, by their stretch across x.
+    // Each with the range along its line (along x for the slanted ones) that a point must lie
+    // in (the box test below). A line keeps its ranges by where they start and the length of
+    // its longest, so that a point looks only at those that start at most that far before it.
     struct LineRange {
         double from, to;
         int band;
@@ -144,40 +159,44 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
         double longest = 0;
     };
     std::unordered_map<int, Line> level, upright;
-    std::vector<int> slanted;
+    Line slanted;
     for (size_t j = 0; j < bands.size(); ++j) {
         const Band& o = bands[j];
         if (!o.faces) continue;
         const auto e = table[size_t(o.element - 1)];
+        const LineRange acrossX{std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)};
         if (o.sy == o.ey)
-            level[e[1]].ranges.push_back(
-                {std::min(o.sx, o.ex) - 0.05, std::max(o.sx, o.ex) + 0.05, int(j)});
+            level[e[1]].ranges.push_back(acrossX);
         else if (o.sx == o.ex)
             upright[e[0]].ranges.push_back(
                 {std::min(o.sy, o.ey) - 0.05, std::max(o.sy, o.ey) + 0.05, int(j)});
         else
-            slanted.push_back(int(j));
+            slanted.ranges.push_back(acrossX);
     }
+    auto byStart = [](Line& line) {
+        std::sort(line.ranges.begin(), line.ranges.end(),
+                  [](const LineRange& a, const LineRange& b) { return a.from < b.from; });
+        for (const LineRange& sp : line.ranges)
+            line.longest = std::max(line.longest, sp.to - sp.from);
+    };
     for (auto* lines : {&level, &upright})
-        for (auto& [key, line] : *lines) {
-            std::sort(line.ranges.begin(), line.ranges.end(),
-                      [](const LineRange& a, const LineRange& b) { return a.from < b.from; });
-            for (const LineRange& sp : line.ranges)
-                line.longest = std::max(line.longest, sp.to - sp.from);
-        }
-    // The bands of a line whose range holds v (a level band's y, an upright one's x is the
-    // point's own there), added to `into`.
-    auto spanning = [](const std::unordered_map<int, Line>& m, int key, double v,
-                       std::vector<int>& into) {
-        const auto it = m.find(key);
-        if (it == m.end()) return;
-        const std::vector<LineRange>& ranges = it->second.ranges;
+        for (auto& [key, line] : *lines) byStart(line);
+    byStart(slanted);
+    // The bands of a line whose range holds v, added to `into`.
+    auto spanning = [](const Line& line, double v, std::vector<int>& into) {
+        const std::vector<LineRange>& ranges = line.ranges;
         // A unit more than the longest, for the rounding of the lengths.
-        const double earliest = v - it->second.longest - 1;
+        const double earliest = v - line.longest - 1;
         auto sp = std::lower_bound(ranges.begin(), ranges.end(), earliest,
                                    [](const LineRange& r, double from) { return r.from < from; });
         for (; sp != ranges.end() && !(sp->from > v); ++sp)
             if (!(v > sp->to)) into.push_back(sp->band);
+    };
+    // Those of the level or upright line at `key` (a level band's y, an upright one's x is the
+    // point's own there).
+    auto onLine = [&](const std::unordered_map<int, Line>& m, int key, double v,
+                      std::vector<int>& into) {
+        if (const auto it = m.find(key); it != m.end()) spanning(it->second, v, into);
     };
     standing.resize(bands.size());
     // What meets a point is found once for all the band ends there, as rays away from it that
@@ -217,9 +236,9 @@ WallEndsLayout::WallEndsLayout(const AppState& d, int floor, bool hollow) : holl
         }
         // Bands whose axis runs on through the point, in band order.
         near.clear();
-        spanning(level, y, px, near);
-        spanning(upright, x, py, near);
-        near.insert(near.end(), slanted.begin(), slanted.end());
+        onLine(level, y, px, near);
+        onLine(upright, x, py, near);
+        spanning(slanted, px, near);
         std::sort(near.begin(), near.end());
         const uint32_t firstThrough = uint32_t(rays.size());
         for (const int jb : near) {

@@ -1,11 +1,12 @@
 // The walls of a floor as drawn, at a full floor of 3000 entries: walls drawn from corner to
 // corner across the floor with openings, hanging walls and waist walls laid on them, sloped
 // walls with their windows, and columns; once with every wall drawn through and once with the
-// walls entered in pieces between the openings (nothing to cut).
+// walls entered in pieces between the openings (nothing to cut); and the wall ends of the floor.
 #include <benchmark/benchmark.h>
 
 #include "../calibration.h"
 #include "core/wall_openings.h"
+#include "render/wall_ends.h"
 
 using namespace brak;
 
@@ -109,9 +110,23 @@ void BM_WallsAsDrawnAfterAStore(benchmark::State& state) {
     if (wallsAsDrawnWorkedOut(s) != workedOut) state.SkipWithError("worked out anew");
 }
 
+// Where the lines of the floor's walls and openings end, worked out from the table in the
+// standard style (what the first drawing of a floor works out beside its walls as drawn).
+void BM_WallEndsLayout(benchmark::State& state) {
+    const FullFloor f(state.range(0) != 0);
+    size_t bands = 0;
+    for (auto _ : state) {
+        const WallEndsLayout layout(f.s, 1, false);
+        bands = layout.bands.size();
+        benchmark::DoNotOptimize(layout.rays.data());
+    }
+    state.counters["bands"] = double(bands);
+}
+
 BENCHMARK(bench_calibration::BM_Calibration)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallsAsDrawn)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallsAsDrawnKept)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallEndsLayout)->ArgName("through")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallsAsDrawnAfterAStore)
     ->ArgName("through")
     ->Arg(1)

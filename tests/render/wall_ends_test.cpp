@@ -31,6 +31,25 @@ TEST(WallEnds, FindsTheBandsEndingOnTheMiddleOfALongOneAmongShortOnes) {
     EXPECT_TRUE(ends.breaks(longWall, -4).empty());
 }
 
+// The same along a slanted line, with slanted walls of their own before and after it and across
+// its stretch of x: each wall ending on the long one's middle is found standing on it, however
+// far before it the long one starts, and one ending within its stretch of x but off it is not.
+TEST(WallEnds, FindsTheBandsEndingOnTheMiddleOfALongSlantedOne) {
+    World w;
+    w.plan(-480, -240, 0, 0, 1);
+    const int longWall = w.plan(0, 0, 9600, 4800, 1);
+    w.plan(9600, 4800, 10080, 5040, 1);
+    w.plan(4320, 4800, 5280, 4320, 1);  // across its stretch of x, far from it
+    std::vector<int> standing;
+    for (int x : {480, 4800, 9120}) standing.push_back(w.plan(x, x / 2, x, x / 2 + 960, 1));
+    const int off = w.plan(4800, 960, 4800, 1920, 1);
+    const WallEnds ends(w.s(), 1, 3, nullptr);
+    for (int i : standing) EXPECT_FALSE(ends.freeEnd(i, 0)) << i;
+    EXPECT_TRUE(ends.freeEnd(off, 0));
+    EXPECT_EQ(ends.breaks(longWall, 4).size(), 3u);
+    EXPECT_TRUE(ends.breaks(longWall, -4).empty());
+}
+
 // What meets each end is found from the other ends at its point and the bands running on
 // through it, never from the end's own band, nor from points that share only an x or a y with
 // it: a corner, a T onto a wall's middle, a corner at the T's far wall, and walls standing
