@@ -70,13 +70,18 @@ class SxfOut {
     void codes(std::initializer_list<std::string_view> vs) {
         for (std::string_view v : vs) code(v);
     }
-    void number(double v) {
-        separate();
-        char* p = w_.room(numfmt::RecentNumbers::kRoom + 2);
-        *p++ = '\'';
-        double back = 0;
-        p = recent_.putSigned(p, v, back);
-        *p++ = '\'';
+    void number(double v) { numbers({v}); }
+    // Numbers one after another, made in one piece.
+    void numbers(std::initializer_list<double> vs) {
+        char* p = w_.room(vs.size() * (numfmt::RecentNumbers::kRoom + 3));
+        for (double v : vs) {
+            if (!first_) *p++ = ',';
+            first_ = false;
+            *p++ = '\'';
+            double back = 0;
+            p = recent_.putSigned(p, v, back);
+            *p++ = '\'';
+        }
         w_.commit(p);
     }
     void string(std::string_view v) {
@@ -186,8 +191,9 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
 
     const std::string C = p.format == 2 ? "8" : "1";
     const std::string W = std::to_string(p.lineWidth);
-    auto X = [&](SxfOut& o, double x) { o.number((x + p.hx) / 100); };
-    auto Y = [&](SxfOut& o, double y) { o.number((y + p.hy) / 100); };
+    // Millimetres from the sheet's lower left corner.
+    auto X = [&](double x) { return (x + p.hx) / 100; };
+    auto Y = [&](double y) { return (y + p.hy) / 100; };
     const SxfRules& rules = p.rules;
     // The line features of the four kinds begin alike: their heads are made once.
     const std::string lineHeads[] = {
@@ -211,10 +217,7 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("line_feature");
                 o.codes({layer, colour, type, W});
             }
-            X(o, v[0]);
-            Y(o, v[1]);
-            X(o, v[2]);
-            Y(o, v[3]);
+            o.numbers({X(v[0]), Y(v[1]), X(v[2]), Y(v[3])});
             o.end();
         };
         switch (r.kind) {
@@ -233,21 +236,16 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
             case kDumCircle:
                 o.begin("circle_feature");
                 o.codes({rules.patternLayer, "7", "1", W});
-                X(o, v[0]);
-                Y(o, v[1]);
-                o.number(v[2] / 100);
+                o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.end();
                 break;
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
                 o.begin("arc_feature");
                 o.codes({"1", C, "1", W});
-                X(o, v[0]);
-                Y(o, v[1]);
-                o.number(v[2] / 100);
+                o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.code("0");
-                o.number(v[3]);
-                o.number(e);
+                o.numbers({v[3], e});
                 o.end();
                 break;
             }
@@ -261,8 +259,7 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("text_string_feature");
                 o.codes({"3", C, "1"});
                 o.string(r.text);
-                X(o, x);
-                Y(o, v[1]);
+                o.numbers({X(x), Y(v[1])});
                 o.code("2.5000000");
                 o.number(length * 1.25);
                 o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
@@ -273,8 +270,7 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                 o.begin("text_string_feature");
                 o.codes({"4", "6", "1"});
                 o.string(r.text);
-                X(o, v[0]);
-                Y(o, v[1]);
+                o.numbers({X(v[0]), Y(v[1])});
                 o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
                 o.end();
                 break;
@@ -285,14 +281,13 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
     // A large sheet's features are made in pieces here and on a thread beside, each numbered on
     // from the features before it, and written here in order.
     const Pieces pieces(records.size());
-    std::vector<int> firstNumber(pieces.count);
-    int number = o.next();
-    for (size_t k = 0; k < pieces.count; ++k) {
-        firstNumber[k] = number;
+    std::vector<int> firstNumber(pieces.count, o.next());
+    for (size_t k = 0; k + 1 < pieces.count; ++k) {
+        firstNumber[k + 1] = firstNumber[k];
         // Every kind up to the second layer's line makes a feature.
         for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
             if (!repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2)
-                number += 10;
+                firstNumber[k + 1] += 10;
     }
     writeInPieces(o, pieces, 160, [&](SxfOut& into, size_t k, size_t from, size_t to) {
         into.startAt(firstNumber[k]);
