@@ -38,28 +38,36 @@ class SxfOut {
         w_.ascii("(");
         first_ = true;
     }
-    // A feature whose name and first arguments are `head`, made by headOf.
-    void beginWith(std::string_view head) {
+    // Codes that many features write alike, as one text made once: the name and first codes
+    // of a feature (headOf), or codes after other arguments (codesOf).
+    struct Made {
+        std::string text;
+        bool ascii = true;  // so it goes into the file as it is, else through the encoder
+    };
+    static Made headOf(std::string_view name, std::initializer_list<std::string_view> codes) {
+        Made m = codesOf(codes);
+        m.text = std::string(name) + "(" + m.text.substr(std::min<size_t>(1, m.text.size()));
+        return m;
+    }
+    static Made codesOf(std::initializer_list<std::string_view> codes) {
+        Made m;
+        for (std::string_view c : codes) {
+            m.ascii = m.ascii && std::all_of(c.begin(), c.end(),
+                                             [](char ch) { return (unsigned char)ch < 0x80; });
+            m.text += ",'";
+            m.text += c;
+            m.text += '\'';
+        }
+        return m;
+    }
+    // A feature that begins with `head`, made by headOf.
+    void beginWith(const Made& head) {
         instance();
-        w_.ascii(head);
+        put(head);
         first_ = false;
     }
-    // The name and first codes of a feature as one text, where the codes are ASCII and so go
-    // into the file as they are; else empty.
-    static std::string headOf(std::string_view name,
-                              std::initializer_list<std::string_view> codes) {
-        std::string head(name);
-        head += '(';
-        for (std::string_view c : codes) {
-            if (!std::all_of(c.begin(), c.end(), [](char ch) { return (unsigned char)ch < 0x80; }))
-                return {};
-            if (head.back() != '(') head += ',';
-            head += '\'';
-            head += c;
-            head += '\'';
-        }
-        return head;
-    }
+    // Codes made by codesOf, after other arguments.
+    void madeCodes(const Made& m) { put(m); }
     // Arguments: a number or code between plain apostrophes, a string between \' pairs.
     void code(std::string_view v) {
         separate();
@@ -112,6 +120,12 @@ class SxfOut {
         p = std::copy_n("/*SXF\r\n#", 8, p);
         p = std::to_chars(p, p + 11, next_).ptr;
         w_.commit(std::copy_n(" = ", 3, p));
+    }
+    void put(const Made& m) {
+        if (m.ascii)
+            w_.ascii(m.text);
+        else
+            w_.text(m.text);
     }
     void separate() {
         if (!first_) w_.ascii(",");
@@ -195,12 +209,22 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
     auto X = [&](double x) { return (x + p.hx) / 100; };
     auto Y = [&](double y) { return (y + p.hy) / 100; };
     const SxfRules& rules = p.rules;
-    // The line features of the four kinds begin alike: their heads are made once.
-    const std::string lineHeads[] = {
+    // The features of each kind begin alike, and texts end alike: those codes are made once.
+    const SxfOut::Made lineHeads[] = {
         SxfOut::headOf("line_feature", {"1", C, "1", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
         SxfOut::headOf("line_feature", {"2", "7", "1", W})};
+    const SxfOut::Made circleHead =
+        SxfOut::headOf("circle_feature", {rules.patternLayer, "7", "1", W});
+    const SxfOut::Made arcHead = SxfOut::headOf("arc_feature", {"1", C, "1", W});
+    const SxfOut::Made textHeads[] = {SxfOut::headOf("text_string_feature", {"3", C, "1"}),
+                                      SxfOut::headOf("text_string_feature", {"4", "6", "1"})};
+    const SxfOut::Made angleTextEnds[] = {
+        SxfOut::codesOf({"0.000000", "0.000000", "0.000000", "1", "1"}),
+        SxfOut::codesOf({"0.000000", "90.000000", "0.000000", "1", "1"})};
+    const SxfOut::Made levelTextEnd =
+        SxfOut::codesOf({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
     // Whether record i is left out: marked so by the sheet (the standard drawings' export), or
     // a repeat of the one before (the detailed plans').
     auto repeat = [&](size_t i) {
@@ -209,40 +233,32 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
     };
     auto feature = [&](SxfOut& o, const DxfDumRecord& r) {
         const auto& v = r.v;
-        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type,
-                        const std::string& head) {
-            if (!head.empty()) {
-                o.beginWith(head);
-            } else {
-                o.begin("line_feature");
-                o.codes({layer, colour, type, W});
-            }
+        auto line = [&](const SxfOut::Made& head) {
+            o.beginWith(head);
             o.numbers({X(v[0]), Y(v[1]), X(v[2]), Y(v[3])});
             o.end();
         };
         switch (r.kind) {
             case kDumLine:
-                line("1", C, "1", lineHeads[0]);
+                line(lineHeads[0]);
                 break;
             case kDumDotted:
-                line(rules.patternLayer, "6", "18", lineHeads[1]);
+                line(lineHeads[1]);
                 break;
             case kDumDashDot:
-                line(rules.patternLayer, "7", "19", lineHeads[2]);
+                line(lineHeads[2]);
                 break;
             case kDumLine2:
-                line("2", "7", "1", lineHeads[3]);
+                line(lineHeads[3]);
                 break;
             case kDumCircle:
-                o.begin("circle_feature");
-                o.codes({rules.patternLayer, "7", "1", W});
+                o.beginWith(circleHead);
                 o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.end();
                 break;
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
-                o.begin("arc_feature");
-                o.codes({"1", C, "1", W});
+                o.beginWith(arcHead);
                 o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.code("0");
                 o.numbers({v[3], e});
@@ -256,22 +272,20 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                                             : v[2] == 0;
                 const double x =
                     horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
-                o.begin("text_string_feature");
-                o.codes({"3", C, "1"});
+                o.beginWith(textHeads[0]);
                 o.string(r.text);
                 o.numbers({X(x), Y(v[1])});
                 o.code("2.5000000");
                 o.number(length * 1.25);
-                o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
+                o.madeCodes(angleTextEnds[horizontal ? 0 : 1]);
                 o.end();
                 break;
             }
             case kDumTextLevel:
-                o.begin("text_string_feature");
-                o.codes({"4", "6", "1"});
+                o.beginWith(textHeads[1]);
                 o.string(r.text);
                 o.numbers({X(v[0]), Y(v[1])});
-                o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
+                o.madeCodes(levelTextEnd);
                 o.end();
                 break;
             default:
