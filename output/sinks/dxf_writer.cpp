@@ -59,20 +59,26 @@ class DxfOut {
     void slot(int code, const DxfDumRecord& r, size_t i, std::string_view dum) {
         const std::string_view printed = printedSlot(r, i, dum);
         if (printed.empty()) return number(code, r.v[i]);
-        groupCode(code);
         // A print form is short: where DXF.DUM goes on for 32 bytes after it, those are
-        // copied at once and the excess overwritten or left beyond the end.
-        if (printed.size() <= 32 && size_t(dum.data() + dum.size() - printed.data()) >= 32) {
-            char* p = w_.room(34);
+        // copied at once, after the code's line, and the excess overwritten or left beyond the
+        // end.
+        if (printed.size() <= 32 && size_t(dum.data() + dum.size() - printed.data()) >= 32 &&
+            code >= 0 && code < 1000) {
+            char* p = w_.room(5 + 34);
+            std::memcpy(p, kGroupCodeLines[size_t(code)].data(), 5);
+            p += 5;
             std::memcpy(p, printed.data(), 32);
             p += printed.size();
             *p++ = '\r';
             *p++ = '\n';
             return w_.commit(p);
         }
+        groupCode(code);
         w_.ascii(printed);
         w_.ascii("\r\n"sv);
     }
+    // Bytes known to be ASCII, as they are.
+    void ascii(std::string_view s) { w_.ascii(s); }
     void variable(const char* name) { group(9, name); }
     std::string bytes() && { return std::move(w_).bytes(); }
     void finish() { w_.finish(); }
@@ -199,19 +205,55 @@ void DxfTables(DxfOut& o) {
     o.group(2, "ENTITIES");
 }
 
+// The groups that every entity of a kind begins with, made once: its name, its layer and
+// its line type. Empty for a kind without an entity.
+const std::string& entityHead(int kind) {
+    static const std::array<std::string, 10> heads = [] {
+        std::array<std::string, 10> h;
+        for (int k = 1; k < int(h.size()); ++k) {
+            DxfOut o(64);
+            switch (k) {
+                case kDumLine:
+                case kDumDotted:
+                case kDumDashDot:
+                case kDumLine2:
+                    o.group(0, "LINE");
+                    o.group(8, dxfLayerOf(k));
+                    if (k == kDumDotted) o.group(6, "DOT");
+                    if (k == kDumDashDot) o.group(6, "DASHDOT");
+                    break;
+                case kDumCircle:
+                case kDumCircle2:
+                    o.group(0, "CIRCLE");
+                    o.group(8, dxfLayerOf(k));
+                    break;
+                case kDumArc:
+                    o.group(0, "ARC");
+                    o.group(8, "1");
+                    break;
+                default:
+                    o.group(0, "TEXT");
+                    o.group(8, "90");
+                    break;
+            }
+            h[size_t(k)] = std::move(o).bytes();
+        }
+        return h;
+    }();
+    static const std::string none;
+    return kind > 0 && size_t(kind) < heads.size() ? heads[size_t(kind)] : none;
+}
+
 void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
             std::string_view dum) {
     const auto& v = r.v;
     auto slot = [&](int code, size_t i) { o.slot(code, r, i, dum); };
+    o.ascii(entityHead(r.kind));
     switch (r.kind) {
         case kDumLine:
         case kDumDotted:
         case kDumDashDot:
         case kDumLine2:
-            o.group(0, "LINE");
-            o.group(8, dxfLayerOf(r.kind));
-            if (r.kind == kDumDotted) o.group(6, "DOT");
-            if (r.kind == kDumDashDot) o.group(6, "DASHDOT");
             slot(10, 0);
             slot(20, 1);
             slot(11, 2);
@@ -219,15 +261,11 @@ void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
             return;
         case kDumCircle:
         case kDumCircle2:
-            o.group(0, "CIRCLE");
-            o.group(8, dxfLayerOf(r.kind));
             slot(10, 0);
             slot(20, 1);
             slot(40, 2);
             return;
         case kDumArc:
-            o.group(0, "ARC");
-            o.group(8, "1");
             slot(10, 0);
             slot(20, 1);
             slot(40, 2);
@@ -235,8 +273,6 @@ void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
             slot(51, 4);
             return;
         case kDumTextAngle: {
-            o.group(0, "TEXT");
-            o.group(8, "90");
             slot(10, 0);
             slot(20, 1);
             slot(40, 3);
@@ -267,8 +303,6 @@ void entity(DxfOut& o, const DxfDumRecord& r, const DxfWriteOptions& options,
             return;
         }
         case kDumTextLevel:
-            o.group(0, "TEXT");
-            o.group(8, "90");
             slot(10, 0);
             slot(20, 1);
             slot(40, 2);

@@ -38,28 +38,36 @@ class SxfOut {
         w_.ascii("(");
         first_ = true;
     }
-    // A feature whose name and first arguments are `head`, made by headOf.
-    void beginWith(std::string_view head) {
+    // Codes that many features write alike, as one text made once: the name and first codes
+    // of a feature (headOf), or codes after other arguments (codesOf).
+    struct Made {
+        std::string text;
+        bool ascii = true;  // so it goes into the file as it is, else through the encoder
+    };
+    static Made headOf(std::string_view name, std::initializer_list<std::string_view> codes) {
+        Made m = codesOf(codes);
+        m.text = std::string(name) + "(" + m.text.substr(std::min<size_t>(1, m.text.size()));
+        return m;
+    }
+    static Made codesOf(std::initializer_list<std::string_view> codes) {
+        Made m;
+        for (std::string_view c : codes) {
+            m.ascii = m.ascii && std::all_of(c.begin(), c.end(),
+                                             [](char ch) { return (unsigned char)ch < 0x80; });
+            m.text += ",'";
+            m.text += c;
+            m.text += '\'';
+        }
+        return m;
+    }
+    // A feature that begins with `head`, made by headOf.
+    void beginWith(const Made& head) {
         instance();
-        w_.ascii(head);
+        put(head);
         first_ = false;
     }
-    // The name and first codes of a feature as one text, where the codes are ASCII and so go
-    // into the file as they are; else empty.
-    static std::string headOf(std::string_view name,
-                              std::initializer_list<std::string_view> codes) {
-        std::string head(name);
-        head += '(';
-        for (std::string_view c : codes) {
-            if (!std::all_of(c.begin(), c.end(), [](char ch) { return (unsigned char)ch < 0x80; }))
-                return {};
-            if (head.back() != '(') head += ',';
-            head += '\'';
-            head += c;
-            head += '\'';
-        }
-        return head;
-    }
+    // Codes made by codesOf, after other arguments.
+    void madeCodes(const Made& m) { put(m); }
     // Arguments: a number or code between plain apostrophes, a string between \' pairs.
     void code(std::string_view v) {
         separate();
@@ -70,13 +78,18 @@ class SxfOut {
     void codes(std::initializer_list<std::string_view> vs) {
         for (std::string_view v : vs) code(v);
     }
-    void number(double v) {
-        separate();
-        char* p = w_.room(numfmt::RecentNumbers::kRoom + 2);
-        *p++ = '\'';
-        double back = 0;
-        p = recent_.putSigned(p, v, back);
-        *p++ = '\'';
+    void number(double v) { numbers({v}); }
+    // Numbers one after another, made in one piece.
+    void numbers(std::initializer_list<double> vs) {
+        char* p = w_.room(vs.size() * (numfmt::RecentNumbers::kRoom + 3));
+        for (double v : vs) {
+            if (!first_) *p++ = ',';
+            first_ = false;
+            *p++ = '\'';
+            double back = 0;
+            p = recent_.putSigned(p, v, back);
+            *p++ = '\'';
+        }
         w_.commit(p);
     }
     void string(std::string_view v) {
@@ -107,6 +120,12 @@ class SxfOut {
         p = std::copy_n("/*SXF\r\n#", 8, p);
         p = std::to_chars(p, p + 11, next_).ptr;
         w_.commit(std::copy_n(" = ", 3, p));
+    }
+    void put(const Made& m) {
+        if (m.ascii)
+            w_.ascii(m.text);
+        else
+            w_.text(m.text);
     }
     void separate() {
         if (!first_) w_.ascii(",");
@@ -186,15 +205,26 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
 
     const std::string C = p.format == 2 ? "8" : "1";
     const std::string W = std::to_string(p.lineWidth);
-    auto X = [&](SxfOut& o, double x) { o.number((x + p.hx) / 100); };
-    auto Y = [&](SxfOut& o, double y) { o.number((y + p.hy) / 100); };
+    // Millimetres from the sheet's lower left corner.
+    auto X = [&](double x) { return (x + p.hx) / 100; };
+    auto Y = [&](double y) { return (y + p.hy) / 100; };
     const SxfRules& rules = p.rules;
-    // The line features of the four kinds begin alike: their heads are made once.
-    const std::string lineHeads[] = {
+    // The features of each kind begin alike, and texts end alike: those codes are made once.
+    const SxfOut::Made lineHeads[] = {
         SxfOut::headOf("line_feature", {"1", C, "1", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "6", "18", W}),
         SxfOut::headOf("line_feature", {rules.patternLayer, "7", "19", W}),
         SxfOut::headOf("line_feature", {"2", "7", "1", W})};
+    const SxfOut::Made circleHead =
+        SxfOut::headOf("circle_feature", {rules.patternLayer, "7", "1", W});
+    const SxfOut::Made arcHead = SxfOut::headOf("arc_feature", {"1", C, "1", W});
+    const SxfOut::Made textHeads[] = {SxfOut::headOf("text_string_feature", {"3", C, "1"}),
+                                      SxfOut::headOf("text_string_feature", {"4", "6", "1"})};
+    const SxfOut::Made angleTextEnds[] = {
+        SxfOut::codesOf({"0.000000", "0.000000", "0.000000", "1", "1"}),
+        SxfOut::codesOf({"0.000000", "90.000000", "0.000000", "1", "1"})};
+    const SxfOut::Made levelTextEnd =
+        SxfOut::codesOf({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
     // Whether record i is left out: marked so by the sheet (the standard drawings' export), or
     // a repeat of the one before (the detailed plans').
     auto repeat = [&](size_t i) {
@@ -203,51 +233,35 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
     };
     auto feature = [&](SxfOut& o, const DxfDumRecord& r) {
         const auto& v = r.v;
-        auto line = [&](std::string_view layer, std::string_view colour, std::string_view type,
-                        const std::string& head) {
-            if (!head.empty()) {
-                o.beginWith(head);
-            } else {
-                o.begin("line_feature");
-                o.codes({layer, colour, type, W});
-            }
-            X(o, v[0]);
-            Y(o, v[1]);
-            X(o, v[2]);
-            Y(o, v[3]);
+        auto line = [&](const SxfOut::Made& head) {
+            o.beginWith(head);
+            o.numbers({X(v[0]), Y(v[1]), X(v[2]), Y(v[3])});
             o.end();
         };
         switch (r.kind) {
             case kDumLine:
-                line("1", C, "1", lineHeads[0]);
+                line(lineHeads[0]);
                 break;
             case kDumDotted:
-                line(rules.patternLayer, "6", "18", lineHeads[1]);
+                line(lineHeads[1]);
                 break;
             case kDumDashDot:
-                line(rules.patternLayer, "7", "19", lineHeads[2]);
+                line(lineHeads[2]);
                 break;
             case kDumLine2:
-                line("2", "7", "1", lineHeads[3]);
+                line(lineHeads[3]);
                 break;
             case kDumCircle:
-                o.begin("circle_feature");
-                o.codes({rules.patternLayer, "7", "1", W});
-                X(o, v[0]);
-                Y(o, v[1]);
-                o.number(v[2] / 100);
+                o.beginWith(circleHead);
+                o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.end();
                 break;
             case kDumArc: {
                 const double e = v[4] >= 360 ? v[4] - 360 : v[4];
-                o.begin("arc_feature");
-                o.codes({"1", C, "1", W});
-                X(o, v[0]);
-                Y(o, v[1]);
-                o.number(v[2] / 100);
+                o.beginWith(arcHead);
+                o.numbers({X(v[0]), Y(v[1]), v[2] / 100});
                 o.code("0");
-                o.number(v[3]);
-                o.number(e);
+                o.numbers({v[3], e});
                 o.end();
                 break;
             }
@@ -258,24 +272,20 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
                                             : v[2] == 0;
                 const double x =
                     horizontal && rules.shiftHorizontalNumbers ? v[0] - 125.0 * length : v[0];
-                o.begin("text_string_feature");
-                o.codes({"3", C, "1"});
+                o.beginWith(textHeads[0]);
                 o.string(r.text);
-                X(o, x);
-                Y(o, v[1]);
+                o.numbers({X(x), Y(v[1])});
                 o.code("2.5000000");
                 o.number(length * 1.25);
-                o.codes({"0.000000", horizontal ? "0.000000" : "90.000000", "0.000000", "1", "1"});
+                o.madeCodes(angleTextEnds[horizontal ? 0 : 1]);
                 o.end();
                 break;
             }
             case kDumTextLevel:
-                o.begin("text_string_feature");
-                o.codes({"4", "6", "1"});
+                o.beginWith(textHeads[1]);
                 o.string(r.text);
-                X(o, v[0]);
-                Y(o, v[1]);
-                o.codes({"3.000000", "3.000000", "0.000000", "0.000000", "0.000000", "1", "1"});
+                o.numbers({X(v[0]), Y(v[1])});
+                o.madeCodes(levelTextEnd);
                 o.end();
                 break;
             default:
@@ -285,14 +295,13 @@ void writeSxf(SxfOut& o, const std::vector<DxfDumRecord>& records, const SxfPara
     // A large sheet's features are made in pieces here and on a thread beside, each numbered on
     // from the features before it, and written here in order.
     const Pieces pieces(records.size());
-    std::vector<int> firstNumber(pieces.count);
-    int number = o.next();
-    for (size_t k = 0; k < pieces.count; ++k) {
-        firstNumber[k] = number;
+    std::vector<int> firstNumber(pieces.count, o.next());
+    for (size_t k = 0; k + 1 < pieces.count; ++k) {
+        firstNumber[k + 1] = firstNumber[k];
         // Every kind up to the second layer's line makes a feature.
         for (size_t i = pieces.from(k); i < pieces.from(k + 1); ++i)
             if (!repeat(i) && records[i].kind >= kDumLine && records[i].kind <= kDumLine2)
-                number += 10;
+                firstNumber[k + 1] += 10;
     }
     writeInPieces(o, pieces, 160, [&](SxfOut& into, size_t k, size_t from, size_t to) {
         into.startAt(firstNumber[k]);

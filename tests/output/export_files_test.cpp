@@ -532,6 +532,25 @@ TEST(SxfWriter, RecordFeaturesInMillimetresFromTheLowerLeftCorner) {
     }
 }
 
+// A layer code that is not ASCII goes into the heads of the features that carry it as it goes
+// into a code of its own: encoded, or named when CP932 cannot hold it.
+TEST(SxfWriter, ALayerCodeThatIsNotAsciiIsEncodedInTheHeadsThatCarryIt) {
+    DxfDumWriter w;
+    w.line(2, 0, 0, 100, 0);
+    w.circle(false, 0, 0, 10);
+    w.line(1, 0, 0, 100, 0);
+    const auto records = readBack(w);
+    SxfParams p = sxfParams();
+    p.rules.patternLayer = "層";
+    const std::string sfc = vb::fromCp932(sxfFileBytes(records, p));
+    EXPECT_NE(sfc.find("line_feature('層','6','18','3',' 401',"), std::string::npos);
+    EXPECT_NE(sfc.find("circle_feature('層','7','1','3',' 401',' 284.5',' .1')"),
+              std::string::npos);
+    EXPECT_NE(sfc.find("line_feature('1','8','1','3',' 401',"), std::string::npos);
+    p.rules.patternLayer = "😀";
+    EXPECT_EQ(errorOf([&] { sxfFileBytes(records, p); }), 52);
+}
+
 // A sheet large enough that the writers make it in pieces on two threads: every kind, repeats
 // and a second layer's circle (no feature) in every piece and a repeat just after the middle, a
 // piece's start, and a character CP932 cannot hold in an early and a late piece. The entities
