@@ -235,7 +235,14 @@ void DxfDumReading::keep(int kind, size_t count, const double* v, const DumPrint
     };
     bool repeat = prev_.kind == kind;
     for (size_t i = 0; i < count && i < prev_.v.size(); ++i) repeat = repeat && prev_.v[i] == v[i];
-    if (!repeat) read(out.emplace_back(kind, prev_.printed, prev_.v, std::move(text)));
+    if (!repeat) {
+        DxfDumRecord& r = out.emplace_back();
+        r.kind = kind;
+        r.printed = prev_.printed;
+        r.v = prev_.v;
+        r.text = std::move(text);
+        read(r);
+    }
     prev_.kind = kind;
     read(prev_);
 }
