@@ -3,6 +3,11 @@
 # suite_test(NAME name SOURCES ... LIBS ... [SANITIZE] [TIMEOUT s])
 # One GoogleTest program, run by CTest offscreen. SANITIZE marks the programs that the
 # sanitizer build (SUITE_SANITIZE, see test.sh) builds and runs; that build skips the others.
+# A test program's files are compiled eight at a time in every build: they read most of the
+# suite's headers, which then are parsed once a batch instead of once a file. Their files keep
+# apart what is their own (a helper two of them share lives in the program's header), and a
+# build with SUITE_TEST_BATCHES off compiles each of them alone.
+option(SUITE_TEST_BATCHES "Compile each test program's files in batches" ON)
 if(SUITE_SANITIZE)
   add_custom_target(sanitized_tests)
 endif()
@@ -62,6 +67,14 @@ function(suite_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  if(SUITE_TEST_BATCHES)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # As for the batched libraries (see SUITE_UNITY): GCC's warning of a type from a file's
+    # anonymous namespace in a class with linkage comes only from the batch, not from the file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${T_NAME} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   # Each test program runs in an empty home of its own (tests/support/own_home.cpp).
   if(NOT TARGET suite_test_home)
     add_library(suite_test_home OBJECT ${CMAKE_SOURCE_DIR}/tests/support/own_home.cpp)

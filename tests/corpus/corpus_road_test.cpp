@@ -136,24 +136,24 @@ TEST(CorpusRoad, ElevationsWithAndWithoutRidgeTilesAndDetailedPlans) {
 namespace {
 
 // A drawn line of a face with what the creation pass says it draws.
-struct Line {
+struct FaceLineDrawn {
     double x1, z1, x2, z2;
     FaceLine line;
 };
 
 // A corpus house's elevation, with what each line of it draws.
-struct Generated {
+struct GeneratedFaces {
     CorpusSet set;
     AppState work;
     FaceLines lines;
-    Generated(const tools::CorpusHouse& h, bool noshi) : set(h), work(set.s) {
+    GeneratedFaces(const tools::CorpusHouse& h, bool noshi) : set(h), work(set.s) {
         set.svc.messages.noshi = noshi;
         PassEnd end = RituNew(set.app, work);
         if (end == PassEnd::Done) end = RituMake(set.app, work, {}, &lines);
         EXPECT_EQ(end, PassEnd::Done);
     }
-    std::vector<Line> drawn(int face) const {
-        std::vector<Line> out;
+    std::vector<FaceLineDrawn> drawn(int face) const {
+        std::vector<FaceLineDrawn> out;
         const std::vector<FaceLine>& what = lines[size_t(face - 1)];
         for (int e = 1; e < work.DrawElemNext(face); ++e) {
             const int kind = work.DrawElem(face, 5, e);
@@ -179,9 +179,9 @@ TEST(CorpusRoad, AHipRunningOutFromUnderTheMainRoofIsDrawnFromTheApex) {
         double x, z;
     };
     for (const Case& c : {Case{11, 4, 3685, 4103}, Case{37, 2, 7280, 4016}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         bool left = false, right = false;
-        for (const Line& d : g.drawn(c.face)) {
+        for (const FaceLineDrawn& d : g.drawn(c.face)) {
             if (d.line != FaceLine::Hip) continue;
             for (auto [ax, az, bx, bz] :
                  {std::array{d.x1, d.z1, d.x2, d.z2}, std::array{d.x2, d.z2, d.x1, d.z1}}) {
@@ -207,9 +207,9 @@ TEST(CorpusRoad, TheSideEavesEndUnderAVergeIsDrawn) {
     for (const Case& c : {Case{4, 4, 5640, 5900, 4490, 4540}, Case{11, 3, 7790, 8060, 4580, 4625},
                           Case{11, 3, 3140, 3410, 4580, 4625}, Case{22, 1, 4190, 4460, 4490, 4540},
                           Case{48, 2, 7540, 7820, 4580, 4625}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         int across = 0, struts = 0;
-        for (const Line& d : g.drawn(c.face)) {
+        for (const FaceLineDrawn& d : g.drawn(c.face)) {
             const double a = std::min(d.x1, d.x2), b = std::max(d.x1, d.x2);
             if (d.z1 == d.z2 && d.z1 >= c.z0 && d.z1 <= c.z1 && a <= c.x0 && b >= c.x1) ++across;
             if (d.x1 == d.x2 && d.x1 > c.x0 && d.x1 < c.x1 && std::max(d.z1, d.z2) >= c.z0 &&
@@ -231,9 +231,9 @@ TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
         double x0, x1, z;
     };
     for (const Case& c : {Case{15, 1, 5835, 5907, 4670}, Case{15, 4, 3164, 3236, 4670}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         bool top = false;
-        for (const Line& d : g.drawn(c.face))
+        for (const FaceLineDrawn& d : g.drawn(c.face))
             top = top || (d.z1 == c.z && d.z2 == c.z && std::min(d.x1, d.x2) <= c.x0 + 2 &&
                           std::max(d.x1, d.x2) >= c.x1 - 2);
         EXPECT_TRUE(top) << "C" << c.number << " face " << c.face;
@@ -247,9 +247,9 @@ TEST(CorpusRoad, AFreeColumnsTopIsDrawnWhereNothingItCarriesLiesOverIt) {
     };
     for (const Up& c : {Up{9, 4851, 4909, 3970, 3947, 4470}, Up{10, 5568, 5632, 3421, 3421, 4304},
                         Up{12, 5571, 5629, 3586, 3586, 4470}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         int edges = 0;
-        for (const Line& d : g.drawn(1)) {
+        for (const FaceLineDrawn& d : g.drawn(1)) {
             const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
             if (d.x1 == d.x2 && hi == 6150)
                 edges +=
@@ -267,9 +267,9 @@ TEST(CorpusRoad, APorchColumnOutPastTheEaveEndsAtTheEaveLine) {
     // eave line (z 4662), its front half out past it in front of the fascia. Its edges rise from
     // the ground to the eave line, not on up to where the roof lies over its back half, and its
     // top is drawn across it there, between the eave line's pieces either side.
-    const Generated g(tools::corpusHouse(3), false);
+    const GeneratedFaces g(tools::corpusHouse(3), false);
     int edges = 0, top = 0, stub = 0, beside = 0;
-    for (const Line& d : g.drawn(1)) {
+    for (const FaceLineDrawn& d : g.drawn(1)) {
         const double lo = std::min(d.z1, d.z2), hi = std::max(d.z1, d.z2);
         if (d.x1 == d.x2 && (d.x1 == 4808 || d.x1 == 4952) && hi == 6150) {
             edges += lo == 4662;
@@ -291,7 +291,7 @@ TEST(CorpusRoad, AFaceWritesEachLineOnce) {
     // C40: three floors with a bay and porch columns; C45: a bay upstairs, a balcony and a
     // lean-to. A bay box's edges on its wall and a verge's ends on its board came twice.
     for (int number : {40, 45}) {
-        const Generated g(tools::corpusHouse(number), true);
+        const GeneratedFaces g(tools::corpusHouse(number), true);
         for (int face = 1; face <= kFaces; ++face) {
             std::map<std::array<int, 5>, int> seen;
             for (int e = 1; e < g.work.DrawElemNext(face); ++e) {
@@ -314,10 +314,10 @@ TEST(CorpusRoad, ALeanTosTopAlongABalconysWaistWallCarriesNoRidgeTiles) {
     // along the front of the balcony set into the house (face x 6560 to 8000), then half a
     // module past the house's end. Along the waist wall it is flashed like the stretch along
     // the wall: no tile stack stood in front of the balcony. Past the end it keeps its tiles.
-    const Generated g(tools::corpusHouse(50), true);
-    const std::vector<Line> drawn = g.drawn(1);
+    const GeneratedFaces g(tools::corpusHouse(50), true);
+    const std::vector<FaceLineDrawn> drawn = g.drawn(1);
     bool pastTheEnd = false;
-    for (const Line& d : drawn) {
+    for (const FaceLineDrawn& d : drawn) {
         if (d.line != FaceLine::RidgeTiles || std::min(d.z1, d.z2) < 3700 ||
             std::max(d.z1, d.z2) > 3900)
             continue;
@@ -343,9 +343,9 @@ TEST(CorpusRoad, AColumnInLineWithAnOuterWallIsNoWiderThanTheWall) {
     for (const Case& c :
          {Case{51, 1, 3200, 3170, 4623}, Case{51, 2, 7280, 7310, 4623}, Case{51, 3, 0, 8030, 4623},
           Case{51, 4, 0, 3890, 4623}, Case{13, 1, 5835, 5867, 4504}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         bool corner = false;
-        for (const Line& d : g.drawn(c.face)) {
+        for (const FaceLineDrawn& d : g.drawn(c.face)) {
             if (d.x1 != d.x2 || std::min(d.z1, d.z2) > c.top || std::max(d.z1, d.z2) < 6150)
                 continue;
             corner = corner || d.x1 == c.corner;
@@ -360,9 +360,9 @@ TEST(CorpusRoad, ABalconysCornerColumnEndsAtTheWaistWallsTop) {
     // lean-to, whose top runs past it along the balcony's side. It carries nothing and ends at
     // the waist wall's top (z 3776): no edge of it rises on towards the lean-to's top (3536),
     // across floor 2's wall behind on face 1 (x 6048) or seen over the balcony on face 2.
-    const Generated g(tools::corpusHouse(45), true);
+    const GeneratedFaces g(tools::corpusHouse(45), true);
     for (int face : {1, 2})
-        for (const Line& d : g.drawn(face))
+        for (const FaceLineDrawn& d : g.drawn(face))
             EXPECT_FALSE(d.x1 == d.x2 && std::min(d.z1, d.z2) < 3766 &&
                          std::max(d.z1, d.z2) > 3546 && d.x1 > (face == 1 ? 5960 : 7400) &&
                          d.x1 < (face == 1 ? 6078 : 7530))
@@ -380,9 +380,9 @@ TEST(CorpusRoad, ALeanTosTopStandingFreeOfTheWallsAboveKeepsItsRidgeTiles) {
     };
     for (const Case& c : {Case{45, 2, 6600, 7480, 3420, 3470}, Case{64, 4, 3720, 5080, 3420, 3470},
                           Case{31, 2, 6835, 7195, 1840, 1890}}) {
-        const Generated g(tools::corpusHouse(c.number), true);
+        const GeneratedFaces g(tools::corpusHouse(c.number), true);
         double covered = 0;
-        for (const Line& d : g.drawn(c.face)) {
+        for (const FaceLineDrawn& d : g.drawn(c.face)) {
             if (d.line != FaceLine::RidgeTiles || d.z1 != d.z2 || d.z1 < c.z0 || d.z1 > c.z1)
                 continue;
             covered = std::max(covered, std::min(std::max(d.x1, d.x2), c.x1) -
@@ -397,7 +397,7 @@ TEST(CorpusRoad, AWaistWallsFootStopsWhereTheWallBelowGoesOnInItsPlane) {
     // block's east wall below it, in its plane. Its foot hangs a band's depth under floor 2's
     // base, behind the wing's roof; past the wing's verge end it drew a line across the bare
     // wall, 490 units long.
-    const Generated g(tools::corpusHouse(38), true);
+    const GeneratedFaces g(tools::corpusHouse(38), true);
     const AppState& s = g.set.s;
     const int module = int(s.PlanSetting(10));
     // The ground line's first row lies at the ground, 6150 less the faces' vertical fit.
@@ -424,9 +424,9 @@ TEST(CorpusRoad, ARecessedBalconysSideParapetOverTheWallBelowHasNoFoot) {
     // floor 2's base (z 4304), as floor 2's east wall beside it does: no foot line runs across
     // the wall there, only the parapet's top and its rail (z 3776 and 3796).
     for (bool noshi : {true, false}) {
-        const Generated g(tools::corpusHouse(50), noshi);
+        const GeneratedFaces g(tools::corpusHouse(50), noshi);
         std::vector<std::string> feet;
-        for (const Line& d : g.drawn(4))
+        for (const FaceLineDrawn& d : g.drawn(4))
             if (d.z1 == d.z2 && d.z1 > 3796 && d.z1 <= 4504 && d.line == FaceLine::WallLine)
                 feet.push_back(std::to_string(int(d.x1)) + " to " + std::to_string(int(d.x2)) +
                                " at " + std::to_string(int(d.z1)));
@@ -529,11 +529,13 @@ TEST(CorpusRoad, TheFittingsListAndTheFinishAreas) {
             listFittings(set.s, FittingLibrary::open(set.s.AppDir));
         ASSERT_FALSE(rows.empty());
         // Every floor with openings has its rows.
-        for (int f = 1; f <= h.floors; ++f)
-            if (set.entered.openings[size_t(f)] > 0)
+        for (int f = 1; f <= h.floors; ++f) {
+            if (set.entered.openings[size_t(f)] > 0) {
                 EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
                                         [f](const FittingRow& r) { return r.floor == f; }))
                     << "floor " << f;
+            }
+        }
         int sized = 0;
         for (const FittingRow& r : rows) {
             EXPECT_FALSE(r.kind.empty()) << "floor " << r.floor << " number " << r.number;

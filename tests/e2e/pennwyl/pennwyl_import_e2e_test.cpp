@@ -22,7 +22,8 @@ using e2e::whenShown;
 
 namespace {
 
-constexpr int kW = 707, kH = 500;
+// The blank picture the drawings are imported into.
+constexpr int kBlankW = 707, kBlankH = 500;
 
 bool write(const QString& path, const std::string& bytes) {
     QFile f(path);
@@ -38,7 +39,7 @@ struct ImportRoad {
 
     ImportRoad() {
         const QString source = folder.filePath("blank.bmp");
-        QImage blank(kW, kH, QImage::Format_RGB32);
+        QImage blank(kBlankW, kBlankH, QImage::Format_RGB32);
         blank.fill(Qt::white);
         EXPECT_EQ(savePicture({blank, 24, {}}, source.toStdString(), kFormatBmp, 24, 2), 0);
         p = std::make_unique<Paint>(folder.path().toStdString());
@@ -99,7 +100,7 @@ TEST(PennwylImportRoad, ACostlyDrawingEndsAtItsBudgetKeepingWhatWasDrawn) {
     EXPECT_GT(counts.back(), 0);
     EXPECT_TRUE(road.p->frame->menuItem("MainEdit")->isEnabled());  // out of the busy state
     // The sheet-sized circle round the picture's centre, and nothing in its corners.
-    const int cx = kW / 2, cy = kH / 2, r = kH / 2;
+    const int cx = kBlankW / 2, cy = kBlankH / 2, r = kBlankH / 2;
     EXPECT_TRUE(inkNear(road.picture(), cx - r, cy));
     EXPECT_TRUE(inkNear(road.picture(), cx + r, cy));
     EXPECT_TRUE(inkNear(road.picture(), cx, 2));

@@ -39,13 +39,13 @@ using e2e::whenShown;
 
 namespace {
 
-constexpr int kW = 400, kH = 300;
+constexpr int kRoomsW = 400, kRoomsH = 300;
 const QRgb kWall = qRgb(0, 0, 0);
 
 // Two rooms inside a frame of walls two pixels thick: the left room's inside is x 22 … 199,
 // y 22 … 277; the right one's x 202 … 377.
 QImage twoRooms() {
-    QImage img(kW, kH, QImage::Format_RGB32);
+    QImage img(kRoomsW, kRoomsH, QImage::Format_RGB32);
     img.fill(Qt::white);
     auto box = [&](int x0, int y0, int x1, int y1) {
         for (int y = y0; y <= y1; ++y)
@@ -205,9 +205,9 @@ TEST(PennwylToolsRoad, AutomaticSelectionGradationHatchAndTextSavedAsBmp) {
     whenShown<QFileDialog>([&](QFileDialog* d) { e2e::chooseFile(d, saved); });
     p.choose("FileSV");
     QImage back(saved);
-    ASSERT_EQ(back.size(), QSize(kW, kH));
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    ASSERT_EQ(back.size(), QSize(kRoomsW, kRoomsH));
+    for (int y = 0; y < kRoomsH; ++y)
+        for (int x = 0; x < kRoomsW; ++x)
             ASSERT_EQ(rgb(back, x, y), rgb(lettered, x, y)) << x << "," << y;
     EXPECT_EQ(countIn(back, QRect(202, 22, 176, 256), qRgb(255, 255, 255)), 176 * 256);
     EXPECT_EQ(p.s.Dirty, 0);
