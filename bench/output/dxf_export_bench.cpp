@@ -139,7 +139,45 @@ void BM_SheetRecords(benchmark::State& state) {
         double(std::count_if(made.records.begin(), made.records.end(),
                              [](const DxfDumRecord& r) { return r.kind != kDumLeftOut; }));
 }
+// The DXF.DUM writer alone: the full sheet's records written again through it, each by the
+// writer's call of its kind, into a writer with the room the run gives.
+void BM_DumWriter(benchmark::State& state) {
+    bench_output::FullSheet& f = sheet(10);
+    DxfDumWriter made;
+    vb::Steps step(f.t.app.reporter());
+    if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, made, step))
+        state.SkipWithError("the run was left");
+    const std::vector<DxfDumRecord> records = made.takeStandardRecords();
+    const size_t bytes = made.bytes().size();
+    for (auto _ : state) {
+        DxfDumWriter out;
+        out.reserve(bytes);
+        for (const DxfDumRecord& r : records) {
+            const auto& v = r.v;
+            switch (r.kind) {
+                case kDumCircle:
+                case kDumCircle2:
+                    out.circle(r.kind == kDumCircle2, v[0], v[1], v[2]);
+                    break;
+                case kDumArc:
+                    out.arc(v[0], v[1], v[2], v[3], v[4]);
+                    break;
+                case kDumTextAngle:
+                    out.textWithAngle(v[0], v[1], v[2], v[3], r.text);
+                    break;
+                case kDumTextLevel:
+                    out.levelText(v[0], v[1], v[2], r.text);
+                    break;
+                default:
+                    out.line(r.kind, v[0], v[1], v[2], v[3]);
+            }
+        }
+        benchmark::DoNotOptimize(out.takeStandardRecords());
+    }
+    state.counters["records"] = double(records.size());
+}
 BENCHMARK(BM_SheetRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}, {1, 0}})
     ->ArgNames({"dxf", "hollow", "tenths", "kept"})

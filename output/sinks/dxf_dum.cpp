@@ -58,92 +58,111 @@ void DxfDumWriter::reserve(size_t bytes) {
     vb::reserveLarge(reading_.out, bytes / 60 + 1);
 }
 
+void DxfDumWriter::grow(size_t n) {
+    // The room is made a piece at a time, so that its bytes are written again while they are
+    // still in the cache.
+    // Within the room reserved the text is not moved.
+    constexpr size_t kPiece = size_t(16) << 10;
+    const size_t size = written_ + std::max(n, kPiece);
+    bytes_.resize(written_ + n <= bytes_.capacity() ? std::min(size, bytes_.capacity()) : size);
+}
+
 // Inlined into the loop over a line's numbers, with the kept form's copy: a number costs a call
 // only when it is formatted.
-[[gnu::always_inline]] inline char* DxfDumWriter::number(char* line, char* at, double v, size_t i) {
-    char* end = recent_.putSigned(at, v, values_[i]);
+[[gnu::always_inline]] inline char* DxfDumWriter::number(char* at, double v, double& back,
+                                                         DumPrinted& place) {
+    char* end = recent_.putSigned(at, v, back);
     *end++ = ' ';
     // Past 4 GiB the place is not kept, and the file stage formats the value again.
-    const size_t place = bytes_.size() + size_t(at - line);
-    places_[i] = place <= UINT32_MAX && end - at <= UINT8_MAX
-                     ? DumPrinted{uint32_t(place), uint8_t(end - at)}
-                     : DumPrinted{};
+    const size_t where = size_t(at - bytes_.data());
+    place = where <= UINT32_MAX && end - at <= UINT8_MAX
+                ? DumPrinted{uint32_t(where), uint8_t(end - at)}
+                : DumPrinted{};
     return end;
 }
 
-void DxfDumWriter::numbers(std::string_view kind, std::initializer_list<double> values,
-                           bool lastEndsLine) {
-    // The kind literal, the numbers of a line, their commas and its end are made in one piece
-    // and appended at once.
-    char line[2 + kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2];
-    std::copy(kind.begin(), kind.end(), line);
-    char* p = line + kind.size();
+DxfDumRecord& DxfDumWriter::numbers(std::string_view kind, int recordKind,
+                                    std::initializer_list<double> values, bool lastEndsLine) {
+    ++records_;
+    DxfDumRecord& r = fromBytes_ ? unkept_ : reading_.start(recordKind, values.size());
+    // The line is made in its place after the bytes written.
+    char* const line = room(kLineRoom);
+    char* p = std::copy(kind.begin(), kind.end(), line);
     size_t i = 0;
     for (double v : values) {
-        p = number(line, p, v, i);
+        p = number(p, v, r.v[i], r.printed[i]);
         if (++i < values.size() || !lastEndsLine) *p++ = ',';
     }
     if (lastEndsLine) {
         *p++ = '\r';
         *p++ = '\n';
     }
-    bytes_.append(line, size_t(p - line));
+    written_ += size_t(p - line);
+    return r;
+}
+
+void DxfDumWriter::settle(const DxfDumRecord& r, size_t count) {
+    if (&r == &unkept_) return;
+    for (size_t i = 0; i < count; ++i) fromBytes_ = fromBytes_ || std::isnan(r.v[i]);
+    if (!fromBytes_)
+        reading_.settle();
+    else
+        reading_.out.pop_back();
 }
 
 std::string DxfDumWriter::text(const std::string& utf8) {
     const std::string cp932 = vb::toCp932(utf8);
     fromBytes_ = fromBytes_ || cp932.find('\n') != std::string::npos;
-    bytes_ += cp932;
-    bytes_ += "\r\n"sv;
+    char* p = room(cp932.size() + 2);
+    p = std::copy(cp932.begin(), cp932.end(), p);
+    *p++ = '\r';
+    *p++ = '\n';
+    written_ += cp932.size() + 2;
     // The text field is the rest of the line, its leading blanks dropped.
     std::string_view rest = cp932;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     return vb::fromCp932(rest);
 }
 
-void DxfDumWriter::record(int kind, size_t first, std::string&& text) {
-    ++records_;
-    if (fromBytes_) return;
-    const size_t count = slotsRead(kind);
-    for (size_t i = first; i < first + count; ++i)
-        if (std::isnan(values_[i])) fromBytes_ = true;
-    if (!fromBytes_) reading_.keep(kind, count, &values_[first], &places_[first], std::move(text));
-}
-
 void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
     if (kind == 0) kind = kDumLine;
-    numbers({}, {double(kind), x1, y1, x2, y2}, true);
-    // A kind that reads no four numbers after its own reads the line otherwise than written.
-    const bool lineKind =
-        kind == kDumLine || kind == kDumDotted || kind == kDumDashDot || kind == kDumLine2;
-    fromBytes_ = fromBytes_ || !lineKind;
-    record(kind, 1);
+    if (kind != lineKind_) {
+        lineKind_ = kind;
+        lineKindField_ = numfmt::printNumber(double(kind)) + ",";
+        // A kind that reads no four numbers after its own reads the line otherwise than
+        // written.
+        lineKindRead_ =
+            kind == kDumLine || kind == kDumDotted || kind == kDumDashDot || kind == kDumLine2;
+    }
+    fromBytes_ = fromBytes_ || !lineKindRead_;
+    settle(numbers(lineKindField_, kind, {x1, y1, x2, y2}, true), 4);
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
-    numbers("1,"sv, {x1, y1, x2, y2}, true);
-    record(kDumLine, 0);
+    settle(numbers("1,"sv, kDumLine, {x1, y1, x2, y2}, true), 4);
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
-    numbers(secondLayer ? "9,"sv : "4,"sv, {cx, cy, r}, true);
-    record(secondLayer ? kDumCircle2 : kDumCircle, 0);
+    settle(numbers(secondLayer ? "9,"sv : "4,"sv, secondLayer ? kDumCircle2 : kDumCircle,
+                   {cx, cy, r}, true),
+           3);
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
-    numbers("5,"sv, {cx, cy, r, a1, a2}, true);
-    record(kDumArc, 0);
+    settle(numbers("5,"sv, kDumArc, {cx, cy, r, a1, a2}, true), 5);
 }
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
-    numbers("6,"sv, {x, y, angle, height}, false);
-    record(kDumTextAngle, 0, this->text(text));
+    DxfDumRecord& r = numbers("6,"sv, kDumTextAngle, {x, y, angle, height}, false);
+    r.text = this->text(text);
+    settle(r, 4);
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
-    numbers("7,"sv, {x, y, height}, false);
-    record(kDumTextLevel, 0, this->text(text));
+    DxfDumRecord& r = numbers("7,"sv, kDumTextLevel, {x, y, height}, false);
+    r.text = this->text(text);
+    settle(r, 3);
 }
 
 namespace {
@@ -186,8 +205,6 @@ struct FieldCursor {
 
 }  // namespace
 
-DxfDumReading::DxfDumReading() : prev_{std::numeric_limits<int>::min()} {}
-
 template <class Cursor>
 bool DxfDumReading::add(Cursor& c) {
     std::array<double, 5> v{};
@@ -225,62 +242,50 @@ bool DxfDumReading::add(Cursor& c) {
 
 void DxfDumReading::keep(int kind, size_t count, const double* v, const DumPrinted* printed,
                          std::string&& text) {
-    // The slots are set one by one where they stay, the record's from the previous one's: a
-    // record put together first and copied whole would wait for its pieces to be stored.
-    auto read = [&](auto& r) {
-        for (size_t i = 0; i < count && i < r.v.size(); ++i) {
-            r.v[i] = v[i];
-            r.printed[i] = printed[i];
-        }
-    };
-    bool repeat = prev_.kind == kind;
-    for (size_t i = 0; i < count && i < prev_.v.size(); ++i) repeat = repeat && prev_.v[i] == v[i];
-    if (!repeat) {
-        DxfDumRecord& r = out.emplace_back();
-        r.kind = kind;
-        r.printed = prev_.printed;
-        r.v = prev_.v;
-        r.text = std::move(text);
-        read(r);
+    DxfDumRecord& r = start(kind, count);
+    for (size_t i = 0; i < count && i < r.v.size(); ++i) {
+        r.v[i] = v[i];
+        r.printed[i] = printed[i];
     }
-    prev_.kind = kind;
-    read(prev_);
+    r.text = std::move(text);
+    settle();
 }
 
 void DxfDumReading::append(DxfDumReading&& later, size_t placeBase) {
     if (later.out.empty()) return;  // it read no line
-    auto rebase = [placeBase](auto& r) {
+    // The slots that no record of `later` kept has read so far hold its reading's first values;
+    // read on from here they hold those of this reading's last record.
+    struct Slots {
+        int kind = std::numeric_limits<int>::min();  // of no record
+        std::array<DumPrinted, 5> printed{};
+        std::array<double, 5> v{};
+    };
+    Slots before;
+    if (!out.empty()) before = {out.back().kind, out.back().printed, out.back().v};
+    size_t carriedFrom = 0;
+    auto carry = [&](DxfDumRecord& r) {
         for (DumPrinted& p : r.printed) {
             if (p.length == 0) continue;
             const size_t place = p.at + placeBase;
             p = place <= UINT32_MAX ? DumPrinted{uint32_t(place), p.length} : DumPrinted{};
         }
-    };
-    // The slots that no record of `later` has read so far hold its reading's first values;
-    // read on from here they hold those of this reading's last record.
-    const Slots before = prev_;
-    size_t carriedFrom = 0;
-    auto carry = [&](auto& r) {
+        if (carriedFrom == r.v.size()) return;
+        carriedFrom = std::max(carriedFrom, slotsRead(r.kind));
         for (size_t i = carriedFrom; i < r.v.size(); ++i) {
             r.v[i] = before.v[i];
             r.printed[i] = before.printed[i];
         }
     };
-    for (DxfDumRecord& r : later.out) {
-        rebase(r);
-        if (carriedFrom == r.v.size()) continue;
-        carriedFrom = std::max(carriedFrom, slotsRead(r.kind));
-        carry(r);
-    }
-    rebase(later.prev_);
-    carry(later.prev_);
-    // The first record of `later` follows this reading's last, which it may repeat.
-    const DxfDumRecord& first = later.out.front();
+    // The first record of `later` follows this reading's last, which it may repeat; left out,
+    // it carries nothing on to the records after it.
+    DxfDumRecord& first = later.out.front();
+    carry(first);
     const bool repeat = before.kind == first.kind && before.v == first.v;
+    if (repeat) carriedFrom = 0;
+    std::for_each(later.out.begin() + 1, later.out.end(), carry);
     out.insert(out.end(), std::make_move_iterator(later.out.begin() + (repeat ? 1 : 0)),
                std::make_move_iterator(later.out.end()));
     later.out.clear();
-    prev_ = later.prev_;
 }
 
 std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
@@ -300,8 +305,10 @@ std::vector<DxfDumRecord> readStandardDxfDum(std::string_view bytes) {
 }
 
 void DxfDumWriter::append(DxfDumWriter&& later) {
-    const size_t base = bytes_.size();
-    bytes_ += later.bytes_;
+    const size_t base = written_;
+    const std::string_view bytes = later.bytes();
+    std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
+    written_ += bytes.size();
     records_ += later.records_;
     // Once the records are to be read from the bytes, none are made from the lines.
     if (fromBytes_) return;
@@ -310,17 +317,13 @@ void DxfDumWriter::append(DxfDumWriter&& later) {
 }
 
 std::vector<DxfDumRecord> DxfDumWriter::standardRecords() const {
-    if (fromBytes_) return readStandardDxfDum(bytes_);
+    if (fromBytes_) return readStandardDxfDum(bytes());
     return reading_.out;
 }
 
 std::vector<DxfDumRecord> DxfDumWriter::takeStandardRecords() {
-    if (fromBytes_) return readStandardDxfDum(bytes_);
+    if (fromBytes_) return readStandardDxfDum(bytes());
     return std::move(reading_.out);
-}
-
-bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {
-    return prev.kind == r.kind && prev.v == r.v;
 }
 
 std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view dum) {

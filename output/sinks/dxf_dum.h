@@ -109,7 +109,9 @@ constexpr int kTextCodeHorizontal = 1;
 
 // Whether `r` repeats `prev`: the same kind and the same five numeric slots (texts are not
 // compared).
-bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r);
+inline bool dumRepeats(const DxfDumRecord& prev, const DxfDumRecord& r) {
+    return prev.kind == r.kind && prev.v == r.v;
+}
 
 // The print form of slot `i` of `r` as it stands in `dum`, the DXF.DUM bytes the record was made
 // with; empty when it is not known there.
@@ -117,12 +119,12 @@ std::string_view printedSlot(const DxfDumRecord& r, size_t i, std::string_view d
 
 // The standard reading of record after record, as readStandardDxfDum does it: each record's
 // slots start as the previous record's, a record that repeats the previous one is dropped, a
-// record cut short ends it.
+// record cut short ends it. A slot a record does not read holds the value of the record kept
+// before it, and that record's place of it.
 class DxfDumReading {
   public:
     std::vector<DxfDumRecord> out;
 
-    DxfDumReading();
     // Reads one record from `c` (a cursor over one line's fields); false when the record was
     // cut short: nothing after it is read.
     template <class Cursor>
@@ -132,19 +134,29 @@ class DxfDumReading {
     // previous record.
     void keep(int kind, size_t count, const double* v, const DumPrinted* printed,
               std::string&& text);
+    // A record of `kind` made in its place at the end of `out`, its slots from `count` on those
+    // of the record before, for the caller to set its first `count` slots; settle() then drops
+    // it when it repeats the record before. A sheet's records are made where they stay: a
+    // record put together first and copied whole would wait for its pieces to be stored.
+    DxfDumRecord& start(int kind, size_t count) {
+        DxfDumRecord& r = out.emplace_back();
+        r.kind = kind;
+        if (out.size() > 1) {
+            const DxfDumRecord& before = out[out.size() - 2];
+            for (size_t i = count; i < r.v.size(); ++i) {
+                r.v[i] = before.v[i];
+                r.printed[i] = before.printed[i];
+            }
+        }
+        return r;
+    }
+    void settle() {
+        if (out.size() > 1 && dumRepeats(out[out.size() - 2], out.back())) out.pop_back();
+    }
 
     // The records of `later`, another reading's, as this reading goes on with them, each
     // slot's place moved on by `placeBase`; the records of `later` are moved out.
     void append(DxfDumReading&& later, size_t placeBase);
-
-  private:
-    // The kind and the numeric slots of the record before (its text is never compared).
-    struct Slots {
-        int kind;
-        std::array<DumPrinted, 5> printed{};
-        std::array<double, 5> v{};
-    };
-    Slots prev_;
 };
 
 // Appends record lines (CP932, CR LF) to a buffer.
@@ -165,9 +177,13 @@ class DxfDumWriter {
     // the bytes and the records follow these, the records as reading on from these lines
     // would read them.
     void append(DxfDumWriter&& later);
-    const std::string& bytes() const { return bytes_; }
+    std::string_view bytes() const { return {bytes_.data(), written_}; }
     // The bytes, moved out of the writer.
-    std::string take() { return std::move(bytes_); }
+    std::string take() {
+        bytes_.resize(written_);
+        written_ = 0;
+        return std::move(bytes_);
+    }
     long long records() const { return records_; }
 
     // The records as readStandardDxfDum reads bytes() back, made as each line is written from
@@ -181,26 +197,45 @@ class DxfDumWriter {
 
   private:
     // The most numbers a line has.
-    static constexpr size_t kMaxNumbers = 6;
-    // The print form of v at `at` in the piece `line` that goes at the end of the bytes, its
-    // value read back and its place kept as the line's number `i`; returns its end.
-    char* number(char* line, char* at, double v, size_t i);
-    // A line's kind literal ("1,", or none where the kind is a number), its numbers and their
-    // commas, and the line's end where the last number ends it.
-    void numbers(std::string_view kind, std::initializer_list<double> values, bool lastEndsLine);
+    static constexpr size_t kMaxNumbers = 5;
+    // The most bytes of a line's kind field, its numbers, their commas and its end.
+    static constexpr size_t kLineRoom = 32 + kMaxNumbers * (numfmt::RecentNumbers::kRoom + 2) + 2;
+    // Room for `n` bytes after those written; returns where they go.
+    char* room(size_t n) {
+        if (bytes_.size() - written_ < n) grow(n);
+        return bytes_.data() + written_;
+    }
+    void grow(size_t n);
+    // The print form of v at `at`, its value read back into `back` and its place into `place`;
+    // returns its end.
+    char* number(char* at, double v, double& back, DumPrinted& place);
+    // A line of the field `kind` (its kind literal, or its kind as a printed number and the
+    // comma), `values` and their commas, and the line's end where the last number ends it;
+    // returns its record of kind `recordKind`, which has `values` for its first slots, to be
+    // settled.
+    DxfDumRecord& numbers(std::string_view kind, int recordKind,
+                          std::initializer_list<double> values, bool lastEndsLine);
     // The text that ends a line, and the record's text as it is read back.
     std::string text(const std::string& utf8);
-    // The line just written as a record of `kind` whose numeric slots are its numbers from
-    // number `first` on.
-    void record(int kind, size_t first, std::string&& text = {});
+    // The record `r` of the line just written, whose first `count` slots it read: kept unless
+    // it repeats the record before; none are kept any more once the reading takes a line
+    // otherwise than it was written.
+    void settle(const DxfDumRecord& r, size_t count);
+
+    // The bytes written, and room after them: bytes_ is longer than the bytes, so that a line
+    // is made where it stays.
     std::string bytes_;
-    // The numbers of the line being written: the values their texts read back as (NaN for a
-    // text too large for a double) and where each text stands in bytes().
-    std::array<double, kMaxNumbers> values_{};
-    std::array<DumPrinted, kMaxNumbers> places_{};
+    size_t written_ = 0;
     DxfDumReading reading_;
+    // The record of a line once records are read back from the bytes: it is not kept.
+    DxfDumRecord unkept_;
     // Set once a line is written that the records are to be read back from the bytes for.
     bool fromBytes_ = false;
+    // The kind of the last line of the line writer, its field and whether the reading takes
+    // its line as written: a drawing writes many lines of one kind in a row.
+    int lineKind_ = kDumLine;
+    std::string lineKindField_ = " 1 ,";
+    bool lineKindRead_ = true;
     numfmt::RecentNumbers recent_;
     long long records_ = 0;
 };

@@ -178,7 +178,8 @@ TEST(DxfDumRecords, RepeatsDroppedByNumbersOnlyAndShortRecordsEndTheReading) {
     w.textWithAngle(1, 2, 0, 275, "34");  // other text, same numbers: dropped
     w.circle(false, 7, 8, 9);
     // A circle keeps the arc slots of the record before; the next arc repeats them all.
-    const std::string bytes = w.bytes() + "5,7,8,9,0,275\r\n" + "1, 1, 2, 3\r\n" + "4,1,1,1\r\n";
+    const std::string bytes =
+        std::string(w.bytes()) + "5,7,8,9,0,275\r\n" + "1, 1, 2, 3\r\n" + "4,1,1,1\r\n";
     const auto r = readStandardDxfDum(bytes);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0].text, "12");
@@ -270,6 +271,21 @@ TEST(DxfDumRecords, TheRecordsInMemoryAreTheBytesReadBack) {
     // Read in their order: a line of a text's kind after the number too large is never read.
     huge.line(7, 1, 2, 3, 4);
     EXPECT_EQ(errorOf([&] { huge.takeStandardRecords(); }), vb::kErrOverflow);
+}
+
+// A slot that a record does not read holds the value of the record kept before it, with that
+// record's text of it: a repeat left out between them hands on nothing of its own.
+TEST(DxfDumRecords, ASlotNotReadHoldsTheKeptRecordsTextOfIt) {
+    DxfDumWriter w;
+    w.line(2, 1, 2, 3, 4.5);
+    w.line(2, 1, 2, 3, 4.5);
+    w.circle(false, 5, 6, 7);
+    const std::vector<DxfDumRecord> records = w.standardRecords();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].v[3], 4.5);
+    EXPECT_EQ(records[1].printed[3].at, records[0].printed[3].at);
+    EXPECT_EQ(printedSlot(records[1], 3, w.bytes()), " 4.5 ");
+    EXPECT_EQ(printedSlot(records[1], 2, w.bytes()), " 7 ");
 }
 
 // Lines written on two writers and the second appended to the first are the lines written on
@@ -383,7 +399,7 @@ TEST(DxfWriter, EntitiesByRecordKind) {
     w.line(2, 1, 2, 3, 4);
     w.line(8, 1, 2, 3, 5);
     w.arc(0, 0, 10, 300, 420);
-    const std::string bytes = w.bytes() + "10, 1, 2, 3\r\n0, 1, 2, 4\r\n";
+    const std::string bytes = std::string(w.bytes()) + "10, 1, 2, 3\r\n0, 1, 2, 4\r\n";
     const std::string dxf = dxfFileBytes(readStandardDxfDum(bytes), 40100, 28450);
     const std::string entities = dxf.substr(dxf.find("ENTITIES"));
     EXPECT_EQ(

@@ -22,12 +22,12 @@
 #include "detail/detail_creation.h"
 #include "detail/element_table.h"
 #include "elevation/elevation_generation.h"
-#include "output/sinks/detail_dxf_dum.h"
+#include "output/output_fixture.h"
 #include "output/runs/detail_dxf_run.h"
 #include "output/runs/detail_plot.h"
 #include "output/runs/dxf_export_run.h"
-#include "output/output_fixture.h"
 #include "output/runs/plot_run.h"
+#include "output/sinks/detail_dxf_dum.h"
 #include "project/drawing_load.h"
 #include "project/drawing_save.h"
 #include "tools/common/house_corpus.h"
@@ -88,7 +88,7 @@ void standardSheets(World& w, const std::string& tag, int floors) {
                     vb::Steps step(w.app.reporter());
                     const bool ok = standardExportRecords(w.app, copy, w.s.SheetLayout,
                                                           {planStyle, paper}, out, step);
-                    write(name + ".dum", ok ? out.bytes() : "(left)" + out.bytes());
+                    write(name + ".dum", (ok ? "" : "(left)") + std::string(out.bytes()));
                     const auto records = readStandardDxfDum(out.bytes());
                     write(name + ".dxf", standardExportFile(records, 1, 3, paper, "CMP.DXF",
                                                             fixedTime(), out.bytes()));
