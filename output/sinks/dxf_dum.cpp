@@ -84,7 +84,7 @@ void DxfDumWriter::grow(size_t n) {
 DxfDumRecord& DxfDumWriter::numbers(std::string_view kind, int recordKind,
                                     std::initializer_list<double> values, bool lastEndsLine) {
     ++records_;
-    DxfDumRecord& r = fromBytes_ ? unkept_ : reading_.start(recordKind, values.size());
+    DxfDumRecord& r = fromBytes_ ? unkept_ : reading_.start(recordKind);
     // The line is made in its place after the bytes written.
     char* const line = room(kLineRoom);
     char* p = std::copy(kind.begin(), kind.end(), line);
@@ -242,7 +242,7 @@ bool DxfDumReading::add(Cursor& c) {
 
 void DxfDumReading::keep(int kind, size_t count, const double* v, const DumPrinted* printed,
                          std::string&& text) {
-    DxfDumRecord& r = start(kind, count);
+    DxfDumRecord& r = start(kind);
     for (size_t i = 0; i < count && i < r.v.size(); ++i) {
         r.v[i] = v[i];
         r.printed[i] = printed[i];

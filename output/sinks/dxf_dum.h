@@ -134,20 +134,16 @@ class DxfDumReading {
     // previous record.
     void keep(int kind, size_t count, const double* v, const DumPrinted* printed,
               std::string&& text);
-    // A record of `kind` made in its place at the end of `out`, its slots from `count` on those
-    // of the record before, for the caller to set its first `count` slots; settle() then drops
-    // it when it repeats the record before. A sheet's records are made where they stay: a
-    // record put together first and copied whole would wait for its pieces to be stored.
-    DxfDumRecord& start(int kind, size_t count) {
-        DxfDumRecord& r = out.emplace_back();
+    // A record of `kind` made in its place at the end of `out`, its slots those of the record
+    // before, for the caller to set the slots it reads; settle() then drops it when it repeats
+    // the record before. A sheet's records are made where they stay: a record put together
+    // first and copied whole would wait for its pieces to be stored.
+    DxfDumRecord& start(int kind) {
+        // A copy of the record before, made in its place: a record cleared first would be
+        // stored twice.
+        DxfDumRecord& r = out.empty() ? out.emplace_back() : out.emplace_back(out.back());
         r.kind = kind;
-        if (out.size() > 1) {
-            const DxfDumRecord& before = out[out.size() - 2];
-            for (size_t i = count; i < r.v.size(); ++i) {
-                r.v[i] = before.v[i];
-                r.printed[i] = before.printed[i];
-            }
-        }
+        r.text.clear();
         return r;
     }
     void settle() {
