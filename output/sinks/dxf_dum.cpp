@@ -50,6 +50,10 @@ size_t slotsRead(int kind) {
     }
 }
 
+// The kind literals of the lines written with one.
+constexpr DumKindField kLiteralOne{"1,"}, kLiteralFour{"4,"}, kLiteralFive{"5,"}, kLiteralSix{"6,"},
+    kLiteralSeven{"7,"}, kLiteralNine{"9,"};
+
 }  // namespace
 
 void DxfDumWriter::reserve(size_t bytes) {
@@ -81,13 +85,16 @@ void DxfDumWriter::grow(size_t n) {
     return end;
 }
 
-DxfDumRecord& DxfDumWriter::numbers(std::string_view kind, int recordKind,
-                                    std::initializer_list<double> values, bool lastEndsLine) {
+// Inlined into each kind's writer with its count of numbers, as the record's settling is.
+[[gnu::always_inline]] inline DxfDumRecord& DxfDumWriter::numbers(
+    const DumKindField& kind, int recordKind, std::initializer_list<double> values,
+    bool lastEndsLine) {
     ++records_;
     DxfDumRecord& r = fromBytes_ ? unkept_ : reading_.start(recordKind);
     // The line is made in its place after the bytes written.
     char* const line = room(kLineRoom);
-    char* p = std::copy(kind.begin(), kind.end(), line);
+    std::copy(kind.text.begin(), kind.text.end(), line);
+    char* p = line + kind.size;
     size_t i = 0;
     for (double v : values) {
         p = number(p, v, r.v[i], r.printed[i]);
@@ -101,7 +108,7 @@ DxfDumRecord& DxfDumWriter::numbers(std::string_view kind, int recordKind,
     return r;
 }
 
-void DxfDumWriter::settle(const DxfDumRecord& r, size_t count) {
+[[gnu::always_inline]] inline void DxfDumWriter::settle(const DxfDumRecord& r, size_t count) {
     if (&r == &unkept_) return;
     for (size_t i = 0; i < count; ++i) fromBytes_ = fromBytes_ || std::isnan(r.v[i]);
     if (!fromBytes_)
@@ -128,7 +135,7 @@ void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
     if (kind == 0) kind = kDumLine;
     if (kind != lineKind_) {
         lineKind_ = kind;
-        lineKindField_ = numfmt::printNumber(double(kind)) + ",";
+        lineKindField_ = DumKindField(numfmt::printNumber(double(kind)) + ",");
         // A kind that reads no four numbers after its own reads the line otherwise than
         // written.
         lineKindRead_ =
@@ -139,28 +146,28 @@ void DxfDumWriter::line(int kind, double x1, double y1, double x2, double y2) {
 }
 
 void DxfDumWriter::literalLine(double x1, double y1, double x2, double y2) {
-    settle(numbers("1,"sv, kDumLine, {x1, y1, x2, y2}, true), 4);
+    settle(numbers(kLiteralOne, kDumLine, {x1, y1, x2, y2}, true), 4);
 }
 
 void DxfDumWriter::circle(bool secondLayer, double cx, double cy, double r) {
-    settle(numbers(secondLayer ? "9,"sv : "4,"sv, secondLayer ? kDumCircle2 : kDumCircle,
-                   {cx, cy, r}, true),
+    settle(numbers(secondLayer ? kLiteralNine : kLiteralFour,
+                   secondLayer ? kDumCircle2 : kDumCircle, {cx, cy, r}, true),
            3);
 }
 
 void DxfDumWriter::arc(double cx, double cy, double r, double a1, double a2) {
-    settle(numbers("5,"sv, kDumArc, {cx, cy, r, a1, a2}, true), 5);
+    settle(numbers(kLiteralFive, kDumArc, {cx, cy, r, a1, a2}, true), 5);
 }
 
 void DxfDumWriter::textWithAngle(double x, double y, double angle, double height,
                                  const std::string& text) {
-    DxfDumRecord& r = numbers("6,"sv, kDumTextAngle, {x, y, angle, height}, false);
+    DxfDumRecord& r = numbers(kLiteralSix, kDumTextAngle, {x, y, angle, height}, false);
     r.text = this->text(text);
     settle(r, 4);
 }
 
 void DxfDumWriter::levelText(double x, double y, double height, const std::string& text) {
-    DxfDumRecord& r = numbers("7,"sv, kDumTextLevel, {x, y, height}, false);
+    DxfDumRecord& r = numbers(kLiteralSeven, kDumTextLevel, {x, y, height}, false);
     r.text = this->text(text);
     settle(r, 3);
 }

@@ -155,6 +155,16 @@ class DxfDumReading {
     void append(DxfDumReading&& later, size_t placeBase);
 };
 
+// A DXF.DUM line's kind field: its kind literal ("4,"), or its kind as a printed number and the
+// comma (" 1 ,"), in room of its own, so that it is copied whole.
+struct DumKindField {
+    std::array<char, 16> text{};
+    size_t size = 0;
+    constexpr explicit DumKindField(std::string_view field) : size(field.size()) {
+        std::copy(field.begin(), field.end(), text.begin());
+    }
+};
+
 // Appends record lines (CP932, CR LF) to a buffer.
 class DxfDumWriter {
   public:
@@ -209,7 +219,7 @@ class DxfDumWriter {
     // comma), `values` and their commas, and the line's end where the last number ends it;
     // returns its record of kind `recordKind`, which has `values` for its first slots, to be
     // settled.
-    DxfDumRecord& numbers(std::string_view kind, int recordKind,
+    DxfDumRecord& numbers(const DumKindField& kind, int recordKind,
                           std::initializer_list<double> values, bool lastEndsLine);
     // The text that ends a line, and the record's text as it is read back.
     std::string text(const std::string& utf8);
@@ -230,7 +240,7 @@ class DxfDumWriter {
     // The kind of the last line of the line writer, its field and whether the reading takes
     // its line as written: a drawing writes many lines of one kind in a row.
     int lineKind_ = kDumLine;
-    std::string lineKindField_ = " 1 ,";
+    DumKindField lineKindField_{" 1 ,"};
     bool lineKindRead_ = true;
     numfmt::RecentNumbers recent_;
     long long records_ = 0;
