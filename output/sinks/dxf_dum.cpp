@@ -64,8 +64,7 @@ void DxfDumWriter::reserve(size_t bytes) {
 
 void DxfDumWriter::grow(size_t n) {
     // The room is made a piece at a time, so that its bytes are written again while they are
-    // still in the cache.
-    // Within the room reserved the text is not moved.
+    // still in the cache, and within the room reserved, so that the bytes are not moved.
     constexpr size_t kPiece = size_t(16) << 10;
     const size_t size = written_ + std::max(n, kPiece);
     bytes_.resize(written_ + n <= bytes_.capacity() ? std::min(size, bytes_.capacity()) : size);

@@ -156,7 +156,7 @@ class DxfDumReading {
 };
 
 // A DXF.DUM line's kind field: its kind literal ("4,"), or its kind as a printed number and the
-// comma (" 1 ,"), in room of its own, so that it is copied whole.
+// comma (" 1 ,", at most 13 bytes for an int), in room of its own, so that it is copied whole.
 struct DumKindField {
     std::array<char, 16> text{};
     size_t size = 0;
