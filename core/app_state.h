@@ -102,6 +102,7 @@ struct WorkedOutCache {
     WorkedOutCache& operator=(const WorkedOutCache&) {
         wallsAsDrawn.reset();
         rooms.reset();
+        wallOutlines.reset();
         panelText.reset();
         steadyChecked = 0;
         return *this;
@@ -109,6 +110,9 @@ struct WorkedOutCache {
     std::shared_ptr<struct WallsAsDrawnCache> wallsAsDrawn;
     // The indoor rooms of each floor in a grid, for the accessories (core/opening_accessory).
     std::shared_ptr<struct IndoorRoomsCache> rooms;
+    // The hollow walls' outlines of each floor, for the plot and the export
+    // (output/renderers/wall_geometry.h).
+    std::shared_ptr<struct WallOutlinesCache> wallOutlines;
     // While above 0 the plan tables are held unchanged (SteadyPlanTables in core/wall_openings.h):
     // what is kept is checked against them at its first use only. The bits of what has been
     // checked so far: 1 << floor for the walls as drawn, 1 << (16 + floor) for the rooms.

@@ -89,10 +89,10 @@ bool indoorsByScan(const AppState& s, int floor, double x, double y) {
 }  // namespace
 
 // The indoor rooms of each floor in a grid of cells over their boxes, with the table values
-// they were taken from.
+// they were taken from. A grid once made is never changed: a state whose rooms change makes a
+// new one, so that a grid can be shared with the copies of the state (shareIndoorRooms).
 struct IndoorRoomsCache {
-    struct Floor {
-        bool built = false;
+    struct Grid {
         std::vector<std::int16_t> from;  // the floor's next room and the fields of its rooms
         double left = 0, top = 0, right = -1, bottom = -1, cellWidth = 1, cellHeight = 1;
         int columns = 0, rows = 0;
@@ -102,7 +102,7 @@ struct IndoorRoomsCache {
         int column(double x) const { return std::min(columns - 1, int((x - left) / cellWidth)); }
         int row(double y) const { return std::min(rows - 1, int((y - top) / cellHeight)); }
     };
-    std::array<Floor, kFloors + 1> floors;
+    std::array<std::shared_ptr<const Grid>, kFloors + 1> floors;
 };
 
 namespace {
@@ -116,7 +116,19 @@ std::vector<std::int16_t> roomValues(const AppState& s, int floor) {
     return v;
 }
 
-void buildRoomGrid(const AppState& s, int floor, IndoorRoomsCache::Floor& g) {
+// Whether the floor's rooms still hold `from` (roomValues as they were), compared in place.
+bool holdsRooms(const AppState& s, int floor, const std::vector<std::int16_t>& from) {
+    const int next = s.RoomElemNext(floor);
+    const int last = std::min(next - 1, s.RoomElem.UBound(3));
+    if (from.empty() || from[0] != next) return false;
+    size_t at = 1;
+    for (int j = 1; j <= last; ++j)
+        for (const Integer& e : s.RoomElem.entry(floor, j))
+            if (at >= from.size() || from[at++] != std::int16_t(int(e))) return false;
+    return at == from.size();
+}
+
+void buildRoomGrid(const AppState& s, int floor, IndoorRoomsCache::Grid& g) {
     struct Box {
         int j;
         double x0, y0, x1, y1;
@@ -162,20 +174,20 @@ void buildRoomGrid(const AppState& s, int floor, IndoorRoomsCache::Floor& g) {
 }
 
 // The floor's grid of indoor rooms, worked out again when the room table has changed.
-const IndoorRoomsCache::Floor& indoorRooms(const AppState& s, int floor) {
+const IndoorRoomsCache::Grid& indoorRooms(const AppState& s, int floor) {
     auto& cache = s.WorkedOut.rooms;
     if (!cache) cache = std::make_shared<IndoorRoomsCache>();
-    IndoorRoomsCache::Floor& g = cache->floors[size_t(floor)];
+    std::shared_ptr<const IndoorRoomsCache::Grid>& kept = cache->floors[size_t(floor)];
     const std::uint32_t bit = std::uint32_t(1) << (16 + floor);
-    if (g.built && (s.WorkedOut.steadyChecked & bit)) return g;
-    std::vector<std::int16_t> now = roomValues(s, floor);
-    if (!g.built || now != g.from) {
-        buildRoomGrid(s, floor, g);
-        g.from = std::move(now);
-        g.built = true;
+    if (kept && (s.WorkedOut.steadyChecked & bit)) return *kept;
+    if (!kept || !holdsRooms(s, floor, kept->from)) {
+        auto g = std::make_shared<IndoorRoomsCache::Grid>();
+        buildRoomGrid(s, floor, *g);
+        g->from = roomValues(s, floor);
+        kept = std::move(g);
     }
     s.WorkedOut.steadyChecked |= bit;
-    return g;
+    return *kept;
 }
 
 }  // namespace
@@ -185,13 +197,26 @@ bool indoorsAt(const AppState& s, int floor, double x, double y) {
     if (s.WorkedOut.steady <= 0 || floor < 1 || floor > kFloors || s.RoomElem.rank() != 3 ||
         floor < s.RoomElem.LBound(2) || floor > s.RoomElem.UBound(2))
         return indoorsByScan(s, floor, x, y);
-    const IndoorRoomsCache::Floor& g = indoorRooms(s, floor);
+    const IndoorRoomsCache::Grid& g = indoorRooms(s, floor);
     if (g.columns == 0 || !(x >= g.left && x <= g.right && y >= g.top && y <= g.bottom))
         return false;
     const size_t cell = size_t(g.row(y)) * size_t(g.columns) + size_t(g.column(x));
     for (int k = g.cellStart[cell]; k < g.cellStart[cell + 1]; ++k)
         if (roomHolds(s, floor, g.cellRooms[size_t(k)], x, y)) return true;
     return false;
+}
+
+void shareIndoorRooms(const AppState& from, const AppState& to) {
+    const auto& given = from.WorkedOut.rooms;
+    if (!given || &from == &to) return;
+    auto& cache = to.WorkedOut.rooms;
+    if (!cache) cache = std::make_shared<IndoorRoomsCache>();
+    for (int floor = 1; floor <= kFloors; ++floor) {
+        const std::shared_ptr<const IndoorRoomsCache::Grid>& g = given->floors[size_t(floor)];
+        if (!g || cache->floors[size_t(floor)] == g) continue;
+        cache->floors[size_t(floor)] = g;
+        to.WorkedOut.steadyChecked &= ~(std::uint32_t(1) << (16 + floor));  // to be checked
+    }
 }
 
 AccessoryPlace accessoryPlace(const AppState& s, int floor, int element) {

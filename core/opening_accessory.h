@@ -38,6 +38,12 @@ bool roomHolds(const AppState& s, int floor, int j, double x, double y);
 // holds the point (a rectangle's bounds, a triangle seen from its third corner) decides.
 bool indoorsAt(const AppState& s, int floor, double x, double y);
 
+// Has `to` start from the grids of indoor rooms that `from` keeps (a run's copy of the open set
+// from the set, or the set from its copy after the run), so that the floors whose rooms are
+// unchanged are not worked out again; each is checked against the rooms of `to` at its first
+// use. Both states must be used by the calling thread alone.
+void shareIndoorRooms(const AppState& from, const AppState& to);
+
 // The place of the accessories of opening `element` of `floor`. The outside is the side of the
 // wall on which no room of the floor lies (probed 10 canvas units off the opening's middle, 34
 // for a bay window's); where both sides or neither lie in a room, the side the stored room side

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,10 +37,6 @@ using Quad = std::array<double, 8>;
 
 Quad quadOf(P2 a, P2 b, P2 c, P2 d) {
     return {a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y};
-}
-
-bool TriangleHit(P2 p, P2 v1, P2 v2, P2 v3) {
-    return triangleHolds(p.x, p.y, v1.x, v1.y, v2.x, v2.y, v3.x, v3.y);
 }
 
 class PlanRenderer {
@@ -79,6 +75,7 @@ class PlanRenderer {
     void planElements(int floor) {
         walls_ = {};
         washitsu_.reset();
+        washitsuFlags_.clear();
         ends_.reset();
         steps_([&] {
             // The walls as drawn first (the rain-shutter boxes ask for them too), so that the
@@ -87,8 +84,7 @@ class PlanRenderer {
             ends_.emplace(
                 d_, floor, halfWall_,
                 [this](int e) {
-                    auto f = [&](int k) { return int(d_.PlanElem(k, floor_, e)); };
-                    const auto [flagA, flagB] = WallWashitsu({f(1), f(2), f(3), f(4)});
+                    const auto [flagA, flagB] = washitsuOf(e);
                     return std::pair{-h() + innerInset(flagB), h() - innerInset(flagA)};
                 },
                 wallStyle_ == 2);
@@ -96,7 +92,8 @@ class PlanRenderer {
         if (wallStyle_ == 2)
             steps_([&] {
                 walls_ = WallCollect(d_, floor);
-                for (const IntSegment& s : wallOutlines(walls_, halfWall_)) plotLineInt(s);
+                for (const IntSegment& s : keptWallOutlines(d_, floor, walls_, halfWall_))
+                    plotLineInt(s);
             });
         for (int i = 1; i < d_.PlanElemNext(1, floor); ++i) {
             if (d_.PlanElem(5, floor, i) == 0) continue;
@@ -122,7 +119,8 @@ class PlanRenderer {
     }
 
     void element(int floor, int i) {
-        auto f = [&](int k) { return int(d_.PlanElem(k, floor, i)); };
+        const auto v = table().PlanElem.fields<8>(floor, i);
+        auto f = [&](int k) { return int(v[size_t(k - 1)]); };
         x1_ = float(f(1) - p_.extMinX);
         y1_ = float(f(2) - p_.extMinY);
         x2_ = float(f(3) - p_.extMinX);
@@ -194,6 +192,9 @@ class PlanRenderer {
     }
 
     // ---- arithmetic ---------------------------------------------------------------------
+
+    // The drawing's tables, read only: an entry's fields are read with one check of its indexes.
+    const AppState& table() const { return d_; }
 
     // A value as the sink keeps it between the steps of a rule (Single in the plot).
     double S(double v) const { return rules_.single ? double(float(v)) : v; }
@@ -283,7 +284,7 @@ class PlanRenderer {
     void WallShape() {
         if (wallStyle_ == 2) return;  // the outline pass has drawn the walls
         if (wallStyle_ != 1) return fillWall();
-        const auto [flagA, flagB] = WallWashitsu(raw_);
+        const auto [flagA, flagB] = washitsuOf(elem_);
         ElemDir();
         anchorsAtEnds();
         if (bay_) {
@@ -348,6 +349,19 @@ class PlanRenderer {
     // How far an inner line lies inside its face: deeper beside a 和室.
     double innerInset(bool washitsu) const { return washitsu ? 0.8 * h() : 1.2; }
 
+    // WallWashitsu of wall e of the floor, worked out once: its own inner lines and the ends of
+    // the walls that meet it both ask for it.
+    std::pair<bool, bool> washitsuOf(int e) {
+        if (size_t(e) >= washitsuFlags_.size()) washitsuFlags_.resize(size_t(e) + 1, -1);
+        int8_t& kept = washitsuFlags_[size_t(e)];
+        if (kept < 0) {
+            const auto v = table().PlanElem.fields<4>(floor_, e);
+            const auto [a, b] = WallWashitsu({int(v[0]), int(v[1]), int(v[2]), int(v[3])});
+            kept = int8_t((a ? 1 : 0) | (b ? 2 : 0));
+        }
+        return {(kept & 1) != 0, (kept & 2) != 0};
+    }
+
     // Whether the probes 8 canvas units either side of the wall's middle lie in a 和室, for
     // the wall's stored end points.
     std::pair<bool, bool> WallWashitsu(const std::array<int, 4>& raw) {
@@ -376,13 +390,7 @@ class PlanRenderer {
         if (!washitsu_)
             washitsu_.emplace(d_, floor_,
                               std::min<int>(d_.RoomElemNext(floor_) - 1, d_.RoomElem.UBound(3)));
-        auto in = [&](P2 p) {
-            return washitsu_->any(p.x, p.y, [&](int r) {
-                auto f = [&](int k) { return double(d_.RoomElem(k, floor_, r)); };
-                if (f(8) < 10000) return f(1) <= p.x && p.x <= f(3) && f(2) <= p.y && p.y <= f(4);
-                return TriangleHit(p, {f(1), f(2)}, {f(3), f(4)}, {f(6), f(7)});
-            });
-        };
+        auto in = [&](P2 p) { return washitsu_->holds(p.x, p.y); };
         return {in(a), in(b)};
     }
 
@@ -488,18 +496,14 @@ class PlanRenderer {
             line(add(base, n2), add(fb, n2));
             return sink_.lineType(LineType::Solid);
         }
-        std::function<P2(double, double)> at;
-        if (vertical) {
-            at = [=](double t, double w) {
+        // A point t beyond the pocket's end of the door and w out from its axis.
+        auto at = [&](double t, double w) {
+            if (vertical)
                 return atStart ? P2{X1 / 10 + sigma * w, Y1 / 10 - t}
                                : P2{X1 / 10 + sigma * w, Y2 / 10 + t};
-            };
-        } else {
-            at = [=](double t, double w) {
-                return atStart ? P2{X1 / 10 - t, Y1 / 10 + sigma * w}
-                               : P2{X2 / 10 + t, Y1 / 10 + sigma * w};
-            };
-        }
+            return atStart ? P2{X1 / 10 - t, Y1 / 10 + sigma * w}
+                           : P2{X2 / 10 + t, Y1 / 10 + sigma * w};
+        };
         auto local = [&](P2 a, P2 b, P2 c, P2 d) {
             box(at(a.x, a.y), at(b.x, b.y), at(c.x, c.y), at(d.x, d.y));
         };
@@ -717,7 +721,8 @@ class PlanRenderer {
     }
 
     void kigoElement(int floor, int i) {
-        auto f = [&](int k) { return int(d_.KigoElem(k, floor, i)); };
+        const auto v = table().KigoElem.fields<5>(floor, i);
+        auto f = [&](int k) { return int(v[size_t(k - 1)]); };
         const int code = f(5);
         if (code == 0) return;
         if (code >= 1000) {
@@ -787,7 +792,8 @@ class PlanRenderer {
     void stairPass(int floor) {
         for (int i = 1; i < d_.RoomElemNext(floor); ++i)
             steps_([&] {
-                auto f = [&](int k) { return int(d_.RoomElem(k, floor, i)); };
+                const auto v = table().RoomElem.fields<8>(floor, i);
+                auto f = [&](int k) { return int(v[size_t(k - 1)]); };
                 if (std::abs(f(5)) <= 100) return;
                 const double px[4] = {S(f(1)), S(std::abs(f(3)) - 10000), S(std::abs(f(5)) - 10000),
                                       S(std::abs(f(7)) - 10000)};
@@ -807,7 +813,8 @@ class PlanRenderer {
         steps_([&] { sink_.PlPen1(); });
         for (int i = 1; i < d_.KigoElemNext(1, floor); ++i)
             steps_([&] {
-                auto f = [&](int k) { return int(d_.KigoElem(k, floor, i)); };
+                const auto v = table().KigoElem.fields<5>(floor, i);
+                auto f = [&](int k) { return int(v[size_t(k - 1)]); };
                 if (f(5) != 11 && f(5) != 12) return;
                 plotLine10(S(f(1) - p_.extMinX), S(f(2) - p_.extMinY), S(f(3) - p_.extMinX),
                            S(f(4) - p_.extMinY));
@@ -842,6 +849,7 @@ class PlanRenderer {
     FloorWalls walls_;
     std::optional<WallEnds> ends_;           // the floor's, outside the hollow style
     std::optional<WashitsuRooms> washitsu_;  // the floor's, made at its first wall
+    std::vector<int8_t> washitsuFlags_;  // by element: WallWashitsu's pair as bits, −1 unknown
     bool hasKigo11_ = false, hasKigo12_ = false;
 
     // The element being drawn.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
@@ -711,31 +712,49 @@ bool triangleHolds(double px, double py, double v1x, double v1y, double v2x, dou
 WashitsuRooms::WashitsuRooms(const AppState& d, int floor, int last)
     : starts_(kCells * kCells + 1) {
     struct Span {
-        int room, c1, r1, c2, r2;
+        int c1, r1, c2, r2;
     };
     std::vector<Span> spans;
     for (int j = 1; j <= last; ++j) {
-        auto f = [&](int k) { return int(d.RoomElem(k, floor, j)); };
+        const auto v = d.RoomElem.fields<8>(floor, j);
+        auto f = [&](int k) { return int(v[size_t(k - 1)]); };
         if (f(5) != 2) continue;
         int x1 = std::min(f(1), f(3)), x2 = std::max(f(1), f(3));
         int y1 = std::min(f(2), f(4)), y2 = std::max(f(2), f(4));
-        if (f(8) >= 10000) {
+        const bool triangle = f(8) >= 10000;
+        if (triangle) {
             x1 = std::min(x1, f(6)), x2 = std::max(x2, f(6));
             y1 = std::min(y1, f(7)), y2 = std::max(y2, f(7));
         }
-        spans.push_back({j, along(x1), along(y1), along(x2), along(y2)});
+        rooms_.push_back({double(f(1)), double(f(2)), double(f(3)), double(f(4)), double(f(6)),
+                          double(f(7)), triangle});
+        spans.push_back({along(x1), along(y1), along(x2), along(y2)});
     }
-    // Counted first, then placed: each cell's rooms in element order.
+    // Counted first, then placed: each cell's rooms in table order.
     for (const Span& s : spans)
         for (int r = s.r1; r <= s.r2; ++r)
             for (int c = s.c1; c <= s.c2; ++c) ++starts_[size_t(r * kCells + c) + 1];
     for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
-    rooms_.resize(size_t(starts_.back()));
+    cellRooms_.resize(size_t(starts_.back()));
     std::vector<int> at(starts_.begin(), starts_.end() - 1);
-    for (const Span& s : spans)
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const Span& s = spans[k];
         for (int r = s.r1; r <= s.r2; ++r)
             for (int c = s.c1; c <= s.c2; ++c)
-                rooms_[size_t(at[size_t(r * kCells + c)]++)] = s.room;
+                cellRooms_[size_t(at[size_t(r * kCells + c)]++)] = int(k);
+    }
+}
+
+bool WashitsuRooms::Room::holds(double x, double y) const {
+    if (!triangle) return x1 <= x && x <= x2 && y1 <= y && y <= y2;
+    return triangleHolds(x, y, x1, y1, x2, y2, x3, y3);
+}
+
+bool WashitsuRooms::holds(double x, double y) const {
+    const int c = cellOf(x, y);
+    for (int i = starts_[size_t(c)]; i < starts_[size_t(c) + 1]; ++i)
+        if (rooms_[size_t(cellRooms_[size_t(i)])].holds(x, y)) return true;
+    return false;
 }
 
 int WashitsuRooms::along(double v) {
@@ -766,6 +785,46 @@ FloorWalls WallCollect(const AppState& d, int floor) {
 
 std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall) {
     return OutlinePass(f, halfWall).run();
+}
+
+// The outlines of each floor with the walls, RC columns and thickness they were made for. An
+// entry once made is never changed, so that the copies of a state can share it.
+struct WallOutlinesCache {
+    struct Floor {
+        std::vector<CollectedWall> walls;
+        std::vector<CollectedRcColumn> rcColumns;
+        double halfWall = 0;
+        std::vector<IntSegment> lines;
+    };
+    std::array<std::shared_ptr<const Floor>, kFloors + 1> floors;
+};
+
+const std::vector<IntSegment>& keptWallOutlines(const AppState& d, int floor, const FloorWalls& f,
+                                                double halfWall) {
+    auto& cache = d.WorkedOut.wallOutlines;
+    if (!cache) cache = std::make_shared<WallOutlinesCache>();
+    // What is kept is checked by its values: the floor only chooses its place.
+    const size_t slot = floor >= 1 && floor <= kFloors ? size_t(floor) : 0;
+    std::shared_ptr<const WallOutlinesCache::Floor>& kept = cache->floors[slot];
+    if (!kept || kept->halfWall != halfWall || kept->walls != f.walls ||
+        kept->rcColumns != f.rcColumns) {
+        auto made = std::make_shared<WallOutlinesCache::Floor>();
+        made->walls = f.walls;
+        made->rcColumns = f.rcColumns;
+        made->halfWall = halfWall;
+        made->lines = wallOutlines(f, halfWall);
+        kept = std::move(made);
+    }
+    return kept->lines;
+}
+
+void shareWallOutlines(const AppState& from, const AppState& to) {
+    const auto& given = from.WorkedOut.wallOutlines;
+    if (!given || &from == &to) return;
+    auto& cache = to.WorkedOut.wallOutlines;
+    if (!cache) cache = std::make_shared<WallOutlinesCache>();
+    for (size_t slot = 0; slot < given->floors.size(); ++slot)
+        if (given->floors[slot]) cache->floors[slot] = given->floors[slot];
 }
 
 std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double b, double c,

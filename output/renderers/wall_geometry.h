@@ -29,11 +29,13 @@ struct IntSegment {
 struct CollectedWall {
     int x1, y1, x2, y2;
     int index;  // the plan element
+    bool operator==(const CollectedWall&) const = default;
 };
 // A square RC column (code 16) as its box corners, a round one (17) as centre and radius.
 struct CollectedRcColumn {
     int code;
     int x1, y1, x2, y2;
+    bool operator==(const CollectedRcColumn&) const = default;
 };
 struct FloorWalls {
     std::vector<CollectedWall> walls;          // at most 500
@@ -66,6 +68,16 @@ FloorWalls WallCollect(const AppState& d, int floor);
 // the wall thickness in canvas units.
 std::vector<IntSegment> wallOutlines(const FloorWalls& f, double halfWall);
 
+// wallOutlines of the floor's collected walls `f` (WallCollect of `floor` of `d`), kept beside
+// the state's tables for the next drawing of the same walls and RC columns at the same
+// thickness (the plot and the export drawing the floor again from the same set).
+const std::vector<IntSegment>& keptWallOutlines(const AppState& d, int floor, const FloorWalls& f,
+                                                double halfWall);
+// Has `to` start from the outlines that `from` keeps (a run's copy from the open set, or the
+// set from its copy after the run); each is checked against the walls it is asked for. Both
+// states must be used by the calling thread alone.
+void shareWallOutlines(const AppState& from, const AppState& to);
+
 // What remains of a square RC column at (cx, cy) with half width b and half depth c (canvas
 // units) once every collected wall has cut it: the pieces of its box edges.
 std::vector<IntSegment> RcSquareCut(const FloorWalls& f, int cx, int cy, double b, double c,
@@ -78,29 +90,30 @@ struct ArcInterval {
 };
 std::vector<ArcInterval> RcRoundCut(const FloorWalls& f, int cx, int cy, double b, double halfWall);
 
-// The 和室 (rooms of kind 2) of a floor by where they lie: a wall's probes beside it are tried
-// against the rooms whose box holds them, not against every room of the floor.
+// The 和室 (rooms of kind 2) of a floor by where they lie, with the corners the room test reads:
+// a wall's probes beside it are tried against the rooms whose box holds them, not against every
+// room of the floor.
 class WashitsuRooms {
   public:
     // Rooms 1 to `last` of the floor.
     WashitsuRooms(const AppState& d, int floor, int last);
-    // Whether `inside(room)` holds for one of the 和室 whose box (its corners and, for a
-    // triangle, its third point) holds (x, y).
-    template <class Inside>
-    bool any(double x, double y, Inside inside) const {
-        const int c = cellOf(x, y);
-        for (int i = starts_[size_t(c)]; i < starts_[size_t(c) + 1]; ++i)
-            if (inside(rooms_[size_t(i)])) return true;
-        return false;
-    }
+    // Whether (x, y) lies in one of the 和室: a rectangle from its first corner to its second
+    // (bounds included), a triangle by triangleHolds with its third point.
+    bool holds(double x, double y) const;
 
   private:
+    struct Room {
+        double x1, y1, x2, y2, x3, y3;
+        bool triangle;
+        bool holds(double x, double y) const;
+    };
     // A grid of 64 × 64 cells over the stored coordinates; a point beyond it is in its edge cell.
     static constexpr int kCells = 64, kCellSize = 1024, kOrigin = -32768;
     static int along(double v);  // the cell's column of an x, or its row of a y
     static int cellOf(double x, double y) { return along(y) * kCells + along(x); }
-    std::vector<int> starts_;  // cell c's rooms are rooms_[starts_[c]] up to rooms_[starts_[c + 1]]
-    std::vector<int> rooms_;
+    std::vector<Room> rooms_;  // the 和室 in table order
+    std::vector<int> starts_;  // cell c's rooms are cellRooms_[starts_[c]] up to [starts_[c + 1]]
+    std::vector<int> cellRooms_;  // places in rooms_
 };
 
 // The triangle test of the rooms: (px, py) lies in the triangle v1 v2 v3 when the line from v3

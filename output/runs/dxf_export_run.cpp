@@ -14,9 +14,11 @@
 
 #include "common/beside.h"
 #include "common/files.h"
+#include "core/opening_accessory.h"
 #include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_elevation.h"
 #include "output/renderers/dxf_dum_plan.h"
+#include "output/renderers/wall_geometry.h"
 #include "output/runs/export_dialogs.h"
 #include "output/runs/output_window.h"
 #include "output/runs/plot_run.h"
@@ -176,8 +178,9 @@ namespace {
 // drawing every floor in turn. True when `later` holds records drawn beside, which are yet to
 // be appended to `out`. A run-time error there, where no report can ask the user, has those
 // parts drawn again here in turn, as the drawing of the earlier ones goes on. The copies start
-// with the walls as drawn that `source` keeps, and `source` keeps those the copies worked out,
-// so that the next run over the same floors does not work them out again.
+// with the walls as drawn, the grids of indoor rooms and the hollow outlines that `source` keeps,
+// and `source` keeps those the copies worked out, so that the next run over the same floors does
+// not work them out again.
 bool placedPlans(App& app, const AppState& source, std::optional<AppState>& drawing,
                  const VbArray<Integer>& sheet, const DxfPlanParams& params, DxfDumWriter& out,
                  DxfDumWriter& later) {
@@ -185,6 +188,13 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         into.emplace(source);
         into->ReqCode = 8;
         shareWallsAsDrawn(source, *into);
+        shareIndoorRooms(source, *into);
+        shareWallOutlines(source, *into);
+    };
+    auto keepWorkedOut = [&source](const AppState& from) {
+        shareWallsAsDrawn(from, source);
+        shareIndoorRooms(from, source);
+        shareWallOutlines(from, source);
     };
     // The parts of the placed floors (DxfPlanParts), each with a weight for the work it holds:
     // a wall, opening or column, with the wall ends worked out for it, takes about eight times
@@ -210,7 +220,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
-        shareWallsAsDrawn(*drawing, source);
+        keepWorkedOut(*drawing);
         return false;
     }
     // The last parts up to half of the work go beside, at least one.
@@ -241,8 +251,8 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     // A generator that was left draws no later floor.
     if (reported || left) later = {};
     if (reported && !left) here.draw(firstBeside, INT_MAX);
-    if (copy) shareWallsAsDrawn(*copy, source);
-    shareWallsAsDrawn(*drawing, source);
+    if (copy) keepWorkedOut(*copy);
+    keepWorkedOut(*drawing);
     return !reported && !left;
 }
 

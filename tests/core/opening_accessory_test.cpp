@@ -72,3 +72,31 @@ TEST(IndoorsAt, TheKeptGridAnswersAsTheScanOfTheRooms) {
     EXPECT_FALSE(indoorsAt(r.s, 1, 2700, 450));
     EXPECT_FALSE(indoorsAt(r.s, 2, 900, 900)) << "a floor without rooms";
 }
+
+TEST(IndoorsAt, AGridSharedWithACopyAnswersForTheCopysOwnRooms) {
+    Rooms r(kHouse);
+    const std::vector<bool> scanned = r.answers();
+    {
+        const SteadyPlanTables steady(r.s);
+        EXPECT_EQ(r.answers(), scanned);  // the set keeps its grid
+    }
+    // A copy of the unchanged set answers through the set's grid.
+    AppState copy = r.s;
+    shareIndoorRooms(r.s, copy);
+    {
+        const SteadyPlanTables steady(copy);
+        EXPECT_TRUE(indoorsAt(copy, 1, 900, 900));
+        EXPECT_FALSE(indoorsAt(copy, 1, 900, 2700)) << "the porch";
+    }
+    // A copy whose porch became a room works out a grid of its own, and the set handed that
+    // grid back still answers for its own rooms, in a stretch that had checked its old grid.
+    copy.RoomElem(5, 1, 4) = 1;
+    const SteadyPlanTables setSteady(r.s);
+    EXPECT_FALSE(indoorsAt(r.s, 1, 900, 2700));
+    {
+        const SteadyPlanTables steady(copy);
+        EXPECT_TRUE(indoorsAt(copy, 1, 900, 2700));
+    }
+    shareIndoorRooms(copy, r.s);
+    EXPECT_EQ(r.answers(), scanned);
+}

@@ -157,7 +157,7 @@ TEST(PlanPlot, TheWashitsuLookUpFindsWhatAScanOfEveryRoomFinds) {
         for (double x = -33000; x <= 33000; x += 127) {
             bool scan = false;
             for (int r = 1; r <= n; ++r) scan = scan || (f(r, 5) == 2 && inside(x, y)(r));
-            ASSERT_EQ(index.any(x, y, inside(x, y)), scan) << x << ", " << y;
+            ASSERT_EQ(index.holds(x, y), scan) << x << ", " << y;
             found += scan;
         }
     for (const auto& [x, y] : {std::pair{1024.0, 1024.0},
@@ -169,7 +169,7 @@ TEST(PlanPlot, TheWashitsuLookUpFindsWhatAScanOfEveryRoomFinds) {
         bool scan = false;
         for (int r = 1; r <= n; ++r) scan = scan || (f(r, 5) == 2 && inside(x, y)(r));
         EXPECT_TRUE(scan) << x << ", " << y;
-        EXPECT_EQ(index.any(x, y, inside(x, y)), scan) << x << ", " << y;
+        EXPECT_EQ(index.holds(x, y), scan) << x << ", " << y;
     }
     EXPECT_GT(found, 1000);
 }
@@ -400,6 +400,33 @@ TEST(PlanPlot, HollowWallsAreJoinedOutlinesCappedAtFreeEnds) {
                             " " + RecordingSink::f(96 - t / 10.0) + " " +
                             RecordingSink::f(t / 10.0));
     EXPECT_EQ(r.count("seg "), 6);
+}
+
+TEST(PlanPlot, KeptHollowOutlinesFollowTheWallsColumnsAndThickness) {
+    Plan p;
+    p.add({0, 0, 960, 0, 1});
+    p.add({960, 0, 960, 960, 1});
+    auto kept = [&](const AppState& s, double halfWall) {
+        return keptWallOutlines(s, 1, WallCollect(s, 1), halfWall);
+    };
+    auto made = [&](double halfWall) { return wallOutlines(WallCollect(p.s, 1), halfWall); };
+    EXPECT_EQ(kept(p.s, hw()), made(hw()));
+    EXPECT_EQ(kept(p.s, 2 * hw()), made(2 * hw())) << "another thickness";
+    p.s.PlanElem(3, 1, 2) = 1440;  // the second wall turned
+    EXPECT_EQ(kept(p.s, hw()), made(hw()));
+    p.add({960, 0, 0, 0, 16, 300, 300});  // an RC column at the corner
+    EXPECT_EQ(kept(p.s, hw()), made(hw()));
+    // A copy starts from what the set keeps and answers for its own walls.
+    AppState copy = p.s;
+    shareWallOutlines(p.s, copy);
+    EXPECT_EQ(kept(copy, hw()), made(hw()));
+    copy.PlanElem(4, 1, 1) = 480;
+    EXPECT_EQ(kept(copy, hw()), wallOutlines(WallCollect(copy, 1), hw()));
+    shareWallOutlines(copy, p.s);
+    EXPECT_EQ(kept(p.s, hw()), made(hw()));
+    // Drawn again, the plan is the same.
+    const std::string first = p.plot(2);
+    EXPECT_EQ(p.plot(2), first);
 }
 
 TEST(PlanPlot, RcColumnsAreCutBackWhereHollowWallsRunIntoThem) {
