@@ -178,6 +178,25 @@ void BM_DumWriter(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DumWriter)->Unit(benchmark::kMillisecond);
+// The file stage alone, on the run's thread: the DXF or SFC file of the full sheet's kept
+// records made and handed piece by piece to a sink that keeps nothing (no disk).
+void BM_ExportFile(benchmark::State& state) {
+    bench_output::FullSheet& f = sheet(10);
+    const int format = state.range(0) ? 1 : 3;
+    DxfDumWriter out;
+    vb::Steps step(f.t.app.reporter());
+    if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, out, step))
+        state.SkipWithError("the run was left");
+    const SheetRecords kept = sheetRecords(out.takeStandardRecords(), 1);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        writeStandardExportFile(kept, format, 3, "BENCH1M.DXF", std::tm{}, out.bytes(),
+                                [&](std::string_view piece) { bytes += piece.size(); });
+    }
+    state.counters["MiB"] = double(bytes) / (1 << 20);
+}
+BENCHMARK(BM_ExportFile)->Arg(1)->Arg(0)->ArgName("dxf")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
     ->ArgsProduct({{1, 0}, {0, 1}, {10, 1}, {1, 0}})
     ->ArgNames({"dxf", "hollow", "tenths", "kept"})
