@@ -11,6 +11,7 @@
 #include <map>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -592,7 +593,7 @@ DrawnWalls DrawnWalls::updated(DrawnWalls before, const AppState& s, int floor,
 // The walls as drawn of each floor, with the values they were worked out from.
 struct WallsAsDrawnCache {
     struct Floor {
-        std::vector<std::int16_t> from;     // fields 1 to 5 of the floor's entries
+        std::vector<std::int16_t> from;     // kKeptFields of each of the floor's entries
         std::shared_ptr<DrawnWalls> walls;  // handed out as const only
     };
     std::array<Floor, kFloors + 1> floors;
@@ -601,31 +602,43 @@ struct WallsAsDrawnCache {
 
 namespace {
 
-// Fields 1 to 5 of entries 1 to last (all that the walls as drawn depend on) against `from`.
+// The fields of an entry the walls as drawn are worked out from, and kept with them: the ends
+// and the code (fields 1 to 5) place and cut the walls, and an element is one with an earlier
+// one when all of fields 1 to 9 are the same, so a change of its height or its attributes
+// alone can make it one or two.
+constexpr size_t kKeptFields = 9;
+
+// Entries 1 to last handed to `visit` one by one, until it answers false.
 template <class Visit>
 bool eachEntry(const AppState& s, int f, int last, Visit&& visit) {
     const auto table = s.PlanElem.entries(f, 1, last);
     for (size_t k = 0; k < table.size(); ++k)
-        if (!visit(int(k) + 1, table[k].data())) return false;
+        if (!visit(int(k) + 1, table[k])) return false;
     return true;
 }
 
 // A table value is a 16-bit integer as it lies in memory.
 static_assert(sizeof(Integer) == sizeof(std::int16_t) && std::is_trivially_copyable_v<Integer>);
 
-void putValues(const Integer* e, std::int16_t* to) {
-    std::memcpy(to, e, 5 * sizeof(Integer));
+// The kept fields of entry `e` at `to`, zeros for those past the table's fields.
+void putValues(std::span<const Integer> e, std::int16_t* to) {
+    const size_t n = std::min(kKeptFields, e.size());
+    std::memcpy(to, e.data(), n * sizeof(Integer));
+    std::fill(to + n, to + kKeptFields, std::int16_t(0));
 }
 
-bool holdsValuesAt(const Integer* e, const std::int16_t* v) {
-    return std::memcmp(v, e, 5 * sizeof(Integer)) == 0;
+// Whether the first `n` kept fields of entry `e` are those at `v`.
+bool holdsValuesAt(std::span<const Integer> e, const std::int16_t* v, size_t n = kKeptFields) {
+    std::int16_t now[kKeptFields];
+    putValues(e, now);
+    return std::memcmp(v, now, n * sizeof(std::int16_t)) == 0;
 }
 
 std::vector<std::int16_t> wallValues(const AppState& s, int f) {
     const int last = lastEntry(s, f);
-    std::vector<std::int16_t> v(size_t(std::max(0, last)) * 5);
-    eachEntry(s, f, last, [&](int i, const Integer* e) {
-        putValues(e, &v[size_t(i - 1) * 5]);
+    std::vector<std::int16_t> v(size_t(std::max(0, last)) * kKeptFields);
+    eachEntry(s, f, last, [&](int i, std::span<const Integer> e) {
+        putValues(e, &v[size_t(i - 1) * kKeptFields]);
         return true;
     });
     return v;
@@ -634,9 +647,9 @@ std::vector<std::int16_t> wallValues(const AppState& s, int f) {
 // Whether the floor's entries still hold `from`, compared in place.
 bool holdsValues(const AppState& s, int f, const std::vector<std::int16_t>& from) {
     const int last = lastEntry(s, f);
-    if (from.size() != size_t(std::max(0, last)) * 5) return false;
-    return eachEntry(s, f, last, [&](int i, const Integer* e) {
-        return holdsValuesAt(e, &from[size_t(i - 1) * 5]);
+    if (from.size() != size_t(std::max(0, last)) * kKeptFields) return false;
+    return eachEntry(s, f, last, [&](int i, std::span<const Integer> e) {
+        return holdsValuesAt(e, &from[size_t(i - 1) * kKeptFields]);
     });
 }
 
@@ -657,10 +670,10 @@ std::shared_ptr<const DrawnWalls> keptWallsAsDrawn(const AppState& s, int floor)
     return kept.walls;
 }
 
-std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor) {
-    if (floor < 1 || floor > kFloors)
-        return std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
-    if (auto walls = keptWallsAsDrawn(s, floor)) return walls;
+namespace {
+
+// The floor's walls as drawn worked out from the whole table, and kept.
+std::shared_ptr<const DrawnWalls> keepWorkedOutAnew(const AppState& s, int floor) {
     auto& cache = s.WorkedOut.wallsAsDrawn;
     if (!cache) cache = std::make_shared<WallsAsDrawnCache>();
     WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
@@ -671,42 +684,75 @@ std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floo
     return kept.walls;
 }
 
-std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int floor,
-                                                        std::vector<int> changed) {
+// The kept walls of the floor brought up to date after a change of its entries `changed`
+// (ascending, each once, within the table), and of every other entry whose ends and code are
+// as kept but whose other fields changed: a store rewrites such fields of the elements beside
+// it (a door's pairing digit, say), and any writer may change a height or an attribute. Null
+// where nothing is kept, the table changed otherwise, or too many entries changed.
+std::shared_ptr<const DrawnWalls> keptUpdated(const AppState& s, int floor,
+                                              std::vector<int> changed) {
     const auto& cache = s.WorkedOut.wallsAsDrawn;
-    if (floor < 1 || floor > kFloors || !cache) return sharedWallsAsDrawn(s, floor);
+    if (!cache) return nullptr;
     WallsAsDrawnCache::Floor& kept = cache->floors[size_t(floor)];
     const int last = lastEntry(s, floor);
-    const size_t before = kept.from.size() / 5;
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    std::erase_if(changed, [&](int i) { return i < 1 || i > last; });
+    const size_t before = kept.from.size() / kKeptFields;
     if (!kept.walls || size_t(std::max(0, last)) < before || changed.size() > kFewEntries)
-        return sharedWallsAsDrawn(s, floor);
-    // Everywhere else the table holds what the kept walls were worked out from.
+        return nullptr;
+    // Everywhere else the table holds the ends and codes the kept walls were worked out from.
     auto said = changed.begin();
-    const bool holds = eachEntry(s, floor, last, [&](int i, const Integer* e) {
+    std::vector<int> rewritten;
+    const bool holds = eachEntry(s, floor, last, [&](int i, std::span<const Integer> e) {
         if (said != changed.end() && *said == i) {
             ++said;
             return true;
         }
-        return size_t(i) <= before && holdsValuesAt(e, &kept.from[size_t(i - 1) * 5]);
+        if (size_t(i) > before) return false;
+        const std::int16_t* was = &kept.from[size_t(i - 1) * kKeptFields];
+        if (holdsValuesAt(e, was)) return true;
+        if (!holdsValuesAt(e.first(5), was, 5)) return false;
+        rewritten.push_back(i);
+        return true;
     });
-    if (!holds) return sharedWallsAsDrawn(s, floor);
+    if (!holds) return nullptr;
+    const size_t listed = changed.size();
+    changed.insert(changed.end(), rewritten.begin(), rewritten.end());
+    std::inplace_merge(changed.begin(), changed.begin() + std::ptrdiff_t(listed), changed.end());
+    if (changed.size() > kFewEntries) return nullptr;
     std::vector<std::int16_t> was(changed.size() * 5, 0);
     for (size_t k = 0; k < changed.size(); ++k)
         if (size_t(changed[k]) <= before)
-            std::copy_n(&kept.from[size_t(changed[k] - 1) * 5], 5, &was[k * 5]);
+            std::copy_n(&kept.from[size_t(changed[k] - 1) * kKeptFields], 5, &was[k * 5]);
     // Walls no one else holds are taken over, not copied.
     const std::shared_ptr<DrawnWalls> held = std::move(kept.walls);
     DrawnWalls drawn = held.use_count() == 1 ? std::move(*held) : *held;
     kept.walls =
         std::make_shared<DrawnWalls>(DrawnWalls::updated(std::move(drawn), s, floor, changed, was));
-    kept.from.resize(size_t(last) * 5);
+    kept.from.resize(size_t(last) * kKeptFields);
     const auto table = s.PlanElem.entries(floor, 1, last);
-    for (int i : changed) putValues(table[size_t(i - 1)].data(), &kept.from[size_t(i - 1) * 5]);
+    for (int i : changed) putValues(table[size_t(i - 1)], &kept.from[size_t(i - 1) * kKeptFields]);
     if (s.WorkedOut.steady > 0) s.WorkedOut.steadyChecked |= std::uint32_t(1) << floor;
     return kept.walls;
+}
+
+}  // namespace
+
+std::shared_ptr<const DrawnWalls> sharedWallsAsDrawn(const AppState& s, int floor) {
+    if (floor < 1 || floor > kFloors)
+        return std::make_shared<const DrawnWalls>(DrawnWalls::of(s, floor));
+    if (auto walls = keptWallsAsDrawn(s, floor)) return walls;
+    if (auto walls = keptUpdated(s, floor, {})) return walls;
+    return keepWorkedOutAnew(s, floor);
+}
+
+std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int floor,
+                                                        std::vector<int> changed) {
+    if (floor < 1 || floor > kFloors) return sharedWallsAsDrawn(s, floor);
+    const int last = lastEntry(s, floor);
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    std::erase_if(changed, [&](int i) { return i < 1 || i > last; });
+    if (auto walls = keptUpdated(s, floor, std::move(changed))) return walls;
+    return keepWorkedOutAnew(s, floor);
 }
 
 int wallsAsDrawnWorkedOut(const AppState& s) {

@@ -136,7 +136,7 @@ class DrawnWalls {
 // hanging wall or a waist wall of the floor lies on it, and no entry that is one with another. The
 // stored table is only read. Walls and the elements on them are grouped by their line, so a floor
 // takes O(n log n); the answer is kept with the state and given again while the floor's entries
-// hold the same ends and codes (checked on every call, so no writer of the table need say it
+// hold the same fields 1 to 9 (checked on every call, so no writer of the table need say it
 // changed). Not for calls from several threads on one state at once.
 DrawnWalls wallsAsDrawn(const AppState& s, int floor);
 // The same answer without a copy, for a caller that asks many times over: the walls the state
@@ -149,8 +149,10 @@ std::shared_ptr<const DrawnWalls> keptWallsAsDrawn(const AppState& s, int floor)
 // Said by a store or a delete after it wrote the floor's entries `changed` (any order; a stored
 // entry lies past the floor's last entry before): brings the walls as drawn the state keeps up
 // to date for the walls those entries touch, where they were those of the table before the
-// change. Where they were not (the table changed another way too, or nothing is kept for the
-// floor), they are worked out anew, as after any other change. Gives the walls as drawn now.
+// change; an entry whose ends and code are as they were but whose other fields changed is taken
+// as changed too. Where they were not (the table changed another way too, or nothing is kept
+// for the floor), they are worked out anew, as after any other change. Gives the walls as drawn
+// now.
 std::shared_ptr<const DrawnWalls> keepWallsAsDrawnAfter(const AppState& s, int floor,
                                                         std::vector<int> changed);
 // How many times the walls as drawn the state keeps were worked out from the whole table.

@@ -178,6 +178,28 @@ TEST(WallOpenings, TheKeptWallsFollowEveryChangeOfTheFloor) {
     EXPECT_EQ(pieces().size(), 2u) << "a copy keeps its own";
 }
 
+// A window stored twice is drawn once; once the copy's height or attributes are changed, it is
+// an element of its own and drawn as stored, also where the walls as drawn were kept, and
+// where they are brought up to date after a store of the changed entry.
+TEST(WallOpenings, AnElementStoredTwiceIsItsOwnOnceAFieldPastItsEndsChanges) {
+    for (int field = 6; field <= 9; ++field) {
+        for (bool said : {false, true}) {
+            SCOPED_TRACE("field " + std::to_string(field) + (said ? ", said by a store" : ""));
+            Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}, {960, 0, 1920, 0, 2}});
+            const std::vector<WallPiece>* copy = sharedWallsAsDrawn(f.s, 1)->piecesOf(3);
+            ASSERT_TRUE(copy && copy->empty()) << "the copy is drawn as the first";
+            f.s.PlanElem(field, 1, 3) = 7;
+            const auto kept =
+                said ? keepWallsAsDrawnAfter(f.s, 1, {3}) : sharedWallsAsDrawn(f.s, 1);
+            EXPECT_EQ(kept->piecesOf(3), nullptr) << "drawn as stored";
+            EXPECT_EQ(*kept, DrawnWalls::of(f.s, 1));
+            f.s.PlanElem(field, 1, 3) = 0;  // the same as the first again
+            EXPECT_EQ(*sharedWallsAsDrawn(f.s, 1), DrawnWalls::of(f.s, 1));
+            ASSERT_NE(sharedWallsAsDrawn(f.s, 1)->piecesOf(3), nullptr);
+        }
+    }
+}
+
 TEST(WallOpenings, AStretchOfSteadyTablesChecksTheKeptWallsOnceAndTheNextSeesAChange) {
     Floor f({{0, 0, 4800, 0, 1}, {960, 0, 1920, 0, 2}});
     auto firstPiece = [&] { return sharedWallsAsDrawn(f.s, 1)->piecesOf(1)->at(1).a; };
