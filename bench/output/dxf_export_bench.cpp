@@ -117,14 +117,19 @@ void BM_Export(benchmark::State& state) {
     state.counters["records_per_s"] =
         benchmark::Counter(double(records), benchmark::Counter::kIsIterationInvariantRate);
 }
-// The file stage's preparation alone, on the run's thread: the repeats of the full sheet's
-// records left out and the extent of what is kept.
-void BM_SheetRecords(benchmark::State& state) {
+// The full sheet's records at the limits, in the standard wall style, drawn into `out` as a run
+// draws them.
+void drawFullSheet(benchmark::State& state, DxfDumWriter& out) {
     bench_output::FullSheet& f = sheet(10);
-    DxfDumWriter out;
     vb::Steps step(f.t.app.reporter());
     if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, out, step))
         state.SkipWithError("the run was left");
+}
+// The file stage's preparation alone, on the run's thread: the repeats of the full sheet's
+// records left out and the extent of what is kept.
+void BM_SheetRecords(benchmark::State& state) {
+    DxfDumWriter out;
+    drawFullSheet(state, out);
     const std::vector<DxfDumRecord> records = out.takeStandardRecords();
     SheetRecords made;
     for (auto _ : state) {
@@ -142,11 +147,8 @@ void BM_SheetRecords(benchmark::State& state) {
 // The DXF.DUM writer alone: the full sheet's records written again through it, each by the
 // writer's call of its kind, into a writer with the room the run gives.
 void BM_DumWriter(benchmark::State& state) {
-    bench_output::FullSheet& f = sheet(10);
     DxfDumWriter made;
-    vb::Steps step(f.t.app.reporter());
-    if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, made, step))
-        state.SkipWithError("the run was left");
+    drawFullSheet(state, made);
     const std::vector<DxfDumRecord> records = made.takeStandardRecords();
     const size_t bytes = made.bytes().size();
     for (auto _ : state) {
@@ -181,12 +183,9 @@ BENCHMARK(BM_DumWriter)->Unit(benchmark::kMillisecond);
 // The file stage alone, on the run's thread: the DXF or SFC file of the full sheet's kept
 // records made and handed piece by piece to a sink that keeps nothing (no disk).
 void BM_ExportFile(benchmark::State& state) {
-    bench_output::FullSheet& f = sheet(10);
     const int format = state.range(0) ? 1 : 3;
     DxfDumWriter out;
-    vb::Steps step(f.t.app.reporter());
-    if (!standardExportRecords(f.t.app, f.drawing, f.t.s().SheetLayout, {11, 1}, out, step))
-        state.SkipWithError("the run was left");
+    drawFullSheet(state, out);
     const SheetRecords kept = sheetRecords(out.takeStandardRecords(), 1);
     size_t bytes = 0;
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "full_sheet.h"
 #include "output/renderers/plan_plot.h"
 #include "output/renderers/wall_geometry.h"
+#include "output/sinks/dxf_dum_sink.h"
 
 using namespace brak;
 using bench_output::sheet;
@@ -29,15 +30,7 @@ class CountingSink : public DrawingFigureSink {
     void PlPen1() override {}
     void hatchSegment(double, double, double, double) override { ++calls; }
     FigureRules rules() const override {
-        FigureRules r;
-        r.single = false;
-        r.wholeAnchors = false;
-        r.fillsColumns = false;
-        r.studsAtEveryScale = true;
-        r.innerSlidingPanelToAxis = true;
-        r.heavyLinesLast = false;
-        r.fillsWalls = false;
-        r.ordersTileCorners = true;
+        FigureRules r = DxfDumSink::exportRules();
         r.leavesOutRepeats = true;  // no OnceSink in between, as the export's sink has none
         return r;
     }

@@ -14,7 +14,7 @@ DxfDumSink::DxfDumSink(DxfDumWriter& out, int paperCode) : out_(out) {
     hy_ = e.hy;
 }
 
-FigureRules DxfDumSink::rules() const {
+FigureRules DxfDumSink::exportRules() {
     FigureRules r;
     r.single = false;
     r.wholeAnchors = false;

@@ -31,7 +31,9 @@ class DxfDumSink : public DrawingFigureSink {
         kind_ = kind();
     }
     void hatchSegment(double x1, double y1, double x2, double y2) override;
-    FigureRules rules() const override;
+    FigureRules rules() const override { return exportRules(); }
+    // The rules the export's drawings are made by.
+    static FigureRules exportRules();
     // Whether a line whose ends meet on the sheet is written (the elevation faces write none).
     void setDropsPointLines(bool on) { dropsPointLines_ = on; }
 
