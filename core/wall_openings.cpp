@@ -709,7 +709,7 @@ std::shared_ptr<const DrawnWalls> keptUpdated(const AppState& s, int floor,
         if (size_t(i) > before) return false;
         const std::int16_t* was = &kept.from[size_t(i - 1) * kKeptFields];
         if (holdsValuesAt(e, was)) return true;
-        if (!holdsValuesAt(e.first(5), was, 5)) return false;
+        if (!holdsValuesAt(e, was, 5)) return false;
         rewritten.push_back(i);
         return true;
     });
