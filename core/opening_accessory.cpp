@@ -107,25 +107,34 @@ struct IndoorRoomsCache {
 
 namespace {
 
-std::vector<std::int16_t> roomValues(const AppState& s, int floor) {
+// The floor's next room and the fields of its rooms, handed to `visit` one by one until it
+// answers false.
+template <class Visit>
+bool eachRoomValue(const AppState& s, int floor, Visit&& visit) {
     const int next = s.RoomElemNext(floor);
     const int last = std::min(next - 1, s.RoomElem.UBound(3));
-    std::vector<std::int16_t> v{std::int16_t(next)};
+    if (!visit(std::int16_t(next))) return false;
     for (int j = 1; j <= last; ++j)
-        for (const Integer& e : s.RoomElem.entry(floor, j)) v.push_back(std::int16_t(int(e)));
+        for (const Integer& e : s.RoomElem.entry(floor, j))
+            if (!visit(std::int16_t(int(e)))) return false;
+    return true;
+}
+
+std::vector<std::int16_t> roomValues(const AppState& s, int floor) {
+    std::vector<std::int16_t> v;
+    eachRoomValue(s, floor, [&](std::int16_t x) {
+        v.push_back(x);
+        return true;
+    });
     return v;
 }
 
 // Whether the floor's rooms still hold `from` (roomValues as they were), compared in place.
 bool holdsRooms(const AppState& s, int floor, const std::vector<std::int16_t>& from) {
-    const int next = s.RoomElemNext(floor);
-    const int last = std::min(next - 1, s.RoomElem.UBound(3));
-    if (from.empty() || from[0] != next) return false;
-    size_t at = 1;
-    for (int j = 1; j <= last; ++j)
-        for (const Integer& e : s.RoomElem.entry(floor, j))
-            if (at >= from.size() || from[at++] != std::int16_t(int(e))) return false;
-    return at == from.size();
+    size_t at = 0;
+    return eachRoomValue(s, floor,
+                         [&](std::int16_t x) { return at < from.size() && from[at++] == x; }) &&
+           at == from.size();
 }
 
 void buildRoomGrid(const AppState& s, int floor, IndoorRoomsCache::Grid& g) {

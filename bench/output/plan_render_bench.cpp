@@ -4,11 +4,9 @@
 // before, as when exporting again.
 #include <benchmark/benchmark.h>
 
-#include "core/opening_accessory.h"
 #include "core/wall_openings.h"
 #include "full_sheet.h"
 #include "output/renderers/plan_plot.h"
-#include "output/renderers/wall_geometry.h"
 #include "output/sinks/dxf_dum_sink.h"
 
 using namespace brak;
@@ -43,9 +41,7 @@ void BM_PlanRendererOwnWork(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         AppState copy = f.drawing;
-        shareWallsAsDrawn(f.drawing, copy);
-        shareIndoorRooms(f.drawing, copy);
-        shareWallOutlines(f.drawing, copy);
+        sharePlanWorkedOut(f.drawing, copy);
         state.ResumeTiming();
         {
             const SteadyPlanTables steady(copy);
@@ -53,9 +49,7 @@ void BM_PlanRendererOwnWork(benchmark::State& state) {
             PlotDraw(copy, f.t.s().SheetLayout, {planStyle, 1}, sink, f.t.app.reporter());
         }
         state.PauseTiming();
-        shareWallsAsDrawn(copy, f.drawing);
-        shareIndoorRooms(copy, f.drawing);
-        shareWallOutlines(copy, f.drawing);
+        sharePlanWorkedOut(copy, f.drawing);
         state.ResumeTiming();
     }
     state.counters["figures"] = double(sink.calls);

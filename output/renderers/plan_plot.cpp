@@ -16,6 +16,7 @@
 #include "common/vb_types.h"
 #include "core/bay_outline.h"
 #include "core/element_attributes.h"
+#include "core/opening_accessory.h"
 #include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_plan.h"
 #include "output/renderers/plan_shapes.h"
@@ -898,6 +899,12 @@ DxfPlanParts::DxfPlanParts(AppState& d, const VbArray<Integer>& sheet, const Dxf
     : d_(d), sheet_(sheet), drawing_(std::make_unique<Drawing>(d, sheet, params, out, report)) {}
 
 DxfPlanParts::~DxfPlanParts() = default;
+
+void sharePlanWorkedOut(const AppState& from, const AppState& to) {
+    shareWallsAsDrawn(from, to);
+    shareIndoorRooms(from, to);
+    shareWallOutlines(from, to);
+}
 
 bool DxfPlanParts::draw(int first, int end) {
     AppState& d = d_;

@@ -22,4 +22,10 @@ struct PlanPlotParams {
 bool PlotDraw(AppState& d, const VbArray<Integer>& sheet, const PlanPlotParams& params,
               DrawingFigureSink& sink, const vb::ErrorReporter& report);
 
+// Has `to` start from what `from` keeps of the plans' worked-out parts (the walls as drawn, the
+// grids of indoor rooms and the hollow outlines): a run's copy of the open set from the set, or
+// the set from its copy after the run. Each part is checked against the tables of `to` at its
+// first use. Both states must be used by the calling thread alone.
+void sharePlanWorkedOut(const AppState& from, const AppState& to);
+
 }  // namespace brak

@@ -14,11 +14,10 @@
 
 #include "common/beside.h"
 #include "common/files.h"
-#include "core/opening_accessory.h"
 #include "core/wall_openings.h"
 #include "output/renderers/dxf_dum_elevation.h"
 #include "output/renderers/dxf_dum_plan.h"
-#include "output/renderers/wall_geometry.h"
+#include "output/renderers/plan_plot.h"
 #include "output/runs/export_dialogs.h"
 #include "output/runs/output_window.h"
 #include "output/runs/plot_run.h"
@@ -187,14 +186,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     auto copyOfSource = [&source](std::optional<AppState>& into) {
         into.emplace(source);
         into->ReqCode = 8;
-        shareWallsAsDrawn(source, *into);
-        shareIndoorRooms(source, *into);
-        shareWallOutlines(source, *into);
-    };
-    auto keepWorkedOut = [&source](const AppState& from) {
-        shareWallsAsDrawn(from, source);
-        shareIndoorRooms(from, source);
-        shareWallOutlines(from, source);
+        sharePlanWorkedOut(source, *into);
     };
     // The parts of the placed floors (DxfPlanParts), each with a weight for the work it holds:
     // a wall, opening or column, with the wall ends worked out for it, takes about eight times
@@ -220,7 +212,7 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
         copyOfSource(drawing);
         const SteadyPlanTables steady(*drawing);  // the plans only read the tables
         DxfDumMake(*drawing, sheet, params, out, app.reporter());
-        keepWorkedOut(*drawing);
+        sharePlanWorkedOut(*drawing, source);
         return false;
     }
     // The last parts up to half of the work go beside, at least one.
@@ -251,8 +243,8 @@ bool placedPlans(App& app, const AppState& source, std::optional<AppState>& draw
     // A generator that was left draws no later floor.
     if (reported || left) later = {};
     if (reported && !left) here.draw(firstBeside, INT_MAX);
-    if (copy) keepWorkedOut(*copy);
-    keepWorkedOut(*drawing);
+    if (copy) sharePlanWorkedOut(*copy, source);
+    sharePlanWorkedOut(*drawing, source);
     return !reported && !left;
 }
 
